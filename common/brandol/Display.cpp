@@ -5,6 +5,7 @@
 
 #include "cassel/ClipBoxList.h"
 #include "cassel/CutPlaneList.h"
+#include "cassel/GlConstants.h"
 #include "cassel/PlotItem.h"
 #include "cassel/SaveBlock.h"
 
@@ -26,14 +27,6 @@
 #include <map>
 
 namespace morvel3d {
-
-namespace {
-
-constexpr unsigned glBlend = 0x0BE2;
-constexpr unsigned glSrcAlpha = 0x0302;
-constexpr unsigned glOneMinusSrcAlpha = 0x0303;
-
-} // namespace
 
 // Makes a context current for drawing outside paintGL: the display's own
 // when it has one, else a context of its own on an off-screen surface (whose

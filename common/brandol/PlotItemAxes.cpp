@@ -6,7 +6,6 @@
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 
-#include <QBoxLayout>
 #include <QDataStream>
 
 namespace morvel3d {
@@ -47,9 +46,7 @@ AWList PlotItemAxes::addControls(QWidget* parent) {
         AttLine* line = axes_.getAxisLine(i);
         widgets << line->addControls(parent, line->getName());
     }
-    auto* size = new AttributeWidget(tr("Size"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(size);
+    auto* size = AttributeWidget::addRow(tr("Size"), parent);
     DoubleEdit* edit = size->addDoubleTool(axes_.getSize(), 1e-300, 1e300);
     connect(edit, &DoubleEdit::valueChanged, &axes_, [this](const double& v) { axes_.setSize(v); });
     widgets << size;
@@ -57,9 +54,7 @@ AWList PlotItemAxes::addControls(QWidget* parent) {
 }
 
 AWList PlotItemAxes::addCaptionControls(QWidget* parent) {
-    auto* w = new AttributeWidget(tr("Caption"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(tr("Caption"), parent);
     w->addBoolTool(caption_);
     w->boolConnect(this, SLOT(setCaption(bool)), SIGNAL(captionChanged(bool)));
     return {w};

@@ -1,5 +1,6 @@
 #include "brandol/View.h"
 
+#include "cassel/GlConstants.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
 
@@ -15,8 +16,6 @@ namespace morvel3d {
 
 namespace {
 
-constexpr unsigned glModelView = 0x1700;
-constexpr unsigned glProjection = 0x1701;
 constexpr double pi = 3.14159265358979323846;
 constexpr double degree = pi / 180.0;
 // how long a timed sketch lasts, ms

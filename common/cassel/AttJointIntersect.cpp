@@ -4,7 +4,6 @@
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 
-#include <QBoxLayout>
 #include <QDataStream>
 
 namespace morvel3d {
@@ -37,9 +36,7 @@ void AttJointIntersect::renderCaption(QPainter& painter, LegendBase* legend) {
 
 AWList AttJointIntersect::addControls(QWidget* parent) {
     AWList list = Entity::addControls(parent);
-    auto* w = new AttributeWidget(QStringLiteral("Intersected At"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(QStringLiteral("Intersected At"), parent);
     w->addListTool(QStringLiteral("Joint-Spring intersection, Spring center").split(QLatin1Char(',')), intersectAt_);
     w->addStretchTool(1);
     w->listConnect(this, SLOT(setIntersectAt(int)), SIGNAL(intersectAtChanged(int)));

@@ -105,9 +105,7 @@ bool AttList::modify(morvel::IParse& parse) {
         if (parse.readOnOff(&on)) {
             setBool(i, on);
         } else if (parse.matchKeyword(QStringLiteral("color"))) {
-            const QColor c = colorutil::toColor(parse.requireString());
-            if (!c.isValid()) parse.error(3);
-            setColor(i, c);
+            setColor(i, colorutil::requireColor(parse));
         } else {
             parse.error(2);
         }

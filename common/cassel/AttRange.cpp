@@ -4,7 +4,6 @@
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 
-#include <QBoxLayout>
 #include <QDataStream>
 
 #include <cmath>
@@ -77,9 +76,7 @@ void AttRange::renderCaption(QPainter& painter, LegendBase* legend) {
 
 AWList AttRange::addControls(QWidget* parent) {
     AWList list = Entity::addControls(parent);
-    auto* w = new AttributeWidget(QStringLiteral("Range"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(QStringLiteral("Range"), parent);
     w->addContentWidget(boundWidget(QStringLiteral("Lower Bound"), lower_, this, SLOT(setLowerBound(DVect3)),
                                     SIGNAL(lowerBoundChanged(DVect3))));
     w->addContentWidget(boundWidget(QStringLiteral("Upper Bound"), upper_, this, SLOT(setUpperBound(DVect3)),

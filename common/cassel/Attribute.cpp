@@ -7,7 +7,6 @@
 
 #include "morvel/IParse.h"
 
-#include <QBoxLayout>
 #include <QDataStream>
 #include <QSettings>
 
@@ -52,10 +51,7 @@ bool Attribute::modify(morvel::IParse& parse) {
             continue;
         }
         if (usesColor_ && parse.matchKeyword(QStringLiteral("color"))) {
-            const QString name = parse.requireString();
-            const QColor c = colorutil::toColor(name);
-            if (!c.isValid()) parse.error(3);
-            setColor(c);
+            setColor(colorutil::requireColor(parse));
             any = true;
             continue;
         }
@@ -117,9 +113,7 @@ void Attribute::store(QSettings& settings, const QString& key) const {
 
 AttributeWidget* Attribute::addControls(QWidget* parent, const QString& name) {
     setName(name);
-    auto* w = new AttributeWidget(name, parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(name, parent);
     if (usesBool_) {
         w->addBoolTool(on_);
         w->boolConnect(this, SLOT(setBool(bool)), SIGNAL(boolChanged(bool)));

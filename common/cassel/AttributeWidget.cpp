@@ -4,6 +4,7 @@
 
 #include "cassel/AttributeTools.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QComboBox>
@@ -41,6 +42,19 @@ protected:
 };
 
 } // namespace
+
+AttributeWidget* AttributeWidget::addRow(const QString& caption, QWidget* parent) {
+    auto* w = new AttributeWidget(caption, parent);
+    if (parent)
+        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    return w;
+}
+
+AttributeWidget* AttributeWidget::addRow(const QString& caption, const QString& help, QWidget* parent) {
+    AttributeWidget* w = addRow(caption, parent);
+    w->setWhatsThis(help);
+    return w;
+}
 
 AttributeWidget::AttributeWidget(const QString& title, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);

@@ -35,6 +35,11 @@ public:
     explicit AttributeWidget(const QString& title, QWidget* parent = nullptr);
     ~AttributeWidget() override;
 
+    // A row titled caption, with help as its what's-this text when given,
+    // added to the end of parent's box layout (when parent has one).
+    static AttributeWidget* addRow(const QString& caption, QWidget* parent);
+    static AttributeWidget* addRow(const QString& caption, const QString& help, QWidget* parent);
+
     QString title() const;
     int index() const { return index_; }
     void setIndex(int index) { index_ = index; }

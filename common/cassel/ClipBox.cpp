@@ -8,7 +8,6 @@
 
 #include "morvel/IParse.h"
 
-#include <QBoxLayout>
 #include <QDataStream>
 
 #include <cmath>
@@ -208,18 +207,14 @@ void ClipBox::renderCaption(QPainter& painter, LegendBase* legend) {
 }
 
 AWList ClipBox::addControls(QWidget* parent) {
-    auto* w = new AttributeWidget(tr("Clip Box"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(tr("Clip Box"), parent);
     w->addBoolTool(active_);
     w->boolConnect(this, SLOT(setActive(bool)), SIGNAL(activeChanged(bool)));
     w->addTextTool(name_);
     w->textConnect(this, SLOT(setName(QString)), SIGNAL(nameChanged(QString, morvel3d::ClipBox*)));
     AWList rows{w};
     for (const bool lower : {true, false}) {
-        auto* corner = new AttributeWidget(lower ? tr("Lower") : tr("Upper"), parent);
-        if (parent)
-            if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(corner);
+        auto* corner = AttributeWidget::addRow(lower ? tr("Lower") : tr("Upper"), parent);
         corner->addDVectTool(lower ? lower_ : upper_);
         if (lower)
             corner->dvectConnect(this, SLOT(setLower(DVect3)), SIGNAL(lowerChanged(DVect3)));
@@ -231,9 +226,7 @@ AWList ClipBox::addControls(QWidget* parent) {
 }
 
 AWList ClipBox::addCaptionControls(QWidget* parent) {
-    auto* w = new AttributeWidget(tr("Caption"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(tr("Caption"), parent);
     w->addBoolTool(caption_);
     w->boolConnect(this, SLOT(setCaption(bool)), SIGNAL(captionChanged(bool)));
     return {w};

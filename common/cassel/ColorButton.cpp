@@ -1,5 +1,7 @@
 #include "cassel/ColorButton.h"
 
+#include "morvel/IParse.h"
+
 #include <QColorDialog>
 #include <QLabel>
 #include <QPixmap>
@@ -40,6 +42,12 @@ void ColorButton::showColor() {
 namespace colorutil {
 
 QColor toColor(const QString& text) { return QColor(text.trimmed()); }
+
+QColor requireColor(morvel::IParse& parse) {
+    const QColor color = toColor(parse.requireString());
+    if (!color.isValid()) parse.error(3);
+    return color;
+}
 
 QString getName(const QColor& color) {
     for (const QString& name : QColor::colorNames())

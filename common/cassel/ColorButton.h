@@ -8,6 +8,10 @@
 
 class QLabel;
 
+namespace morvel {
+class IParse;
+}
+
 namespace morvel3d {
 
 class ColorButton : public QToolButton {
@@ -40,6 +44,9 @@ private:
 namespace colorutil {
 // "#rrggbb", or a colour name Qt knows ("red").
 QColor toColor(const QString& text);
+// The next command word as a colour (toColor); ParseError 1 at the end of
+// the words, 3 for a word that names no colour.
+QColor requireColor(morvel::IParse& parse);
 // The colour's SVG name when it has one, else "#rrggbb".
 QString getName(const QColor& color);
 } // namespace colorutil

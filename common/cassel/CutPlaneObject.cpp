@@ -3,6 +3,7 @@
 #include "cassel/AttText.h"
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
+#include "cassel/GlConstants.h"
 #include "cassel/LegendBase.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
@@ -11,7 +12,7 @@
 #include "gorsk/Angle.h"
 #include "morvel/IParse.h"
 
-#include <QBoxLayout>
+#include <QColor>
 #include <QDataStream>
 #include <QPainter>
 
@@ -59,22 +60,29 @@ double CutPlaneObject::getDipDirection(int index) const {
     return Orientation3(getNormal(index)).getDipDirection() / degree;
 }
 
-void CutPlaneObject::setNormal(int index, const DVect3& normal) {
+void CutPlaneObject::planeChanged(int, PlaneChange) {}
+
+void CutPlaneObject::setNormalFrom(int index, const DVect3& normal, PlaneChange what) {
     if (index < 0 || index >= planeCount() || !usable(normal) || normal == user_[index]) return;
     user_[index] = normal;
     geometry_->setNormal(index, normal);
     emit normalsChanged();
     announce();
+    planeChanged(index, what);
 }
+
+void CutPlaneObject::setNormal(int index, const DVect3& normal) { setNormalFrom(index, normal, PlaneChange::normal); }
 
 void CutPlaneObject::setDip(int index, double degrees) {
     if (!std::isfinite(degrees)) return;
-    setNormal(index, Orientation3::getNormFromDipDD(degrees * degree, getDipDirection(index) * degree));
+    setNormalFrom(index, Orientation3::getNormFromDipDD(degrees * degree, getDipDirection(index) * degree),
+                  PlaneChange::dip);
 }
 
 void CutPlaneObject::setDipDirection(int index, double degrees) {
     if (!std::isfinite(degrees)) return;
-    setNormal(index, Orientation3::getNormFromDipDD(getDip(index) * degree, degrees * degree));
+    setNormalFrom(index, Orientation3::getNormFromDipDD(getDip(index) * degree, degrees * degree),
+                  PlaneChange::dipDirection);
 }
 
 void CutPlaneObject::initialize(const DVect3& origin, const DVect3& a, const DVect3& b) {
@@ -218,18 +226,14 @@ void CutPlaneObject::renderCaption(QPainter& painter, LegendBase* legend) {
 }
 
 AWList CutPlaneObject::addControls(QWidget* parent) {
-    auto* w = new AttributeWidget(tr("Name"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(tr("Name"), parent);
     w->addTextTool(name_);
     w->textConnect(this, SLOT(setName(QString)), SIGNAL(nameChanged(QString, morvel3d::CutPlaneObject*)));
     return {w};
 }
 
 AWList CutPlaneObject::addCaptionControls(QWidget* parent) {
-    auto* w = new AttributeWidget(tr("Caption"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(tr("Caption"), parent);
     w->addBoolTool(caption_);
     w->boolConnect(this, SLOT(setCaption(bool)), SIGNAL(captionChanged(bool)));
     return {w, normalCaption_->addControls(parent, tr("Normal")), dipCaption_->addControls(parent, tr("Dip/DD"))};
@@ -247,15 +251,18 @@ CutPlaneObject::ScreenFrame CutPlaneObject::screenFrame(RenderTarget* target, co
     return f;
 }
 
+DVect2 CutPlaneObject::originOnViewport(RenderTarget* target) const {
+    // the origin's window point (y up) as a widget point, then in the viewport
+    const DVect3 o = target->realToWindow(getOrigin());
+    const int h = target->getWindowSize().height();
+    return target->windowToViewport(QPoint(int(std::lround(o.x())), h - 1 - int(std::lround(o.y()))));
+}
+
 int CutPlaneObject::getModeFromPosition(RenderTarget* target, const QPoint& pos) {
     if (!target) return 0;
     const QSize window = target->getWindowSize();
     const DVect2 m = target->windowToViewport(pos);
-    // the origin's window point (y up) as a widget point, then in the viewport
-    const DVect3 o = target->realToWindow(getOrigin());
-    const DVect2 w =
-        target->windowToViewport(QPoint(int(std::lround(o.x())), window.height() - 1 - int(std::lround(o.y()))));
-    if ((m - w).mag() <= window.width() / 64) {
+    if ((m - originOnViewport(target)).mag() <= window.width() / 64) {
         setInteractiveMessage(tr("Left Drag: Move Cut; Ctrl+Left Drag: Move Cut Normal"));
         return moveMode;
     }
@@ -291,9 +298,11 @@ void CutPlaneObject::interactiveMove(RenderTarget* target) {
     if (getMode() != rotateMode) return;
     const QSize window = target->getWindowSize();
     if (control) {
-        // the angle swept round the origin's window point (window y up)
+        // the angle swept round the origin's screen point (viewport pixels, y up)
+        const DVect2 c = originOnViewport(target);
         const auto angleOf = [&](const QPoint& widget) {
-            return std::atan2((window.height() - 1 - widget.y()) - f.window.y(), widget.x() - f.window.x());
+            const DVect2 p = target->windowToViewport(widget) - c;
+            return std::atan2(p.y(), p.x());
         };
         const double angle = angleOf(getCurrentPoint()) - angleOf(getPressPoint());
         applyRotation(target, f.toward * angle);
@@ -331,6 +340,24 @@ DVect3 CutPlaneObject::rotateAbout(RenderTarget*, const DVect3& rotation, const 
     return utility::rotateAbout(rotation, normal, angle);
 }
 
+std::array<DVect3, 4> CutPlaneObject::renderPlaneSquare(RenderTarget* target, const DVect3& origin,
+                                                        const DVect3& normal, double halfSize, const QColor& colour) {
+    const DVect3 a = normal.cross(std::fabs(normal.z()) < 0.9 ? DVect3(0, 0, 1) : DVect3(1, 0, 0)).unit() * halfSize;
+    const DVect3 b = normal.cross(a);
+    const std::array<DVect3, 4> corners{origin - a - b, origin + a - b, origin + a + b, origin - a + b};
+    target->setState(glLighting, false);
+    target->setState(glCullFace, false);
+    target->setState(glBlend, true);
+    target->setBlendFunction(glSrcAlpha, glOneMinusSrcAlpha);
+    target->setDepthMask(false);
+    target->setColor(colour, 96);
+    target->begin(RenderTarget::Quads);
+    for (const DVect3& c : corners)
+        target->setVertex(c);
+    target->end();
+    return corners;
+}
+
 void CutPlaneObject::interactiveRenderPlane(RenderTarget* target, int index) const {
     if (!target || index < 0 || index >= planeCount()) return;
     const DCube extent = target->getModelExtent();
@@ -341,25 +368,8 @@ void CutPlaneObject::interactiveRenderPlane(RenderTarget* target, int index) con
     }
     const DVect3 n = getNormal(index);
     const DVect3 o = getOrigin();
-    // two directions in the plane
-    DVect3 a = n.cross(std::fabs(n.z()) < 0.9 ? DVect3(0, 0, 1) : DVect3(1, 0, 0));
-    a = a / a.mag() * size;
-    const DVect3 b = n.cross(a);
-    const DVect3 corners[4] = {o - a - b, o + a - b, o + a + b, o - a + b};
-
-    constexpr unsigned glBlend = 0x0BE2, glLighting = 0x0B50, glCullFace = 0x0B44;
-    constexpr unsigned glSrcAlpha = 0x0302, glOneMinusSrcAlpha = 0x0303, glAllAttribBits = 0x000FFFFF;
     target->pushAttributes(glAllAttribBits);
-    target->setState(glLighting, false);
-    target->setState(glCullFace, false);
-    target->setState(glBlend, true);
-    target->setBlendFunction(glSrcAlpha, glOneMinusSrcAlpha);
-    target->setDepthMask(false);
-    target->setColor(QColor(255, 200, 0), 96);
-    target->begin(RenderTarget::Quads);
-    for (const DVect3& c : corners)
-        target->setVertex(c);
-    target->end();
+    const std::array<DVect3, 4> corners = renderPlaneSquare(target, o, n, size, QColor(255, 200, 0));
     target->setDepthMask(true);
     target->setLineWidth(2.0);
     target->setLineStipple(1, 0xFFFF);

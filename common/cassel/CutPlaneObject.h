@@ -18,8 +18,11 @@
 #include "cassel/InteractiveTarget.h"
 
 #include <QObject>
+
+#include <array>
 #include <memory>
 
+class QColor;
 class QDataStream;
 class QPainter;
 class QWidget;
@@ -110,6 +113,10 @@ public:
     // applyRotation as a rotation vector in model space (axis times angle in
     // radians).
     enum { moveMode = 1, rotateMode = 18 };
+    // The origin's screen point in viewport pixels (y up): its window point
+    // rounded to the nearest pixel. The drag, the hit test and the marker
+    // all take it from here.
+    DVect2 originOnViewport(RenderTarget* target) const;
     // moveMode within window width / 64 pixels of the origin's screen
     // point, else rotateMode; each with its prompt.
     int getModeFromPosition(RenderTarget* target, const QPoint& pos) override;
@@ -136,6 +143,14 @@ public:
         DVect3 window;
     };
     static ScreenFrame screenFrame(RenderTarget* target, const DVect3& position);
+    // A translucent square (alpha 96) of colour in the plane through origin
+    // with unit normal, centred there with sides 2 halfSize along two
+    // in-plane directions (normal x z, or normal x x when the normal is
+    // within about 26 degrees of z); drawn unlit, from both sides, blended
+    // and without depth writes. The caller keeps and restores the target's
+    // state. Gives the corners in drawing order.
+    static std::array<DVect3, 4> renderPlaneSquare(RenderTarget* target, const DVect3& origin, const DVect3& normal,
+                                                   double halfSize, const QColor& colour);
 
 public slots:
     void setName(const QString& name);
@@ -158,8 +173,17 @@ signals:
 
 protected:
     void announce();
+    // What a change of one plane's normal came from.
+    enum class PlaneChange { normal, dip, dipDirection };
+    // Called by setNormal, setDip and setDipDirection (and so by restore,
+    // a turn and an aborted drag) after plane's user normal changed and
+    // normalsChanged, changed and renderRequired went out; a kind announces
+    // the plane's values here. The default does nothing.
+    virtual void planeChanged(int plane, PlaneChange what);
 
 private:
+    void setNormalFrom(int index, const DVect3& normal, PlaneChange what);
+
     std::unique_ptr<CPPlane> geometry_;
     DVect3 user_[CPPlane::maximumPlanes];
     QString name_;

@@ -1,5 +1,6 @@
 #include "cassel/DI2Polygons.h"
 
+#include "cassel/GlConstants.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
 
@@ -12,12 +13,6 @@
 #include <limits>
 
 namespace morvel3d {
-
-namespace {
-constexpr unsigned glLighting = 0x0B50, glCullFace = 0x0B44, glBack = 0x0405, glBlend = 0x0BE2;
-constexpr unsigned glFrontAndBack = 0x0408, glFill = 0x1B02, glLine = 0x1B01;
-constexpr unsigned glPolygonOffsetFill = 0x8037;
-} // namespace
 
 DI2Polygons::DI2Polygons(QObject* parent) : Entity(parent) {
     list_.setName(QStringLiteral("Colors"));

@@ -4,12 +4,11 @@
 #include "CutPlaneSupport.h"
 
 #include "cassel/AttributeWidget.h"
+#include "cassel/GlConstants.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/Utility.h"
 
 namespace morvel3d {
-
-using cutsupport::unit;
 
 CutPlaneObjectOctant::CutPlaneObjectOctant(QObject* parent) : CutPlaneObjectPlanes(new CPOctant, parent) {}
 
@@ -66,8 +65,7 @@ void CutPlaneObjectOctant::interactiveRender(RenderTarget* target) {
     // the lines where the planes meet, turned so the corner opens towards
     // the front of all three planes
     const double k = n1.cross(n2).dot(n3) >= 0.0 ? s : -s;
-    const DVect3 a = unit(n1.cross(n2)) * k, b = unit(n2.cross(n3)) * k, c = unit(n3.cross(n1)) * k;
-    constexpr unsigned glDepthTest = 2929;
+    const DVect3 a = n1.cross(n2).unit() * k, b = n2.cross(n3).unit() * k, c = n3.cross(n1).unit() * k;
 
     target->pushAll();
     cutsupport::setPreviewState(target);
@@ -88,30 +86,9 @@ void CutPlaneObjectOctant::interactiveRender(RenderTarget* target) {
         target->setVertex(o + e);
     }
     target->end();
-    cutsupport::renderOrigin(target, o);
+    cutsupport::renderOrigin(target, originOnViewport(target));
     target->popAll();
     CutPlaneObject::interactiveRender(target);
-}
-
-void CutPlaneObjectOctant::interactiveStart(RenderTarget* target, Qt::MouseButton button,
-                                            Qt::KeyboardModifiers modifiers) {
-    CutPlaneObject::interactiveStart(target, button, modifiers);
-    for (int i = 0; i < 3; ++i) {
-        startNormalUser_[i] = getNormalUser(i);
-        startNormal_[i] = getNormal(i);
-    }
-}
-
-void CutPlaneObjectOctant::interactiveAbort(RenderTarget* target) {
-    if (isDragging())
-        for (int i = 0; i < 3; ++i)
-            setNormalOf(i, startNormalUser_[i]);
-    CutPlaneObject::interactiveAbort(target);
-}
-
-void CutPlaneObjectOctant::applyRotation(RenderTarget* target, const DVect3& rotation) {
-    for (int i = 0; i < 3; ++i)
-        setNormalOf(i, rotateAbout(target, rotation, startNormal_[i]));
 }
 
 } // namespace morvel3d

@@ -29,9 +29,6 @@ public:
     // The three translucent quarter-planes, opening towards the front of
     // all three planes, their edges and the origin.
     void interactiveRender(RenderTarget* target) override;
-    void interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
-    void interactiveAbort(RenderTarget* target) override;
-    void applyRotation(RenderTarget* target, const DVect3& rotation) override;
 
     using CutPlaneObject::setNormal;
 
@@ -59,8 +56,6 @@ signals:
 
 private:
     void emitPlane(int plane, bool normal, bool dip, bool dipDirection) override;
-
-    DVect3 startNormal_[3], startNormalUser_[3];
 };
 
 } // namespace morvel3d

@@ -16,25 +16,18 @@ namespace {
 constexpr double big = std::numeric_limits<double>::max();
 } // namespace
 
-void CutPlaneObjectPlanes::setNormalOf(int plane, const DVect3& n) {
-    if (n == getNormalUser(plane)) return;
-    CutPlaneObject::setNormal(plane, n);
-    if (getNormalUser(plane) != n) return; // refused (zero or not finite)
-    emitPlane(plane, true, true, true);
+void CutPlaneObjectPlanes::planeChanged(int plane, PlaneChange what) {
+    emitPlane(plane, true, what != PlaneChange::dipDirection, what != PlaneChange::dip);
 }
 
+void CutPlaneObjectPlanes::setNormalOf(int plane, const DVect3& n) { CutPlaneObject::setNormal(plane, n); }
+
 void CutPlaneObjectPlanes::setDipOf(int plane, double d) {
-    if (d == getDip(plane)) return;
-    const DVect3 before = getNormalUser(plane);
-    CutPlaneObject::setDip(plane, d);
-    if (getNormalUser(plane) != before) emitPlane(plane, true, true, false);
+    if (d != getDip(plane)) CutPlaneObject::setDip(plane, d);
 }
 
 void CutPlaneObjectPlanes::setDipDirectionOf(int plane, double d) {
-    if (d == getDipDirection(plane)) return;
-    const DVect3 before = getNormalUser(plane);
-    CutPlaneObject::setDipDirection(plane, d);
-    if (getNormalUser(plane) != before) emitPlane(plane, true, false, true);
+    if (d != getDipDirection(plane)) CutPlaneObject::setDipDirection(plane, d);
 }
 
 bool CutPlaneObjectPlanes::modify(morvel::IParse& parse) {
@@ -78,14 +71,8 @@ void CutPlaneObjectPlanes::save(QDataStream& stream) const {
 }
 
 void CutPlaneObjectPlanes::restore(QDataStream& stream) {
-    const int planes = planeCount();
-    std::vector<DVect3> before;
-    for (int i = 0; i < planes; ++i)
-        before.push_back(getNormalUser(i));
     CutPlaneObject::restore(stream);
-    // the base's block already brought the normals: announce the planes it changed
-    for (int i = 0; i < planes; ++i)
-        if (getNormalUser(i) != before[i]) emitPlane(i, true, true, true);
+    const int planes = planeCount();
     RestoreBlock block(stream, 0, QStringLiteral("CutPlaneObject") + getTypeName());
     std::vector<double> c(3 * planes);
     for (double& v : c)

@@ -24,11 +24,14 @@ public:
     void restore(QDataStream& stream) override;
 
 protected:
-    // Each sets plane's value and, when the normal changed, announces what
-    // changed with it; a zero or not finite normal is refused silently.
+    // Each sets plane's value; a zero or not finite normal is refused
+    // silently, the plane's present dip or dip direction is left alone.
     void setNormalOf(int plane, const DVect3& normal);
     void setDipOf(int plane, double degrees);
     void setDipDirectionOf(int plane, double degrees);
+    // A changed normal announces itself with the dip, the dip direction or
+    // both, as it came from.
+    void planeChanged(int plane, PlaneChange what) override;
     // The kind's signals of plane for the values named.
     virtual void emitPlane(int plane, bool normal, bool dip, bool dipDirection) = 0;
 };

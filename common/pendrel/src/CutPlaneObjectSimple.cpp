@@ -11,7 +11,6 @@
 #include "cassel/Utility.h"
 #include "morvel/IParse.h"
 
-#include <QBoxLayout>
 #include <QDataStream>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -25,14 +24,6 @@ namespace morvel3d {
 namespace {
 constexpr double big = std::numeric_limits<double>::max();
 
-AttributeWidget* row(const QString& caption, const QString& help, QWidget* parent) {
-    auto* w = new AttributeWidget(caption, parent);
-    w->setWhatsThis(help);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
-    return w;
-}
-
 const QString movePrompt = QStringLiteral(
     "Left Drag: Move Cut; Ctrl+Left Drag: Move Cut Normal; Ctrl+Wheel: Move Cut Normal; PgUp/PgDn:  Move Cut Normal");
 const QString rotatePrompt = QStringLiteral("Left Drag: 3D Rotate Cut; Ctrl+Left Drag: 2D Rotate Cut; Ctrl+Wheel: "
@@ -43,31 +34,20 @@ CutPlaneObjectSimple::CutPlaneObjectSimple(QObject* parent) : CutPlaneObject(new
 
 CutPlaneObjectSimple::~CutPlaneObjectSimple() = default;
 
-void CutPlaneObjectSimple::setNormal(const DVect3& n) {
-    if (n == getNormalUser(0)) return;
-    CutPlaneObject::setNormal(0, n);
-    if (getNormalUser(0) != n) return; // refused (zero or not finite)
+void CutPlaneObjectSimple::planeChanged(int, PlaneChange what) {
     emit normalChanged(getNormalUser(0));
-    emit dipChanged(getDip(0));
-    emit dipDirectionChanged(getDipDirection(0));
+    if (what != PlaneChange::dipDirection) emit dipChanged(getDip(0));
+    if (what != PlaneChange::dip) emit dipDirectionChanged(getDipDirection(0));
 }
 
+void CutPlaneObjectSimple::setNormal(const DVect3& n) { CutPlaneObject::setNormal(0, n); }
+
 void CutPlaneObjectSimple::setDip(const double& d) {
-    if (d == getDip(0)) return;
-    const DVect3 before = getNormalUser(0);
-    CutPlaneObject::setDip(0, d);
-    if (getNormalUser(0) == before) return;
-    emit normalChanged(getNormalUser(0));
-    emit dipChanged(getDip(0));
+    if (d != getDip(0)) CutPlaneObject::setDip(0, d);
 }
 
 void CutPlaneObjectSimple::setDipDirection(const double& d) {
-    if (d == getDipDirection(0)) return;
-    const DVect3 before = getNormalUser(0);
-    CutPlaneObject::setDipDirection(0, d);
-    if (getNormalUser(0) == before) return;
-    emit normalChanged(getNormalUser(0));
-    emit dipDirectionChanged(getDipDirection(0));
+    if (d != getDipDirection(0)) CutPlaneObject::setDipDirection(0, d);
 }
 
 void CutPlaneObjectSimple::setNormalIncrement(const double& inc) {
@@ -146,33 +126,17 @@ int CutPlaneObjectSimple::getModeFromPosition(RenderTarget* target, const QPoint
     return mode;
 }
 
-void CutPlaneObjectSimple::interactiveStart(RenderTarget* target, Qt::MouseButton button,
-                                            Qt::KeyboardModifiers modifiers) {
-    CutPlaneObject::interactiveStart(target, button, modifiers);
-    startNormalUser_ = getNormalUser(0);
-    startNormal_ = getNormal(0);
-}
-
-void CutPlaneObjectSimple::applyRotation(RenderTarget* target, const DVect3& rotation) {
-    setNormal(rotateAbout(target, rotation, startNormal_));
-}
-
-void CutPlaneObjectSimple::interactiveAbort(RenderTarget* target) {
-    if (isDragging()) setNormal(startNormalUser_);
-    CutPlaneObject::interactiveAbort(target);
-}
-
 AWList CutPlaneObjectSimple::addControls(QWidget* parent) {
     AWList rows = CutPlaneObject::addControls(parent);
 
-    AttributeWidget* normal =
-        row(tr("Normal"), tr("Specifies\\indicates the x,y,z coordinates of the cutting plane's normal"), parent);
+    AttributeWidget* normal = AttributeWidget::addRow(
+        tr("Normal"), tr("Specifies\\indicates the x,y,z coordinates of the cutting plane's normal"), parent);
     normal->addDVectTool(getNormal(0));
     normal->dvectConnect(this, SLOT(setNormal(const DVect3&)), SIGNAL(normalChanged(const DVect3&)));
     rows << normal;
 
-    AttributeWidget* dip =
-        row(tr("Dip/DD"), tr("Specifies\\indicates the dip and dip direction (angles) of the cutting plane"), parent);
+    AttributeWidget* dip = AttributeWidget::addRow(
+        tr("Dip/DD"), tr("Specifies\\indicates the dip and dip direction (angles) of the cutting plane"), parent);
     DoubleEdit* dipEdit = dip->addDoubleTool(getDip(0), -360, 360);
     connect(dipEdit, &DoubleEdit::valueChanged, this, [this](const double& d) { setDip(d); });
     connect(this, &CutPlaneObjectSimple::dipChanged, dipEdit, &DoubleEdit::setDouble);
@@ -181,7 +145,8 @@ AWList CutPlaneObjectSimple::addControls(QWidget* parent) {
     connect(this, &CutPlaneObjectSimple::dipDirectionChanged, ddEdit, &DoubleEdit::setDouble);
     rows << dip;
 
-    AttributeWidget* snap = row(tr("Snap View"),
+    AttributeWidget* snap =
+        AttributeWidget::addRow(tr("Snap View"),
                                 tr("Snaps the view to an orientation with no z-rotation (successive uses of this "
                                    "button will toggle the view between the two orientations that satisfy that "
                                    "condition)"),
@@ -192,12 +157,12 @@ AWList CutPlaneObjectSimple::addControls(QWidget* parent) {
     snap->addStretchTool(1);
     rows << snap;
 
-    AttributeWidget* move =
-        row(tr("Move Normal"),
-            tr("Nudges the cutting plane along the normal using the buttons provided.  A default nudge increment is "
-               "provided using the \"auto\" checkbox, but the user may override this and supply a different value by "
-               "unchecking the \"auto\" box."),
-            parent);
+    AttributeWidget* move = AttributeWidget::addRow(
+        tr("Move Normal"),
+        tr("Nudges the cutting plane along the normal using the buttons provided.  A default nudge increment is "
+           "provided using the \"auto\" checkbox, but the user may override this and supply a different value by "
+           "unchecking the \"auto\" box."),
+        parent);
     QToolButton* back = move->addButtonTool(QStringLiteral(":/Icons/left_active.png"));
     back->setText(QStringLiteral("<"));
     back->setToolTip(tr("Move origin in negative normal direction (PgDn or Ctrl+Wheel)."));
@@ -216,10 +181,11 @@ AWList CutPlaneObjectSimple::addControls(QWidget* parent) {
     move->addStretchTool(1);
     rows << move;
 
-    AttributeWidget* target = row(tr("Target"),
-                                  tr("Specifies\\indicates the increment of adjustment that will be used when the "
-                                     "\"move normel\" buttons are pressed"),
-                                  move);
+    AttributeWidget* target =
+        AttributeWidget::addRow(tr("Target"),
+                                tr("Specifies\\indicates the increment of adjustment that will be used when the "
+                                   "\"move normel\" buttons are pressed"),
+                                move);
     target->addDoubleTool(normalIncrementTarget_, 0, big);
     target->doubleConnect(this, SLOT(setNormalIncrementTarget(const double&)),
                           SIGNAL(normalIncrementTargetChanged(const double&)));
@@ -264,14 +230,7 @@ void CutPlaneObjectSimple::save(QDataStream& stream) const {
 }
 
 void CutPlaneObjectSimple::restore(QDataStream& stream) {
-    const DVect3 before = getNormalUser(0);
     CutPlaneObject::restore(stream);
-    // the base's block already brought the normal: announce it when it changed
-    if (getNormalUser(0) != before) {
-        emit normalChanged(getNormalUser(0));
-        emit dipChanged(getDip(0));
-        emit dipDirectionChanged(getDipDirection(0));
-    }
     RestoreBlock block(stream, 1, QStringLiteral("CutPlaneObjectSimple"));
     double x = 0, y = 0, z = 0;
     stream >> x >> y >> z;

@@ -48,9 +48,6 @@ public:
     // 1 (move) within window width / 64 pixels of the origin's screen
     // point, else 18 (rotate); each with its prompt.
     int getModeFromPosition(RenderTarget* target, const QPoint& pos) override;
-    void interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
-    void interactiveAbort(RenderTarget* target) override;
-    void applyRotation(RenderTarget* target, const DVect3& rotation) override;
 
     using CutPlaneObject::setDip;
     using CutPlaneObject::setDipDirection;
@@ -75,6 +72,11 @@ signals:
     void normalIncrementAutoChanged(bool on);
     void normalIncrementTargetChanged(const double& target);
 
+protected:
+    // normalChanged, then dipChanged, dipDirectionChanged or both, as the
+    // change came from.
+    void planeChanged(int plane, PlaneChange what) override;
+
 private:
     // The automatic increment from the target's view, when on.
     void updateAutoIncrement(RenderTarget* target);
@@ -84,7 +86,6 @@ private:
     bool normalIncrementAuto_ = true;
     double normalIncrementTarget_ = 0.05;
     int wheelDelta_ = 0;
-    DVect3 startNormal_, startNormalUser_;
 };
 
 } // namespace morvel3d

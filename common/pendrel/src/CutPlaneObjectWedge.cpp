@@ -5,6 +5,7 @@
 
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
+#include "cassel/GlConstants.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/Utility.h"
 
@@ -12,8 +13,6 @@
 #include <cmath>
 
 namespace morvel3d {
-
-using cutsupport::unit;
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
@@ -51,7 +50,7 @@ void CutPlaneObjectWedge::setDipDirection2(const double& d) { setDipDirectionOf(
 void CutPlaneObjectWedge::setWedgeAngle(const double& w) {
     const double current = getWedgeAngle();
     if (w == current || !std::isfinite(w)) return;
-    const DVect3 a = unit(getNormal(0).cross(getNormal(1)));
+    const DVect3 a = getNormal(0).cross(getNormal(1)).unit();
     const double theta = (current - w) * pi / 180.0;
     // plane 2 reported like any other change, so the controls show it
     setNormal2(utility::rotateAbout(a, getNormal(1), theta));
@@ -61,7 +60,7 @@ AWList CutPlaneObjectWedge::addControls(QWidget* parent) {
     AWList rows = CutPlaneObject::addControls(parent);
     rows << cutsupport::addPlaneRows(this, 1, QStringLiteral("first"), QStringLiteral("wedge"), parent);
     rows << cutsupport::addPlaneRows(this, 2, QStringLiteral("second"), QStringLiteral("wedge"), parent);
-    AttributeWidget* angle = cutsupport::addRow(
+    AttributeWidget* angle = AttributeWidget::addRow(
         tr("Wedge Angle"), tr("Specifies\\indicates the angle formed at the intersection of the wedge planes"), parent);
     angle->addDoubleTool(getWedgeAngle(), -360, 360);
     angle->doubleConnect(this, SLOT(setWedgeAngle(const double&)), SIGNAL(wedgeAngleChanged(const double&)));
@@ -77,11 +76,10 @@ void CutPlaneObjectWedge::interactiveRender(RenderTarget* target) {
     if (!target) return;
     const DVect3 n1 = getNormal(0), n2 = getNormal(1), o = getOrigin();
     const double s = 2.0 * cutsupport::viewRadius(target);
-    const DVect3 a = unit(n1.cross(n2));
+    const DVect3 a = n1.cross(n2).unit();
     const DVect3 d1 = a.cross(n1) * s; // in plane 1, towards the front of plane 2
     const DVect3 d2 = n2.cross(a) * s; // in plane 2, towards the front of plane 1
     const DVect3 lo = o - a * s, hi = o + a * s;
-    constexpr unsigned glDepthTest = 2929;
 
     target->pushAll();
     cutsupport::setPreviewState(target);
@@ -108,7 +106,7 @@ void CutPlaneObjectWedge::interactiveRender(RenderTarget* target) {
     target->setVertex(o + d2);
     target->end();
     target->setState(glDepthTest, true);
-    cutsupport::renderOrigin(target, o);
+    cutsupport::renderOrigin(target, originOnViewport(target));
     target->popAll();
     CutPlaneObject::interactiveRender(target);
 }
@@ -120,7 +118,7 @@ int CutPlaneObjectWedge::getModeFromPosition(RenderTarget* target, const QPoint&
     const DVect3 n1 = getNormal(0), n2 = getNormal(1), o = getOrigin();
     const double s = 2.0 * cutsupport::viewRadius(target);
     const DVect3 ow = target->realToWindow(o);
-    const DVect3 ew = target->realToWindow(o + n2.cross(unit(n1.cross(n2))) * s);
+    const DVect3 ew = target->realToWindow(o + n2.cross(n1.cross(n2).unit()) * s);
     const DVect2 d(ew.x() - ow.x(), ew.y() - ow.y());
     const double length = d.mag();
     const DVect2 u = d * (1.0 / (length > 0.0 ? length : 1.0));
@@ -137,47 +135,23 @@ int CutPlaneObjectWedge::getModeFromPosition(RenderTarget* target, const QPoint&
     return mode;
 }
 
-void CutPlaneObjectWedge::interactiveStart(RenderTarget* target, Qt::MouseButton button,
-                                           Qt::KeyboardModifiers modifiers) {
-    CutPlaneObject::interactiveStart(target, button, modifiers);
-    for (int i = 0; i < 2; ++i) {
-        startNormalUser_[i] = getNormalUser(i);
-        startNormal_[i] = getNormal(i);
-    }
-}
-
 void CutPlaneObjectWedge::interactiveMove(RenderTarget* target) {
     if (getMode() != moveMode || !wedgeAngleHandleActive_ || !target || !isDragging()) {
         CutPlaneObject::interactiveMove(target);
         return;
     }
-    const DVect3 ow = target->realToWindow(getOrigin());
-    const double cx = std::trunc(ow.x()), cy = std::trunc(ow.y());
-    const int h = target->getWindowSize().height();
-    const QPoint press = getPressPoint();
-    const double sx = press.x(), sy = h - 1 - press.y(); // window y up
-    const QPoint o = getOffset();
-    const double a0 = std::atan2(sy - cy, sx - cx);
-    double a1 = std::atan2(sy + o.y() - cy, sx + o.x() - cx);
+    // the angle swept round the origin's screen point, in viewport pixels (y up)
+    const DVect2 c = originOnViewport(target);
+    const DVect2 press = target->windowToViewport(getPressPoint()) - c;
+    const DVect2 now = target->windowToViewport(getCurrentPoint()) - c;
+    const double a0 = std::atan2(press.y(), press.x());
+    double a1 = std::atan2(now.y(), now.x());
     while (a0 > a1)
         a1 += 2.0 * pi;
     double delta = a1 - a0;
     const DVect3 k = getNormal(0).cross(getNormal(1));
     if (k.dot(cutsupport::viewNormal(target)) < 0.0) delta = -delta;
-    setNormal2(utility::rotateAbout(k, startNormal_[1], delta));
-}
-
-void CutPlaneObjectWedge::interactiveAbort(RenderTarget* target) {
-    if (isDragging()) {
-        setNormal1(startNormalUser_[0]);
-        setNormal2(startNormalUser_[1]);
-    }
-    CutPlaneObject::interactiveAbort(target);
-}
-
-void CutPlaneObjectWedge::applyRotation(RenderTarget* target, const DVect3& rotation) {
-    setNormal1(rotateAbout(target, rotation, startNormal_[0]));
-    setNormal2(rotateAbout(target, rotation, startNormal_[1]));
+    setNormal2(utility::rotateAbout(k, getStartNormal(1), delta));
 }
 
 } // namespace morvel3d

@@ -40,10 +40,7 @@ public:
     // pixels of its line, from that far out along it to that far past its
     // end) and not at the origin is mode 1 on the handle.
     int getModeFromPosition(RenderTarget* target, const QPoint& pos) override;
-    void interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
     void interactiveMove(RenderTarget* target) override;
-    void interactiveAbort(RenderTarget* target) override;
-    void applyRotation(RenderTarget* target, const DVect3& rotation) override;
     bool isHandleActive() const { return wedgeAngleHandleActive_; }
 
     using CutPlaneObject::setNormal;
@@ -71,7 +68,6 @@ signals:
 private:
     void emitPlane(int plane, bool normal, bool dip, bool dipDirection) override;
 
-    DVect3 startNormal_[2], startNormalUser_[2];
     bool wedgeAngleHandleActive_ = false;
 };
 

@@ -2,13 +2,13 @@
 
 #include "brandol/IView.h"
 #include "cassel/CutPlaneObject.h"
+#include "cassel/GlConstants.h"
 #include "cassel/RenderTarget.h"
 
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
 #include "morvel/IParse.h"
 
-#include <QBoxLayout>
 #include <QLocale>
 #include <QToolButton>
 
@@ -51,32 +51,24 @@ DVect3 viewNormal(RenderTarget* target) {
     return CutPlaneObject::screenFrame(target, DVect3(0, 0, 0)).toward;
 }
 
-AttributeWidget* addRow(const QString& caption, const QString& help, QWidget* parent) {
-    auto* w = new AttributeWidget(caption, parent);
-    w->setWhatsThis(help);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
-    return w;
-}
-
 QList<AttributeWidget*> addPlaneRows(CutPlaneObject* cut, int k, const QString& ordinal, const QString& kind,
                                      QWidget* parent) {
     const int plane = k - 1;
     const QByteArray n = QByteArray::number(k);
-    AttributeWidget* normal =
-        addRow(QStringLiteral("Normal%1").arg(k),
-               QStringLiteral("Specifies\\indicates the x,y,z coordinates of the normal for the %1 plane of the %2")
-                   .arg(ordinal, kind),
-               parent);
+    AttributeWidget* normal = AttributeWidget::addRow(
+        QStringLiteral("Normal%1").arg(k),
+        QStringLiteral("Specifies\\indicates the x,y,z coordinates of the normal for the %1 plane of the %2")
+            .arg(ordinal, kind),
+        parent);
     normal->addDVectTool(cut->getNormal(plane));
     normal->dvectConnect(cut, QByteArray("1setNormal" + n + "(DVect3)").constData(),
                          QByteArray("2normal" + n + "Changed(DVect3)").constData());
 
-    AttributeWidget* dip =
-        addRow(QStringLiteral("Dip%1/DD%1").arg(k),
-               QStringLiteral("Specifies\\indicates the dip and dip direction (angles) of the %1 plane of the %2")
-                   .arg(ordinal, kind),
-               parent);
+    AttributeWidget* dip = AttributeWidget::addRow(
+        QStringLiteral("Dip%1/DD%1").arg(k),
+        QStringLiteral("Specifies\\indicates the dip and dip direction (angles) of the %1 plane of the %2")
+            .arg(ordinal, kind),
+        parent);
     DoubleEdit* dipEdit = dip->addDoubleTool(cut->getDip(plane), -360, 360);
     QObject::connect(dipEdit, "2valueChanged(double)", cut, QByteArray("1setDip" + n + "(double)").constData());
     QObject::connect(cut, QByteArray("2dip" + n + "Changed(double)").constData(), dipEdit, "1setDouble(double)");
@@ -85,11 +77,11 @@ QList<AttributeWidget*> addPlaneRows(CutPlaneObject* cut, int k, const QString& 
     QObject::connect(cut, QByteArray("2dipDirection" + n + "Changed(double)").constData(), ddEdit,
                      "1setDouble(double)");
 
-    AttributeWidget* snap =
-        addRow(QStringLiteral("Snap View"),
-               QStringLiteral("Snaps the view to an orientation with no z-rotation (successive uses of this button "
-                              "will toggle the view between the two orientations that satisfy that condition)"),
-               parent);
+    AttributeWidget* snap = AttributeWidget::addRow(
+        QStringLiteral("Snap View"),
+        QStringLiteral("Snaps the view to an orientation with no z-rotation (successive uses of this button "
+                       "will toggle the view between the two orientations that satisfy that condition)"),
+        parent);
     snap->addButtonTool(QStringLiteral(":/Icons/snaptoplane_normal.png"))->setText(QStringLiteral("Snap"));
     snap->setIndex(plane);
     QObject::connect(snap, &AttributeWidget::buttonPressed, cut, &CutPlaneObject::emitSnapToNormal);
@@ -98,8 +90,6 @@ QList<AttributeWidget*> addPlaneRows(CutPlaneObject* cut, int k, const QString& 
 }
 
 void setPreviewState(RenderTarget* target) {
-    constexpr unsigned glSrcAlpha = 770, glOneMinusSrcAlpha = 771, glBlend = 3042, glLighting = 2896;
-    constexpr unsigned glFrontAndBack = 1032, glFill = 6914;
     target->setColor(QColor(Qt::blue).lighter(150), 128);
     target->setBlendFunction(glSrcAlpha, glOneMinusSrcAlpha);
     target->setState(glBlend, true);
@@ -108,17 +98,9 @@ void setPreviewState(RenderTarget* target) {
     target->setPolygonMode(glFrontAndBack, glFill);
 }
 
-void renderOrigin(RenderTarget* target, const DVect3& origin) {
-    const DVect3 w = target->realToWindow(origin);
-    const int h = target->getWindowSize().height();
-    const DVect2 p = target->windowToViewport(QPoint(int(w.x()), h - 1 - int(w.y())));
+void renderOrigin(RenderTarget* target, const DVect2& point) {
     target->setupTwoDimensionalTransformation(RenderTarget::near_win_);
-    target->renderControlPoint(p);
-}
-
-DVect3 unit(const DVect3& a) {
-    const double m = a.mag();
-    return m > 0.0 ? a / m : a;
+    target->renderControlPoint(point);
 }
 
 } // namespace morvel3d::cutsupport

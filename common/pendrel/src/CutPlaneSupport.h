@@ -32,11 +32,7 @@ DVect3 requireVector(morvel::IParse& parse);
 double viewRadius(RenderTarget* target);
 // The unit direction towards the viewer.
 DVect3 viewNormal(RenderTarget* target);
-// a / |a|; the zero vector stays zero.
-DVect3 unit(const DVect3& a);
 
-// A control row with its what's-this help, laid into parent's box layout.
-AttributeWidget* addRow(const QString& caption, const QString& help, QWidget* parent);
 // The rows "Normal<k>", "Dip<k>/DD<k>" and "Snap View" of plane k - 1 of a
 // cut of several planes, tied to its slots setNormal<k>, setDip<k>,
 // setDipDirection<k> and their signals; ordinal ("first") and kind
@@ -46,7 +42,8 @@ QList<AttributeWidget*> addPlaneRows(CutPlaneObject* cut, int k, const QString& 
 // The drawing state of a preview: translucent light blue, blended, no
 // depth writes, no lighting, both faces filled.
 void setPreviewState(RenderTarget* target);
-// The origin drawn as a control point in front of the scene.
-void renderOrigin(RenderTarget* target, const DVect3& origin);
+// The origin drawn as a control point in front of the scene, at its
+// viewport point (CutPlaneObject::originOnViewport).
+void renderOrigin(RenderTarget* target, const DVect2& point);
 
 } // namespace morvel3d::cutsupport

@@ -1,5 +1,6 @@
 #include "InteractiveTargetPlane.h"
 
+#include "cassel/CutPlaneObject.h"
 #include "cassel/InformationBox.h"
 #include "cassel/RenderTarget.h"
 #include "gorsk/Orientation3.h"
@@ -68,21 +69,8 @@ void InteractiveTargetPlane::interactiveRender(RenderTarget* target) {
     // the plane through the first point: a translucent square as wide as
     // the view, its upward unit normal from the orientation
     const DVect3 n = upwardUnit(normalOf(point_[0], point_[1], point_[2]));
-    DVect3 a = n.cross(std::fabs(n.z()) < 0.9 ? DVect3(0, 0, 1) : DVect3(1, 0, 0));
-    a = a / a.mag() * (r * 40.0);
-    const DVect3 b = n.cross(a);
-    const DVect3& o = point_[0];
-    constexpr unsigned glBlend = 3042, glLighting = 2896, glSrcAlpha = 770, glOneMinusSrcAlpha = 771;
     target->pushAll();
-    target->setState(glLighting, false);
-    target->setState(glBlend, true);
-    target->setBlendFunction(glSrcAlpha, glOneMinusSrcAlpha);
-    target->setDepthMask(false);
-    target->setColor(QColor(0, 160, 255), 96);
-    target->begin(RenderTarget::Quads);
-    for (const DVect3& c : {o - a - b, o + a - b, o + a + b, o - a + b})
-        target->setVertex(c);
-    target->end();
+    CutPlaneObject::renderPlaneSquare(target, point_[0], n, r * 40.0, QColor(0, 160, 255));
     target->popAll();
 }
 

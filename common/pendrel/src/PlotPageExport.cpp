@@ -8,6 +8,7 @@
 #include "GuiInterface.h"
 #include "PlotPageProperties.h"
 #include "RenderTargetDXF.h"
+#include "WaitCursor.h"
 
 #include "brandol/Application.h"
 
@@ -18,7 +19,6 @@
 
 #include "gorsk/Exception.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -30,25 +30,6 @@
 #include <stdexcept>
 
 namespace morvel3d {
-
-namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    void release() {
-        if (on_) QApplication::restoreOverrideCursor();
-        on_ = false;
-    }
-
-private:
-    bool on_ = true;
-};
-
-} // namespace
 
 void PlotPage::writeCommands(QTextStream& stream) const {
     const auto line = [&](const QString& keyword, const QStringList& words) {

@@ -9,6 +9,7 @@
 #include "MorvelMainWindow.h"
 #include "PlotPageProperties.h"
 #include "SaveImageDlg.h"
+#include "WaitCursor.h"
 
 #include "brandol/Application.h"
 
@@ -16,7 +17,6 @@
 
 #include "gorsk/Exception.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QImageWriter>
@@ -34,15 +34,6 @@
 namespace morvel3d {
 
 namespace {
-
-// The wait cursor for a scope, removed on every path.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The print size of the global display properties, or the default.
 QSize printImageSize() {

@@ -185,13 +185,9 @@ bool PlotPageProperties::modify(morvel::IParse& parse) {
     case 1:
         setAutoUpdate(parse.requireOnOff());
         break;
-    case 2: {
-        const QString name = parse.requireString();
-        const QColor color = colorutil::toColor(name);
-        if (!color.isValid()) parse.error(3);
-        setBackground(color);
+    case 2:
+        setBackground(colorutil::requireColor(parse));
         break;
-    }
     case 3:
         if (!getOutline()->modify(parse)) parse.error(2);
         break;

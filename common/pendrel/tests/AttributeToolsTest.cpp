@@ -13,8 +13,10 @@
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -201,6 +203,26 @@ TEST(AttributeWidget, eachKindOfToolIsTiedToItsObjectBothWays) {
     EXPECT_EQ("north", s.name);
     EXPECT_FALSE(on->isChecked());
     EXPECT_EQ(3, count->value());
+}
+
+TEST(AttributeWidget, aRowGoesToTheEndOfItsParentsBoxLayoutWhenThereIsOne) {
+    QWidget laid;
+    auto* column = new QVBoxLayout(&laid);
+    column->addWidget(new QWidget);
+    AttributeWidget* row = AttributeWidget::addRow("Normal", "the plane's normal", &laid);
+    EXPECT_EQ(&laid, row->parentWidget());
+    EXPECT_EQ(1, column->indexOf(row));
+    EXPECT_EQ("Normal", row->title());
+    EXPECT_EQ("the plane's normal", row->whatsThis());
+    EXPECT_TRUE(AttributeWidget::addRow("Size", &laid)->whatsThis().isEmpty());
+    EXPECT_EQ(3, column->count());
+
+    // no box layout to join, or no parent at all: the row is only made
+    QWidget bare;
+    EXPECT_EQ(&bare, AttributeWidget::addRow("Size", &bare)->parentWidget());
+    EXPECT_EQ(nullptr, bare.layout());
+    std::unique_ptr<AttributeWidget> alone(AttributeWidget::addRow("Size", "help", nullptr));
+    EXPECT_EQ(nullptr, alone->parentWidget());
 }
 
 } // namespace

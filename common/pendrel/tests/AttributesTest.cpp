@@ -5,6 +5,7 @@
 #include "cassel/AttLine.h"
 #include "cassel/AttList.h"
 #include "cassel/AttText.h"
+#include "cassel/ColorButton.h"
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 
@@ -77,6 +78,27 @@ TEST(CommandWords, RequiredValuesRaiseTheirCodes) {
     EXPECT_EQ(parseErrorCode([&] { nan.requireDouble(0, 10); }), 3);
     EXPECT_EQ(parseErrorCode([&] { nan.requireDouble(0, 10); }), 3);
     EXPECT_EQ(nan.requireDouble(0, 10), 3.0);
+}
+
+TEST(CommandWords, AColourWordIsANameOrHexAndAnythingElseIsRefused) {
+    struct Case {
+        const char* line;
+        int code;
+        QColor color;
+    };
+    const Case cases[] = {{"red", 0, QColor(255, 0, 0)},
+                          {"#102030 x", 0, QColor(0x10, 0x20, 0x30)},
+                          {"DarkGreen", 0, QColor(0, 100, 0)},
+                          {"", 1, {}},
+                          {"reddish", 3, {}},
+                          {"#12345z", 3, {}}};
+    for (const Case& c : cases) {
+        Words w{QString::fromLatin1(c.line)};
+        QColor read;
+        EXPECT_EQ(parseErrorCode([&] { read = colorutil::requireColor(w); }), c.code) << c.line;
+        EXPECT_EQ(read, c.color) << c.line;
+        if (c.code == 0) EXPECT_EQ(w.position(), 1) << c.line;
+    }
 }
 
 TEST(AttTextTest, FontScalesWithTheReferenceWidth) {

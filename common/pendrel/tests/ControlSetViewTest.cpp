@@ -5,6 +5,8 @@
 #include "ControlSetView.h"
 #include "PullDownCaption.h"
 
+#include "support/NearVector.h"
+
 #include "brandol/ComboThumb.h"
 #include "brandol/Roller.h"
 #include "brandol/ThumbWheel.h"
@@ -27,13 +29,9 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::expectNear;
 
 constexpr double tol = 1e-9;
-
-void expectNear(const DVect3& a, const DVect3& b, double t, const char* what) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(a[i], b[i], t) << what << " [" << i << "]";
-}
 
 // A view 200 m from a centre at (10, 20, 30), and its twin for the
 // expected numbers.
@@ -84,27 +82,27 @@ TEST(ControlSetViewTest, PanWheelsMoveAlongTheScreenAndTurnWithCtrl) {
 
     // +1 sideways: 5 % of the pan scale to the left; +1 vertical: up
     QTest::mouseClick(f.set.sidewaysWheel()->highButton(), Qt::LeftButton);
-    expectNear(DVect3(10, 20, 30) - side * (0.05 * s), f.view.getCenter(), tol, "sideways");
+    expectNear(DVect3(10, 20, 30) - side * (0.05 * s), f.view.getCenter(), "sideways", tol);
     f.twin.translate(DVect3(0.0, -0.05 * s, 0.0));
     QTest::mouseClick(f.set.verticalWheel()->highButton(), Qt::LeftButton);
-    expectNear(f.twin.getCenter() + up * (0.05 * s), f.view.getCenter(), tol, "vertical");
+    expectNear(f.twin.getCenter() + up * (0.05 * s), f.view.getCenter(), "vertical", tol);
     f.twin.translate(DVect3(0.0, 0.0, 0.05 * s));
-    expectNear(f.twin.getCenter(), f.set.centreField()->getDVect(), 1e-6, "centre field");
+    expectNear(f.twin.getCenter(), f.set.centreField()->getDVect(), "centre field", 1e-6);
 
     // Ctrl: a drag of one pixel in a 100 x 100 viewport
     QTest::mouseClick(f.set.sidewaysWheel()->highButton(), Qt::LeftButton, Qt::ControlModifier);
     f.twin.rotateByDrag({0, 0}, {1, 0}, {100, 100}, false);
     QTest::mouseClick(f.set.verticalWheel()->lowButton(), Qt::LeftButton, Qt::ControlModifier);
     f.twin.rotateByDrag({0, 0}, {0, -1}, {100, 100}, false);
-    expectNear(f.twin.getRotation(), f.view.getRotation(), tol, "ctrl turns");
-    expectNear(f.twin.getCenter(), f.view.getCenter(), tol, "ctrl does not pan");
+    expectNear(f.twin.getRotation(), f.view.getRotation(), "ctrl turns", tol);
+    expectNear(f.twin.getCenter(), f.view.getCenter(), "ctrl does not pan", tol);
 
     // rotation wheel: 2 degrees of roll a step, clockwise on the plus side
     QTest::mouseClick(f.set.rotationWheel()->highButton(), Qt::LeftButton);
     QTest::mouseClick(f.set.rotationWheel()->highButton(), Qt::LeftButton);
     QTest::mouseClick(f.set.rotationWheel()->lowButton(), Qt::LeftButton);
     f.twin.rotate(DVect3(0, 0, 2));
-    expectNear(f.twin.getRotation(), f.view.getRotation(), tol, "roll");
+    expectNear(f.twin.getRotation(), f.view.getRotation(), "roll", tol);
 }
 
 TEST(ControlSetViewTest, TrackballResetAndTheSketchModeOfPressedControls) {
@@ -120,8 +118,8 @@ TEST(ControlSetViewTest, TrackballResetAndTheSketchModeOfPressedControls) {
     QTest::mouseRelease(r, Qt::LeftButton, Qt::NoModifier, b);
     f.twin.setDragging(true);
     f.twin.rotateByDrag(a, b, QSize(side, side), false);
-    expectNear(f.twin.getRotation(), f.view.getRotation(), tol, "trackball turn");
-    expectNear(f.twin.getRotation(), f.set.rotationField()->getDVect(), 0.05, "rotation field");
+    expectNear(f.twin.getRotation(), f.view.getRotation(), "trackball turn", tol);
+    expectNear(f.twin.getRotation(), f.set.rotationField()->getDVect(), "rotation field", 0.05);
 
     ThumbWheel* w = f.set.moveWheel()->wheel();
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, w->height() / 2));
@@ -132,7 +130,7 @@ TEST(ControlSetViewTest, TrackballResetAndTheSketchModeOfPressedControls) {
     f.view.scaleView(3.0);
     QTest::mouseClick(f.set.resetButton(), Qt::LeftButton);
     f.twin.reset(true);
-    expectNear(f.twin.getRotation(), f.view.getRotation(), tol, "reset rotation");
+    expectNear(f.twin.getRotation(), f.view.getRotation(), "reset rotation", tol);
     EXPECT_NEAR(f.twin.getMagnification(), f.view.getMagnification(), tol);
 }
 
@@ -146,9 +144,9 @@ void typeInto(QLineEdit* field, const QString& text) {
 TEST(ControlSetViewTest, TheTableWritesToTheViewAndFollowsIt) {
     Fixture f;
     typeInto(f.set.centreField(), "1 2 3");
-    expectNear(DVect3(1, 2, 3), f.view.getCenter(), tol, "centre");
+    expectNear(DVect3(1, 2, 3), f.view.getCenter(), "centre", tol);
     typeInto(f.set.rotationField(), "45 90 10");
-    expectNear(DVect3(45, 90, 10), f.view.getRotation(), tol, "rotation");
+    expectNear(DVect3(45, 90, 10), f.view.getRotation(), "rotation", tol);
     typeInto(f.set.distanceField(), "500");
     EXPECT_NEAR(500.0, f.view.getDistance(), tol);
     typeInto(f.set.magnificationField(), "2");
@@ -156,7 +154,7 @@ TEST(ControlSetViewTest, TheTableWritesToTheViewAndFollowsIt) {
     typeInto(f.set.radiusField(), "40");
     EXPECT_NEAR(40.0, f.view.getRadius(), 1e-9);
     typeInto(f.set.eyeField(), "1 2 103");
-    expectNear(DVect3(1, 2, 103), f.view.getEye(), 1e-9, "eye");
+    expectNear(DVect3(1, 2, 103), f.view.getEye(), "eye", 1e-9);
 
     const QStringList modes = {"Parallel", "Model", "First Person"};
     for (int i = 0; i < 3; ++i) {

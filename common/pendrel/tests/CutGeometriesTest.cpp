@@ -6,6 +6,7 @@
 #include "CPSimple.h"
 #include "CPWedge.h"
 #include "FaceMeasures.h"
+#include "NearVector.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,9 @@ namespace {
 using namespace morvel3d;
 using testsupport::areaOf;
 using testsupport::centroidOf;
+using testsupport::expectNear;
 
 constexpr double tol = 1e-12;
-
-void expectNear(const DVect3& a, const DVect3& b, const char* what) {
-    EXPECT_NEAR((a - b).mag(), 0.0, tol) << what << ": (" << a.x() << "," << a.y() << "," << a.z() << ")";
-}
 
 // The square [-1, 1]^2 in the plane z = z0, counter-clockwise about +z.
 CPFace square(double z0, QVariant tag) {
@@ -60,9 +58,9 @@ TEST(CutGeometries, BuiltNormalsAndPlacementFromTheView) {
     EXPECT_EQ(simple.getNormal(0), DVect3(0, 0, 1));
     EXPECT_EQ(wedge.getNormal(0), DVect3(1, 0, 0));
     EXPECT_EQ(wedge.getNormal(1), DVect3(0, 1, 0));
-    expectNear(wedge.axis01(), {0, 0, -1}, "wedge axis");
-    expectNear(wedge.inward01(), {0, 1, 0}, "within plane 0 towards the front of plane 1");
-    expectNear(wedge.inward10(), {1, 0, 0}, "within plane 1 towards the front of plane 0");
+    expectNear({0, 0, -1}, wedge.axis01(), "wedge axis", tol);
+    expectNear({0, 1, 0}, wedge.inward01(), "within plane 0 towards the front of plane 1", tol);
+    expectNear({1, 0, 0}, wedge.inward10(), "within plane 1 towards the front of plane 0", tol);
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 2; ++k)
             for (int j = 0; j < 3; ++j)
@@ -73,13 +71,13 @@ TEST(CutGeometries, BuiltNormalsAndPlacementFromTheView) {
     wedge.initialize(o, a, b);
     octant.initialize(o, a, b);
     EXPECT_EQ(simple.getOrigin(), o);
-    expectNear(simple.getNormal(0), {0, 0, 1}, "simple N0 = a");
-    expectNear(wedge.getNormal(0), {0, 1, 0}, "wedge N0 = a x b");
-    expectNear(wedge.getNormal(1), {0, 0, 1}, "wedge N1 = a");
-    expectNear(wedge.axis01(), {-1, 0, 0}, "axis follows the normals");
-    expectNear(octant.getNormal(0), {0, 0, 1}, "octant N0 = a");
-    expectNear(octant.getNormal(1), {1, 0, 0}, "octant N1 = b");
-    expectNear(octant.getNormal(2), {0, 1, 0}, "octant N2 = a x b");
+    expectNear({0, 0, 1}, simple.getNormal(0), "simple N0 = a", tol);
+    expectNear({0, 1, 0}, wedge.getNormal(0), "wedge N0 = a x b", tol);
+    expectNear({0, 0, 1}, wedge.getNormal(1), "wedge N1 = a", tol);
+    expectNear({-1, 0, 0}, wedge.axis01(), "axis follows the normals", tol);
+    expectNear({0, 0, 1}, octant.getNormal(0), "octant N0 = a", tol);
+    expectNear({1, 0, 0}, octant.getNormal(1), "octant N1 = b", tol);
+    expectNear({0, 1, 0}, octant.getNormal(2), "octant N2 = a x b", tol);
     EXPECT_NEAR(wedge.getOrientation(1).getDip(), 0.0, tol);
     EXPECT_NEAR(wedge.getOrientation(7).getDip(), M_PI / 2, tol) << "any other index is plane 0";
 }
@@ -185,12 +183,12 @@ TEST(CutGeometries, EdgesOfTheWedgeAndTheOctant) {
         ASSERT_EQ(front.size(), c.frontPieces.size());
         ASSERT_EQ(back.size(), c.backPieces.size());
         for (std::size_t i = 0; i < front.size(); ++i) {
-            expectNear(front[i].first.position, c.frontPieces[i].first, "front, first end");
-            expectNear(front[i].second.position, c.frontPieces[i].second, "front, second end");
+            expectNear(c.frontPieces[i].first, front[i].first.position, "front, first end", tol);
+            expectNear(c.frontPieces[i].second, front[i].second.position, "front, second end", tol);
         }
         for (std::size_t i = 0; i < back.size(); ++i) {
-            expectNear(back[i].first.position, c.backPieces[i].first, "back, first end");
-            expectNear(back[i].second.position, c.backPieces[i].second, "back, second end");
+            expectNear(c.backPieces[i].first, back[i].first.position, "back, first end", tol);
+            expectNear(c.backPieces[i].second, back[i].second.position, "back, second end", tol);
         }
         if (c.e.flags && c.front) {
             EXPECT_EQ(front[0].flags, c.e.flags);
@@ -234,12 +232,12 @@ TEST(CutGeometries, FacesSplitIntoFrontAndOrderedBackPieces) {
         ASSERT_EQ(back.size(), c.backCentroids.size());
         double area = 0;
         for (std::size_t i = 0; i < front.size(); ++i) {
-            expectNear(centroidOf(front[i]), c.frontCentroids[i], "front piece");
+            expectNear(c.frontCentroids[i], centroidOf(front[i]), "front piece", tol);
             EXPECT_EQ(front[i].tag, QVariant(7));
             area += areaOf(front[i]).z();
         }
         for (std::size_t i = 0; i < back.size(); ++i) {
-            expectNear(centroidOf(back[i]), c.backCentroids[i], "back piece");
+            expectNear(c.backCentroids[i], centroidOf(back[i]), "back piece", tol);
             EXPECT_EQ(back[i].tag, QVariant(7));
             area += areaOf(back[i]).z();
         }
@@ -273,8 +271,8 @@ TEST(CutGeometries, CutSurfaceMeetsFacesEdgesAndSolids) {
     CPVertexArray points;
     EXPECT_TRUE(wedge.isEdgeOnSurface(edge({-1, 2, 0}, {2, -1, 0}), &points));
     ASSERT_EQ(points.size(), 2u);
-    expectNear(points[0].position, {0, 1, 0}, "plane 0 first");
-    expectNear(points[1].position, {1, 0, 0}, "then plane 1");
+    expectNear({0, 1, 0}, points[0].position, "plane 0 first", tol);
+    expectNear({1, 0, 0}, points[1].position, "then plane 1", tol);
     CPVertexArray outside;
     EXPECT_FALSE(wedge.isEdgeOnSurface(edge({-1, -2, 0}, {1, -2, 0}), &outside))
         << "crosses plane 0 where it is no part of the wedge";
@@ -288,7 +286,7 @@ TEST(CutGeometries, CutSurfaceMeetsFacesEdgesAndSolids) {
         SCOPED_TRACE(i);
         DVect3 axis(0, 0, 0);
         axis[i] = 1;
-        expectNear(areaOf(quarters[i]), axis, "a unit quarter facing along its plane's normal");
+        expectNear(axis, areaOf(quarters[i]), "a unit quarter facing along its plane's normal", tol);
         for (const CPVertex& v : quarters[i].vertices) {
             EXPECT_NEAR(v.position[i], 0.0, tol);
             EXPECT_TRUE(octant.isVertexOnFrontside(v));
@@ -303,7 +301,7 @@ TEST(CutGeometries, CutSurfaceMeetsFacesEdgesAndSolids) {
     CPFaceArray section;
     EXPECT_TRUE(level.isSolidOnSurface(cube(), &section));
     ASSERT_EQ(section.size(), 1u);
-    expectNear(areaOf(section[0]), {0, 0, 4}, "the whole level section");
+    expectNear({0, 0, 4}, areaOf(section[0]), "the whole level section", tol);
 }
 
 TEST(CutGeometries, ParallelNormalsKeepEverythingInTheirClips) {

@@ -16,6 +16,7 @@
 
 #include "EntityProbes.h"
 #include "HalfSpace.h"
+#include "NearVector.h"
 #include "PlanTarget.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::expectNear;
 using testsupport::Lines;
 using testsupport::Words;
 
@@ -323,11 +325,6 @@ void drag(Dragged& cut, PlanTarget& target, QPoint from, const QVector<QPoint>& 
     }
 }
 
-void expectNear(const DVect3& expected, const DVect3& actual, const char* what) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(expected[i], actual[i], 1e-9) << what << " component " << i;
-}
-
 // The plan target shows x right and y up at 100 pixels per metre, the
 // viewer at +z; the window point (200, 149) is the model's origin, at the
 // widget point (200, 150).
@@ -459,6 +456,34 @@ TEST(CutPlaneDrag, thePlaneIsDrawnThroughTheOriginSizedByTheModel) {
     ASSERT_EQ(3, empty.drawn.size());
     EXPECT_NEAR(2.0, (empty.drawn[0].vertices[1] - empty.drawn[0].vertices[0]).mag(), 1e-12)
         << "side 2 without a model";
+}
+
+TEST(CutPlaneDrag, thePreviewSquareLiesInThePlaneForEveryNormal) {
+    // level, steep, just inside and just outside the cone about z where
+    // the square's sides are taken from x in place of z
+    const double s = std::sqrt(1.0 - 0.81);
+    for (const DVect3& n : {DVect3(0, 0, 1), DVect3(0, 0, -1), DVect3(1, 0, 0), DVect3(1, 2, 3).unit(),
+                            DVect3(s, 0, 0.9), DVect3(0, s + 1e-6, 0.9).unit()}) {
+        PlanTarget target;
+        const DVect3 o(1, -2, 0.5);
+        const std::array<DVect3, 4> corners = CutPlaneObject::renderPlaneSquare(&target, o, n, 1.5, QColor(10, 20, 30));
+        ASSERT_EQ(1, target.drawn.size());
+        EXPECT_EQ(RenderTarget::Quads, target.drawn[0].kind);
+        EXPECT_EQ(QColor(10, 20, 30), target.drawn[0].color);
+        EXPECT_EQ(96, target.drawn[0].alpha);
+        ASSERT_EQ(4, target.drawn[0].vertices.size());
+        DVect3 sum(0, 0, 0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(corners[i], target.drawn[0].vertices[i]);
+            sum = sum + corners[i];
+            const DVect3 side = corners[(i + 1) % 4] - corners[i];
+            const DVect3 next = corners[(i + 2) % 4] - corners[(i + 1) % 4];
+            EXPECT_NEAR(0.0, (corners[i] - o).dot(n), 1e-12) << "in the plane";
+            EXPECT_NEAR(3.0, side.mag(), 1e-12) << "sides of twice the half size";
+            EXPECT_NEAR(0.0, side.dot(next), 1e-12) << "square corners";
+        }
+        expectNear(o, sum / 4.0, "centred on the origin");
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "EntityProbes.h"
 #include "NearVector.h"
+#include "PlanTarget.h"
 #include "ViewedPlanTarget.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -233,6 +235,28 @@ TEST(CutPlaneWedge, TheHandleIsFoundAlongItsLineAndTurnsPlaneTwo) {
         EXPECT_TRUE(wedge.isVertexOnFrontside(CPVertex(v))) << "the half-planes bound the front region";
     ASSERT_EQ(target.drawn[2].vertices.size(), 2);
     expectNear({2, 0, 0}, target.drawn[2].vertices[1], "the handle's end");
+}
+
+// The origin's marker and the "Move Cut" disc share one screen point, the
+// window point rounded to the nearest pixel.
+TEST(CutPlaneWedge, TheOriginMarkerSitsWhereTheMoveDiscIs) {
+    // the origin at window (200.6, 149.6): viewport (201, 150), widget (201, 149)
+    PlanTarget target;
+    target.centre = DVect3(200.6, 149.6, 0.5);
+    for (CutPlaneObject* cut :
+         std::initializer_list<CutPlaneObject*>{new CutPlaneObjectWedge, new CutPlaneObjectOctant}) {
+        std::unique_ptr<CutPlaneObject> owner(cut);
+        SCOPED_TRACE(cut->getKeyword().toStdString());
+        EXPECT_EQ(cut->originOnViewport(&target), DVect2(201, 150));
+        target.controlPoints.clear();
+        cut->interactiveRender(&target);
+        ASSERT_EQ(target.controlPoints.size(), 1);
+        EXPECT_EQ(target.controlPoints[0], DVect2(201, 150));
+        // t = 400 / 64 = 6 pixels either side of x = 201
+        EXPECT_EQ(cut->getModeFromPosition(&target, QPoint(195, 149)), CutPlaneObject::moveMode);
+        EXPECT_EQ(cut->getModeFromPosition(&target, QPoint(207, 149)), CutPlaneObject::moveMode);
+        EXPECT_EQ(cut->getModeFromPosition(&target, QPoint(194, 149)), CutPlaneObject::rotateMode);
+    }
 }
 
 TEST(CutPlaneOctant, ThreeIndependentPlanesKeywordsAndBlock) {

@@ -14,6 +14,7 @@
 #include "cassel/PlotItem.h"
 
 #include "support/HalfSpace.h"
+#include "support/StubPlotItem.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,6 @@
 namespace {
 
 using namespace morvel3d;
-
-class Item : public PlotItem {
-public:
-    Item(const QString& type, bool ranged) : type_(type), ranged_(ranged) {}
-    QString getTypeName() const override { return type_; }
-    QString getTypeNameString() const override { return type_ + QStringLiteral(" Item"); }
-    QList<Entry> getTreeNames() const override { return {}; }
-    PlotItem* getClone(QObject*) const override { return nullptr; }
-    bool usesRange() const override { return ranged_; }
-    QString type_;
-    bool ranged_;
-};
 
 class Half : public CutPlaneObject {
 public:
@@ -58,8 +47,8 @@ QImage resourceImage(const char* name) { return iconImage(QIcon(QString::fromLat
 struct Fixture {
     Fixture() : page(31, QStringLiteral("Listed.plt"), false) {
         page.initialize();
-        contour = new Item(QStringLiteral("Contour"), true);
-        springs = new Item(QStringLiteral("Springs"), false);
+        contour = new StubPlotItem(QStringLiteral("Contour"), {}, true, QStringLiteral("Contour Item"));
+        springs = new StubPlotItem(QStringLiteral("Springs"), {}, false, QStringLiteral("Springs Item"));
         page.addItem(contour);
         page.addItem(springs);
         plane = new Half;
@@ -85,8 +74,8 @@ struct Fixture {
     InteractiveTarget* target() const { return page.getInteractiveTarget(); }
 
     PlotPage page;
-    Item* contour;
-    Item* springs;
+    StubPlotItem* contour;
+    StubPlotItem* springs;
     Half* plane;
     PlotItemList* list;
 };
@@ -286,7 +275,7 @@ TEST(PlotItemListTest, TheMenuActsOnTheRowUnderTheMouse) {
 
     // delete through the menu's slot: the row clicked, the item gone
     f.click(1, 2);
-    QPointer<Item> springs = f.springs;
+    QPointer<StubPlotItem> springs = f.springs;
     f.list->onDeletePlotItem();
     EXPECT_EQ(5, f.list->topLevelItemCount());
     EXPECT_EQ(nullptr, f.list->clickedRow());

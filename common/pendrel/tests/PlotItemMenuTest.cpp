@@ -10,6 +10,7 @@
 #include "cassel/PlotItemRegistry.h"
 
 #include "support/HalfSpace.h"
+#include "support/StubPlotItem.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,6 @@
 namespace {
 
 using namespace morvel3d;
-
-class Item : public PlotItem {
-public:
-    Item(const QString& type, QList<Entry> entries) : type_(type), entries_(std::move(entries)) {}
-    QString getTypeName() const override { return type_; }
-    QString getTypeNameString() const override { return type_; }
-    QString getKeyword() const override { return type_.toLower(); }
-    QList<Entry> getTreeNames() const override { return entries_; }
-    PlotItem* getClone(QObject*) const override { return nullptr; }
-    QString type_;
-    QList<Entry> entries_;
-};
 
 class Cut : public CutPlaneObject {
 public:
@@ -93,12 +82,12 @@ QTreeWidgetItem* node(const QTreeWidget& tree, const QString& path) {
 
 TEST(PlotItemMenuTest, EntriesSortByPrefixOrderAsTextAndName) {
     Registries r(true);
-    r.plotItems->registerPrototype(new Item("Fluid", {{"Fluid/Pressure", "fluid pressure", 3, 0},
-                                                      {"Fluid/Aperture", "apertures", 4, 0},
-                                                      {"//", "no path", 0, 0},
-                                                      {"", "no path", 0, 0}}));
-    r.plotItems->registerPrototype(new Item("Axes", {{"Axes", "the axes", 0, 2}}));
-    r.plotItems->registerPrototype(new Item("Grid", {{"Grid", "the grid", 0, 10}}));
+    r.plotItems->registerPrototype(new StubPlotItem("Fluid", {{"Fluid/Pressure", "fluid pressure", 3, 0},
+                                                              {"Fluid/Aperture", "apertures", 4, 0},
+                                                              {"//", "no path", 0, 0},
+                                                              {"", "no path", 0, 0}}));
+    r.plotItems->registerPrototype(new StubPlotItem("Axes", {{"Axes", "the axes", 0, 2}}));
+    r.plotItems->registerPrototype(new StubPlotItem("Grid", {{"Grid", "the grid", 0, 10}}));
     r.cutPlanes->add(new Cut("Plane"));
     PlotItemMenu menu(nullptr, true);
     EXPECT_EQ(QStringList({"Grid [C 10Grid]", "Axes [C 2Axes]", "Fluid [D 0Fluid]", "  Aperture [D 0Aperture]",
@@ -121,7 +110,8 @@ TEST(PlotItemMenuTest, EntriesSortByPrefixOrderAsTextAndName) {
 
     // a later registration joins a group, which keeps its first key, and
     // sorts the whole tree
-    r.plotItems->registerPrototype(new Item("Joint", {{"Fluid/Joints", "joints", 1, 7}, {"Axes", "again", 5, 1}}));
+    r.plotItems->registerPrototype(
+        new StubPlotItem("Joint", {{"Fluid/Joints", "joints", 1, 7}, {"Axes", "again", 5, 1}}));
     EXPECT_EQ(QStringList({"Cutting Planes [A 0Cutting Planes]", "  Plane [A 0Plane]", "Clip Box [B 0Clip Box]",
                            "Grid [C 10Grid]", "Axes [C 2Axes]", "Fluid [D 0Fluid]", "  Aperture [D 0Aperture]",
                            "  Pressure [D 0Pressure]", "  Joints [D 7Joints]"}),
@@ -162,7 +152,7 @@ TEST(PlotItemMenuTest, CutPlanesAndClipBoxNeedARegisteredCutType) {
 
 TEST(PlotItemMenuTest, DoubleClicksAskForThePrototypeTheCutOrTheClipBox) {
     Registries r(true);
-    r.plotItems->registerPrototype(new Item("Fluid", {{"Fluid/Pressure", "", 3, 0}}));
+    r.plotItems->registerPrototype(new StubPlotItem("Fluid", {{"Fluid/Pressure", "", 3, 0}}));
     r.cutPlanes->add(new Cut("Plane"));
     r.cutPlanes->add(new Cut("Octant"));
     PlotItemMenu menu(nullptr, true);

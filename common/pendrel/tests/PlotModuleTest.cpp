@@ -4,6 +4,7 @@
 
 #include "support/ModalAnswer.h"
 #include "support/QtPrinters.h"
+#include "support/StubPlotItem.h"
 
 #include "ControlPanelEntryPlotPage.h"
 #include "CutPlaneRegistryGui.h"
@@ -30,6 +31,7 @@
 #include "vessik/RangeList.h"
 
 #include "FakeProgram.h"
+#include "RangeKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -416,22 +418,9 @@ namespace {
 
 using namespace morvel3d;
 
-class RangedItem : public PlotItem {
-public:
-    QString getTypeName() const override { return QStringLiteral("Contour"); }
-    QString getTypeNameString() const override { return QStringLiteral("Contour Plot"); }
-    QList<Entry> getTreeNames() const override { return {}; }
-    PlotItem* getClone(QObject*) const override { return nullptr; }
-    bool usesRange() const override { return true; }
-};
-
 TEST_F(PlotModuleTest, theRangeDialogOpensOnlyUnderAClaimOfTheProgramForAnItemWithARange) {
     qRegisterMetaType<DisplayTarget*>();
-    FakeProgram program;
-    RangeElementRegistry kinds;
-    RangeList named;
-    program.offer<IRangeElementRegistry>(&kinds);
-    program.registerInterface("RangeListProject", static_cast<IRangeList*>(&named), true);
+    testsupport::RangeKernel kernel;
     GuiRangeElementRegistry editors{nullptr};
 
     struct Case {
@@ -448,11 +437,11 @@ TEST_F(PlotModuleTest, theRangeDialogOpensOnlyUnderAClaimOfTheProgramForAnItemWi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlotPage* page = module_->createPlotPage(0, QString(), false);
-        auto* item = new RangedItem;
+        auto* item = new StubPlotItem(QStringLiteral("Contour"), {}, true, QStringLiteral("Contour Plot"));
         if (c.ranged) item->setRange(new GuiRange(item));
         page->addItem(item);
         PlotPage::current_ = c.current ? page : nullptr;
-        std::unique_ptr<ProgramInAccess> held(c.held ? new ProgramInAccess(&program) : nullptr);
+        std::unique_ptr<ProgramInAccess> held(c.held ? new ProgramInAccess(&kernel.program) : nullptr);
         module_->editPlotItemRange(item);
         auto* dialog = qobject_cast<RangeDialog*>(module_->getControlPanelEntry()->topWidgetFor(page));
         EXPECT_EQ(c.opens, dialog != nullptr);

@@ -8,6 +8,7 @@
 #include "GlobalPlotPageProperties.h"
 #include "PlotPage.h"
 #include "RenderTargetDXF.h"
+#include "WaitCursor.h"
 
 #include "cassel/ClipBox.h"
 #include "cassel/PlotItem.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
@@ -289,6 +291,26 @@ TEST(DXFWarningDialog, closingWithoutTheTickLeavesTheWarningOn) {
         box->setChecked(false); // ticked and unticked
     }
     EXPECT_TRUE(morvel3d::GlobalPlotPageProperties::global_->getDXFWarning());
+}
+
+TEST(WaitCursor, isTakenOffOnceWhetherReleasedEarlyOrAtTheEndOfItsScope) {
+    ASSERT_EQ(nullptr, QApplication::overrideCursor());
+    QApplication::setOverrideCursor(Qt::CrossCursor); // someone else's, beneath
+    {
+        morvel3d::WaitCursor wait;
+        ASSERT_NE(nullptr, QApplication::overrideCursor());
+        EXPECT_EQ(Qt::WaitCursor, QApplication::overrideCursor()->shape());
+        wait.release();
+        wait.release();
+        EXPECT_EQ(Qt::CrossCursor, QApplication::overrideCursor()->shape());
+    }
+    ASSERT_NE(nullptr, QApplication::overrideCursor());
+    EXPECT_EQ(Qt::CrossCursor, QApplication::overrideCursor()->shape());
+    { morvel3d::WaitCursor wait; }
+    ASSERT_NE(nullptr, QApplication::overrideCursor());
+    EXPECT_EQ(Qt::CrossCursor, QApplication::overrideCursor()->shape());
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
 }
 
 TEST(PlotPageExport, theExportMenuIsBuiltOnceWithItsFiveEntries) {

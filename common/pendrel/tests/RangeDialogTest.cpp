@@ -23,6 +23,7 @@
 
 #include "FakeProgram.h"
 #include "ModalAnswer.h"
+#include "RangeKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,8 @@ public:
     bool not_ = false;
 };
 
-struct Kernel {
-    Kernel() {
-        kinds.add(new Kind);
-        program.offer<IRangeElementRegistry>(&kinds);
-        program.registerInterface("RangeListProject", static_cast<IRangeList*>(&named), true);
-    }
-    FakeProgram program;
-    RangeElementRegistry kinds;
-    RangeList named;
+struct Kernel : testsupport::RangeKernel {
+    Kernel() { kinds.add(new Kind); }
 };
 
 struct Fixture {

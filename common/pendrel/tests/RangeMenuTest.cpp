@@ -12,6 +12,7 @@
 #include "vessik/RangeList.h"
 
 #include "FakeProgram.h"
+#include "RangeKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,13 @@ public:
     QString name_;
 };
 
-struct Kernel {
-    explicit Kernel(bool withKinds) {
+struct Kernel : testsupport::RangeKernel {
+    explicit Kernel(bool withKinds) : RangeKernel(withKinds) {
         kinds.add(new Kind("Box"));
         kinds.add(new Kind("Group"));
-        if (withKinds) program.offer<IRangeElementRegistry>(&kinds);
-        program.registerInterface("RangeListProject", static_cast<IRangeList*>(&named), true);
         named.add(static_cast<const IRange&>(Range("Stage 1")));
         named.add(static_cast<const IRange&>(Range("Stage 2")));
     }
-    FakeProgram program;
-    RangeElementRegistry kinds;
-    RangeList named;
 };
 
 struct Row {

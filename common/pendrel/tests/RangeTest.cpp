@@ -9,6 +9,7 @@
 #include "cassel/PickObject.h"
 #include "cassel/PlotItemRange.h"
 #include "support/FakeProgram.h"
+#include "support/RangeKernel.h"
 #include "vessik/IContainer.h"
 #include "vessik/IRangeElement.h"
 #include "vessik/RangeElementRegistry.h"
@@ -53,15 +54,8 @@ public:
     bool not_ = false;
 };
 
-struct Kernel {
-    Kernel() {
-        kinds.add(new TypeElement);
-        program.offer<morvel3d::IRangeElementRegistry>(&kinds);
-        program.registerInterface("RangeListProject", static_cast<morvel3d::IRangeList*>(&named), true);
-    }
-    FakeProgram program;
-    morvel3d::RangeElementRegistry kinds;
-    morvel3d::RangeList named;
+struct Kernel : testsupport::RangeKernel {
+    Kernel() { kinds.add(new TypeElement); }
 };
 
 TEST(GuiRange, makesTheElementsTheProgramOffersAndAnnouncesThem) {

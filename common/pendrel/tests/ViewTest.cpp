@@ -5,6 +5,8 @@
 
 #include "gorsk/Exception.h"
 
+#include "support/NearVector.h"
+
 #include <gtest/gtest.h>
 
 #include <QDataStream>
@@ -14,13 +16,9 @@
 namespace {
 
 using morvel3d::View;
+using testsupport::expectNear;
 
 constexpr double tight = 1e-12;
-
-void expectNear(const DVect3& expected, const DVect3& actual, double tolerance, const char* what) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(expected[i], actual[i], tolerance) << what << " component " << i;
-}
 
 TEST(View, anglesGiveTheScreenFrame) {
     struct Case {
@@ -41,9 +39,9 @@ TEST(View, anglesGiveTheScreenFrame) {
     for (const Case& c : cases) {
         View view;
         view.setRotation(c.rotation);
-        expectNear(c.normal, view.getNormal(), tight, "normal");
-        expectNear(c.up, view.getUp(), tight, "up");
-        expectNear(c.right, view.getSideways(), tight, "right");
+        expectNear(c.normal, view.getNormal(), "normal", tight);
+        expectNear(c.up, view.getUp(), "up", tight);
+        expectNear(c.right, view.getSideways(), "right", tight);
     }
 }
 
@@ -54,14 +52,14 @@ TEST(View, theFrameIsRightHandedAndAnglesReadBackForAnyRotation) {
             for (double roll : {0.0, 45.0, 300.0}) {
                 view.setRotation(DVect3(dip, direction, roll));
                 const DVect3 n = view.getNormal(), u = view.getUp(), r = view.getSideways();
-                expectNear(n, r.cross(u), 1e-12, "r x u");
-                expectNear(DVect3(dip, direction, roll), view.getRotation(), 1e-9, "rotation");
+                expectNear(n, r.cross(u), "r x u", 1e-12);
+                expectNear(DVect3(dip, direction, roll), view.getRotation(), "rotation", 1e-9);
                 // the eye lies on the normal at the distance
-                expectNear(view.getCenter() + n * view.getDistance(), view.getEye(), 1e-9, "eye");
+                expectNear(view.getCenter() + n * view.getDistance(), view.getEye(), "eye", 1e-9);
             }
     // dips beyond 180 are the same screen from the opposite azimuth
     view.setRotation(DVect3(200, 10, 0));
-    expectNear(DVect3(160, 190, 180), view.getRotation(), 1e-9, "normalised");
+    expectNear(DVect3(160, 190, 180), view.getRotation(), "normalised", 1e-9);
 }
 
 TEST(View, setEyeKeepsTheCentreAndTheRoll) {
@@ -69,10 +67,10 @@ TEST(View, setEyeKeepsTheCentreAndTheRoll) {
     view.setCenter(DVect3(1, 2, 3));
     view.setRotation(DVect3(30, 40, 25));
     view.setEye(DVect3(1, -8, 3));
-    expectNear(DVect3(1, -8, 3), view.getEye(), 1e-9, "eye");
-    expectNear(DVect3(1, 2, 3), view.getCenter(), tight, "centre");
+    expectNear(DVect3(1, -8, 3), view.getEye(), "eye", 1e-9);
+    expectNear(DVect3(1, 2, 3), view.getCenter(), "centre", tight);
     EXPECT_NEAR(10.0, view.getDistance(), 1e-12);
-    expectNear(DVect3(90, 180, 25), view.getRotation(), 1e-9, "rotation");
+    expectNear(DVect3(90, 180, 25), view.getRotation(), "rotation", 1e-9);
     // the eye at the centre is refused
     view.setEye(DVect3(1, 2, 3));
     EXPECT_NEAR(10.0, view.getDistance(), 1e-12);
@@ -84,12 +82,12 @@ TEST(View, dragsTurnTheSceneWithTheMouse) {
     // half the width to the right: the scene turns 90° about the screen's up,
     // its top face now faces right, so the eye sits in the west
     view.rotateByDrag(QPoint(0, 50), QPoint(50, 50), QSize(100, 100), false);
-    expectNear(DVect3(-1, 0, 0), view.getNormal(), 1e-12, "normal");
-    expectNear(DVect3(0, 1, 0), view.getUp(), 1e-12, "up");
+    expectNear(DVect3(-1, 0, 0), view.getNormal(), "normal", 1e-12);
+    expectNear(DVect3(0, 1, 0), view.getUp(), "up", 1e-12);
     // half the height down: the front turns down, the eye moves up
     view.setRotation(DVect3(90, 180, 0));
     view.rotateByDrag(QPoint(50, 0), QPoint(50, 50), QSize(100, 100), false);
-    expectNear(DVect3(0, 0, 1), view.getNormal(), 1e-12, "normal after the vertical drag");
+    expectNear(DVect3(0, 0, 1), view.getNormal(), "normal after the vertical drag", 1e-12);
     // a quarter turn counter-clockwise about the centre rolls by -90
     view.setRotation(DVect3(0, 180, 0));
     view.rotateByDrag(QPoint(100, 50), QPoint(50, 0), QSize(100, 100), true);
@@ -103,14 +101,14 @@ TEST(View, panningMovesEyeAndCentreInTheScreenFrame) {
     const double s = view.getPanScale();
     EXPECT_NEAR(view.getRadius(), s, tight);
     view.translate(DVect3(0, -0.05 * s, 0));
-    expectNear(DVect3(-0.05 * s, 0, 0), view.getCenter(), 1e-12, "sideways");
+    expectNear(DVect3(-0.05 * s, 0, 0), view.getCenter(), "sideways", 1e-12);
     view.translate(DVect3(0, 0, 0.05 * s));
-    expectNear(DVect3(-0.05 * s, 0.05 * s, 0), view.getCenter(), 1e-12, "up");
+    expectNear(DVect3(-0.05 * s, 0.05 * s, 0), view.getCenter(), "up", 1e-12);
     // a right drag moves the scene with the mouse: the camera goes the
     // other way by the pixels' length at the centre
     view.setCenter(DVect3());
     view.translateByDrag(QPoint(0, 0), QPoint(10, 0), QSize(200, 100), DVect3());
-    expectNear(DVect3(-10 * 2 * view.getRadius() / 100, 0, 0), view.getCenter(), 1e-12, "drag");
+    expectNear(DVect3(-10 * 2 * view.getRadius() / 100, 0, 0), view.getCenter(), "drag", 1e-12);
 }
 
 // A window without width or height (a page being laid out) gives no pixel
@@ -167,12 +165,12 @@ TEST(View, resetFitsTheModelAndSnapRoundsTheAngles) {
     view.setRotation(DVect3(10, 20, 30));
     view.setMagnification(3.0);
     view.reset(true);
-    expectNear(DVect3(1, 2, 2), view.getCenter(), tight, "centre");
+    expectNear(DVect3(1, 2, 2), view.getCenter(), "centre", tight);
     EXPECT_NEAR(1.1 * 3.0, view.getRadius(), 1e-12);
-    expectNear(View::defaultRotation(), view.getRotation(), tight, "rotation");
+    expectNear(View::defaultRotation(), view.getRotation(), "rotation", tight);
     view.setRotation(DVect3(52, 208, 7));
     view.snap(15);
-    expectNear(DVect3(45, 210, 0), view.getRotation(), 1e-9, "snapped");
+    expectNear(DVect3(45, 210, 0), view.getRotation(), "snapped", 1e-9);
 }
 
 TEST(View, aStoredViewReadsBackAndADamagedOneChangesNothing) {
@@ -190,7 +188,7 @@ TEST(View, aStoredViewReadsBackAndADamagedOneChangesNothing) {
     View copy;
     QDataStream in(bytes);
     copy.restore(in);
-    expectNear(view.getEye(), copy.getEye(), 1e-9, "eye");
+    expectNear(view.getEye(), copy.getEye(), "eye", 1e-9);
     EXPECT_EQ(View::Parallel, copy.getViewMode());
     EXPECT_EQ(5.0, copy.getMinClipPlaneDistance());
 
@@ -202,7 +200,7 @@ TEST(View, aStoredViewReadsBackAndADamagedOneChangesNothing) {
     const DVect3 eye = untouched.getEye();
     QDataStream bad(damaged);
     EXPECT_THROW(untouched.restore(bad), Exception);
-    expectNear(eye, untouched.getEye(), 0, "eye after a refusal");
+    expectNear(eye, untouched.getEye(), "eye after a refusal", 0);
 }
 
 } // namespace
@@ -215,7 +213,7 @@ TEST(View, snappingToANormalLooksAlongItWithNoRoll) {
     for (const DVect3& n : normals) {
         View view;
         view.snapToNormal(n);
-        expectNear(n / n.mag(), view.getNormal(), 1e-12, "toward the viewer");
+        expectNear(n / n.mag(), view.getNormal(), "toward the viewer", 1e-12);
         EXPECT_NEAR(0.0, view.getRotation().z(), tight) << "no roll";
         EXPECT_NEAR(0.0, view.getSideways().z(), 1e-12) << "the screen's right stays level";
     }

@@ -3,7 +3,8 @@
 // in plan, pixelsPerMetre pixels per metre, about the window point of the model's
 // origin (window y up, depth 0.5 at z = 0, falling by 0.1 per metre
 // towards the viewer at +z). It keeps the primitives drawn (kind, colour and
-// vertices) and the state calls' balance; every other call does nothing
+// vertices), the control points marked and the state calls' balance; every
+// other call does nothing
 // (RenderTargetNull).
 
 #include "cassel/RenderTargetNull.h"
@@ -24,6 +25,7 @@ public:
     double pixelsPerMetre = 100.0;
     DCube extent;
     QVector<Primitive> drawn;
+    QVector<DVect2> controlPoints;
     int attributeDepth = 0;
 
     QSize getWindowSize() const override { return window; }
@@ -56,6 +58,7 @@ public:
         color_ = QColor::fromRgbF(r, g, b);
         alpha_ = int(a * 255);
     }
+    void renderControlPoint(const DVect2& p) override { controlPoints.push_back(p); }
     void pushAttributes(unsigned) override { ++attributeDepth; }
     void popAttributes() override { --attributeDepth; }
 
