@@ -127,8 +127,8 @@ TEST(View, dragsInAWindowWithoutAnAreaMoveNothing) {
         view.rotateByDrag(QPoint(0, 0), QPoint(40, 30), c.size, false);
         view.rotateByDrag(QPoint(0, 0), QPoint(40, 30), c.size, true);
         if (c.pan) view.translateByDrag(QPoint(0, 0), QPoint(40, 30), c.size, DVect3());
-        expectNear(rotation, view.getRotation(), 0.0, "rotation");
-        expectNear(center, view.getCenter(), 0.0, "centre");
+        expectNear(rotation, view.getRotation(), "rotation", 0.0);
+        expectNear(center, view.getCenter(), "centre", 0.0);
     }
 }
 
