@@ -8,12 +8,14 @@
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
+#include "cassel/VectorWords.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IParse.h"
 
 #include <QBoxLayout>
 #include <QDataStream>
+#include <QLocale>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -79,12 +81,8 @@ bool tryInt(morvel::IParse& parse, int* value) {
     return true;
 }
 
-DVect3 readVector(morvel::IParse& parse) {
-    const double x = parse.requireDouble(-largest, largest);
-    const double y = parse.requireDouble(-largest, largest);
-    const double z = parse.requireDouble(-largest, largest);
-    return {x, y, z};
-}
+// The shortest digits that read back to the same double.
+QString numberText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 } // namespace
 
@@ -575,10 +573,10 @@ void PlotItemScaleBox::modifyRange(morvel::IParse& parse) {
             setAutoRangeBool(parse.requireOnOff());
             break;
         case 2:
-            setModelMin(readVector(parse));
+            setModelMin(vectorwords::require(parse));
             break;
         case 3:
-            setModelMax(readVector(parse));
+            setModelMax(vectorwords::require(parse));
             break;
         case 4:
             setRangeMargin(parse.requireDouble(-largest, largest));
@@ -635,21 +633,18 @@ void PlotItemScaleBox::modifyGrid(morvel::IParse& parse) {
 }
 
 QStringList PlotItemScaleBox::getCommandSwitches() const {
-    auto vec = [](const char* word, const DVect3& v) {
-        return QStringLiteral("%1 %2,%3,%4").arg(word).arg(v.x()).arg(v.y()).arg(v.z());
-    };
+    auto vec = [](const char* word, const DVect3& v) { return QLatin1String(word) + ' ' + vectorwords::text(v); };
     QStringList w = PlotItem::getCommandSwitches();
     w << QStringLiteral("rangescale") << QStringLiteral("autorange ") + onOff(autoRange_) << vec("min", modelMin_)
-      << vec("max", modelMax_) << QStringLiteral("margin %1").arg(margin_) << QStringLiteral("caption")
+      << vec("max", modelMax_) << QStringLiteral("margin ") + numberText(margin_) << QStringLiteral("caption")
       << rangeCaption_.getCommandSwitches();
     w << QStringLiteral("axesscale ") + onOff(showAxes_) << QStringLiteral("label ") + onOff(showAxesLabels_)
       << axes_.getCommandSwitches();
     w << QStringLiteral("boxscale ") + onOff(showBox_) << box_.getCommandSwitches();
     w << QStringLiteral("gridscale") << QStringLiteral("major ") + onOff(showMajor_)
-      << QStringLiteral("autoscale ") + onOff(autoMajor_) << QString::number(majorScale_)
-      << majorLine_.getCommandSwitches();
+      << QStringLiteral("autoscale ") + onOff(autoMajor_) << numberText(majorScale_) << majorLine_.getCommandSwitches();
     w << QStringLiteral("minor ") + onOff(showMinor_) << QStringLiteral("autoscale ") + onOff(autoMinor_)
-      << QString::number(minorScale_) << minorLine_.getCommandSwitches();
+      << numberText(minorScale_) << minorLine_.getCommandSwitches();
     w << QStringLiteral("label ") + onOff(showLabels_) << QStringLiteral("autoscale ") + onOff(autoExponent_)
       << QString::number(exponent_) << labels_.getCommandSwitches() << labelLine_.getCommandSwitches();
     w << QStringLiteral("front ") + onOff(showFront_) << QStringLiteral("caption")

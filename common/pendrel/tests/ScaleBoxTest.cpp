@@ -185,7 +185,7 @@ TEST(ScaleBoxTest, CommandWordsSetTheBoxAndReadBack) {
     EXPECT_FALSE(box.getShowAxesLabelsBool());
 
     const QStringList switches = box.getCommandSwitches();
-    for (const char* s : {"rangescale", "autorange off", "min 0,0,0", "max 100,50,30", "margin 0", "boxscale off",
+    for (const char* s : {"rangescale", "autorange off", "min (0,0,0)", "max (100,50,30)", "margin 0", "boxscale off",
                           "gridscale", "major off", "autoscale off", "12", "front on"})
         EXPECT_TRUE(switches.contains(QString::fromLatin1(s))) << s;
     std::unique_ptr<morvel3d::PlotItem> clone(box.getClone(nullptr));
@@ -204,6 +204,92 @@ TEST(ScaleBoxTest, CommandWordsSetTheBoxAndReadBack) {
         } catch (const morvel::ParseError& e) {
             EXPECT_EQ(2, e.code()) << line;
         }
+    }
+}
+
+TEST(ScaleBoxTest, TheCommandSwitchesReplayIntoAFreshBox) {
+    struct Case {
+        const char* what;
+        DVect3 lower, upper;
+        double margin, major, minor;
+        int exponent;
+    };
+    const Case cases[] = {
+        {"whole numbers", {0, 0, 0}, {100, 50, 30}, 0, 10, 2, 0},
+        // spacings are read in single precision, so they are floats here
+        {"digits beyond six",
+         {1.0 / 3, -2.718281828459045, 1e-7},
+         {1234567.891, 0.1 + 0.2, 98765.4321},
+         0.123456789,
+         double(0.3f),
+         double(1.0f / 3),
+         -5},
+        {"large and tiny",
+         {-1e12, -7.25e9, -3},
+         {6.02214076e23, 1.5e-300, 42},
+         0.0625,
+         double(1e15f),
+         double(2.5e-7f),
+         300},
+    };
+    for (const Case& c : cases) {
+        PlotItemScaleBox box;
+        box.setAutoRangeBool(false);
+        box.setModelMin(c.lower);
+        box.setModelMax(c.upper);
+        box.setRangeMargin(c.margin);
+        box.setAutoGridMajorBool(false);
+        box.setAutoGridMinorBool(false);
+        box.setGridMajorScale(c.major);
+        box.setGridMinorScale(c.minor);
+        box.setAutoExponentBool(false);
+        box.setExponent(c.exponent);
+        const QStringList switches = box.getCommandSwitches();
+
+        PlotItemScaleBox fresh;
+        Words replay{testsupport::commandWords(switches)};
+        EXPECT_TRUE(fresh.modify(replay)) << c.what;
+        while (fresh.modify(replay)) {
+        } // the base's words end one call, as for any plot item
+        EXPECT_TRUE(replay.atEnd()) << c.what << ": stopped at " << replay.peek().toStdString();
+        // the box faces' own attribute words are left out: their list colour
+        // does not yet replay (it comes back gray)
+        const auto withoutFaces = [](QStringList w) {
+            const int from = w.indexOf(QStringLiteral("boxscale on")) + 1;
+            w.erase(w.begin() + from, w.begin() + w.indexOf(QStringLiteral("gridscale")));
+            return w;
+        };
+        EXPECT_EQ(withoutFaces(switches), withoutFaces(fresh.getCommandSwitches())) << c.what;
+        EXPECT_EQ(box.getModelMin(), fresh.getModelMin()) << c.what;
+        EXPECT_EQ(box.getModelMax(), fresh.getModelMax()) << c.what;
+        EXPECT_EQ(box.getRangeMargin(), fresh.getRangeMargin()) << c.what;
+        EXPECT_EQ(box.getGridMajorScale(), fresh.getGridMajorScale()) << c.what;
+        EXPECT_EQ(box.getGridMinorScale(), fresh.getGridMinorScale()) << c.what;
+        EXPECT_EQ(c.exponent, fresh.getExponent()) << c.what;
+    }
+}
+
+TEST(ScaleBoxTest, RangeVectorsReadFromOneWordOrThreeWords) {
+    struct Case {
+        const char* line;
+        DVect3 lower;
+    };
+    const Case cases[] = {
+        {"rangescale minimum (1,-2.5,3e4)", {1, -2.5, 3e4}},
+        {"rangescale minimum 1,-2.5,3e4", {1, -2.5, 3e4}},
+        {"rangescale minimum 1 -2.5 3e4", {1, -2.5, 3e4}},
+    };
+    for (const Case& c : cases) {
+        PlotItemScaleBox box;
+        Words w{QString::fromLatin1(c.line)};
+        EXPECT_TRUE(box.modify(w)) << c.line;
+        EXPECT_EQ(c.lower, box.getModelMin()) << c.line;
+    }
+    for (const char* line : {"rangescale minimum (1,2)", "rangescale minimum 1,2,x", "rangescale minimum 1 2 x",
+                             "rangescale minimum (1,inf,2)"}) {
+        PlotItemScaleBox box;
+        Words w{QString::fromLatin1(line)};
+        EXPECT_THROW(box.modify(w), morvel::ParseError) << line;
     }
 }
 
