@@ -204,6 +204,7 @@ void PlotItemScaleBox::setGridMajorScale(const double& v) {
 }
 
 void PlotItemScaleBox::setExponent(int e) {
+    e = std::clamp(e, -exponentLimit, exponentLimit);
     if (e == announcedExponent_) return;
     exponent_ = e;
     multiplier_ = std::pow(10.0, e);
@@ -236,7 +237,7 @@ void PlotItemScaleBox::updateExponent() {
     for (const DVect3* v : {&modelMin_, &modelMax_}) {
         const double m = std::max({std::fabs(v->x()), std::fabs(v->y()), std::fabs(v->z())});
         if (!(m > 0) || !std::isfinite(m)) continue;
-        const int k = int(std::floor(std::log10(m)));
+        const int k = std::clamp(int(std::floor(std::log10(m))), -exponentLimit, exponentLimit);
         e = any ? std::max(e, k) : k;
         any = true;
     }
@@ -617,6 +618,7 @@ void PlotItemScaleBox::modifyGrid(morvel::IParse& parse) {
                 if (parse.matchKeyword(QStringLiteral("autoscale"))) {
                     setAutoExponentBool(parse.requireOnOff());
                 } else if (tryInt(parse, &e)) {
+                    if (e < -exponentLimit || e > exponentLimit) parse.error(3);
                     setExponent(e);
                 } else if (!labels_.modify(parse) && !labelLine_.modify(parse)) {
                     break;
@@ -891,6 +893,7 @@ void PlotItemScaleBox::restore(QDataStream& stream) {
     qint32 e = 0;
     stream >> b >> e;
     check();
+    if (e < -exponentLimit || e > exponentLimit) throw Exception("The scale box's block is damaged.");
     setAutoExponentBool(b);
     setExponent(e);
     labelLine_.restore(stream);

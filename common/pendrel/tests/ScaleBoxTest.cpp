@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -178,7 +179,7 @@ TEST(ScaleBoxTest, CommandWordsSetTheBoxAndReadBack) {
     EXPECT_EQ(double(0.1f), box.getGridMajorScale()); // read in single precision
     EXPECT_EQ(double(0.05f), box.getGridMinorScale());
     EXPECT_FALSE(box.getAutoExponentBool());
-    EXPECT_EQ(12, box.getExponent()); // a command's exponent is not limited
+    EXPECT_EQ(12, box.getExponent()); // a command's exponent needs not follow the range
     EXPECT_TRUE(box.getShowFrontBool());
     EXPECT_FALSE(box.getShowBoxBool());
     EXPECT_TRUE(box.getShowAxesBool());
@@ -327,6 +328,81 @@ TEST(ScaleBoxTest, TheBlockRestoresTheSettingsAndAnUnchangedOneAnnouncesNothing)
     QDataStream truncated(cut);
     PlotItemScaleBox damaged;
     EXPECT_ANY_THROW(damaged.restore(truncated));
+}
+
+TEST(ScaleBoxTest, TheExponentStaysWhereTenToItIsANormalNumber) {
+    const int limit = PlotItemScaleBox::exponentLimit;
+    struct Command {
+        const char* line;
+        int exponent; // 0: refused with ParseError 3
+    };
+    const Command commands[] = {
+        {"gridscale label autoscale off 300", 300},      {"gridscale label autoscale off -300", -300},
+        {"gridscale label autoscale off 301", 0},        {"gridscale label autoscale off -400", 0},
+        {"gridscale label autoscale off 2147483647", 0},
+    };
+    for (const Command& c : commands) {
+        PlotItemScaleBox box;
+        Words w{QString::fromLatin1(c.line)};
+        if (c.exponent != 0) {
+            EXPECT_TRUE(box.modify(w)) << c.line;
+            EXPECT_EQ(c.exponent, box.getExponent()) << c.line;
+            continue;
+        }
+        try {
+            box.modify(w);
+            ADD_FAILURE() << c.line;
+        } catch (const morvel::ParseError& e) {
+            EXPECT_EQ(3, e.code()) << c.line;
+        }
+        EXPECT_EQ(0, box.getExponent()) << c.line;
+    }
+
+    struct Slot {
+        int given, kept;
+    };
+    for (const Slot& c : {Slot{1000, limit}, Slot{-1000, -limit}, Slot{-7, -7}}) {
+        PlotItemScaleBox box;
+        box.setAutoExponentBool(false);
+        box.setExponent(c.given);
+        EXPECT_EQ(c.kept, box.getExponent()) << c.given;
+        EXPECT_TRUE(std::isnormal(box.getMultiplier())) << c.given;
+    }
+
+    // a subnormal corner would give 10^-324, which is zero
+    PlotItemScaleBox tiny;
+    tiny.setAutoRangeBool(false);
+    tiny.setModelMin(DVect3(0, 0, 0));
+    tiny.setModelMax(DVect3(std::numeric_limits<double>::denorm_min(), 0, 0));
+    EXPECT_EQ(-limit, tiny.getExponent());
+    EXPECT_TRUE(std::isnormal(tiny.getMultiplier()));
+}
+
+TEST(ScaleBoxTest, ABlockWithAnExponentBeyondTheLimitIsRefused) {
+    PlotItemScaleBox box;
+    box.setAutoExponentBool(false);
+    box.setExponent(271);
+    QByteArray bytes = testsupport::saved(box);
+    // the exponent follows the automatic flag (false) as a big-endian qint32
+    const QByteArray stored("\x00\x00\x00\x01\x0f", 5);
+    const int at = bytes.indexOf(stored);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(at, bytes.lastIndexOf(stored));
+    {
+        QDataStream in(bytes);
+        PlotItemScaleBox back;
+        back.restore(in);
+        EXPECT_EQ(271, back.getExponent());
+    }
+    for (const qint32 e : {301, -301, 400, std::numeric_limits<qint32>::min()}) {
+        QByteArray damaged = bytes;
+        for (int i = 0; i < 4; ++i)
+            damaged[at + 1 + i] = char(quint32(e) >> (24 - 8 * i));
+        QDataStream in(damaged);
+        PlotItemScaleBox back;
+        EXPECT_ANY_THROW(back.restore(in)) << e;
+        EXPECT_EQ(0, back.getExponent()) << e;
+    }
 }
 
 TEST(ScaleBoxTest, TheRegistryMakesScaleBoxesFromItsKeyword) {
