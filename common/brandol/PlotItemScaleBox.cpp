@@ -89,7 +89,6 @@ QString numberText(double v) { return QString::number(v, 'g', QLocale::FloatingP
 PlotItemScaleBox::PlotItemScaleBox(QObject* parent) : PlotItem(parent, 0) {
     LegendBase::setDefaultFont(&rangeCaption_);
     rangeCaption_.setUsesBool(true);
-    connect(&rangeCaption_, &Entity::changed, this, &Entity::changed);
 
     box_.setLeftHanded(true); // far faces shown, near ones culled
     AttList* colours = box_.getList();
@@ -100,7 +99,6 @@ PlotItemScaleBox::PlotItemScaleBox(QObject* parent) : PlotItem(parent, 0) {
     box_.getPolygonAttribute()->setBackfaceCulling(true);
     box_.getPolygonAttribute()->setWireframeTransparency(0);
     box_.getPolygonAttribute()->setColor(QColor(128, 128, 128));
-    connect(&box_, &Entity::changed, this, &Entity::changed);
 
     majorLine_.setName(QStringLiteral("Major grid"));
     majorLine_.setWidth(2);
@@ -109,7 +107,6 @@ PlotItemScaleBox::PlotItemScaleBox(QObject* parent) : PlotItem(parent, 0) {
     minorLine_.setColor(QColor(200, 200, 200));
     LegendBase::setDefaultFont(&scaleCaption_);
     scaleCaption_.setUsesBool(true);
-    connect(&scaleCaption_, &Entity::changed, this, &Entity::changed);
 
     labels_.getText()->setUsesBool(false);
     AttList* labelColours = labels_.getList();
@@ -117,11 +114,9 @@ PlotItemScaleBox::PlotItemScaleBox(QObject* parent) : PlotItem(parent, 0) {
     labelColours->setSwitch(1, false);
     for (int i = 0; i < 3; ++i)
         labelColours->addLabel(QStringLiteral("%1 labels").arg(QChar('X' + i)), Qt::black, true);
-    connect(&labels_, &Entity::changed, this, &Entity::changed);
     labelLine_.setName(QStringLiteral("Label line"));
-    for (AttLine* l : {&majorLine_, &minorLine_, &labelLine_})
-        connect(l, &Entity::changed, this, &Entity::changed);
-    connect(&axes_, &Entity::changed, this, &Entity::changed);
+    for (Entity* e : children())
+        connect(e, &Entity::changed, this, &Entity::changed);
 
     updateBox();
     updateExponent();
@@ -519,17 +514,19 @@ void PlotItemScaleBox::copy(const Entity* other) {
     updateBox();
 }
 
+std::array<Entity*, 8> PlotItemScaleBox::children() {
+    return {&rangeCaption_, &axes_, &box_, &majorLine_, &minorLine_, &scaleCaption_, &labels_, &labelLine_};
+}
+
 void PlotItemScaleBox::initialize(RenderTarget* target) {
     PlotItem::initialize(target);
-    for (Entity* e : std::initializer_list<Entity*>{&rangeCaption_, &axes_, &box_, &majorLine_, &minorLine_,
-                                                    &scaleCaption_, &labels_, &labelLine_})
+    for (Entity* e : children())
         e->initialize(target);
 }
 
 void PlotItemScaleBox::reset(RenderTarget* target) {
     PlotItem::reset(target);
-    for (Entity* e : std::initializer_list<Entity*>{&rangeCaption_, &axes_, &box_, &majorLine_, &minorLine_,
-                                                    &scaleCaption_, &labels_, &labelLine_})
+    for (Entity* e : children())
         e->reset(target);
 }
 

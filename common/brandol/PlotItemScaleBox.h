@@ -35,6 +35,8 @@
 #include "cassel/DI2Polygons.h"
 #include "cassel/PlotItem.h"
 
+#include <array>
+
 namespace morvel3d {
 
 class PlotItemScaleBox : public PlotItem {
@@ -194,6 +196,10 @@ private:
     int exponent_ = 0;
     double multiplier_ = 1.0;
     int announcedExponent_ = 0;
+
+    // The child entities: their changes are the box's, and they share its
+    // render target.
+    std::array<Entity*, 8> children();
 
     AttText rangeCaption_;
     DI2Axes axes_;

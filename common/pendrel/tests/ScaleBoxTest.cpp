@@ -23,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -129,6 +130,25 @@ TEST(ScaleBoxTest, GridPositionsSitAtMultiplesOfTheSpacingFromTheOrigin) {
                                                                                                  : 1;
         for (int i = 0; i < t.size(); ++i)
             EXPECT_NEAR(c.coordinates[size_t(i)], (c.a + d * t[i])[k], 1e-5 * std::max(1.0, d.mag())) << i;
+    }
+}
+
+TEST(ScaleBoxTest, EachChildsChangeIsTheBoxsChangeOnce) {
+    PlotItemScaleBox box;
+    const std::pair<const char*, morvel3d::Entity*> children[] = {
+        {"range caption", box.getRangeCaptionText()},
+        {"axes", box.getAxes()},
+        {"box", box.getBox()},
+        {"major grid", box.getMajorGridLine()},
+        {"minor grid", box.getMinorGridLine()},
+        {"scale caption", box.getScaleCaptionText()},
+        {"labels", box.getLabels()},
+        {"label line", box.getLabelLine()},
+    };
+    for (const auto& [what, child] : children) {
+        QSignalSpy any(&box, &PlotItemScaleBox::changed);
+        emit child->changed();
+        EXPECT_EQ(1, any.count()) << what;
     }
 }
 
