@@ -26,6 +26,7 @@
 namespace {
 
 using morvel3d::Legend;
+using testsupport::saved;
 using testsupport::Words;
 
 struct Geometry {
@@ -212,13 +213,6 @@ TEST(Legend, commandWordsReadBackGiveTheSameLegend) {
     EXPECT_TRUE(back.modify(parse));
     EXPECT_TRUE(parse.atEnd());
     EXPECT_EQ(words, back.getCommandSwitches());
-}
-
-QByteArray saved(const Legend& legend) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    legend.save(out);
-    return bytes;
 }
 
 TEST(Legend, itsBlockKeepsTheSettingsButNotTheStepOrTitles) {
