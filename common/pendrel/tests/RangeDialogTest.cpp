@@ -16,13 +16,10 @@
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
 #include "cassel/GuiRange.h"
-#include "vessik/IRangeElement.h"
 #include "vessik/Range.h"
-#include "vessik/RangeElementRegistry.h"
-#include "vessik/RangeList.h"
 
-#include "FakeProgram.h"
 #include "ModalAnswer.h"
+#include "RangeKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -41,33 +38,8 @@ namespace {
 
 using namespace morvel3d;
 
-class Kind : public IRangeElement {
-public:
-    QString getName() const override { return QStringLiteral("Type"); }
-    bool getNot() const override { return not_; }
-    void setNot(bool on) override { not_ = on; }
-    IRangeElement* create() const override { return new Kind; }
-    void copy(const IRangeElement* other) override {
-        if (const auto* k = dynamic_cast<const Kind*>(other)) not_ = k->not_;
-    }
-    void destroy() override { delete this; }
-    bool contains(const morvel::IThing*) const override { return true; }
-    bool not_ = false;
-};
-
-struct Kernel {
-    Kernel() {
-        kinds.add(new Kind);
-        program.offer<IRangeElementRegistry>(&kinds);
-        program.registerInterface("RangeListProject", static_cast<IRangeList*>(&named), true);
-    }
-    FakeProgram program;
-    RangeElementRegistry kinds;
-    RangeList named;
-};
-
 struct Fixture {
-    Fixture() : held(&kernel.program) {
+    Fixture() : kernel({"Type"}, {}), held(&kernel.program) {
         qRegisterMetaType<DisplayTarget*>();
         range = new GuiRange;
         dialog = new RangeDialog(nullptr, range, QVariant(), QStringLiteral("PlotItem Contour"));
@@ -81,7 +53,7 @@ struct Fixture {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     RangeElementList* list() const { return dialog->control()->list(); }
-    Kernel kernel;
+    testsupport::RangeKernel kernel;
     ProgramInAccess held;
     GuiRangeElementRegistry editors{nullptr};
     QPointer<GuiRange> range;

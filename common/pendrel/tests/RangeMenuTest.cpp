@@ -6,12 +6,10 @@
 #include "brandol/GuiRangeElementMenu.h"
 #include "brandol/GuiRangeElementRegistry.h"
 #include "brandol/GuiRangeListMenu.h"
-#include "vessik/IRangeElement.h"
 #include "vessik/Range.h"
-#include "vessik/RangeElementRegistry.h"
 #include "vessik/RangeList.h"
 
-#include "FakeProgram.h"
+#include "RangeKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -23,33 +21,6 @@
 namespace {
 
 using namespace morvel3d;
-
-class Kind : public IRangeElement {
-public:
-    explicit Kind(QString name) : name_(std::move(name)) {}
-    QString getName() const override { return name_; }
-    bool getNot() const override { return false; }
-    void setNot(bool) override {}
-    IRangeElement* create() const override { return new Kind(name_); }
-    void copy(const IRangeElement*) override {}
-    void destroy() override { delete this; }
-    bool contains(const morvel::IThing*) const override { return true; }
-    QString name_;
-};
-
-struct Kernel {
-    explicit Kernel(bool withKinds) {
-        kinds.add(new Kind("Box"));
-        kinds.add(new Kind("Group"));
-        if (withKinds) program.offer<IRangeElementRegistry>(&kinds);
-        program.registerInterface("RangeListProject", static_cast<IRangeList*>(&named), true);
-        named.add(static_cast<const IRange&>(Range("Stage 1")));
-        named.add(static_cast<const IRange&>(Range("Stage 2")));
-    }
-    FakeProgram program;
-    RangeElementRegistry kinds;
-    RangeList named;
-};
 
 struct Row {
     int type;
@@ -65,7 +36,7 @@ bool operator==(const Row& a, const Row& b) { return a.type == b.type && a.text 
 
 TEST(GuiRangeElementMenuTest, ListsTheKindsThenTheNamedRangesAndChoosesByIconOrName) {
     GuiRangeElementRegistry editors(nullptr);
-    Kernel kernel(true);
+    testsupport::RangeKernel kernel({"Box", "Group"}, {"Stage 1", "Stage 2"});
     ProgramInAccess held(&kernel.program);
     GuiRangeElementMenu menu;
     EXPECT_EQ((std::vector<Row>{{0, "Box"}, {0, "Group"}, {1, "Stage 1"}, {1, "Stage 2"}}), rows(menu));
@@ -90,7 +61,7 @@ TEST(GuiRangeElementMenuTest, ListsTheKindsThenTheNamedRangesAndChoosesByIconOrN
 
 TEST(GuiRangeListMenuTest, ListsTheNamedRangesAlsoWithoutTheKernelsKinds) {
     GuiRangeElementRegistry editors(nullptr);
-    Kernel kernel(false);
+    testsupport::RangeKernel kernel({"Box", "Group"}, {"Stage 1", "Stage 2"}, false);
     ProgramInAccess held(&kernel.program);
     GuiRangeElementMenu elements;
     EXPECT_EQ(0, elements.topLevelItemCount()) << "no kinds: no named ranges either";
