@@ -8,12 +8,14 @@
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
+#include "cassel/VectorWords.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IParse.h"
 
 #include <QBoxLayout>
 #include <QDataStream>
+#include <QLocale>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -79,19 +81,14 @@ bool tryInt(morvel::IParse& parse, int* value) {
     return true;
 }
 
-DVect3 readVector(morvel::IParse& parse) {
-    const double x = parse.requireDouble(-largest, largest);
-    const double y = parse.requireDouble(-largest, largest);
-    const double z = parse.requireDouble(-largest, largest);
-    return {x, y, z};
-}
+// The shortest digits that read back to the same double.
+QString numberText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 } // namespace
 
 PlotItemScaleBox::PlotItemScaleBox(QObject* parent) : PlotItem(parent, 0) {
     LegendBase::setDefaultFont(&rangeCaption_);
     rangeCaption_.setUsesBool(true);
-    connect(&rangeCaption_, &Entity::changed, this, &Entity::changed);
 
     box_.setLeftHanded(true); // far faces shown, near ones culled
     AttList* colours = box_.getList();
@@ -102,7 +99,6 @@ PlotItemScaleBox::PlotItemScaleBox(QObject* parent) : PlotItem(parent, 0) {
     box_.getPolygonAttribute()->setBackfaceCulling(true);
     box_.getPolygonAttribute()->setWireframeTransparency(0);
     box_.getPolygonAttribute()->setColor(QColor(128, 128, 128));
-    connect(&box_, &Entity::changed, this, &Entity::changed);
 
     majorLine_.setName(QStringLiteral("Major grid"));
     majorLine_.setWidth(2);
@@ -111,7 +107,6 @@ PlotItemScaleBox::PlotItemScaleBox(QObject* parent) : PlotItem(parent, 0) {
     minorLine_.setColor(QColor(200, 200, 200));
     LegendBase::setDefaultFont(&scaleCaption_);
     scaleCaption_.setUsesBool(true);
-    connect(&scaleCaption_, &Entity::changed, this, &Entity::changed);
 
     labels_.getText()->setUsesBool(false);
     AttList* labelColours = labels_.getList();
@@ -119,11 +114,9 @@ PlotItemScaleBox::PlotItemScaleBox(QObject* parent) : PlotItem(parent, 0) {
     labelColours->setSwitch(1, false);
     for (int i = 0; i < 3; ++i)
         labelColours->addLabel(QStringLiteral("%1 labels").arg(QChar('X' + i)), Qt::black, true);
-    connect(&labels_, &Entity::changed, this, &Entity::changed);
     labelLine_.setName(QStringLiteral("Label line"));
-    for (AttLine* l : {&majorLine_, &minorLine_, &labelLine_})
-        connect(l, &Entity::changed, this, &Entity::changed);
-    connect(&axes_, &Entity::changed, this, &Entity::changed);
+    for (Entity* e : children())
+        connect(e, &Entity::changed, this, &Entity::changed);
 
     updateBox();
     updateExponent();
@@ -206,6 +199,7 @@ void PlotItemScaleBox::setGridMajorScale(const double& v) {
 }
 
 void PlotItemScaleBox::setExponent(int e) {
+    e = std::clamp(e, -exponentLimit, exponentLimit);
     if (e == announcedExponent_) return;
     exponent_ = e;
     multiplier_ = std::pow(10.0, e);
@@ -238,7 +232,7 @@ void PlotItemScaleBox::updateExponent() {
     for (const DVect3* v : {&modelMin_, &modelMax_}) {
         const double m = std::max({std::fabs(v->x()), std::fabs(v->y()), std::fabs(v->z())});
         if (!(m > 0) || !std::isfinite(m)) continue;
-        const int k = int(std::floor(std::log10(m)));
+        const int k = std::clamp(int(std::floor(std::log10(m))), -exponentLimit, exponentLimit);
         e = any ? std::max(e, k) : k;
         any = true;
     }
@@ -520,17 +514,19 @@ void PlotItemScaleBox::copy(const Entity* other) {
     updateBox();
 }
 
+std::array<Entity*, 8> PlotItemScaleBox::children() {
+    return {&rangeCaption_, &axes_, &box_, &majorLine_, &minorLine_, &scaleCaption_, &labels_, &labelLine_};
+}
+
 void PlotItemScaleBox::initialize(RenderTarget* target) {
     PlotItem::initialize(target);
-    for (Entity* e : std::initializer_list<Entity*>{&rangeCaption_, &axes_, &box_, &majorLine_, &minorLine_,
-                                                    &scaleCaption_, &labels_, &labelLine_})
+    for (Entity* e : children())
         e->initialize(target);
 }
 
 void PlotItemScaleBox::reset(RenderTarget* target) {
     PlotItem::reset(target);
-    for (Entity* e : std::initializer_list<Entity*>{&rangeCaption_, &axes_, &box_, &majorLine_, &minorLine_,
-                                                    &scaleCaption_, &labels_, &labelLine_})
+    for (Entity* e : children())
         e->reset(target);
 }
 
@@ -575,10 +571,10 @@ void PlotItemScaleBox::modifyRange(morvel::IParse& parse) {
             setAutoRangeBool(parse.requireOnOff());
             break;
         case 2:
-            setModelMin(readVector(parse));
+            setModelMin(vectorwords::require(parse));
             break;
         case 3:
-            setModelMax(readVector(parse));
+            setModelMax(vectorwords::require(parse));
             break;
         case 4:
             setRangeMargin(parse.requireDouble(-largest, largest));
@@ -619,6 +615,7 @@ void PlotItemScaleBox::modifyGrid(morvel::IParse& parse) {
                 if (parse.matchKeyword(QStringLiteral("autoscale"))) {
                     setAutoExponentBool(parse.requireOnOff());
                 } else if (tryInt(parse, &e)) {
+                    if (e < -exponentLimit || e > exponentLimit) parse.error(3);
                     setExponent(e);
                 } else if (!labels_.modify(parse) && !labelLine_.modify(parse)) {
                     break;
@@ -635,21 +632,18 @@ void PlotItemScaleBox::modifyGrid(morvel::IParse& parse) {
 }
 
 QStringList PlotItemScaleBox::getCommandSwitches() const {
-    auto vec = [](const char* word, const DVect3& v) {
-        return QStringLiteral("%1 %2,%3,%4").arg(word).arg(v.x()).arg(v.y()).arg(v.z());
-    };
+    auto vec = [](const char* word, const DVect3& v) { return QLatin1String(word) + ' ' + vectorwords::text(v); };
     QStringList w = PlotItem::getCommandSwitches();
     w << QStringLiteral("rangescale") << QStringLiteral("autorange ") + onOff(autoRange_) << vec("min", modelMin_)
-      << vec("max", modelMax_) << QStringLiteral("margin %1").arg(margin_) << QStringLiteral("caption")
+      << vec("max", modelMax_) << QStringLiteral("margin ") + numberText(margin_) << QStringLiteral("caption")
       << rangeCaption_.getCommandSwitches();
     w << QStringLiteral("axesscale ") + onOff(showAxes_) << QStringLiteral("label ") + onOff(showAxesLabels_)
       << axes_.getCommandSwitches();
     w << QStringLiteral("boxscale ") + onOff(showBox_) << box_.getCommandSwitches();
     w << QStringLiteral("gridscale") << QStringLiteral("major ") + onOff(showMajor_)
-      << QStringLiteral("autoscale ") + onOff(autoMajor_) << QString::number(majorScale_)
-      << majorLine_.getCommandSwitches();
+      << QStringLiteral("autoscale ") + onOff(autoMajor_) << numberText(majorScale_) << majorLine_.getCommandSwitches();
     w << QStringLiteral("minor ") + onOff(showMinor_) << QStringLiteral("autoscale ") + onOff(autoMinor_)
-      << QString::number(minorScale_) << minorLine_.getCommandSwitches();
+      << numberText(minorScale_) << minorLine_.getCommandSwitches();
     w << QStringLiteral("label ") + onOff(showLabels_) << QStringLiteral("autoscale ") + onOff(autoExponent_)
       << QString::number(exponent_) << labels_.getCommandSwitches() << labelLine_.getCommandSwitches();
     w << QStringLiteral("front ") + onOff(showFront_) << QStringLiteral("caption")
@@ -896,6 +890,7 @@ void PlotItemScaleBox::restore(QDataStream& stream) {
     qint32 e = 0;
     stream >> b >> e;
     check();
+    if (e < -exponentLimit || e > exponentLimit) throw Exception("The scale box's block is damaged.");
     setAutoExponentBool(b);
     setExponent(e);
     labelLine_.restore(stream);

@@ -13,6 +13,8 @@
 //   grows by rangeMargin L.
 // Label exponent: floor(log10) of the largest absolute component over the
 // two range corners (0 for a zero corner); labels show coordinate / 10^e.
+// |e| <= exponentLimit, so 10^e stays a normal double: the automatic
+// exponent is clamped to it, a command's or a block's beyond it refused.
 // Automatic spacing, p = 10^floor(log10(L) - 1), n = round(L / p):
 //   minor p (n < 21), 2p (n < 51), 5p; major 5p (n <= 19), 10p (n <= 50), 20p.
 // Grid lines and labels sit at multiples of the spacing counted from the
@@ -33,12 +35,16 @@
 #include "cassel/DI2Polygons.h"
 #include "cassel/PlotItem.h"
 
+#include <array>
+
 namespace morvel3d {
 
 class PlotItemScaleBox : public PlotItem {
     Q_OBJECT
 
 public:
+    static constexpr int exponentLimit = 300;
+
     explicit PlotItemScaleBox(QObject* parent = nullptr);
     ~PlotItemScaleBox() override;
 
@@ -139,6 +145,7 @@ public slots:
     void setGridMajorScale(const double& v);
     void setShowLabelsBool(bool on);
     void setShowFrontBool(bool on);
+    // Clamped to +-exponentLimit.
     void setExponent(int e);
     void setAutoExponentBool(bool on);
     void updateExponent();
@@ -189,6 +196,10 @@ private:
     int exponent_ = 0;
     double multiplier_ = 1.0;
     int announcedExponent_ = 0;
+
+    // The child entities: their changes are the box's, and they share its
+    // render target.
+    std::array<Entity*, 8> children();
 
     AttText rangeCaption_;
     DI2Axes axes_;

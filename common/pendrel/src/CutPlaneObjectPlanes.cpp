@@ -3,6 +3,7 @@
 #include "CutPlaneSupport.h"
 
 #include "cassel/SaveBlock.h"
+#include "cassel/VectorWords.h"
 #include "morvel/IParse.h"
 
 #include <QDataStream>
@@ -41,7 +42,7 @@ bool CutPlaneObjectPlanes::modify(morvel::IParse& parse) {
     const int plane = (k - 1) / 3;
     switch ((k - 1) % 3) {
     case 0:
-        setNormalOf(plane, cutsupport::requireVector(parse));
+        setNormalOf(plane, vectorwords::require(parse));
         break;
     case 1:
         setDipOf(plane, parse.requireDouble(-big, big));
@@ -57,7 +58,7 @@ QStringList CutPlaneObjectPlanes::getCommandSwitches() const {
     QStringList words{getKeyword()};
     words << CutPlaneObject::getCommandSwitches();
     for (int i = 0; i < planeCount(); ++i)
-        words << QStringLiteral("normal%1 %2").arg(i + 1).arg(cutsupport::vectorText(getNormal(i)));
+        words << QStringLiteral("normal%1 %2").arg(i + 1).arg(vectorwords::text(getNormal(i)));
     return words;
 }
 

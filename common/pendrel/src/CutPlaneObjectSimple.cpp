@@ -9,6 +9,7 @@
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
+#include "cassel/VectorWords.h"
 #include "morvel/IParse.h"
 
 #include <QDataStream>
@@ -198,7 +199,7 @@ bool CutPlaneObjectSimple::modify(morvel::IParse& parse) {
     if (CutPlaneObject::modify(parse)) return true;
     switch (parse.matchKeyword(QStringLiteral("normal,dip,dd"))) {
     case 1:
-        setNormal(cutsupport::requireVector(parse));
+        setNormal(vectorwords::require(parse));
         return true;
     case 2:
         setDip(parse.requireDouble(-big, big));
@@ -214,7 +215,7 @@ bool CutPlaneObjectSimple::modify(morvel::IParse& parse) {
 QStringList CutPlaneObjectSimple::getCommandSwitches() const {
     QStringList words{getKeyword()};
     words << CutPlaneObject::getCommandSwitches();
-    words << QStringLiteral("normal %1").arg(cutsupport::vectorText(getNormal(0)));
+    words << QStringLiteral("normal %1").arg(vectorwords::text(getNormal(0)));
     return words;
 }
 

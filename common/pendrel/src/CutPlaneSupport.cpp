@@ -7,34 +7,12 @@
 
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
-#include "morvel/IParse.h"
 
-#include <QLocale>
 #include <QToolButton>
 
 #include <cmath>
-#include <limits>
 
 namespace morvel3d::cutsupport {
-
-QString vectorText(const DVect3& v) {
-    const auto n = [](double x) { return QString::number(x, 'g', QLocale::FloatingPointShortest); };
-    return QStringLiteral("(%1,%2,%3)").arg(n(v.x()), n(v.y()), n(v.z()));
-}
-
-DVect3 requireVector(morvel::IParse& parse) {
-    if (parse.atEnd()) parse.next(); // raises the missing-word error
-    DVect3 v;
-    if (parse.peek().startsWith(QLatin1Char('('))) {
-        if (!DVectEdit::read(parse.next(), &v)) parse.error(3);
-        return v;
-    }
-    const double big = std::numeric_limits<double>::max();
-    const double x = parse.requireDouble(-big, big);
-    const double y = parse.requireDouble(-big, big);
-    const double z = parse.requireDouble(-big, big);
-    return {x, y, z};
-}
 
 double viewRadius(RenderTarget* target) {
     if (!target) return 1.0;

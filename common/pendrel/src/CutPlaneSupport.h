@@ -1,16 +1,10 @@
 #pragma once
-// What the kinds of cut share: the vector words of their keywords (a
-// vector is written as one word "(x,y,z)" with shortest round-trip digits
-// and read back from that word or from three number words), and the view
-// they are drawn in.
+// What the kinds of cut share: the view they are drawn in and their rows
+// of controls.
 
 #include "gorsk/Vector.h"
 
 #include <QString>
-
-namespace morvel {
-class IParse;
-}
 
 class QWidget;
 
@@ -21,10 +15,6 @@ class RenderTarget;
 } // namespace morvel3d
 
 namespace morvel3d::cutsupport {
-
-QString vectorText(const DVect3& v);
-// A finite vector; ParseError 3 when the words give none, 1 at the end.
-DVect3 requireVector(morvel::IParse& parse);
 
 // The radius of the target's view (half the height it shows at the
 // centre); without a view half the model extent's diagonal, 1 for an empty

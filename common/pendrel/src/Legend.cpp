@@ -11,6 +11,8 @@
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
 
+#include "gorsk/Exception.h"
+
 #include "morvel/IParse.h"
 
 #include <QComboBox>
@@ -19,10 +21,12 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace morvel3d {
 
@@ -135,7 +139,7 @@ void Legend::setShow(bool show) {
 }
 
 void Legend::setPlacement(int placement) {
-    if (placement == placement_) return;
+    if (placement == placement_ || placement < Left || placement > Floating) return;
     placement_ = placement;
     emit placementChanged(placement);
     emit changed();
@@ -286,6 +290,26 @@ void Legend::restore(QDataStream& stream) {
     bool show = true;
     qint32 placement = 0, width = 0, height = 0, x = 0, y = 0;
     stream >> show >> placement >> width >> height >> x >> y;
+    // the attributes are read into copies, so that a block refused on the
+    // way leaves the legend as it was
+    AttLine outline;
+    outline.copy(&outline_);
+    outline.restore(stream);
+    AttText* const own[] = {&title_, &caption_, &heading_, &copyright_, &stepText_, &time_, &customer_};
+    AttText texts[std::size(own)];
+    for (std::size_t i = 0; i < std::size(own); ++i) {
+        texts[i].copy(own[i]);
+        texts[i].restore(stream);
+    }
+    bool viewInfo = false;
+    stream >> viewInfo;
+    AttText views[std::size(view_)];
+    for (std::size_t i = 0; i < std::size(view_); ++i) {
+        views[i].copy(view_[i]);
+        views[i].restore(stream);
+    }
+    block.end();
+    if (placement < Left || placement > Floating) throw Exception("The Legend block holds values out of range.");
     setShow(show);
     setPlacement(placement);
     // the floating limit of the width uses the height held before
@@ -293,21 +317,22 @@ void Legend::restore(QDataStream& stream) {
     setHeight(height);
     setX(x);
     setY(y);
-    outline_.restore(stream);
-    for (AttText* text : {&title_, &caption_, &heading_, &copyright_, &stepText_, &time_, &customer_})
-        text->restore(stream);
-    bool viewInfo = false;
-    stream >> viewInfo;
+    outline_.copy(&outline);
+    for (std::size_t i = 0; i < std::size(own); ++i)
+        own[i]->copy(&texts[i]);
     setViewInfo(viewInfo);
-    for (AttText* text : view_)
-        text->restore(stream);
-    block.end();
+    for (std::size_t i = 0; i < std::size(view_); ++i)
+        view_[i]->copy(&views[i]);
 }
 
 void Legend::load(QSettings& settings, const char* group) {
     settings.beginGroup(QLatin1String(group ? group : "Legend"));
     show_ = settings.value(QStringLiteral("show"), show_).toBool();
-    placement_ = settings.value(QStringLiteral("placement"), placement_).toInt();
+    {
+        // an unknown placement keeps the one held; loading announces nothing
+        const QSignalBlocker quiet(this);
+        setPlacement(settings.value(QStringLiteral("placement"), placement_).toInt());
+    }
     const QVariant size = settings.value(QStringLiteral("size"), QSize(width_, height_));
     const QSize s = size.canConvert<QSize>() ? size.toSize() : QSize(-1, -1);
     width_ = s.width();

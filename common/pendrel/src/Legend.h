@@ -17,6 +17,11 @@
 // stops at a value that does not change: at x = 90 a width of 25 stays and
 // x + width = 115 is kept.
 //
+// The placement is Left, Right or Floating: the setter, and with it the
+// settings, ignores any other value, and a block holding one is refused. A
+// block is read whole before any value is applied, so a refused one leaves
+// the legend as it was.
+//
 // The extent rectangle is written by the page before every drawing: view
 // pixels with y up, both ends inclusive, so QRect::top() holds the lower
 // edge and QRect::bottom() the upper one.
@@ -134,6 +139,7 @@ public:
 
 public slots:
     void setShow(bool show);
+    // Left, Right or Floating; any other value is ignored.
     void setPlacement(int placement);
     void setWidth(int width);
     void setHeight(int height);

@@ -11,15 +11,23 @@
 namespace morvel3d {
 
 namespace {
-unsigned labelType = 0, historyType = 0, tableType = 0;
+// A kernel type identifier as far as the program has answered: asked once a
+// claimed program said whether it offers the list (id 0 when it does not).
+struct KnownType {
+    unsigned id = 0;
+    bool asked = false;
+};
+KnownType labelType, historyType, tableType;
 
 // The type identifier of interface T of the claimed program, into cache.
-template <class T> unsigned cachedType(unsigned* cache) {
-    if (*cache) return *cache;
+// A claim that fails or finds no program leaves it to be asked again.
+template <class T> unsigned cachedType(KnownType* cache) {
+    if (cache->id || cache->asked) return cache->id;
     ClaimProgram claim(ProgramAccess::noTimeout);
-    if (claim.granted())
-        if (const T* list = morvel::findInterface<T>(claim.program())) *cache = list->getTypeId();
-    return *cache;
+    if (!claim.granted() || !claim.program()) return 0;
+    if (const T* list = morvel::findInterface<T>(claim.program())) cache->id = list->getTypeId();
+    cache->asked = true;
+    return cache->id;
 }
 
 // The label of the pick under a claim; false when it cannot be reached.
@@ -39,7 +47,7 @@ unsigned TypeManager::getLabelType() { return cachedType<ILabelList>(&labelType)
 unsigned TypeManager::getHistoryType() { return cachedType<IHistoryList>(&historyType); }
 unsigned TypeManager::getTableType() { return cachedType<morvel::ITableList>(&tableType); }
 
-void TypeManager::forgetTypes() { labelType = historyType = tableType = 0; }
+void TypeManager::forgetTypes() { labelType = historyType = tableType = KnownType(); }
 
 bool TypeManager::supportsPosition(unsigned type) const {
     return TypeManagerBase::supportsPosition(type) || type == getLabelType();

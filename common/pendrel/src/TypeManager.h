@@ -3,9 +3,11 @@
 // whose position and properties are read from the kernel's label list
 // under a program claim; its information boxes have a back button
 // (InformationBoxHistory). The kernel's type identifiers of labels,
-// histories and tables are asked once they are known and kept; 0 means
-// not (yet) known, and is asked again at the next call. While the label
-// type is 0, a pick of type 0 counts as a label.
+// histories and tables are asked under a claim and kept, and so is a
+// program's answer that it offers no such list (identifier 0), until
+// forgetTypes; a claim that fails or finds no program is asked again at
+// the next call. While the label type is 0, a pick of type 0 counts as a
+// label.
 
 #include "cassel/TypeManagerBase.h"
 

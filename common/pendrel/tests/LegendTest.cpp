@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QSettings>
@@ -24,6 +26,7 @@
 namespace {
 
 using morvel3d::Legend;
+using testsupport::saved;
 using testsupport::Words;
 
 struct Geometry {
@@ -212,13 +215,6 @@ TEST(Legend, commandWordsReadBackGiveTheSameLegend) {
     EXPECT_EQ(words, back.getCommandSwitches());
 }
 
-QByteArray saved(const Legend& legend) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    legend.save(out);
-    return bytes;
-}
-
 TEST(Legend, itsBlockKeepsTheSettingsButNotTheStepOrTitles) {
     Legend legend(nullptr, false);
     legend.setPlacement(Legend::Right);
@@ -267,6 +263,80 @@ TEST(Legend, aBlockOfAnotherClassOrNewerVersionIsRefused) {
         QDataStream in(bytes);
         EXPECT_THROW(legend.restore(in), Exception);
     }
+}
+
+TEST(Legend, aBlockRefusedOnTheWayLeavesTheLegendAsItWas) {
+    Legend source(nullptr, false);
+    source.setPlacement(Legend::Right);
+    source.setWidth(45);
+    source.setHeight(20);
+    source.setShow(false);
+    source.getCopyrightText()->setColor(Qt::blue);
+    source.getViewText(4)->setBool(false);
+    const QByteArray bytes = saved(source);
+    // show (false) then placement, width and height as big-endian qint32
+    const QByteArray head("\x00\x00\x00\x00\x01\x00\x00\x00\x2d\x00\x00\x00\x14", 13);
+    const int at = bytes.indexOf(head);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(at, bytes.lastIndexOf(head));
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases;
+    for (const qint32 placement : {3, -1, 1000}) {
+        QByteArray b = bytes;
+        for (int i = 0; i < 4; ++i)
+            b[at + 1 + i] = char(quint32(placement) >> (24 - 8 * i));
+        cases.push_back({"unknown placement", b});
+    }
+    cases.push_back({"cut short", bytes.left(bytes.size() - 12)});
+    // x and y follow the head; then the outline's block begins with its marker
+    QByteArray outline = bytes;
+    outline[at + 21] = char(0x7f);
+    cases.push_back({"damaged outline", outline});
+    // the marker of the last view text's block, after every value the legend shows
+    const int name = bytes.lastIndexOf(QByteArray("\0A\0t\0t\0T\0e\0x\0t", 14));
+    ASSERT_GT(name, at);
+    QByteArray last = bytes;
+    last[name - 8] = char(0x7f);
+    cases.push_back({"damaged last view text", last});
+
+    for (const Case& c : cases) {
+        Legend legend(nullptr, false);
+        legend.getHeadingText()->setColor(Qt::red);
+        const QStringList before = legend.getCommandSwitches();
+        QSignalSpy changed(&legend, &Legend::changed);
+        QDataStream in(c.bytes);
+        EXPECT_THROW(legend.restore(in), Exception) << c.what;
+        EXPECT_EQ(before, legend.getCommandSwitches()) << c.what;
+        EXPECT_EQ(0, changed.count()) << c.what;
+    }
+}
+
+TEST(Legend, anUnknownPlacementIsIgnoredBySetterAndSettings) {
+    Legend legend(nullptr, false);
+    legend.setPlacement(Legend::Floating);
+    QSignalSpy changed(&legend, &Legend::changed);
+    for (const int placement : {3, -1, 99})
+        legend.setPlacement(placement);
+    EXPECT_EQ(Legend::Floating, legend.getPlacement());
+    EXPECT_EQ(0, changed.count());
+    EXPECT_TRUE(legend.getCommandSwitches().contains("float"));
+
+    QSettings settings;
+    settings.remove("LegendPlacementTest");
+    settings.beginGroup("LegendPlacementTest");
+    for (const int placement : {3, -1}) {
+        settings.setValue("Legend/placement", placement);
+        Legend loaded(nullptr, false);
+        loaded.setPlacement(Legend::Right);
+        loaded.load(settings);
+        EXPECT_EQ(Legend::Right, loaded.getPlacement()) << placement;
+    }
+    settings.endGroup();
+    settings.remove("LegendPlacementTest");
 }
 
 TEST(Legend, settingsLieInTheirGroupAndAreTakenUnchecked) {

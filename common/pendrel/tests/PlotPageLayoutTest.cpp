@@ -49,7 +49,7 @@ TEST(PlotPageLayout, theLegendTakesItsSideOrFloatsOverTheScene) {
         {"right", Legend::Right, true, {750, 0, 999, 599}, {0, 0, 749, 599}},
         {"floating", Legend::Floating, true, {100, 120, 399, 359}, {0, 0, 999, 599}},
         {"hidden", Legend::Left, false, {0, 0, 999, 599}, {0, 0, 999, 599}},
-        {"unknown placement", 7, true, {0, 0, -1, -1}, {0, 0, 999, 599}},
+        {"unknown placement: stays floating", 7, true, {100, 120, 349, 359}, {0, 0, 999, 599}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -31,6 +31,7 @@ namespace {
 using morvel3d::Legend;
 using morvel3d::PlotPage;
 using morvel3d::PlotPageProperties;
+using testsupport::saved;
 using testsupport::Words;
 
 // Runs the test in a fresh current directory.
@@ -174,13 +175,6 @@ TEST(PlotPageProperties, commandWordsReadBackGiveTheSameProperties) {
     EXPECT_EQ(p.getCommandSwitches(), back.getCommandSwitches());
     EXPECT_TRUE(fresh.getHelp().first().startsWith("[WHERE] (display)"));
     EXPECT_GT(fresh.getHelp().size(), fresh.getLegend()->getHelp().size());
-}
-
-QByteArray saved(const PlotPageProperties& p) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    p.save(out);
-    return bytes;
 }
 
 TEST(PlotPageProperties, blockRoundTripAndTheTargetOfOlderBlocks) {

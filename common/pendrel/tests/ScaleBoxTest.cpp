@@ -20,8 +20,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -131,6 +133,25 @@ TEST(ScaleBoxTest, GridPositionsSitAtMultiplesOfTheSpacingFromTheOrigin) {
     }
 }
 
+TEST(ScaleBoxTest, EachChildsChangeIsTheBoxsChangeOnce) {
+    PlotItemScaleBox box;
+    const std::pair<const char*, morvel3d::Entity*> children[] = {
+        {"range caption", box.getRangeCaptionText()},
+        {"axes", box.getAxes()},
+        {"box", box.getBox()},
+        {"major grid", box.getMajorGridLine()},
+        {"minor grid", box.getMinorGridLine()},
+        {"scale caption", box.getScaleCaptionText()},
+        {"labels", box.getLabels()},
+        {"label line", box.getLabelLine()},
+    };
+    for (const auto& [what, child] : children) {
+        QSignalSpy any(&box, &PlotItemScaleBox::changed);
+        emit child->changed();
+        EXPECT_EQ(1, any.count()) << what;
+    }
+}
+
 TEST(ScaleBoxTest, SlotsClampAnnounceOnlyChangesAndOrderTheExponentSignals) {
     PlotItemScaleBox box;
     QSignalSpy any(&box, &PlotItemScaleBox::changed);
@@ -178,14 +199,14 @@ TEST(ScaleBoxTest, CommandWordsSetTheBoxAndReadBack) {
     EXPECT_EQ(double(0.1f), box.getGridMajorScale()); // read in single precision
     EXPECT_EQ(double(0.05f), box.getGridMinorScale());
     EXPECT_FALSE(box.getAutoExponentBool());
-    EXPECT_EQ(12, box.getExponent()); // a command's exponent is not limited
+    EXPECT_EQ(12, box.getExponent()); // a command's exponent needs not follow the range
     EXPECT_TRUE(box.getShowFrontBool());
     EXPECT_FALSE(box.getShowBoxBool());
     EXPECT_TRUE(box.getShowAxesBool());
     EXPECT_FALSE(box.getShowAxesLabelsBool());
 
     const QStringList switches = box.getCommandSwitches();
-    for (const char* s : {"rangescale", "autorange off", "min 0,0,0", "max 100,50,30", "margin 0", "boxscale off",
+    for (const char* s : {"rangescale", "autorange off", "min (0,0,0)", "max (100,50,30)", "margin 0", "boxscale off",
                           "gridscale", "major off", "autoscale off", "12", "front on"})
         EXPECT_TRUE(switches.contains(QString::fromLatin1(s))) << s;
     std::unique_ptr<morvel3d::PlotItem> clone(box.getClone(nullptr));
@@ -204,6 +225,92 @@ TEST(ScaleBoxTest, CommandWordsSetTheBoxAndReadBack) {
         } catch (const morvel::ParseError& e) {
             EXPECT_EQ(2, e.code()) << line;
         }
+    }
+}
+
+TEST(ScaleBoxTest, TheCommandSwitchesReplayIntoAFreshBox) {
+    struct Case {
+        const char* what;
+        DVect3 lower, upper;
+        double margin, major, minor;
+        int exponent;
+    };
+    const Case cases[] = {
+        {"whole numbers", {0, 0, 0}, {100, 50, 30}, 0, 10, 2, 0},
+        // spacings are read in single precision, so they are floats here
+        {"digits beyond six",
+         {1.0 / 3, -2.718281828459045, 1e-7},
+         {1234567.891, 0.1 + 0.2, 98765.4321},
+         0.123456789,
+         double(0.3f),
+         double(1.0f / 3),
+         -5},
+        {"large and tiny",
+         {-1e12, -7.25e9, -3},
+         {6.02214076e23, 1.5e-300, 42},
+         0.0625,
+         double(1e15f),
+         double(2.5e-7f),
+         300},
+    };
+    for (const Case& c : cases) {
+        PlotItemScaleBox box;
+        box.setAutoRangeBool(false);
+        box.setModelMin(c.lower);
+        box.setModelMax(c.upper);
+        box.setRangeMargin(c.margin);
+        box.setAutoGridMajorBool(false);
+        box.setAutoGridMinorBool(false);
+        box.setGridMajorScale(c.major);
+        box.setGridMinorScale(c.minor);
+        box.setAutoExponentBool(false);
+        box.setExponent(c.exponent);
+        const QStringList switches = box.getCommandSwitches();
+
+        PlotItemScaleBox fresh;
+        Words replay{testsupport::commandWords(switches)};
+        EXPECT_TRUE(fresh.modify(replay)) << c.what;
+        while (fresh.modify(replay)) {
+        } // the base's words end one call, as for any plot item
+        EXPECT_TRUE(replay.atEnd()) << c.what << ": stopped at " << replay.peek().toStdString();
+        // the box faces' own attribute words are left out: their list colour
+        // does not yet replay (it comes back gray)
+        const auto withoutFaces = [](QStringList w) {
+            const int from = w.indexOf(QStringLiteral("boxscale on")) + 1;
+            w.erase(w.begin() + from, w.begin() + w.indexOf(QStringLiteral("gridscale")));
+            return w;
+        };
+        EXPECT_EQ(withoutFaces(switches), withoutFaces(fresh.getCommandSwitches())) << c.what;
+        EXPECT_EQ(box.getModelMin(), fresh.getModelMin()) << c.what;
+        EXPECT_EQ(box.getModelMax(), fresh.getModelMax()) << c.what;
+        EXPECT_EQ(box.getRangeMargin(), fresh.getRangeMargin()) << c.what;
+        EXPECT_EQ(box.getGridMajorScale(), fresh.getGridMajorScale()) << c.what;
+        EXPECT_EQ(box.getGridMinorScale(), fresh.getGridMinorScale()) << c.what;
+        EXPECT_EQ(c.exponent, fresh.getExponent()) << c.what;
+    }
+}
+
+TEST(ScaleBoxTest, RangeVectorsReadFromOneWordOrThreeWords) {
+    struct Case {
+        const char* line;
+        DVect3 lower;
+    };
+    const Case cases[] = {
+        {"rangescale minimum (1,-2.5,3e4)", {1, -2.5, 3e4}},
+        {"rangescale minimum 1,-2.5,3e4", {1, -2.5, 3e4}},
+        {"rangescale minimum 1 -2.5 3e4", {1, -2.5, 3e4}},
+    };
+    for (const Case& c : cases) {
+        PlotItemScaleBox box;
+        Words w{QString::fromLatin1(c.line)};
+        EXPECT_TRUE(box.modify(w)) << c.line;
+        EXPECT_EQ(c.lower, box.getModelMin()) << c.line;
+    }
+    for (const char* line : {"rangescale minimum (1,2)", "rangescale minimum 1,2,x", "rangescale minimum 1 2 x",
+                             "rangescale minimum (1,inf,2)"}) {
+        PlotItemScaleBox box;
+        Words w{QString::fromLatin1(line)};
+        EXPECT_THROW(box.modify(w), morvel::ParseError) << line;
     }
 }
 
@@ -241,6 +348,81 @@ TEST(ScaleBoxTest, TheBlockRestoresTheSettingsAndAnUnchangedOneAnnouncesNothing)
     QDataStream truncated(cut);
     PlotItemScaleBox damaged;
     EXPECT_ANY_THROW(damaged.restore(truncated));
+}
+
+TEST(ScaleBoxTest, TheExponentStaysWhereTenToItIsANormalNumber) {
+    const int limit = PlotItemScaleBox::exponentLimit;
+    struct Command {
+        const char* line;
+        int exponent; // 0: refused with ParseError 3
+    };
+    const Command commands[] = {
+        {"gridscale label autoscale off 300", 300},      {"gridscale label autoscale off -300", -300},
+        {"gridscale label autoscale off 301", 0},        {"gridscale label autoscale off -400", 0},
+        {"gridscale label autoscale off 2147483647", 0},
+    };
+    for (const Command& c : commands) {
+        PlotItemScaleBox box;
+        Words w{QString::fromLatin1(c.line)};
+        if (c.exponent != 0) {
+            EXPECT_TRUE(box.modify(w)) << c.line;
+            EXPECT_EQ(c.exponent, box.getExponent()) << c.line;
+            continue;
+        }
+        try {
+            box.modify(w);
+            ADD_FAILURE() << c.line;
+        } catch (const morvel::ParseError& e) {
+            EXPECT_EQ(3, e.code()) << c.line;
+        }
+        EXPECT_EQ(0, box.getExponent()) << c.line;
+    }
+
+    struct Slot {
+        int given, kept;
+    };
+    for (const Slot& c : {Slot{1000, limit}, Slot{-1000, -limit}, Slot{-7, -7}}) {
+        PlotItemScaleBox box;
+        box.setAutoExponentBool(false);
+        box.setExponent(c.given);
+        EXPECT_EQ(c.kept, box.getExponent()) << c.given;
+        EXPECT_TRUE(std::isnormal(box.getMultiplier())) << c.given;
+    }
+
+    // a subnormal corner would give 10^-324, which is zero
+    PlotItemScaleBox tiny;
+    tiny.setAutoRangeBool(false);
+    tiny.setModelMin(DVect3(0, 0, 0));
+    tiny.setModelMax(DVect3(std::numeric_limits<double>::denorm_min(), 0, 0));
+    EXPECT_EQ(-limit, tiny.getExponent());
+    EXPECT_TRUE(std::isnormal(tiny.getMultiplier()));
+}
+
+TEST(ScaleBoxTest, ABlockWithAnExponentBeyondTheLimitIsRefused) {
+    PlotItemScaleBox box;
+    box.setAutoExponentBool(false);
+    box.setExponent(271);
+    QByteArray bytes = testsupport::saved(box);
+    // the exponent follows the automatic flag (false) as a big-endian qint32
+    const QByteArray stored("\x00\x00\x00\x01\x0f", 5);
+    const int at = bytes.indexOf(stored);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(at, bytes.lastIndexOf(stored));
+    {
+        QDataStream in(bytes);
+        PlotItemScaleBox back;
+        back.restore(in);
+        EXPECT_EQ(271, back.getExponent());
+    }
+    for (const qint32 e : {301, -301, 400, std::numeric_limits<qint32>::min()}) {
+        QByteArray damaged = bytes;
+        for (int i = 0; i < 4; ++i)
+            damaged[at + 1 + i] = char(quint32(e) >> (24 - 8 * i));
+        QDataStream in(damaged);
+        PlotItemScaleBox back;
+        EXPECT_ANY_THROW(back.restore(in)) << e;
+        EXPECT_EQ(0, back.getExponent()) << e;
+    }
 }
 
 TEST(ScaleBoxTest, TheRegistryMakesScaleBoxesFromItsKeyword) {

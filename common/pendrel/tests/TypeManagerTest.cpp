@@ -77,7 +77,9 @@ TEST_F(TypeManagerKernel, LabelsArePlacedAndQueriedThroughTheKernelList) {
     labels.type = 12;
     labels.labels[5] = LabelData{5, {1, 2, 3}, {4, 5, 6}, true, QStringLiteral("Well A")};
     program_.offer<ILabelList>(&labels);
-    EXPECT_EQ(TypeManager::getLabelType(), 12u) << "asked again while it was 0";
+    EXPECT_EQ(TypeManager::getLabelType(), 0u) << "the program's answer that it has none is kept";
+    TypeManager::forgetTypes();
+    EXPECT_EQ(TypeManager::getLabelType(), 12u) << "asked again once forgotten";
     labels.type = 99;
     EXPECT_EQ(TypeManager::getLabelType(), 12u) << "kept once known";
     EXPECT_TRUE(manager.supportsQuery(12));
@@ -101,6 +103,18 @@ TEST_F(TypeManagerKernel, LabelsArePlacedAndQueriedThroughTheKernelList) {
     EXPECT_EQ(access_->claimCount(), 0) << "every claim released";
     EXPECT_EQ(TypeManager::getTableType(), 0u) << "the kernel offers no table list";
     EXPECT_EQ(TypeManager::getHistoryType(), 0u);
+}
+
+TEST_F(TypeManagerKernel, WithoutAProgramTheTypesAreAskedAgain) {
+    access_->setProgram(nullptr);
+    EXPECT_EQ(TypeManager::getLabelType(), 0u);
+    EXPECT_EQ(TypeManager::getTableType(), 0u);
+    FakeLabels labels;
+    labels.type = 7;
+    program_.offer<ILabelList>(&labels);
+    access_->setProgram(&program_);
+    EXPECT_EQ(TypeManager::getLabelType(), 7u) << "no program answered before";
+    EXPECT_EQ(access_->claimCount(), 0) << "every claim released";
 }
 
 TEST_F(TypeManagerKernel, TheBackButtonReturnsToTheObjectsShownBefore) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of entities share: command words from a line, a legend
-// that writes down its lines, and an entity's save block written out and
-// read back.
+// that writes down its lines, and the save block of an entity (or of
+// anything else with save(QDataStream&)).
 
 #include "cassel/AttText.h"
 #include "cassel/Entity.h"
@@ -83,10 +83,11 @@ template <class Captioned> QStringList captionOf(Captioned& e) {
     return legend.lines;
 }
 
-inline QByteArray saved(const morvel3d::Entity& e) {
+// The block that object's save(QDataStream&) writes.
+template <class T> QByteArray saved(const T& object) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    e.save(out);
+    object.save(out);
     return bytes;
 }
 
