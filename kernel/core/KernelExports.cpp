@@ -149,7 +149,7 @@ int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* la
                                             bool quoteTexts, bool* cancel) {
     return MicrocrackTableExport(
                *this, {reference, rotation, connectedOnly, proppedOnly, apertureCap, false, threshold, quoteTexts})
-        .rows(out, lattice, nullptr, useThreshold, cancel);
+        .rows(out, nullptr, lattice, nullptr, useThreshold, cancel);
 }
 
 int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* lattice, const IGrid* grid,
@@ -158,7 +158,7 @@ int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* latt
                                           const double& threshold, bool quoteTexts, bool* cancel) {
     return MicrocrackTableExport(
                *this, {reference, rotation, connectedOnly, proppedOnly, apertureCap, true, threshold, quoteTexts})
-        .rows(out, lattice, grid, useThreshold, cancel);
+        .rows(out, nullptr, lattice, grid, useThreshold, cancel);
 }
 
 void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings,

@@ -56,10 +56,6 @@ bool accepted(const ILattice* lattice, const ISpring* spring, bool field, bool c
     return !useThreshold || !(threshold > spring->fluidValue(false, apertureCap, 7));
 }
 
-// Marks the start of a keyed line in a split run's walk: a line may hold
-// line breaks inside its quoted texts.
-constexpr char lineMark = '\x1e';
-
 } // namespace
 
 void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
@@ -94,25 +90,13 @@ void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
     const bool writer = session_.writesFiles();
     QTextStream out(&file);
     if (writer) out << (field ? headerField : headerSI) << '\n';
-    // a split run's walk writes "mark key1 key2 line" into a buffer
-    QString buffer;
-    QTextStream keyed(&buffer);
-    QTextStream& walkOut = ranks.split() ? keyed : out;
+    // a split run's walk appends each line with its key to block
+    QByteArray block;
     // -1: cancelled, or a spring without a fluid element; the lines so far stay
-    int count = rows(walkOut, subLattice ? sub : lattice, grid, subLattice, cancel);
+    int count = rows(out, ranks.split() ? &block : nullptr, subLattice ? sub : lattice, grid, subLattice, cancel);
     const bool failedHere = count < 0;
     const bool stopped = ranks.anyRank(failedHere);
     if (ranks.split()) {
-        keyed.flush();
-        QByteArray block;
-        for (QStringRef line : buffer.splitRef(QLatin1Char(lineMark), Qt::SkipEmptyParts)) {
-            if (line.endsWith(QLatin1Char('\n'))) line.chop(1);
-            const int a = line.indexOf(QLatin1Char(' '));
-            const int b = line.indexOf(QLatin1Char(' '), a + 1);
-            if (a < 0 || b < 0) continue;
-            RankGather::appendRow(block, line.left(a).toLongLong(), line.mid(a + 1, b - a - 1).toLongLong(),
-                                  line.mid(b + 1).toUtf8());
-        }
         const QByteArray all = ranks.toRankZero(block);
         if (writer) {
             // a spring gathered twice is written once; one without a global id
@@ -148,8 +132,8 @@ void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
     session_.status(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(count), springs);
 }
 
-int MicrocrackTableExport::rows(QTextStream& out, const ILattice* lattice, const IGrid* grid, bool useThreshold,
-                                bool* cancel) const {
+int MicrocrackTableExport::rows(QTextStream& out, QByteArray* keyed, const ILattice* lattice, const IGrid* grid,
+                                bool useThreshold, bool* cancel) const {
     const MicrocrackTableSettings& settings = settings_;
     const double apertureCap = settings.apertureCap;
     const IGlobal* model = session_.model();
@@ -183,8 +167,10 @@ int MicrocrackTableExport::rows(QTextStream& out, const ILattice* lattice, const
                    : SpringPick::Skip;
     };
     int count = 0;
+    // a keyed line is formatted here, then appended without its line break
+    QString text;
+    QTextStream lineOut(&text);
     const auto row = [&](const ISpring* spring, const INode* a, const INode* b, int64_t key1, int64_t key2) {
-        if (ranks.split()) out << lineMark << key1 << ' ' << key2 << ' ';
         DVect3 p1, p2, location;
         if (grid) {
             p1 = a->position(field);
@@ -200,8 +186,16 @@ int MicrocrackTableExport::rows(QTextStream& out, const ILattice* lattice, const
         const QString layer = LayerLabels(session_.data()).of(a, settings.quoteTexts);
         double dip = 0.0, dipDirection = 0.0;
         orientation(p1, p2, dip, dipDirection);
-        line(out, lattice, spring, density, apertureCap, layer, placed(location, settings.reference, settings.rotation),
-             dip, dipDirection);
+        const DVect3 point = placed(location, settings.reference, settings.rotation);
+        if (keyed) {
+            text.clear();
+            line(lineOut, lattice, spring, density, apertureCap, layer, point, dip, dipDirection);
+            lineOut.flush();
+            text.chop(1);
+            RankGather::appendRow(*keyed, key1, key2, text.toUtf8());
+        } else {
+            line(out, lattice, spring, density, apertureCap, layer, point, dip, dipDirection);
+        }
         ++count;
     };
     if (!walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row)) return -1;
