@@ -36,7 +36,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace morvellattice {
@@ -151,18 +150,12 @@ bool selected(const ILattice* lattice, const ISpring* s, bool subLattice, bool f
     return !useThreshold || !(s->fluidValue(false, 0.0, 7) < settings.connectivityThreshold);
 }
 
-// Rows keyed (k1, k2), numbered 1.. in key order; a row gathered twice (same
-// key) is written once, a row without a global id (k1 negative) always.
-int64_t writeRows(QTextStream& out, const QByteArray& all) {
-    std::map<std::pair<int64_t, int64_t>, QByteArray> rows;
-    int64_t unnamed = 0;
-    RankGather::readRows(all, [&](int64_t k1, int64_t k2, const QByteArray& text) {
-        rows[{k1, k1 < 0 ? ++unnamed : k2}] = QByteArray(text.constData(), text.size());
-    });
-    writeFabHeader(out, static_cast<int64_t>(rows.size()));
+// The fracture bodies in key order (RankGather::orderedRows), numbered 1..
+int64_t writeRows(QTextStream& out, const std::vector<QByteArray>& bodies) {
+    writeFabHeader(out, static_cast<int64_t>(bodies.size()));
     int64_t number = 0;
-    for (const auto& r : rows)
-        writeFabFracture(out, ++number, QString::fromUtf8(r.second));
+    for (const QByteArray& body : bodies)
+        writeFabFracture(out, ++number, QString::fromUtf8(body));
     writeFabTrailer(out);
     return number;
 }
@@ -214,13 +207,24 @@ void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicro
     const QByteArray all = ranks.toRankZero(mine);
     int64_t count = total;
     bool ok = true;
+    bool whole = true;
     if (ranks.writer()) {
-        QTextStream out(&file);
-        count = writeRows(out, all);
-        ok = commitExport(out, file, message);
+        const std::vector<QByteArray> bodies = RankGather::orderedRows(all, &whole);
+        if (whole) {
+            QTextStream out(&file);
+            count = writeRows(out, bodies);
+            ok = commitExport(out, file, message);
+        }
     }
     ranks.barrier();
     if (!ranks.writer()) return;
+    // a gathered block cut short leaves the previous file in place
+    if (!whole) {
+        const QString cut = QStringLiteral("Error: the fractures of the processes arrived incomplete");
+        session_.status(cut, 0);
+        session_.failed(cut);
+        return;
+    }
     if (!ok) {
         session_.status(message, 0);
         return;

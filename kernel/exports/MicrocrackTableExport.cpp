@@ -30,7 +30,7 @@
 #include <QTextStream>
 
 #include <cmath>
-#include <map>
+#include <vector>
 
 namespace morvellattice {
 
@@ -96,21 +96,28 @@ void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
     int count = rows(out, ranks.split() ? &block : nullptr, subLattice ? sub : lattice, grid, subLattice, cancel);
     const bool failedHere = count < 0;
     const bool stopped = ranks.anyRank(failedHere);
+    bool whole = true;
     if (ranks.split()) {
         const QByteArray all = ranks.toRankZero(block);
         if (writer) {
             // a spring gathered twice is written once; one without a global id
             // (negative) keeps its row
-            std::map<std::pair<int64_t, int64_t>, QByteArray> rows;
-            int64_t unnamed = 0;
-            RankGather::readRows(all, [&](int64_t k1, int64_t k2, const QByteArray& text) {
-                rows[{k1, k1 < 0 ? ++unnamed : k2}] = QByteArray(text.constData(), text.size());
-            });
-            for (const auto& r : rows)
-                out << QString::fromUtf8(r.second) << '\n';
-            count = static_cast<int>(rows.size());
+            const std::vector<QByteArray> texts = RankGather::orderedRows(all, &whole);
+            if (whole)
+                for (const QByteArray& text : texts)
+                    out << QString::fromUtf8(text) << '\n';
+            count = static_cast<int>(texts.size());
         }
+        whole = ranks.fromRankZero(whole ? 1 : 0) != 0;
         count = static_cast<int>(ranks.fromRankZero(count));
+    }
+    // a gathered block cut short leaves the previous file in place
+    if (!whole) {
+        ranks.barrier();
+        const QString cut = QStringLiteral("Error: the microcrack rows of the processes arrived incomplete");
+        session_.status(cut, 0);
+        session_.failed(cut);
+        return;
     }
     const bool written = !writer || commitExport(out, file, message);
     ranks.barrier();
