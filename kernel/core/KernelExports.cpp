@@ -169,17 +169,19 @@ void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanM
 bool Kernel::exportMicrocracksToFracmanFromMain(QByteArray& rows, const ILattice* lattice, bool connectedOnly,
                                                 bool proppedOnly, const double& apertureCap, bool useThreshold,
                                                 const double& threshold, bool includeNaturalFractures, bool* cancel) {
+    int64_t count = 0;
     return FracmanExport(*this).fractures(
-        rows, lattice, nullptr, {connectedOnly, proppedOnly, apertureCap, false, threshold, includeNaturalFractures},
-        useThreshold, cancel);
+        rows, count, lattice, nullptr,
+        {connectedOnly, proppedOnly, apertureCap, false, threshold, includeNaturalFractures}, useThreshold, cancel);
 }
 
 bool Kernel::exportMicrocracksToFracmanFromSB(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
                                               bool connectedOnly, bool proppedOnly, const double& apertureCap,
                                               bool useThreshold, const double& threshold, bool includeNaturalFractures,
                                               bool* cancel) {
+    int64_t count = 0;
     return FracmanExport(*this).fractures(
-        rows, lattice, grid, {connectedOnly, proppedOnly, apertureCap, true, threshold, includeNaturalFractures},
+        rows, count, lattice, grid, {connectedOnly, proppedOnly, apertureCap, true, threshold, includeNaturalFractures},
         useThreshold, cancel);
 }
 

@@ -178,7 +178,7 @@ void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicro
     const ILattice* sub = nullptr;
     QString refusal;
     const bool refused = !lattice || !jointExportSource(model, subLattice, grid, sub, refusal);
-    // every rank stops together, none waits in the count below
+    // every rank stops together, none waits in the sums below
     if (ranks.anyRank(refused)) {
         if (!refusal.isEmpty()) session_.status(refusal, 0);
         return;
@@ -186,24 +186,20 @@ void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicro
     const bool field = session_.fieldUnits();
     const ILattice* walked = subLattice ? sub : lattice;
     const IGrid* zones = subLattice ? grid : nullptr;
+    // the walk's progress runs over the spring indices or the zones
+    const int steps = static_cast<int>(zones ? zones->zoneCount() : walked->springCount());
+    session_.status(QStringLiteral("Start exporting microcracks..."), 0);
+    session_.resetProgress(steps);
+    QByteArray mine;
     int64_t mineCount = 0;
-    walkSprings(
-        walked, zones, ranks, session_.domain(), [](int64_t) { return true; },
-        [&](const ISpring* s) {
-            return selected(walked, s, subLattice, field, settings, subLattice) ? SpringPick::Take : SpringPick::Skip;
-        },
-        [&](const ISpring*, const INode*, const INode*, int64_t, int64_t) { ++mineCount; });
+    const bool done = fractures(mine, mineCount, walked, zones, settings, subLattice, cancel);
+    // a cancel on any rank ends the export on all; the previous file stays
+    if (ranks.anyRank(!done)) return;
     const int64_t total = ranks.sum(mineCount);
     if (total == 0) {
         session_.status(QStringLiteral("There are no microcracks (broken springs) in the model."), 0);
         return;
     }
-    session_.status(QStringLiteral("Start exporting microcracks..."), 0);
-    session_.resetProgress(static_cast<int>(total));
-    QByteArray mine;
-    const bool done = fractures(mine, walked, zones, settings, subLattice, cancel);
-    // a cancel on any rank ends the export on all; the previous file stays
-    if (ranks.anyRank(!done)) return;
     const QByteArray all = ranks.toRankZero(mine);
     int64_t count = total;
     bool ok = true;
@@ -232,10 +228,10 @@ void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicro
     session_.status(QStringLiteral("Finished exporting microcracks. %1 microcracks exported. %2")
                         .arg(count)
                         .arg(field ? QStringLiteral("Aperture in inches.") : QStringLiteral("Aperture in meters")),
-                    static_cast<int>(count));
+                    steps);
 }
 
-bool FracmanExport::fractures(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
+bool FracmanExport::fractures(QByteArray& rows, int64_t& count, const ILattice* lattice, const IGrid* grid,
                               const FracmanMicrocrackSettings& settings, bool useThreshold, bool* cancel) const {
     const bool field = session_.fieldUnits();
     const RankGather ranks(session_.domain());
@@ -254,6 +250,7 @@ bool FracmanExport::fractures(QByteArray& rows, const ILattice* lattice, const I
         const QString layer = LayerLabels(session_.data()).of(grid ? a : lattice->node(s->end1()), true);
         const QString body = microcrackBody(frame(p1), frame(p2), s->fluidValue(field, 0.0, 0), layer);
         RankGather::appendRow(rows, key1, key2, body.toUtf8());
+        ++count;
     };
     return walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row);
 }
