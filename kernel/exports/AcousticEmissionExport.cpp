@@ -24,7 +24,6 @@
 #include "fluid/IFluidBorehole.h"
 #include "model/ModelData.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -77,14 +76,9 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
     // 10000, the cancel flag read there and the model's readiness each time.
     QString stopped;
     auto goOn = [&](int i, int progress) {
-        if (i % 10000 == 0) {
-            QCoreApplication::processEvents();
-            session_.status(QString(), progress);
-            if (cancel && *cancel) {
-                session_.status(QStringLiteral("THE PROCESS WAS CANCELED BY USER!"), 0);
-                stopped = QStringLiteral("the export was cancelled");
-                return false;
-            }
+        if (i % 10000 == 0 && !session_.progressPoint(progress, cancel)) {
+            stopped = QStringLiteral("the export was cancelled");
+            return false;
         }
         if (!model->isModelReady()) {
             session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);

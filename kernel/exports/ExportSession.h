@@ -50,6 +50,13 @@ public:
     void resetProgress(int total) const { emit kernel_.resetProgressBar(total); }
     void warning(const QString& text) const { kernel_.warning(text); }
 
+    // The text a cancelled export reports.
+    static QString canceledText() { return QStringLiteral("THE PROCESS WAS CANCELED BY USER!"); }
+    // A progress point of a long export: events processed, the progress
+    // value shown, then the cancel flag read; false when cancelled, with
+    // canceledText() shown.
+    bool progressPoint(int value, const bool* cancel) const;
+
 private:
     Kernel& kernel_;
 };

@@ -24,7 +24,6 @@
 
 #include "gorsk/Exception.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -117,8 +116,6 @@ void barrier(const morvelxd::IMPIDomain* domain) {
     MPI_Initialized(&up);
     if (domain && domain->isInitialized() && up) MPI_Barrier(MPI_COMM_WORLD);
 }
-
-const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 } // namespace
 
@@ -218,10 +215,7 @@ void FluidElementTableExport::write(const QString& fileName, bool* cancel) const
                 const IFJoint* e = joints->getFJoint(i);
                 if (!selected(e)) continue;
                 if (written % 10000 == 0) {
-                    QCoreApplication::processEvents();
-                    session_.status(QString(), static_cast<int>(written + 1));
-                    if (cancel && *cancel) {
-                        session_.status(QLatin1String(canceledText), 0);
+                    if (!session_.progressPoint(static_cast<int>(written + 1), cancel)) {
                         stopped = true;
                         break;
                     }

@@ -30,7 +30,6 @@
 
 #include "gorsk/Orientation3.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -238,7 +237,7 @@ bool FracmanExport::fractures(QByteArray& rows, int64_t& count, const ILattice* 
     const GlobalFrame frame(session_.data());
     // progress every 10000 springs (main lattice) or 100 zones (sub-lattice)
     const auto pause = [&](int64_t i) {
-        return i % (grid ? 100 : 10000) != 0 || exportProgressPoint(&session_.kernel(), static_cast<int>(i), cancel);
+        return i % (grid ? 100 : 10000) != 0 || session_.progressPoint(static_cast<int>(i), cancel);
     };
     const auto pick = [&](const ISpring* s) {
         return selected(lattice, s, grid != nullptr, field, settings, useThreshold) ? SpringPick::Take
@@ -285,8 +284,7 @@ void FracmanExport::writeJointSets(const QString& fileName, bool useGlobalCoordi
     const double azimuth = data ? data->azimuth * degree : 0.0;
     int64_t number = 0;
     for (int j = 0; j < sets; ++j) {
-        if (j % 10000 == 0 && !exportProgressPoint(&session_.kernel(), j, cancel))
-            return; // a file without trailer is not kept
+        if (j % 10000 == 0 && !session_.progressPoint(j, cancel)) return; // a file without trailer is not kept
         const JointSet* set = data->jointSets[static_cast<size_t>(j)];
         ++number;
         // set centre and the model's reference point, m

@@ -15,7 +15,6 @@
 #include "model/History.h"
 #include "model/ModelData.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -118,14 +117,9 @@ void HistoryExport::writeTable(const char* title, const char* fileName, const do
         bool stopped = false;
         auto keepGoing = [&](int i) {
             if (cancel && *cancel) return false;
-            if (i % 10000 == 0) {
-                QCoreApplication::processEvents();
-                session_.status(QString(), i);
-                if (cancel && *cancel) {
-                    session_.status(QStringLiteral("THE PROCESS WAS CANCELED BY USER!"), 0);
-                    stopped = true;
-                    return false;
-                }
+            if (i % 10000 == 0 && !session_.progressPoint(i, cancel)) {
+                stopped = true;
+                return false;
             }
             if (!model->isModelReady()) {
                 session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);

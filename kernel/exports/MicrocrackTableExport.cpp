@@ -25,7 +25,6 @@
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -152,7 +151,7 @@ int MicrocrackTableExport::rows(QTextStream& out, QByteArray* keyed, const ILatt
     const auto pause = [&](int64_t i) {
         const bool due = grid ? i % 100 == 0 : (i + 1) % 10000 == 0;
         if (!due) return true;
-        if (!exportProgressPoint(&session_.kernel(), static_cast<int>(i), cancel)) return false;
+        if (!session_.progressPoint(static_cast<int>(i), cancel)) return false;
         model = session_.model();
         if (!model || !model->isModelReady()) {
             session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
