@@ -41,6 +41,12 @@ public:
     // on failure; the failure is kept as the outcome. With a split run's
     // domain not set up, false and no message.
     bool check(const QString& title, QFileDevice* file, QString& message) const;
+    // check, with the failure's message also shown in the status.
+    bool checkShown(const QString& title, QFileDevice* file, QString& message) const {
+        if (check(title, file, message)) return true;
+        status(message, 0);
+        return false;
+    }
     // The outcome kept for Kernel::exportFailure.
     void begun(const QString& file) const { kernel_.exportBegun(file); }
     void failed(const QString& reason) const { kernel_.exportFailed(reason); }

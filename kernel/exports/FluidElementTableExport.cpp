@@ -128,10 +128,7 @@ void FluidElementTableExport::write(const QString& fileName, bool* cancel) const
     QSaveFile file(fileName);
     session_.begun(fileName);
     QString message;
-    if (!session_.check(QStringLiteral("Export fluid nodes"), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QStringLiteral("Export fluid nodes"), &file, message)) return;
     const IGlobal* model = session_.model();
     if (!model) return;
     const ILattice* lattice = const_cast<IGlobal*>(model)->getLattice();

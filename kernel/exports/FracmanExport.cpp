@@ -166,10 +166,7 @@ void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicro
     const bool subLattice = settings.subLattice;
     QSaveFile file(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     const RankGather ranks(session_.domain());
     IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
@@ -257,10 +254,7 @@ bool FracmanExport::fractures(QByteArray& rows, int64_t& count, const ILattice* 
 void FracmanExport::writeJointSets(const QString& fileName, bool useGlobalCoordinates, bool* cancel) const {
     QSaveFile file(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     const ModelData* data = session_.data();
     const bool field = data && data->useFieldUnits;
     const double toMetres = units::factorFor(field, units::metresPerFoot);

@@ -75,10 +75,7 @@ void HistoryExport::writeTable(const char* title, const char* fileName, const do
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
     session_.begun(file.fileName());
     QString message;
-    if (!session_.check(QStringLiteral("Export history data"), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QStringLiteral("Export history data"), &file, message)) return;
     const IGlobal* model = session_.model();
     IHistoryContainer* records = historiesOf(model);
     const ModelData* data = session_.data();

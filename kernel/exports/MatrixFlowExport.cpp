@@ -87,10 +87,7 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
     QSaveFile file(fileName);
     session_.begun(fileName);
     QString message;
-    if (!session_.check(title, &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(title, &file, message)) return;
     const IGlobal* model = session_.model();
     const ILattice* lattice = model ? const_cast<IGlobal*>(model)->getLattice() : nullptr;
     if (!lattice) return;
@@ -191,10 +188,7 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
 void MatrixFlowExport::writeGrid(const QString& fileName, const Kernel::ExportGridCells& cells, bool* cancel) const {
     QSaveFile file(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
     if (!lattice) return;

@@ -177,10 +177,7 @@ void MicrocrackGridTableExport::write(const QString& fileName, const Kernel::Exp
     QSaveFile file(fileName);
     session_.begun(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     const RankGather ranks(session_.domain());
 
     // Reasons to stop, agreed by every rank before any of them returns.

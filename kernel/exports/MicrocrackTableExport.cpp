@@ -63,10 +63,7 @@ void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
     QSaveFile file(fileName);
     session_.begun(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     const RankGather ranks(session_.domain());
     IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model && model->isModelReady() ? model->getLattice() : nullptr;
