@@ -6,6 +6,7 @@
 // zones allow is a finding.
 
 #include "core/Kernel.h"
+#include "exports/DepletionGridReader.h"
 #include "generation/HexhedronBucket.h"
 #include "geometry/Hexahedron.h"
 
@@ -20,23 +21,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-class GridReader : public morvellattice::Kernel {
-public:
-    using Kernel::readDepletionGridFile;
-    using Kernel::readDepletionPressureFile;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace morvellattice;
     static int argc = 1;
     static char name[] = "fuzz_gridfile";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static GridReader* kernel = new GridReader;
+    static Kernel* kernel = new Kernel;
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("grid.txt"));
     {
@@ -56,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double dx = 1e-30, dy = 1e-30, dz = 1e-30, x0 = 0.0, y0 = 0.0, z0 = 0.0;
     DCube box(DVect3(DBL_MAX), DVect3(-DBL_MAX));
     QString text;
-    if (!kernel->readDepletionGridFile(text, grid, DVect3(0.0), 0.0, false, zones, &nx, &ny, &nz, &dx, &dy, &dz, box,
-                                       &x0, &y0, &z0))
+    const DepletionGridReader reader(*kernel);
+    if (!reader.grid(text, grid, DVect3(0.0), 0.0, false, zones, &nx, &ny, &nz, &dx, &dy, &dz, box, &x0, &y0, &z0))
         return 0;
     QFile pressure(path);
     if (!pressure.open(QIODevice::ReadOnly)) std::abort();
-    kernel->readDepletionPressureFile(text, pressure, 1.0, zones);
+    reader.pressures(text, pressure, 1.0, zones);
 
     if (zones.isEmpty() || !(dx > 0.0 && dy > 0.0 && dz > 0.0)) return 0;
     try {

@@ -9,6 +9,8 @@
 
 #include "cycle/LatticeInterface.h"
 
+#include "exports/DepletionGridReader.h"
+
 #include "morvel/IKernelOutput.h"
 
 #include <QPair>
@@ -56,17 +58,17 @@ public:
     }
     bool applyAdaptiveResolution(const ResetLattice& reset) const { return kernel_.applyAdaptiveResolution(reset); }
 
-    // The depletion grid and pressure files (core/Kernel.h).
+    // The depletion grid and pressure files (exports/DepletionGridReader.h).
     bool readDepletionGridFile(QString& error, QFile& file, const Vector3<double>& origin, double angle,
                                bool fieldUnits, QVector<QPair<Hexahedron, double>>& zones, int* nx, int* ny, int* nz,
                                double* sizeX, double* sizeY, double* sizeZ, DCube& extent, double* firstX,
                                double* firstY, double* firstZ) const {
-        return kernel_.readDepletionGridFile(error, file, origin, angle, fieldUnits, zones, nx, ny, nz, sizeX, sizeY,
-                                             sizeZ, extent, firstX, firstY, firstZ);
+        return DepletionGridReader(kernel_).grid(error, file, origin, angle, fieldUnits, zones, nx, ny, nz, sizeX,
+                                                 sizeY, sizeZ, extent, firstX, firstY, firstZ);
     }
     bool readDepletionPressureFile(QString& error, QFile& file, double factor,
                                    QVector<QPair<Hexahedron, double>>& zones) const {
-        return kernel_.readDepletionPressureFile(error, file, factor, zones);
+        return DepletionGridReader(kernel_).pressures(error, file, factor, zones);
     }
 
 private:

@@ -35,9 +35,7 @@
 
 class QDir;
 class QFile;
-class QFileDevice;
 class QIODevice;
-class QTextStream;
 class QTimer;
 struct SimulationOptions;
 
@@ -50,7 +48,6 @@ namespace morvellattice {
 class BatchSimulation;
 class BatchSimulationData;
 class DXFData;
-class Hexahedron;
 class IGlobal;
 class IGrid;
 class ILattice;
@@ -369,11 +366,10 @@ public:
     // cancel belongs to the caller, is read and may be set.
     void exportHistory(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
                        bool* cancel);
-    // One column per cluster history of the kind (pressure, pressure drop,
-    // fracture area, flow rate).
+    // One column per cluster history of the kind (fracture area, pressure,
+    // flow rate).
     void exportClusterFractureAreaHistory(const QString& fileName);
     void exportClusterPressureHistory(const QString& fileName);
-    void exportClusterPressureDropHistory(const QString& fileName);
     void exportClusterInjectionRateHistory(const QString& fileName);
     // One column per x, y, z displacement history.
     void exportDispHistory(const char* title, const char* fileName);
@@ -446,11 +442,6 @@ public:
     // Opens file (named fileName) read-only and leaves it open; true when it
     // exists, opens and holds at least 4 bytes, else false with error set.
     bool checkFile(const QString& fileName, QString& error, QFile* file) const;
-    // Lines from the file's position to its end (the count reached on cancel).
-    int countLine(QFile& file, bool* cancel) const;
-    // Progress callback of the grid-file writer: events, the cancel flag of
-    // the running createGridFile copied into cancel, progress status.
-    static void checkExportGridStatus(bool* cancel, int progress);
     // Writes a corner-point block file over extent (widened to whole edges
     // in x and y, seen by the caller), layered by edge or by the seams.
     // Returns the closing text: "\nFinished creating grid file" on success.
@@ -534,67 +525,14 @@ protected:
     // The export objects of kernel/exports reach the export check and the
     // kept outcome through it.
     friend class ExportSession;
-    // The batch reset (kernel/batch/) reaches the description, the split
-    // run's conversions and the depletion readers through it.
+    // The batch reset (kernel/batch/) reaches the description and the split
+    // run's conversions through it.
     friend class ResetSession;
-    // Checks that a model and a lattice exist and opens file on rank 0
-    // (truncated, text); every process of a split run takes part and gets
-    // one answer, false when rank 0 cannot open the file or any process has
-    // no model. False with message set (and warned under a non-empty title)
-    // on failure.
-    bool exportCheck(const QString& title, QFileDevice* file, QString& message);
     // The outcome kept for exportFailure(): a call begins with its file not
     // written, a failure keeps its reason, a written file clears it.
     void exportBegun(const QString& file) { exportFailure_ = QStringLiteral("'%1' was not written").arg(file); }
     void exportFailed(const QString& reason) { exportFailure_ = reason.trimmed(); }
     void exportWritten() { exportFailure_.clear(); }
-    void exportHistoryWorker(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
-                             bool* cancel);
-    void exportHistoryType(const QString& fileName, const QString& kindName, int kind);
-    void exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind);
-    // The peak-value file of the histories of kind (HistoryTable.h
-    // writePeakValues), labelled "<label>" in its messages. Nothing is
-    // written (the earlier file stays, the reason kept) without a model, in
-    // a split run, without a history of the kind, or when the records'
-    // width is not the model's number of definitions + 1.
-    void createMaxValueFile(const int& kind, const QString& label, const QString& fileName);
-    // The microcrack walkers: the count of lines accepted, or -1 when the
-    // walk was cancelled or stopped (a broken spring without a fluid element,
-    // a model no longer ready) (MicrocrackTableExport::rows).
-    int exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* lattice, const Vector3<double>& reference,
-                                        const double& rotation, bool connectedOnly, bool proppedOnly,
-                                        const double& apertureCap, bool useThreshold, const double& threshold,
-                                        bool quoteTexts, bool* cancel);
-    int exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* lattice, const IGrid* grid,
-                                      const Vector3<double>& reference, const double& rotation, bool connectedOnly,
-                                      bool proppedOnly, const double& apertureCap, bool useThreshold,
-                                      const double& threshold, bool quoteTexts, bool* cancel);
-    // The FracMan bodies (number left out) of the selected springs, keyed
-    // by global spring id (main lattice) or zone and list place (sub-lattice);
-    // false when cancelled (FracmanExport::fractures).
-    bool exportMicrocracksToFracmanFromMain(QByteArray& rows, const ILattice* lattice, bool connectedOnly,
-                                            bool proppedOnly, const double& apertureCap, bool useThreshold,
-                                            const double& threshold, bool includeNaturalFractures, bool* cancel);
-    bool exportMicrocracksToFracmanFromSB(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
-                                          bool connectedOnly, bool proppedOnly, const double& apertureCap,
-                                          bool useThreshold, const double& threshold, bool includeNaturalFractures,
-                                          bool* cancel);
-
-    // ---- Depletion grid and pressure files (kernel/exports/) ----
-    // Looks for a "ROOT" dimension line before the first block: true with
-    // NX, NY, NZ read and the file after that line; false (file at its
-    // start) at a block; false with error at the end or on cancel.
-    bool readDepleationGridFileHeader(QString& error, QFile& file, int* nx, int* ny, int* nz, bool* cancel);
-    // Appends one (zone, 0.0) per block, corners in metres relative to
-    // origin and turned by angle (degrees); raises the largest zone sizes,
-    // widens extent, sets the first corner (m, unshifted). Outcome in error.
-    bool readDepletionGridFile(QString& error, QFile& file, const Vector3<double>& origin, double angle,
-                               bool fieldUnits, QVector<QPair<Hexahedron, double>>& zones, int* nx, int* ny, int* nz,
-                               double* sizeX, double* sizeY, double* sizeZ, DCube& extent, double* firstX,
-                               double* firstY, double* firstZ);
-    // Sets the value of zone n to the n-th number of the file times factor.
-    bool readDepletionPressureFile(QString& error, QFile& file, double factor,
-                                   QVector<QPair<Hexahedron, double>>& zones);
 
     // The phases of resetLattice every rank runs on its own part of the
     // model (LatticeResetRun::settingsPhases): summary lines appended to

@@ -6,9 +6,7 @@
 #include "model/History.h"
 
 #include "exports/AcousticEmissionExport.h"
-#include "exports/DepletionGridReader.h"
 #include "exports/ExportGridReader.h"
-#include "exports/ExportSession.h"
 #include "exports/FluidElementTableExport.h"
 #include "exports/FracmanExport.h"
 #include "exports/GridFileWriter.h"
@@ -25,10 +23,6 @@
 
 namespace morvellattice {
 
-bool Kernel::exportCheck(const QString& title, QFileDevice* file, QString& message) {
-    return ExportSession(*this).check(title, file, message);
-}
-
 QString Kernel::getLayer(const INode* node, bool quoted) const { return LayerLabels(modelData_).of(node, quoted); }
 
 QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
@@ -37,44 +31,23 @@ QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
 
 void Kernel::exportHistory(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
                            bool* cancel) {
-    exportHistoryWorker(title, fileName, startTime, globalCoordinates, cancel);
-}
-
-void Kernel::exportHistoryType(const QString& fileName, const QString& kindName, int kind) {
-    exportHistoryTypeWorker(fileName, kindName, kind);
-}
-
-void Kernel::exportClusterFractureAreaHistory(const QString& fileName) {
-    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Fracture Area History"), History::FractureArea);
-}
-
-void Kernel::exportClusterPressureHistory(const QString& fileName) {
-    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Pressure History"), History::ClusterPressure);
-}
-
-void Kernel::exportClusterPressureDropHistory(const QString& fileName) {
-    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Pressure Drop History"), History::ClusterPressureDrop);
-}
-
-void Kernel::exportClusterInjectionRateHistory(const QString& fileName) {
-    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Flow Rate History"), History::ClusterFlowRate);
-}
-
-void Kernel::exportHistoryWorker(const char* title, const char* fileName, const double& startTime,
-                                 bool globalCoordinates, bool* cancel) {
     HistoryExport(*this).writeTable(title, fileName, startTime, globalCoordinates, cancel);
 }
 
-void Kernel::exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind) {
-    HistoryExport(*this).writeKind(fileName, kindName, kind);
+void Kernel::exportClusterFractureAreaHistory(const QString& fileName) {
+    HistoryExport(*this).writeKind(fileName, QStringLiteral("Cluster Fracture Area History"), History::FractureArea);
+}
+
+void Kernel::exportClusterPressureHistory(const QString& fileName) {
+    HistoryExport(*this).writeKind(fileName, QStringLiteral("Cluster Pressure History"), History::ClusterPressure);
+}
+
+void Kernel::exportClusterInjectionRateHistory(const QString& fileName) {
+    HistoryExport(*this).writeKind(fileName, QStringLiteral("Cluster Flow Rate History"), History::ClusterFlowRate);
 }
 
 void Kernel::exportDispHistory(const char* title, const char* fileName) {
     HistoryExport(*this).writeDisplacements(title, fileName);
-}
-
-void Kernel::createMaxValueFile(const int& kind, const QString& label, const QString& fileName) {
-    PeakValueFiles(*this).write(kind, label, fileName);
 }
 
 QStringList Kernel::createParamResults(const QString& path, bool includePeakPressure, bool includeFractureArea) const {
@@ -94,27 +67,6 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
 bool Kernel::checkFile(const QString& fileName, QString& error, QFile* file) const {
     return ExportGridReader::checkFile(fileName, error, file);
 }
-
-int Kernel::countLine(QFile& file, bool* cancel) const { return ExportGridReader::countLine(file, cancel); }
-
-bool Kernel::readDepleationGridFileHeader(QString& error, QFile& file, int* nx, int* ny, int* nz, bool* cancel) {
-    return DepletionGridReader(*this).header(error, file, nx, ny, nz, cancel);
-}
-
-bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<double>& origin, double angle,
-                                   bool fieldUnits, QVector<QPair<Hexahedron, double>>& zones, int* nx, int* ny,
-                                   int* nz, double* sizeX, double* sizeY, double* sizeZ, DCube& extent, double* firstX,
-                                   double* firstY, double* firstZ) {
-    return DepletionGridReader(*this).grid(error, file, origin, angle, fieldUnits, zones, nx, ny, nz, sizeX, sizeY,
-                                           sizeZ, extent, firstX, firstY, firstZ);
-}
-
-bool Kernel::readDepletionPressureFile(QString& error, QFile& file, double factor,
-                                       QVector<QPair<Hexahedron, double>>& zones) {
-    return DepletionGridReader(*this).pressures(error, file, factor, zones);
-}
-
-void Kernel::checkExportGridStatus(bool* cancel, int progress) { GridFileWriter::progress(cancel, progress); }
 
 QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, DCube& extent, double edge,
                                bool divideBySeam, bool* cancel) {
@@ -143,44 +95,9 @@ void Kernel::exportMicrocrackTable(const QString& fileName, const MicrocrackTabl
     MicrocrackTableExport(*this, settings).write(fileName, cancel);
 }
 
-int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* lattice, const Vector3<double>& reference,
-                                            const double& rotation, bool connectedOnly, bool proppedOnly,
-                                            const double& apertureCap, bool useThreshold, const double& threshold,
-                                            bool quoteTexts, bool* cancel) {
-    return MicrocrackTableExport(
-               *this, {reference, rotation, connectedOnly, proppedOnly, apertureCap, false, threshold, quoteTexts})
-        .rows(out, lattice, nullptr, useThreshold, cancel);
-}
-
-int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* lattice, const IGrid* grid,
-                                          const Vector3<double>& reference, const double& rotation, bool connectedOnly,
-                                          bool proppedOnly, const double& apertureCap, bool useThreshold,
-                                          const double& threshold, bool quoteTexts, bool* cancel) {
-    return MicrocrackTableExport(
-               *this, {reference, rotation, connectedOnly, proppedOnly, apertureCap, true, threshold, quoteTexts})
-        .rows(out, lattice, grid, useThreshold, cancel);
-}
-
 void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings,
                                          bool* cancel) {
     FracmanExport(*this).writeMicrocracks(fileName, settings, cancel);
-}
-
-bool Kernel::exportMicrocracksToFracmanFromMain(QByteArray& rows, const ILattice* lattice, bool connectedOnly,
-                                                bool proppedOnly, const double& apertureCap, bool useThreshold,
-                                                const double& threshold, bool includeNaturalFractures, bool* cancel) {
-    return FracmanExport(*this).fractures(
-        rows, lattice, nullptr, {connectedOnly, proppedOnly, apertureCap, false, threshold, includeNaturalFractures},
-        useThreshold, cancel);
-}
-
-bool Kernel::exportMicrocracksToFracmanFromSB(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
-                                              bool connectedOnly, bool proppedOnly, const double& apertureCap,
-                                              bool useThreshold, const double& threshold, bool includeNaturalFractures,
-                                              bool* cancel) {
-    return FracmanExport(*this).fractures(
-        rows, lattice, grid, {connectedOnly, proppedOnly, apertureCap, true, threshold, includeNaturalFractures},
-        useThreshold, cancel);
 }
 
 void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGlobalCoordinates, bool* cancel) {

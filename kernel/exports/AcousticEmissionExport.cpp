@@ -24,7 +24,6 @@
 #include "fluid/IFluidBorehole.h"
 #include "model/ModelData.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -32,10 +31,17 @@ namespace morvellattice {
 
 namespace {
 
-const char* const splitRefusal = "is not available in a run spread over several processes";
-
-// Every process of a split run answers the same: the domain is the model's.
-bool splitRun(const morvelxd::IMPIDomain* domain) { return domain && domain->isInitialized(); }
+// True, warned under title and kept as the outcome, in a split run, whose
+// processes hold their own events and clusters; every process answers the
+// same (the domain is the model's). what names the export in the outcome.
+bool refusedInSplitRun(const ExportSession& session, const QString& title, const char* what) {
+    const morvelxd::IMPIDomain* domain = session.domain();
+    if (!domain || !domain->isInitialized()) return false;
+    const QLatin1String refusal("is not available in a run spread over several processes");
+    session.warning(title + QStringLiteral(". The export ") + refusal);
+    session.failed(QStringLiteral("the %1 export ").arg(QLatin1String(what)) + refusal);
+    return true;
+}
 
 // x, y, z in fixed notation with three decimals.
 void writeFixed3(QTextStream& out, const DVect3& p) {
@@ -49,11 +55,7 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
     const QString title = QStringLiteral("Export Microseismicity data");
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
     session_.begun(file.fileName());
-    if (splitRun(session_.domain())) {
-        session_.warning(title + QStringLiteral(". The export ") + QLatin1String(splitRefusal));
-        session_.failed(QStringLiteral("the microseismicity export ") + QLatin1String(splitRefusal));
-        return;
-    }
+    if (refusedInSplitRun(session_, title, "microseismicity")) return;
     QString message;
     if (!session_.check(title, &file, message)) return;
     const IGlobal* model = session_.model();
@@ -77,14 +79,9 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
     // 10000, the cancel flag read there and the model's readiness each time.
     QString stopped;
     auto goOn = [&](int i, int progress) {
-        if (i % 10000 == 0) {
-            QCoreApplication::processEvents();
-            session_.status(QString(), progress);
-            if (cancel && *cancel) {
-                session_.status(QStringLiteral("THE PROCESS WAS CANCELED BY USER!"), 0);
-                stopped = QStringLiteral("the export was cancelled");
-                return false;
-            }
+        if (i % 10000 == 0 && !session_.progressPoint(progress, cancel)) {
+            stopped = QStringLiteral("the export was cancelled");
+            return false;
         }
         if (!model->isModelReady()) {
             session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
@@ -141,11 +138,7 @@ void AcousticEmissionExport::writeClusters(const char* fileName) const {
     const QString title = QStringLiteral("Export clusters");
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
     session_.begun(file.fileName());
-    if (splitRun(session_.domain())) {
-        session_.warning(title + QStringLiteral(". The export ") + QLatin1String(splitRefusal));
-        session_.failed(QStringLiteral("the cluster export ") + QLatin1String(splitRefusal));
-        return;
-    }
+    if (refusedInSplitRun(session_, title, "cluster")) return;
     QString message;
     if (!session_.check(title, &file, message)) return;
     IGlobal* model = const_cast<IGlobal*>(session_.model());

@@ -11,7 +11,6 @@
 #include "geometry/Util.h"
 #include "model/UnitFactors.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 
@@ -47,14 +46,9 @@ bool DepletionGridReader::header(QString& error, QFile& file, int* nx, int* ny, 
     QStringList tokens;
     gridfile::readGridTokens(tokens, stream, lines, false);
     for (;;) {
-        if (lines % 10000 == 0) {
-            session_.status(QString(), static_cast<int>(lines));
-            QCoreApplication::processEvents();
-            if (cancel && *cancel) {
-                error = QStringLiteral("THE PROCESS WAS CANCELED BY USER!");
-                session_.status(error, 0);
-                return false;
-            }
+        if (lines % 10000 == 0 && !session_.progressPoint(static_cast<int>(lines), cancel)) {
+            error = ExportSession::canceledText();
+            return false;
         }
         if (stream.atEnd()) {
             error = QStringLiteral("\tReached end of file %1. Unable to find patterns 'ROOT', 'GRID' and 'BLOCK' on "
@@ -100,10 +94,7 @@ bool DepletionGridReader::grid(QString& error, QFile& file, const Vector3<double
     QStringList tokens;
     gridfile::readGridTokens(tokens, stream, lines, false);
     for (;;) {
-        if (lines % 10000 == 0) {
-            session_.status(QString(), static_cast<int>(lines));
-            QCoreApplication::processEvents();
-        }
+        if (lines % 10000 == 0) session_.progressPoint(static_cast<int>(lines), nullptr);
         if (stream.atEnd()) break;
         if (gridfile::isBlockHeader(tokens)) {
             const int i = gridfile::toInt(tokens[5]), j = gridfile::toInt(tokens[8]), k = gridfile::toInt(tokens[11]);
@@ -214,10 +205,7 @@ bool DepletionGridReader::pressures(QString& error, QFile& file, double factor,
     bool noData = true;
     const int64_t zoneCount = zones.size();
     for (;;) {
-        if (lines % 10000 == 0) {
-            session_.status(QString(), static_cast<int>(lines));
-            QCoreApplication::processEvents();
-        }
+        if (lines % 10000 == 0) session_.progressPoint(static_cast<int>(lines), nullptr);
         if (stream.atEnd() && tokens.isEmpty()) {
             if (noData) {
                 error = QStringLiteral("\tReached end of file. Unable to find data on file %1.\n\t%2 lines read")

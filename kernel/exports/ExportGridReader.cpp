@@ -22,8 +22,6 @@ namespace morvellattice {
 
 namespace {
 
-const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
-
 // A cell read: its centroid and indices, twice (the array grows by doubling).
 constexpr uint64_t bytesPerCell = 2 * sizeof(QPair<DVect3, IVect3>);
 
@@ -80,7 +78,7 @@ bool ExportGridReader::centroids(const Vector3<double>& origin, double angle, co
     if (!checkFile(fileName, error, &file)) return refuse(error, 0);
     session_.status(QStringLiteral("\tPlease wait, checking number of lines on grid file %1...").arg(fileName), 0);
     const int lineCount = countLine(file, cancel);
-    if (cancel && *cancel) return refuse(QLatin1String(canceledText), 0);
+    if (cancel && *cancel) return refuse(ExportSession::canceledText(), 0);
     session_.resetProgress(lineCount);
     if (lineCount != 0) {
         session_.status(QStringLiteral("\tStart reading grid file %1. File has %L2 lines").arg(fileName).arg(lineCount),
@@ -98,10 +96,9 @@ bool ExportGridReader::centroids(const Vector3<double>& origin, double angle, co
     bool found = false;
     ReadBudget budget(fileName, bytesPerCell, QStringLiteral("grid blocks"));
     for (;;) {
-        if (lines % step == 0) {
-            session_.status(QString(), static_cast<int>(lines));
-            QCoreApplication::processEvents();
-            if (cancel && *cancel) return refuse(QLatin1String(canceledText), 0);
+        if (lines % step == 0 && !session_.progressPoint(static_cast<int>(lines), cancel)) {
+            session_.failed(ExportSession::canceledText()); // shown by the progress point
+            return false;
         }
         if (stream.atEnd()) {
             if (!found)

@@ -4,11 +4,22 @@
 #include "core/IMPIDomain.h"
 #include "cycle/LatticeInterface.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 
 #include <mpi.h>
 
 namespace morvellattice {
+
+bool ExportSession::progressPoint(int value, const bool* cancel) const {
+    QCoreApplication::processEvents();
+    status(QString(), value);
+    if (cancel && *cancel) {
+        status(canceledText(), 0);
+        return false;
+    }
+    return true;
+}
 
 bool ExportSession::check(const QString& title, QFileDevice* file, QString& message) const {
     const IGlobal* model = kernel_.getGlobal();

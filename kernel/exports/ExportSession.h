@@ -41,6 +41,12 @@ public:
     // on failure; the failure is kept as the outcome. With a split run's
     // domain not set up, false and no message.
     bool check(const QString& title, QFileDevice* file, QString& message) const;
+    // check, with the failure's message also shown in the status.
+    bool checkShown(const QString& title, QFileDevice* file, QString& message) const {
+        if (check(title, file, message)) return true;
+        status(message, 0);
+        return false;
+    }
     // The outcome kept for Kernel::exportFailure.
     void begun(const QString& file) const { kernel_.exportBegun(file); }
     void failed(const QString& reason) const { kernel_.exportFailed(reason); }
@@ -49,6 +55,13 @@ public:
     void status(const QString& text, int value) const { emit kernel_.updateStatus(text, value); }
     void resetProgress(int total) const { emit kernel_.resetProgressBar(total); }
     void warning(const QString& text) const { kernel_.warning(text); }
+
+    // The text a cancelled export reports.
+    static QString canceledText() { return QStringLiteral("THE PROCESS WAS CANCELED BY USER!"); }
+    // A progress point of a long export: events processed, the progress
+    // value shown, then the cancel flag read; false when cancelled, with
+    // canceledText() shown.
+    bool progressPoint(int value, const bool* cancel) const;
 
 private:
     Kernel& kernel_;

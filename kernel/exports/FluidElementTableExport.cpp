@@ -24,7 +24,6 @@
 
 #include "gorsk/Exception.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -118,8 +117,6 @@ void barrier(const morvelxd::IMPIDomain* domain) {
     if (domain && domain->isInitialized() && up) MPI_Barrier(MPI_COMM_WORLD);
 }
 
-const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
-
 } // namespace
 
 void FluidElementTableExport::write(const QString& fileName, bool* cancel) const {
@@ -131,10 +128,7 @@ void FluidElementTableExport::write(const QString& fileName, bool* cancel) const
     QSaveFile file(fileName);
     session_.begun(fileName);
     QString message;
-    if (!session_.check(QStringLiteral("Export fluid nodes"), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QStringLiteral("Export fluid nodes"), &file, message)) return;
     const IGlobal* model = session_.model();
     if (!model) return;
     const ILattice* lattice = const_cast<IGlobal*>(model)->getLattice();
@@ -218,10 +212,7 @@ void FluidElementTableExport::write(const QString& fileName, bool* cancel) const
                 const IFJoint* e = joints->getFJoint(i);
                 if (!selected(e)) continue;
                 if (written % 10000 == 0) {
-                    QCoreApplication::processEvents();
-                    session_.status(QString(), static_cast<int>(written + 1));
-                    if (cancel && *cancel) {
-                        session_.status(QLatin1String(canceledText), 0);
+                    if (!session_.progressPoint(static_cast<int>(written + 1), cancel)) {
                         stopped = true;
                         break;
                     }

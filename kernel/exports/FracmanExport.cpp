@@ -30,13 +30,11 @@
 
 #include "gorsk/Orientation3.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace morvellattice {
@@ -151,18 +149,12 @@ bool selected(const ILattice* lattice, const ISpring* s, bool subLattice, bool f
     return !useThreshold || !(s->fluidValue(false, 0.0, 7) < settings.connectivityThreshold);
 }
 
-// Rows keyed (k1, k2), numbered 1.. in key order; a row gathered twice (same
-// key) is written once, a row without a global id (k1 negative) always.
-int64_t writeRows(QTextStream& out, const QByteArray& all) {
-    std::map<std::pair<int64_t, int64_t>, QByteArray> rows;
-    int64_t unnamed = 0;
-    RankGather::readRows(all, [&](int64_t k1, int64_t k2, const QByteArray& text) {
-        rows[{k1, k1 < 0 ? ++unnamed : k2}] = QByteArray(text.constData(), text.size());
-    });
-    writeFabHeader(out, static_cast<int64_t>(rows.size()));
+// The fracture bodies in key order (RankGather::orderedRows), numbered 1..
+int64_t writeRows(QTextStream& out, const std::vector<QByteArray>& bodies) {
+    writeFabHeader(out, static_cast<int64_t>(bodies.size()));
     int64_t number = 0;
-    for (const auto& r : rows)
-        writeFabFracture(out, ++number, QString::fromUtf8(r.second));
+    for (const QByteArray& body : bodies)
+        writeFabFracture(out, ++number, QString::fromUtf8(body));
     writeFabTrailer(out);
     return number;
 }
@@ -174,10 +166,7 @@ void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicro
     const bool subLattice = settings.subLattice;
     QSaveFile file(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     const RankGather ranks(session_.domain());
     IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
@@ -185,7 +174,7 @@ void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicro
     const ILattice* sub = nullptr;
     QString refusal;
     const bool refused = !lattice || !jointExportSource(model, subLattice, grid, sub, refusal);
-    // every rank stops together, none waits in the count below
+    // every rank stops together, none waits in the sums below
     if (ranks.anyRank(refused)) {
         if (!refusal.isEmpty()) session_.status(refusal, 0);
         return;
@@ -193,34 +182,41 @@ void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicro
     const bool field = session_.fieldUnits();
     const ILattice* walked = subLattice ? sub : lattice;
     const IGrid* zones = subLattice ? grid : nullptr;
+    // the walk's progress runs over the spring indices or the zones
+    const int steps = static_cast<int>(zones ? zones->zoneCount() : walked->springCount());
+    session_.status(QStringLiteral("Start exporting microcracks..."), 0);
+    session_.resetProgress(steps);
+    QByteArray mine;
     int64_t mineCount = 0;
-    walkSprings(
-        walked, zones, ranks, session_.domain(), [](int64_t) { return true; },
-        [&](const ISpring* s) {
-            return selected(walked, s, subLattice, field, settings, subLattice) ? SpringPick::Take : SpringPick::Skip;
-        },
-        [&](const ISpring*, const INode*, const INode*, int64_t, int64_t) { ++mineCount; });
+    const bool done = fractures(mine, mineCount, walked, zones, settings, subLattice, cancel);
+    // a cancel on any rank ends the export on all; the previous file stays
+    if (ranks.anyRank(!done)) return;
     const int64_t total = ranks.sum(mineCount);
     if (total == 0) {
         session_.status(QStringLiteral("There are no microcracks (broken springs) in the model."), 0);
         return;
     }
-    session_.status(QStringLiteral("Start exporting microcracks..."), 0);
-    session_.resetProgress(static_cast<int>(total));
-    QByteArray mine;
-    const bool done = fractures(mine, walked, zones, settings, subLattice, cancel);
-    // a cancel on any rank ends the export on all; the previous file stays
-    if (ranks.anyRank(!done)) return;
     const QByteArray all = ranks.toRankZero(mine);
     int64_t count = total;
     bool ok = true;
+    bool whole = true;
     if (ranks.writer()) {
-        QTextStream out(&file);
-        count = writeRows(out, all);
-        ok = commitExport(out, file, message);
+        const std::vector<QByteArray> bodies = RankGather::orderedRows(all, &whole);
+        if (whole) {
+            QTextStream out(&file);
+            count = writeRows(out, bodies);
+            ok = commitExport(out, file, message);
+        }
     }
     ranks.barrier();
     if (!ranks.writer()) return;
+    // a gathered block cut short leaves the previous file in place
+    if (!whole) {
+        const QString cut = QStringLiteral("Error: the fractures of the processes arrived incomplete");
+        session_.status(cut, 0);
+        session_.failed(cut);
+        return;
+    }
     if (!ok) {
         session_.status(message, 0);
         return;
@@ -228,17 +224,17 @@ void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicro
     session_.status(QStringLiteral("Finished exporting microcracks. %1 microcracks exported. %2")
                         .arg(count)
                         .arg(field ? QStringLiteral("Aperture in inches.") : QStringLiteral("Aperture in meters")),
-                    static_cast<int>(count));
+                    steps);
 }
 
-bool FracmanExport::fractures(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
+bool FracmanExport::fractures(QByteArray& rows, int64_t& count, const ILattice* lattice, const IGrid* grid,
                               const FracmanMicrocrackSettings& settings, bool useThreshold, bool* cancel) const {
     const bool field = session_.fieldUnits();
     const RankGather ranks(session_.domain());
     const GlobalFrame frame(session_.data());
     // progress every 10000 springs (main lattice) or 100 zones (sub-lattice)
     const auto pause = [&](int64_t i) {
-        return i % (grid ? 100 : 10000) != 0 || exportProgressPoint(&session_.kernel(), static_cast<int>(i), cancel);
+        return i % (grid ? 100 : 10000) != 0 || session_.progressPoint(static_cast<int>(i), cancel);
     };
     const auto pick = [&](const ISpring* s) {
         return selected(lattice, s, grid != nullptr, field, settings, useThreshold) ? SpringPick::Take
@@ -250,6 +246,7 @@ bool FracmanExport::fractures(QByteArray& rows, const ILattice* lattice, const I
         const QString layer = LayerLabels(session_.data()).of(grid ? a : lattice->node(s->end1()), true);
         const QString body = microcrackBody(frame(p1), frame(p2), s->fluidValue(field, 0.0, 0), layer);
         RankGather::appendRow(rows, key1, key2, body.toUtf8());
+        ++count;
     };
     return walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row);
 }
@@ -257,10 +254,7 @@ bool FracmanExport::fractures(QByteArray& rows, const ILattice* lattice, const I
 void FracmanExport::writeJointSets(const QString& fileName, bool useGlobalCoordinates, bool* cancel) const {
     QSaveFile file(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     const ModelData* data = session_.data();
     const bool field = data && data->useFieldUnits;
     const double toMetres = units::factorFor(field, units::metresPerFoot);
@@ -284,8 +278,7 @@ void FracmanExport::writeJointSets(const QString& fileName, bool useGlobalCoordi
     const double azimuth = data ? data->azimuth * degree : 0.0;
     int64_t number = 0;
     for (int j = 0; j < sets; ++j) {
-        if (j % 10000 == 0 && !exportProgressPoint(&session_.kernel(), j, cancel))
-            return; // a file without trailer is not kept
+        if (j % 10000 == 0 && !session_.progressPoint(j, cancel)) return; // a file without trailer is not kept
         const JointSet* set = data->jointSets[static_cast<size_t>(j)];
         ++number;
         // set centre and the model's reference point, m

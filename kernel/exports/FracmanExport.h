@@ -25,8 +25,9 @@ public:
     void writeJointSets(const QString& fileName, bool useGlobalCoordinates, bool* cancel) const;
     // The fracture bodies (number left out) of the selected springs of the
     // walk (sub-lattice when grid is given), keyed by global spring id or
-    // by zone and list place; false when cancelled.
-    bool fractures(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
+    // by zone and list place, and their count added to count; false when
+    // cancelled.
+    bool fractures(QByteArray& rows, int64_t& count, const ILattice* lattice, const IGrid* grid,
                    const FracmanMicrocrackSettings& settings, bool useThreshold, bool* cancel) const;
 
 private:

@@ -15,7 +15,6 @@
 #include "model/History.h"
 #include "model/ModelData.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -68,6 +67,36 @@ QString definitionsChanged(int defined, int recorded) {
         .arg(recorded - 1);
 }
 
+// The columns of the histories take accepts, in definition order: their
+// labels, record columns (definition index + 1) and kinds.
+struct HistoryColumns {
+    QStringList labels;
+    std::vector<int> columns;
+    std::vector<int> kinds;
+};
+
+template <typename Take, typename Label>
+HistoryColumns pickColumns(const ModelData& data, const Take& take, const Label& label) {
+    HistoryColumns picked;
+    for (size_t j = 0; j < data.histories.size(); ++j) {
+        const History& h = data.histories[j];
+        if (!take(h)) continue;
+        picked.labels << label(h);
+        picked.columns.push_back(static_cast<int>(j) + 1);
+        picked.kinds.push_back(h.type);
+    }
+    return picked;
+}
+
+// Why the picked columns are not written: none picked (none), or records
+// of another width than width; empty when they are.
+QString columnRefusal(const HistoryColumns& picked, const QString& none, const IHistoryContainer* records, int width) {
+    if (picked.columns.empty()) return none;
+    if (records && records->numRecords() != 0 && records->numPerRecord() != width)
+        return definitionsChanged(width - 1, records->numPerRecord());
+    return QString();
+}
+
 } // namespace
 
 void HistoryExport::writeTable(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
@@ -76,10 +105,7 @@ void HistoryExport::writeTable(const char* title, const char* fileName, const do
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
     session_.begun(file.fileName());
     QString message;
-    if (!session_.check(QStringLiteral("Export history data"), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QStringLiteral("Export history data"), &file, message)) return;
     const IGlobal* model = session_.model();
     IHistoryContainer* records = historiesOf(model);
     const ModelData* data = session_.data();
@@ -118,14 +144,9 @@ void HistoryExport::writeTable(const char* title, const char* fileName, const do
         bool stopped = false;
         auto keepGoing = [&](int i) {
             if (cancel && *cancel) return false;
-            if (i % 10000 == 0) {
-                QCoreApplication::processEvents();
-                session_.status(QString(), i);
-                if (cancel && *cancel) {
-                    session_.status(QStringLiteral("THE PROCESS WAS CANCELED BY USER!"), 0);
-                    stopped = true;
-                    return false;
-                }
+            if (i % 10000 == 0 && !session_.progressPoint(i, cancel)) {
+                stopped = true;
+                return false;
             }
             if (!model->isModelReady()) {
                 session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
@@ -162,29 +183,21 @@ void HistoryExport::writeKind(const QString& fileName, const QString& kindName, 
         session_.warning(prefix + QLatin1String(noModel) + QLatin1Char('\n'));
         return;
     }
-    QStringList labels;
-    std::vector<int> columns;
-    std::vector<int> kinds;
     const bool field = data->useFieldUnits;
-    for (size_t j = 0; j < data->histories.size(); ++j) {
-        const History& h = data->histories[j];
-        if (h.type != kind) continue;
-        labels << h.label(data, DVect3(0.0, 0.0, 0.0), false) + historyColumnSuffix(kind, field);
-        columns.push_back(static_cast<int>(j) + 1);
-        kinds.push_back(kind);
-    }
+    const HistoryColumns picked = pickColumns(
+        *data, [&](const History& h) { return h.type == kind; },
+        [&](const History& h) {
+            return h.label(data, DVect3(0.0, 0.0, 0.0), false) + historyColumnSuffix(kind, field);
+        });
     IHistoryContainer* records = historiesOf(model);
     const int width = static_cast<int>(data->histories.size()) + 1;
-    QString refusal;
-    if (columns.empty())
-        refusal = QStringLiteral("You must add a %1 record (tab 'History)'.\n").arg(kindName);
-    else if (records && records->numRecords() != 0 && records->numPerRecord() != width)
-        refusal = definitionsChanged(width - 1, records->numPerRecord());
+    const QString refusal = columnRefusal(
+        picked, QStringLiteral("You must add a %1 record (tab 'History)'.\n").arg(kindName), records, width);
     if (stopsEverywhere(session_.domain(), !refusal.isEmpty() || !records || records->numRecords() == 0)) {
         if (!refusal.isEmpty()) session_.warning(prefix + refusal);
-        session_.failed(prefix + (columns.empty()     ? QStringLiteral(": the model defines no history of that kind")
-                                  : refusal.isEmpty() ? QStringLiteral(": the model holds no history records")
-                                                      : refusal));
+        session_.failed(prefix + (picked.columns.empty() ? QStringLiteral(": the model defines no history of that kind")
+                                  : refusal.isEmpty()    ? QStringLiteral(": the model holds no history records")
+                                                         : refusal));
         return;
     }
     if (session_.writesFiles()) {
@@ -195,7 +208,7 @@ void HistoryExport::writeKind(const QString& fileName, const QString& kindName, 
             session_.failed(QStringLiteral("Failed to open file %1. Error %2").arg(fileName, file.errorString()));
         } else {
             QTextStream out(&file);
-            writeHistoryColumns(out, *records, width, labels, columns, kinds, field);
+            writeHistoryColumns(out, *records, width, picked.labels, picked.columns, picked.kinds, field);
             if (finish(out, file))
                 session_.written();
             else {
@@ -219,27 +232,23 @@ void HistoryExport::writeDisplacements(const char* title, const char* fileName) 
         session_.warning(prefix + QLatin1Char('.') + QLatin1String(noModel));
         return;
     }
-    QStringList labels;
-    std::vector<int> columns;
-    std::vector<int> kinds;
     const bool field = data->useFieldUnits;
-    for (size_t j = 0; j < data->histories.size(); ++j) {
-        const History& h = data->histories[j];
-        if (h.type != History::XDisplacement && h.type != History::YDisplacement && h.type != History::ZDisplacement)
-            continue;
-        labels << QStringLiteral("Displacement for ") + h.label(data, h.location, false) +
-                      (field ? QStringLiteral(" (in)") : QStringLiteral(" (m)"));
-        columns.push_back(static_cast<int>(j) + 1);
-        kinds.push_back(h.type);
-    }
+    const HistoryColumns picked = pickColumns(
+        *data,
+        [](const History& h) {
+            return h.type == History::XDisplacement || h.type == History::YDisplacement ||
+                   h.type == History::ZDisplacement;
+        },
+        [&](const History& h) {
+            return QStringLiteral("Displacement for ") + h.label(data, h.location, false) +
+                   (field ? QStringLiteral(" (in)") : QStringLiteral(" (m)"));
+        });
     IHistoryContainer* records = historiesOf(model);
     const int width = static_cast<int>(data->histories.size()) + 1;
-    QString refusal;
-    if (columns.empty())
-        refusal = QStringLiteral(". Unable to export displacement history. You must add a displacement history "
-                                 "record (tab 'History)'.\n");
-    else if (records && records->numRecords() != 0 && records->numPerRecord() != width)
-        refusal = definitionsChanged(width - 1, records->numPerRecord());
+    const QString refusal = columnRefusal(picked,
+                                          QStringLiteral(". Unable to export displacement history. You must add a "
+                                                         "displacement history record (tab 'History)'.\n"),
+                                          records, width);
     if (stopsEverywhere(session_.domain(), !refusal.isEmpty() || !records || records->numRecords() == 0)) {
         if (!refusal.isEmpty()) session_.warning(prefix + refusal);
         return;
@@ -251,7 +260,7 @@ void HistoryExport::writeDisplacements(const char* title, const char* fileName) 
                                  .arg(name, file.errorString()));
         } else {
             QTextStream out(&file);
-            writeHistoryColumns(out, *records, width, labels, columns, kinds, field);
+            writeHistoryColumns(out, *records, width, picked.labels, picked.columns, picked.kinds, field);
             if (!finish(out, file))
                 session_.warning(QStringLiteral("Export Displacement History Error: ") + writeFailure(file));
         }

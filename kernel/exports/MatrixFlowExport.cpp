@@ -20,7 +20,6 @@
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QSaveFile>
 #include <QTextStream>
@@ -33,8 +32,6 @@
 namespace morvellattice {
 
 namespace {
-
-const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 // Output units; end nodes as global node ids; posId of the midpoint in
 // metres and the spring's global id order the rows.
@@ -90,10 +87,7 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
     QSaveFile file(fileName);
     session_.begun(fileName);
     QString message;
-    if (!session_.check(title, &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(title, &file, message)) return;
     const IGlobal* model = session_.model();
     const ILattice* lattice = model ? const_cast<IGlobal*>(model)->getLattice() : nullptr;
     if (!lattice) return;
@@ -132,14 +126,9 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
     if (!ranks.split()) {
         int64_t written = 0;
         for (int64_t i = 0; i < springs; ++i) {
-            if ((i + 1) % 10000 == 0) {
-                QCoreApplication::processEvents();
-                session_.status(QString(), static_cast<int>(i + 1));
-                if (cancel && *cancel) {
-                    session_.status(QLatin1String(canceledText), 0);
-                    commitExport(out, file, message); // the rows written so far stay
-                    return;
-                }
+            if ((i + 1) % 10000 == 0 && !session_.progressPoint(static_cast<int>(i + 1), cancel)) {
+                commitExport(out, file, message); // the rows written so far stay
+                return;
             }
             const ISpring* s = lattice->spring(i);
             if (!s || s->brokenState() != 0) continue;
@@ -199,10 +188,7 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
 void MatrixFlowExport::writeGrid(const QString& fileName, const Kernel::ExportGridCells& cells, bool* cancel) const {
     QSaveFile file(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
     if (!lattice) return;
@@ -228,13 +214,9 @@ void MatrixFlowExport::writeGrid(const QString& fileName, const Kernel::ExportGr
     // a cancel (one process only) keeps the rows of the cells examined before
     int examined = total;
     for (int n = 0; n < total; ++n) {
-        if (n % 10000 == 0 && !ranks.split()) {
-            QCoreApplication::processEvents();
-            session_.status(QString(), n);
-            if (cancel && *cancel) {
-                examined = n;
-                break;
-            }
+        if (n % 10000 == 0 && !ranks.split() && !session_.progressPoint(n, cancel)) {
+            examined = n;
+            break;
         }
         const DVect3 centroid = units::toSI(cells[static_cast<size_t>(n)].first, field, units::metresPerFoot);
         const int32_t z = grid ? grid->locateZone(centroid) : -1;
@@ -274,9 +256,7 @@ void MatrixFlowExport::writeGrid(const QString& fileName, const Kernel::ExportGr
         }
         if (!commitExport(out, file, message)) {
             session_.status(message, 0);
-        } else if (examined < total) {
-            session_.status(QLatin1String(canceledText), 0);
-        } else {
+        } else if (examined == total) { // a cancel was shown by the progress point
             const QLocale locale;
             session_.status(QStringLiteral("\tTotal points on grid: %1.\n\tPoints mapped         %2.\n\tPoints "
                                            "Missed:        %3.\nFinished exporting matrix\n")

@@ -31,7 +31,6 @@
 
 #include "gorsk/Exception.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -43,8 +42,6 @@
 namespace morvellattice {
 
 namespace {
-
-const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 QString header(bool ijk, bool field) {
     const char* const centroidField[] = {"X", "Y", "Z", "k XX(mD)", "k YY(mD)", "k ZZ(mD)", "Porosity"};
@@ -180,10 +177,7 @@ void MicrocrackGridTableExport::write(const QString& fileName, const Kernel::Exp
     QSaveFile file(fileName);
     session_.begun(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     const RankGather ranks(session_.domain());
 
     // Reasons to stop, agreed by every rank before any of them returns.
@@ -244,14 +238,9 @@ void MicrocrackGridTableExport::write(const QString& fileName, const Kernel::Exp
         box = DCube(model->extentMin(), model->extentMax());
         if (ranks.split()) zoneOfCell.reserve(size_t(total));
         for (int i = 0; i < total; ++i) {
-            if (i % 10000 == 0) {
-                QCoreApplication::processEvents();
-                session_.status(QString(), i);
-                if (cancel && *cancel) {
-                    session_.status(QLatin1String(canceledText), 0);
-                    stopped = true;
-                    break;
-                }
+            if (i % 10000 == 0 && !session_.progressPoint(i, cancel)) {
+                stopped = true;
+                break;
             }
             const DVect3 point = units::toSI(cells[size_t(i)].first, field, units::metresPerFoot);
             const int32_t index = grid->locateZone(point);

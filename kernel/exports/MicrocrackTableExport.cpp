@@ -25,12 +25,11 @@
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
 #include <cmath>
-#include <map>
+#include <vector>
 
 namespace morvellattice {
 
@@ -56,10 +55,6 @@ bool accepted(const ILattice* lattice, const ISpring* spring, bool field, bool c
     return !useThreshold || !(threshold > spring->fluidValue(false, apertureCap, 7));
 }
 
-// Marks the start of a keyed line in a split run's walk: a line may hold
-// line breaks inside its quoted texts.
-constexpr char lineMark = '\x1e';
-
 } // namespace
 
 void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
@@ -68,10 +63,7 @@ void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
     QSaveFile file(fileName);
     session_.begun(fileName);
     QString message;
-    if (!session_.check(QString(), &file, message)) {
-        session_.status(message, 0);
-        return;
-    }
+    if (!session_.checkShown(QString(), &file, message)) return;
     const RankGather ranks(session_.domain());
     IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model && model->isModelReady() ? model->getLattice() : nullptr;
@@ -94,39 +86,34 @@ void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
     const bool writer = session_.writesFiles();
     QTextStream out(&file);
     if (writer) out << (field ? headerField : headerSI) << '\n';
-    // a split run's walk writes "mark key1 key2 line" into a buffer
-    QString buffer;
-    QTextStream keyed(&buffer);
-    QTextStream& walkOut = ranks.split() ? keyed : out;
+    // a split run's walk appends each line with its key to block
+    QByteArray block;
     // -1: cancelled, or a spring without a fluid element; the lines so far stay
-    int count = rows(walkOut, subLattice ? sub : lattice, grid, subLattice, cancel);
+    int count = rows(out, ranks.split() ? &block : nullptr, subLattice ? sub : lattice, grid, subLattice, cancel);
     const bool failedHere = count < 0;
     const bool stopped = ranks.anyRank(failedHere);
+    bool whole = true;
     if (ranks.split()) {
-        keyed.flush();
-        QByteArray block;
-        for (QStringRef line : buffer.splitRef(QLatin1Char(lineMark), Qt::SkipEmptyParts)) {
-            if (line.endsWith(QLatin1Char('\n'))) line.chop(1);
-            const int a = line.indexOf(QLatin1Char(' '));
-            const int b = line.indexOf(QLatin1Char(' '), a + 1);
-            if (a < 0 || b < 0) continue;
-            RankGather::appendRow(block, line.left(a).toLongLong(), line.mid(a + 1, b - a - 1).toLongLong(),
-                                  line.mid(b + 1).toUtf8());
-        }
         const QByteArray all = ranks.toRankZero(block);
         if (writer) {
             // a spring gathered twice is written once; one without a global id
             // (negative) keeps its row
-            std::map<std::pair<int64_t, int64_t>, QByteArray> rows;
-            int64_t unnamed = 0;
-            RankGather::readRows(all, [&](int64_t k1, int64_t k2, const QByteArray& text) {
-                rows[{k1, k1 < 0 ? ++unnamed : k2}] = QByteArray(text.constData(), text.size());
-            });
-            for (const auto& r : rows)
-                out << QString::fromUtf8(r.second) << '\n';
-            count = static_cast<int>(rows.size());
+            const std::vector<QByteArray> texts = RankGather::orderedRows(all, &whole);
+            if (whole)
+                for (const QByteArray& text : texts)
+                    out << QString::fromUtf8(text) << '\n';
+            count = static_cast<int>(texts.size());
         }
+        whole = ranks.fromRankZero(whole ? 1 : 0) != 0;
         count = static_cast<int>(ranks.fromRankZero(count));
+    }
+    // a gathered block cut short leaves the previous file in place
+    if (!whole) {
+        ranks.barrier();
+        const QString cut = QStringLiteral("Error: the microcrack rows of the processes arrived incomplete");
+        session_.status(cut, 0);
+        session_.failed(cut);
+        return;
     }
     const bool written = !writer || commitExport(out, file, message);
     ranks.barrier();
@@ -148,8 +135,8 @@ void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
     session_.status(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(count), springs);
 }
 
-int MicrocrackTableExport::rows(QTextStream& out, const ILattice* lattice, const IGrid* grid, bool useThreshold,
-                                bool* cancel) const {
+int MicrocrackTableExport::rows(QTextStream& out, QByteArray* keyed, const ILattice* lattice, const IGrid* grid,
+                                bool useThreshold, bool* cancel) const {
     const MicrocrackTableSettings& settings = settings_;
     const double apertureCap = settings.apertureCap;
     const IGlobal* model = session_.model();
@@ -161,7 +148,7 @@ int MicrocrackTableExport::rows(QTextStream& out, const ILattice* lattice, const
     const auto pause = [&](int64_t i) {
         const bool due = grid ? i % 100 == 0 : (i + 1) % 10000 == 0;
         if (!due) return true;
-        if (!exportProgressPoint(&session_.kernel(), static_cast<int>(i), cancel)) return false;
+        if (!session_.progressPoint(static_cast<int>(i), cancel)) return false;
         model = session_.model();
         if (!model || !model->isModelReady()) {
             session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
@@ -183,8 +170,10 @@ int MicrocrackTableExport::rows(QTextStream& out, const ILattice* lattice, const
                    : SpringPick::Skip;
     };
     int count = 0;
+    // a keyed line is formatted here, then appended without its line break
+    QString text;
+    QTextStream lineOut(&text);
     const auto row = [&](const ISpring* spring, const INode* a, const INode* b, int64_t key1, int64_t key2) {
-        if (ranks.split()) out << lineMark << key1 << ' ' << key2 << ' ';
         DVect3 p1, p2, location;
         if (grid) {
             p1 = a->position(field);
@@ -200,8 +189,16 @@ int MicrocrackTableExport::rows(QTextStream& out, const ILattice* lattice, const
         const QString layer = LayerLabels(session_.data()).of(a, settings.quoteTexts);
         double dip = 0.0, dipDirection = 0.0;
         orientation(p1, p2, dip, dipDirection);
-        line(out, lattice, spring, density, apertureCap, layer, placed(location, settings.reference, settings.rotation),
-             dip, dipDirection);
+        const DVect3 point = placed(location, settings.reference, settings.rotation);
+        if (keyed) {
+            text.clear();
+            line(lineOut, lattice, spring, density, apertureCap, layer, point, dip, dipDirection);
+            lineOut.flush();
+            text.chop(1);
+            RankGather::appendRow(*keyed, key1, key2, text.toUtf8());
+        } else {
+            line(out, lattice, spring, density, apertureCap, layer, point, dip, dipDirection);
+        }
         ++count;
     };
     if (!walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row)) return -1;

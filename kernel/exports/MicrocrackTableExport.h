@@ -12,6 +12,7 @@
 #include "core/ExportSettings.h"
 #include "exports/ExportSession.h"
 
+#include <QByteArray>
 #include <QTextStream>
 
 namespace morvellattice {
@@ -28,8 +29,11 @@ public:
     // The lines of the walk (sub-lattice when grid is given, else the main
     // lattice; the threshold applies when asked): their count, or -1 when
     // the walk was cancelled or stopped (a broken spring of the main lattice
-    // without a fluid element, a model no longer ready).
-    int rows(QTextStream& out, const ILattice* lattice, const IGrid* grid, bool useThreshold, bool* cancel) const;
+    // without a fluid element, a model no longer ready). With keyed given
+    // (a split run) each line is appended there by RankGather::appendRow
+    // under its walk key, without its line break, instead of written to out.
+    int rows(QTextStream& out, QByteArray* keyed, const ILattice* lattice, const IGrid* grid, bool useThreshold,
+             bool* cancel) const;
 
 private:
     void line(QTextStream& out, const ILattice* lattice, const ISpring* spring, const double& density,

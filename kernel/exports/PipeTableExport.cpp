@@ -44,6 +44,12 @@ struct PipeExportRecord {
     char cluster[24];
 };
 
+// Pipe i when it is open and has both end elements, else null.
+const IPipe* openPipe(const IFJointContainer* joints, uint64_t i) {
+    const IPipe* p = joints->getPipe(i);
+    return p && p->isOpen() && p->getFJoint1() && p->getFJoint2() ? p : nullptr;
+}
+
 } // namespace
 
 void PipeTableExport::write(const char* fileName) const {
@@ -74,11 +80,10 @@ void PipeTableExport::write(const char* fileName) const {
         const double f = model->fluidVolumeFactor();
         double squares = 0.0, discs = 0.0, ratios = 0.0;
         for (uint64_t i = 0; i < count; ++i) {
-            const IPipe* p = joints->getPipe(i);
-            if (!p || !p->isOpen()) continue;
+            const IPipe* p = openPipe(joints, i);
+            if (!p) continue;
             const IFJoint* a = p->getFJoint1();
             const IFJoint* b = p->getFJoint2();
-            if (!a || !b) continue;
             const double length = p->getLength(false);
             const double t = 0.5 * (a->getAverageLength() + b->getAverageLength());
             squares += length * length;
@@ -93,11 +98,10 @@ void PipeTableExport::write(const char* fileName) const {
     const morvelxd::IMPIDomain* domain = session_.domain();
     std::vector<PipeExportRecord> mine;
     for (uint64_t i = 0; i < count; ++i) {
-        const IPipe* p = joints->getPipe(i);
-        if (!p || !p->isOpen()) continue;
+        const IPipe* p = openPipe(joints, i);
+        if (!p) continue;
         const IFJoint* a = p->getFJoint1();
         const IFJoint* b = p->getFJoint2();
-        if (!a || !b) continue;
         const DVect3 mid = (a->getPosition(false) + b->getPosition(false)) * 0.5;
         const double point[3] = {mid.x(), mid.y(), mid.z()};
         if (domain->fjointOwnership(point, nullptr, nullptr) != 1) continue;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <mpi.h>
 #include <vector>
 
@@ -111,6 +112,20 @@ bool RankGather::readRows(const QByteArray& block,
         at += k[2];
     }
     return true;
+}
+
+std::vector<QByteArray> RankGather::orderedRows(const QByteArray& block, bool* whole) {
+    std::map<std::pair<int64_t, int64_t>, QByteArray> rows;
+    int64_t unnamed = 0;
+    const bool complete = readRows(block, [&](int64_t k1, int64_t k2, const QByteArray& text) {
+        rows[{k1, k1 < 0 ? ++unnamed : k2}] = QByteArray(text.constData(), text.size());
+    });
+    if (whole) *whole = complete;
+    std::vector<QByteArray> texts;
+    texts.reserve(rows.size());
+    for (auto& r : rows)
+        texts.push_back(std::move(r.second));
+    return texts;
 }
 
 void RankGather::copyText(char* field, int size, const QString& text) {

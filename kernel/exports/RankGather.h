@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace morvelxd {
 class IMPIDomain;
@@ -50,6 +51,13 @@ public:
     // block that ends inside a row.
     static bool readRows(const QByteArray& block,
                          const std::function<void(int64_t key1, int64_t key2, const QByteArray& text)>& row);
+
+    // The texts of a block's rows in key order: a row gathered twice (same
+    // key) is kept once, its last copy; a row without a global id (key1
+    // negative) always, after the others of its key1 in block order. whole
+    // is set false for a block that ends inside a row (the rows before it
+    // are returned).
+    static std::vector<QByteArray> orderedRows(const QByteArray& block, bool* whole);
 
     // The UTF-8 form of text, cut at a character boundary to at most
     // size - 1 bytes, into a zero-filled field of size bytes.

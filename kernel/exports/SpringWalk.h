@@ -26,9 +26,6 @@
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
-#include <QCoreApplication>
-#include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -76,21 +73,6 @@ bool walkSprings(const ILattice* lattice, const IGrid* grid, const RankGather& r
             if (ranks.split() && !ranks.ownsPoint((a->position(false) + b->position(false)) * 0.5)) continue;
             visit(s, a, b, int64_t(z), (static_cast<int64_t>(ranks.rank()) << 40) + static_cast<int64_t>(k));
         }
-    }
-    return true;
-}
-
-// The text a cancelled export reports.
-inline const char* exportCanceledText() { return "THE PROCESS WAS CANCELED BY USER!"; }
-
-// Event processing, progress and the cancel test of a long export; false
-// when cancelled (reported).
-template <typename K> bool exportProgressPoint(K* kernel, int value, bool* cancel) {
-    QCoreApplication::processEvents();
-    emit kernel->updateStatus(QString(), value);
-    if (cancel && *cancel) {
-        emit kernel->updateStatus(QLatin1String(exportCanceledText()), 0);
-        return false;
     }
     return true;
 }

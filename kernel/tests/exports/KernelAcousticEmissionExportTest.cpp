@@ -132,6 +132,15 @@ TEST(ClusterExport, boreholeBlocksThenTheLatticeClusters) {
     const int lattice = lines.indexOf("Lattice clusters:");
     ASSERT_GT(lattice, 0);
     EXPECT_EQ(lattice + 3, lines.size());
+
+    // a split run holds each process's clusters: refused, the earlier file kept
+    kerneltest::RankDomain rank0(0);
+    m.facade().setMPIDomain(&rank0);
+    m.kernel->exportClusters(m.path("clusters.csv").toUtf8().constData());
+    m.facade().setMPIDomain(nullptr);
+    EXPECT_EQ(lines, m.lines("clusters.csv"));
+    EXPECT_EQ(QStringLiteral("the cluster export is not available in a run spread over several processes"),
+              m.kernel->exportFailure());
 }
 
 TEST(ClusterExport, withoutFlowBoreholesTwoClustersUnderOneHeader) {

@@ -4,6 +4,8 @@
 
 #include "../core/KernelTestSupport.h"
 
+#include "exports/DepletionGridReader.h"
+
 #include "geometry/Hexahedron.h"
 
 #include <QFile>
@@ -16,13 +18,6 @@
 using namespace morvellattice;
 
 namespace {
-
-class DepletionKernel : public kerneltest::ProbeKernel {
-public:
-    using Kernel::readDepleationGridFileHeader;
-    using Kernel::readDepletionGridFile;
-    using Kernel::readDepletionPressureFile;
-};
 
 using Zones = QVector<QPair<Hexahedron, double>>;
 
@@ -44,7 +39,7 @@ QByteArray blocks(std::initializer_list<IVect3> indices) {
     return text;
 }
 
-struct Depletion : ::testing::Test, kerneltest::BasicKernelScope<DepletionKernel> {
+struct Depletion : ::testing::Test, kerneltest::BasicKernelScope<> {
     Depletion() {
         QObject::connect(kernel.get(), &Kernel::updateStatus,
                          [this](const QString& text, int value) { status << qMakePair(text, value); });
@@ -59,13 +54,13 @@ struct Depletion : ::testing::Test, kerneltest::BasicKernelScope<DepletionKernel
         QFile f(write("grid.txt", text));
         f.open(QIODevice::ReadOnly);
         nx = ny = nz = -1;
-        return kernel->readDepletionGridFile(error, f, origin, angle, field, zones, &nx, &ny, &nz, &size[0], &size[1],
-                                             &size[2], extent, &first[0], &first[1], &first[2]);
+        return DepletionGridReader(*kernel).grid(error, f, origin, angle, field, zones, &nx, &ny, &nz, &size[0],
+                                                 &size[1], &size[2], extent, &first[0], &first[1], &first[2]);
     }
     bool readPressure(const QByteArray& text, double factor) {
         QFile f(write("pressure.txt", text));
         f.open(QIODevice::ReadOnly);
-        return kernel->readDepletionPressureFile(error, f, factor, zones);
+        return DepletionGridReader(*kernel).pressures(error, f, factor, zones);
     }
     QVector<double> values() const {
         QVector<double> v;
@@ -161,14 +156,14 @@ TEST_F(Depletion, headerReaderFindsTheDimensionLineOrStopsAtABlock) {
     int x = 0, y = 0, z = 0;
     QFile f(write("header.txt", "C title\nX ROOT 4 5 6\n" + blocks({{1, 1, 1}})));
     f.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(kernel->readDepleationGridFileHeader(error, f, &x, &y, &z, &cancel));
+    EXPECT_TRUE(DepletionGridReader(*kernel).header(error, f, &x, &y, &z, &cancel));
     EXPECT_EQ(IVect3(4, 5, 6), IVect3(x, y, z));
     EXPECT_EQ(qint64(QByteArray("C title\nX ROOT 4 5 6\n").size()), f.pos());
 
     QFile g(write("header2.txt", blocks({{1, 1, 1}}) + "X ROOT 4 5 6\n"));
     g.open(QIODevice::ReadOnly);
     error = QStringLiteral("untouched");
-    EXPECT_FALSE(kernel->readDepleationGridFileHeader(error, g, &x, &y, &z, &cancel));
+    EXPECT_FALSE(DepletionGridReader(*kernel).header(error, g, &x, &y, &z, &cancel));
     EXPECT_EQ(0, g.pos());
     EXPECT_EQ(QStringLiteral("untouched"), error);
 
@@ -176,7 +171,7 @@ TEST_F(Depletion, headerReaderFindsTheDimensionLineOrStopsAtABlock) {
     QFile h(write("long.txt", QByteArray("C\n").repeated(10001)));
     h.open(QIODevice::ReadOnly);
     cancel = true;
-    EXPECT_FALSE(kernel->readDepleationGridFileHeader(error, h, &x, &y, &z, &cancel));
+    EXPECT_FALSE(DepletionGridReader(*kernel).header(error, h, &x, &y, &z, &cancel));
     EXPECT_EQ(qMakePair(QStringLiteral("THE PROCESS WAS CANCELED BY USER!"), 0), status.back());
 }
 

@@ -9,6 +9,9 @@
 #include "RankTestSupport.h"
 
 #include "core/IMPIDomain.h"
+#include "core/INode.h"
+#include "core/Node.h"
+#include "model/Seam.h"
 
 #include <mpi.h>
 
@@ -126,4 +129,32 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
     EXPECT_GT(pipes.size(), 1);
     EXPECT_EQ("Cluster, x(m), y(m), z(m), Flow Rate(m3/s), Aperture(m)", pipes.value(0));
     EXPECT_EQ(pipes, m.lines("slabs-pipes.csv"));
+}
+
+// Layer labels are user text: a label holding a record separator and
+// numbers stays inside its own gathered row, under the row's own key.
+TEST(GatheredExportsRanks, layerLabelWithARecordSeparatorKeepsItsRow) {
+    exporttest::ExportModel m;
+    m.build();
+    ASSERT_GT(m.openFluidSprings(6), 1);
+    Seam* seam = new Seam;
+    seam->setMaterial("sand\x1e"
+                      "7 8 tight shale");
+    m.model.seams.push_back(seam);
+    for (int64_t i = 0; i < m.lattice()->nodeCount(); ++i)
+        const_cast<INode*>(m.lattice()->node(i))->node()->regionNumber_ = 0;
+    bool cancel = false;
+    MicrocrackTableSettings settings;
+    settings.quoteTexts = true;
+    m.kernel->exportMicrocrackTable(m.path("one-cracks.csv"), settings, &cancel);
+    OwnedSlabs slabs(m.model.width, worldSize());
+    m.facade().setMPIDomain(&slabs);
+    m.kernel->exportMicrocrackTable(m.path("slabs-cracks.csv"), settings, &cancel);
+    m.facade().setMPIDomain(nullptr);
+    if (worldRank() != 0) return;
+    const QStringList one = sortedRows(m.lines("one-cracks.csv"), 1);
+    ASSERT_GT(one.size(), 1);
+    EXPECT_TRUE(one.join('\n').contains(QStringLiteral("Layer 1-sand\x1e"
+                                                       "7 8 tight shale")));
+    EXPECT_EQ(one.join('\n').toStdString(), sortedRows(m.lines("slabs-cracks.csv"), 1).join('\n').toStdString());
 }

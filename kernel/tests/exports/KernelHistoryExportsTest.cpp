@@ -5,6 +5,8 @@
 
 #include "../core/KernelTestSupport.h"
 
+#include "exports/HistoryExport.h"
+
 #include "core/IGlobal.h"
 #include "history/IHistoryContainer.h"
 #include "model/History.h"
@@ -20,12 +22,7 @@ using namespace morvellattice;
 
 namespace {
 
-class ExportKernel : public kerneltest::ProbeKernel {
-public:
-    using Kernel::exportHistoryTypeWorker;
-};
-
-struct Exports : kerneltest::BasicKernelScope<ExportKernel> {
+struct Exports : kerneltest::BasicKernelScope<> {
     Exports() {
         facadetest::describeCubeWithWell(model);
         QObject::connect(kernel.get(), &Kernel::updateStatus,
@@ -67,7 +64,7 @@ TEST(HistoryExports, refuseWithoutAModel) {
 
     e.kernel->setModelData(&e.model);
     e.kernel->exportClusterPressureHistory(e.path("c.csv"));
-    e.kernel->exportHistoryTypeWorker(e.path("c.csv"), "Cluster Volume History", History::ClusterVolume);
+    HistoryExport(*e.kernel).writeKind(e.path("c.csv"), "Cluster Volume History", History::ClusterVolume);
     e.kernel->exportDispHistory("Export", e.path("d.csv").toUtf8().constData());
     ASSERT_EQ(4, e.output.warnings.size());
     EXPECT_EQ("Unable to export Cluster Pressure History There are no history records available.\nDid you added "

@@ -6,6 +6,7 @@
 #include "../core/KernelTestSupport.h"
 
 #include "exports/MicrocrackGeometry.h"
+#include "exports/MicrocrackTableExport.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -317,11 +318,6 @@ TEST(MicrocrackExport, filtersByConnectionAndConductivity) {
 
 namespace {
 
-class WalkerKernel : public kerneltest::ProbeKernel {
-public:
-    using Kernel::exportMicrocracksCSVSpringsSB;
-};
-
 // A grid of zones that list given springs.
 struct ListZone final : IZone {
     DCube extent() const override { return {}; }
@@ -344,7 +340,7 @@ struct ListGrid : IGrid {
 } // namespace
 
 TEST(MicrocrackExport, zoneWalkUsesMidpointsAndTheThreshold) {
-    kerneltest::BasicKernelScope<WalkerKernel> scope;
+    kerneltest::BasicKernelScope<> scope;
     ModelData model;
     facadetest::describeCubeWithWell(model);
     scope.kernel->setModelData(&model);
@@ -360,6 +356,14 @@ TEST(MicrocrackExport, zoneWalkUsesMidpointsAndTheThreshold) {
     grid.zones[0].list = {s, intact};
     grid.zones[2].list = {s}; // listed by two zones: written twice
     const double connectivity = s->fluidValue(false, -1.0, 7);
+    // the sub-lattice walk, locations from the origin, no rotation, quoted texts
+    const auto subLatticeWalk = [&](double threshold) {
+        MicrocrackTableSettings settings;
+        settings.reference = DVect3(0.0, 0.0, 0.0);
+        settings.subLattice = true;
+        settings.connectivityThreshold = threshold;
+        return MicrocrackTableExport(*scope.kernel, settings);
+    };
     struct Case {
         double threshold;
         int count;
@@ -369,8 +373,7 @@ TEST(MicrocrackExport, zoneWalkUsesMidpointsAndTheThreshold) {
         QString text;
         QTextStream out(&text);
         bool cancel = false;
-        const int n = scope.kernel->exportMicrocracksCSVSpringsSB(out, lattice, &grid, DVect3(0.0, 0.0, 0.0), 0.0,
-                                                                  false, false, -1.0, true, c.threshold, true, &cancel);
+        const int n = subLatticeWalk(c.threshold).rows(out, nullptr, lattice, &grid, true, &cancel);
         out.flush();
         EXPECT_EQ(c.count, n) << c.threshold;
         const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
@@ -388,8 +391,7 @@ TEST(MicrocrackExport, zoneWalkUsesMidpointsAndTheThreshold) {
     QString text;
     QTextStream out(&text);
     bool cancel = true;
-    EXPECT_EQ(-1, scope.kernel->exportMicrocracksCSVSpringsSB(out, lattice, &grid, DVect3(0.0, 0.0, 0.0), 0.0, false,
-                                                              false, -1.0, true, 0.0, true, &cancel));
+    EXPECT_EQ(-1, subLatticeWalk(0.0).rows(out, nullptr, lattice, &grid, true, &cancel));
 }
 
 TEST(MicrocrackExport, rowKeepsItsColumnsWhenTheLayerHoldsASeparator) {

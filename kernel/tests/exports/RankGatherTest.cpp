@@ -1,6 +1,6 @@
 // The pieces the gathered exports share: texts of fixed records cut at a
-// character boundary, keyed rows read back, CSV quoting, and a failed
-// stream that leaves the previous file in place.
+// character boundary, keyed rows read back and put in key order, CSV
+// quoting, and a failed stream that leaves the previous file in place.
 
 #include "exports/RankGather.h"
 #include "exports/ExportFile.h"
@@ -57,6 +57,43 @@ TEST(RankGather, keyedRowsReadBackAndATruncatedBlockIsRefused) {
     EXPECT_TRUE(single.writer());
     EXPECT_EQ(block, single.toRankZero(block));
     EXPECT_TRUE(single.ownsPoint(DVect3(1e30, 0.0, 0.0)));
+}
+
+TEST(RankGather, orderedRowsSortByKeyKeepOneCopyAndReportACutShortBlock) {
+    QByteArray block;
+    RankGather::appendRow(block, 5, 0, "e");
+    RankGather::appendRow(block, 2, 9, "b9");
+    RankGather::appendRow(block, 2, 1, "b1");
+    RankGather::appendRow(block, -1, 4, "unnamed first");
+    RankGather::appendRow(block, 5, 0, "e again");
+    RankGather::appendRow(block, -1, 4, "unnamed second");
+    bool whole = false;
+    const std::vector<QByteArray> texts = RankGather::orderedRows(block, &whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ((std::vector<QByteArray>{"unnamed first", "unnamed second", "b1", "b9", "e again"}), texts);
+
+    // the last row is 24 bytes of keys and length and 14 of text; a cut
+    // inside a row is reported, the rows before it are kept
+    struct Case {
+        int cut; // bytes taken off the end
+        bool whole;
+        std::vector<QByteArray> texts;
+    };
+    const std::vector<QByteArray> withoutLast{"unnamed first", "b1", "b9", "e again"};
+    const Case cases[] = {
+        {1, false, withoutLast},
+        {14, false, withoutLast},
+        {37, false, withoutLast},
+        {38, true, withoutLast},
+        {39, false, {"unnamed first", "b1", "b9", "e"}},
+    };
+    for (const Case& c : cases) {
+        whole = !c.whole;
+        EXPECT_EQ(c.texts, RankGather::orderedRows(block.left(block.size() - c.cut), &whole)) << c.cut;
+        EXPECT_EQ(c.whole, whole) << c.cut;
+    }
+    EXPECT_TRUE(RankGather::orderedRows(QByteArray(), &whole).empty());
+    EXPECT_TRUE(whole);
 }
 
 TEST(ExportFile, quotesAreDoubledAndAFailedStreamKeepsThePreviousFile) {
