@@ -109,8 +109,11 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         // c = K dt / (2 V); source = (Q - g + 2 I) c + h with Q = flowRate_:
         // the pipes' inflow at the old heads (Q + g) takes half weight, the
         // Carter leak-off g full weight, as the injection I does.
-        v[Coefficient] = K * pass.dt / (2.0 * j.volume_);
-        v[Source] = (j.flowRate_.toDouble() - j.leakoffRate_ + 2.0 * j.injectionRate_) * v[Coefficient] + v[Head];
+        // A joint that is not full sits at the cavitation pressure until its
+        // fluid fills it: its head is held through the solve (c = 0), the
+        // fluid it takes or loses is booked from the final heads.
+        v[Coefficient] = K * pass.dt / j.volume_;
+        v[Source] = (j.injectionRate_ - j.leakoffRate_) * v[Coefficient] + v[Head];
     }
 }
 
@@ -318,7 +321,7 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         const double g = j.leakoffRate_;
         j.implicitValues_[NeighbourSum] =
             fluidpass::heldFluid(j, jointModulus(pass, j)) +
-            pass.dt * (0.5 * (j.flowRate_.toDouble() + g) + 0.5 * exchange + j.injectionRate_ - g);
+            pass.dt * (exchange + j.injectionRate_ - g);
         booked.injected += j.injectionRate_ * pass.dt;
         booked.carterLeakoff += g * pass.dt;
     }
