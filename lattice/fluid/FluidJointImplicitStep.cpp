@@ -1,14 +1,40 @@
 // The implicit pressure solver of the fluid network: a point-Jacobi
-// iteration of the Crank-Nicolson balance of the free joints for their
-// heads (preconditioned conjugate gradients where the sweeps cannot
-// converge), then the fluid each joint holds from that balance with the
-// fluxes of the final heads, so that what one end of a pipe gains the other
-// loses whatever the iteration count. Each pass runs over the joints in fixed
+// iteration of the balance of the free joints for their heads
+// (preconditioned conjugate gradients where the sweeps cannot converge),
+// then the fluid each joint holds from that balance with the fluxes of the
+// final heads, so that what one end of a pipe gains the other loses
+// whatever the iteration count. Each pass runs over the joints in fixed
 // blocks (fluid/JointBlocks.h) and every joint reads only its own pipes in
 // pipe order, so the results do not depend on the thread count.
 //
+// The balance weighs the pipes' fluxes at the new heads by theta and at
+// the old heads by 1 - theta:
+//   (V / K) (h' - h) / dt = (1 - theta) (Q + g) + theta sum C (h'_j - h') + I - g.
+// A mode of the network's Laplacian with eigenvalue lambda (a conductance)
+// decays per step by (1 - (1 - theta) mu) / (1 + theta mu), mu = K dt
+// lambda / V. A solve run to its criterion takes theta = 1 (backward Euler):
+// 1 / (1 + mu) lies in (0, 1] at any step, so the heads settle without
+// ringing however far the step passes the explicit limit. Crank-Nicolson's
+// (1 - mu / 2) / (1 + mu / 2) tends to -1 once mu >> 1 (mu reaches 2 K dt S
+// / V, S = sum C of a joint): the heads ring from step to step, and at the
+// cavitation floor and in desaturating joints, which the linear balance
+// does not see, the ringing pumps joints empty and runs away. Its second
+// order pays only for mu < 1, steps within the explicit limit, which the
+// implicit mode exists to pass; a switch of the whole network's theta where
+// the largest mu passes 1 would change the scheme everywhere when one joint
+// crosses it, and a theta per joint would make the matrix unsymmetric for
+// the conjugate gradients.
+//
+// A criterion of 0 asks for a fixed number of sweeps (none counts as
+// converged): a few sweeps from the old heads act like an explicit step,
+// and their fluxes booked at full weight (theta = 1) amplify the highest
+// mode already beyond about one explicit limit V / (K S). That mode keeps
+// theta = 1/2, stable with one sweep up to about twice the limit.
+//
 // implicitValues_ of a joint: [0] head h, [1] neighbour sum sum C h_j,
-// [2] coefficient c = K dt / (2 V), [3] source (Q - g + 2 I) c + h.
+// [2] coefficient c = theta K dt / V, [3] source
+// ((1 - theta) (Q + g) + I - g) c / theta + h, Q = flowRate_ (the pipes'
+// inflow at the old heads less g).
 
 #include "fluid/FluidJoint.h"
 
@@ -56,6 +82,7 @@ struct ImplicitPass {
     double dt;                 // stepLength: timeStep_ x a
     double multiplier;         // a: divides the modulus
     double cavitationPressure; // Pa
+    double theta;              // weight of the fluxes at the new heads
     double* maxChange;         // per block
     FluidBalance* booked;      // per block
     double* shortfall;         // per block
@@ -106,14 +133,12 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         j.unitRate_.reset();
         if (!isUnknown(j)) continue;
         const double K = jointModulus(pass, j);
-        // c = K dt / (2 V); source = (Q - g + 2 I) c + h with Q = flowRate_:
-        // the pipes' inflow at the old heads (Q + g) takes half weight, the
-        // Carter leak-off g full weight, as the injection I does.
-        // A joint that is not full sits at the cavitation pressure until its
-        // fluid fills it: its head is held through the solve (c = 0), the
-        // fluid it takes or loses is booked from the final heads.
-        v[Coefficient] = K * pass.dt / j.volume_;
-        v[Source] = (j.injectionRate_ - j.leakoffRate_) * v[Coefficient] + v[Head];
+        // c = theta K dt / V; the old-head inflow Q + g at weight 1 - theta,
+        // the injection I and the Carter leak-off g at full weight.
+        const double g = j.leakoffRate_;
+        const double oldInflow = (1.0 - pass.theta) * (j.flowRate_.toDouble() + g);
+        v[Coefficient] = pass.theta * K * pass.dt / j.volume_;
+        v[Source] = (oldInflow + j.injectionRate_ - g) / pass.theta * v[Coefficient] + v[Head];
     }
 }
 
@@ -295,10 +320,10 @@ double blockMax(const double* values, size_t blocks) {
     return largest;
 }
 
-// c' = c + dt (Q / 2 + sum C W (h_j - h) / 2 + I - g), Q the pipes' inflow
-// at the old heads (flowRate_ + g), the sum over the swept pipes at the
-// final heads, W = (3 - 2 s) s^2 of the end the pipe draws from (as in the
-// flow pass: none from a dry joint). Every pipe's term is the negative of
+// c' = c + dt ((1 - theta) Q + theta sum C W (h_j - h) + I - g), Q the
+// pipes' inflow at the old heads (flowRate_ + g), the sum over the swept
+// pipes at the final heads, W = (3 - 2 s) s^2 of the end the pipe draws
+// from (as in the flow pass: none from a dry joint). Every pipe's term is the negative of
 // its other end's, so the network's fluid changes by I - g alone. Stored in
 // the neighbour sum (free after the sweeps) while the other joints still
 // read this joint's saturation; holdBlock then holds it.
@@ -319,9 +344,9 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             exchange += p.conductance_ * PipeFlow::saturationWeight(from) * (hj - h);
         });
         const double g = j.leakoffRate_;
-        j.implicitValues_[NeighbourSum] =
-            fluidpass::heldFluid(j, jointModulus(pass, j)) +
-            pass.dt * (exchange + j.injectionRate_ - g);
+        j.implicitValues_[NeighbourSum] = fluidpass::heldFluid(j, jointModulus(pass, j)) +
+                                          pass.dt * ((1.0 - pass.theta) * (j.flowRate_.toDouble() + g) +
+                                                     pass.theta * exchange + j.injectionRate_ - g);
         booked.injected += j.injectionRate_ * pass.dt;
         booked.carterLeakoff += g * pass.dt;
     }
@@ -342,6 +367,10 @@ void holdBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     }
 }
 
+// theta: 1 for a solve run to its criterion, 1/2 for a fixed sweep count
+// (criterion 0), a model setting and so the same on every process.
+double fluxWeight(const Global& model) { return model.fluid().convergenceCriterion != 0.0 ? 1.0 : 0.5; }
+
 ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multiplierOption, double* maxChange) {
     const double a = multiplierOption ? model.fluid().fluidOptionValue : 1.0;
     if (!(a > 0.0)) throw Exception("FluidJoint implicit solver: the time-step multiplier %1 is not positive", a);
@@ -351,6 +380,7 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
             network.timeStep_ * a,
             a,
             model.fluid().cavitationPressure,
+            fluxWeight(model),
             maxChange,
             nullptr,
             nullptr};
