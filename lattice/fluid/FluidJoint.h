@@ -468,7 +468,10 @@ public:
     // model's gravity as stored, rho mixed by the second-fluid share), Q the
     // pipes' net inflow of the flow pass at the old heads (flowRate_ + g), g
     // the joint's Carter leak-off rate, I the injection rate,
-    // C the pipes' stored conductances, K as in the explicit update
+    // C the pipes' stored conductances times W = (3 - 2 s) s^2, s the
+    // saturation of the end the flow pass drew from (the fuller one where
+    // it carried nothing; 1 between full joints), the same for both ends so
+    // that the matrix stays symmetric, K as in the explicit update
     // (divided by the multiplier with multiplierOption) and dt = timeStep_
     // (x the multiplier). Visited joints: not ghost, open, not wellbore.
     // Unknowns are the free joints with referenceAperture_ > 0, volume_ > 0
@@ -497,8 +500,7 @@ public:
     // The fluid of every unknown after the sweeps, from the balance above
     // with the fluxes of the final heads, each swept pipe's term the
     // negative of its other end's: c' = c + dt ((1 - theta) Q + theta
-    // sum C W (h_j - h) + I - g), W = (3 - 2 s) s^2 of the end the pipe draws from (1 between
-    // full joints, none from a dry one); the joint holds c' at its modulus
+    // sum C W (h_j - h) + I - g), with the solve's W; the joint holds c' at its modulus
     // (fluidpass::holdFluid), so its pressure is h' - rho g z when the
     // sweeps converged and the joints stay full. Books I dt and g dt in
     // balance_ (a negative c' in shortfall_). Exact whatever the iteration

@@ -99,6 +99,17 @@ template <typename F> void forEachSweptPipe(const PipeArray& pipes, const FJoint
     }
 }
 
+// The pipe's weight W = (3 - 2 s) s^2 for the substep, s the saturation of
+// the end the flow pass drew from (the fuller end where it carried
+// nothing). Both ends' balances take C W, so the matrix stays symmetric, and
+// the fluid is booked with the same weight the solve used: a joint that is
+// not full gives only what its saturation lets it, as in the explicit pass.
+double drawWeight(const Pipe& p) {
+    const double sa = p.fjoint1_->saturation_, sb = p.fjoint2_->saturation_;
+    const double s = p.flowRate_ > 0.0 ? sb : (p.flowRate_ < 0.0 ? sa : std::max(sa, sb));
+    return PipeFlow::saturationWeight(s);
+}
+
 double density(const ImplicitPass& pass, const FJoint& j) {
     return pass.fluid->value(&FluidRecord::density, j.fluidFraction_);
 }
@@ -153,7 +164,7 @@ void neighbourBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         // sum C h_j over the joint's pipes, in pipe order
         double sum = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-            const double C = p.conductance_;
+            const double C = p.conductance_ * drawWeight(p);
             sum += C * other.implicitValues_[Head];
             j.unitRate_.accumulate(C);
         });
@@ -254,7 +265,7 @@ void productBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
         double coupled = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-            if (moves(joints, other)) coupled += p.conductance_ * other.conjugateValues_[Direction];
+            if (moves(joints, other)) coupled += p.conductance_ * drawWeight(p) * other.conjugateValues_[Direction];
         });
         double* g = j.conjugateValues_;
         g[Product] = diagonal(j) * g[Direction] - coupled;
@@ -322,8 +333,7 @@ double blockMax(const double* values, size_t blocks) {
 
 // c' = c + dt ((1 - theta) Q + theta sum C W (h_j - h) + I - g), Q the
 // pipes' inflow at the old heads (flowRate_ + g), the sum over the swept
-// pipes at the final heads, W = (3 - 2 s) s^2 of the end the pipe draws
-// from (as in the flow pass: none from a dry joint). Every pipe's term is the negative of
+// pipes at the final heads, W the pipe's weight in the solve (drawWeight). Every pipe's term is the negative of
 // its other end's, so the network's fluid changes by I - g alone. Stored in
 // the neighbour sum (free after the sweeps) while the other joints still
 // read this joint's saturation; holdBlock then holds it.
@@ -339,9 +349,7 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         const double h = j.implicitValues_[Head];
         double exchange = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-            const double hj = other.implicitValues_[Head];
-            const double from = hj > h ? other.saturation_ : j.saturation_;
-            exchange += p.conductance_ * PipeFlow::saturationWeight(from) * (hj - h);
+            exchange += p.conductance_ * drawWeight(p) * (other.implicitValues_[Head] - h);
         });
         const double g = j.leakoffRate_;
         j.implicitValues_[NeighbourSum] = fluidpass::heldFluid(j, jointModulus(pass, j)) +

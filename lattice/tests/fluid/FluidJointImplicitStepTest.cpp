@@ -271,6 +271,73 @@ TEST(ImplicitSolverConjugateGradients, farBeyondTheSweepsLimitTheChainReachesIts
     EXPECT_NEAR(given, after - before, 1e-9 * given);
 }
 
+TEST(ImplicitSolverDesaturation, aDesaturatedJointFedFarBeyondTheExplicitLimitNeitherRingsNorRunsAway) {
+    // A chain of 6 joints: joint 0 held at 20 MPa feeds joint 1, half full
+    // at the cavitation floor (-1 MPa), the others full at 1 MPa; or feeds
+    // joints 1 to 4 at the floor, 0.5, 0.05, 0.3 and 0.9 full, so that the
+    // partly full joints feed one another. At 5 and 1e4 explicit steps
+    // (sweeps and conjugate gradients) no head passes the held one, none
+    // that rose above 0 falls back to the floor, and the chain holds exactly
+    // the fluid the held joint's pipe gave at the final heads, with no
+    // shortfall booked; at 5 explicit steps all are within 1 % of the held
+    // head at the end. (At 1e4 the linear balance sees a joint at the floor
+    // as a full one, so it passes the fluid on at the floor instead of
+    // filling.) The heads may pass the held one by the solve's residual,
+    // 1e-6 at c S ~ 2e4.
+    constexpr int n = 6;
+    constexpr double held = 20e6, cavitation = -1e6;
+    struct Case {
+        double factor; // explicit steps
+        int steps;
+        std::vector<double> saturations; // of joints 1, 2, ...
+    };
+    const Case cases[] = {
+        {5.0, 400, {0.5}}, {1e4, 40, {0.5}}, {5.0, 2000, {0.5, 0.05, 0.3, 0.9}}, {1e4, 40, {0.5, 0.05, 0.3, 0.9}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        SCOPED_TRACE(c.saturations.size());
+        FlowModel m;
+        buildChain(m, n, 1e6);
+        m.global.fluid().cavitationPressure = -cavitation;
+        m.global.fluid().convergenceCriterion = 1e-10;
+        m.global.fluid().maxIterations = 5000;
+        m.joint(0).pressure_ = held;
+        m.joint(0).pressureFree_ = false;
+        for (size_t i = 0; i < c.saturations.size(); ++i) {
+            m.joint(i + 1).pressure_ = cavitation;
+            m.joint(i + 1).saturation_ = c.saturations[i];
+        }
+        const double dt = c.factor * m.network->timeStep_;
+        auto content = [&] {
+            double fluid = 0.0;
+            for (int i = 1; i < n; ++i) {
+                const FJoint& j = m.joint(size_t(i));
+                fluid += j.volume_ * j.saturation_ * (1.0 + j.pressure_ / bulk);
+            }
+            return fluid;
+        };
+        const double before = content();
+        double given = 0.0;
+        std::vector<bool> rose(n, false);
+        for (int step = 0; step < c.steps; ++step) {
+            implicitStep(m, dt);
+            given += dt * m.pipe(0).conductance_ * (held - m.joint(1).implicitValues_[0]);
+            for (int i = 1; i < n; ++i) {
+                const double p = m.joint(size_t(i)).pressure_;
+                EXPECT_LE(p, held * (1.0 + 1e-6)) << step << " " << i;
+                if (rose[size_t(i)]) {
+                    EXPECT_GT(p, cavitation) << step << " " << i;
+                }
+                rose[size_t(i)] = rose[size_t(i)] || p > 0.0;
+            }
+        }
+        for (int i = 1; i < n && c.factor < 10.0; ++i)
+            EXPECT_NEAR(m.joint(size_t(i)).pressure_, held, 0.01 * held) << i;
+        EXPECT_NEAR(content() - before, given, 1e-9 * given);
+        EXPECT_EQ(m.network->shortfall_, 0.0);
+    }
+}
+
 TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
     // A 40 x 40 grid with uneven apertures and pressures, a corner injecting
     // and the opposite corner fixed, 5 implicit substeps at 10 explicit steps
