@@ -458,12 +458,20 @@ public:
     double stepLength(const Global& model) const;
 
     // ---- Implicit pressure solver (FluidJointImplicitStep.cpp) ----
-    // Point-Jacobi solve of the Crank-Nicolson balance of every free joint
-    //   (V / K) (h' - h) / dt = Q / 2 + sum C (h'_j - h') / 2 + I - g
-    // with h = p + rho g z (the model's gravity as stored, rho mixed by the
-    // second-fluid share), Q the pipes' net inflow of the flow pass at the
-    // old heads, g the joint's Carter leak-off rate, I the injection rate,
-    // C the pipes' stored conductances, K as in the explicit update
+    // Point-Jacobi solve of the balance of every free joint
+    //   (V / K) (h' - h) / dt = (1 - theta) Q + theta sum C (h'_j - h') + I - g
+    // with theta = 1 (backward Euler: every mode decays by 1 / (1 + K dt
+    // lambda / V), without ringing at any step) when the criterion is
+    // positive, and theta = 1/2 (Crank-Nicolson) when it is 0, a fixed
+    // number of sweeps, which stays stable (with one sweep up to about twice
+    // the explicit step) only at the half weights; h = p + rho g z (the
+    // model's gravity as stored, rho mixed by the second-fluid share), Q the
+    // pipes' net inflow of the flow pass at the old heads (flowRate_ + g), g
+    // the joint's Carter leak-off rate, I the injection rate,
+    // C the pipes' stored conductances times W = (3 - 2 s) s^2, s the
+    // saturation of the end the flow pass drew from (the fuller one where
+    // it carried nothing; 1 between full joints), the same for both ends so
+    // that the matrix stays symmetric, K as in the explicit update
     // (divided by the multiplier with multiplierOption) and dt = timeStep_
     // (x the multiplier). Visited joints: not ghost, open, not wellbore.
     // Unknowns are the free joints with referenceAperture_ > 0, volume_ > 0
@@ -474,8 +482,9 @@ public:
     // a dry end in the flow pass (Pipe::fromDryEnd_). Apertures are the
     // mechanics'.
     //
-    // Set-up (once per substep): heads, c = K dt / (2 V), source
-    // (Q - g + 2 I) c + h, ffactor_ = K / referenceAperture_.
+    // Set-up (once per substep): heads, c = theta K dt / V, source
+    // ((1 - theta) Q + I - g) c / theta + h, ffactor_ = K /
+    // referenceAperture_.
     void setUpImplicitStep(bool multiplierOption);
     // neighbourSum = sum C h_j and unitRate_ = sum C of every unknown over
     // its swept pipes, each joint summing its own pipes in pipe order (no
@@ -490,14 +499,14 @@ public:
     bool updateImplicitHeads();
     // The fluid of every unknown after the sweeps, from the balance above
     // with the fluxes of the final heads, each swept pipe's term the
-    // negative of its other end's: c' = c + dt (Q / 2 + sum C W (h_j - h) / 2
-    // + I - g), W = (3 - 2 s) s^2 of the end the pipe draws from (1 between
-    // full joints, none from a dry one); the joint holds c' at its modulus
+    // negative of its other end's: c' = c + dt ((1 - theta) Q + theta
+    // sum C W (h_j - h) + I - g), with the solve's W; the joint holds c' at its modulus
     // (fluidpass::holdFluid), so its pressure is h' - rho g z when the
     // sweeps converged and the joints stay full. Books I dt and g dt in
     // balance_ (a negative c' in shortfall_). Exact whatever the iteration
-    // count; stable where the sweeps bring the heads near the balance: with
-    // one sweep up to about twice the explicit step V / (K sum C).
+    // count; stable where the sweeps bring the heads near the balance (a
+    // fixed sweep count, at the half weights: with one sweep up to about
+    // twice the explicit step V / (K sum C)).
     void finishImplicitStep(bool multiplierOption);
     // Point-Jacobi cuts the error of a sweep by at most q = max c S / (c S +
     // 1) (S = sum C of a joint's swept pipes): with large steps q nears 1

@@ -1,14 +1,40 @@
 // The implicit pressure solver of the fluid network: a point-Jacobi
-// iteration of the Crank-Nicolson balance of the free joints for their
-// heads (preconditioned conjugate gradients where the sweeps cannot
-// converge), then the fluid each joint holds from that balance with the
-// fluxes of the final heads, so that what one end of a pipe gains the other
-// loses whatever the iteration count. Each pass runs over the joints in fixed
+// iteration of the balance of the free joints for their heads
+// (preconditioned conjugate gradients where the sweeps cannot converge),
+// then the fluid each joint holds from that balance with the fluxes of the
+// final heads, so that what one end of a pipe gains the other loses
+// whatever the iteration count. Each pass runs over the joints in fixed
 // blocks (fluid/JointBlocks.h) and every joint reads only its own pipes in
 // pipe order, so the results do not depend on the thread count.
 //
+// The balance weighs the pipes' fluxes at the new heads by theta and at
+// the old heads by 1 - theta:
+//   (V / K) (h' - h) / dt = (1 - theta) (Q + g) + theta sum C (h'_j - h') + I - g.
+// A mode of the network's Laplacian with eigenvalue lambda (a conductance)
+// decays per step by (1 - (1 - theta) mu) / (1 + theta mu), mu = K dt
+// lambda / V. A solve run to its criterion takes theta = 1 (backward Euler):
+// 1 / (1 + mu) lies in (0, 1] at any step, so the heads settle without
+// ringing however far the step passes the explicit limit. Crank-Nicolson's
+// (1 - mu / 2) / (1 + mu / 2) tends to -1 once mu >> 1 (mu reaches 2 K dt S
+// / V, S = sum C of a joint): the heads ring from step to step, and at the
+// cavitation floor and in desaturating joints, which the linear balance
+// does not see, the ringing pumps joints empty and runs away. Its second
+// order pays only for mu < 1, steps within the explicit limit, which the
+// implicit mode exists to pass; a switch of the whole network's theta where
+// the largest mu passes 1 would change the scheme everywhere when one joint
+// crosses it, and a theta per joint would make the matrix unsymmetric for
+// the conjugate gradients.
+//
+// A criterion of 0 asks for a fixed number of sweeps (none counts as
+// converged): a few sweeps from the old heads act like an explicit step,
+// and their fluxes booked at full weight (theta = 1) amplify the highest
+// mode already beyond about one explicit limit V / (K S). That mode keeps
+// theta = 1/2, stable with one sweep up to about twice the limit.
+//
 // implicitValues_ of a joint: [0] head h, [1] neighbour sum sum C h_j,
-// [2] coefficient c = K dt / (2 V), [3] source (Q - g + 2 I) c + h.
+// [2] coefficient c = theta K dt / V, [3] source
+// ((1 - theta) (Q + g) + I - g) c / theta + h, Q = flowRate_ (the pipes'
+// inflow at the old heads less g).
 
 #include "fluid/FluidJoint.h"
 
@@ -56,6 +82,7 @@ struct ImplicitPass {
     double dt;                 // stepLength: timeStep_ x a
     double multiplier;         // a: divides the modulus
     double cavitationPressure; // Pa
+    double theta;              // weight of the fluxes at the new heads
     double* maxChange;         // per block
     FluidBalance* booked;      // per block
     double* shortfall;         // per block
@@ -70,6 +97,17 @@ template <typename F> void forEachSweptPipe(const PipeArray& pipes, const FJoint
         if (isWellbore(other) && isWellbore(j)) continue;
         f(*p, other);
     }
+}
+
+// The pipe's weight W = (3 - 2 s) s^2 for the substep, s the saturation of
+// the end the flow pass drew from (the fuller end where it carried
+// nothing). Both ends' balances take C W, so the matrix stays symmetric, and
+// the fluid is booked with the same weight the solve used: a joint that is
+// not full gives only what its saturation lets it, as in the explicit pass.
+double drawWeight(const Pipe& p) {
+    const double sa = p.fjoint1_->saturation_, sb = p.fjoint2_->saturation_;
+    const double s = p.flowRate_ > 0.0 ? sb : (p.flowRate_ < 0.0 ? sa : std::max(sa, sb));
+    return PipeFlow::saturationWeight(s);
 }
 
 double density(const ImplicitPass& pass, const FJoint& j) {
@@ -106,11 +144,12 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         j.unitRate_.reset();
         if (!isUnknown(j)) continue;
         const double K = jointModulus(pass, j);
-        // c = K dt / (2 V); source = (Q - g + 2 I) c + h with Q = flowRate_:
-        // the pipes' inflow at the old heads (Q + g) takes half weight, the
-        // Carter leak-off g full weight, as the injection I does.
-        v[Coefficient] = K * pass.dt / (2.0 * j.volume_);
-        v[Source] = (j.flowRate_.toDouble() - j.leakoffRate_ + 2.0 * j.injectionRate_) * v[Coefficient] + v[Head];
+        // c = theta K dt / V; the old-head inflow Q + g at weight 1 - theta,
+        // the injection I and the Carter leak-off g at full weight.
+        const double g = j.leakoffRate_;
+        const double oldInflow = (1.0 - pass.theta) * (j.flowRate_.toDouble() + g);
+        v[Coefficient] = pass.theta * K * pass.dt / j.volume_;
+        v[Source] = (oldInflow + j.injectionRate_ - g) / pass.theta * v[Coefficient] + v[Head];
     }
 }
 
@@ -125,7 +164,7 @@ void neighbourBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         // sum C h_j over the joint's pipes, in pipe order
         double sum = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-            const double C = p.conductance_;
+            const double C = p.conductance_ * drawWeight(p);
             sum += C * other.implicitValues_[Head];
             j.unitRate_.accumulate(C);
         });
@@ -226,7 +265,7 @@ void productBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
         double coupled = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-            if (moves(joints, other)) coupled += p.conductance_ * other.conjugateValues_[Direction];
+            if (moves(joints, other)) coupled += p.conductance_ * drawWeight(p) * other.conjugateValues_[Direction];
         });
         double* g = j.conjugateValues_;
         g[Product] = diagonal(j) * g[Direction] - coupled;
@@ -292,10 +331,9 @@ double blockMax(const double* values, size_t blocks) {
     return largest;
 }
 
-// c' = c + dt (Q / 2 + sum C W (h_j - h) / 2 + I - g), Q the pipes' inflow
-// at the old heads (flowRate_ + g), the sum over the swept pipes at the
-// final heads, W = (3 - 2 s) s^2 of the end the pipe draws from (as in the
-// flow pass: none from a dry joint). Every pipe's term is the negative of
+// c' = c + dt ((1 - theta) Q + theta sum C W (h_j - h) + I - g), Q the
+// pipes' inflow at the old heads (flowRate_ + g), the sum over the swept
+// pipes at the final heads, W the pipe's weight in the solve (drawWeight). Every pipe's term is the negative of
 // its other end's, so the network's fluid changes by I - g alone. Stored in
 // the neighbour sum (free after the sweeps) while the other joints still
 // read this joint's saturation; holdBlock then holds it.
@@ -311,14 +349,12 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         const double h = j.implicitValues_[Head];
         double exchange = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-            const double hj = other.implicitValues_[Head];
-            const double from = hj > h ? other.saturation_ : j.saturation_;
-            exchange += p.conductance_ * PipeFlow::saturationWeight(from) * (hj - h);
+            exchange += p.conductance_ * drawWeight(p) * (other.implicitValues_[Head] - h);
         });
         const double g = j.leakoffRate_;
-        j.implicitValues_[NeighbourSum] =
-            fluidpass::heldFluid(j, jointModulus(pass, j)) +
-            pass.dt * (0.5 * (j.flowRate_.toDouble() + g) + 0.5 * exchange + j.injectionRate_ - g);
+        j.implicitValues_[NeighbourSum] = fluidpass::heldFluid(j, jointModulus(pass, j)) +
+                                          pass.dt * ((1.0 - pass.theta) * (j.flowRate_.toDouble() + g) +
+                                                     pass.theta * exchange + j.injectionRate_ - g);
         booked.injected += j.injectionRate_ * pass.dt;
         booked.carterLeakoff += g * pass.dt;
     }
@@ -339,6 +375,10 @@ void holdBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     }
 }
 
+// theta: 1 for a solve run to its criterion, 1/2 for a fixed sweep count
+// (criterion 0), a model setting and so the same on every process.
+double fluxWeight(const Global& model) { return model.fluid().convergenceCriterion != 0.0 ? 1.0 : 0.5; }
+
 ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multiplierOption, double* maxChange) {
     const double a = multiplierOption ? model.fluid().fluidOptionValue : 1.0;
     if (!(a > 0.0)) throw Exception("FluidJoint implicit solver: the time-step multiplier %1 is not positive", a);
@@ -348,6 +388,7 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
             network.timeStep_ * a,
             a,
             model.fluid().cavitationPressure,
+            fluxWeight(model),
             maxChange,
             nullptr,
             nullptr};

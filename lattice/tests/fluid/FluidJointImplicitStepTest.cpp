@@ -59,8 +59,9 @@ void explicitStep(FlowModel& m, double dt) {
 
 TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNeighbour) {
     // Joint 0 is held (fixed, grouped or on an open-hole cluster) at 2 MPa,
-    // joint 1 free at 1 MPa. After one sweep joint 1 has
-    //   h' = (C h0 c + (Q + 2 I) c + h1) / (C c + 1), c = K dt / (2 V).
+    // joint 1 free at 1 MPa. Its balance (V / K) (h' - h1) / dt = C (h0 - h')
+    // solved for h' in one sweep: h' = (C h0 c + h1) / (C c + 1), c = K dt / V
+    // (no injection or leak-off; the old heads' flux takes no part).
     enum Hold { Fixed, Grouped, Wellbore };
     struct Case {
         const char* name;
@@ -94,10 +95,9 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
         const double dt = 1e-3, C = m.pipe(0).conductance_, V = free.volume_;
         m.network->timeStep_ = dt;
         m.network->computeFlowRates(false, false);
-        const double Q = free.flowRate_.toDouble();
         EXPECT_EQ(m.network->solveImplicitPressures(false), 1);
-        const double cc = bulk * dt / (2.0 * V);
-        const double expected = (C * 2e6 * cc + Q * cc + 1e6) / (C * cc + 1.0);
+        const double cc = bulk * dt / V;
+        const double expected = (C * 2e6 * cc + 1e6) / (C * cc + 1.0);
         EXPECT_NEAR(free.pressure_, expected, 1e-9 * expected);
         EXPECT_EQ(held.pressure_, 2e6);
         if (cluster) held.spring_->setFluidLink(nullptr);
@@ -107,9 +107,13 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
 TEST(ImplicitSolverDiffusion, chainFollowsTheAnalyticSineMode) {
     // Ends fixed at p0, inside p0 + P sin(pi x / l), l = (n - 1) m. The
     // balance V/K dp/dt = C (p[i+1] - 2 p[i] + p[i-1]) is diffusion with
-    // D = K C L^2 / V: P(t) = P exp(-D (pi / l)^2 t). Steps of 5 % of the
-    // decay time, over 10 times the explicit limit; within 1 % after one
-    // decay time.
+    // D = K C L^2 / V: P(t) = P exp(-D (pi / l)^2 t). The sine is an exact
+    // mode of the chain, C (p[i+1] - 2 p[i] + p[i-1]) = -lambda p[i] with
+    // lambda = 4 C sin^2(pi / (2 l)), and each backward Euler step
+    // (V / K) (p' - p) / dt = -lambda p' multiplies it by 1 / (1 + K dt
+    // lambda / V). Steps of 5 % of the decay time, over 10 times the explicit
+    // limit; within 1 % of that closed form after one decay time, which is
+    // 2.5 % above exp(-D (pi / l)^2 t).
     const int n = 41;
     const double p0 = 1e6, P = 1e5, l = n - 1;
     FlowModel m;
@@ -132,7 +136,8 @@ TEST(ImplicitSolverDiffusion, chainFollowsTheAnalyticSineMode) {
     m.global.fluid().maxIterations = 5000;
     for (int step = 0; step < 20; ++step)
         EXPECT_LT(implicitStep(m, dt), 5000);
-    const double decay = std::exp(-rate * m.global.clock().time);
+    const double lambda = 4.0 * C * std::pow(std::sin(M_PI / (2.0 * l)), 2);
+    const double decay = std::pow(1.0 + bulk * dt * lambda / V, -20.0);
     for (int i = 1; i + 1 < n; ++i) {
         const double expected = P * std::sin(M_PI * i / l) * decay;
         EXPECT_NEAR(m.joint(size_t(i)).pressure_ - p0, expected, 0.01 * P * decay) << i;
@@ -229,15 +234,15 @@ TEST(ImplicitSolverDiffusion, approachesTheExplicitSolutionAsTheStepShrinks) {
 }
 
 // A chain of 30 joints at 1 MPa, the first held at 2 MPa, one substep at
-// 1e8 explicit steps: the Crank-Nicolson balance then asks for final
-// fluxes that cancel the old ones, sum C (h'_j - h') = -Q, so every head
-// is the old one mirrored about the held one, 3 MPa, to about 1e-5 (the
-// storage term 1 / c). The sweeps cut the error by at most c S / (c S + 1)
-// per sweep (c S ~ 4e7 here) and would stall near the start while their
-// change already passes the criterion; the solve takes conjugate gradients,
+// 1e8 explicit steps: the backward Euler balance (V / K) (h' - h) / dt =
+// sum C (h'_j - h') leaves a storage term 1 / c of about 1e-8 of the
+// conductances, so every head settles at the held one, 2 MPa, to about
+// 1e-5. The sweeps cut the error by at most c S / (c S + 1) per sweep
+// (c S ~ 8e7 here) and would stall near the start while their change
+// already passes the criterion; the solve takes conjugate gradients,
 // reaches the balance in about an iteration per joint, and the fluid the
-// chain gains is what the held joint gave (its pipe's flux at the old and
-// the final heads), to round-off.
+// chain gains is what the held joint gave (its pipe's flux at the final
+// heads), to round-off.
 TEST(ImplicitSolverConjugateGradients, farBeyondTheSweepsLimitTheChainReachesItsBalance) {
     constexpr int n = 30;
     FlowModel m;
@@ -258,12 +263,79 @@ TEST(ImplicitSolverConjugateGradients, farBeyondTheSweepsLimitTheChainReachesIts
     double after = 0.0;
     for (int i = 1; i < n; ++i) {
         const FJoint& j = m.joint(size_t(i));
-        EXPECT_NEAR(3e6, j.pressure_, 1e-4 * 1e6) << i;
+        EXPECT_NEAR(2e6, j.pressure_, 1e-4 * 1e6) << i;
         after += j.volume_ * (1.0 + j.pressure_ / bulk);
     }
-    // The held joint's pipe carries C (h0 - h1) / 2 at the old and the final heads.
-    const double given = dt * 0.5 * C * ((2e6 - 1e6) + (2e6 - m.joint(1).implicitValues_[0]));
+    // The held joint's pipe carries C (h0 - h1) at the final heads.
+    const double given = dt * C * (2e6 - m.joint(1).implicitValues_[0]);
     EXPECT_NEAR(given, after - before, 1e-9 * given);
+}
+
+TEST(ImplicitSolverDesaturation, aDesaturatedJointFedFarBeyondTheExplicitLimitNeitherRingsNorRunsAway) {
+    // A chain of 6 joints: joint 0 held at 20 MPa feeds joint 1, half full
+    // at the cavitation floor (-1 MPa), the others full at 1 MPa; or feeds
+    // joints 1 to 4 at the floor, 0.5, 0.05, 0.3 and 0.9 full, so that the
+    // partly full joints feed one another. At 5 and 1e4 explicit steps
+    // (sweeps and conjugate gradients) no head passes the held one, none
+    // that rose above 0 falls back to the floor, and the chain holds exactly
+    // the fluid the held joint's pipe gave at the final heads, with no
+    // shortfall booked; at 5 explicit steps all are within 1 % of the held
+    // head at the end. (At 1e4 the linear balance sees a joint at the floor
+    // as a full one, so it passes the fluid on at the floor instead of
+    // filling.) The heads may pass the held one by the solve's residual,
+    // 1e-6 at c S ~ 2e4.
+    constexpr int n = 6;
+    constexpr double held = 20e6, cavitation = -1e6;
+    struct Case {
+        double factor; // explicit steps
+        int steps;
+        std::vector<double> saturations; // of joints 1, 2, ...
+    };
+    const Case cases[] = {
+        {5.0, 400, {0.5}}, {1e4, 40, {0.5}}, {5.0, 2000, {0.5, 0.05, 0.3, 0.9}}, {1e4, 40, {0.5, 0.05, 0.3, 0.9}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        SCOPED_TRACE(c.saturations.size());
+        FlowModel m;
+        buildChain(m, n, 1e6);
+        m.global.fluid().cavitationPressure = -cavitation;
+        m.global.fluid().convergenceCriterion = 1e-10;
+        m.global.fluid().maxIterations = 5000;
+        m.joint(0).pressure_ = held;
+        m.joint(0).pressureFree_ = false;
+        for (size_t i = 0; i < c.saturations.size(); ++i) {
+            m.joint(i + 1).pressure_ = cavitation;
+            m.joint(i + 1).saturation_ = c.saturations[i];
+        }
+        const double dt = c.factor * m.network->timeStep_;
+        auto content = [&] {
+            double fluid = 0.0;
+            for (int i = 1; i < n; ++i) {
+                const FJoint& j = m.joint(size_t(i));
+                fluid += j.volume_ * j.saturation_ * (1.0 + j.pressure_ / bulk);
+            }
+            return fluid;
+        };
+        const double before = content();
+        double given = 0.0;
+        std::vector<bool> rose(n, false);
+        for (int step = 0; step < c.steps; ++step) {
+            implicitStep(m, dt);
+            given += dt * m.pipe(0).conductance_ * (held - m.joint(1).implicitValues_[0]);
+            for (int i = 1; i < n; ++i) {
+                const double p = m.joint(size_t(i)).pressure_;
+                EXPECT_LE(p, held * (1.0 + 1e-6)) << step << " " << i;
+                if (rose[size_t(i)]) {
+                    EXPECT_GT(p, cavitation) << step << " " << i;
+                }
+                rose[size_t(i)] = rose[size_t(i)] || p > 0.0;
+            }
+        }
+        for (int i = 1; i < n && c.factor < 10.0; ++i)
+            EXPECT_NEAR(m.joint(size_t(i)).pressure_, held, 0.01 * held) << i;
+        EXPECT_NEAR(content() - before, given, 1e-9 * given);
+        EXPECT_EQ(m.network->shortfall_, 0.0);
+    }
 }
 
 TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
