@@ -12,6 +12,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/BlockPass.h"
 #include "core/FlatJoint.h"
 #include "core/JointProp.h"
 #include "core/Node.h"
@@ -20,10 +21,8 @@
 #include "mechanics/JointSpringLaw.h"
 
 #include "gorsk/Exception.h"
-#include "worrin/ThreadPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -52,46 +51,6 @@ struct Share {
 
 // Springs found per window: bounds the shares' buffer (24 MB).
 constexpr size_t windowSprings = size_t(1) << 20;
-constexpr size_t minimumBlock = 4096;
-
-// Runs body(from, to) over [0, count) in blocks claimed from a counter, on
-// the pool when there is one. The first failing index of a block is kept
-// (body returns it, or count when none); the lowest over all blocks is
-// returned, count when nothing failed.
-template <typename Body> struct BlockPass final : morvel::ThreadObject {
-    BlockPass(size_t n, size_t b, Body& f) : count(n), block(b), body(f) { firstBad.store(n); }
-    void run(uint32_t, uint32_t) override {
-        for (;;) {
-            const size_t from = nextBlock.fetch_add(1) * block;
-            if (from >= count) return;
-            const size_t bad = body(from, std::min(count, from + block));
-            size_t seen = firstBad.load(std::memory_order_relaxed);
-            while (bad < seen && !firstBad.compare_exchange_weak(seen, bad, std::memory_order_relaxed)) {
-            }
-        }
-    }
-    const size_t count, block;
-    Body& body;
-    std::atomic<size_t> nextBlock{0};
-    std::atomic<size_t> firstBad;
-};
-
-template <typename Body> size_t runBlocks(size_t count, size_t block, Body body) {
-    BlockPass<Body> pass(count, block, body);
-    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
-    if (pool && pool->getNumberOfThreads() > 0 && count > block)
-        pool->runRegion(pass);
-    else
-        pass.run(0, 1);
-    return pass.firstBad.load();
-}
-
-size_t blockFor(size_t count) {
-    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
-    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
-    return std::max(minimumBlock, count / (16 * threads));
-}
-
 } // namespace
 
 double Lattice::accumulateSpringGeometry(const Global& model) {
