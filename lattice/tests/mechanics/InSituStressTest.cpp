@@ -301,10 +301,28 @@ struct Outcome {
     std::vector<int32_t> counts;
     std::vector<double> values;
     size_t loaded = 0; // springs with a force
+    std::vector<int32_t> expectedCounts;
 };
+
+// The node counts a serial pass leaves: every spring's ends counted in
+// list order, up to and with the first spring that reads a material
+// outside the table (one neither under a region's stress nor an open joint).
+std::vector<int32_t> serialCounts(StressModel& m) {
+    std::vector<int32_t> counts(m.lattice->nodeArray().size(), 0);
+    for (const SpringML* s : m.lattice->stores().springs) {
+        ++counts[size_t(s->end1())];
+        ++counts[size_t(s->end2())];
+        const bool readsMaterial =
+            !s->hasFlag(Spring::REGION_STRESS) && !(s->getJointProp() && s->apertureValue() > 0.0);
+        if (readsMaterial && (m.node(size_t(s->end1())).material() != 0 || m.node(size_t(s->end2())).material() != 0))
+            break;
+    }
+    return counts;
+}
 
 Outcome assignedIn(StressModel& m) {
     Outcome o;
+    o.expectedCounts = serialCounts(m);
     try {
         mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->stores().springs, nullptr,
                                          m.lattice->nodeArray(), false);
@@ -346,6 +364,7 @@ TEST(InSituStressAssignment, sameBitsAtAnyThreadCount) {
             PoolScope pool(threads);
             const Outcome o = assignedIn(*mixedGrid(c.badNodes));
             EXPECT_EQ(o.failure.empty(), c.badNodes.empty()) << o.failure;
+            EXPECT_TRUE(o.counts == o.expectedCounts);
             if (threads == 0) {
                 serial = o;
                 if (c.badNodes.empty()) EXPECT_GT(o.loaded, 10000u); // all but the open joints
