@@ -731,9 +731,11 @@ public:
     //
     // Gives every spring its initial force from the model's in-situ stress
     // (modelStressTensors, mechanics/InSituStress.h), zero stress in
-    // calibration mode: Spring::applyInitialStress in order over
-    // springVector, or springList when springVector is null (nothing when
-    // both are null). Exception for an end index outside nodes.
+    // calibration mode: Spring::applyInitialStress over springVector, or
+    // in order over springList when springVector is null (nothing when both
+    // are null). Over springVector the forces are set on the worker pool and
+    // the nodes' counts added in spring order: the serial result at any
+    // thread count. Exception for an end index outside nodes.
     void assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
                               const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration);
     // The seam's own stress (description units, converted once here by

@@ -1,5 +1,7 @@
 #include "core/SpringList.h"
 
+#include "gorsk/Exception.h"
+
 #include <utility>
 
 namespace morvellattice {
@@ -69,27 +71,21 @@ void SpringList::clear() {
 }
 
 void SpringList::keepInOrder(const std::vector<char>& keep) {
-    bind();
-    // Record j is overwritten only from an index i > j, after spring j has
-    // been dealt with.
-    size_t j = 0;
-    for (size_t i = 0; i < size(); ++i) {
-        SpringML* spring = (*this)[i];
-        if (!spring) continue;
-        if (!keep[i]) {
-            SpringStore* nursery = SpringStore::nursery();
-            spring->moveTo(nursery, nursery->appendCopy(*store_, int64_t(i)));
-            continue;
-        }
-        if (j != i) {
-            store_->copyWithin(int64_t(j), int64_t(i));
-            spring->slot_ = int32_t(j);
-            (*this)[j] = spring;
-        }
-        ++j;
-    }
-    MultiContainer::resize(j);
-    store_->truncate(j);
+    keepInOrder(keep, [this](SpringML* spring) {
+        // Bound: the spring holds record slot_ of this store.
+        SpringStore* nursery = SpringStore::nursery();
+        spring->moveTo(nursery, nursery->appendCopy(*store_, spring->slot_));
+    });
+}
+
+void SpringList::requireKeepFlags(size_t flags) const {
+    if (flags != size())
+        throw Exception("SpringList::keepInOrder: %1 keep flags for %2 springs", uint64_t(flags), uint64_t(size()));
+}
+
+void SpringList::keptInOrder(size_t kept) {
+    MultiContainer::resize(kept);
+    store_->truncate(kept);
     MultiContainer::resetChunks();
     markBound();
 }

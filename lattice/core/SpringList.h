@@ -43,8 +43,34 @@ public:
     // is set; null entries go too. The kept springs' records move down
     // within the store, so the list stays bound without a copy of the
     // store; a spring that goes takes its record to its thread's nursery
-    // store, as any spring outside a list.
+    // store, as any spring outside a list. Exception, with nothing changed,
+    // when keep does not hold one flag per entry.
     void keepInOrder(const std::vector<char>& keep);
+    // As above, but a spring that goes is handed to destroy(SpringML*),
+    // which ends it (deletes it), while it still holds its record here:
+    // nothing is copied for it.
+    template <typename Destroy> void keepInOrder(const std::vector<char>& keep, Destroy destroy) {
+        requireKeepFlags(keep.size());
+        bind();
+        // Record j is overwritten only from an index i > j, after spring j
+        // has been dealt with.
+        size_t j = 0;
+        for (size_t i = 0; i < size(); ++i) {
+            SpringML* spring = (*this)[i];
+            if (!spring) continue;
+            if (!keep[i]) {
+                destroy(spring);
+                continue;
+            }
+            if (j != i) {
+                store_->copyWithin(int64_t(j), int64_t(i));
+                spring->slot_ = int32_t(j);
+                (*this)[j] = spring;
+            }
+            ++j;
+        }
+        keptInOrder(j);
+    }
     void reserve(size_t n);
     void resetChunks();
     void elementsChanged() override;
@@ -68,6 +94,9 @@ public:
 
 private:
     void rebind();
+    void requireKeepFlags(size_t flags) const;
+    // Ends keepInOrder with the first kept entries in place.
+    void keptInOrder(size_t kept);
     void markBound() {
         bound_ = true;
         boundSize_ = size();

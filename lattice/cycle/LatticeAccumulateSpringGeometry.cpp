@@ -12,6 +12,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/BlockPass.h"
 #include "core/FlatJoint.h"
 #include "core/JointProp.h"
 #include "core/Node.h"
@@ -20,12 +21,11 @@
 #include "mechanics/JointSpringLaw.h"
 
 #include "gorsk/Exception.h"
-#include "worrin/ThreadPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace morvellattice {
@@ -50,48 +50,9 @@ struct Share {
     bool deferred = false; // a fluid joint's share, found on the calling thread
 };
 
-// Springs found per window: bounds the shares' buffer (24 MB).
+// Springs found per window: bounds the shares' buffer (32 MB, a share
+// taking 32 bytes with its padding).
 constexpr size_t windowSprings = size_t(1) << 20;
-constexpr size_t minimumBlock = 4096;
-
-// Runs body(from, to) over [0, count) in blocks claimed from a counter, on
-// the pool when there is one. The first failing index of a block is kept
-// (body returns it, or count when none); the lowest over all blocks is
-// returned, count when nothing failed.
-template <typename Body> struct BlockPass final : morvel::ThreadObject {
-    BlockPass(size_t n, size_t b, Body& f) : count(n), block(b), body(f) { firstBad.store(n); }
-    void run(uint32_t, uint32_t) override {
-        for (;;) {
-            const size_t from = nextBlock.fetch_add(1) * block;
-            if (from >= count) return;
-            const size_t bad = body(from, std::min(count, from + block));
-            size_t seen = firstBad.load(std::memory_order_relaxed);
-            while (bad < seen && !firstBad.compare_exchange_weak(seen, bad, std::memory_order_relaxed)) {
-            }
-        }
-    }
-    const size_t count, block;
-    Body& body;
-    std::atomic<size_t> nextBlock{0};
-    std::atomic<size_t> firstBad;
-};
-
-template <typename Body> size_t runBlocks(size_t count, size_t block, Body body) {
-    BlockPass<Body> pass(count, block, body);
-    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
-    if (pool && pool->getNumberOfThreads() > 0 && count > block)
-        pool->runRegion(pass);
-    else
-        pass.run(0, 1);
-    return pass.firstBad.load();
-}
-
-size_t blockFor(size_t count) {
-    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
-    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
-    return std::max(minimumBlock, count / (16 * threads));
-}
-
 } // namespace
 
 double Lattice::accumulateSpringGeometry(const Global& model) {
@@ -105,10 +66,15 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         if (n) n->stiffnessSum_ = 0.0;
     std::vector<double> rotational(stores_.nodes.size(), 0.0);
 
-    // The share of spring i; throws for a material without record.
-    auto shareOf = [&](int64_t i) {
+    // The share of spring i; throws for a material without record. With
+    // deferFluid a joint with fluid is only marked deferred.
+    auto shareOf = [&](int64_t i, bool deferFluid) {
         Share out;
         const SpringML& s = *springs[i];
+        if (deferFluid && s.getJointProp() && s.getFluidElement()) {
+            out.deferred = true;
+            return out;
+        }
         if (s.hasFlag(Spring::SKIP_MECH | Spring::INACTIVE)) return out;
         const Node& n1 = *nodes[s.end1()];
         const Node& n2 = *nodes[s.end2()];
@@ -157,23 +123,16 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         const size_t bad = runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
             size_t i = from;
             try {
-                for (; i < to; ++i) {
-                    const SpringML& s = *springs[first + int64_t(i)];
-                    if (s.getJointProp() && s.getFluidElement()) {
-                        shares[i] = Share();
-                        shares[i].deferred = true;
-                    } else {
-                        shares[i] = shareOf(first + int64_t(i));
-                    }
-                }
+                for (; i < to; ++i)
+                    shares[i] = shareOf(first + int64_t(i), true);
             } catch (...) {
                 return i;
             }
             return count;
         });
         for (size_t i = 0; i < count; ++i) {
-            if (i == bad) shareOf(first + int64_t(bad)); // raises the first failure again
-            const Share c = shares[i].deferred ? shareOf(first + int64_t(i)) : shares[i];
+            if (i == bad) shareOf(first + int64_t(bad), true); // raises the first failure again
+            const Share c = shares[i].deferred ? shareOf(first + int64_t(i), false) : shares[i];
             if (!c.adds) continue;
             const SpringML& s = *springs[first + int64_t(i)];
             nodes[s.end1()]->stiffnessSum_ += c.k;
@@ -184,12 +143,13 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
     }
 
     // t = sqrt(m / c), m = mass x size; with rotation also
-    // sqrt(size m 0.1 R^2 / h). 0 marks a node that does not bound the step.
+    // sqrt(size m 0.1 R^2 / h). None for a node that does not bound the
+    // step (no stiffness, or in the removed core).
     const double R2 = model.geometry().resolution * model.geometry().resolution;
-    auto stepOf = [&](int64_t i) {
+    auto stepOf = [&](int64_t i) -> std::optional<double> {
         const Node& n = *nodes[i];
         const double c = n.stiffnessSum_;
-        if (c == 0.0 || inCore(n)) return 0.0;
+        if (c == 0.0 || inCore(n)) return std::nullopt;
         const double m = termsOf(terms, n, i).mass * n.sizeFactor();
         double t = std::sqrt(m / c);
         const double h = rotational[size_t(i)];
@@ -208,9 +168,10 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         size_t i = from;
         try {
             for (; i < to; ++i) {
-                if (nodes[i]->stiffnessSum_ == 0.0 || inCore(*nodes[i])) continue;
-                l.t = std::min(l.t, stepOf(int64_t(i)));
-                l.any = true;
+                if (const std::optional<double> t = stepOf(int64_t(i))) {
+                    l.t = std::min(l.t, *t);
+                    l.any = true;
+                }
             }
         } catch (...) {
             return i;

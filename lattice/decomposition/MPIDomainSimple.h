@@ -54,11 +54,17 @@ uint qHash(const SpringSBLocation& location, uint seed = 0);
 
 // One entity kind's ids: local index (or location) to global id as a hash,
 // global id to local index as an ordered map. add inserts or overwrites
-// both directions.
+// both directions; a local added again under another global gives up its
+// old global, unless that has passed to another local since.
 template <typename Local> struct IdTable {
     QHash<Local, int64_t> ids;
     QMap<int64_t, Local> indices;
     void add(const Local& local, int64_t global) {
+        const auto old = ids.constFind(local);
+        if (old != ids.constEnd() && old.value() != global) {
+            const auto back = indices.find(old.value());
+            if (back != indices.end() && back.value() == local) indices.erase(back);
+        }
         ids.insert(local, global);
         indices.insert(global, local);
     }

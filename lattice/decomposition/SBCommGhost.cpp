@@ -61,23 +61,26 @@ void SBCommGhost::addToBoundaryReceiveMap(int32_t rank, int64_t local) {
 void SBCommGhost::addSpringSB(morvellattice::SpringSB* spring) {
     if (!spring || !isValid()) return;
     RankList ranks;
+    // 1: both end nodes in this rank's box, 2: one of them, 0: neither.
     const int32_t where = domain_->isIn(spring, &ranks, nullptr);
     const int64_t l1 = spring->end1();
     const int64_t l2 = spring->end2();
     morvellattice::NodeSB* n1 = elementAt(l1);
     morvellattice::NodeSB* n2 = elementAt(l2);
-    const bool owns1 = domain_->isIn(n1, nullptr, nullptr) != 0;
-    if (owns1) n1->flag_ = 0;
-    if (domain_->isIn(n2, nullptr, nullptr) != 0) n2->flag_ = 0;
-    if (where == 0) spring->flag_ = 1;
-    if (where != 2) return;
-    if (ranks.size() != 1)
-        throw Exception("this is rank %1 :Error:1339: boundary SpringSB (local id %2) - has number of neighbor ranks "
-                        "!= 1",
-                        domain_->getRank(), int64_t(spring->id_));
-    const int32_t rank = ranks[0];
-    addToBoundarySendMap(rank, owns1 ? l1 : l2);
-    addToBoundaryReceiveMap(rank, owns1 ? l2 : l1);
+    if (where == 0) {
+        spring->flag_ = 1;
+        return;
+    }
+    if (where == 2) {
+        if (ranks.size() != 1)
+            throw Exception("this is rank %1 :Error:1339: boundary SpringSB (local id %2) - has number of neighbor "
+                            "ranks != 1",
+                            domain_->getRank(), int64_t(spring->id_));
+        // Own end sent, the other received.
+        const bool owns1 = domain_->isIn(n1, nullptr, nullptr) != 0;
+        addToBoundarySendMap(ranks[0], owns1 ? l1 : l2);
+        addToBoundaryReceiveMap(ranks[0], owns1 ? l2 : l1);
+    }
     n1->flag_ = 0;
     n2->flag_ = 0;
 }

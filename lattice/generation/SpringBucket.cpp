@@ -1,6 +1,7 @@
 #include "generation/SpringBucket.h"
 
 #include "assembly/ModelBuildStages.h"
+#include "core/BlockPass.h"
 #include "core/NodeArray.h"
 #include "core/Spring.h"
 #include "core/SpringList.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -44,40 +44,6 @@ inline bool endsInRange(Node* const* nodes, size_t count, const Spring& spring) 
     const int64_t a = spring.end1(), b = spring.end2();
     return a >= 0 && uint64_t(a) < count && nodes[a] && b >= 0 && uint64_t(b) < count && nodes[b];
 }
-
-// The cells of springs [0, count) of a list on the pool, in blocks: cells[i]
-// for every spring before the first one whose ends endPosition refuses
-// (firstBad, count if none); a null entry gets no cell. Reads only.
-template <typename Iterator> struct CellsOfSprings : morvel::ThreadObject {
-    Iterator first;
-    size_t count = 0;
-    size_t block = 0;
-    const CellGrid* grid = nullptr;
-    Node* const* nodes = nullptr;
-    size_t nodeCount = 0;
-    int32_t* cells = nullptr;
-    std::atomic<size_t> nextBlock{0};
-    std::atomic<size_t> firstBad{0};
-
-    void run(uint32_t, uint32_t) override {
-        for (;;) {
-            const size_t from = nextBlock.fetch_add(1) * block;
-            if (from >= count) return;
-            const size_t to = std::min(count, from + block);
-            for (size_t i = from; i < to; ++i) {
-                const Spring* spring = first[i];
-                if (!spring) continue;
-                if (!endsInRange(nodes, nodeCount, *spring)) {
-                    size_t seen = firstBad.load(std::memory_order_relaxed);
-                    while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
-                    }
-                    break; // later springs of the block cannot come first
-                }
-                cells[i] = grid->cellOf((nodes[spring->end1()]->pos() + nodes[spring->end2()]->pos()) * 0.5);
-            }
-        }
-    }
-};
 
 // floor(t) clamped to [0, n - 1]; NaN gives 0.
 inline int32_t clampedIndex(double t, int32_t n) {
@@ -128,19 +94,19 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     size_t known = 0;
     morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
     if (!keep && total > 0 && pool && pool->getNumberOfThreads() > 0 && listed0 >= parallelCellsFrom) {
-        using Iterator = decltype(springs.begin());
-        CellsOfSprings<Iterator> work;
-        work.first = springs.begin();
-        work.count = listed0;
-        work.block = std::max<size_t>(4096, listed0 / (16 * (size_t(pool->getNumberOfThreads()) + 1)));
-        work.grid = &grid_;
-        work.nodes = nodeData;
-        work.nodeCount = nodeCount;
+        // cells[i] for every spring before the first whose ends endPosition
+        // refuses; a null entry gets no cell. Reads only.
         knownCells.resize(listed0);
-        work.cells = knownCells.data();
-        work.firstBad.store(listed0);
-        pool->runRegion(work);
-        known = work.firstBad.load();
+        const auto first = springs.begin();
+        known = runBlocks(listed0, blockFor(listed0), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const Spring* spring = first[i];
+                if (!spring) continue;
+                if (!endsInRange(nodeData, nodeCount, *spring)) return i;
+                knownCells[i] = grid_.cellOf((nodeData[spring->end1()]->pos() + nodeData[spring->end2()]->pos()) * 0.5);
+            }
+            return listed0;
+        });
     }
     auto cellAt = [&](size_t i, const Spring* spring) { return i < known ? knownCells[i] : cellOf(spring); };
 

@@ -6,6 +6,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/BlockPass.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/ModelData.h"
@@ -13,6 +14,7 @@
 
 #include "gorsk/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -101,6 +103,62 @@ void forEachSpring(SpringList* springVector, const std::vector<Spring*>* springL
     }
 }
 
+// The initial forces of every spring of the list, as forEachSpring with
+// Spring::applyInitialStress, the springs' forces found block by block on
+// the worker pool (per-spring writes) and the end nodes' counts added on
+// the calling thread, so the result is the serial one at any thread count.
+// A failure is raised for the lowest spring that fails, its ends and those
+// of the springs before it counted, as a serial pass would leave them
+// (springs beyond it may hold their new forces too).
+void applyInitialStressOnPool(SpringList& springs, NodeArray& nodes, const Global& model,
+                              const Spring::StressField& field, const char* operation) {
+    const size_t count = springs.size();
+    const int64_t nodeCount = int64_t(nodes.size());
+    SpringML* const* list = springs.data();
+    Node* const* ends = nodes.data();
+    auto inside = [&](const SpringML* s) {
+        return !s || (s->end1() >= 0 && s->end2() >= 0 && s->end1() < nodeCount && s->end2() < nodeCount &&
+                      ends[s->end1()] && ends[s->end2()]);
+    };
+    const size_t outside = runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (!inside(list[i])) return i;
+        return count;
+    });
+    if (outside < count) {
+        const SpringML& s = *list[outside];
+        throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", operation, s.id_, s.end1(),
+                        s.end2(), nodeCount);
+    }
+
+    // The forces write the springs' own records: bound to the list's store
+    // before the workers start.
+    springs.bind();
+    const size_t bad = runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
+        size_t i = from;
+        try {
+            for (; i < to; ++i) {
+                SpringML* s = list[i];
+                if (s && !s->hasFlag(Spring::REGION_STRESS))
+                    s->reapplyInitialStress(model, *ends[s->end1()], *ends[s->end2()], field);
+            }
+        } catch (...) {
+            return i;
+        }
+        return count;
+    });
+    for (size_t i = 0; i < std::min(bad, count); ++i) {
+        if (const SpringML* s = list[i]) {
+            ++ends[s->end1()]->springCount_;
+            ++ends[s->end2()]->springCount_;
+        }
+    }
+    if (bad < count) {
+        SpringML& s = *list[bad];
+        s.applyInitialStress(model, *ends[s.end1()], *ends[s.end2()], field); // raises the failure again
+    }
+}
+
 } // namespace
 
 Spring::StressField modelStressTensors(const ModelData& model) {
@@ -120,7 +178,12 @@ void Lattice::assignInSituStresses(const Global& model, const ModelData& descrip
                                    const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration) {
     // Calibration runs start from a stress-free lattice.
     const Spring::StressField field = calibration ? Spring::StressField() : modelStressTensors(description);
-    forEachSpring(springVector, springList, nodes, "Lattice::assignInSituStresses",
+    const char* op = "Lattice::assignInSituStresses";
+    if (springVector) {
+        applyInitialStressOnPool(*springVector, nodes, model, field, op);
+        return;
+    }
+    forEachSpring(nullptr, springList, nodes, op,
                   [&](Spring& s, Node& a, Node& b) { s.applyInitialStress(model, a, b, field); });
 }
 

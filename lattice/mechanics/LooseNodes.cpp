@@ -185,7 +185,6 @@ bool Lattice::deleteLooseNodes() {
     removal::dropSpringReferences(*this, histories, removedSprings);
     removal::dropLinerSprings(*this, removedSprings, nullptr);
 
-    std::vector<SpringML*> deletedSprings;
     for (size_t i = 0; i < springCount; ++i) {
         SpringML* s = stores_.springs[i];
         if (!s) continue;
@@ -198,11 +197,8 @@ bool Lattice::deleteLooseNodes() {
         }
         const auto indexed = stores_.springIndex.find(s->id_);
         if (indexed != stores_.springIndex.end() && indexed.value() == s) stores_.springIndex.erase(indexed);
-        deletedSprings.push_back(s);
     }
-    stores_.springs.keepInOrder(keepSpring);
-    for (SpringML* s : deletedSprings)
-        delete s;
+    stores_.springs.keepInOrder(keepSpring, [](SpringML* s) { delete s; });
 
     if (network && !removedFluidJoints.empty()) {
         removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr);

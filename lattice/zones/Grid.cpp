@@ -2,17 +2,22 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/BlockPass.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpring.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 #include "zones/ZoneExport.h"
 
 #include "gorsk/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace morvellattice {
 
@@ -36,6 +41,63 @@ const INode& endNode(const ILattice& lattice, const ISpring& spring, int64_t end
     if (!node) throw Exception("Spring %1 refers to the missing node %2", spring.id(), end);
     return *node;
 }
+
+// The same for a spring of a lattice's own list, straight from its nodes.
+const Node& endNode(const NodeArray& nodes, const SpringML& spring, int64_t end) {
+    const int64_t count = int64_t(nodes.size());
+    if (end < 0 || end >= count)
+        throw Exception("Spring %1 refers to node %2 of a lattice of %3 nodes", spring.id_, end, count);
+    const Node* node = nodes[size_t(end)];
+    if (!node) throw Exception("Spring %1 refers to the missing node %2", spring.id_, end);
+    return *node;
+}
+
+// The zones a spring is listed in: z1 == z2 for a spring within one zone
+// (end code 0, owner), else z1 with end code 1 and z2 with end code 2, the
+// zone holding the midpoint owning it. z1 < 0: no spring, nothing listed.
+struct Placement {
+    int32_t z1 = -1, z2 = -1;
+    bool firstOwns = true;
+};
+
+// A spring between p1 and p2, cut by a joint at cutAt() when cut.
+template <typename CutAt>
+Placement placeBetween(const Grid& grid, const DVect3& p1, const DVect3& p2, bool cut, CutAt cutAt) {
+    int32_t z1 = grid.locateZone(p1);
+    int32_t z2 = grid.locateZone(p2);
+    // A spring cut by a joint belongs to the zone where it meets the joint.
+    if (cut) z1 = z2 = grid.locateZone(cutAt());
+    if (z1 < 0) throw Exception("Spring location 1 is outside the zone grid!");
+    if (z2 < 0) throw Exception("Spring location 2 is outside the zone grid!");
+    if (z1 == z2) return {z1, z2, true};
+    const int32_t middle = grid.locateZone((p1 + p2) * 0.5);
+    if (middle < 0) throw Exception("Spring location is outside the zone grid!");
+    return {z1, z2, middle == z1};
+}
+
+// A spring of a lattice's own list (none: nothing listed), read without
+// virtual calls.
+Placement placeOf(const Grid& grid, const NodeArray& nodes, const SpringML* s) {
+    if (!s) return {};
+    const DVect3 p1 = endNode(nodes, *s, s->end1()).pos();
+    const DVect3 p2 = endNode(nodes, *s, s->end2()).pos();
+    const bool cut = s->getJointProp() && std::fabs(s->SpringData::jointCrossing()) > jointCrossingThreshold;
+    return placeBetween(grid, p1, p2, cut, [&] { return s->SpringData::pointAlong(p1, p2); });
+}
+
+void list(const std::vector<ZoneExport*>& zones, const Placement& p, const ISpring* spring) {
+    if (p.z1 < 0) return;
+    if (p.z1 == p.z2) {
+        zones[size_t(p.z1)]->addSpring(spring, 0, true);
+        return;
+    }
+    zones[size_t(p.z1)]->addSpring(spring, 1, p.firstOwns);
+    zones[size_t(p.z2)]->addSpring(spring, 2, !p.firstOwns);
+}
+
+// Springs placed per window of the build: bounds the placements' buffer
+// (12 MB, 12 bytes a spring).
+constexpr size_t windowSprings = size_t(1) << 20;
 
 } // namespace
 
@@ -116,32 +178,44 @@ void Grid::build(Global& global, const ModelData& model, double spacing, bool ma
             }
 
     Lattice* lattice = global.L();
-    if (mapSprings && lattice)
-        for (const SpringML* s : lattice->stores().springs)
-            if (s) mapSpring(*lattice, *s);
+    if (mapSprings && lattice) sortSprings(*lattice);
     if (mapNodes) this->mapNodes(global);
+}
+
+void Grid::sortSprings(const Lattice& lattice) {
+    // The springs are placed block by block on the worker pool into a
+    // window, then listed on the calling thread in spring order, so every
+    // zone's lists are the serial ones at any thread count. A failure is
+    // raised for the lowest spring that fails, after the springs before it
+    // are listed, as a serial pass would meet it.
+    const SpringList& springs = lattice.stores().springs;
+    const NodeArray& nodes = lattice.stores().nodes;
+    const size_t count = springs.size();
+    std::vector<Placement> placed(std::min(count, windowSprings));
+    for (size_t first = 0; first < count; first += windowSprings) {
+        const size_t n = std::min(count - first, windowSprings);
+        const size_t bad = runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            size_t i = from;
+            try {
+                for (; i < to; ++i)
+                    placed[i] = placeOf(*this, nodes, springs[first + i]);
+            } catch (...) {
+                return i;
+            }
+            return n;
+        });
+        for (size_t i = 0; i < n; ++i) {
+            if (i == bad) placeOf(*this, nodes, springs[first + i]); // raises the first failure again
+            list(zones_, placed[i], springs[first + i]);
+        }
+    }
 }
 
 void Grid::mapSpring(const ILattice& lattice, const ISpring& spring) {
     const DVect3 p1 = endNode(lattice, spring, spring.end1()).position(false);
     const DVect3 p2 = endNode(lattice, spring, spring.end2()).position(false);
-    int32_t z1 = locateZone(p1);
-    int32_t z2 = locateZone(p2);
-    // A spring cut by a joint belongs to the zone where it meets the joint.
-    if (spring.hasJointProp() && std::fabs(spring.jointCrossing()) > jointCrossingThreshold)
-        z1 = z2 = locateZone(spring.pointAlong(p1, p2));
-    if (z1 < 0) throw Exception("Spring location 1 is outside the zone grid!");
-    if (z2 < 0) throw Exception("Spring location 2 is outside the zone grid!");
-
-    if (z1 == z2) {
-        zones_[size_t(z1)]->addSpring(&spring, 0, true);
-        return;
-    }
-    const int32_t middle = locateZone((p1 + p2) * 0.5);
-    if (middle < 0) throw Exception("Spring location is outside the zone grid!");
-    const bool firstOwns = middle == z1;
-    zones_[size_t(z1)]->addSpring(&spring, 1, firstOwns);
-    zones_[size_t(z2)]->addSpring(&spring, 2, !firstOwns);
+    const bool cut = spring.hasJointProp() && std::fabs(spring.jointCrossing()) > jointCrossingThreshold;
+    list(zones_, placeBetween(*this, p1, p2, cut, [&] { return spring.pointAlong(p1, p2); }), &spring);
 }
 
 void Grid::mapNodes(Global& global) {

@@ -21,7 +21,9 @@
 // joint (joint crossing beyond 1e-30) is listed once, in the zone of the
 // point where it meets the joint.
 //
-// Built and read on the calling thread only; no locks.
+// Built on the calling thread, the springs placed on the worker pool with
+// the serial lists at any thread count; read on the calling thread only;
+// no locks.
 
 #include "zones/IGrid.h"
 
@@ -36,6 +38,7 @@ namespace morvellattice {
 class Global;
 class ILattice;
 class ISpring;
+class Lattice;
 class ModelData;
 class ZoneExport;
 
@@ -73,6 +76,10 @@ public:
     void clear();
     // Sorts one spring of lattice into the zones (rules above).
     void mapSpring(const ILattice& lattice, const ISpring& spring);
+    // Sorts every spring of the lattice's list into the zones, in list
+    // order, as mapSpring would; the springs are placed on the worker pool,
+    // with the serial lists at any thread count.
+    void sortSprings(const Lattice& lattice);
     // Appends every node of the global's lattice, in array order, to the
     // node list of the zone holding its position.
     void mapNodes(Global& global);

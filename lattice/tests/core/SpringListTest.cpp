@@ -140,6 +140,29 @@ TEST(SpringListStore, recordsFollowEveryEditOfTheSequence) {
              o.list.push_back(o.add(6));
          },
          {0, 2, 4, 6}},
+        {"kept in order, each leaving spring ended while it still holds its record",
+         [](Owned& o) {
+             o.list.bind();
+             std::vector<int> ended;
+             o.list.keepInOrder({0, 1, 0, 1}, [&o, &ended](SpringML* s) {
+                 const int k = s->end1();
+                 EXPECT_EQ(s->end2(), 100 + k);
+                 EXPECT_EQ(s->normalForceRef(), DVect3(k, -k, 2 * k));
+                 EXPECT_EQ(s->temperatureValue(), k % 2 ? 20.0 + k : 0.0);
+                 ended.push_back(k);
+                 for (auto& owned : o.springs)
+                     if (owned.get() == s) owned.reset();
+             });
+             EXPECT_EQ(ended, (std::vector<int>{0, 2}));
+         },
+         {1, 3}},
+        {"keep flags not one per spring refused, nothing changed",
+         [](Owned& o) {
+             o.list.bind();
+             EXPECT_THROW(o.list.keepInOrder({1, 0, 1}), Exception);
+             EXPECT_THROW(o.list.keepInOrder({1, 0, 1, 1, 0}, [](SpringML*) { ADD_FAILURE(); }), Exception);
+         },
+         {0, 1, 2, 3}},
         {"bound, then a spring appended",
          [](Owned& o) {
              o.list.bind();

@@ -286,6 +286,44 @@ TEST(MPIDomainSimpleTables, idsBothWaysAndAbsentKeys) {
     EXPECT_EQ(d.springSBGlobalId({2, 9}), 90);
 }
 
+TEST(MPIDomainSimpleTables, aLocalAddedUnderANewGlobalNoLongerAnswersToTheOldOne) {
+    using Add = void (MPIDomainSimple::*)(int64_t, int64_t);
+    using Local = int64_t (MPIDomainSimple::*)(int64_t) const;
+    struct Table {
+        const char* name;
+        Add add;
+        Local local;
+    };
+    const Table tables[] = {
+        {"nodes", &MPIDomainSimple::addNodeId, &MPIDomainSimple::nodeLocalIndex},
+        {"springs", &MPIDomainSimple::addSpringId, &MPIDomainSimple::springLocalIndex},
+        {"fluid joints", &MPIDomainSimple::addFJointId, &MPIDomainSimple::fjointLocalIndex},
+        {"pipes", &MPIDomainSimple::addPipeId, &MPIDomainSimple::pipeLocalIndex},
+        {"sub-lattice nodes", &MPIDomainSimple::addNodeSBId, &MPIDomainSimple::nodeSBLocalIndex},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        MPIDomainSimple d(2.0, 2.0, 2.0);
+        (d.*t.add)(3, 30);
+        (d.*t.add)(3, 31);
+        EXPECT_EQ((d.*t.local)(30), -1);
+        EXPECT_EQ((d.*t.local)(31), 3);
+        (d.*t.add)(3, 31); // the same pair again changes nothing
+        EXPECT_EQ((d.*t.local)(31), 3);
+        // A global that another local has taken stays with that local.
+        (d.*t.add)(1, 10);
+        (d.*t.add)(2, 10);
+        (d.*t.add)(1, 11);
+        EXPECT_EQ((d.*t.local)(10), 2);
+        EXPECT_EQ((d.*t.local)(11), 1);
+    }
+    MPIDomainSimple d(2.0, 2.0, 2.0);
+    d.addSpringSBId({2, 9}, 90);
+    d.addSpringSBId({2, 9}, 91);
+    EXPECT_EQ(d.springSBLocation(90), (SpringSBLocation{-1, -1}));
+    EXPECT_EQ(d.springSBLocation(91), (SpringSBLocation{2, 9}));
+}
+
 TEST(MPIDomainSimpleIds, globalIdTagsTheRankAndPairIdHashesBothIds) {
     const int p = worldSize();
     const int me = worldRank();

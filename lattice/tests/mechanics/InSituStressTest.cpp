@@ -7,6 +7,8 @@
 #include "assembly/InitializationReport.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/FlatJoint.h"
+#include "core/JointProp.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
@@ -17,12 +19,17 @@
 #include "zones/IZoneExport.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 using namespace morvellattice;
@@ -214,6 +221,162 @@ TEST(InSituStressAssignment, springListFormAndBadEndIndex) {
                                                  m.lattice->nodeArray(), false),
                  Exception);
     EXPECT_EQ(1, m.node(0).springCount_);
+}
+
+namespace {
+
+// The process-wide worker pool with n threads (none for 0) for one scope.
+class PoolScope {
+public:
+    explicit PoolScope(uint32_t n) {
+        if (n > 0) morvel::ThreadPool::createGlobal(n);
+    }
+    ~PoolScope() { morvel::ThreadPool::destroyGlobal(); }
+};
+
+// A seeded 16^3 grid of jittered nodes of mixed size (11,520 springs,
+// several pool blocks) with springs of every kind: without contact area,
+// with facet area, closed and open joints, flat joints with contacts,
+// sub-lattice springs, springs a region's stress was set on; nodes in
+// badNodes take a material outside the table.
+std::unique_ptr<StressModel> mixedGrid(const std::vector<int>& badNodes) {
+    auto m = std::make_unique<StressModel>(std::initializer_list<DVect3>{});
+    m->description.sigma1 = {10, 30, 20};
+    m->description.sigma2 = {6, 120, 10};
+    m->description.sigma3 = {8, 50, 75};
+    m->description.sigma1Gradient = 0.02;
+    std::mt19937_64 random(2718);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    constexpr int n = 16;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            for (int z = 0; z < n; ++z) {
+                auto* node = new Node;
+                node->pos() = DVect3(x, y, -z) * 0.5 + DVect3(u(random), u(random), u(random)) * 0.1;
+                node->sizeFactor() = 0.5 + u(random);
+                m->lattice->nodeArray().push_back(node);
+            }
+    for (const int b : badNodes)
+        m->node(size_t(b)).material() = 5;
+    auto index = [](int x, int y, int z) { return (int64_t(x) * n + y) * n + z; };
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            for (int z = 0; z < n; ++z) {
+                const int64_t here = index(x, y, z);
+                const int64_t next[3] = {x + 1 < n ? index(x + 1, y, z) : -1, y + 1 < n ? index(x, y + 1, z) : -1,
+                                         z + 1 < n ? index(x, y, z + 1) : -1};
+                for (const int64_t other : next) {
+                    if (other < 0) continue;
+                    SpringML& s = m->spring(here, other);
+                    const double kind = u(random);
+                    if (kind < 0.3) continue; // no contact area
+                    if (kind < 0.55) {
+                        s.setArea(0.1 + u(random));
+                    } else if (kind < 0.7) {
+                        auto* joint = new JointProp;
+                        joint->normal_ = DVect3(u(random) - 0.5, u(random) - 0.5, 1.0).unit();
+                        m->lattice->stores().jointProps.push_back(joint);
+                        s.setJointProp(joint);
+                        if (kind > 0.65) s.setAperture(1e-4); // open: keeps its force
+                    } else if (kind < 0.8) {
+                        s.setArea(0.2);
+                        auto* f = new FlatJoint;
+                        f->createContacts(3);
+                        s.setFlatJoint(f);
+                    } else if (kind < 0.9) {
+                        s.addFlags(Spring::SUB_LATTICE);
+                    } else {
+                        s.addFlags(Spring::REGION_STRESS);
+                        s.normalForceRef() = DVect3(1, 2, 3);
+                    }
+                }
+            }
+    return m;
+}
+
+// What the assignment leaves: the failure, every node's count and every
+// spring's force, matrix pressure and flat-joint contact forces.
+struct Outcome {
+    std::string failure;
+    std::vector<int32_t> counts;
+    std::vector<double> values;
+    size_t loaded = 0; // springs with a force
+    std::vector<int32_t> expectedCounts;
+};
+
+// The node counts a serial pass leaves: every spring's ends counted in
+// list order, up to and with the first spring that reads a material
+// outside the table (one neither under a region's stress nor an open joint).
+std::vector<int32_t> serialCounts(StressModel& m) {
+    std::vector<int32_t> counts(m.lattice->nodeArray().size(), 0);
+    for (const SpringML* s : m.lattice->stores().springs) {
+        ++counts[size_t(s->end1())];
+        ++counts[size_t(s->end2())];
+        const bool readsMaterial =
+            !s->hasFlag(Spring::REGION_STRESS) && !(s->getJointProp() && s->apertureValue() > 0.0);
+        if (readsMaterial && (m.node(size_t(s->end1())).material() != 0 || m.node(size_t(s->end2())).material() != 0))
+            break;
+    }
+    return counts;
+}
+
+Outcome assignedIn(StressModel& m) {
+    Outcome o;
+    o.expectedCounts = serialCounts(m);
+    try {
+        mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->stores().springs, nullptr,
+                                         m.lattice->nodeArray(), false);
+    } catch (const Exception& e) {
+        o.failure = e.what();
+    }
+    for (size_t i = 0; i < m.lattice->nodeArray().size(); ++i)
+        o.counts.push_back(m.node(i).springCount_);
+    auto add = [&o](const DVect3& v) { o.values.insert(o.values.end(), {v.x(), v.y(), v.z()}); };
+    for (const SpringML* s : m.lattice->stores().springs) {
+        add(s->normalForceRef());
+        o.loaded += s->normalForceRef().mag() > 0.0 ? 1 : 0;
+        o.values.push_back(s->matrixPressureRef());
+        if (const FlatJoint* f = s->getFlatJoint())
+            for (int32_t k = 0; k < f->contactCount_; ++k)
+                add(f->contacts_[k].force_);
+    }
+    return o;
+}
+
+} // namespace
+
+// Every spring's force and matrix pressure, every flat-joint contact's
+// force and every node's count, bit for bit, with no pool and with 1, 2
+// and 8 threads; with two nodes of an unknown material the failure and the
+// counts are the serial ones (the springs before the first failing one
+// counted, and its ends).
+TEST(InSituStressAssignment, sameBitsAtAnyThreadCount) {
+    struct Case {
+        const char* name;
+        std::vector<int> badNodes;
+    };
+    const Case cases[] = {{"every material known", {}}, {"two nodes of an unknown material", {3000, 1000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome serial;
+        for (const uint32_t threads : {0u, 1u, 2u, 8u}) {
+            SCOPED_TRACE(threads);
+            PoolScope pool(threads);
+            const Outcome o = assignedIn(*mixedGrid(c.badNodes));
+            EXPECT_EQ(o.failure.empty(), c.badNodes.empty()) << o.failure;
+            EXPECT_TRUE(o.counts == o.expectedCounts);
+            if (threads == 0) {
+                serial = o;
+                if (c.badNodes.empty()) EXPECT_GT(o.loaded, 10000u); // all but the open joints
+                continue;
+            }
+            EXPECT_EQ(o.failure, serial.failure);
+            EXPECT_TRUE(o.counts == serial.counts);
+            if (!c.badNodes.empty()) continue; // beyond a failing spring the forces may differ
+            ASSERT_EQ(o.values.size(), serial.values.size());
+            EXPECT_EQ(std::memcmp(o.values.data(), serial.values.data(), o.values.size() * sizeof(double)), 0);
+        }
+    }
 }
 
 // A seam's gradient is measured from the seam centre's elevation: a

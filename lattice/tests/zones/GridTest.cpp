@@ -6,13 +6,18 @@
 #include "zones/ZoneExport.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace morvellattice;
 using zonetest::TestLattice;
@@ -329,4 +334,110 @@ TEST_F(SortedLattice, modelZoneGridUsesTheGridEdgeAndListsEverySpringWithOneOwne
         EXPECT_EQ(1, owners[id]) << id;
     }
     EXPECT_THROW(global.buildZoneGrid(nullptr), Exception);
+}
+
+namespace {
+
+// The process-wide worker pool with n threads (none for 0) for one scope.
+class PoolScope {
+public:
+    explicit PoolScope(uint32_t n) {
+        if (n > 0) morvel::ThreadPool::createGlobal(n);
+    }
+    ~PoolScope() { morvel::ThreadPool::destroyGlobal(); }
+};
+
+// 12,000 seeded short springs (several pool blocks) in a 10 m box of
+// 10 x 10 x 10 zones, every seventh cut by a joint, a few list entries empty;
+// springs at the indices in outside get their first or second end moved out
+// of the box.
+struct ScatteredLattice {
+    explicit ScatteredLattice(const std::vector<std::pair<int, int>>& outside) : model(box(10, 10, 10)) {
+        global.adoptLattice(lattice);
+        std::mt19937 random(2718);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        auto inner = [&](double low, double high) { return low + 0.5 + (high - low - 1.0) * u(random); };
+        auto clamp = [](double v, double low, double high) { return std::min(high, std::max(low, v)); };
+        for (int k = 0; k < 12000; ++k) {
+            if (k % 1000 == 999) {
+                lattice->stores().springs.push_back(nullptr);
+                continue;
+            }
+            const DVect3 a(inner(-10, 0), inner(-5, 5), inner(-10, 0));
+            const DVect3 b(clamp(a.x() + 2 * u(random) - 1, -10, 0), clamp(a.y() + 2 * u(random) - 1, -5, 5),
+                           clamp(a.z() + 2 * u(random) - 1, -10, 0));
+            TestSpring& s = lattice->addSpring(a, b);
+            if (k % 7 == 3) lattice->cut(s, "J1", 0.4 * u(random) - 0.2);
+        }
+        for (const auto& [index, end] : outside) {
+            const SpringML& s = *lattice->stores().springs[size_t(index)];
+            lattice->nodeAt(end == 1 ? s.end1() : s.end2()).pos() += DVect3(20, 0, 0);
+        }
+    }
+    ModelData model;
+    Global global{nullptr};
+    TestLattice* lattice = new TestLattice; // owned by global
+};
+
+// Every zone's listings (spring id, end code, owner flag) in list order,
+// and the failure of the build.
+struct Listing {
+    std::vector<std::vector<std::tuple<int64_t, int32_t, bool>>> zones;
+    std::string failure;
+};
+
+Listing listingOf(ScatteredLattice& m) {
+    Listing out;
+    Grid grid;
+    out.failure = buildFailure(grid, m.global, m.model, true, false);
+    for (int32_t i = 0; i < grid.zoneCount(); ++i) {
+        const ZoneExport& z = *grid.zoneExport(i);
+        out.zones.emplace_back();
+        for (size_t k = 0; k < z.springs().size(); ++k)
+            out.zones.back().emplace_back(z.springs()[k]->id(), z.springEnds()[int(k)], z.springOwners()[int(k)]);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ZoneGridBuild, listsAreTheSerialOnesAtAnyThreadCount) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> outside; // (spring index, end) moved out of the box
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"every spring inside", {}, "no failure"},
+        {"two springs outside: the lower index fails first",
+         {{9001, 1}, {5002, 2}},
+         "Spring location 2 is outside the zone grid!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Listing serial;
+        for (const uint32_t threads : {0u, 1u, 2u, 8u}) {
+            SCOPED_TRACE(threads);
+            PoolScope pool(threads);
+            ScatteredLattice m(c.outside);
+            Listing l = listingOf(m);
+            EXPECT_EQ(l.failure, c.failure);
+            if (threads == 0) {
+                ASSERT_EQ(l.zones.size(), 1000u);
+                size_t listed = 0, split = 0;
+                for (const auto& z : l.zones)
+                    for (const auto& entry : z) {
+                        ++listed;
+                        split += std::get<1>(entry) != 0 ? 1 : 0;
+                    }
+                // Every spring before the failure is listed, a split one twice.
+                const size_t before = c.outside.empty() ? 12000 - 12 : 5002 - 5;
+                EXPECT_EQ(listed - split / 2, before);
+                EXPECT_GT(split, 0u);
+                serial = std::move(l);
+                continue;
+            }
+            EXPECT_TRUE(l.zones == serial.zones);
+        }
+    }
 }

@@ -1,0 +1,60 @@
+#pragma once
+// A pass over the indices [0, count) in blocks claimed from a counter, on
+// the worker pool when there is one (and more than one block), else on the
+// calling thread. body(from, to) handles one block and returns the first
+// index of it that failed, or count when none did; the pass returns the
+// lowest such index over all blocks (count when nothing failed), the index
+// a serial pass would have stopped at. Later indices of a failing block
+// need not be handled: they cannot come first.
+//
+// The blocks may run in any order and on any thread, so body writes only
+// the entries of its own block (results meant to be reduced go to a slot
+// per block, read back in block order).
+
+#include "worrin/ThreadPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace morvellattice {
+
+// Indices per block for a pass over count: some 16 blocks per thread, and
+// at least 4096 so that claiming a block stays cheap beside its work.
+inline size_t blockFor(size_t count) {
+    constexpr size_t minimumBlock = 4096;
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    return std::max(minimumBlock, count / (16 * threads));
+}
+
+template <typename Body> struct BlockPass final : morvel::ThreadObject {
+    BlockPass(size_t n, size_t b, Body& f) : count(n), block(b), body(f) { firstBad.store(n); }
+    void run(uint32_t, uint32_t) override {
+        for (;;) {
+            const size_t from = nextBlock.fetch_add(1) * block;
+            if (from >= count) return;
+            const size_t bad = body(from, std::min(count, from + block));
+            size_t seen = firstBad.load(std::memory_order_relaxed);
+            while (bad < seen && !firstBad.compare_exchange_weak(seen, bad, std::memory_order_relaxed)) {
+            }
+        }
+    }
+    const size_t count, block;
+    Body& body;
+    std::atomic<size_t> nextBlock{0};
+    std::atomic<size_t> firstBad;
+};
+
+template <typename Body> size_t runBlocks(size_t count, size_t block, Body body) {
+    BlockPass<Body> pass(count, block, body);
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    if (pool && pool->getNumberOfThreads() > 0 && count > block)
+        pool->runRegion(pass);
+    else
+        pass.run(0, 1);
+    return pass.firstBad.load();
+}
+
+} // namespace morvellattice
