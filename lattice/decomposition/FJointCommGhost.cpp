@@ -4,6 +4,7 @@
 
 #include "core/Spring.h"
 #include "core/SpringML.h"
+#include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidElementArray.h"
 #include "fluid/Pipe.h"
@@ -14,6 +15,7 @@
 #include <QDebug>
 #include <QStringList>
 
+#include <stdexcept>
 #include <utility>
 
 namespace morvelxd {
@@ -75,10 +77,63 @@ void unpackImplicit(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJ
     j.pressure_ = slot.pressure;
 }
 
+// What the pressure pass reads besides the joint and its slot.
+struct PressureContext {
+    const MPIDomainSimple* domain;
+    const morvellattice::FJointArray* joints;
+    const std::vector<morvellattice::Clust*>* clusters; // null: none
+};
+
+void packPressure(FJointCommGhost::FJointPressureSlot& slot, morvellattice::FJoint& j, const PressureContext& c) {
+    slot.pressure = j.pressure_;
+    slot.aperture = j.aperture_;
+    slot.proppantConcentration = j.proppantConcentration_;
+    slot.springFlagged = j.isSpringFlagged() ? 1 : 0;
+    slot.pressureFree = j.pressureFree_ ? 1 : 0;
+    slot.clusterId = j.cluster_ ? j.cluster_->id() : -1;
+    slot.linkId = j.upstream_ ? c.domain->fjointGlobalId(j.upstream_->getSeq()) : -1;
+}
+
+// Cluster id k is entry k - 1 of the list; an id beyond the list or an
+// entry of another id would attach the copy to a wrong cluster.
+morvellattice::Clust* clusterOf(int32_t id, const PressureContext& c) {
+    const size_t index = size_t(id - 1);
+    if (!c.clusters || index >= c.clusters->size()) throw std::out_of_range("invalid vector subscript");
+    morvellattice::Clust* cluster = (*c.clusters)[index];
+    if (!cluster || cluster->id() != id)
+        throw Exception("FJointCommGhost::communicatePressure: entry %1 of the cluster list is not cluster %2",
+                        qint64(index), id);
+    return cluster;
+}
+
+void unpackPressure(FJointCommGhost::FJointPressureSlot& slot, morvellattice::FJoint& j, const PressureContext& c) {
+    j.pressure_ = slot.pressure;
+    j.aperture_ = slot.aperture;
+    j.proppantConcentration_ = slot.proppantConcentration;
+    if (j.spring_) {
+        j.spring_->matrixPressureRef() = slot.pressure;
+        if (slot.springFlagged)
+            j.spring_->addFlags(morvellattice::Spring::IMPERMEABLE_JOINT);
+        else
+            j.spring_->clearFlags(morvellattice::Spring::IMPERMEABLE_JOINT);
+    }
+    j.pressureFree_ = slot.pressureFree != 0;
+    // The cluster first: a new cluster clears the upstream joint.
+    if (slot.clusterId >= 1) j.setCluster(clusterOf(slot.clusterId, c));
+    morvellattice::FJoint* upstream = nullptr;
+    if (slot.linkId >= 0) {
+        const int64_t local = c.domain->fjointLocalIndex(slot.linkId);
+        if (local >= int64_t(c.joints->size())) throw std::out_of_range("invalid vector subscript");
+        if (local >= 0) upstream = (*c.joints)[size_t(local)];
+    }
+    j.upstream_ = upstream;
+}
+
 } // namespace
 
-FJointCommGhost::FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints)
-    : GhostExchange("FJointCommGhost", "FJoint", "joint list", domain, joints) {}
+FJointCommGhost::FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints,
+                                 const std::vector<morvellattice::Clust*>* clusters)
+    : GhostExchange("FJointCommGhost", "FJoint", "joint list", domain, joints), clusters_(clusters) {}
 
 void FJointCommGhost::clearMaps() {
     clearEntries();
@@ -153,6 +208,12 @@ void FJointCommGhost::updatReceiveMultiMap() { update(received_); }
 
 void FJointCommGhost::communicate(morvel::ThreadPool* pool) {
     run<FJointStateSlot, &packState, &unpackState>(stateSend_, stateReceive_, stateTag, "communicate", pool);
+}
+
+void FJointCommGhost::communicatePressure(morvel::ThreadPool* pool) {
+    const PressureContext context{domain_, elements_, clusters_};
+    run<FJointPressureSlot, PressureContext, &packPressure, &unpackPressure>(
+        pressureSend_, pressureReceive_, pressureTag, "communicatePressure", pool, context);
 }
 
 void FJointCommGhost::communicateTemp(morvel::ThreadPool* pool) {

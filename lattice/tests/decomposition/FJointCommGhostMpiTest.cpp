@@ -1,7 +1,8 @@
 // The fluid-joint ghost exchange under mpirun on a split along x: the maps
 // and the four tables of message vectors that entries size, the adds that
-// are refused, removal, the joint-state, temperature and implicit-solver
-// exchanges from each joint's owner to its copies, and the map summary.
+// are refused, removal, the joint-state, pressure, temperature and
+// implicit-solver exchanges from each joint's owner to its copies, and the
+// map summary.
 #include "SplitRunTestSupport.h"
 
 #include "decomposition/FJointCommGhost.h"
@@ -9,6 +10,7 @@
 
 #include "core/Spring.h"
 #include "core/SpringML.h"
+#include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidElementArray.h"
 #include "fluid/Pipe.h"
@@ -25,6 +27,7 @@
 #include <stdexcept>
 #include <vector>
 
+using morvellattice::Clust;
 using morvellattice::FJoint;
 using morvellattice::Pipe;
 using morvellattice::Spring;
@@ -316,6 +319,120 @@ TEST(FJointCommGhost, exchangesAfterRemovalAndAddWithoutUpdateUseTheCurrentEntri
     }
     EXPECT_EQ(comm.sendMultiMap().size(), size_t(comm.sendMap().size()));
     EXPECT_EQ(comm.receiveMultiMap().size(), size_t(comm.receiveMap().size()));
+}
+
+// A cluster of id `id` at list position `index`, with no borehole.
+std::unique_ptr<Clust> makeCluster(int32_t id, int32_t index) {
+    return std::make_unique<Clust>(nullptr, DVect3(), 1.0, id, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
+                                   QString(), index);
+}
+
+// The pressure exchange: copies take their owners' pressure (also as their
+// spring's matrix pressure), aperture, proppant, impermeable-joint bit and
+// pressure-free flag; an owner's cluster 1 becomes the receiver's first list
+// entry, an owner without cluster leaves the copy's own; the upstream joint
+// arrives as the receiver's joint of the same global id, none when the
+// receiver does not hold it or the owner has none. Inline and on a pool.
+TEST(FJointCommGhost, pressureExchangeCarriesPressuresClustersAndUpstreamJoints) {
+    for (const uint32_t threads : {0u, 2u}) {
+        SCOPED_TRACE(threads);
+        SplitJoints c;
+        if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+        std::vector<std::unique_ptr<Clust>> owned;
+        owned.push_back(makeCluster(1, 0));
+        owned.push_back(makeCluster(2, 1));
+        const std::vector<Clust*> clusters{owned[0].get(), owned[1].get()};
+        FJointCommGhost comm(&c.domain, &c.joints, &clusters);
+        c.addEntries(comm);
+        comm.updateSendMultiMap();
+        comm.updatReceiveMultiMap();
+        // Owner's upstream of joint g: none when g % 4 == 0, else g - 1, or
+        // g + 1 for the first joint of a box (both held by the owner).
+        auto upstreamOf = [](int64_t g) -> int64_t {
+            if (g % 4 == 0) return -1;
+            return (g - 700) % 5 == 0 ? g + 1 : g - 1;
+        };
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            FJoint& j = *c.joints[n];
+            const int64_t id = c.domain.fjointGlobalId(int64_t(n));
+            const double g = double(id);
+            const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+            j.pressure_ = mine ? g * 1.0e3 + 0.25 : -1.0;
+            j.aperture_ = mine ? g * 1.0e-6 : -1.0;
+            j.proppantConcentration_ = mine ? g / 1.0e4 : -1.0;
+            j.pressureFree_ = mine ? id % 2 == 0 : id % 2 != 0;
+            const bool flagged = id % 3 == 0;
+            j.spring_->setFlags(Spring::CORE | ((flagged == mine) ? Spring::IMPERMEABLE_JOINT : 0u));
+            j.spring_->matrixPressureRef() = -1.0;
+            if (mine) {
+                j.cluster_ = id % 2 == 0 ? clusters[0] : nullptr;
+                const int64_t u = upstreamOf(id);
+                j.upstream_ = u < 0 ? nullptr : c.joints[size_t(c.local(u))];
+            } else {
+                j.cluster_ = clusters[1];
+                j.upstream_ = &j;
+            }
+        }
+        std::unique_ptr<morvel::ThreadPool> pool;
+        if (threads) pool = std::make_unique<morvel::ThreadPool>(threads);
+        comm.communicatePressure(pool.get());
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            const FJoint& j = *c.joints[n];
+            const int64_t id = c.domain.fjointGlobalId(int64_t(n));
+            const double g = double(id);
+            const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+            const bool has = int64_t(n) != c.farJoint;
+            SCOPED_TRACE(id);
+            EXPECT_EQ(j.pressure_, has ? g * 1.0e3 + 0.25 : -1.0);
+            EXPECT_EQ(j.spring_->matrixPressureRef(), has && !mine ? g * 1.0e3 + 0.25 : -1.0);
+            EXPECT_EQ(j.aperture_, has ? g * 1.0e-6 : -1.0);
+            EXPECT_EQ(j.proppantConcentration_, has ? g / 1.0e4 : -1.0);
+            EXPECT_EQ(j.pressureFree_, has ? id % 2 == 0 : id % 2 != 0);
+            EXPECT_EQ(j.isSpringFlagged(), has ? id % 3 == 0 : id % 3 != 0);
+            if (mine) continue;
+            if (!has) {
+                EXPECT_EQ(j.cluster_, clusters[1]);
+                EXPECT_EQ(j.upstream_, &j);
+                continue;
+            }
+            EXPECT_EQ(j.cluster_, id % 2 == 0 ? clusters[0] : clusters[1]);
+            const int64_t u = upstreamOf(id);
+            const FJoint* expected = u >= 0 && c.localOf.count(u) ? c.joints[size_t(c.local(u))] : nullptr;
+            EXPECT_EQ(j.upstream_, expected);
+        }
+    }
+}
+
+// A cluster id that the receiver's list cannot give: beyond the list
+// (std::out_of_range), or an entry of another id (Exception). Every rank
+// receives, so every rank refuses, after the messages.
+TEST(FJointCommGhost, pressureExchangeRefusesAClusterTheListDoesNotHold) {
+    struct Case {
+        const char* name;
+        int32_t sentId;
+        int32_t listedId;
+        bool outOfRange;
+    };
+    for (const Case& k : {Case{"beyond the list", 2, 1, true}, Case{"another id at the entry", 1, 5, false}}) {
+        SCOPED_TRACE(k.name);
+        SplitJoints c;
+        if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+        const std::unique_ptr<Clust> sent = makeCluster(k.sentId, 0);
+        const std::unique_ptr<Clust> listed = makeCluster(k.listedId, 0);
+        const std::vector<Clust*> clusters{listed.get()};
+        FJointCommGhost comm(&c.domain, &c.joints, &clusters);
+        c.addEntries(comm);
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            FJoint& j = *c.joints[n];
+            j.cluster_ = c.domain.isIn(&j, nullptr, nullptr) == 1 ? sent.get() : listed.get();
+        }
+        if (k.outOfRange)
+            EXPECT_THROW(comm.communicatePressure(nullptr), std::out_of_range);
+        else
+            EXPECT_THROW(comm.communicatePressure(nullptr), Exception);
+        for (size_t n = 0; n < c.joints.size(); ++n)
+            c.joints[n]->cluster_ = nullptr;
+    }
 }
 
 // The implicit-solver exchange: copies take their owners' head, neighbour
