@@ -169,6 +169,65 @@ void FJointCommGhost::addToBoundarySendMap(int32_t rank, int64_t local) { add(se
 
 void FJointCommGhost::addToBoundaryReceiveMap(int32_t rank, int64_t local) { add(receiving(), rank, local); }
 
+void FJointCommGhost::setSubLattice(bool active, double margin) {
+    subLatticeActive_ = active;
+    subLatticeMargin_ = margin;
+}
+
+void FJointCommGhost::addFJoint(morvellattice::FJoint* joint) {
+    if (!joint || !isValid()) return;
+    const bool owned = domain_->isIn(joint, nullptr, nullptr) == 1;
+    if (!owned) joint->isGhost_ = true;
+    const morvellattice::SpringML* spring = joint->spring_;
+    if (!spring) return;
+    const int64_t local = joint->getSeq();
+    const int32_t me = domain_->getRank();
+    RankList ranks;
+    if (domain_->isIn(spring, &ranks, nullptr) == 2) {
+        DVect3 a;
+        DVect3 b;
+        domain_->springEnds(*spring, a, b);
+        const int32_t r1 = domain_->rankOfPoint(a);
+        const int32_t r2 = domain_->rankOfPoint(b);
+        const int32_t rm = domain_->rankOfPoint((a + b) * 0.5);
+        if (me == r1 || me == r2 || me == rm) {
+            if (owned && r1 != me && r2 != me) {
+                addToBoundarySendMap(r1, local);
+                addToBoundarySendMap(r2, local);
+            }
+            if (rm != r1 && rm != r2) {
+                if (rm != me) {
+                    addToBoundaryReceiveMap(rm, local);
+                    joint->isGhost_ = false;
+                }
+            } else {
+                const int32_t other = r1 != me ? r1 : r2;
+                if (owned) {
+                    addToBoundarySendMap(other, local);
+                } else {
+                    addToBoundaryReceiveMap(other, local);
+                    joint->isGhost_ = false;
+                }
+            }
+        }
+    }
+    if (!subLatticeActive_) return;
+    const double m = subLatticeMargin_;
+    const DVect3 p = joint->getLocation();
+    if (owned) {
+        const RankList neighbours = domain_->neighbourRanks();
+        for (size_t k = 0; k < neighbours.size(); ++k) {
+            const BoxBounds box = domain_->rankCellBox(neighbours[k]).grown(m);
+            if (box.x0 <= p.x() && p.x() <= box.x1 && box.y0 <= p.y() && p.y() <= box.y1 && box.z0 <= p.z() &&
+                p.z() <= box.z1)
+                addToBoundarySendMap(neighbours[k], local);
+        }
+    } else if (domain_->isIn(joint, nullptr, &m) != 0) {
+        addToBoundaryReceiveMap(domain_->rankOfPoint(p), local);
+        joint->isGhost_ = false;
+    }
+}
+
 void FJointCommGhost::addPipe(morvellattice::Pipe* pipe) {
     if (!pipe || !isValid()) return;
     RankList ranks;

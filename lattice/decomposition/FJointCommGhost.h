@@ -115,6 +115,21 @@ public:
     virtual void clearMaps();
     void addToBoundarySendMap(int32_t rank, int64_t local);
     void addToBoundaryReceiveMap(int32_t rank, int64_t local);
+    // The margin rule of addFJoint applies while the sub-lattice is active;
+    // margin (m) is its ghost margin, the largest spring length.
+    void setSubLattice(bool active, double margin);
+    // Classifies one joint: a joint outside the box is a ghost unless a rule
+    // gives it a receive entry. On a spring whose end nodes lie in two boxes
+    // (ranks r1, r2 of the ends, rm of the mid-point; only on those ranks)
+    // the owner sends the joint to the end ranks that are not its own; a
+    // copy receives it from rm when rm is neither end, else from the end
+    // rank that is not this one. With an active sub-lattice the owner also
+    // sends it to every neighbour whose box grown by the margin holds the
+    // joint (closed), and a copy within this box grown by the margin
+    // receives it from the rank of its position. A joint without spring is
+    // only classified. Needs the domain's lattice nodes for a spring across
+    // boxes (Exception without them). Null: nothing.
+    void addFJoint(morvellattice::FJoint* joint);
     // Classifies the pipe by its two joints: neither in the box sets the
     // pipe's ghost flag; one on each side (a boundary pipe) sends this
     // rank's end to the other joint's owner, receives the other end from it
@@ -179,6 +194,8 @@ private:
     Tables<FJointTemperatureSlot> temperatureSend_, temperatureReceive_;
     Tables<FJointImplicitSlot> implicitSend_, implicitReceive_;
     const std::vector<morvellattice::Clust*>* clusters_ = nullptr;
+    bool subLatticeActive_ = false;
+    double subLatticeMargin_ = 0.0; // m
 };
 
 } // namespace morvelxd

@@ -1,13 +1,15 @@
 // The fluid-joint ghost exchange under mpirun on a split along x: the maps
 // and the four tables of message vectors that entries size, the adds that
-// are refused, removal, the joint-state, pressure, temperature and
-// implicit-solver exchanges from each joint's owner to its copies, and the
-// map summary.
+// are refused, the classification of joints, removal, the joint-state,
+// pressure, temperature and implicit-solver exchanges from each joint's
+// owner to its copies, and the map summary.
 #include "SplitRunTestSupport.h"
 
 #include "decomposition/FJointCommGhost.h"
 #include "decomposition/MPIDomainSimple.h"
 
+#include "core/Node.h"
+#include "core/NodeArray.h"
 #include "core/Spring.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
@@ -29,6 +31,8 @@
 
 using morvellattice::Clust;
 using morvellattice::FJoint;
+using morvellattice::Node;
+using morvellattice::NodeArray;
 using morvellattice::Pipe;
 using morvellattice::Spring;
 using morvellattice::SpringML;
@@ -432,6 +436,114 @@ TEST(FJointCommGhost, pressureExchangeRefusesAClusterTheListDoesNotHold) {
             EXPECT_THROW(comm.communicatePressure(nullptr), Exception);
         for (size_t n = 0; n < c.joints.size(); ++n)
             c.joints[n]->cluster_ = nullptr;
+    }
+}
+
+// Every rank holds the same joints near the face between boxes 0 and 1
+// (global id 800 + k), each at the mid-point of its own spring, and
+// classifies them all. The owner of each joint, the ranks that receive it,
+// and whether it is on a spring.
+struct FaceJoints {
+    struct Layout {
+        double end1, end2; // x of the spring's end nodes
+        bool onSpring;
+    };
+    int p = worldSize();
+    int me = worldRank();
+    double f = -10.0 * p + 10.0; // the face between boxes 0 and 1
+    MPIDomainSimple domain{p, 1, 1, 10.0 * p, 4.0, 2.0};
+    std::vector<std::unique_ptr<Node>> nodeStore;
+    NodeArray nodes;
+    std::vector<std::unique_ptr<SpringML>> springs;
+    std::vector<std::unique_ptr<FJoint>> owned;
+    morvellattice::FJointArray joints;
+
+    explicit FaceJoints(const std::vector<Layout>& layouts) {
+        for (const Layout& l : layouts) {
+            const int64_t local = int64_t(joints.size());
+            owned.push_back(std::make_unique<FJoint>(local));
+            owned.back()->position_ = DVect3(0.5 * (l.end1 + l.end2), 0.0, -1.0);
+            if (l.onSpring) {
+                springs.push_back(std::make_unique<SpringML>());
+                springs.back()->setEnd1(int64_t(nodes.size()));
+                addNode(l.end1);
+                springs.back()->setEnd2(int64_t(nodes.size()));
+                addNode(l.end2);
+                owned.back()->spring_ = springs.back().get();
+            }
+            joints.push_back(owned.back().get());
+            domain.addFJointId(local, 800 + local);
+        }
+        domain.setLatticeNodes(&nodes);
+    }
+    void addNode(double x) {
+        nodeStore.push_back(std::make_unique<Node>());
+        nodeStore.back()->pos() = DVect3(x, 0.0, -1.0);
+        nodes.push_back(nodeStore.back().get());
+    }
+};
+
+// The joint classification on a spring across the face (the mid-point
+// owner sends, the other end's rank receives), on springs inside one box
+// (no entries; a joint outside the box stays a ghost) and without spring,
+// and with an active sub-lattice the margin rule: a joint exactly on box
+// 1's face grown by the margin goes to rank 1, one just beyond it does not.
+// The maps of the two sides then match: a pressure exchange brings every
+// copy its owner's pressure.
+TEST(FJointCommGhost, jointsOnBoundarySpringsAndWithinTheMarginGetMatchingEntries) {
+    if (worldSize() < 2) GTEST_SKIP() << "a split needs two processes";
+    struct Joint {
+        FaceJoints::Layout layout;
+        int owner;
+        std::set<int> inactive; // receiving ranks without sub-lattice
+        std::set<int> active;   // with the sub-lattice active, margin 1 m
+    };
+    const double f = -10.0 * worldSize() + 10.0;
+    const std::vector<Joint> table{
+        {{f - 0.5, f + 1.5, true}, 1, {0}, {0}},  // mid-point in box 1
+        {{f - 1.5, f + 0.5, true}, 0, {1}, {1}},  // mid-point in box 0
+        {{f - 3.0, f - 2.0, true}, 0, {}, {}},    // inside box 0, beyond the margin
+        {{f + 2.0, f + 3.0, true}, 1, {}, {}},    // inside box 1, beyond the margin
+        {{f - 1.5, f - 0.5, true}, 0, {}, {1}},   // on box 1's grown face
+        {{f - 1.75, f - 0.75, true}, 0, {}, {}},  // just beyond it
+        {{f + 0.25, f + 0.75, false}, 1, {}, {}}, // no spring: classified only
+    };
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active);
+        std::vector<FaceJoints::Layout> layouts;
+        for (const Joint& j : table)
+            layouts.push_back(j.layout);
+        FaceJoints c(layouts);
+        FJointCommGhost comm(&c.domain, &c.joints);
+        comm.setSubLattice(active, 1.0);
+        for (size_t n = 0; n < c.joints.size(); ++n)
+            comm.addFJoint(c.joints[n]);
+        comm.addFJoint(nullptr);
+        EXPECT_TRUE(comm.errorText().isEmpty()) << comm.errorText().toStdString();
+
+        using Key = FJointCommGhost::Key;
+        QMap<Key, int64_t> send;
+        QMap<Key, int64_t> receive;
+        for (size_t n = 0; n < table.size(); ++n) {
+            const std::set<int>& to = active ? table[n].active : table[n].inactive;
+            const int64_t global = 800 + int64_t(n);
+            if (table[n].owner == c.me)
+                for (int r : to)
+                    send.insert(Key(r, global), int64_t(n));
+            if (to.count(c.me)) receive.insert(Key(table[n].owner, global), int64_t(n));
+            SCOPED_TRACE(global);
+            EXPECT_EQ(c.joints[n]->isGhost_, table[n].owner != c.me && !to.count(c.me));
+        }
+        EXPECT_EQ(comm.sendMap(), send);
+        EXPECT_EQ(comm.receiveMap(), receive);
+
+        for (size_t n = 0; n < c.joints.size(); ++n)
+            c.joints[n]->pressure_ = table[n].owner == c.me ? 1.0e6 + double(n) : -1.0;
+        comm.communicatePressure(nullptr);
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            const bool known = table[n].owner == c.me || !c.joints[n]->isGhost_;
+            EXPECT_EQ(c.joints[n]->pressure_, known ? 1.0e6 + double(n) : -1.0) << 800 + n;
+        }
     }
 }
 
