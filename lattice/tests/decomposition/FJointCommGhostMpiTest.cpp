@@ -547,6 +547,55 @@ TEST(FJointCommGhost, jointsOnBoundarySpringsAndWithinTheMarginGetMatchingEntrie
     }
 }
 
+// On a 2 x 2 split (rank i + 2 j; the corner of all four boxes at x = -10,
+// y = 0) a spring from box 2 to box 1 past the corner has its mid-point,
+// and its joint, in box 3: rank 3 sends the joint to both end ranks, which
+// receive it from rank 3; rank 0, which the spring does not touch, keeps it
+// as a ghost. A pressure exchange then reaches both copies.
+TEST(FJointCommGhost, jointOfASpringAcrossTwoBoxesOwnedByAThirdGoesToBothEnds) {
+    if (worldSize() != 4) GTEST_SKIP() << "the split needs four processes";
+    const int me = worldRank();
+    MPIDomainSimple domain(2, 2, 1, 20.0, 20.0, 2.0);
+    ASSERT_TRUE(domain.isInitialized()) << domain.errorText().toStdString();
+    Node a;
+    Node b;
+    a.pos() = DVect3(-10.1, 0.5, -1.0);
+    b.pos() = DVect3(-9.5, -0.1, -1.0);
+    NodeArray nodes;
+    nodes.push_back(&a);
+    nodes.push_back(&b);
+    domain.setLatticeNodes(&nodes);
+    SpringML spring;
+    spring.setEnd1(0);
+    spring.setEnd2(1);
+    FJoint joint(0);
+    joint.spring_ = &spring;
+    joint.position_ = (a.pos() + b.pos()) * 0.5;
+    morvellattice::FJointArray joints;
+    joints.push_back(&joint);
+    domain.addFJointId(0, 900);
+    ASSERT_EQ(domain.rankOfPoint(joint.position_), 3);
+
+    FJointCommGhost comm(&domain, &joints);
+    comm.addFJoint(&joint);
+    EXPECT_TRUE(comm.errorText().isEmpty()) << comm.errorText().toStdString();
+    using Key = FJointCommGhost::Key;
+    QMap<Key, int64_t> send;
+    QMap<Key, int64_t> receive;
+    if (me == 3) {
+        send.insert(Key(1, 900), 0);
+        send.insert(Key(2, 900), 0);
+    }
+    if (me == 1 || me == 2) receive.insert(Key(3, 900), 0);
+    EXPECT_EQ(comm.sendMap(), send);
+    EXPECT_EQ(comm.receiveMap(), receive);
+    EXPECT_EQ(joint.isGhost_, me == 0);
+
+    joint.pressure_ = me == 3 ? 2.5e6 : -1.0;
+    comm.communicatePressure(nullptr);
+    EXPECT_EQ(joint.pressure_, me == 0 ? -1.0 : 2.5e6);
+}
+
 // The implicit-solver exchange: copies take their owners' head, neighbour
 // sum, unit rate and pressure; the solver's other two values stay, and the
 // joint nobody sends keeps its own. On a pool of two threads.
