@@ -4,6 +4,7 @@
 
 #include "core/Spring.h"
 #include "core/SpringML.h"
+#include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidElementArray.h"
 #include "fluid/Pipe.h"
@@ -14,6 +15,7 @@
 #include <QDebug>
 #include <QStringList>
 
+#include <stdexcept>
 #include <utility>
 
 namespace morvelxd {
@@ -75,10 +77,63 @@ void unpackImplicit(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJ
     j.pressure_ = slot.pressure;
 }
 
+// What the pressure pass reads besides the joint and its slot.
+struct PressureContext {
+    const MPIDomainSimple* domain;
+    const morvellattice::FJointArray* joints;
+    const std::vector<morvellattice::Clust*>* clusters; // null: none
+};
+
+void packPressure(FJointCommGhost::FJointPressureSlot& slot, morvellattice::FJoint& j, const PressureContext& c) {
+    slot.pressure = j.pressure_;
+    slot.aperture = j.aperture_;
+    slot.proppantConcentration = j.proppantConcentration_;
+    slot.springFlagged = j.isSpringFlagged() ? 1 : 0;
+    slot.pressureFree = j.pressureFree_ ? 1 : 0;
+    slot.clusterId = j.cluster_ ? j.cluster_->id() : -1;
+    slot.linkId = j.upstream_ ? c.domain->fjointGlobalId(j.upstream_->getSeq()) : -1;
+}
+
+// Cluster id k is entry k - 1 of the list; an id beyond the list or an
+// entry of another id would attach the copy to a wrong cluster.
+morvellattice::Clust* clusterOf(int32_t id, const PressureContext& c) {
+    const size_t index = size_t(id - 1);
+    if (!c.clusters || index >= c.clusters->size()) throw std::out_of_range("invalid vector subscript");
+    morvellattice::Clust* cluster = (*c.clusters)[index];
+    if (!cluster || cluster->id() != id)
+        throw Exception("FJointCommGhost::communicatePressure: entry %1 of the cluster list is not cluster %2",
+                        qint64(index), id);
+    return cluster;
+}
+
+void unpackPressure(FJointCommGhost::FJointPressureSlot& slot, morvellattice::FJoint& j, const PressureContext& c) {
+    j.pressure_ = slot.pressure;
+    j.aperture_ = slot.aperture;
+    j.proppantConcentration_ = slot.proppantConcentration;
+    if (j.spring_) {
+        j.spring_->matrixPressureRef() = slot.pressure;
+        if (slot.springFlagged)
+            j.spring_->addFlags(morvellattice::Spring::IMPERMEABLE_JOINT);
+        else
+            j.spring_->clearFlags(morvellattice::Spring::IMPERMEABLE_JOINT);
+    }
+    j.pressureFree_ = slot.pressureFree != 0;
+    // The cluster first: a new cluster clears the upstream joint.
+    if (slot.clusterId >= 1) j.setCluster(clusterOf(slot.clusterId, c));
+    morvellattice::FJoint* upstream = nullptr;
+    if (slot.linkId >= 0) {
+        const int64_t local = c.domain->fjointLocalIndex(slot.linkId);
+        if (local >= int64_t(c.joints->size())) throw std::out_of_range("invalid vector subscript");
+        if (local >= 0) upstream = (*c.joints)[size_t(local)];
+    }
+    j.upstream_ = upstream;
+}
+
 } // namespace
 
-FJointCommGhost::FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints)
-    : GhostExchange("FJointCommGhost", "FJoint", "joint list", domain, joints) {}
+FJointCommGhost::FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints,
+                                 const std::vector<morvellattice::Clust*>* clusters)
+    : GhostExchange("FJointCommGhost", "FJoint", "joint list", domain, joints), clusters_(clusters) {}
 
 void FJointCommGhost::clearMaps() {
     clearEntries();
@@ -113,6 +168,65 @@ void FJointCommGhost::add(const Direction& d, int32_t rank, int64_t local) {
 void FJointCommGhost::addToBoundarySendMap(int32_t rank, int64_t local) { add(sending(), rank, local); }
 
 void FJointCommGhost::addToBoundaryReceiveMap(int32_t rank, int64_t local) { add(receiving(), rank, local); }
+
+void FJointCommGhost::setSubLattice(bool active, double margin) {
+    subLatticeActive_ = active;
+    subLatticeMargin_ = margin;
+}
+
+void FJointCommGhost::addFJoint(morvellattice::FJoint* joint) {
+    if (!joint || !isValid()) return;
+    const bool owned = domain_->isIn(joint, nullptr, nullptr) == 1;
+    if (!owned) joint->isGhost_ = true;
+    const morvellattice::SpringML* spring = joint->spring_;
+    if (!spring) return;
+    const int64_t local = joint->getSeq();
+    const int32_t me = domain_->getRank();
+    RankList ranks;
+    if (domain_->isIn(spring, &ranks, nullptr) == 2) {
+        DVect3 a;
+        DVect3 b;
+        domain_->springEnds(*spring, a, b);
+        const int32_t r1 = domain_->rankOfPoint(a);
+        const int32_t r2 = domain_->rankOfPoint(b);
+        const int32_t rm = domain_->rankOfPoint((a + b) * 0.5);
+        if (me == r1 || me == r2 || me == rm) {
+            if (owned && r1 != me && r2 != me) {
+                addToBoundarySendMap(r1, local);
+                addToBoundarySendMap(r2, local);
+            }
+            if (rm != r1 && rm != r2) {
+                if (rm != me) {
+                    addToBoundaryReceiveMap(rm, local);
+                    joint->isGhost_ = false;
+                }
+            } else {
+                const int32_t other = r1 != me ? r1 : r2;
+                if (owned) {
+                    addToBoundarySendMap(other, local);
+                } else {
+                    addToBoundaryReceiveMap(other, local);
+                    joint->isGhost_ = false;
+                }
+            }
+        }
+    }
+    if (!subLatticeActive_) return;
+    const double m = subLatticeMargin_;
+    const DVect3 p = joint->getLocation();
+    if (owned) {
+        const RankList neighbours = domain_->neighbourRanks();
+        for (size_t k = 0; k < neighbours.size(); ++k) {
+            const BoxBounds box = domain_->rankCellBox(neighbours[k]).grown(m);
+            if (box.x0 <= p.x() && p.x() <= box.x1 && box.y0 <= p.y() && p.y() <= box.y1 && box.z0 <= p.z() &&
+                p.z() <= box.z1)
+                addToBoundarySendMap(neighbours[k], local);
+        }
+    } else if (domain_->isIn(joint, nullptr, &m) != 0) {
+        addToBoundaryReceiveMap(domain_->rankOfPoint(p), local);
+        joint->isGhost_ = false;
+    }
+}
 
 void FJointCommGhost::addPipe(morvellattice::Pipe* pipe) {
     if (!pipe || !isValid()) return;
@@ -153,6 +267,12 @@ void FJointCommGhost::updatReceiveMultiMap() { update(received_); }
 
 void FJointCommGhost::communicate(morvel::ThreadPool* pool) {
     run<FJointStateSlot, &packState, &unpackState>(stateSend_, stateReceive_, stateTag, "communicate", pool);
+}
+
+void FJointCommGhost::communicatePressure(morvel::ThreadPool* pool) {
+    const PressureContext context{domain_, elements_, clusters_};
+    run<FJointPressureSlot, PressureContext, &packPressure, &unpackPressure>(
+        pressureSend_, pressureReceive_, pressureTag, "communicatePressure", pool, context);
 }
 
 void FJointCommGhost::communicateTemp(morvel::ThreadPool* pool) {

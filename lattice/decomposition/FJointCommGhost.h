@@ -12,16 +12,22 @@
 // exchange (24-byte slots, the same tag) carries the thermal step's
 // temperature change and heat sums and the temperature. The implicit-solver
 // exchange (tag 3495, 32-byte slots) carries the implicit solver's head and
-// neighbour sum, the unit rate and the pressure.
+// neighbour sum, the unit rate and the pressure. The pressure exchange
+// (tag 3439, 40-byte slots) carries pressure, aperture, proppant
+// concentration, the impermeable-joint bit, the pressure-free flag, the
+// cluster and the upstream joint; the copy's spring takes the pressure as
+// its matrix pressure.
 //
 // Removal shortens all four tables, so every exchange keeps its send and
-// receive counts in step across each boundary. The pressure table has no
-// exchange yet; it only follows the entries.
+// receive counts in step across each boundary.
 //
 // Failures: a joint without global id or a wrong rank (negative, this
 // rank's own) leaves errorText and adds nothing; a boundary pipe toward
 // other than one rank throws Exception; an entry outside the joint
-// list at update time throws std::out_of_range; a receive that fails or
+// list at update time throws std::out_of_range, and so does, in the
+// pressure exchange, a cluster id beyond the cluster list or an upstream
+// joint whose local index lies outside the joint list; a cluster id that
+// names another cluster than its entry throws Exception; a receive that fails or
 // comes short of its buffer throws Exception naming the rank (a short
 // message would otherwise leave stale slots unnoticed).
 
@@ -35,6 +41,7 @@ class ThreadPool;
 }
 
 namespace morvellattice {
+class Clust;
 class FJoint;
 class Pipe;
 template <typename Element> class FluidElementArray;
@@ -66,8 +73,8 @@ public:
         uint8_t springFlagged;
         uint8_t pressureFree;
         uint8_t unused[2];
-        int32_t clusterId; // -1 without cluster
-        int64_t linkId;    // -1 without linked joint
+        int32_t clusterId; // Clust::id, -1 without cluster
+        int64_t linkId;    // global id of the upstream joint, -1 without
     };
     struct FJointTemperatureSlot {
         double temperatureChange;
@@ -93,17 +100,36 @@ public:
     // rank pair and tag in order, and every rank makes the exchanges in one
     // order.
     static constexpr int temperatureTag = 3435;
+    static constexpr int pressureTag = 3439;
     static constexpr int implicitTag = 3495;
 
     // joints: the fluid network's joint list. Either null: errorText, and
-    // every operation does nothing.
-    FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints);
+    // every operation does nothing. clusters: the lattice's cluster list,
+    // cluster id k at entry k - 1, read by the pressure exchange (null: no
+    // clusters).
+    FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints,
+                    const std::vector<morvellattice::Clust*>* clusters = nullptr);
     virtual ~FJointCommGhost() = default;
 
     // Maps, trackers and tables emptied; the pack and unpack lists kept.
     virtual void clearMaps();
     void addToBoundarySendMap(int32_t rank, int64_t local);
     void addToBoundaryReceiveMap(int32_t rank, int64_t local);
+    // The margin rule of addFJoint applies while the sub-lattice is active;
+    // margin (m) is its ghost margin, the largest spring length.
+    void setSubLattice(bool active, double margin);
+    // Classifies one joint: a joint outside the box is a ghost unless a rule
+    // gives it a receive entry. On a spring whose end nodes lie in two boxes
+    // (ranks r1, r2 of the ends, rm of the mid-point; only on those ranks)
+    // the owner sends the joint to the end ranks that are not its own; a
+    // copy receives it from rm when rm is neither end, else from the end
+    // rank that is not this one. With an active sub-lattice the owner also
+    // sends it to every neighbour whose box grown by the margin holds the
+    // joint (closed), and a copy within this box grown by the margin
+    // receives it from the rank of its position. A joint without spring is
+    // only classified. Needs the domain's lattice nodes for a spring across
+    // boxes (Exception without them). Null: nothing.
+    void addFJoint(morvellattice::FJoint* joint);
     // Classifies the pipe by its two joints: neither in the box sets the
     // pipe's ghost flag; one on each side (a boundary pipe) sends this
     // rank's end to the other joint's owner, receives the other end from it
@@ -119,6 +145,13 @@ public:
     // and unpack run on pool (inline when null); lists left stale by an
     // add or a removal are rebuilt first.
     void communicate(morvel::ThreadPool* pool);
+    // The pressure exchange: pressure (also the matrix pressure of the
+    // copy's spring), aperture, proppant concentration, the spring's
+    // impermeable-joint bit and the pressure-free flag; a cluster id >= 1
+    // attaches the copy to that cluster (FJoint::setCluster), -1 leaves its
+    // cluster; the upstream joint becomes the copy's local joint of the same
+    // global id, none when this rank does not hold it or the owner has none.
+    void communicatePressure(morvel::ThreadPool* pool);
     // The temperature exchange: the thermal step's temperature change and
     // heat sums and the temperature.
     void communicateTemp(morvel::ThreadPool* pool);
@@ -160,6 +193,9 @@ private:
     Tables<FJointPressureSlot> pressureSend_, pressureReceive_;
     Tables<FJointTemperatureSlot> temperatureSend_, temperatureReceive_;
     Tables<FJointImplicitSlot> implicitSend_, implicitReceive_;
+    const std::vector<morvellattice::Clust*>* clusters_ = nullptr;
+    bool subLatticeActive_ = false;
+    double subLatticeMargin_ = 0.0; // m
 };
 
 } // namespace morvelxd

@@ -203,6 +203,25 @@ protected:
         received_.list.run(&pass<Slot, unpack>, received_.slots.data(), pool != nullptr, pool);
     }
 
+    // The same exchange with a context that every pack and unpack element
+    // reads (lists and tables the slots refer to); shared read-only by the
+    // pool's threads.
+    template <typename Slot, typename Context, void (*pack)(Slot&, Element&, const Context&),
+              void (*unpack)(Slot&, Element&, const Context&)>
+    void run(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* function, morvel::ThreadPool* pool,
+             const Context& context) {
+        if (!isValid()) return;
+        if (!sent_.current) update(sent_);
+        if (!received_.current) update(received_);
+        resolve(sent_, send, function);
+        resolve(received_, receive, function);
+        PassData<Context> packing{sent_.slots.data(), &context};
+        sent_.list.run(&passWith<Slot, Context, pack>, &packing, pool != nullptr, pool);
+        exchange(send, receive, tag, function);
+        PassData<Context> unpacking{received_.slots.data(), &context};
+        received_.list.run(&passWith<Slot, Context, unpack>, &unpacking, pool != nullptr, pool);
+    }
+
     QString errorText_;
     const char* owner_;
     const char* kind_;
@@ -246,6 +265,19 @@ private:
         void* const* slots = static_cast<void* const*>(data);
         for (auto it = first; it != last; ++it)
             apply(static_cast<Slot*>(slots[it->block])[it->counter], *it->pointer);
+    }
+
+    template <typename Context> struct PassData {
+        void* const* slots;
+        const Context* context;
+    };
+
+    template <typename Slot, typename Context, void (*apply)(Slot&, Element&, const Context&)>
+    static void passWith(typename ListMulti::Iterator& first, typename ListMulti::Iterator& last, uint32_t, uint32_t,
+                         void* data) {
+        const PassData<Context>& d = *static_cast<const PassData<Context>*>(data);
+        for (auto it = first; it != last; ++it)
+            apply(static_cast<Slot*>(d.slots[it->block])[it->counter], *it->pointer, *d.context);
     }
 
     template <typename Slot> void exchange(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* function) {

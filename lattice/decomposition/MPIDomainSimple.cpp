@@ -188,6 +188,14 @@ int32_t MPIDomainSimple::isIn(const morvellattice::SpringML* spring, RankList* r
     return boxes_.segmentRule(a->pos(), b->pos(), getRank(), ranks, epsilon);
 }
 
+void MPIDomainSimple::springEnds(const morvellattice::SpringML& spring, DVect3& end1, DVect3& end2) const {
+    const morvellattice::Node* a = nullptr;
+    const morvellattice::Node* b = nullptr;
+    endNodes(spring, latticeNodes_, "lattice", a, b);
+    end1 = a->pos();
+    end2 = b->pos();
+}
+
 int32_t MPIDomainSimple::isIn(const morvellattice::NodeSB* node, RankList* ranks, const double* epsilon) const {
     return isIn(static_cast<const morvellattice::Node*>(node), ranks, epsilon);
 }

@@ -115,6 +115,9 @@ public:
     // Throws Exception when the lattice nodes are not set, an end index is
     // outside them, or the segment is ambiguous (ProcessBoxes::segmentRule).
     int32_t isIn(const morvellattice::SpringML* spring, RankList* ranks, const double* epsilon) const;
+    // Positions of the spring's end nodes in the lattice's node array; the
+    // same Exception as isIn when they cannot be found.
+    void springEnds(const morvellattice::SpringML& spring, DVect3& end1, DVect3& end2) const;
 
     // ---- Geometry ----
     RankList neighbourRanks() const { return initialized_ ? boxes_.neighbourRanks(rank_) : RankList(); }

@@ -1,14 +1,18 @@
 // The fluid-joint ghost exchange under mpirun on a split along x: the maps
 // and the four tables of message vectors that entries size, the adds that
-// are refused, removal, the joint-state, temperature and implicit-solver
-// exchanges from each joint's owner to its copies, and the map summary.
+// are refused, the classification of joints, removal, the joint-state,
+// pressure, temperature and implicit-solver exchanges from each joint's
+// owner to its copies, and the map summary.
 #include "SplitRunTestSupport.h"
 
 #include "decomposition/FJointCommGhost.h"
 #include "decomposition/MPIDomainSimple.h"
 
+#include "core/Node.h"
+#include "core/NodeArray.h"
 #include "core/Spring.h"
 #include "core/SpringML.h"
+#include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidElementArray.h"
 #include "fluid/Pipe.h"
@@ -25,7 +29,10 @@
 #include <stdexcept>
 #include <vector>
 
+using morvellattice::Clust;
 using morvellattice::FJoint;
+using morvellattice::Node;
+using morvellattice::NodeArray;
 using morvellattice::Pipe;
 using morvellattice::Spring;
 using morvellattice::SpringML;
@@ -316,6 +323,277 @@ TEST(FJointCommGhost, exchangesAfterRemovalAndAddWithoutUpdateUseTheCurrentEntri
     }
     EXPECT_EQ(comm.sendMultiMap().size(), size_t(comm.sendMap().size()));
     EXPECT_EQ(comm.receiveMultiMap().size(), size_t(comm.receiveMap().size()));
+}
+
+// A cluster of id `id` at list position `index`, with no borehole.
+std::unique_ptr<Clust> makeCluster(int32_t id, int32_t index) {
+    return std::make_unique<Clust>(nullptr, DVect3(), 1.0, id, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
+                                   QString(), index);
+}
+
+// The pressure exchange: copies take their owners' pressure (also as their
+// spring's matrix pressure), aperture, proppant, impermeable-joint bit and
+// pressure-free flag; an owner's cluster 1 becomes the receiver's first list
+// entry, an owner without cluster leaves the copy's own; the upstream joint
+// arrives as the receiver's joint of the same global id, none when the
+// receiver does not hold it or the owner has none. Inline and on a pool.
+TEST(FJointCommGhost, pressureExchangeCarriesPressuresClustersAndUpstreamJoints) {
+    for (const uint32_t threads : {0u, 2u}) {
+        SCOPED_TRACE(threads);
+        SplitJoints c;
+        if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+        std::vector<std::unique_ptr<Clust>> owned;
+        owned.push_back(makeCluster(1, 0));
+        owned.push_back(makeCluster(2, 1));
+        const std::vector<Clust*> clusters{owned[0].get(), owned[1].get()};
+        FJointCommGhost comm(&c.domain, &c.joints, &clusters);
+        c.addEntries(comm);
+        comm.updateSendMultiMap();
+        comm.updatReceiveMultiMap();
+        // Owner's upstream of joint g: none when g % 4 == 0, else g - 1, or
+        // g + 1 for the first joint of a box (both held by the owner).
+        auto upstreamOf = [](int64_t g) -> int64_t {
+            if (g % 4 == 0) return -1;
+            return (g - 700) % 5 == 0 ? g + 1 : g - 1;
+        };
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            FJoint& j = *c.joints[n];
+            const int64_t id = c.domain.fjointGlobalId(int64_t(n));
+            const double g = double(id);
+            const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+            j.pressure_ = mine ? g * 1.0e3 + 0.25 : -1.0;
+            j.aperture_ = mine ? g * 1.0e-6 : -1.0;
+            j.proppantConcentration_ = mine ? g / 1.0e4 : -1.0;
+            j.pressureFree_ = mine ? id % 2 == 0 : id % 2 != 0;
+            const bool flagged = id % 3 == 0;
+            j.spring_->setFlags(Spring::CORE | ((flagged == mine) ? Spring::IMPERMEABLE_JOINT : 0u));
+            j.spring_->matrixPressureRef() = -1.0;
+            if (mine) {
+                j.cluster_ = id % 2 == 0 ? clusters[0] : nullptr;
+                const int64_t u = upstreamOf(id);
+                j.upstream_ = u < 0 ? nullptr : c.joints[size_t(c.local(u))];
+            } else {
+                j.cluster_ = clusters[1];
+                j.upstream_ = &j;
+            }
+        }
+        std::unique_ptr<morvel::ThreadPool> pool;
+        if (threads) pool = std::make_unique<morvel::ThreadPool>(threads);
+        comm.communicatePressure(pool.get());
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            const FJoint& j = *c.joints[n];
+            const int64_t id = c.domain.fjointGlobalId(int64_t(n));
+            const double g = double(id);
+            const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+            const bool has = int64_t(n) != c.farJoint;
+            SCOPED_TRACE(id);
+            EXPECT_EQ(j.pressure_, has ? g * 1.0e3 + 0.25 : -1.0);
+            EXPECT_EQ(j.spring_->matrixPressureRef(), has && !mine ? g * 1.0e3 + 0.25 : -1.0);
+            EXPECT_EQ(j.aperture_, has ? g * 1.0e-6 : -1.0);
+            EXPECT_EQ(j.proppantConcentration_, has ? g / 1.0e4 : -1.0);
+            EXPECT_EQ(j.pressureFree_, has ? id % 2 == 0 : id % 2 != 0);
+            EXPECT_EQ(j.isSpringFlagged(), has ? id % 3 == 0 : id % 3 != 0);
+            if (mine) continue;
+            if (!has) {
+                EXPECT_EQ(j.cluster_, clusters[1]);
+                EXPECT_EQ(j.upstream_, &j);
+                continue;
+            }
+            EXPECT_EQ(j.cluster_, id % 2 == 0 ? clusters[0] : clusters[1]);
+            const int64_t u = upstreamOf(id);
+            const FJoint* expected = u >= 0 && c.localOf.count(u) ? c.joints[size_t(c.local(u))] : nullptr;
+            EXPECT_EQ(j.upstream_, expected);
+        }
+    }
+}
+
+// A cluster id that the receiver's list cannot give: beyond the list
+// (std::out_of_range), or an entry of another id (Exception). Every rank
+// receives, so every rank refuses, after the messages.
+TEST(FJointCommGhost, pressureExchangeRefusesAClusterTheListDoesNotHold) {
+    struct Case {
+        const char* name;
+        int32_t sentId;
+        int32_t listedId;
+        bool outOfRange;
+    };
+    for (const Case& k : {Case{"beyond the list", 2, 1, true}, Case{"another id at the entry", 1, 5, false}}) {
+        SCOPED_TRACE(k.name);
+        SplitJoints c;
+        if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+        const std::unique_ptr<Clust> sent = makeCluster(k.sentId, 0);
+        const std::unique_ptr<Clust> listed = makeCluster(k.listedId, 0);
+        const std::vector<Clust*> clusters{listed.get()};
+        FJointCommGhost comm(&c.domain, &c.joints, &clusters);
+        c.addEntries(comm);
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            FJoint& j = *c.joints[n];
+            j.cluster_ = c.domain.isIn(&j, nullptr, nullptr) == 1 ? sent.get() : listed.get();
+        }
+        if (k.outOfRange)
+            EXPECT_THROW(comm.communicatePressure(nullptr), std::out_of_range);
+        else
+            EXPECT_THROW(comm.communicatePressure(nullptr), Exception);
+        for (size_t n = 0; n < c.joints.size(); ++n)
+            c.joints[n]->cluster_ = nullptr;
+    }
+}
+
+// Every rank holds the same joints near the face between boxes 0 and 1
+// (global id 800 + k), each at the mid-point of its own spring, and
+// classifies them all. The owner of each joint, the ranks that receive it,
+// and whether it is on a spring.
+struct FaceJoints {
+    struct Layout {
+        double end1, end2; // x of the spring's end nodes
+        bool onSpring;
+    };
+    int p = worldSize();
+    int me = worldRank();
+    double f = -10.0 * p + 10.0; // the face between boxes 0 and 1
+    MPIDomainSimple domain{p, 1, 1, 10.0 * p, 4.0, 2.0};
+    std::vector<std::unique_ptr<Node>> nodeStore;
+    NodeArray nodes;
+    std::vector<std::unique_ptr<SpringML>> springs;
+    std::vector<std::unique_ptr<FJoint>> owned;
+    morvellattice::FJointArray joints;
+
+    explicit FaceJoints(const std::vector<Layout>& layouts) {
+        for (const Layout& l : layouts) {
+            const int64_t local = int64_t(joints.size());
+            owned.push_back(std::make_unique<FJoint>(local));
+            owned.back()->position_ = DVect3(0.5 * (l.end1 + l.end2), 0.0, -1.0);
+            if (l.onSpring) {
+                springs.push_back(std::make_unique<SpringML>());
+                springs.back()->setEnd1(int64_t(nodes.size()));
+                addNode(l.end1);
+                springs.back()->setEnd2(int64_t(nodes.size()));
+                addNode(l.end2);
+                owned.back()->spring_ = springs.back().get();
+            }
+            joints.push_back(owned.back().get());
+            domain.addFJointId(local, 800 + local);
+        }
+        domain.setLatticeNodes(&nodes);
+    }
+    void addNode(double x) {
+        nodeStore.push_back(std::make_unique<Node>());
+        nodeStore.back()->pos() = DVect3(x, 0.0, -1.0);
+        nodes.push_back(nodeStore.back().get());
+    }
+};
+
+// The joint classification on a spring across the face (the mid-point
+// owner sends, the other end's rank receives), on springs inside one box
+// (no entries; a joint outside the box stays a ghost) and without spring,
+// and with an active sub-lattice the margin rule: a joint exactly on box
+// 1's face grown by the margin goes to rank 1, one just beyond it does not.
+// The maps of the two sides then match: a pressure exchange brings every
+// copy its owner's pressure.
+TEST(FJointCommGhost, jointsOnBoundarySpringsAndWithinTheMarginGetMatchingEntries) {
+    if (worldSize() < 2) GTEST_SKIP() << "a split needs two processes";
+    struct Joint {
+        FaceJoints::Layout layout;
+        int owner;
+        std::set<int> inactive; // receiving ranks without sub-lattice
+        std::set<int> active;   // with the sub-lattice active, margin 1 m
+    };
+    const double f = -10.0 * worldSize() + 10.0;
+    const std::vector<Joint> table{
+        {{f - 0.5, f + 1.5, true}, 1, {0}, {0}},  // mid-point in box 1
+        {{f - 1.5, f + 0.5, true}, 0, {1}, {1}},  // mid-point in box 0
+        {{f - 3.0, f - 2.0, true}, 0, {}, {}},    // inside box 0, beyond the margin
+        {{f + 2.0, f + 3.0, true}, 1, {}, {}},    // inside box 1, beyond the margin
+        {{f - 1.5, f - 0.5, true}, 0, {}, {1}},   // on box 1's grown face
+        {{f - 1.75, f - 0.75, true}, 0, {}, {}},  // just beyond it
+        {{f + 0.25, f + 0.75, false}, 1, {}, {}}, // no spring: classified only
+    };
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active);
+        std::vector<FaceJoints::Layout> layouts;
+        for (const Joint& j : table)
+            layouts.push_back(j.layout);
+        FaceJoints c(layouts);
+        FJointCommGhost comm(&c.domain, &c.joints);
+        comm.setSubLattice(active, 1.0);
+        for (size_t n = 0; n < c.joints.size(); ++n)
+            comm.addFJoint(c.joints[n]);
+        comm.addFJoint(nullptr);
+        EXPECT_TRUE(comm.errorText().isEmpty()) << comm.errorText().toStdString();
+
+        using Key = FJointCommGhost::Key;
+        QMap<Key, int64_t> send;
+        QMap<Key, int64_t> receive;
+        for (size_t n = 0; n < table.size(); ++n) {
+            const std::set<int>& to = active ? table[n].active : table[n].inactive;
+            const int64_t global = 800 + int64_t(n);
+            if (table[n].owner == c.me)
+                for (int r : to)
+                    send.insert(Key(r, global), int64_t(n));
+            if (to.count(c.me)) receive.insert(Key(table[n].owner, global), int64_t(n));
+            SCOPED_TRACE(global);
+            EXPECT_EQ(c.joints[n]->isGhost_, table[n].owner != c.me && !to.count(c.me));
+        }
+        EXPECT_EQ(comm.sendMap(), send);
+        EXPECT_EQ(comm.receiveMap(), receive);
+
+        for (size_t n = 0; n < c.joints.size(); ++n)
+            c.joints[n]->pressure_ = table[n].owner == c.me ? 1.0e6 + double(n) : -1.0;
+        comm.communicatePressure(nullptr);
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            const bool known = table[n].owner == c.me || !c.joints[n]->isGhost_;
+            EXPECT_EQ(c.joints[n]->pressure_, known ? 1.0e6 + double(n) : -1.0) << 800 + n;
+        }
+    }
+}
+
+// On a 2 x 2 split (rank i + 2 j; the corner of all four boxes at x = -10,
+// y = 0) a spring from box 2 to box 1 past the corner has its mid-point,
+// and its joint, in box 3: rank 3 sends the joint to both end ranks, which
+// receive it from rank 3; rank 0, which the spring does not touch, keeps it
+// as a ghost. A pressure exchange then reaches both copies.
+TEST(FJointCommGhost, jointOfASpringAcrossTwoBoxesOwnedByAThirdGoesToBothEnds) {
+    if (worldSize() != 4) GTEST_SKIP() << "the split needs four processes";
+    const int me = worldRank();
+    MPIDomainSimple domain(2, 2, 1, 20.0, 20.0, 2.0);
+    ASSERT_TRUE(domain.isInitialized()) << domain.errorText().toStdString();
+    Node a;
+    Node b;
+    a.pos() = DVect3(-10.1, 0.5, -1.0);
+    b.pos() = DVect3(-9.5, -0.1, -1.0);
+    NodeArray nodes;
+    nodes.push_back(&a);
+    nodes.push_back(&b);
+    domain.setLatticeNodes(&nodes);
+    SpringML spring;
+    spring.setEnd1(0);
+    spring.setEnd2(1);
+    FJoint joint(0);
+    joint.spring_ = &spring;
+    joint.position_ = (a.pos() + b.pos()) * 0.5;
+    morvellattice::FJointArray joints;
+    joints.push_back(&joint);
+    domain.addFJointId(0, 900);
+    ASSERT_EQ(domain.rankOfPoint(joint.position_), 3);
+
+    FJointCommGhost comm(&domain, &joints);
+    comm.addFJoint(&joint);
+    EXPECT_TRUE(comm.errorText().isEmpty()) << comm.errorText().toStdString();
+    using Key = FJointCommGhost::Key;
+    QMap<Key, int64_t> send;
+    QMap<Key, int64_t> receive;
+    if (me == 3) {
+        send.insert(Key(1, 900), 0);
+        send.insert(Key(2, 900), 0);
+    }
+    if (me == 1 || me == 2) receive.insert(Key(3, 900), 0);
+    EXPECT_EQ(comm.sendMap(), send);
+    EXPECT_EQ(comm.receiveMap(), receive);
+    EXPECT_EQ(joint.isGhost_, me == 0);
+
+    joint.pressure_ = me == 3 ? 2.5e6 : -1.0;
+    comm.communicatePressure(nullptr);
+    EXPECT_EQ(joint.pressure_, me == 0 ? -1.0 : 2.5e6);
 }
 
 // The implicit-solver exchange: copies take their owners' head, neighbour
