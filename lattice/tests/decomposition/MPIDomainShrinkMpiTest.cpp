@@ -630,7 +630,9 @@ void checkFluidShrink(int p, int me, double margin) {
     EXPECT_EQ(n.net.nextPipeSeq(), int64_t(n.net.pipes_.size()));
 
     // The dropped far joint left no link behind.
-    if (right) EXPECT_EQ(gSpring->getFluidElement(), nullptr);
+    if (right) {
+        EXPECT_EQ(gSpring->getFluidElement(), nullptr);
+    }
     EXPECT_EQ(n.A->upstream_, nullptr);
     EXPECT_EQ(n.B->upstream_, n.A);
     ASSERT_NE(n.net.groups_, nullptr);

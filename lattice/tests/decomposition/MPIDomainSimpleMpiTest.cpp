@@ -508,6 +508,8 @@ TEST(MPIDomainSimpleIds, renumberingKeysByPositionAndRefusesPointsOutsideTheBox)
                   }),
                   k.failure);
         EXPECT_EQ(fresh->springGlobalId(0), 70);
-        if (k.renumbering == 3) EXPECT_EQ(fresh->nodeSBGlobalId(0), 90); // the nodes' tables too
+        if (k.renumbering == 3) {
+            EXPECT_EQ(fresh->nodeSBGlobalId(0), 90); // the nodes' tables too
+        }
     }
 }
