@@ -4,6 +4,7 @@
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
 #include "cassel/ColorButton.h"
+#include "cassel/GlConstants.h"
 #include "cassel/LegendBase.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
@@ -13,7 +14,6 @@
 #include "gorsk/Exception.h"
 #include "morvel/IParse.h"
 
-#include <QBoxLayout>
 #include <QDataStream>
 #include <QLocale>
 #include <QSpinBox>
@@ -26,8 +26,6 @@ namespace morvel3d {
 
 namespace {
 
-constexpr unsigned glLighting = 0x0B50, glBlend = 0x0BE2;
-constexpr unsigned glFrontAndBack = 0x0408, glFill = 0x1B02;
 constexpr double largest = std::numeric_limits<double>::max();
 
 // Face corners (the first the lowest, the outward normal along
@@ -37,20 +35,6 @@ constexpr unsigned faceObject[6] = {0, 0, 1, 1, 2, 2};
 // The four edges of each axis, in order of preference for its labels.
 constexpr int axisEdges[3][4][2] = {
     {{0, 1}, {2, 3}, {4, 5}, {6, 7}}, {{0, 2}, {1, 3}, {4, 6}, {5, 7}}, {{0, 4}, {1, 5}, {2, 6}, {3, 7}}};
-
-// Exact comparison in which a value unordered with the other counts as
-// different.
-bool same(double a, double b) { return a == b; }
-bool same(const DVect3& a, const DVect3& b) { return a.x() == b.x() && a.y() == b.y() && a.z() == b.z(); }
-
-// A panel under parent (appended to its box layout) with its what's-this.
-AttributeWidget* panel(QWidget* parent, const QString& caption, const QString& help) {
-    auto* w = new AttributeWidget(caption, parent);
-    w->setWhatsThis(help);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
-    return w;
-}
 
 // A sub-panel: a content row of its panel.
 AttributeWidget* subPanel(AttributeWidget* parent, const QString& caption, const QString& help) {
@@ -140,7 +124,7 @@ void PlotItemScaleBox::setAutoRangeBool(bool on) {
 }
 
 void PlotItemScaleBox::setModelMin(const DVect3& v) {
-    if (same(v, modelMin_)) return;
+    if (v == modelMin_) return;
     modelMin_ = v;
     emit modelMinChanged(v);
     updateExponent();
@@ -148,7 +132,7 @@ void PlotItemScaleBox::setModelMin(const DVect3& v) {
 }
 
 void PlotItemScaleBox::setModelMax(const DVect3& v) {
-    if (same(v, modelMax_)) return;
+    if (v == modelMax_) return;
     modelMax_ = v;
     emit modelMaxChanged(v);
     updateExponent();
@@ -157,7 +141,7 @@ void PlotItemScaleBox::setModelMax(const DVect3& v) {
 
 void PlotItemScaleBox::setRangeMargin(const double& v) {
     const double m = v < 0 ? 0.0 : v; // NaN stays and is refused below
-    if (!std::isfinite(m) || same(m, margin_)) return;
+    if (!std::isfinite(m) || m == margin_) return;
     margin_ = m;
     emit rangeMarginChanged(m);
     updateBox();
@@ -184,7 +168,7 @@ SCALEBOX_FLAG(setShowFrontBool, showFront_, showFrontBoolChanged, emit changed()
 
 void PlotItemScaleBox::setGridMinorScale(const double& v) {
     const double s = v < 1e-20 ? 1e-20 : v;
-    if (!std::isfinite(s) || same(s, minorScale_)) return;
+    if (!std::isfinite(s) || s == minorScale_) return;
     minorScale_ = s;
     emit gridMinorScaleChanged(s);
     regenerateRequired(true);
@@ -192,7 +176,7 @@ void PlotItemScaleBox::setGridMinorScale(const double& v) {
 
 void PlotItemScaleBox::setGridMajorScale(const double& v) {
     const double s = v < 1e-20 ? 1e-20 : v;
-    if (!std::isfinite(s) || same(s, majorScale_)) return;
+    if (!std::isfinite(s) || s == majorScale_) return;
     majorScale_ = s;
     emit gridMajorScaleChanged(s);
     regenerateRequired(true);
@@ -248,7 +232,7 @@ void PlotItemScaleBox::updateExponent() {
 // ---- geometry
 
 void PlotItemScaleBox::updateBox() {
-    if (haveLast_ && same(modelMin_, lastMin_) && same(modelMax_, lastMax_) && same(margin_, lastMargin_)) return;
+    if (haveLast_ && modelMin_ == lastMin_ && modelMax_ == lastMax_ && margin_ == lastMargin_) return;
     haveLast_ = true;
     lastMin_ = modelMin_;
     lastMax_ = modelMax_;
@@ -659,11 +643,13 @@ QStringList PlotItemScaleBox::getHelp() const {
 
 void PlotItemScaleBox::addGridPanel(QWidget* parent, AWList* list, bool major) {
     const QString which = major ? QStringLiteral("major") : QStringLiteral("minor");
-    AttributeWidget* w = panel(parent, major ? tr("Major grid") : tr("Minor grid"),
-                               QStringLiteral("Specifies\\indicates the display state of the %1 grid.  Contains "
-                                              "sub-attributes for specification of: line color, style, and "
-                                              "thickness, and grid scaling")
-                                   .arg(which));
+    AttributeWidget* w =
+        AttributeWidget::addRow(major ? tr("Major grid") : tr("Minor grid"),
+                                QStringLiteral("Specifies\\indicates the display state of the %1 grid.  Contains "
+                                               "sub-attributes for specification of: line color, style, and "
+                                               "thickness, and grid scaling")
+                                    .arg(which),
+                                parent);
     w->addBoolTool(major ? showMajor_ : showMinor_);
     if (major)
         w->boolConnect(this, SLOT(setShowGridMajorBool(bool)), SIGNAL(showGridMajorBoolChanged(bool)));
@@ -698,11 +684,12 @@ void PlotItemScaleBox::addGridPanel(QWidget* parent, AWList* list, bool major) {
 
 AWList PlotItemScaleBox::addControls(QWidget* parent) {
     AWList list;
-    AttributeWidget* boxPanel =
-        panel(parent, tr("Box"),
-              QStringLiteral("Specifies\\indicates the display state of the box.  Contains sub-attributes for "
-                             "specification of: colors, fill, wireframe (on or off, thickness), backface culling, "
-                             "lighting, offset, and cutline."));
+    AttributeWidget* boxPanel = AttributeWidget::addRow(
+        tr("Box"),
+        QStringLiteral("Specifies\\indicates the display state of the box.  Contains sub-attributes for "
+                       "specification of: colors, fill, wireframe (on or off, thickness), backface culling, "
+                       "lighting, offset, and cutline."),
+        parent);
     boxPanel->addBoolTool(showBox_);
     boxPanel->boolConnect(this, SLOT(setShowBoxBool(bool)), SIGNAL(showBoxBoolChanged(bool)));
     boxPanel->addStretchTool(1);
@@ -718,18 +705,19 @@ AWList PlotItemScaleBox::addControls(QWidget* parent) {
     addGridPanel(parent, &list, false);
     addGridPanel(parent, &list, true);
 
-    AttributeWidget* front = panel(
-        parent, tr("Front?"), QStringLiteral("Specifies\\indicates whether to render the box front (unchecked = off)"));
+    AttributeWidget* front = AttributeWidget::addRow(
+        tr("Front?"), QStringLiteral("Specifies\\indicates whether to render the box front (unchecked = off)"), parent);
     front->addBoolTool(showFront_);
     front->boolConnect(this, SLOT(setShowFrontBool(bool)), SIGNAL(showFrontBoolChanged(bool)));
     front->addStretchTool(1);
     list << front;
 
-    AttributeWidget* labels =
-        panel(parent, tr("Labels"),
-              QStringLiteral("Specifies\\indicates whether to include labels for the values at each major grid "
-                             "interval.  Contains sub-attributes for specification of: line color, style, and "
-                             "thickness, text size, font, and style, colors, and a toggle for exponiential notation "));
+    AttributeWidget* labels = AttributeWidget::addRow(
+        tr("Labels"),
+        QStringLiteral("Specifies\\indicates whether to include labels for the values at each major grid "
+                       "interval.  Contains sub-attributes for specification of: line color, style, and "
+                       "thickness, text size, font, and style, colors, and a toggle for exponiential notation "),
+        parent);
     labels->addBoolTool(showLabels_);
     labels->boolConnect(this, SLOT(setShowLabelsBool(bool)), SIGNAL(showLabelsBoolChanged(bool)));
     labels->addStretchTool(1);
@@ -750,10 +738,11 @@ AWList PlotItemScaleBox::addControls(QWidget* parent) {
     connect(this, &PlotItemScaleBox::autoExponentBoolChanged, value, [value](bool on) { value->setEnabled(!on); });
     list << labels;
 
-    AttributeWidget* arrows =
-        panel(parent, tr("Arrows"),
-              QStringLiteral("Specifies\\indicates whether to include axis-labeled arrows on the item.  Contains "
-                             "sub-attributes for specification of: axis colors and label inclusion."));
+    AttributeWidget* arrows = AttributeWidget::addRow(
+        tr("Arrows"),
+        QStringLiteral("Specifies\\indicates whether to include axis-labeled arrows on the item.  Contains "
+                       "sub-attributes for specification of: axis colors and label inclusion."),
+        parent);
     arrows->addBoolTool(showAxes_);
     arrows->boolConnect(this, SLOT(setShowAxesBool(bool)), SIGNAL(showAxesBoolChanged(bool)));
     arrows->addStretchTool(1);
@@ -782,11 +771,12 @@ AWList PlotItemScaleBox::addControls(QWidget* parent) {
     emit showAxesBoolChanged(false);
     emit changed();
 
-    AttributeWidget* range =
-        panel(parent, tr("Range"),
-              QStringLiteral("Specifies\\indicates automatic or manual control of the grid range.  Sub-attributes "
-                             "provide specification of: the minimum  and maximum x, y, and z values for the grid, and "
-                             "the grid margin (its size and distance from the model items plotted"));
+    AttributeWidget* range = AttributeWidget::addRow(
+        tr("Range"),
+        QStringLiteral("Specifies\\indicates automatic or manual control of the grid range.  Sub-attributes "
+                       "provide specification of: the minimum  and maximum x, y, and z values for the grid, and "
+                       "the grid margin (its size and distance from the model items plotted"),
+        parent);
     range->addBoolTool(autoRange_);
     range->boolConnect(this, SLOT(setAutoRangeBool(bool)), SIGNAL(autoRangeBoolChanged(bool)));
     range->addLabelTool(tr("auto, Margin="));

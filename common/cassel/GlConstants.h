@@ -8,6 +8,7 @@ namespace morvel3d {
 
 // capabilities (setState)
 constexpr unsigned glCullFace = 0x0B44;
+constexpr unsigned glLineStipple = 0x0B24;
 constexpr unsigned glLighting = 0x0B50;
 constexpr unsigned glDepthTest = 0x0B71;
 constexpr unsigned glBlend = 0x0BE2;

@@ -18,10 +18,20 @@ constexpr int maximumTypes = 256;
 
 PlotItemRegistry* PlotItemRegistry::global_ = nullptr;
 
-PlotItemRegistry::PlotItemRegistry(QObject* parent) : QObject(parent) { global_ = this; }
+PlotItemRegistry::PlotItemRegistry(QObject* parent) : QObject(parent), previous_(global_) { global_ = this; }
 
 PlotItemRegistry::~PlotItemRegistry() {
-    if (global_ == this) global_ = nullptr;
+    if (global_ == this) {
+        global_ = previous_;
+        return;
+    }
+    // Destroyed out of order: the newer registry that stood on this one
+    // stands on this one's predecessor.
+    for (PlotItemRegistry* r = global_; r; r = r->previous_)
+        if (r->previous_ == this) {
+            r->previous_ = previous_;
+            break;
+        }
 }
 
 bool PlotItemRegistry::registerPlotItem(PlotItem* prototype, const QString& name, const PlotItem::Entry& entry) {

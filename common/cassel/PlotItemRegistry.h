@@ -28,6 +28,8 @@ class PlotItemRegistry : public QObject {
     Q_OBJECT
 
 public:
+    // The newest registry alive; destroying it makes the one that was
+    // global before it global again (in any order of destruction).
     static PlotItemRegistry* global_;
     explicit PlotItemRegistry(QObject* parent = nullptr);
     ~PlotItemRegistry() override;
@@ -71,6 +73,8 @@ signals:
     void plotItemRegistered(const morvel3d::PlotItem* prototype);
 
 private:
+    // The registry that was global when this one was made.
+    PlotItemRegistry* previous_ = nullptr;
     struct Registered {
         QString name;
         PlotItem::Entry entry;

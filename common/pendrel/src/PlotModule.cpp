@@ -605,8 +605,24 @@ FileStateMap PlotModule::getFileStates() const {
 void PlotModule::onCycleCompleted(const quint64& step) {
     const quint64 interval = quint64(std::max(1, global_properties_->getMovieInterval()));
     if (step % interval != 0) return;
-    for (PlotPage* page : pages())
-        if (page->getProperties() && page->getProperties()->getMovie()) page->createMovieImage();
+    // A frame that cannot be made now (no drawing context, an unwritable
+    // folder) fails at every later interval too: its page's movie goes off,
+    // and one box names the pages and the reasons. The box's event loop may
+    // deliver later intervals; they find those movies off and open nothing.
+    QStringList failed;
+    for (PlotPage* page : pages()) {
+        PlotPageProperties* properties = page->getProperties();
+        if (!properties || !properties->getMovie()) continue;
+        QString failure;
+        if (page->createMovieImage(&failure)) continue;
+        properties->setMovie(false);
+        failed << tr("%1: %2").arg(page->getShortName(), failure);
+    }
+    if (failed.isEmpty()) return;
+    QMessageBox::warning(QApplication::activeWindow(), Application::getDialogTitle(),
+                         tr("A movie frame could not be made at step %1; the movie of these pages is now off:\n%2")
+                             .arg(step)
+                             .arg(failed.join(QLatin1Char('\n'))));
 }
 
 void PlotModule::onDatasetLoaded(bool loaded) { newPlotAction_->setEnabled(loaded); }

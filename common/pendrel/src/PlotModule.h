@@ -157,7 +157,8 @@ public slots:
     // program or its claim.
     void editPlotItemRange(morvel3d::PlotItem* item);
     // A movie frame of every page with its movie on when step is a whole
-    // multiple of the movie interval.
+    // multiple of the movie interval. A page whose frame fails has its movie
+    // switched off; one warning names the failed pages and their reasons.
     void onCycleCompleted(const quint64& step);
     void onDatasetLoaded(bool loaded);
 

@@ -17,6 +17,7 @@
 #include "cassel/ClipBoxList.h"
 #include "cassel/CutPlaneList.h"
 #include "cassel/CutPlaneObject.h"
+#include "cassel/GlConstants.h"
 #include "cassel/PlotItem.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
@@ -530,14 +531,14 @@ void PlotPage::renderViewPlane(RenderTarget* target) {
     const DVect3 c = view->getCenter(), u = view->getUp(), v = view->getSideways();
     const double r = view->getRadius();
     target->pushAll();
-    target->setState(2896, false);
-    target->setState(2852, false);
+    target->setState(glLighting, false);
+    target->setState(glLineStipple, false);
     target->setLineWidth(1.0);
-    target->setBlendFunction(770, 771);
-    target->setState(3042, true);
+    target->setBlendFunction(glSrcAlpha, glOneMinusSrcAlpha);
+    target->setState(glBlend, true);
     target->setDepthMask(false);
     target->setColor(QColor(Qt::darkGray), 64);
-    target->setState(2929, false);
+    target->setState(glDepthTest, false);
     target->begin(RenderTarget::Object(2));
     for (const DVect3& corner : {c + u * r - v * r, c + u * r + v * r, c - u * r + v * r, c - u * r - v * r})
         target->setVertex(corner);

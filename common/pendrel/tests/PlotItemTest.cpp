@@ -24,7 +24,9 @@
 #include <QSignalSpy>
 #include <QTextStream>
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -200,6 +202,29 @@ TEST(PlotItemRegistryTest, CreatesItemsFromTheCommandsKeywords) {
     registry.exportWhatsThis(out);
     EXPECT_TRUE(text.startsWith(QStringLiteral("sketch: Sketch Item\n  Model/Sketch - what it shows\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("scalebox: ScaleBox Item\n")));
+}
+
+// The global registry is the newest alive, whatever order the registries
+// go in; with none of them left it is the one that was global before.
+TEST(PlotItemRegistryTest, DestroyingARegistryPutsBackTheOneBeforeIt) {
+    PlotItemRegistry* const before = PlotItemRegistry::global_;
+    const std::vector<std::vector<int>> orders = {{2, 1, 0}, {0, 1, 2}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {0, 2, 1}};
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(testing::PrintToString(order));
+        std::vector<std::unique_ptr<PlotItemRegistry>> made;
+        for (int i = 0; i < 3; ++i) {
+            made.push_back(std::make_unique<PlotItemRegistry>());
+            EXPECT_EQ(made.back().get(), PlotItemRegistry::global_);
+        }
+        for (int gone : order) {
+            made[gone].reset();
+            PlotItemRegistry* newest = before;
+            for (const auto& r : made)
+                if (r) newest = r.get();
+            EXPECT_EQ(newest, PlotItemRegistry::global_) << "after " << gone;
+        }
+    }
+    EXPECT_EQ(before, PlotItemRegistry::global_);
 }
 
 TEST(PlotItemRegistryTest, RangePlotItemsAreKeptByTheRangesTypeCode) {

@@ -46,6 +46,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 using morvel3d::PlotModule;
@@ -462,3 +464,36 @@ TEST_F(PlotModuleTest, theRangeDialogOpensOnlyUnderAClaimOfTheProgramForAnItemWi
 }
 
 } // namespace
+
+// Off screen no frame can be drawn: the first interval switches the movie of
+// every page that failed off and warns once, naming the pages and the
+// reason; later intervals of the run open no box and write nothing.
+TEST_F(PlotModuleTest, aMovieFrameThatFailsSwitchesItsMovieOffWithOneWarning) {
+    const auto* global = morvel3d::GlobalPlotPageProperties::global_;
+    ASSERT_NE(nullptr, global);
+    module_->create();
+    module_->create();
+    const QList<int> on = {0, 2};
+    for (int i : on)
+        module_->getPlotPage(i)->getProperties()->setMovie(true);
+    const quint64 interval = quint64(std::max(1, global->getMovieInterval()));
+    QStringList boxes;
+    for (quint64 n = 1; n <= 3; ++n) {
+        auto answer = modal::answer([&](QWidget* w) {
+            boxes << modal::text(w);
+            modal::press(w, "OK");
+        });
+        module_->onCycleCompleted(n * interval);
+    }
+    ASSERT_EQ(1, boxes.size()) << boxes.join(" | ").toStdString();
+    EXPECT_TRUE(boxes[0].contains("at step " + QString::number(interval) + ";")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("Failed to generate bitmap image")) << boxes[0].toStdString();
+    for (int i = 0; i < 3; ++i) {
+        const PlotPage* page = module_->getPlotPage(i);
+        SCOPED_TRACE(page->getShortName().toStdString());
+        EXPECT_FALSE(page->getProperties()->getMovie());
+        EXPECT_EQ(1, page->getProperties()->getNextMovieIndex()); // no frame counted
+        EXPECT_EQ(on.contains(i), boxes[0].contains(page->getShortName() + ": "));
+    }
+    EXPECT_TRUE(QDir(dir_.path()).entryList({global->getMovieFilePrefix() + "*"}, QDir::Files).isEmpty());
+}

@@ -10,6 +10,7 @@
 #include "cassel/PlotItemRegistry.h"
 
 #include "support/EntityProbes.h"
+#include "support/NearVector.h"
 #include "support/ViewedPlanTarget.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,8 @@
 namespace {
 
 using morvel3d::PlotItemScaleBox;
+using testsupport::expectNear;
 using testsupport::Words;
-
-void expectNear(const DVect3& expected, const DVect3& actual, double tolerance) {
-    for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(expected[k], actual[k], tolerance) << "component " << k;
-}
 
 TEST(ScaleBoxTest, TheBoxGrowsByTheMarginTimesTheMeanEdgeLength) {
     struct Case {
@@ -54,8 +51,8 @@ TEST(ScaleBoxTest, TheBoxGrowsByTheMarginTimesTheMeanEdgeLength) {
         box.setRangeMargin(c.margin);
         box.setModelMin(c.min);
         box.setModelMax(c.max);
-        expectNear(c.lower, box.boxLower(), 1e-12);
-        expectNear(c.upper, box.boxUpper(), 1e-12);
+        expectNear(c.lower, box.boxLower(), "lower", 1e-12);
+        expectNear(c.upper, box.boxUpper(), "upper", 1e-12);
         EXPECT_NEAR(c.meanEdge, box.meanEdgeLength(), 1e-12);
     }
 }
@@ -332,7 +329,7 @@ TEST(ScaleBoxTest, TheBlockRestoresTheSettingsAndAnUnchangedOneAnnouncesNothing)
     EXPECT_EQ(QDataStream::Ok, in.status());
     EXPECT_EQ(box.getCommandSwitches(), back.getCommandSwitches());
     EXPECT_EQ(3, back.getExponent());
-    expectNear(box.boxLower(), back.boxLower(), 0);
+    expectNear(box.boxLower(), back.boxLower(), "restored lower", 0);
 
     int announced = 0;
     QObject::connect(&back, &PlotItemScaleBox::modelMinChanged, [&] { ++announced; });
@@ -443,9 +440,9 @@ TEST(ScaleBoxTest, ExtentsKeepTheBoxOutOfTheModelExtentItFollows) {
     PlotItemScaleBox box;
     EXPECT_TRUE(box.getModelExtent().isEmpty());
     EXPECT_EQ(std::numeric_limits<double>::max(), box.getModelExtent().lower().x());
-    expectNear(DVect3(-0.25, -0.25, -0.25), box.getExtent().lower(), 1e-15);
+    expectNear(DVect3(-0.25, -0.25, -0.25), box.getExtent().lower(), "extent lower", 1e-15);
     box.setAutoRangeBool(false);
-    expectNear(DVect3(1.25, 1.25, 1.25), box.getModelExtent().upper(), 1e-15);
+    expectNear(DVect3(1.25, 1.25, 1.25), box.getModelExtent().upper(), "model upper", 1e-15);
     box.setShowBoxBool(false);
     box.setShowGridMinorBool(false);
     box.setShowGridMajorBool(false);
@@ -591,7 +588,7 @@ TEST(ScaleBoxTest, TheBoxFacesAreColouredHiddenAndHitByTheirPair) {
     for (const Case& c : cases) {
         DVect3 at;
         EXPECT_EQ(c.hit, faces->getIntersection(&d.target, c.window, 99, &at)) << c.window.x();
-        if (c.hit) expectNear(c.at, at, 1e-9);
+        if (c.hit) expectNear(c.at, at, "hit", 1e-9);
         EXPECT_TRUE(d.box.getSurfacePosition(&d.target, c.window, 99, nullptr)); // always answers
     }
     // the faces of one pair only: the y faces stand edge-on to the ray
