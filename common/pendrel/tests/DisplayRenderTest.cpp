@@ -590,8 +590,12 @@ TEST(DisplayRender, thePlotCommandWritesTheViewAsBitmapsSvgAndPostscript) {
             EXPECT_NO_THROW(module.plotCommand(words)) << c.line;
             QFile file(c.file);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.line;
-            if (c.size.isValid()) EXPECT_EQ(c.size, QImage(c.file).size()) << c.line;
-            if (*c.has) EXPECT_TRUE(file.readAll().contains(c.has)) << c.line;
+            if (c.size.isValid()) {
+                EXPECT_EQ(c.size, QImage(c.file).size()) << c.line;
+            }
+            if (*c.has) {
+                EXPECT_TRUE(file.readAll().contains(c.has)) << c.line;
+            }
         }
         EXPECT_EQ(QStringList(), warnings.texts);
         module.resetProject();

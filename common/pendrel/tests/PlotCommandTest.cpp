@@ -7,6 +7,7 @@
 // the file writes, and their failures reported without a box.
 
 #include "support/EntityProbes.h"
+#include "support/PlotModuleFixture.h"
 
 #include "CutPlaneRegistryGui.h"
 #include "GlobalPlotPageProperties.h"
@@ -50,21 +51,8 @@ private:
     QString type_;
 };
 
-// A module with its base page, working in a fresh current directory.
-class PlotCommandTest : public testing::Test {
+class PlotCommandTest : public testsupport::PlotModuleFixture {
 protected:
-    PlotCommandTest() : old_(QDir::currentPath()) {
-        QDir::setCurrent(dir_.path());
-        module_.reset(new PlotModule);
-        module_->initialize();
-    }
-    ~PlotCommandTest() override {
-        module_->resetProject();
-        module_.reset();
-        delete PlotPage::base_;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QDir::setCurrent(old_);
-    }
     // The words after PLOT, as the kernel hands them on.
     void plot(const QString& line) {
         Words words(QStringLiteral("PLOT ") + line);
@@ -85,16 +73,6 @@ protected:
         for (int i = 0; i < n; ++i)
             page->addItem(new Item);
     }
-    QStringList shortNames() const {
-        QStringList names;
-        for (int i = 0; i < module_->getNumberOfPlotPages(); ++i)
-            names << module_->getPlotPage(i)->getShortName();
-        return names;
-    }
-
-    QTemporaryDir dir_;
-    QString old_;
-    std::unique_ptr<PlotModule> module_;
 };
 
 TEST_F(PlotCommandTest, createsViewsByIdAndByNameAndClearsAViewThatExists) {
@@ -314,7 +292,9 @@ TEST_F(PlotCommandTest, writesTheViewToDrawingsAndCommandFiles) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(failure(QString::fromLatin1(c.line)), c.failure) << c.line;
-        if (*c.file) EXPECT_TRUE(QFile::exists(QString::fromLatin1(c.file))) << c.line;
+        if (*c.file) {
+            EXPECT_TRUE(QFile::exists(QString::fromLatin1(c.file))) << c.line;
+        }
     }
     EXPECT_EQ(QDir().entryList(QDir::Files, QDir::Name), QStringList({"commands.dat", "drawing.dxf", "whatsthis.txt"}));
     QFile commands(QStringLiteral("commands.dat"));

@@ -3,6 +3,7 @@
 // its project block (versions 1 to 3) with the pages in their own files.
 
 #include "support/ModalAnswer.h"
+#include "support/PlotModuleFixture.h"
 #include "support/QtPrinters.h"
 #include "support/StubPlotItem.h"
 
@@ -53,32 +54,9 @@ namespace {
 using morvel3d::PlotModule;
 using morvel3d::PlotPage;
 
-// A module with its base page, working in a fresh current directory.
-class PlotModuleTest : public testing::Test {
+class PlotModuleTest : public testsupport::PlotModuleFixture {
 protected:
-    PlotModuleTest() : old_(QDir::currentPath()) {
-        QDir::setCurrent(dir_.path());
-        module_.reset(new PlotModule);
-        module_->initialize();
-    }
-    ~PlotModuleTest() override {
-        module_->resetProject();
-        module_.reset();
-        delete PlotPage::base_;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QDir::setCurrent(old_);
-    }
     QString path(const QString& name) const { return QDir(dir_.path()).absoluteFilePath(name); }
-    QStringList shortNames() const {
-        QStringList names;
-        for (int i = 0; i < module_->getNumberOfPlotPages(); ++i)
-            names << module_->getPlotPage(i)->getShortName();
-        return names;
-    }
-
-    QTemporaryDir dir_;
-    QString old_;
-    std::unique_ptr<PlotModule> module_;
 };
 
 TEST_F(PlotModuleTest, startsWithTheBasePageAndItsActions) {
