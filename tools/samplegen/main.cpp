@@ -88,6 +88,10 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     m.allowApertureChange = true;
     // The fluid step stays below the mechanical one of the lattice.
     m.simplifiedMaxTimeStep = 1.5e-5; // s
+    // Up to 100 explicit fluid steps within one mechanical step: once the
+    // opened notches bound the fluid step far below the mechanical one, the
+    // mechanics still steps at about half its own stable step.
+    m.substepMaxValue = 100;
     m.proppant.particleDensity = 2650.0;
     m.microseismicityEventType = 2; // slip and tension events
 
