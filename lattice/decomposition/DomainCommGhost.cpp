@@ -13,6 +13,7 @@
 #include "fluid/Pipe.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/Timer.h"
 
 #include <QDebug>
 #include <QSet>
@@ -318,6 +319,7 @@ void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
         break;
     }
 
+    morvel::ScopedTimer timer("MPI comm time");
     size_t at = 0;
     for (size_t k = 0; k < sendRanks_.size(); ++k) {
         requests_[k] = MPI_REQUEST_NULL;
@@ -349,6 +351,7 @@ void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
         at += size_t(r.count);
     }
     if (!requests_.empty()) MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);
+    timer.stop();
     if (!failure.isEmpty()) throw Exception(failure);
 
     d.slot = receiveBuffer_.data();

@@ -14,14 +14,17 @@
 #include "fluid/Clust.h"
 
 #include "worrin/ThreadPool.h"
+#include "worrin/Timer.h"
 
 #include <gtest/gtest.h>
 #include <mpi.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using morvellattice::Clust;
@@ -218,7 +221,10 @@ TEST(DomainCommGhost, ownersValuesArriveInTheGhostsExactly) {
         ASSERT_TRUE(comm.buildGhostMaps(nullptr)) << comm.errorMessage().toStdString();
         setOwnValues(c);
 
+        morvel::Timer::resetAll();
         comm.communicateNodeForces(IDomainInterComm::Forces);
+        const std::vector<std::string> timers = morvel::Timer::names();
+        EXPECT_NE(std::find(timers.begin(), timers.end(), "MPI comm time"), timers.end());
         for (int64_t g : c.ghosts) {
             SCOPED_TRACE(g);
             const Node& n = c.node(g);
