@@ -2,6 +2,8 @@
 // The process box of a decomposed run, as the lattice core queries it. In a
 // single process there is no domain and these queries are skipped.
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +11,7 @@ namespace morvellattice {
 class SpringML;
 class FJoint;
 class Pipe;
+class SpringSB;
 template <typename Element> class FluidElementArray;
 } // namespace morvellattice
 
@@ -122,18 +125,45 @@ public:
     }
 };
 
-// The ghost communicator of a decomposed run, as far as the lattice needs it.
+// The ghost communicator of a decomposed run: the node-value exchange and
+// the forwards to the fluid-joint and sub-lattice ghost exchanges. Every
+// exchange is collective: all ranks call it at the same point.
 class IDomainInterComm {
 public:
+    // Value sets of the node exchange, each sent by a node's owner to its
+    // ghost copies.
+    enum MechNodeValues : int {
+        Forces = 0,      // force and moment sums, intact-spring count, cluster flag and cluster
+        Temperature = 1, // thermal node sum and contribution count
+        Pressure = 2,    // matrix-flow node sum and contribution count
+    };
+
     virtual ~IDomainInterComm() = default;
-    // Rebuilds the send and receive maps of the fluid-joint ghost exchange
+    virtual QString getName() const = 0;
+    virtual void noOp() {}
+    virtual void communicateNodeForces(MechNodeValues kind) = 0;
+    virtual void communicateFJ() = 0;
+    virtual void communicateImplicitFJ() = 0;
+    virtual void communicateFJTemp() = 0;
+    virtual void dumpFJCommMaps() = 0;
+    virtual void communicateSB() = 0;
+    // Rebuilds the send and receive lists of the fluid-joint ghost exchange
     // (after breaks created fluid joints).
     virtual void updateFJMultiMaps() = 0;
+    virtual void updateSBMultiMaps() = 0;
     // ---- Fluid network (fluid/FluidJoint.cpp) ----
     // Add a new fluid joint (by its local number) or a boundary pipe to the
     // ghost exchange maps.
     virtual void addFJointToMaps(int64_t local) { (void)local; }
     virtual void addPipeToMaps(int64_t local) { (void)local; }
+    // Boundary entities by pointer; null: nothing.
+    virtual void addPipeToMaps(morvellattice::Pipe* pipe) = 0;
+    virtual void addSpringSBToMaps(morvellattice::SpringSB* spring) = 0;
+    // Both end nodes of the spring leave the sub-lattice maps.
+    virtual void removeSpringNodesSB(morvellattice::SpringSB* spring) = 0;
+    virtual void removeFJoint(morvellattice::FJoint* joint) = 0;
+    // Both joints of the pipe leave the fluid-joint maps.
+    virtual void removePipeJoints(morvellattice::Pipe* pipe) = 0;
 };
 
 } // namespace morvelxd

@@ -1,0 +1,427 @@
+#include "decomposition/DomainCommGhost.h"
+
+#include "decomposition/FJointCommGhost.h"
+#include "decomposition/MPIDomainSimple.h"
+#include "decomposition/SBCommGhost.h"
+
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/SpringList.h"
+#include "core/SpringSB.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "fluid/Pipe.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/Timer.h"
+
+#include <QDebug>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace morvelxd {
+
+namespace {
+
+using morvellattice::Node;
+using Iterator = DomainCommGhost::BNodeMapMulti::Iterator;
+using Slot = DomainCommGhost::NodeSlot;
+
+// What a pass needs: the list's first element gives every element's slot.
+struct PassData {
+    const int64_t* first;
+    Slot* slot; // slot i for element i
+    morvellattice::NodeArray* nodes;
+    const std::vector<morvellattice::Clust*>* clusters;
+};
+
+template <int kind> void pack(Iterator& first, Iterator& last, uint32_t, uint32_t, void* data) {
+    const PassData& d = *static_cast<const PassData*>(data);
+    for (auto it = first; it != last; ++it) {
+        Slot& s = d.slot[&*it - d.first];
+        const Node& n = *(*d.nodes)[size_t(*it)];
+        if constexpr (kind == IDomainInterComm::Forces) {
+            for (int k = 0; k < 3; ++k) {
+                s.value[k] = n.forceSum()[k].toDouble();
+                s.value[3 + k] = n.momentSum()[k].toDouble();
+            }
+            s.count = n.loadConnectionCount();
+            s.clusterFlag = n.isInCluster() ? 1 : 0;
+            s.clusterId = n.boreholeLink_ ? n.boreholeLink_->id() : -1;
+        } else if constexpr (kind == IDomainInterComm::Temperature) {
+            s.value[0] = n.temperature_;
+            s.count = n.sumCount_;
+        } else {
+            s.value[0] = n.valueSum_;
+            s.count = n.sumCount_;
+        }
+    }
+}
+
+template <int kind> void unpack(Iterator& first, Iterator& last, uint32_t, uint32_t, void* data) {
+    const PassData& d = *static_cast<const PassData*>(data);
+    for (auto it = first; it != last; ++it) {
+        const Slot& s = d.slot[&*it - d.first];
+        Node& n = *(*d.nodes)[size_t(*it)];
+        if constexpr (kind == IDomainInterComm::Forces) {
+            for (int k = 0; k < 3; ++k) {
+                n.forceSum()[k].fromDouble(s.value[k]);
+                n.momentSum()[k].fromDouble(s.value[3 + k]);
+            }
+            n.connectionCount() = s.count;
+            n.lock_.acquire();
+            if (s.clusterFlag)
+                n.state() |= Node::bit(Node::InCluster);
+            else
+                n.state() &= ~Node::bit(Node::InCluster);
+            n.lock_.release();
+            if (s.clusterId < 1) {
+                n.boreholeLink_ = nullptr;
+            } else {
+                if (!d.clusters || size_t(s.clusterId) > d.clusters->size())
+                    throw std::out_of_range("invalid vector subscript");
+                n.boreholeLink_ = (*d.clusters)[size_t(s.clusterId - 1)];
+            }
+        } else if constexpr (kind == IDomainInterComm::Temperature) {
+            n.temperature_ = s.value[0];
+            n.sumCount_ = s.count;
+        } else {
+            n.valueSum_ = s.value[0];
+            n.sumCount_ = s.count;
+        }
+    }
+}
+
+template <int kind>
+void runPasses(DomainCommGhost::BNodeMapMulti& list, PassData& d, bool packing, morvel::ThreadPool* pool) {
+    if (list.empty()) return;
+    d.first = list.data();
+    list.run(packing ? &pack<kind> : &unpack<kind>, &d, pool != nullptr, pool);
+}
+
+int64_t total(const std::vector<DomainCommGhost::RankCount>& ranks) {
+    int64_t sum = 0;
+    for (const auto& r : ranks)
+        sum += r.count;
+    return sum;
+}
+
+} // namespace
+
+DomainCommGhost::DomainCommGhost(MPIDomainSimple* domain,
+                                 morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
+                                 morvellattice::NodeArray* subLatticeNodes)
+    : domain_(domain) {
+    sendNodes_.setChunkSize(1000);
+    receiveNodes_.setChunkSize(1000);
+    if (!domain) {
+        errorMessage_ = getName() + " :error: pointer to the mpidomain implementation is zero!";
+        return;
+    }
+    if (!domain->isInitialized()) {
+        errorMessage_ = getName() + " :error:  mpidomain implementation is not initialized!";
+        return;
+    }
+    fjointComm_ = std::make_unique<FJointCommGhost>(domain, joints);
+    sbComm_ = std::make_unique<SBCommGhost>(domain, subLatticeNodes);
+}
+
+DomainCommGhost::~DomainCommGhost() { reset(); }
+
+void DomainCommGhost::setLattice(morvellattice::NodeArray* nodes, const morvellattice::SpringList* springs,
+                                 const std::vector<morvellattice::Clust*>* clusters) {
+    nodes_ = nodes;
+    springs_ = springs;
+    clusters_ = clusters;
+}
+
+bool DomainCommGhost::split() const { return domain_ && domain_->isInitialized() && domain_->getSize() >= 2; }
+
+void DomainCommGhost::reset() {
+    sendBuffer_.clear();
+    receiveBuffer_.clear();
+    requests_.clear();
+    if (fjointComm_) fjointComm_->clearMaps();
+    if (sbComm_) sbComm_->clearMaps();
+    sendNodes_.clear();
+    receiveNodes_.clear();
+    sendNodes_.resetChunks();
+    receiveNodes_.resetChunks();
+    sendRanks_.clear();
+    receiveRanks_.clear();
+}
+
+bool DomainCommGhost::agree(const QString& own) {
+    int mine = own.isEmpty() ? -1 : domain_->getRank();
+    int first = -1;
+    MPI_Allreduce(&mine, &first, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    if (first < 0) return true;
+    reset();
+    errorMessage_ =
+        own.isEmpty() ? getName() + QStringLiteral(" :error: rank %1 refused the ghost maps").arg(first) : own;
+    return false;
+}
+
+bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin) {
+    if (!split()) return true;
+    if (!nodes_ || !springs_) {
+        errorMessage_ = getName() + " :error:boundary():  Global::instance()->L() returns null!";
+        return false;
+    }
+    reset();
+    errorMessage_.clear();
+    const int32_t me = domain_->getRank();
+    const RankList neighbours = domain_->neighbourRanks();
+
+    // (rank, local node index), ordered by rank.
+    std::multimap<int32_t, int64_t> pairs;
+    QString refusal;
+    try {
+        RankList crossed;
+        for (const morvellattice::SpringML* s : *springs_) {
+            if (!s || domain_->isIn(s, &crossed, nullptr) != 2) continue;
+            int64_t end = -1;
+            if (domain_->rankOfPoint((*nodes_)[size_t(s->end1())]->pos()) == me)
+                end = s->end1();
+            else if (domain_->rankOfPoint((*nodes_)[size_t(s->end2())]->pos()) == me)
+                end = s->end2();
+            if (end < 0) continue;
+            for (int32_t r : crossed.toVector())
+                pairs.emplace(r, end);
+        }
+        if (subLatticeMargin) {
+            const double m = *subLatticeMargin;
+            for (int32_t r : neighbours.toVector()) {
+                const BoxBounds b = domain_->rankCellBox(r);
+                for (size_t i = 0; i < nodes_->size(); ++i) {
+                    const Node* n = (*nodes_)[i];
+                    if (!n || domain_->isIn(n, nullptr, nullptr) != 1) continue;
+                    const DVect3& p = n->pos();
+                    if (p.x() >= b.x0 - m && p.x() <= b.x1 + m && p.y() >= b.y0 - m && p.y() <= b.y1 + m &&
+                        p.z() >= b.z0 - m && p.z() <= b.z1 + m)
+                        pairs.emplace(r, int64_t(i));
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        refusal = getName() + " :error: " + QString::fromUtf8(e.what());
+    }
+    if (!agree(refusal)) return false;
+
+    // Every neighbour gets an entry, zero included, so that both sides of a
+    // one-sided relation exchange the same messages.
+    const std::vector<int32_t> ranks = neighbours.toVector();
+    for (const auto& pr : pairs)
+        if (std::find(ranks.begin(), ranks.end(), pr.first) == ranks.end()) {
+            refusal = getName() + QStringLiteral(" :error: rank %1 would send node %2 to rank %3, which is not a "
+                                                 "neighbour")
+                                      .arg(me)
+                                      .arg(domain_->nodeGlobalId(pr.second))
+                                      .arg(pr.first);
+            break;
+        }
+    if (!agree(refusal)) return false;
+    std::vector<int32_t> sorted = ranks;
+    std::sort(sorted.begin(), sorted.end());
+    for (int32_t r : sorted) {
+        QSet<qint64> seen;
+        int32_t count = 0;
+        auto range = pairs.equal_range(r);
+        for (auto it = range.first; it != range.second; ++it)
+            if (!seen.contains(it->second)) {
+                seen.insert(it->second);
+                sendNodes_.push_back(it->second);
+                ++count;
+            }
+        sendRanks_.push_back({r, count});
+    }
+
+    // Counts.
+    requests_.assign(sendRanks_.size(), MPI_REQUEST_NULL);
+    for (size_t k = 0; k < sendRanks_.size(); ++k)
+        MPI_Isend(&sendRanks_[k].count, 1, MPI_INT, sendRanks_[k].rank, countTag, MPI_COMM_WORLD, &requests_[k]);
+    for (const RankCount& s : sendRanks_) {
+        int32_t count = 0;
+        MPI_Recv(&count, 1, MPI_INT, s.rank, countTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        receiveRanks_.push_back({s.rank, count});
+    }
+    MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);
+
+    // Ids.
+    std::vector<long long> sentIds(sendNodes_.size());
+    for (size_t i = 0; i < sendNodes_.size(); ++i)
+        sentIds[i] = domain_->nodeGlobalId(sendNodes_[i]);
+    std::vector<long long> receivedIds(size_t(total(receiveRanks_)));
+    size_t at = 0;
+    for (size_t k = 0; k < sendRanks_.size(); ++k) {
+        requests_[k] = MPI_REQUEST_NULL;
+        if (sendRanks_[k].count > 0)
+            MPI_Isend(sentIds.data() + at, sendRanks_[k].count, MPI_LONG_LONG_INT, sendRanks_[k].rank, idTag,
+                      MPI_COMM_WORLD, &requests_[k]);
+        at += size_t(sendRanks_[k].count);
+    }
+    at = 0;
+    for (const RankCount& r : receiveRanks_) {
+        if (r.count > 0)
+            MPI_Recv(receivedIds.data() + at, r.count, MPI_LONG_LONG_INT, r.rank, idTag, MPI_COMM_WORLD,
+                     MPI_STATUS_IGNORE);
+        at += size_t(r.count);
+    }
+    MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);
+    at = 0;
+    for (const RankCount& r : receiveRanks_) {
+        for (int32_t j = 0; j < r.count; ++j, ++at) {
+            const int64_t local = domain_->nodeLocalIndex(receivedIds[at]);
+            if (refusal.isEmpty() && (local < 0 || size_t(local) >= nodes_->size()))
+                refusal = getName() + QStringLiteral(" :error: rank %1 received node id %2 from rank %3, which "
+                                                     "names no node here")
+                                          .arg(me)
+                                          .arg(receivedIds[at])
+                                          .arg(r.rank);
+            receiveNodes_.push_back(local);
+        }
+    }
+    for (size_t i = 0; refusal.isEmpty() && i < sentIds.size(); ++i)
+        if (sentIds[i] < 0)
+            refusal =
+                getName() + QStringLiteral(" :error: rank %1 has no global id for node %2").arg(me).arg(sendNodes_[i]);
+    if (!agree(refusal)) return false;
+
+    sendBuffer_.assign(sendNodes_.size(), NodeSlot{});
+    receiveBuffer_.assign(receiveNodes_.size(), NodeSlot{});
+    sendNodes_.resetChunks();
+    receiveNodes_.resetChunks();
+
+    int sums[2] = {int(sendNodes_.size()), int(receiveNodes_.size())};
+    int totals[2] = {0, 0};
+    MPI_Reduce(sums, totals, 2, MPI_INT, MPI_SUM, 0, MPI_COMM_WORLD);
+    if (me == 0)
+        qDebug() << "\n Size of receive buffer(total) =" << totals[1] << ",  Size of send buffer(total) =" << totals[0]
+                 << "\n";
+    return true;
+}
+
+void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
+    if (!split() || !nodes_) return;
+    PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_};
+    switch (kind) {
+    case Forces:
+        runPasses<Forces>(sendNodes_, d, true, pool_);
+        break;
+    case Temperature:
+        runPasses<Temperature>(sendNodes_, d, true, pool_);
+        break;
+    case Pressure:
+        runPasses<Pressure>(sendNodes_, d, true, pool_);
+        break;
+    }
+
+    morvel::ScopedTimer timer("MPI comm time");
+    size_t at = 0;
+    for (size_t k = 0; k < sendRanks_.size(); ++k) {
+        requests_[k] = MPI_REQUEST_NULL;
+        if (sendRanks_[k].count > 0)
+            MPI_Isend(sendBuffer_.data() + at, int(sendRanks_[k].count * sizeof(NodeSlot)), MPI_CHAR,
+                      sendRanks_[k].rank, valueTag, MPI_COMM_WORLD, &requests_[k]);
+        at += size_t(sendRanks_[k].count);
+    }
+    QString failure;
+    at = 0;
+    for (const RankCount& r : receiveRanks_) {
+        if (r.count > 0) {
+            const int expected = int(r.count * sizeof(NodeSlot));
+            MPI_Status status;
+            status.MPI_ERROR = MPI_SUCCESS;
+            const int rc =
+                MPI_Recv(receiveBuffer_.data() + at, expected, MPI_CHAR, r.rank, valueTag, MPI_COMM_WORLD, &status);
+            int received = -1;
+            if (rc == MPI_SUCCESS) MPI_Get_count(&status, MPI_CHAR, &received);
+            if (failure.isEmpty() && (rc != MPI_SUCCESS || received != expected))
+                failure = QStringLiteral("DomainCommGhost::communicateNodeForces: rank %1 expected %2 bytes from rank "
+                                         "%3 and received %4 (MPI code %5)")
+                              .arg(domain_->getRank())
+                              .arg(expected)
+                              .arg(r.rank)
+                              .arg(received)
+                              .arg(rc);
+        }
+        at += size_t(r.count);
+    }
+    if (!requests_.empty()) MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);
+    timer.stop();
+    if (!failure.isEmpty()) throw Exception(failure);
+
+    d.slot = receiveBuffer_.data();
+    switch (kind) {
+    case Forces:
+        runPasses<Forces>(receiveNodes_, d, false, pool_);
+        break;
+    case Temperature:
+        runPasses<Temperature>(receiveNodes_, d, false, pool_);
+        break;
+    case Pressure:
+        runPasses<Pressure>(receiveNodes_, d, false, pool_);
+        break;
+    }
+}
+
+void DomainCommGhost::communicateFJ() {
+    if (split() && fjointComm_) fjointComm_->communicate(pool_);
+}
+
+void DomainCommGhost::communicateImplicitFJ() {
+    if (split() && fjointComm_) fjointComm_->communicateImplicitData(pool_);
+}
+
+void DomainCommGhost::communicateFJTemp() {
+    if (split() && fjointComm_) fjointComm_->communicateTemp(pool_);
+}
+
+void DomainCommGhost::dumpFJCommMaps() {
+    if (split() && fjointComm_) fjointComm_->dumpMaps(domain_->getRank());
+}
+
+void DomainCommGhost::communicateSB() {
+    if (split() && sbComm_) sbComm_->communicate(pool_);
+}
+
+void DomainCommGhost::updateFJMultiMaps() {
+    if (!fjointComm_) return;
+    fjointComm_->updateSendMultiMap();
+    fjointComm_->updatReceiveMultiMap();
+}
+
+void DomainCommGhost::updateSBMultiMaps() {
+    if (!sbComm_) return;
+    sbComm_->updateSendMultiMap();
+    sbComm_->updatReceiveMultiMap();
+}
+
+void DomainCommGhost::addPipeToMaps(morvellattice::Pipe* pipe) {
+    if (fjointComm_) fjointComm_->addPipe(pipe);
+}
+
+void DomainCommGhost::addSpringSBToMaps(morvellattice::SpringSB* spring) {
+    if (sbComm_) sbComm_->addSpringSB(spring);
+}
+
+void DomainCommGhost::removeSpringNodesSB(morvellattice::SpringSB* spring) {
+    if (!spring || !sbComm_) return;
+    sbComm_->removeNodeSB(spring->end1());
+    sbComm_->removeNodeSB(spring->end2());
+}
+
+void DomainCommGhost::removeFJoint(morvellattice::FJoint* joint) {
+    if (joint && fjointComm_) fjointComm_->removeFJoint(joint->getSeq());
+}
+
+void DomainCommGhost::removePipeJoints(morvellattice::Pipe* pipe) {
+    if (!pipe || !fjointComm_) return;
+    fjointComm_->removeFJoint(pipe->seq1_);
+    fjointComm_->removeFJoint(pipe->seq2_);
+}
+
+} // namespace morvelxd

@@ -1,0 +1,160 @@
+#pragma once
+// Keeps this rank's ghost copies of lattice nodes current under MPI and owns
+// the fluid-joint and sub-lattice ghost exchanges.
+//
+// Maps (buildGhostMaps, collective, once per cycle): every boundary lattice
+// spring (segment rule 2) puts its end in this rank's box into the send
+// list of every neighbour rank the spring crosses; with a sub-lattice
+// margin, every real node inside a neighbour's box widened by the margin
+// (inclusive faces) goes to that neighbour as well. A node stands once per
+// destination. Counts are swapped with every neighbour rank (zero
+// included), so a one-sided relation still meets a receive; then the send
+// lists travel as global ids (tag 3229) and the receiver maps them to its
+// local indices in the order received, so both sides agree on every slot.
+//
+// Exchange (communicateNodeForces, collective): one 64-byte slot per node
+// (NodeSlot), packed and unpacked on the worker pool with no lookup or
+// allocation per node, one message per neighbour and direction (tag 3335),
+// sends posted in ascending rank, receives in the same order.
+//   Forces:      force and moment sums (N, N m), intact-spring count, the
+//                cluster flag (state bit InCluster, written under the
+//                node's lock) and the cluster as its id (-1: none; the
+//                receiver takes entry id - 1 of its cluster list).
+//   Temperature: the thermal node sum and the contribution count.
+//   Pressure:    the matrix-flow node sum and the contribution count.
+//
+// Failures: a null or uninitialised domain leaves errorMessage and no
+// sibling exchanges (every operation then does nothing); a build without
+// nodes or springs leaves errorMessage and the old maps; a build that finds
+// a destination which is not a neighbour or receives an id that names no
+// node here leaves errorMessage on every rank, empty maps on every rank, and
+// returns false; a receive that fails or comes short throws Exception
+// naming both ranks and the byte counts, after every send completed; a
+// cluster id beyond the receiver's cluster list throws std::out_of_range
+// from the unpack pass.
+
+#include "core/IMPIDomain.h"
+#include "core/MultiContainer.h"
+
+#include <mpi.h>
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace morvel {
+class ThreadPool;
+}
+
+namespace morvellattice {
+class Clust;
+class FJoint;
+class NodeArray;
+class SpringList;
+} // namespace morvellattice
+
+namespace morvelxd {
+
+class FJointCommGhost;
+class MPIDomainSimple;
+class SBCommGhost;
+
+class DomainCommGhost final : public IDomainInterComm {
+public:
+    // One node's values in a message (native layout).
+    struct NodeSlot {
+        double value[6];     // Forces: force x y z, moment x y z; else value[0] the node sum
+        int32_t count;       // intact-spring count or contribution count
+        int32_t clusterFlag; // Forces: 1 in a cluster
+        int32_t clusterId;   // Forces: -1 without cluster
+        int32_t unused;
+    };
+    static_assert(sizeof(NodeSlot) == 64, "a node slot is 64 bytes");
+
+    struct RankCount {
+        int32_t rank;
+        int32_t count;
+    };
+
+    using BNodeMap = std::vector<int64_t>;
+    using BNodeMapMulti = morvel::MultiContainer<int64_t, BNodeMap>;
+
+    static constexpr int countTag = 3200;
+    static constexpr int idTag = 3229;
+    static constexpr int valueTag = 3335;
+
+    static QString name() { return QStringLiteral("DomainInterCommunicatorGhostNodes"); }
+
+    // joints: the fluid network's joint list; subLatticeNodes: the
+    // sub-lattice's node array (either may be null: that sibling then
+    // refuses its work, as its own constructor says).
+    DomainCommGhost(MPIDomainSimple* domain, morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
+                    morvellattice::NodeArray* subLatticeNodes);
+    ~DomainCommGhost() override;
+    DomainCommGhost(const DomainCommGhost&) = delete;
+    DomainCommGhost& operator=(const DomainCommGhost&) = delete;
+
+    QString getName() const override { return name(); }
+    const QString& errorMessage() const { return errorMessage_; }
+
+    // Pack and unpack run on pool; null runs them inline.
+    void setPool(morvel::ThreadPool* pool) { pool_ = pool; }
+    // The lattice the node exchange works on; clusters resolve cluster ids.
+    void setLattice(morvellattice::NodeArray* nodes, const morvellattice::SpringList* springs,
+                    const std::vector<morvellattice::Clust*>* clusters);
+
+    // Builds the node maps and buffers from the lattice set by setLattice;
+    // subLatticeMargin (m) non-null adds the margin nodes. Collective with
+    // two or more ranks, nothing with one. False with errorMessage when
+    // the build was refused.
+    bool buildGhostMaps(const double* subLatticeMargin);
+
+    void communicateNodeForces(MechNodeValues kind) override;
+
+    void communicateFJ() override;
+    void communicateImplicitFJ() override;
+    void communicateFJTemp() override;
+    void dumpFJCommMaps() override;
+    void communicateSB() override;
+    void updateFJMultiMaps() override;
+    void updateSBMultiMaps() override;
+    using IDomainInterComm::addPipeToMaps;
+    void addPipeToMaps(morvellattice::Pipe* pipe) override;
+    void addSpringSBToMaps(morvellattice::SpringSB* spring) override;
+    void removeSpringNodesSB(morvellattice::SpringSB* spring) override;
+    void removeFJoint(morvellattice::FJoint* joint) override;
+    void removePipeJoints(morvellattice::Pipe* pipe) override;
+
+    FJointCommGhost* fjointComm() const { return fjointComm_.get(); }
+    SBCommGhost* sbComm() const { return sbComm_.get(); }
+    const BNodeMap& sendNodes() const { return sendNodes_; }
+    const BNodeMap& receiveNodes() const { return receiveNodes_; }
+    const std::vector<RankCount>& sendRanks() const { return sendRanks_; }
+    const std::vector<RankCount>& receiveRanks() const { return receiveRanks_; }
+
+private:
+    bool split() const;
+    void reset();
+    // Empties the maps and sets errorMessage on every rank when any rank
+    // reports a refusal (own non-empty); collective.
+    bool agree(const QString& own);
+
+    MPIDomainSimple* domain_ = nullptr; // not owned
+    std::unique_ptr<FJointCommGhost> fjointComm_;
+    std::unique_ptr<SBCommGhost> sbComm_;
+    BNodeMapMulti sendNodes_;
+    BNodeMapMulti receiveNodes_;
+    std::vector<RankCount> sendRanks_;    // ascending rank, every neighbour
+    std::vector<RankCount> receiveRanks_; // the ranks of sendRanks_, in its order
+    std::vector<NodeSlot> sendBuffer_;    // slot i for sendNodes_[i]
+    std::vector<NodeSlot> receiveBuffer_; // slot i for receiveNodes_[i]
+    std::vector<MPI_Request> requests_;   // one per send rank
+    QString errorMessage_;
+    morvel::ThreadPool* pool_ = nullptr;
+    morvellattice::NodeArray* nodes_ = nullptr;
+    const morvellattice::SpringList* springs_ = nullptr;
+    const std::vector<morvellattice::Clust*>* clusters_ = nullptr;
+};
+
+} // namespace morvelxd
