@@ -93,10 +93,10 @@ struct Sums {
 
 class Balance {
 public:
-    // The free axes and weights on the worker pool, node by node; with
-    // terms, the corrected springs too (a measure needs none). A failure
-    // is the serial one: the lowest failing index is done again here.
-    Balance(const Lattice& lattice, const Global& model, bool withTerms = true) : lattice_(lattice) {
+    // The free axes and weights on the worker pool, node by node; the
+    // corrected springs follow with collectTerms, where there is a force to
+    // balance. A null node gives the serial error, of the lowest one.
+    explicit Balance(const Lattice& lattice, const Global& model) : lattice_(lattice) {
         const size_t n = size_t(lattice.nodeCount());
         spin_ = lattice.runSettings().spin;
         free_.assign(n, 0);
@@ -134,7 +134,6 @@ public:
                 }
                 return n;
             });
-        if (withTerms) collectTerms(model);
     }
 
     // The sums of the springs' forces and the weights at the free axes of
@@ -225,46 +224,6 @@ public:
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
 
-private:
-    static void mask(DVect3& f, DVect3& m, FreeMask free) {
-        for (int a = 0; a < 3; ++a) {
-            if (!(free & translation(a))) f[a] = 0.0;
-            if (!(free & rotation(a))) m[a] = 0.0;
-        }
-    }
-
-    FreeMask freeAxes(const Node& node, int32_t looseCriterion) const {
-        const uint64_t s = node.state();
-        FreeMask m = 0;
-        for (int a = 0; a < 3; ++a)
-            if (!(s & fixedAxis[a])) m |= translation(a);
-        // The law of motion holds the rotation of a loose node.
-        if (spin_ && node.connectionCount() > looseCriterion) m |= rotation(0) | rotation(1) | rotation(2);
-        return m;
-    }
-
-    // The term of spring s, false when it corrects nothing: an intact
-    // spring without joint, flat joint or spring model that applies a
-    // force, of nonzero length and weight.
-    bool termOf(const SpringML* s, const Global& model, Term& t) const {
-        if (!s || s->hasFlag(appliesNoForce | Spring::SUB_LATTICE) || s->getBrokenState() != 0) return false;
-        if (s->kindMask() & (SpringStore::Joint | SpringStore::FlatJoint | SpringStore::Model)) return false;
-        t.end1 = int32_t(s->end1());
-        t.end2 = int32_t(s->end2());
-        const Node& a = lattice_.nodeAt(s->end1());
-        const Node& b = lattice_.nodeAt(s->end2());
-        const DVect3 d = a.pos() - b.pos();
-        const double length = d.mag();
-        if (!(length > 0.0)) return false;
-        const bool facet = hasFacet(*s);
-        const double area =
-            facet ? s->area_ : Spring::latticeContactArea(model, 0.5 * (a.sizeFactor() + b.sizeFactor()), length);
-        t.arms = armsOf(*s, a.pos(), b.pos(), facet);
-        t.inverseLength = 1.0 / length;
-        t.weight = area / length;
-        return t.weight > 0.0;
-    }
-
     // The terms and the lists of them at every node, in two passes over the
     // springs on the worker pool: the terms of each block counted, then,
     // from the block's first term number, made and numbered in spring
@@ -346,6 +305,46 @@ private:
                 std::sort(entries_.begin() + offsets_[i], entries_.begin() + offsets_[i + 1]);
             return n;
         });
+    }
+
+private:
+    static void mask(DVect3& f, DVect3& m, FreeMask free) {
+        for (int a = 0; a < 3; ++a) {
+            if (!(free & translation(a))) f[a] = 0.0;
+            if (!(free & rotation(a))) m[a] = 0.0;
+        }
+    }
+
+    FreeMask freeAxes(const Node& node, int32_t looseCriterion) const {
+        const uint64_t s = node.state();
+        FreeMask m = 0;
+        for (int a = 0; a < 3; ++a)
+            if (!(s & fixedAxis[a])) m |= translation(a);
+        // The law of motion holds the rotation of a loose node.
+        if (spin_ && node.connectionCount() > looseCriterion) m |= rotation(0) | rotation(1) | rotation(2);
+        return m;
+    }
+
+    // The term of spring s, false when it corrects nothing: an intact
+    // spring without joint, flat joint or spring model that applies a
+    // force, of nonzero length and weight.
+    bool termOf(const SpringML* s, const Global& model, Term& t) const {
+        if (!s || s->hasFlag(appliesNoForce | Spring::SUB_LATTICE) || s->getBrokenState() != 0) return false;
+        if (s->kindMask() & (SpringStore::Joint | SpringStore::FlatJoint | SpringStore::Model)) return false;
+        t.end1 = int32_t(s->end1());
+        t.end2 = int32_t(s->end2());
+        const Node& a = lattice_.nodeAt(s->end1());
+        const Node& b = lattice_.nodeAt(s->end2());
+        const DVect3 d = a.pos() - b.pos();
+        const double length = d.mag();
+        if (!(length > 0.0)) return false;
+        const bool facet = hasFacet(*s);
+        const double area =
+            facet ? s->area_ : Spring::latticeContactArea(model, 0.5 * (a.sizeFactor() + b.sizeFactor()), length);
+        t.arms = armsOf(*s, a.pos(), b.pos(), facet);
+        t.inverseLength = 1.0 / length;
+        t.weight = area / length;
+        return t.weight > 0.0;
     }
 
     // Motion of the contact point, end 1 against end 2, for translations
@@ -471,7 +470,7 @@ private:
 } // namespace
 
 InitialForceBalance::Imbalance InitialForceBalance::measure(const Lattice& lattice, const Global& model) {
-    const Balance balance(lattice, model, false);
+    const Balance balance(lattice, model);
     Sums r;
     Imbalance out;
     balance.residual(r, &out);
@@ -486,7 +485,9 @@ InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, cons
         Balance balance(lattice, model);
         balance.residual(r, &out.before);
         out.after = out.before;
-        if (out.before.typicalForce == 0.0 || balance.correctedCount() == 0) return out;
+        if (out.before.typicalForce == 0.0) return out;
+        balance.collectTerms(model);
+        if (balance.correctedCount() == 0) return out;
         const int64_t it = balance.solve(lattice, r, out.before.typicalForce, model.geometry().resolution);
         out.iterations = it < 0 ? -it : it;
         out.converged = it >= 0;

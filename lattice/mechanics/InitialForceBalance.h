@@ -33,8 +33,9 @@
 // passes over the springs (counted per block, then made and numbered in
 // spring order) and each node's list of terms sorted into spring order; a
 // spring ending outside the nodes raises Lattice::nodeAt's range error, of
-// the lowest such spring, before any force changes. measure() collects no
-// terms. One
+// the lowest such spring, before any force changes. The terms are
+// collected only when there is a force to balance; measure() needs none.
+// One
 // iteration costs about one force-displacement pass; the 4 m sample takes
 // 271 of them. The solve stops once every free axis
 // is below 1e-10 of the mean spring force (moments: times the resolution),
