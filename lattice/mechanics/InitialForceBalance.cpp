@@ -5,6 +5,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/BlockPass.h"
 #include "core/JointProp.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
@@ -21,6 +22,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -91,40 +93,47 @@ struct Sums {
 
 class Balance {
 public:
-    Balance(const Lattice& lattice, const Global& model) : lattice_(lattice) {
-        const int64_t n = lattice.nodeCount();
+    // The free axes and weights on the worker pool, node by node; the
+    // corrected springs follow with collectTerms, where there is a force to
+    // balance. A null node gives the serial error, of the lowest one.
+    explicit Balance(const Lattice& lattice, const Global& model) : lattice_(lattice) {
+        const size_t n = size_t(lattice.nodeCount());
         spin_ = lattice.runSettings().spin;
-        free_.assign(size_t(n), 0);
-        bool heldAlongZ = false;
+        free_.assign(n, 0);
         const int32_t looseCriterion = model.mechanics().looseNodeCriterion;
-        for (int64_t i = 0; i < n; ++i) {
-            const Node& node = lattice.nodeAt(i);
-            const uint64_t s = node.state();
-            if (s & leftInPlace) continue;
-            FreeMask m = 0;
-            for (int a = 0; a < 3; ++a)
-                if (!(s & fixedAxis[a])) m |= translation(a);
-            // The law of motion holds the rotation of a loose node.
-            if (spin_ && node.connectionCount() > looseCriterion) m |= rotation(0) | rotation(1) | rotation(2);
-            if (s & fixedAxis[2]) heldAlongZ = true;
-            free_[size_t(i)] = m;
-        }
+        std::atomic<bool> heldAlongZ{false};
+        const NodeArray& nodes = lattice.nodeArray();
+        const size_t nodeBlock = blockFor(n);
+        const size_t badNode = runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
+            bool held = false;
+            for (size_t i = from; i < to; ++i) {
+                const Node* node = nodes[i];
+                if (!node) return i;
+                if (node->state() & leftInPlace) continue;
+                free_[i] = freeAxes(*node, looseCriterion);
+                held |= (node->state() & fixedAxis[2]) != 0;
+            }
+            if (held) heldAlongZ.store(true, std::memory_order_relaxed);
+            return n;
+        });
+        if (badNode < n) lattice.nodeAt(int64_t(badNode)); // raises the serial error
         measured_ = free_;
         // The weight of the next steps (the law of motion's preload), where
         // something can carry it.
-        nodeWeight_.assign(size_t(n), 0.0);
+        nodeWeight_.assign(n, 0.0);
         const double g = model.mechanics().gravity;
         const auto& materials = lattice.runSettings().materials;
-        if (g != 0.0 && heldAlongZ && !model.calibration().calibrationMode) {
-            for (int64_t i = 0; i < n; ++i) {
-                const Node& node = lattice.nodeAt(i);
-                const int32_t m = node.material();
-                if (m < 0 || size_t(m) >= materials.size()) continue;
-                const double sf = node.sizeFactor();
-                nodeWeight_[size_t(i)] = -g * materials[size_t(m)].mass * sf * sf * sf;
-            }
-        }
-        collectTerms(model);
+        if (g != 0.0 && heldAlongZ.load() && !model.calibration().calibrationMode)
+            runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i) {
+                    const Node& node = *nodes[i];
+                    const int32_t m = node.material();
+                    if (m < 0 || size_t(m) >= materials.size()) continue;
+                    const double sf = node.sizeFactor();
+                    nodeWeight_[i] = -g * materials[size_t(m)].mass * sf * sf * sf;
+                }
+                return n;
+            });
     }
 
     // The sums of the springs' forces and the weights at the free axes of
@@ -138,6 +147,7 @@ public:
         for (const SpringML* s : springs) {
             if (!s || s->hasFlag(appliesNoForce)) continue;
             const size_t e1 = size_t(s->end1()), e2 = size_t(s->end2());
+            if (e1 >= n || e2 >= n) lattice_.nodeAt(e1 >= n ? s->end1() : s->end2()); // raises the range error
             const DVect3& F = s->normalForceRef();
             r.force[e1] -= F;
             r.force[e2] += F;
@@ -214,6 +224,89 @@ public:
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
 
+    // The terms and the lists of them at every node, in two passes over the
+    // springs on the worker pool: the terms of each block counted, then,
+    // from the block's first term number, made and numbered in spring
+    // order; the node lists are sorted, so all is as a serial pass makes it.
+    void collectTerms(const Global& model) {
+        if (lattice_.nodeCount() > int64_t(INT32_MAX))
+            throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
+        const SpringList& springs = lattice_.stores().springs;
+        const size_t count = springs.size();
+        termOf_.assign(count, -1);
+        const size_t block = blockFor(count);
+        std::vector<int64_t> firstTerm((count + block - 1) / block + 1, 0);
+        const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
+            int64_t made = 0;
+            size_t k = from;
+            try {
+                Term t;
+                for (; k < to; ++k)
+                    made += termOf(springs[k], model, t) ? 1 : 0;
+            } catch (...) {
+                return k;
+            }
+            firstTerm[from / block + 1] = made;
+            return count;
+        });
+        if (bad < count) {
+            Term t;
+            termOf(springs[bad], model, t); // raises the serial error
+        }
+        for (size_t b = 1; b < firstTerm.size(); ++b)
+            firstTerm[b] += firstTerm[b - 1];
+        const int64_t termCount = firstTerm.back();
+        if (termCount > int64_t(INT32_MAX))
+            throw Exception("Initial force balance: %1 springs are too many for its node lists", termCount);
+        terms_.resize(size_t(termCount));
+        springOf_.resize(size_t(termCount));
+        runBlocks(count, block, [&](size_t from, size_t to) {
+            int64_t next = firstTerm[from / block];
+            Term t;
+            for (size_t k = from; k < to; ++k)
+                if (termOf(springs[k], model, t)) {
+                    termOf_[k] = int32_t(next);
+                    terms_[size_t(next)] = t;
+                    springOf_[size_t(next)] = int64_t(k);
+                    ++next;
+                }
+            return count;
+        });
+        termForce_.assign(terms_.size(), DVect3());
+
+        // Entries offsets_[i] .. offsets_[i + 1] of node i in spring order:
+        // 2 k for end 1 and 2 k + 1 for end 2 of term k. Integer counts and
+        // slots taken in any order, then each node's entries sorted.
+        const size_t n = free_.size();
+        const size_t termBlock = blockFor(terms_.size());
+        offsets_.assign(n + 1, 0);
+        runBlocks(terms_.size(), termBlock, [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                __atomic_fetch_add(&offsets_[size_t(terms_[k].end1) + 1], 1, __ATOMIC_RELAXED);
+                __atomic_fetch_add(&offsets_[size_t(terms_[k].end2) + 1], 1, __ATOMIC_RELAXED);
+            }
+            return terms_.size();
+        });
+        for (size_t i = 0; i < n; ++i)
+            offsets_[i + 1] += offsets_[i];
+        entries_.assign(size_t(offsets_[n]), 0);
+        std::vector<int64_t> next(offsets_.begin(), offsets_.end() - 1);
+        runBlocks(terms_.size(), termBlock, [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                entries_[size_t(__atomic_fetch_add(&next[size_t(terms_[k].end1)], 1, __ATOMIC_RELAXED))] =
+                    uint32_t(2 * k);
+                entries_[size_t(__atomic_fetch_add(&next[size_t(terms_[k].end2)], 1, __ATOMIC_RELAXED))] =
+                    uint32_t(2 * k + 1);
+            }
+            return terms_.size();
+        });
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                std::sort(entries_.begin() + offsets_[i], entries_.begin() + offsets_[i + 1]);
+            return n;
+        });
+    }
+
 private:
     static void mask(DVect3& f, DVect3& m, FreeMask free) {
         for (int a = 0; a < 3; ++a) {
@@ -222,57 +315,36 @@ private:
         }
     }
 
-    // The intact springs without joint, flat joint or spring model that
-    // apply a force, and the lists of them at every node.
-    void collectTerms(const Global& model) {
-        if (lattice_.nodeCount() > int64_t(INT32_MAX))
-            throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
-        const SpringList& springs = lattice_.stores().springs;
-        termOf_.assign(springs.size(), -1);
-        for (size_t k = 0; k < springs.size(); ++k) {
-            const SpringML* s = springs[k];
-            if (!s || s->hasFlag(appliesNoForce | Spring::SUB_LATTICE) || s->getBrokenState() != 0) continue;
-            if (s->kindMask() & (SpringStore::Joint | SpringStore::FlatJoint | SpringStore::Model)) continue;
-            Term t;
-            t.end1 = int32_t(s->end1());
-            t.end2 = int32_t(s->end2());
-            const Node& a = lattice_.nodeAt(t.end1);
-            const Node& b = lattice_.nodeAt(t.end2);
-            const DVect3 d = a.pos() - b.pos();
-            const double length = d.mag();
-            if (!(length > 0.0)) continue;
-            const bool facet = hasFacet(*s);
-            const double area =
-                facet ? s->area_ : Spring::latticeContactArea(model, 0.5 * (a.sizeFactor() + b.sizeFactor()), length);
-            t.arms = armsOf(*s, a.pos(), b.pos(), facet);
-            t.inverseLength = 1.0 / length;
-            t.weight = area / length;
-            if (!(t.weight > 0.0)) continue;
-            termOf_[k] = int32_t(terms_.size());
-            terms_.push_back(t);
-            springOf_.push_back(int64_t(k));
-        }
-        termForce_.assign(terms_.size(), DVect3());
-        if (terms_.size() > size_t(INT32_MAX))
-            throw Exception("Initial force balance: %1 springs are too many for its node lists",
-                            int64_t(terms_.size()));
+    FreeMask freeAxes(const Node& node, int32_t looseCriterion) const {
+        const uint64_t s = node.state();
+        FreeMask m = 0;
+        for (int a = 0; a < 3; ++a)
+            if (!(s & fixedAxis[a])) m |= translation(a);
+        // The law of motion holds the rotation of a loose node.
+        if (spin_ && node.connectionCount() > looseCriterion) m |= rotation(0) | rotation(1) | rotation(2);
+        return m;
+    }
 
-        // Entries offsets_[i] .. offsets_[i + 1] of node i in spring order:
-        // 2 k for end 1 and 2 k + 1 for end 2 of term k.
-        const size_t n = free_.size();
-        offsets_.assign(n + 1, 0);
-        for (const Term& t : terms_) {
-            ++offsets_[size_t(t.end1) + 1];
-            ++offsets_[size_t(t.end2) + 1];
-        }
-        for (size_t i = 0; i < n; ++i)
-            offsets_[i + 1] += offsets_[i];
-        entries_.assign(size_t(offsets_[n]), 0);
-        std::vector<int64_t> next(offsets_.begin(), offsets_.end() - 1);
-        for (size_t k = 0; k < terms_.size(); ++k) {
-            entries_[size_t(next[size_t(terms_[k].end1)]++)] = uint32_t(2 * k);
-            entries_[size_t(next[size_t(terms_[k].end2)]++)] = uint32_t(2 * k + 1);
-        }
+    // The term of spring s, false when it corrects nothing: an intact
+    // spring without joint, flat joint or spring model that applies a
+    // force, of nonzero length and weight.
+    bool termOf(const SpringML* s, const Global& model, Term& t) const {
+        if (!s || s->hasFlag(appliesNoForce | Spring::SUB_LATTICE) || s->getBrokenState() != 0) return false;
+        if (s->kindMask() & (SpringStore::Joint | SpringStore::FlatJoint | SpringStore::Model)) return false;
+        t.end1 = int32_t(s->end1());
+        t.end2 = int32_t(s->end2());
+        const Node& a = lattice_.nodeAt(s->end1());
+        const Node& b = lattice_.nodeAt(s->end2());
+        const DVect3 d = a.pos() - b.pos();
+        const double length = d.mag();
+        if (!(length > 0.0)) return false;
+        const bool facet = hasFacet(*s);
+        const double area =
+            facet ? s->area_ : Spring::latticeContactArea(model, 0.5 * (a.sizeFactor() + b.sizeFactor()), length);
+        t.arms = armsOf(*s, a.pos(), b.pos(), facet);
+        t.inverseLength = 1.0 / length;
+        t.weight = area / length;
+        return t.weight > 0.0;
     }
 
     // Motion of the contact point, end 1 against end 2, for translations
@@ -413,7 +485,9 @@ InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, cons
         Balance balance(lattice, model);
         balance.residual(r, &out.before);
         out.after = out.before;
-        if (out.before.typicalForce == 0.0 || balance.correctedCount() == 0) return out;
+        if (out.before.typicalForce == 0.0) return out;
+        balance.collectTerms(model);
+        if (balance.correctedCount() == 0) return out;
         const int64_t it = balance.solve(lattice, r, out.before.typicalForce, model.geometry().resolution);
         out.iterations = it < 0 ? -it : it;
         out.converged = it >= 0;

@@ -28,7 +28,14 @@
 // Conjugate gradients with a Jacobi preconditioner. K x takes two passes on
 // the worker pool, each spring's W d once, then every node's sum over its
 // springs in spring order; the dot products run in node order on the
-// calling thread: the result does not depend on the number of threads. One
+// calling thread: the result does not depend on the number of threads. The
+// set-up runs on the pool too: the free axes node by node, the terms in two
+// passes over the springs (counted per block, then made and numbered in
+// spring order) and each node's list of terms sorted into spring order; a
+// spring ending outside the nodes raises Lattice::nodeAt's range error, of
+// the lowest such spring, before any force changes. The terms are
+// collected only when there is a force to balance; measure() needs none.
+// One
 // iteration costs about one force-displacement pass; the 4 m sample takes
 // 271 of them. The solve stops once every free axis
 // is below 1e-10 of the mean spring force (moments: times the resolution),

@@ -18,12 +18,14 @@
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,9 +53,9 @@ struct StressedCube {
     ModelData model;
     Global* global = nullptr;
 
-    explicit StressedCube(const Case& c, int poolThreads = 12) {
+    explicit StressedCube(const Case& c, int poolThreads = 12, double side = edge) {
         rockcube::describeOneRockCube(model);
-        model.length = model.width = model.height = edge;
+        model.length = model.width = model.height = side;
         model.useVoronoi = c.voronoi;
         model.rollerFarFieldBoundary = c.roller;
         model.spin = c.spin;
@@ -216,5 +218,71 @@ TEST(InitialForceBalance, tractionsAloneDoNotBalanceThePackingAndTheFaces) {
             EXPECT_EQ(built[threads ? 1 : 0], cube.springForces());
         }
         EXPECT_EQ(built[0], built[1]);
+    }
+}
+
+// The set-up (free axes, terms, node lists) runs on the worker pool: on a
+// cube of more nodes and springs than a pool block, the balanced forces,
+// the solve's iterations and the imbalances are the same bits with no pool
+// and with 1, 2 and 8 threads, with rotations and weight and without.
+// Before that, two springs ending outside the nodes give the serial error,
+// of the lower one, and leave every force as it was.
+TEST(InitialForceBalance, sameBitsAtAnyThreadCount) {
+    pooltest::PoolScope pool;
+    constexpr double side = 3.6; // m: 18^3 nodes, some 40,000 springs
+    for (const Case* c : {&cases[4], &cases[5]}) {
+        SCOPED_TRACE(c->name);
+        std::vector<DVect3> serial;
+        InitialForceBalance::Outcome first;
+        for (const uint32_t threads : {0u, 1u, 2u, 8u}) {
+            SCOPED_TRACE(threads);
+            StressedCube cube(*c, int(threads), side);
+            Lattice& lattice = cube.lattice();
+            const int64_t nodes = lattice.nodeCount();
+            ASSERT_GT(nodes, 5000);
+            SpringList& springs = lattice.stores().springs;
+            ASSERT_GT(springs.size(), 30000u);
+            ASSERT_EQ(threads, morvel::ThreadPool::global_ ? morvel::ThreadPool::global_->getNumberOfThreads() : 0u);
+            lattice.assignInSituStresses(*cube.global, cube.model, &springs, nullptr, lattice.nodeArray(), false);
+            const std::vector<DVect3> loaded = cube.springForces();
+
+            const int64_t end1 = springs[28001]->end1(), end2 = springs[9002]->end2();
+            springs[28001]->setEnd1(nodes + 7);
+            springs[9002]->setEnd2(nodes + 3);
+            std::string error;
+            try {
+                InitialForceBalance::balance(lattice, *cube.global);
+            } catch (const std::out_of_range& e) {
+                error = e.what();
+            }
+            springs[28001]->setEnd1(end1);
+            springs[9002]->setEnd2(end2);
+            EXPECT_EQ("Node index " + std::to_string(nodes + 3) + " is not below the count " + std::to_string(nodes),
+                      error);
+            EXPECT_EQ(loaded, cube.springForces());
+
+            const InitialForceBalance::Outcome o = InitialForceBalance::balance(lattice, *cube.global);
+            EXPECT_TRUE(o.converged);
+            EXPECT_GT(o.iterations, 10);
+            EXPECT_GT(o.balancedSprings, 30000);
+            const std::vector<DVect3> balanced = cube.springForces();
+            EXPECT_NE(loaded, balanced);
+            if (threads == 0) {
+                serial = balanced;
+                first = o;
+                continue;
+            }
+            ASSERT_EQ(serial.size(), balanced.size());
+            const auto differ = std::mismatch(serial.begin(), serial.end(), balanced.begin());
+            EXPECT_EQ(serial.end(), differ.first) << "spring " << (differ.first - serial.begin());
+            EXPECT_EQ(first.iterations, o.iterations);
+            EXPECT_EQ(first.balancedSprings, o.balancedSprings);
+            for (const auto& [a, b] : {std::pair{first.before, o.before}, std::pair{first.after, o.after}}) {
+                EXPECT_EQ(a.force, b.force);
+                EXPECT_EQ(a.moment, b.moment);
+                EXPECT_EQ(a.node, b.node);
+                EXPECT_EQ(a.typicalForce, b.typicalForce);
+            }
+        }
     }
 }
