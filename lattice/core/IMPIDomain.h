@@ -145,6 +145,7 @@ public:
     virtual void communicateFJ() = 0;
     virtual void communicateImplicitFJ() = 0;
     virtual void communicateFJTemp() = 0;
+    virtual void communicateFJPressure() = 0;
     virtual void dumpFJCommMaps() = 0;
     virtual void communicateSB() = 0;
     // Rebuilds the send and receive lists of the fluid-joint ghost exchange
@@ -157,6 +158,7 @@ public:
     virtual void addFJointToMaps(int64_t local) { (void)local; }
     virtual void addPipeToMaps(int64_t local) { (void)local; }
     // Boundary entities by pointer; null: nothing.
+    virtual void addFJointToMaps(morvellattice::FJoint* joint) = 0;
     virtual void addPipeToMaps(morvellattice::Pipe* pipe) = 0;
     virtual void addSpringSBToMaps(morvellattice::SpringSB* spring) = 0;
     // Both end nodes of the spring leave the sub-lattice maps.

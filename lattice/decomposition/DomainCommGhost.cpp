@@ -376,6 +376,10 @@ void DomainCommGhost::communicateImplicitFJ() {
     if (split() && fjointComm_) fjointComm_->communicateImplicitData(pool_);
 }
 
+void DomainCommGhost::communicateFJPressure() {
+    if (split() && fjointComm_) fjointComm_->communicatePressure(pool_);
+}
+
 void DomainCommGhost::communicateFJTemp() {
     if (split() && fjointComm_) fjointComm_->communicateTemp(pool_);
 }
@@ -398,6 +402,10 @@ void DomainCommGhost::updateSBMultiMaps() {
     if (!sbComm_) return;
     sbComm_->updateSendMultiMap();
     sbComm_->updatReceiveMultiMap();
+}
+
+void DomainCommGhost::addFJointToMaps(morvellattice::FJoint* joint) {
+    if (fjointComm_) fjointComm_->addFJoint(joint);
 }
 
 void DomainCommGhost::addPipeToMaps(morvellattice::Pipe* pipe) {

@@ -115,11 +115,14 @@ public:
     void communicateFJ() override;
     void communicateImplicitFJ() override;
     void communicateFJTemp() override;
+    void communicateFJPressure() override;
     void dumpFJCommMaps() override;
     void communicateSB() override;
     void updateFJMultiMaps() override;
     void updateSBMultiMaps() override;
+    using IDomainInterComm::addFJointToMaps;
     using IDomainInterComm::addPipeToMaps;
+    void addFJointToMaps(morvellattice::FJoint* joint) override;
     void addPipeToMaps(morvellattice::Pipe* pipe) override;
     void addSpringSBToMaps(morvellattice::SpringSB* spring) override;
     void removeSpringNodesSB(morvellattice::SpringSB* spring) override;
