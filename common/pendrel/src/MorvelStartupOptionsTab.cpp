@@ -21,7 +21,7 @@ MorvelStartupOptionsTab::MorvelStartupOptionsTab(MorvelMainWindow* mainWindow, Q
     group->addButton(ui_->startNew, 3);
     group->addButton(ui_->doNothing, 4);
     if (QAbstractButton* b = group->button(project_)) b->setChecked(true);
-    connect(group, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &MorvelStartupOptionsTab::setProject);
+    connect(group, &QButtonGroup::idClicked, this, &MorvelStartupOptionsTab::setProject);
     ui_->splash->setChecked(splash_);
     connect(ui_->splash, &QCheckBox::toggled, this, &MorvelStartupOptionsTab::setSplash);
 }

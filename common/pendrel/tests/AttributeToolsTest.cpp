@@ -95,7 +95,9 @@ TEST(DVectEdit, readsThreeNumbersInAnyOfItsForms) {
     for (const Case& c : cases) {
         DVect3 v(9, 9, 9);
         EXPECT_EQ(c.ok, DVectEdit::read(c.typed, &v)) << c.typed;
-        if (c.ok) EXPECT_EQ(c.value, v) << c.typed;
+        if (c.ok) {
+            EXPECT_EQ(c.value, v) << c.typed;
+        }
     }
     DVectEdit edit(DVect3(0, 0, 1));
     EXPECT_EQ("(0,0,1)", edit.text());

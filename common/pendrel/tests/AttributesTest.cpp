@@ -97,7 +97,9 @@ TEST(CommandWords, AColourWordIsANameOrHexAndAnythingElseIsRefused) {
         QColor read;
         EXPECT_EQ(parseErrorCode([&] { read = colorutil::requireColor(w); }), c.code) << c.line;
         EXPECT_EQ(read, c.color) << c.line;
-        if (c.code == 0) EXPECT_EQ(w.position(), 1) << c.line;
+        if (c.code == 0) {
+            EXPECT_EQ(w.position(), 1) << c.line;
+        }
     }
 }
 

@@ -97,7 +97,9 @@ TEST(LegendDrawing, theFootShowsTheCustomerTitlesThatAreSet) {
         legend.setCustomerTitles(c.title1, c.title2);
         legend.renderFooter(canvas.painter);
         EXPECT_EQ(c.lines, legend.lines);
-        if (!c.lines.isEmpty()) EXPECT_GT(legend.getY(), 300); // at the foot of the 400 pixels
+        if (!c.lines.isEmpty()) {
+            EXPECT_GT(legend.getY(), 300); // at the foot of the 400 pixels
+        }
     }
 }
 
@@ -170,8 +172,12 @@ TEST(LegendInteraction, modeByTheEdgeOrCornerUnderThePointer) {
         floatingAtQuarter(legend);
         legend.setPlacement(c.placement);
         EXPECT_EQ(c.mode, legend.getModeFromPosition(&target, c.point));
-        if (c.mode == 1) EXPECT_EQ("Left Drag: move", legend.getInteractiveMessage());
-        if (c.mode >= 3) EXPECT_EQ("Left Drag: resize", legend.getInteractiveMessage());
+        if (c.mode == 1) {
+            EXPECT_EQ("Left Drag: move", legend.getInteractiveMessage());
+        }
+        if (c.mode >= 3) {
+            EXPECT_EQ("Left Drag: resize", legend.getInteractiveMessage());
+        }
     }
     Legend hidden(nullptr, false);
     floatingAtQuarter(hidden);

@@ -98,8 +98,9 @@ TEST(PlotItemListTest, RowsFollowTheItemsPlanesBoxesThenTheFixedRows) {
             EXPECT_EQ(quint64(quintptr(rows[i].object)),
                       r->data(PlotItemList::ObjectColumn, Qt::UserRole).toULongLong())
                 << i;
-            if (rows[i].colour.isValid())
+            if (rows[i].colour.isValid()) {
                 EXPECT_EQ(rows[i].colour, r->foreground(PlotItemList::TextColumn).color()) << i;
+            }
             EXPECT_EQ(Qt::ItemIsSelectable | Qt::ItemIsEnabled, r->flags()) << i;
         }
     };

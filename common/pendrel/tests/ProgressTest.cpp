@@ -65,7 +65,9 @@ TEST(Progress, startsUpdatesAfter100MsAndFinishes) {
     for (const Case& c : cases) {
         w.progress(c.per, "again");
         EXPECT_EQ(c.running, !bar->isHidden()) << c.per;
-        if (c.running) EXPECT_EQ(c.value, bar->value()) << c.per;
+        if (c.running) {
+            EXPECT_EQ(c.value, bar->value()) << c.per;
+        }
     }
 }
 

@@ -128,7 +128,9 @@ TEST(RangeDialogTest, OkAndCancelAskThePageForWhatChanged) {
         QDialogButtonBox* box = f.dialog->findChild<QDialogButtonBox*>("buttonBox");
         box->button(c.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         EXPECT_EQ(c.regenerates, regenerate.count()) << c.what;
-        if (c.ok) EXPECT_EQ(1, render.count()) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(1, render.count()) << c.what;
+        }
         f.settle();
         EXPECT_TRUE(f.dialog.isNull()) << c.what << ": the dialog deletes itself";
         EXPECT_EQ(c.elementsAfter, f.range->getNumberOfElements()) << c.what;

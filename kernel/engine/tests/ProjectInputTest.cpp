@@ -98,7 +98,9 @@ TEST(ConsoleEngineInput, aBadItemEndsTheRunWithItsMessageAndCode1) {
         const std::string message = c.message.toStdString();
         EXPECT_NE(std::string::npos, r.err.find(message)) << r.err;
         EXPECT_EQ(r.err.find(message), r.err.rfind(message)) << "shown once:\n" << r.err;
-        if (!c.notice.isEmpty()) EXPECT_NE(std::string::npos, r.out.find(c.notice.toStdString())) << r.out;
+        if (!c.notice.isEmpty()) {
+            EXPECT_NE(std::string::npos, r.out.find(c.notice.toStdString())) << r.out;
+        }
         EXPECT_EQ(std::string::npos, r.out.find("Running")) << r.out;
         EXPECT_EQ(QStringList{QStringLiteral("sample.xml")}, QDir(dir.path()).entryList(QDir::Files));
     }

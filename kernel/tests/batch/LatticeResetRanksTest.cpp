@@ -85,7 +85,9 @@ TEST(LatticeResetRanks, everyRankEndsTheStepAlikeWithOrWithoutGatheringTheModel)
             << "the temporary dataset and its folder are removed";
         EXPECT_EQ(before, s.kernel->getGlobal()) << "the split model stays in place";
         EXPECT_EQ(steps, s.kernel->stepCount());
-        if (c.done) EXPECT_EQ(7.0, s.kernel->simulationTime());
+        if (c.done) {
+            EXPECT_EQ(7.0, s.kernel->simulationTime());
+        }
         MPI_Barrier(MPI_COMM_WORLD);
     }
 }

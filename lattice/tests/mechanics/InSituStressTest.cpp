@@ -367,7 +367,9 @@ TEST(InSituStressAssignment, sameBitsAtAnyThreadCount) {
             EXPECT_TRUE(o.counts == o.expectedCounts);
             if (threads == 0) {
                 serial = o;
-                if (c.badNodes.empty()) EXPECT_GT(o.loaded, 10000u); // all but the open joints
+                if (c.badNodes.empty()) {
+                    EXPECT_GT(o.loaded, 10000u); // all but the open joints
+                }
                 continue;
             }
             EXPECT_EQ(o.failure, serial.failure);
