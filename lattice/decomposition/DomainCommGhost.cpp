@@ -1,5 +1,6 @@
 #include "decomposition/DomainCommGhost.h"
 
+#include "decomposition/CheckedReceive.h"
 #include "decomposition/FJointCommGhost.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "decomposition/SBCommGhost.h"
@@ -331,23 +332,9 @@ void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
     QString failure;
     at = 0;
     for (const RankCount& r : receiveRanks_) {
-        if (r.count > 0) {
-            const int expected = int(r.count * sizeof(NodeSlot));
-            MPI_Status status;
-            status.MPI_ERROR = MPI_SUCCESS;
-            const int rc =
-                MPI_Recv(receiveBuffer_.data() + at, expected, MPI_CHAR, r.rank, valueTag, MPI_COMM_WORLD, &status);
-            int received = -1;
-            if (rc == MPI_SUCCESS) MPI_Get_count(&status, MPI_CHAR, &received);
-            if (failure.isEmpty() && (rc != MPI_SUCCESS || received != expected))
-                failure = QStringLiteral("DomainCommGhost::communicateNodeForces: rank %1 expected %2 bytes from rank "
-                                         "%3 and received %4 (MPI code %5)")
-                              .arg(domain_->getRank())
-                              .arg(expected)
-                              .arg(r.rank)
-                              .arg(received)
-                              .arg(rc);
-        }
+        if (r.count > 0)
+            receiveChecked(receiveBuffer_.data() + at, int(r.count * sizeof(NodeSlot)), r.rank, valueTag,
+                           domain_->getRank(), "DomainCommGhost", "communicateNodeForces", failure);
         at += size_t(r.count);
     }
     if (!requests_.empty()) MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);

@@ -31,6 +31,7 @@
 // short of its buffer throws Exception naming both ranks (a short message
 // would otherwise leave stale slots unnoticed), after every send completed.
 
+#include "decomposition/CheckedReceive.h"
 #include "decomposition/MPIDomainSimple.h"
 
 #include "core/MultiContainer.h"
@@ -286,22 +287,9 @@ private:
             MPI_Isend(it->data(), int(it->size() * sizeof(Slot)), MPI_CHAR, it.key(), tag, MPI_COMM_WORLD,
                       &requests_[size_t(k)]);
         QString failure;
-        for (auto it = receive.begin(); it != receive.end(); ++it) {
-            const int expected = int(it->size() * sizeof(Slot));
-            MPI_Status status;
-            status.MPI_ERROR = MPI_SUCCESS;
-            const int rc = MPI_Recv(it->data(), expected, MPI_CHAR, it.key(), tag, MPI_COMM_WORLD, &status);
-            int received = -1;
-            if (rc == MPI_SUCCESS) MPI_Get_count(&status, MPI_CHAR, &received);
-            if (failure.isEmpty() && (rc != MPI_SUCCESS || received != expected))
-                failure = QStringLiteral("%1::%2: rank %3 expected %4 bytes from rank %5 and received %6 (MPI code %7)")
-                              .arg(owner_, function)
-                              .arg(domain_->getRank())
-                              .arg(expected)
-                              .arg(it.key())
-                              .arg(received)
-                              .arg(rc);
-        }
+        for (auto it = receive.begin(); it != receive.end(); ++it)
+            receiveChecked(it->data(), int(it->size() * sizeof(Slot)), it.key(), tag, domain_->getRank(), owner_,
+                           function, failure);
         if (k > 0) MPI_Waitall(k, requests_.data(), MPI_STATUSES_IGNORE);
         if (!failure.isEmpty()) throw Exception(failure);
     }
