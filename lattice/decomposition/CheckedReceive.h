@@ -13,8 +13,8 @@ namespace morvelxd {
 // failure's text goes to `failure`: "<owner>::<function>: rank <me>
 // expected <n> bytes from rank <from> and received <m> (MPI code <rc>)",
 // m = -1 when the receive itself failed; a later failure keeps it.
-inline void receiveChecked(void* into, int expected, int from, int tag, int me, const char* owner,
-                           const char* function, QString& failure) {
+inline void receiveChecked(void* into, int expected, int from, int tag, int me, const char* owner, const char* function,
+                           QString& failure) {
     MPI_Status status;
     status.MPI_ERROR = MPI_SUCCESS;
     const int rc = MPI_Recv(into, expected, MPI_CHAR, from, tag, MPI_COMM_WORLD, &status);
