@@ -416,6 +416,17 @@ const Schema<ParamDfn>& paramDfnItems() {
     return s;
 }
 
+const Schema<BatchSimulation>& batchPageItems() {
+    using B = BatchSimulation;
+    static const Item<B> items[] = {
+        {"saved files directory", at<&B::savedFilesDirectory>},
+        {"saved files base name", at<&B::savedFilesBaseName>},
+        Item<B>("batch", Kind::Group),
+    };
+    static const Schema<B> s(items);
+    return s;
+}
+
 const Schema<BatchSimulationData>& batchStepItems() {
     static const Schema<BatchSimulationData> s(kStep);
     return s;
@@ -432,6 +443,7 @@ const Schema<PostProcess>& postProcessItems() {
 }
 
 void addBatchItemNames(QSet<QString>& names) {
+    batchPageItems().addNames(names);
     batchStepItems().addNames(names);
     resetItems().addNames(names);
     postProcessItems().addNames(names);

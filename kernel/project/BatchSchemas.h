@@ -17,6 +17,7 @@
 
 namespace morvellattice {
 
+class BatchSimulation;
 class BatchSimulationData;
 class Param0BoreholeStageDesign;
 class ParametricStudyRun;
@@ -29,6 +30,9 @@ struct ResetLattice;
 
 namespace schema {
 
+// The page's own items: the saved-files folder and base name (its steps,
+// one group "batch" each, are the page's).
+const Schema<BatchSimulation>& batchPageItems();
 const Schema<BatchSimulationData>& batchStepItems();
 const Schema<ResetLattice>& resetItems();
 const Schema<PostProcess>& postProcessItems();

@@ -60,32 +60,22 @@ bool isFracturePropertiesGroup(const QString& name) {
     return ok;
 }
 
-// One fracture of a FracMan (fracman true) or rectangular set.
+// One fracture of a FracMan (fracman true) or rectangular set, its
+// properties through the set kind's fracture table.
 JointFracture readFracture(const Data& fracture, int position, bool fracman) {
+    const schema::Schema<JointFracture>& items = fracman ? schema::fracmanFractureItems() : schema::rectFractureItems();
     JointFracture f;
-    bool numbered = false;
-    int number = -1;
+    f.id = -1; // no "fracture number": the position
     for (const Data& c : fracture.children) {
         if (item::isAttribute(c)) continue;
         if (c.name.contains(QLatin1String("vertexes"))) {
             for (const Data& v : c.children)
                 if (!item::isAttribute(v)) f.vertexes.append(item::numbers(v));
         } else if (fracman ? c.name.contains(QLatin1String("properties")) : isFracturePropertiesGroup(c.name)) {
-            for (const Data& p : c.children) {
-                if (is(p, "aperture"))
-                    f.aperture = item::number(p);
-                else if (is(p, "normal stiffiness"))
-                    f.normalStiffness = item::number(p);
-                else if (is(p, "shear stiffiness"))
-                    f.shearStiffness = item::number(p);
-                else if (fracman && is(p, "fracture number")) {
-                    number = item::integer(p);
-                    numbered = true;
-                }
-            }
+            items.readAll(f, c);
         }
     }
-    f.id = numbered && number != -1 ? number : position;
+    if (f.id == -1) f.id = position;
     return f;
 }
 

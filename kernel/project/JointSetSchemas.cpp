@@ -228,6 +228,23 @@ const Item<X> kDxfSet[] = {
     Item<X>("triangles", Kind::Group),
 };
 
+using Fr = JointFracture;
+
+const Item<Fr> kFracmanFracture[] = {
+    {"fracture number", at<&Fr::id>},
+    {"aperture", at<&Fr::aperture>},
+    {"normal stiffiness", at<&Fr::normalStiffness>},
+    {"shear stiffiness", at<&Fr::shearStiffness>},
+};
+
+const Item<Fr> kRectFracture[] = {
+    {"aperture", at<&Fr::aperture>},
+    // Read, never written: a rectangular fracture is written with its
+    // aperture alone.
+    Item<Fr>("normal stiffiness", at<&Fr::normalStiffness>).older(),
+    Item<Fr>("shear stiffiness", at<&Fr::shearStiffness>).older(),
+};
+
 } // namespace
 
 const Schema<JointSetStat>& statJointSetItems() {
@@ -260,6 +277,16 @@ const Schema<JointSetDXF>& dxfJointSetItems() {
     return s;
 }
 
+const Schema<JointFracture>& fracmanFractureItems() {
+    static const Schema<JointFracture> s(kFracmanFracture);
+    return s;
+}
+
+const Schema<JointFracture>& rectFractureItems() {
+    static const Schema<JointFracture> s(kRectFracture);
+    return s;
+}
+
 void addJointSetItemNames(QSet<QString>& names) {
     statJointSetItems().addNames(names);
     kOptionalItems.addNames(names);
@@ -268,6 +295,8 @@ void addJointSetItemNames(QSet<QString>& names) {
     fracmanJointSetItems().addNames(names);
     rectJointSetItems().addNames(names);
     dxfJointSetItems().addNames(names);
+    fracmanFractureItems().addNames(names);
+    rectFractureItems().addNames(names);
 }
 
 } // namespace schema

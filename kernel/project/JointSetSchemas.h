@@ -13,7 +13,7 @@
 // distributions ("dip angle", "dip direction", "spacing", "aperture" and
 // the group "optional" with "area ratio" and "radius": value, spread and
 // name), its "single joint" groups, DFN point pairs, FracMan property
-// names, fractures and DXF faces. The aperture of the other kinds and the
+// names, the vertexes of fractures and DXF faces. The aperture of the other kinds and the
 // distributions of a single joint are values only: they read as the value
 // with no spread and no name, and are written as the value.
 
@@ -29,6 +29,7 @@ class JointSetDXF;
 class JointSetFracman;
 class JointSetRect;
 class JointSetStat;
+struct JointFracture;
 
 namespace schema {
 
@@ -40,6 +41,12 @@ const Schema<JointSetDFN>& dfnJointSetItems();
 const Schema<JointSetFracman>& fracmanJointSetItems();
 const Schema<JointSetRect>& rectJointSetItems();
 const Schema<JointSetDXF>& dxfJointSetItems();
+// The properties group of a fracture of a FracMan set (all four items
+// written) and of a rectangular set (its aperture written, the two
+// stiffnesses read only). A FracMan fracture's "fracture number" is its id;
+// the page gives a fracture with none, or with -1, its 1-based position.
+const Schema<JointFracture>& fracmanFractureItems();
+const Schema<JointFracture>& rectFractureItems();
 
 // Adds the item names of every joint-set table (older names included).
 void addJointSetItemNames(QSet<QString>& names);
