@@ -32,11 +32,6 @@ bool Kernel::resetLattice(bool fieldUnits, bool setFluidTimeStep, const ResetLat
     return LatticeResetRun(*this).run(fieldUnits, setFluidTimeStep, reset, folder, batch, study);
 }
 
-bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
-                                 ILattice* lattice, QStringList& lines) {
-    return LatticeResetRun(*this).settingsPhases(fieldUnits, setFluidTimeStep, reset, model, lattice, lines);
-}
-
 QStringList Kernel::runBatch(ModelData* model, BatchSimulation& batch, ParametricStudyData& study,
                              const QString& folder) {
     return BatchRun(*this).run(model, batch, study, folder);
