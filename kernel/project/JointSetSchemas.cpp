@@ -228,6 +228,25 @@ const Item<X> kDxfSet[] = {
     Item<X>("triangles", Kind::Group),
 };
 
+template <Distribution JointSetStat::*M> Distribution& distributionAt(JointSetStat& s) { return s.*M; }
+template <Distribution JointSetStat::*M> const Distribution& distributionOf(const JointSetStat& s) { return s.*M; }
+Distribution& apertureAt(JointSetStat& s) { return s.aperture; }
+const Distribution& apertureOf(const JointSetStat& s) { return s.distribution(); }
+
+const StatDistributionItem kStatDistributions[] = {
+    {"aperture", "jointset/properties/aperture", apertureAt, apertureOf},
+    {"dip angle", "jointset/properties/dip angle", distributionAt<&S::dipAngle>, distributionOf<&S::dipAngle>},
+    {"dip direction", "jointset/properties/dip direction", distributionAt<&S::dipDirection>,
+     distributionOf<&S::dipDirection>},
+    {"spacing", "jointset/properties/spacing", distributionAt<&S::spacing>, distributionOf<&S::spacing>},
+};
+
+const StatDistributionItem kOptionalDistributions[] = {
+    {"area ratio", "jointset/properties/optional area ration", distributionAt<&S::areaRatio>,
+     distributionOf<&S::areaRatio>},
+    {"radius", "jointset/properties/optional radius", distributionAt<&S::radius>, distributionOf<&S::radius>},
+};
+
 using Fr = JointFracture;
 
 const Item<Fr> kFracmanFracture[] = {
@@ -274,6 +293,22 @@ const Schema<JointSetRect>& rectJointSetItems() {
 
 const Schema<JointSetDXF>& dxfJointSetItems() {
     static const Schema<JointSetDXF> s(kDxfSet);
+    return s;
+}
+
+const StatDistributionItem* StatDistributionItems::find(const QString& name) const {
+    for (const StatDistributionItem& i : *this)
+        if (name == QLatin1String(i.name)) return &i;
+    return nullptr;
+}
+
+const StatDistributionItems& statDistributionItems() {
+    static const StatDistributionItems s(kStatDistributions);
+    return s;
+}
+
+const StatDistributionItems& optionalDistributionItems() {
+    static const StatDistributionItems s(kOptionalDistributions);
     return s;
 }
 

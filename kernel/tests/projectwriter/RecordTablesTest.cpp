@@ -828,15 +828,16 @@ TEST(PageTables, jointSetsOfEveryKindWithEveryItemSetReadBackEqual) {
     };
     const QDomElement statPrototype = prototype("jointsets");
     QStringList missing = unnamedItems(statPrototype, schema::statJointSetItems());
+    for (const schema::StatDistributionItem& d : schema::statDistributionItems())
+        if (!schema::statJointSetItems().find(QLatin1String(d.name))) missing << QLatin1String(d.name);
     for (QDomElement g = statPrototype.firstChildElement(QStringLiteral("group")); !g.isNull();
          g = g.nextSiblingElement(QStringLiteral("group"))) {
         const QString name = g.attribute(QStringLiteral("name"));
         if (name == QLatin1String("single joint")) missing << unnamedItems(g, schema::singleJointItems());
-        // "optional" holds two distributions the page reads.
+        // "optional" holds two distributions.
         for (QDomElement o = g.firstChildElement(); name == QLatin1String("optional") && !o.isNull();
              o = o.nextSiblingElement())
-            if (o.attribute(QStringLiteral("name")) != QLatin1String("area ratio") &&
-                o.attribute(QStringLiteral("name")) != QLatin1String("radius"))
+            if (!schema::optionalDistributionItems().find(o.attribute(QStringLiteral("name"))))
                 missing << o.attribute(QStringLiteral("name"));
     }
     missing << unnamedItems(prototype("DFN Joint Sets"), schema::dfnJointSetItems())
