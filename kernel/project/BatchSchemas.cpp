@@ -2,6 +2,8 @@
 
 #include "study/BatchSimulation.h"
 #include "study/Param0BoreholeStageDesign.h"
+#include "study/Param0SimSequence.h"
+#include "study/Param0StageDesign.h"
 #include "study/ParamDfn.h"
 #include "study/ParamFluid.h"
 #include "study/ParamMaterial.h"
@@ -398,6 +400,26 @@ const Schema<ParametricStudyRun>& studyRunItems() {
     return s;
 }
 
+const Schema<Param0StageDesign>& stageDesignSetItems() {
+    using D = Param0StageDesign;
+    static const Item<D> items[] = {
+        {"file id", at<&D::fileId>},
+        Item<D>("stage design group", Kind::Group),
+    };
+    static const Schema<D> s(items);
+    return s;
+}
+
+const Schema<Param0SimSequence>& sequenceSetItems() {
+    using Q = Param0SimSequence;
+    static const Item<Q> items[] = {
+        {"file id", at<&Q::fileId>},
+        Item<Q>("simulation sequence", Kind::Group),
+    };
+    static const Schema<Q> s(items);
+    return s;
+}
+
 const Schema<Param0BoreholeStageDesign>& stagePlacementItems() {
     using P = Param0BoreholeStageDesign;
     using Sm = StageMeasureDepth;
@@ -449,6 +471,8 @@ void addBatchItemNames(QSet<QString>& names) {
     postProcessItems().addNames(names);
     paramDfnItems().addNames(names);
     stagePlacementItems().addNames(names);
+    stageDesignSetItems().addNames(names);
+    sequenceSetItems().addNames(names);
     studyRunItems().addNames(names);
     paramMaterialItems().addNames(names);
     paramFluidItems().addNames(names);

@@ -929,10 +929,10 @@ template <class R> QStringList uncoveredSetupGroup(const char* group, const Sche
 
 } // namespace
 
-// Varied rocks, fluids and stresses and fracture networks of the parametric
-// setup page with every item filled (each spread's deviation and
-// distribution name, a stress's principal stresses, a network's
-// translation), and the page's prototypes.
+// Varied rocks, fluids and stresses, fracture networks and the sets of the
+// merge files of the parametric setup page with every item filled (each
+// spread's deviation and distribution name, a stress's principal stresses,
+// a network's translation), and the page's prototypes.
 TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
     ParametricStudyData study;
     ParametricStudySetup& setup = study.ppSetup();
@@ -963,6 +963,8 @@ TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
         ParamDfn network = filled(schema::paramDfnItems(), seed);
         network.translation = {{-1.5 - n, 2.25 + n, 3.125}};
         setup.dfn.append(network);
+        setup.param0StageDesigns.append(filled(schema::stageDesignSetItems(), seed));
+        setup.param0SimSequences.append(filled(schema::sequenceSetItems(), seed));
     }
     DataBase db;
     ASSERT_TRUE(writeAndParseStudy(study, db));
@@ -972,6 +974,8 @@ TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
     ASSERT_EQ(2, back.ppSetup().fluids.size());
     ASSERT_EQ(2, back.ppSetup().stress.size());
     ASSERT_EQ(2, back.ppSetup().dfn.size());
+    ASSERT_EQ(2, back.ppSetup().param0StageDesigns.size());
+    ASSERT_EQ(2, back.ppSetup().param0SimSequences.size());
     for (int n = 0; n < 2; ++n) {
         const ParamMaterial& m = back.ppSetup().materials[n];
         const ParamFluid& f = back.ppSetup().fluids[n];
@@ -986,11 +990,19 @@ TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
         EXPECT_EQ(setup.stress[n].roll, t.roll);
         expectSame(schema::paramDfnItems(), setup.dfn[n], back.ppSetup().dfn[n], "fracture network");
         EXPECT_EQ(setup.dfn[n].translation, back.ppSetup().dfn[n].translation);
+        expectSame(schema::stageDesignSetItems(), setup.param0StageDesigns[n], back.ppSetup().param0StageDesigns[n],
+                   "stage-design set");
+        expectSame(schema::sequenceSetItems(), setup.param0SimSequences[n], back.ppSetup().param0SimSequences[n],
+                   "sequence set");
     }
     EXPECT_EQ(QStringList(), uncoveredSetupGroup("rock properties", schema::paramMaterialItems()));
     EXPECT_EQ(QStringList(), uncoveredSetupGroup("fluid properties", schema::paramFluidItems()));
     EXPECT_EQ(QStringList(), uncoveredSetupGroup("stress properties", schema::paramStressItems()));
     EXPECT_EQ(QStringList(), uncoveredSetupGroup("dfn properties", schema::paramDfnItems()));
+    EXPECT_EQ(QStringList(),
+              uncoveredSetupGroup("stage design properties for merging files", schema::stageDesignSetItems()));
+    EXPECT_EQ(QStringList(),
+              uncoveredSetupGroup("pumping schedule properties for merging files", schema::sequenceSetItems()));
 }
 
 // The page "parametric study output" (a post-processing record) with every
