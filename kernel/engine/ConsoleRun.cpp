@@ -104,9 +104,9 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
     }
     kernel.setModelData(&model);
     if (!resumed) {
-        const bool fullFlow = step.fluidFlag && step.fluidFlowType == 0;
         const QString folder = QFileInfo(options_.inputFile).absolutePath();
-        if (!kernel.resetLattice(model.useFieldUnits, fullFlow, step.reset, folder, batch, study)) {
+        const LatticeResetRun resetRun(kernel, stepResetSettings(step, model.useFieldUnits));
+        if (!resetRun.run(step.reset, folder, batch, study)) {
             fail(QStringLiteral("%1: the reset of the lattice failed: %2").arg(name, output_.lastError()));
             return false;
         }
