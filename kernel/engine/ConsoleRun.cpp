@@ -9,6 +9,8 @@
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
+#include "exports/ExportGridReader.h"
+#include "exports/GridFileWriter.h"
 #include "exports/PostProcessBatch.h"
 #include "exports/ResultExports.h"
 #include "model/History.h"
@@ -102,9 +104,9 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
     }
     kernel.setModelData(&model);
     if (!resumed) {
-        const bool fullFlow = step.fluidFlag && step.fluidFlowType == 0;
         const QString folder = QFileInfo(options_.inputFile).absolutePath();
-        if (!kernel.resetLattice(model.useFieldUnits, fullFlow, step.reset, folder, batch, study)) {
+        const LatticeResetRun resetRun(kernel, stepResetSettings(step, model.useFieldUnits));
+        if (!resetRun.run(step.reset, folder, batch, study)) {
             fail(QStringLiteral("%1: the reset of the lattice failed: %2").arg(name, output_.lastError()));
             return false;
         }
@@ -472,8 +474,7 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
             return notWritten(QStringLiteral("its grid file '%1' cannot be written: %2").arg(grid, why));
         DCube extent = p.outputMcGridExtent;
         bool failed = false;
-        const QString text = kernel.createGridFile(gridToRead, p.useGlobalCoordinates, extent, p.outputMcGridEdge,
-                                                   p.outputMcGridDivideBySeam, &failed);
+        const QString text = GridFileWriter(kernel).write(gridToRead, extent, gridFileSettings(p), &failed);
         if (failed || !QFileInfo(gridToRead).isFile()) {
             staged.drop(grid);
             return notWritten(QStringLiteral("its grid file '%1' was not written: %2")
@@ -483,7 +484,7 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
     }
     if (grid.isEmpty()) return notWritten(QStringLiteral("the step names no grid file and generates none"));
     Kernel::ExportGridCells cells;
-    if (!kernel.getExportGridCentroids(DVect3(0.0), 0.0, gridToRead, false, cells, cancel))
+    if (!ExportGridReader(kernel).centroids(DVect3(0.0), 0.0, gridToRead, false, cells, cancel))
         return notWritten(QStringLiteral("its grid file '%1' was not read: %2")
                               .arg(grid, ConsoleOutput::consoleText(kernel.exportFailure()).replace(gridToRead, grid)));
     QString why;
