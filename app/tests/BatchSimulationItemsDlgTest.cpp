@@ -3,6 +3,7 @@
 // the checks before a run, and the table controller's moves.
 
 #include "ModalAnswer.h"
+#include "NamedWidget.h"
 
 #include "dialogs/BatchSimulationGuiItem.h"
 #include "dialogs/BatchSimulationItemsDlg.h"
@@ -86,19 +87,20 @@ TEST(BatchSimulationItemsDlg, theFormHasItsNamedWidgets) {
         {"okButton_2", "Close", ""},
     };
     for (const Button& c : buttons) {
-        QPushButton* w = find<QPushButton>(d, c.name);
+        QPushButton* w = namedChild<QPushButton>(d, c.name);
         if (!w) continue;
         EXPECT_EQ(c.text, w->text()) << c.name;
         EXPECT_EQ(c.tip, w->toolTip()) << c.name;
         EXPECT_TRUE(w->isEnabled()) << c.name; // Stop too, before the first execution
     }
-    EXPECT_EQ(1, find<QSpinBox>(d, "moveToSb")->minimum());
-    EXPECT_EQ(2, find<QSpinBox>(d, "moveToSb")->maximum()); // the number of steps
+    EXPECT_EQ(1, namedChild<QSpinBox>(d, "moveToSb")->minimum());
+    EXPECT_EQ(2, namedChild<QSpinBox>(d, "moveToSb")->maximum()); // the number of steps
     b.items.push_back(step("c"));
     d.refreshSteps();
-    EXPECT_EQ(3, find<QSpinBox>(d, "moveToSb")->maximum());
-    EXPECT_NE(nullptr, find<QPlainTextEdit>(d, "resultsEdt"));
-    EXPECT_EQ(QAbstractItemView::SelectRows, find<QTableView>(d, "batchSimulationTableView")->selectionBehavior());
+    EXPECT_EQ(3, namedChild<QSpinBox>(d, "moveToSb")->maximum());
+    EXPECT_NE(nullptr, namedChild<QPlainTextEdit>(d, "resultsEdt"));
+    EXPECT_EQ(QAbstractItemView::SelectRows,
+              namedChild<QTableView>(d, "batchSimulationTableView")->selectionBehavior());
 }
 
 TEST(BatchSimulationItemsDlg, prepareDerivesTheSavedFilesOnceFromTheDatasetName) {
@@ -121,7 +123,7 @@ TEST(BatchSimulationItemsDlg, prepareDerivesTheSavedFilesOnceFromTheDatasetName)
         d.prepare(true, true, c.file);
         EXPECT_EQ(c.directory, b.savedFilesDirectory) << c.file;
         EXPECT_EQ(c.baseName, b.savedFilesBaseName) << c.file;
-        EXPECT_EQ(c.directory, find<QLineEdit>(d, "dirNameEdt")->text());
+        EXPECT_EQ(c.directory, namedChild<QLineEdit>(d, "dirNameEdt")->text());
         EXPECT_TRUE(d.controller()->fieldUnits() && d.controller()->matrixFlow());
         // once only, until the steps are refreshed
         b.savedFilesDirectory.clear();
@@ -150,30 +152,32 @@ TEST(BatchSimulationItemsDlg, executeRunsEachStepOnceAndSkipsStepsThatRan) {
     bool stopEnabled = false, executeEnabled = true;
     QObject::connect(&d, &BatchSimulationItemsDlg::executeBatchItem, [&](BatchSimulationData& s, bool&) {
         ran << s.description;
-        stopEnabled = find<QPushButton>(d, "stopBt")->isEnabled();
-        executeEnabled = find<QPushButton>(d, "executeBt")->isEnabled() || find<QPushButton>(d, "addBt_2")->isEnabled();
+        stopEnabled = namedChild<QPushButton>(d, "stopBt")->isEnabled();
+        executeEnabled =
+            namedChild<QPushButton>(d, "executeBt")->isEnabled() || namedChild<QPushButton>(d, "addBt_2")->isEnabled();
         s.status = "Completed";
     });
-    find<QPushButton>(d, "executeBt")->click();
+    namedChild<QPushButton>(d, "executeBt")->click();
     EXPECT_EQ((QStringList{"first", ""}), ran);
     EXPECT_TRUE(stopEnabled);
     EXPECT_FALSE(executeEnabled);
-    EXPECT_FALSE(find<QPushButton>(d, "stopBt")->isEnabled());
-    EXPECT_TRUE(find<QPushButton>(d, "executeBt")->isEnabled());
+    EXPECT_FALSE(namedChild<QPushButton>(d, "stopBt")->isEnabled());
+    EXPECT_TRUE(namedChild<QPushButton>(d, "executeBt")->isEnabled());
     EXPECT_EQ((QStringList{"Completed", "Completed", "STEP SKIPPED"}), statuses(b));
-    EXPECT_EQ("PROCESSING STEP 'first'\nPROCESSING STEP '2'\n", find<QPlainTextEdit>(d, "resultsEdt")->toPlainText());
+    EXPECT_EQ("PROCESSING STEP 'first'\nPROCESSING STEP '2'\n",
+              namedChild<QPlainTextEdit>(d, "resultsEdt")->toPlainText());
     // again without Reset: nothing runs
     ran.clear();
-    find<QPushButton>(d, "executeBt")->click();
+    namedChild<QPushButton>(d, "executeBt")->click();
     EXPECT_TRUE(ran.isEmpty());
     EXPECT_EQ((QStringList{"STEP SKIPPED", "STEP SKIPPED", "STEP SKIPPED"}), statuses(b));
     EXPECT_EQ("STEP SKIPPED", d.controller()->itemModel()->index(0, 3).data().toString());
     // Reset empties statuses, times and the log
     b.items[0].startTime = "2026-01-01T00:00:00";
-    find<QPushButton>(d, "resetBt")->click();
+    namedChild<QPushButton>(d, "resetBt")->click();
     EXPECT_EQ((QStringList{"", "", ""}), statuses(b));
     EXPECT_EQ("", b.items[0].startTime);
-    EXPECT_EQ("", find<QPlainTextEdit>(d, "resultsEdt")->toPlainText());
+    EXPECT_EQ("", namedChild<QPlainTextEdit>(d, "resultsEdt")->toPlainText());
 }
 
 TEST(BatchSimulationItemsDlg, stopDuringAStepEndsTheBatchAfterIt) {
@@ -184,27 +188,27 @@ TEST(BatchSimulationItemsDlg, stopDuringAStepEndsTheBatchAfterIt) {
     QSignalSpy stops(&d, &BatchSimulationItemsDlg::stopSimulation);
     QObject::connect(&d, &BatchSimulationItemsDlg::executeBatchItem, [&](BatchSimulationData& s, bool&) {
         if (s.description == "b") {
-            find<QPushButton>(d, "stopBt")->click(); // inside the run, through the event processing
+            namedChild<QPushButton>(d, "stopBt")->click(); // inside the run, through the event processing
             s.status = "Canceled";
         } else {
             s.status = "Completed";
         }
     });
-    find<QPushButton>(d, "executeBt")->click();
+    namedChild<QPushButton>(d, "executeBt")->click();
     EXPECT_EQ(1, stops.count());
     EXPECT_TRUE(d.stopRequested());
     EXPECT_EQ((QStringList{"Completed", "Canceled", ""}), statuses(b));
     EXPECT_EQ("PROCESSING STEP 'a'\nPROCESSING STEP 'b'\n\n Aborted by user or error on the configuration",
-              find<QPlainTextEdit>(d, "resultsEdt")->toPlainText());
+              namedChild<QPlainTextEdit>(d, "resultsEdt")->toPlainText());
     // a step refused by the manager raises the flag itself
-    find<QPushButton>(d, "resetBt")->click();
+    namedChild<QPushButton>(d, "resetBt")->click();
     QObject::disconnect(&d, &BatchSimulationItemsDlg::executeBatchItem, nullptr, nullptr);
     int runs = 0;
     QObject::connect(&d, &BatchSimulationItemsDlg::executeBatchItem, [&](BatchSimulationData&, bool& stop) {
         ++runs;
         stop = true;
     });
-    find<QPushButton>(d, "executeBt")->click();
+    namedChild<QPushButton>(d, "executeBt")->click();
     EXPECT_EQ(1, runs);
 }
 
@@ -233,16 +237,16 @@ TEST(BatchSimulationItemsDlg, checksBeforeARunCreateTheFolderOrRefuse) {
     // the refusal is a warning and nothing runs
     int runs = 0;
     QObject::connect(&d, &BatchSimulationItemsDlg::executeBatchItem, [&](BatchSimulationData&, bool&) { ++runs; });
-    find<QLineEdit>(d, "dirNameEdt")->setText(b.savedFilesDirectory);
+    namedChild<QLineEdit>(d, "dirNameEdt")->setText(b.savedFilesDirectory);
     QString title;
     auto answer = modal::answer([&](QWidget* w) {
         title = w->windowTitle();
         modal::button(w, "OK")->click();
     });
-    find<QPushButton>(d, "executeBt")->click();
+    namedChild<QPushButton>(d, "executeBt")->click();
     EXPECT_EQ("Error", title);
     EXPECT_EQ(0, runs);
-    EXPECT_TRUE(find<QPushButton>(d, "executeBt")->isEnabled());
+    EXPECT_TRUE(namedChild<QPushButton>(d, "executeBt")->isEnabled());
 }
 
 TEST(BatchSimulationItemsDlg, theBatchLogAndCloseReachTheirTargets) {
@@ -251,12 +255,12 @@ TEST(BatchSimulationItemsDlg, theBatchLogAndCloseReachTheirTargets) {
     BatchSimulationItemsDlg d(&m, &b, false, false);
     d.onBatchStatus({});
     d.onBatchStatus({"one", "two"});
-    EXPECT_EQ("\none\ntwo", find<QPlainTextEdit>(d, "resultsEdt")->toPlainText());
+    EXPECT_EQ("\none\ntwo", namedChild<QPlainTextEdit>(d, "resultsEdt")->toPlainText());
     QSignalSpy done(&d, &BatchSimulationItemsDlg::batchSimulationDone);
     d.show();
-    find<QLineEdit>(d, "dirNameEdt")->setText("/out");
-    find<QLineEdit>(d, "baseNameEdt")->setText("run_");
-    find<QPushButton>(d, "okButton_2")->click();
+    namedChild<QLineEdit>(d, "dirNameEdt")->setText("/out");
+    namedChild<QLineEdit>(d, "baseNameEdt")->setText("run_");
+    namedChild<QPushButton>(d, "okButton_2")->click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(1, done.count());
     EXPECT_EQ("/out", b.savedFilesDirectory);

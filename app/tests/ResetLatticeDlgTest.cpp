@@ -5,9 +5,11 @@
 
 #include "FakeInputForm.h"
 #include "ModalAnswer.h"
+#include "NamedWidget.h"
 
 #include "dialogs/ResetLatticeDlg.h"
 #include "dialogs/ResetLatticeLauncher.h"
+#include "dialogs/ResolutionEditorDlg.h"
 
 #include "core/KernelTestSupport.h"
 
@@ -30,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 
 #include <functional>
 
@@ -45,9 +48,9 @@ template <class W> W* find(const QWidget& d, const char* name) {
     EXPECT_NE(nullptr, w) << name;
     return w;
 }
-QCheckBox* box(const QWidget& d, const char* name) { return find<QCheckBox>(d, name); }
-QDoubleSpinBox* dsb(const QWidget& d, const char* name) { return find<QDoubleSpinBox>(d, name); }
-QLineEdit* edit(const QWidget& d, const char* name) { return find<QLineEdit>(d, name); }
+QCheckBox* box(const QWidget& d, const char* name) { return namedChild<QCheckBox>(d, name); }
+QDoubleSpinBox* dsb(const QWidget& d, const char* name) { return namedChild<QDoubleSpinBox>(d, name); }
+QLineEdit* edit(const QWidget& d, const char* name) { return namedChild<QLineEdit>(d, name); }
 
 Segment segment(const char* mode, double temperature) {
     Segment s;
@@ -74,7 +77,7 @@ TEST(ResetLatticeForm, theNamedFieldsHaveTheirRangesDecimalsAndDefaults) {
     EXPECT_EQ("Reset Lattice", d.windowTitle());
     EXPECT_EQ("ResetLatticeClass", d.objectName());
     EXPECT_EQ(QSize(1300, 807), d.size());
-    auto* tabs = find<QTabWidget>(d, "tabWidget");
+    auto* tabs = namedChild<QTabWidget>(d, "tabWidget");
     EXPECT_EQ("Mechanic, Fluid and Thermal Mode Setting", tabs->tabText(0));
     EXPECT_EQ("Import data", tabs->tabText(1));
     EXPECT_EQ(0, tabs->currentIndex());
@@ -131,21 +134,21 @@ TEST(ResetLatticeForm, theNamedFieldsHaveTheirRangesDecimalsAndDefaults) {
         {"userDefCrackCounterDsb", 0, 999999999, 100},
     };
     for (const Int& c : ints) {
-        const QSpinBox* w = find<QSpinBox>(d, c.name);
+        const QSpinBox* w = namedChild<QSpinBox>(d, c.name);
         if (!w) continue;
         EXPECT_EQ(c.min, w->minimum()) << c.name;
         EXPECT_EQ(c.max, w->maximum()) << c.name;
         EXPECT_EQ(c.value, w->value()) << c.name;
     }
     // states of the form the constructor keeps
-    EXPECT_TRUE(find<QRadioButton>(d, "microseismicitOnRb")->isChecked());
-    EXPECT_FALSE(find<QRadioButton>(d, "microseismicitOnRb")->isEnabled());
+    EXPECT_TRUE(namedChild<QRadioButton>(d, "microseismicitOnRb")->isChecked());
+    EXPECT_FALSE(namedChild<QRadioButton>(d, "microseismicitOnRb")->isEnabled());
     EXPECT_TRUE(box(d, "importConnectedOnlyChk")->isChecked());
-    EXPECT_TRUE(find<QRadioButton>(d, "importApertureTypeRb")->isChecked());
-    EXPECT_FALSE(find<QLabel>(d, "resetPresGradElevationLbl")->isEnabled());
-    EXPECT_TRUE(find<QGroupBox>(d, "resetTemperatureGB")->isCheckable());
-    EXPECT_FALSE(find<QGroupBox>(d, "resetTemperatureGB")->isChecked());
-    EXPECT_EQ(QComboBox::InsertAlphabetically, find<QComboBox>(d, "applyDepletionOptionsCb")->insertPolicy());
+    EXPECT_TRUE(namedChild<QRadioButton>(d, "importApertureTypeRb")->isChecked());
+    EXPECT_FALSE(namedChild<QLabel>(d, "resetPresGradElevationLbl")->isEnabled());
+    EXPECT_TRUE(namedChild<QGroupBox>(d, "resetTemperatureGB")->isCheckable());
+    EXPECT_FALSE(namedChild<QGroupBox>(d, "resetTemperatureGB")->isChecked());
+    EXPECT_EQ(QComboBox::InsertAlphabetically, namedChild<QComboBox>(d, "applyDepletionOptionsCb")->insertPolicy());
     // the constructor checks both pressure targets
     EXPECT_TRUE(box(d, "resetJointsPresureChk")->isChecked());
     EXPECT_TRUE(box(d, "resetMicroCrackPreesureChk")->isChecked());
@@ -182,8 +185,8 @@ TEST(ResetLatticeDlg, unitTextsFollowTheUnitSystem) {
             EXPECT_EQ(text, shown) << c.name;
         }
     }
-    EXPECT_EQ("Extent (ft)", find<QGroupBox>(field, "propConcExtentGb")->title());
-    EXPECT_EQ("Extent (m)", find<QGroupBox>(si, "propConcExtentGb")->title());
+    EXPECT_EQ("Extent (ft)", namedChild<QGroupBox>(field, "propConcExtentGb")->title());
+    EXPECT_EQ("Extent (m)", namedChild<QGroupBox>(si, "propConcExtentGb")->title());
 }
 
 TEST(ResetLatticeDlg, takesItsValuesFromTheModelAndTheInputForm) {
@@ -218,19 +221,19 @@ TEST(ResetLatticeDlg, takesItsValuesFromTheModelAndTheInputForm) {
     EXPECT_DOUBLE_EQ(0.5, dsb(d, "simplifiedRelaxFactorDsb")->value());
     EXPECT_DOUBLE_EQ(2.5, dsb(d, "resetFluidtoConstPresDsb")->value());
     EXPECT_DOUBLE_EQ(0.01, dsb(d, "gradientPresDsb")->value());
-    EXPECT_EQ(250, find<QSpinBox>(d, "historySamapleIntervalSb")->value());
+    EXPECT_EQ(250, namedChild<QSpinBox>(d, "historySamapleIntervalSb")->value());
     EXPECT_DOUBLE_EQ(-10.0, dsb(d, "propConcLengthLowerDsb")->value());
     EXPECT_DOUBLE_EQ(-2.0, dsb(d, "propConcWidthLowerDsb")->value());
     EXPECT_DOUBLE_EQ(2.0, dsb(d, "propConcWidthUpperDsb")->value());
     EXPECT_DOUBLE_EQ(-6.0, dsb(d, "propConcHeightLowerDsb")->value());
     EXPECT_DOUBLE_EQ(2.0, dsb(d, "depNorthDsb")->value());
-    EXPECT_EQ("Shale", find<QComboBox>(d, "linerMaterialCb")->currentText());
-    EXPECT_EQ(2, find<QComboBox>(d, "linerCementMaterialCb")->count());
+    EXPECT_EQ("Shale", namedChild<QComboBox>(d, "linerMaterialCb")->currentText());
+    EXPECT_EQ(2, namedChild<QComboBox>(d, "linerCementMaterialCb")->count());
     // no resolution domains, no conductivity curves
     EXPECT_FALSE(box(d, "resolutionGroupApplyChk")->isEnabled());
-    EXPECT_FALSE(find<QGroupBox>(d, "conductivityCurvesGb")->isEnabled());
+    EXPECT_FALSE(namedChild<QGroupBox>(d, "conductivityCurvesGb")->isEnabled());
     // the segment table: owners, 1-based positions, temperatures
-    auto* table = find<QTableView>(d, "resetTemperatureSegmentTableView");
+    auto* table = namedChild<QTableView>(d, "resetTemperatureSegmentTableView");
     const QAbstractItemModel* rows = table->model();
     ASSERT_EQ(3, rows->rowCount());
     const char* expected[3][3] = {{"A", "1", "Loose"}, {"A", "2", "Fixed : 85"}, {"B", "1", "Fixed : 12.5"}};
@@ -265,7 +268,7 @@ TEST(ResetLatticeDlg, offersEveryFluidOnlyWithoutABaseFluid) {
         m.fluid.fluidType = "Gel";
         m.fluid.baseFluidType = c.base;
         ResetLatticeDlg d(&m, false);
-        QComboBox* fluids = find<QComboBox>(d, "fluidTypeCb");
+        QComboBox* fluids = namedChild<QComboBox>(d, "fluidTypeCb");
         QStringList offered;
         for (int i = 0; i < fluids->count(); ++i)
             offered << fluids->itemText(i);
@@ -291,15 +294,15 @@ TEST(ResetLatticeDlg, conductivityCurvesAndJointLabelsComeFromTheModel) {
     m.jointSets.push_back(two);
     m.jointSets.push_back(three);
     ResetLatticeDlg d(&m, false);
-    QComboBox* curves = find<QComboBox>(d, "permFunctionConductivityCurveNameCb");
-    EXPECT_TRUE(find<QGroupBox>(d, "conductivityCurvesGb")->isEnabled());
+    QComboBox* curves = namedChild<QComboBox>(d, "permFunctionConductivityCurveNameCb");
+    EXPECT_TRUE(namedChild<QGroupBox>(d, "conductivityCurvesGb")->isEnabled());
     EXPECT_EQ(2, curves->count());
     EXPECT_EQ("low", curves->currentText());
     EXPECT_FALSE(curves->isEnabled());
     box(d, "resetConductivityCurvesBox")->setChecked(true);
     EXPECT_TRUE(curves->isEnabled());
     EXPECT_EQ((QStringList{"All", "DFN", "Seams"}), ResetLatticeDlg::jointLabelChoices(m));
-    EXPECT_EQ(3, find<QComboBox>(d, "resetJointsPressureLabelCb")->count());
+    EXPECT_EQ(3, namedChild<QComboBox>(d, "resetJointsPressureLabelCb")->count());
 }
 
 TEST(ResetLatticeDlg, theEnableRulesFollowTheirBoxes) {
@@ -331,23 +334,23 @@ TEST(ResetLatticeDlg, theEnableRulesFollowTheirBoxes) {
         for (const bool on : {true, false, true}) {
             box(d, r.trigger)->setChecked(on);
             for (const char* name : r.enabled)
-                EXPECT_EQ(on, find<QWidget>(d, name)->isEnabled()) << r.trigger << " " << name;
+                EXPECT_EQ(on, namedChild<QWidget>(d, name)->isEnabled()) << r.trigger << " " << name;
         }
     }
     // the concentration radio moves the enabled field
-    find<QRadioButton>(d, "propConcentrationRb")->setChecked(true);
+    namedChild<QRadioButton>(d, "propConcentrationRb")->setChecked(true);
     EXPECT_FALSE(dsb(d, "volumFractDsb")->isEnabled());
     EXPECT_TRUE(dsb(d, "particleConcentrationDsb")->isEnabled());
     // the depletion choice of the grid file enables its group
-    QComboBox* depletion = find<QComboBox>(d, "applyDepletionOptionsCb");
+    QComboBox* depletion = namedChild<QComboBox>(d, "applyDepletionOptionsCb");
     EXPECT_EQ(0, depletion->currentIndex());
-    EXPECT_FALSE(find<QGroupBox>(d, "grdFileInfGB")->isEnabled());
+    EXPECT_FALSE(namedChild<QGroupBox>(d, "grdFileInfGB")->isEnabled());
     depletion->setCurrentIndex(2);
-    EXPECT_TRUE(find<QGroupBox>(d, "grdFileInfGB")->isEnabled());
+    EXPECT_TRUE(namedChild<QGroupBox>(d, "grdFileInfGB")->isEnabled());
     EXPECT_TRUE(dsb(d, "pressureConvFactorDsb")->isEnabled());
     depletion->setCurrentIndex(1);
-    EXPECT_FALSE(find<QGroupBox>(d, "grdFileInfGB")->isEnabled());
-    EXPECT_FALSE(find<QLabel>(d, "resetPresGradElevationLbl")->isEnabled()); // no rule enables it
+    EXPECT_FALSE(namedChild<QGroupBox>(d, "grdFileInfGB")->isEnabled());
+    EXPECT_FALSE(namedChild<QLabel>(d, "resetPresGradElevationLbl")->isEnabled()); // no rule enables it
 }
 
 TEST(ResetLatticeDlg, okRefusesAtTheFirstFailingRuleWithItsMessageAndFocus) {
@@ -374,11 +377,11 @@ TEST(ResetLatticeDlg, okRefusesAtTheFirstFailingRuleWithItsMessageAndFocus) {
          "finesVolumeDsb"},
         {[](ResetLatticeDlg& d) {
              box(d, "applyProppantConcJointsChk")->setChecked(true);
-             find<QRadioButton>(d, "propConcentrationRb")->setChecked(true);
+             namedChild<QRadioButton>(d, "propConcentrationRb")->setChecked(true);
          },
          "Error", "Please populate Proppant Properties on Features/Proppant tab", nullptr},
         {[](ResetLatticeDlg& d) {
-             find<QComboBox>(d, "applyDepletionOptionsCb")->setCurrentIndex(2);
+             namedChild<QComboBox>(d, "applyDepletionOptionsCb")->setCurrentIndex(2);
              edit(d, "depletionGeometryFileEdt")->setText("grid.cor");
          },
          "Error",
@@ -432,7 +435,7 @@ TEST(ResetLatticeDlg, okRefusesAtTheFirstFailingRuleWithItsMessageAndFocus) {
     form.propParticleDensity->setValue(2650.0);
     ResetLatticeDlg d(&m, false, nullptr, &form);
     box(d, "applyProppantConcJointsChk")->setChecked(true);
-    find<QRadioButton>(d, "propConcentrationRb")->setChecked(true);
+    namedChild<QRadioButton>(d, "propConcentrationRb")->setChecked(true);
     EXPECT_FALSE(d.check().has_value());
 }
 
@@ -440,7 +443,7 @@ TEST(ResetLatticeDlg, aRefusedOkWarnsFocusesTheFieldAndStaysOpen) {
     ModelData m = wellModel();
     ResetLatticeDlg d(&m, false);
     d.show();
-    find<QGroupBox>(d, "resetTemperatureGB")->setChecked(true);
+    namedChild<QGroupBox>(d, "resetTemperatureGB")->setChecked(true);
     box(d, "simpPressureDropRelaxFactChk")->setChecked(true);
     edit(d, "simpPressureDropRelaxFactEdt")->setText("2.0");
     QString title;
@@ -448,7 +451,7 @@ TEST(ResetLatticeDlg, aRefusedOkWarnsFocusesTheFieldAndStaysOpen) {
         title = w->windowTitle();
         modal::button(w, "OK")->click();
     });
-    find<QPushButton>(d, "OKButton")->click();
+    namedChild<QPushButton>(d, "OKButton")->click();
     EXPECT_EQ("Invalid Entry", title);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(QDialog::Rejected, d.result());
@@ -481,19 +484,19 @@ TEST(ResetLatticeDlg, okWritesTheRecordInTheUnitsShown) {
         dsb(d, "resetFluidtoConstPresDsb")->setValue(2.5);
         dsb(d, "gradientPresDsb")->setValue(1.0);
         box(d, "linerBoreholesChk")->setChecked(true);
-        find<QComboBox>(d, "linerMaterialCb")->setCurrentText("Steel");
+        namedChild<QComboBox>(d, "linerMaterialCb")->setCurrentText("Steel");
         box(d, "resetLatticeGridEdgeChk")->setChecked(true);
         dsb(d, "latticeGridEdgeDsb")->setValue(0.3);
-        find<QRadioButton>(d, "microseismicitOffRb")->setChecked(true);
-        find<QComboBox>(d, "applyDepletionOptionsCb")->setCurrentIndex(1);
-        find<QComboBox>(d, "permFunctionConductivityCurveNameCb")->addItem("curve"); // not ticked: not taken
+        namedChild<QRadioButton>(d, "microseismicitOffRb")->setChecked(true);
+        namedChild<QComboBox>(d, "applyDepletionOptionsCb")->setCurrentIndex(1);
+        namedChild<QComboBox>(d, "permFunctionConductivityCurveNameCb")->addItem("curve"); // not ticked: not taken
         box(d, "simplifiedMaxNoMechStepsChk")->setChecked(true);
-        find<QSpinBox>(d, "simplifiedMaxNoMechStepsDsb")->setValue(8);
+        namedChild<QSpinBox>(d, "simplifiedMaxNoMechStepsDsb")->setValue(8);
         box(d, "fluidTimeStepFactorChk")->setChecked(true);
         dsb(d, "fluidTimeStepFactorDsb")->setValue(3.0);
         edit(d, "calibVelEdt")->setText("");
         dsb(d, "propConcLengthUpperDsb")->setValue(7.0);
-        find<QPushButton>(d, "OKButton")->click();
+        namedChild<QPushButton>(d, "OKButton")->click();
         ASSERT_EQ(QDialog::Accepted, d.result());
         const ResetLattice& o = d.options();
         EXPECT_TRUE(o.resetPressure);
@@ -529,7 +532,7 @@ TEST(ResetLatticeDlg, editedSegmentTemperaturesReachTheModelOnlyWithResetTempera
     for (const bool reset : {true, false}) {
         ModelData m = wellModel();
         ResetLatticeDlg d(&m, false);
-        auto* table = find<QTableView>(d, "resetTemperatureSegmentTableView");
+        auto* table = namedChild<QTableView>(d, "resetTemperatureSegmentTableView");
         {
             auto answer = modal::answer([](QWidget* w) {
                 w->findChild<QRadioButton*>("fixedRb")->setChecked(true);
@@ -549,8 +552,8 @@ TEST(ResetLatticeDlg, editedSegmentTemperaturesReachTheModelOnlyWithResetTempera
         }
         EXPECT_EQ("Fixed : 85", table->model()->index(1, 2).data().toString());
         EXPECT_EQ("Loose", m.boreholes[0].segments[0].temperatureMode); // not before OK
-        find<QGroupBox>(d, "resetTemperatureGB")->setChecked(reset);
-        find<QPushButton>(d, "OKButton")->click();
+        namedChild<QGroupBox>(d, "resetTemperatureGB")->setChecked(reset);
+        namedChild<QPushButton>(d, "OKButton")->click();
         ASSERT_EQ(QDialog::Accepted, d.result());
         EXPECT_EQ(reset, d.options().resetSegmentTemperature);
         EXPECT_EQ(reset ? "Fixed" : "Loose", m.boreholes[0].segments[0].temperatureMode);
@@ -605,6 +608,32 @@ TEST(ResetLatticeLauncher, aSuccessfulResetRefreshesTheFormsControls) {
         EXPECT_EQ(s.kernel->allowApertureChange(), form.allowApertureChange->isChecked());
         EXPECT_EQ(QList<bool>{s.kernel->allowApertureChange()}, form.apertureToggles);
     }
+}
+
+TEST(ResolutionEditorDlg, refusesASizeAboveTheModelResolutionAndResetsFromTheModel) {
+    ModelData m;
+    m.modelResolution = 20.0;
+    m.resolutionSpecifications.resize(2);
+    m.resolutionSpecifications[0].localResolution = 10.0;
+    m.resolutionSpecifications[1].localResolution = 5.0;
+    std::vector<morvellattice::ResolutionSpecification> domains = m.resolutionSpecifications;
+    domains[1].localResolution = 7.0;
+    ResolutionEditorDlg d(&m, false, &domains);
+    auto* table = namedChild<QTableWidget>(d, "domainTable");
+    auto size = [&](int row) { return qobject_cast<QDoubleSpinBox*>(table->cellWidget(row, 1)); };
+    ASSERT_EQ(2, table->rowCount());
+    EXPECT_DOUBLE_EQ(7.0, size(1)->value());
+    EXPECT_EQ("", d.check());
+    size(0)->setValue(20.5);
+    EXPECT_EQ("Please make sure that the resolution size is not greater that the model resolution", d.check());
+    size(0)->setValue(20.0);
+    namedChild<QPushButton>(d, "okBt")->click();
+    EXPECT_EQ(QDialog::Accepted, d.result());
+    EXPECT_DOUBLE_EQ(20.0, domains[0].localResolution);
+    // Reset reloads the list from the model's domains
+    namedChild<QPushButton>(d, "resetBt")->click();
+    EXPECT_DOUBLE_EQ(10.0, domains[0].localResolution);
+    EXPECT_DOUBLE_EQ(5.0, size(1)->value());
 }
 
 } // namespace

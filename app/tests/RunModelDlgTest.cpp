@@ -4,6 +4,7 @@
 
 #include "FakeInputForm.h"
 #include "ModalAnswer.h"
+#include "NamedWidget.h"
 
 #include "dialogs/RunModelDlg.h"
 
@@ -36,7 +37,7 @@ protected:
         EXPECT_NE(nullptr, w) << name;
         return w;
     }
-    static QCheckBox* box(QDialog& d, const char* name) { return find<QCheckBox>(d, name); }
+    static QCheckBox* box(QDialog& d, const char* name) { return namedChild<QCheckBox>(d, name); }
     static void withSchedule(ModelData& m) {
         HfBorehole b;
         b.injectionRates.resize(1);
@@ -70,19 +71,19 @@ TEST_F(RunModelDlgTest, opensWithTheModelsOptionsOverTheRememberedChoices) {
         EXPECT_EQ(c.rememberedFluid, RunModelDlg::remembered().fluid);
         EXPECT_EQ(c.thermalOption, RunModelDlg::remembered().thermal);
         // all three checked: no equilibration interval
-        EXPECT_EQ(!(c.fluidChecked && c.thermalChecked), find<QGroupBox>(d, "equilibrationGb")->isEnabled());
+        EXPECT_EQ(!(c.fluidChecked && c.thermalChecked), namedChild<QGroupBox>(d, "equilibrationGb")->isEnabled());
     }
 }
 
 TEST_F(RunModelDlgTest, theSimplifiedRegimeOpensOnlyOverABaseFluidOfNoneUntilTheFluidBoxIsToggled) {
     RunModelDlg d(&model, &options, false);
-    QRadioButton* simplified = find<QRadioButton>(d, "simplifiedRb");
+    QRadioButton* simplified = namedChild<QRadioButton>(d, "simplifiedRb");
     EXPECT_FALSE(simplified->isEnabled());
     box(d, "fluidChk")->setChecked(false);
     box(d, "fluidChk")->setChecked(true);
     EXPECT_TRUE(simplified->isEnabled());
     RunModelDlg available(&model, &options, true);
-    EXPECT_TRUE(find<QRadioButton>(available, "simplifiedRb")->isEnabled());
+    EXPECT_TRUE(namedChild<QRadioButton>(available, "simplifiedRb")->isEnabled());
 }
 
 TEST_F(RunModelDlgTest, checkingFluidOrThermalClearsTheElasticChainAndItsRememberedChoices) {
@@ -99,13 +100,13 @@ TEST_F(RunModelDlgTest, checkingFluidOrThermalClearsTheElasticChainAndItsRemembe
         elastic->setChecked(true);
         box(d, "preventChk")->setChecked(true);
         box(d, "reduceChk")->setChecked(true);
-        EXPECT_TRUE(find<QDoubleSpinBox>(d, "stiffnessFactorDsb")->isEnabled());
+        EXPECT_TRUE(namedChild<QDoubleSpinBox>(d, "stiffnessFactorDsb")->isEnabled());
         box(d, name)->setChecked(true);
         EXPECT_FALSE(elastic->isChecked()) << name;
         EXPECT_FALSE(elastic->isEnabled()) << name;
         EXPECT_FALSE(box(d, "preventChk")->isChecked()) << name;
         EXPECT_FALSE(box(d, "reduceChk")->isChecked()) << name;
-        EXPECT_FALSE(find<QDoubleSpinBox>(d, "stiffnessFactorDsb")->isEnabled()) << name;
+        EXPECT_FALSE(namedChild<QDoubleSpinBox>(d, "stiffnessFactorDsb")->isEnabled()) << name;
         const RunModelDlg::Choices& c = RunModelDlg::remembered();
         EXPECT_FALSE(c.elastic || c.preventMicroCracking || c.reduceMatrixStiffness) << name;
     }
@@ -114,12 +115,12 @@ TEST_F(RunModelDlgTest, checkingFluidOrThermalClearsTheElasticChainAndItsRemembe
 TEST_F(RunModelDlgTest, checkingTheFluidBoxWithNoRadioChosenChoosesFullFlow) {
     RunModelDlg::remembered().fluid = false;
     RunModelDlg d(&model, &options, true);
-    QRadioButton* full = find<QRadioButton>(d, "fullFlowRb");
+    QRadioButton* full = namedChild<QRadioButton>(d, "fullFlowRb");
     ASSERT_FALSE(full->isChecked());
-    ASSERT_FALSE(find<QRadioButton>(d, "simplifiedRb")->isChecked());
+    ASSERT_FALSE(namedChild<QRadioButton>(d, "simplifiedRb")->isChecked());
     box(d, "fluidChk")->setChecked(true);
     EXPECT_TRUE(full->isChecked());
-    EXPECT_TRUE(find<QDoubleSpinBox>(d, "ftsfDsb")->isEnabled());
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(d, "ftsfDsb")->isEnabled());
 }
 
 TEST_F(RunModelDlgTest, okRefusesARunWithoutPhysicsOrASimplifiedRunWithoutInjectionSchedule) {
@@ -144,7 +145,7 @@ TEST_F(RunModelDlgTest, okRefusesARunWithoutPhysicsOrASimplifiedRunWithoutInject
         m.fluidFlowOption = true;
         if (c.scheduled) withSchedule(m);
         RunModelDlg d(&m, &options, true);
-        find<QRadioButton>(d, c.simplified ? "simplifiedRb" : "fullFlowRb")->setChecked(true);
+        namedChild<QRadioButton>(d, c.simplified ? "simplifiedRb" : "fullFlowRb")->setChecked(true);
         box(d, "mechanicalChk")->setChecked(c.mechanical);
         box(d, "fluidChk")->setChecked(c.fluid);
         const std::optional<RunModelDlg::Refusal> r = d.check();
@@ -211,13 +212,13 @@ TEST_F(RunModelDlgTest, okWritesTheRunOptionsWithTheStatusText) {
         FakeInputForm form;
         form.fluidTimeStepFactor->setValue(c.ftsf);
         RunModelDlg d(&m, &o, true, nullptr, &form);
-        find<QDoubleSpinBox>(d, "timeDsb")->setValue(c.time);
-        find<QDoubleSpinBox>(d, "frequencyDsb")->setValue(c.frequencyDays);
-        find<QDoubleSpinBox>(d, "equilibriumTimeDsb")->setValue(c.equilibriumTime);
+        namedChild<QDoubleSpinBox>(d, "timeDsb")->setValue(c.time);
+        namedChild<QDoubleSpinBox>(d, "frequencyDsb")->setValue(c.frequencyDays);
+        namedChild<QDoubleSpinBox>(d, "equilibriumTimeDsb")->setValue(c.equilibriumTime);
         if (c.gradient) {
-            find<QRadioButton>(d, "simplifiedRb")->setChecked(true);
+            namedChild<QRadioButton>(d, "simplifiedRb")->setChecked(true);
             box(d, "gradientChk")->setChecked(true);
-            find<QRadioButton>(d, "fullFlowRb")->setChecked(true);
+            namedChild<QRadioButton>(d, "fullFlowRb")->setChecked(true);
         }
         d.accept();
         ASSERT_EQ(QDialog::Accepted, d.result()) << c.status.toStdString();
@@ -241,14 +242,14 @@ TEST_F(RunModelDlgTest, okWritesTheRunOptionsWithTheStatusText) {
 TEST_F(RunModelDlgTest, reopeningShowsTheChoicesOfACancelledDialog) {
     {
         RunModelDlg d(&model, &options, true);
-        find<QDoubleSpinBox>(d, "timeDsb")->setValue(42.0);
-        find<QRadioButton>(d, "simplifiedRb")->setChecked(true);
+        namedChild<QDoubleSpinBox>(d, "timeDsb")->setValue(42.0);
+        namedChild<QRadioButton>(d, "simplifiedRb")->setChecked(true);
         d.reject();
     }
     RunModelDlg again(&model, &options, true);
-    EXPECT_DOUBLE_EQ(42.0, find<QDoubleSpinBox>(again, "timeDsb")->value());
-    EXPECT_TRUE(find<QRadioButton>(again, "simplifiedRb")->isChecked());
-    EXPECT_FALSE(find<QRadioButton>(again, "fullFlowRb")->isChecked());
+    EXPECT_DOUBLE_EQ(42.0, namedChild<QDoubleSpinBox>(again, "timeDsb")->value());
+    EXPECT_TRUE(namedChild<QRadioButton>(again, "simplifiedRb")->isChecked());
+    EXPECT_FALSE(namedChild<QRadioButton>(again, "fullFlowRb")->isChecked());
 }
 
 TEST_F(RunModelDlgTest, theSummaryDescribesTheModelsSolutionSettings) {
@@ -318,12 +319,12 @@ TEST_F(RunModelDlgTest, theSummaryDescribesTheModelsSolutionSettings) {
 TEST_F(RunModelDlgTest, theTimeLabelsFollowTheModelsUnits) {
     model.useFieldUnits = true;
     RunModelDlg d(&model, &options, true);
-    EXPECT_EQ("Simulation Time in minutes: ", find<QLabel>(d, "timeLbl")->text());
-    EXPECT_EQ("Mechanical equilibrium time (min):", find<QLabel>(d, "equilibriumTimeLbl")->text());
+    EXPECT_EQ("Simulation Time in minutes: ", namedChild<QLabel>(d, "timeLbl")->text());
+    EXPECT_EQ("Mechanical equilibrium time (min):", namedChild<QLabel>(d, "equilibriumTimeLbl")->text());
     ModelData si;
     RunModelDlg s(&si, &options, true);
-    EXPECT_EQ("Simulation Time in seconds: ", find<QLabel>(s, "timeLbl")->text());
-    EXPECT_EQ("Time to fluid steady state (sec):", find<QLabel>(s, "steadyStateLbl")->text());
+    EXPECT_EQ("Simulation Time in seconds: ", namedChild<QLabel>(s, "timeLbl")->text());
+    EXPECT_EQ("Time to fluid steady state (sec):", namedChild<QLabel>(s, "steadyStateLbl")->text());
 }
 
 } // namespace
