@@ -16,10 +16,15 @@
 
 using morvellattice::BatchSimulationData;
 
+// The icons are compiled into this static library: registered at first use
+// (outside any namespace, as the resource's function is global).
+static void initDialogResources() { Q_INIT_RESOURCE(dialogs); }
+
 BatchSimulationItemsDlg::BatchSimulationItemsDlg(morvellattice::ModelData* model, morvellattice::BatchSimulation* batch,
                                                  bool fieldUnits, bool matrixFlow, QWidget* parent)
     : QDialog(parent), ui_(new Ui::BatchSimulationItemsDlgClass), model_(model), batch_(batch),
       fieldUnits_(fieldUnits) {
+    initDialogResources();
     ui_->setupUi(this);
     controller_ = new BatchSimulationGuiItem(model, batch, fieldUnits, matrixFlow, this);
     connect(ui_->batchSimulationTableView, &QTableView::doubleClicked, controller_, &BatchSimulationGuiItem::editRow);

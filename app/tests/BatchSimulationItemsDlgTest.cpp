@@ -93,6 +93,8 @@ TEST(BatchSimulationItemsDlg, theFormHasItsNamedWidgets) {
         EXPECT_EQ(c.tip, w->toolTip()) << c.name;
         EXPECT_TRUE(w->isEnabled()) << c.name; // Stop too, before the first execution
     }
+    for (const char* name : {"batchItemUpBt", "batchItemDownBt", "moveToBt"})
+        EXPECT_FALSE(namedChild<QPushButton>(d, name)->icon().availableSizes().isEmpty()) << name;
     EXPECT_EQ(1, namedChild<QSpinBox>(d, "moveToSb")->minimum());
     EXPECT_EQ(2, namedChild<QSpinBox>(d, "moveToSb")->maximum()); // the number of steps
     b.items.push_back(step("c"));
