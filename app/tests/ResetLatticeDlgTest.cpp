@@ -636,4 +636,89 @@ TEST(ResolutionEditorDlg, refusesASizeAboveTheModelResolutionAndResetsFromTheMod
     EXPECT_DOUBLE_EQ(5.0, size(1)->value());
 }
 
+TEST(ResetLatticeForm, theFieldsCarryTheFormsTextsAndTips) {
+    ModelData m;
+    ResetLatticeDlg d(&m, false);
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* tip; // nullptr: not checked
+    };
+    const Case cases[] = {
+        {"resetDisplacementsBox", "Reset node displacements", nullptr},
+        {"calibVelChk", "Reset calibration (z) velocity to:", nullptr},
+        {"plugMostProducingClustersChk", "Add cluster diversion balls;  Number:", nullptr},
+        {"simpPressureDropRelaxFactChk", "Simplified logic pressure drop relax. factor",
+         "Simplinfied Logic  pressure drop relaxation factor"},
+        {"simplifiedMaxNoMechStepsChk", "Simplified logic max. number of mech. interactions", nullptr},
+        {"historySampleIntervalCbx", "History sample interval (cycles)", nullptr},
+        {"removeCoreOpenholeCompletionChk", "Open-hole completion", "Open hole completion"},
+        {"removeCorePerforationTunnelsChk", "Perforation tunnels  ", "Perforation tunnels  "},
+        {"initializeReferencePressureBox", "Initialize Carter leakoff reference pressure", nullptr},
+        {"volumeFractionRb", "Volume  Fraction", nullptr},
+        {"resetThermalTimeStepFactorChk", "Reset substep factor", nullptr},
+        {"combineMicroseismicitySlipEventsChk", "Combine shear events", nullptr},
+        {"msEventMinMagChk", "Minimum inactive slip event magnitude", nullptr},
+        {"importInitialStateChk", "  File name", nullptr},
+        {"importproppantConcentrationChk",
+         "Import aperture or proppant concentation from MORVEL  fluid elements file (CSV format)", nullptr},
+        {"importConnectedOnlyChk", "Import only connected  fluid elements", nullptr},
+        {"importPropConcTypeRb", "Proppant concentarion", nullptr},
+        {"depletionGeoFileConvertChk", "Convert geometry file from foot to meter", nullptr},
+        {"userDefCrackCounterChk", "Set crack counter (used for MC plotting)", nullptr},
+        {"browseDepletionGeometryFileBt", "Browse ...", nullptr},
+        {"editDomainResolutionBt", "Edit Resolution Domain", nullptr},
+        {"OKButton", "OK", nullptr},
+        {"CancelButton", "Cancel", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto* w = namedChild<QAbstractButton>(d, c.name);
+        if (!w) continue;
+        EXPECT_EQ(c.text, w->text()) << c.name;
+        if (c.tip) {
+            EXPECT_EQ(c.tip, w->toolTip()) << c.name;
+        }
+    }
+    struct Label {
+        const char* name;
+        const char* text;
+    };
+    const Label labels[] = {
+        {"maxMagSubtrahendInputLbl", "Only combine events with max magnitude - X, X ="},
+        {"label_21", "Horizontal Rotation (degrees,  clockwise from North) "},
+        {"depletionPorePressureFileLbl", "Pore pressure file"},
+        {"label_5", "Apply depletion"},
+    };
+    for (const Label& c : labels)
+        EXPECT_EQ(c.text, namedChild<QLabel>(d, c.name)->text()) << c.name;
+    struct Group {
+        const char* name;
+        const char* title;
+    };
+    const Group groups[] = {
+        {"groupBox_2", "Adaptive resolution"},
+        {"groupBox_5", "Remove core"},
+        {"groupBox_7", "Liner"},
+        {"groupBox_10", "Casing"},
+        {"groupBox_11", "Cement"},
+        {"groupBox_4", "Reset pressure"},
+        {"propConcGb", "Proppant concentration"},
+        {"conductivityCurvesGb", "Conductivity Curves"},
+        {"groupBox_6", "Fluid Type"},
+        {"groupBox_9", "Thermal module"},
+        {"groupBox", "Microseismicity"},
+        {"groupBox_3", "Import depletion"},
+        {"grdFileInfGB", "Grid file info"},
+        {"groupBox_8", "Import Initial State"},
+        {"ImportproppantConcentrationGb", "Import Aperture or Proppant Concentration"},
+        {"groupBox_17", "File format"},
+    };
+    for (const Group& c : groups)
+        EXPECT_EQ(c.title, namedChild<QGroupBox>(d, c.name)->title()) << c.name;
+    QComboBox* depletion = namedChild<QComboBox>(d, "applyDepletionOptionsCb");
+    ASSERT_EQ(3, depletion->count());
+    EXPECT_EQ("Apply pore pressure using grid file", depletion->itemText(2));
+    EXPECT_EQ(2, depletion->itemData(2).toInt());
+}
+
 } // namespace
