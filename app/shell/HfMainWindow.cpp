@@ -16,8 +16,10 @@
 #include "cycle/LatticeInterface.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
@@ -67,6 +69,18 @@ HfMainWindow::HfMainWindow(const QStringList&, QWidget* parent, bool acknowledge
     connect(kernel_, &morvellattice::Kernel::updatePlot, this, &HfMainWindow::onStepCountChanged);
     onStepCountChanged(0);
     restoreDefaultLayout(0);
+    constructed_ = true;
+    if (startupHeld_) QCoreApplication::postEvent(this, new QEvent(QEvent::Type(startupEventType)));
+}
+
+// Loading the first dataset lets pending events run while the window is
+// being built; the start-up stages wait for the finished window.
+void HfMainWindow::customEvent(QEvent* event) {
+    if (!constructed_ && event->type() == QEvent::Type(startupEventType)) {
+        startupHeld_ = true;
+        return;
+    }
+    MorvelMainWindow::customEvent(event);
 }
 
 HfMainWindow::~HfMainWindow() {

@@ -177,6 +177,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private slots:
     void onStartSimulation();
@@ -196,6 +197,8 @@ private:
     void writeSettings() const;
 
     HfPage* page_ = nullptr;
+    bool constructed_ = false;
+    bool startupHeld_ = false;
     bool acknowledge_;
     bool loadPlotItems_ = true;
     bool autoSave_ = false;

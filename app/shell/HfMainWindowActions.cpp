@@ -82,7 +82,7 @@ void HfMainWindow::adjustMenus() {
     };
     for (const auto& e : entries)
         addEntry(resources, QString::fromLatin1(e.text), QString::fromLatin1(e.icon), QString(), this, e.signal);
-    if (QMenuBar* bar = menuBar()) {
+    if (QMenuBar* bar = frameworkMenuBar()) {
         bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         QMenu* layout = getLayoutMenu();
         if (layout)

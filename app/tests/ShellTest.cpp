@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QToolBar>
 
 namespace {
 
@@ -170,10 +171,11 @@ TEST_F(MainWindowShell, projectPageAnswersAsTheProgramsOnePage) {
     EXPECT_FALSE(page->canDestroy());
     ASSERT_NE(nullptr, page->getDock());
     EXPECT_EQ(QStringLiteral("Project_Dravo Controls"), page->getDock()->objectName());
-    // the tool bar the page fills: the model actions and one separator
-    QWidget bar;
-    page->addToolBarActions(&bar);
-    EXPECT_EQ(window->modelActions().size() + 1, bar.actions().size());
+    // the page tool bar after start-up: the model actions, then a separator
+    const QList<QAction*> onBar = window->pageToolBar()->actions();
+    ASSERT_GE(onBar.size(), window->modelActions().size() + 1);
+    EXPECT_EQ(window->modelActions(), onBar.mid(0, window->modelActions().size()));
+    EXPECT_TRUE(onBar.at(window->modelActions().size())->isSeparator());
 }
 
 TEST_F(MainWindowShell, refusesToCloseDuringARun) {
@@ -302,7 +304,7 @@ TEST_F(MainWindowActions, menusHoldTheProgramsEntries) {
                           "Test sub-lattice connectivity..."})
         EXPECT_TRUE(tools.contains(QLatin1String(t))) << t;
     QMenu* resources = nullptr;
-    for (QAction* a : window->menuBar()->actions())
+    for (QAction* a : window->frameworkMenuBar()->actions())
         if (a->text() == QLatin1String("&Resources")) resources = a->menu();
     ASSERT_NE(nullptr, resources);
     EXPECT_EQ(QStringList({"&Conductivity curves...", "&Cluster Design...", "&Fluid...", "&Materials...",

@@ -126,6 +126,8 @@ public:
     QToolBar* pageToolBar() const { return pageToolBar_; }
     QMenu* windowsMenu() const { return windowsMenu_; }
     QMenu* helpMenu() const { return helpMenu_; }
+    // The menu bar, which sits in the menu tool bar.
+    QMenuBar* frameworkMenuBar() const { return menuBar_; }
     QList<QAction*> projectActions() const;
     QList<QAction*> pageFileActions() const;
     QStringList pluginList() const { return pluginList_; }
