@@ -174,7 +174,6 @@ void ModelManager::restoreStateFile(const QString& xmlName) {
     if (!k->getGlobal()) return; // no state file
     emit updateModelData();
     if (mainWindow_) mainWindow_->onUpdateHistoryPage();
-    emit enableSimulationVariables(false);
 }
 
 void ModelManager::readPlotPageFile(const QString& xmlName) {
