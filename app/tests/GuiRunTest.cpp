@@ -91,5 +91,16 @@ TEST_F(GuiRun, givesTheHistoriesOfTheConsoleEngine) {
     morvellattice::Kernel::me_->exportHistory("Export History", history.toUtf8().constData(), 0.0,
                                               step.postProcess.useGlobalCoordinates, &cancel);
     EXPECT_EQ(expected, contents(history));
+
+    // the run's results become the current dataset, and load with their state
+    manager()->saveResultFile();
+    EXPECT_EQ(dir.filePath(QStringLiteral("run_results.xml")), currentFileName);
+    for (const char* name : {"run_results.xml", "run_results.sav", "run_results.prj"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(name)))) << name;
+    const unsigned long steps = morvellattice::Kernel::me_->stepCount();
+    ASSERT_TRUE(manager()->loadFile(currentFileName, true, true));
+    ASSERT_NE(nullptr, morvellattice::Kernel::me_->getGlobal());
+    EXPECT_EQ(steps, morvellattice::Kernel::me_->stepCount());
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("run_results.xml")));
     currentFileName = QString();
 }
