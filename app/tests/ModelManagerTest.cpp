@@ -11,6 +11,7 @@
 #include "ModalAnswer.h"
 
 #include "core/Kernel.h"
+#include "cycle/SimulationOptions.h"
 #include "model/History.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
@@ -288,4 +289,29 @@ TEST_F(ModelManagerTest, combosGetEachNameOnceAfterWhatTheyHeld) {
     manager()->populateResolutionGroupCombo({r1, r2}, &groups);
     ASSERT_EQ(2, groups.count());
     EXPECT_EQ(QStringLiteral("near well"), groups.itemData(1).toString());
+}
+
+TEST_F(ModelManagerTest, aRefusedRunIsReportedAndNeverSavedOverTheDataset) {
+    currentFileName = file(QStringLiteral("E.xml"));
+    manager()->saveDataset();
+    const QByteArray saved = contents(currentFileName);
+    window->setAutoSave(true);
+    manager()->setChanged();
+    const double resolution = globalModelData.modelResolution;
+    globalModelData.modelResolution = 0.0;
+    window->setSimulationRunning(true);
+    QString result;
+    const QStringList shown = boxes([&] { result = manager()->runWithOptions(SimulationOptions()); });
+    globalModelData.modelResolution = resolution;
+    ASSERT_EQ(1, shown.size());
+    // the errors one per line, under the run's title
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Unable to perform model simulation: ")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("\nInvalid model resolution"))) << shown.first().toStdString();
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_EQ(saved, contents(file(QStringLiteral("E.xml"))));
+    EXPECT_TRUE(manager()->isChanged());
+    EXPECT_FALSE(window->isSimulationRunning());
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
 }
