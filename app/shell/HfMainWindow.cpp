@@ -17,10 +17,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QMessageBox>
 #include <QSettings>
 #include <QToolBar>
@@ -135,14 +133,7 @@ bool HfMainWindow::initializeUserInterface() {
 
 QStringList HfMainWindow::getPluginList() { return kernel_ ? kernel_->loadSpringModels(9, 0) : QStringList(); }
 
-QByteArray HfMainWindow::resetLayout() const {
-    QFile file(QStringLiteral(":/gui/default.layout"));
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-    QDataStream stream(&file);
-    QByteArray state;
-    stream >> state;
-    return stream.status() == QDataStream::Ok ? state : QByteArray();
-}
+QByteArray HfMainWindow::resetLayout() const { return readLayoutFile(QStringLiteral(":/gui/default.layout")); }
 
 QByteArray HfMainWindow::getDefaultLayout() { return resetLayout(); }
 

@@ -100,6 +100,9 @@ public:
     virtual QAction* getPasteAction() const { return pasteAction_; }
     virtual QAction* getSelectAllAction() const { return selectAllAction_; }
     virtual QByteArray getDefaultLayout();
+    // The window state a layout file holds (one QByteArray in a QDataStream);
+    // empty when it cannot be opened or read.
+    static QByteArray readLayoutFile(const QString& path);
     virtual OptionsDialog* createOptionsDialog();
     virtual void runStartupDialog(bool argumentsProcessed);
     virtual void setAboutStartYear(const QString& year) { aboutStartYear_ = year; }
