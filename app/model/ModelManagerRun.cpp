@@ -69,6 +69,9 @@ QString ModelManager::runWithOptions(const SimulationOptions& options) {
         if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_)
             lattice->setHistSamplingInterval(globalModelData.historySamplingInterval);
         runKernel(result, options, globalModelData.resolutionSpecifications);
+        // the lattice a run leaves is unsaved work: the question at exit asks
+        Kernel* k = Kernel::me_;
+        if (k && k->getGlobal()) changed_ = true;
         if (!result.isEmpty()) {
             QMessageBox::warning(window(), QStringLiteral("Error"), result, QMessageBox::Ok);
         } else if (mainWindow_ && mainWindow_->autoSave()) {

@@ -9,7 +9,7 @@
 #include "model/ModelData.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -274,7 +274,10 @@ void HfMainWindow::createFileMenu() {
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"));
     quit->setShortcut(QKeySequence());
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    // through the close handling, which refuses while a run is on
+    connect(quit, &QAction::triggered, this, [this] {
+        if (close()) QCoreApplication::quit();
+    });
 }
 
 void HfMainWindow::setSimulationRunning(bool running) {

@@ -83,6 +83,7 @@ TEST_F(GuiRun, givesTheHistoriesOfTheConsoleEngine) {
     const SimulationOptions options = morvellattice::stepOptions(step, globalModelData.useFieldUnits);
     Notices notices;
     EXPECT_EQ(QString(), manager()->runWithOptions(options));
+    EXPECT_TRUE(manager()->isChanged());
     // what the engine printed, the interface showed
     for (const QString& notice : notices.texts)
         EXPECT_NE(std::string::npos, engineOutput.find(notice.toStdString())) << notice.toStdString();

@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QToolBar>
 
+#include <functional>
+
 namespace {
 
 RaVizozezoroz* application() { return static_cast<RaVizozezoroz*>(morvel3d::MorvelApplication::instance); }
@@ -178,23 +180,32 @@ TEST_F(MainWindowShell, projectPageAnswersAsTheProgramsOnePage) {
     EXPECT_TRUE(onBar.at(window->modelActions().size())->isSeparator());
 }
 
-TEST_F(MainWindowShell, refusesToCloseDuringARun) {
+TEST_F(MainWindowShell, refusesToCloseOrQuitDuringARun) {
     window->show();
     window->setSimulationRunning(true);
     QSignalSpy stops(window.get(), &HfMainWindow::stopSimulation);
-    QString title, text;
-    {
-        auto answer = modal::answer([&](QWidget* w) {
-            title = w->windowTitle();
-            text = modal::text(w);
-            modal::press(w, QStringLiteral("OK"));
-        });
-        QCloseEvent event;
-        QApplication::sendEvent(window.get(), &event);
-        EXPECT_FALSE(event.isAccepted());
+    QAction* quit = entry(window->getFileMenu(), QStringLiteral("&Quit"));
+    ASSERT_NE(nullptr, quit);
+    const std::function<void()> attempts[] = {[this] {
+                                                  QCloseEvent event;
+                                                  QApplication::sendEvent(window.get(), &event);
+                                                  EXPECT_FALSE(event.isAccepted());
+                                              },
+                                              [quit] { quit->trigger(); }};
+    for (const auto& attempt : attempts) {
+        QString title, text;
+        {
+            auto answer = modal::answer([&](QWidget* w) {
+                title = w->windowTitle();
+                text = modal::text(w);
+                modal::press(w, QStringLiteral("OK"));
+            });
+            attempt();
+        }
+        EXPECT_EQ(QStringLiteral("Program is running a simulation"), title);
+        EXPECT_EQ(QStringLiteral("Please cancel the Simulation before closing the program!"), text);
+        EXPECT_TRUE(window->isVisible());
     }
-    EXPECT_EQ(QStringLiteral("Program is running a simulation"), title);
-    EXPECT_EQ(QStringLiteral("Please cancel the Simulation before closing the program!"), text);
     EXPECT_EQ(0, stops.count());
     window->setSimulationRunning(false);
 }
