@@ -23,8 +23,6 @@
 #include <QSettings>
 #include <QToolBar>
 
-#include <exception>
-
 HfMainWindow* mainWindowInstance = nullptr;
 morvellattice::ModelData* currentModelData = nullptr;
 
@@ -146,7 +144,7 @@ void HfMainWindow::restoreDefaultLayout(unsigned kind) {
             if (!module) break;
             module->arrangeDocks(kind);
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         QMessageBox::warning(this, QStringLiteral("Restoring layout"), QStringLiteral("Unable to restore layout"));
     }
 }
