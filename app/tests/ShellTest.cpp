@@ -339,3 +339,16 @@ TEST_F(MainWindowActions, aClusterColourIsStoredAndAnnounced) {
     EXPECT_EQ(2, announced.count());
     currentModelData->clusterColors.remove(name);
 }
+
+TEST_F(MainWindowActions, restoreBringsBackTheDefaultLayout) {
+    ASSERT_FALSE(window->resetLayout().isEmpty());
+    QDockWidget* project = window->page()->getDock();
+    ASSERT_NE(nullptr, project);
+    EXPECT_EQ(Qt::LeftDockWidgetArea, window->dockWidgetArea(project));
+    window->QMainWindow::addDockWidget(Qt::RightDockWidgetArea, project);
+    ASSERT_EQ(Qt::RightDockWidgetArea, window->dockWidgetArea(project));
+    QAction* restore = entry(window->getLayoutMenu(), QStringLiteral("&Restore"));
+    ASSERT_NE(nullptr, restore);
+    restore->trigger();
+    EXPECT_EQ(Qt::LeftDockWidgetArea, window->dockWidgetArea(project));
+}
