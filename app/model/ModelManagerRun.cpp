@@ -50,7 +50,7 @@ bool ModelManager::verifyModel(const char* title, morvellattice::BatchSimulation
 }
 
 // The run options are chosen in the start-simulation dialog, which the
-// manager opens here once it is part of the program; without it Start ends
+// manager opens here once the program has it; without it Start ends
 // as a cancelled dialog does.
 void ModelManager::startSimulation() {
     if (Kernel* k = Kernel::me_) k->setEngineFilePath(QCoreApplication::applicationDirPath());

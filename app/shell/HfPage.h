@@ -4,7 +4,7 @@
 // movie recorder. Its model description is always globalModelData.
 //
 // The form is reached through the widget pointer form(); until the form's
-// class is part of the program the page holds none and every use of it is
+// class is in the program the page holds none and every use of it is
 // skipped.
 
 #include "brandol/Page.h"
