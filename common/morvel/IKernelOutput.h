@@ -18,9 +18,6 @@ public:
     virtual void progress(int percent, const QString& text = QString()) = 0;
     // Shows (non-empty text) or hides (empty text) a wait notice.
     virtual void waitNotice(const QString& text) = 0;
-    // Turns the sink's messages on or off; the lattice facade turns them
-    // off on every MPI rank but 0 of a split run. The default keeps them.
-    virtual void reserved15(bool enabled) { (void)enabled; }
 };
 
 // Writes every message as one line to stderr.

@@ -129,8 +129,8 @@ void dropTraces(QtMsgType type, const QMessageLogContext& context, const QString
 }
 } // namespace
 
-void ConsoleOutput::reserved15(bool enabled) {
-    if (enabled || muted_) return;
+void ConsoleOutput::mute() {
+    if (muted_) return;
     muted_ = true;
     quiet();
 }

@@ -22,10 +22,10 @@ public:
     void error(const QString& text) override;
     void progress(int percent, const QString& text = QString()) override;
     void waitNotice(const QString& text) override;
-    // Off: nothing is printed from here on, the libraries' traces included
+    // Nothing is printed from here on, the libraries' traces included
     // (every rank but 0 of a split run); the run's failure is printed by
     // the run itself.
-    void reserved15(bool enabled) override;
+    void mute();
 
     // The run's status line, at most every updateInterval ms unless forced.
     void status(const QString& label, const RunTotals& totals, bool force);

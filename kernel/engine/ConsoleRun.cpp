@@ -203,7 +203,7 @@ int ConsoleRun::run() {
     QElapsedTimer wall;
     wall.start();
 
-    if (!speaks()) output_.reserved15(false);
+    if (!speaks()) output_.mute();
     Kernel kernel;
     kernel.setOutput(&output_);
     // A node brick beside the program replaces the built-in one.

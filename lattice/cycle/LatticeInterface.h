@@ -204,8 +204,10 @@ public:
     // ("DomainInterCommunicatorGhostNodes"). A domain that fails to
     // initialise (one process, a split that does not match the process
     // count) is deleted with the debug line "mpiDomain invalid init. " and
-    // its reason: the run goes on in one process. On every rank but 0 the
-    // output's messages are turned off.
+    // its reason: the run goes on in one process. A communicator held
+    // before goes with the domain it works on. On every rank but 0 the
+    // facade's output becomes a sink that drops every message (the output
+    // given stays the caller's).
     void createMPIDomainAndCommunicator(ModelData* model);
     // A domain exists and is initialised.
     bool mpiOn() const;

@@ -31,6 +31,17 @@ void abortAll(const QString&, int code) { MPI_Abort(MPI_COMM_WORLD, code == MPI_
 
 std::atomic<LatticeInterface::MpiAbort> mpiAbort{&abortAll};
 
+// The sink of every rank but 0 of a split run: rank 0 alone reports.
+class SilentOutput final : public morvel::IKernelOutput {
+public:
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString&) override {}
+    void progress(int, const QString&) override {}
+    void waitNotice(const QString&) override {}
+};
+SilentOutput silentOutput;
+
 struct ModelBox {
     double width, length, height; // m
 };
@@ -70,15 +81,15 @@ void LatticeInterface::createMPIDomainAndCommunicator(ModelData* model) {
     morvelxd::MPIDomainSimple* simple = nullptr;
     if (orDefault(model->mpiDomain, ModelData::defaultMpiDomain) == QLatin1String("SimpleRectangularDomain")) {
         const ModelBox box = modelBox(*model);
-        delete mpiDomain_;
-        mpiDomain_ = nullptr;
+        // The communicator works on the domain: it goes with it.
+        deleteMpi();
         const Vector3<int>& n = domainSplit_;
         simple = n.x() < 1 || n.y() < 1 || n.z() < 1
                      ? new morvelxd::MPIDomainSimple(box.width, box.length, box.height)
                      : new morvelxd::MPIDomainSimple(n.x(), n.y(), n.z(), box.width, box.length, box.height);
         if (simple->isInitialized()) {
             mpiDomain_ = simple;
-            if (simple->getRank() != 0 && output_) output_->reserved15(false);
+            if (simple->getRank() != 0 && output_) output_ = &silentOutput;
         } else {
             qDebug().noquote() << QStringLiteral("mpiDomain invalid init. ") + simple->errorText();
             delete simple;

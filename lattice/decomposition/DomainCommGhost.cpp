@@ -170,7 +170,15 @@ void DomainCommGhost::reset() {
 bool DomainCommGhost::agree(const QString& own) {
     int mine = own.isEmpty() ? -1 : domain_->getRank();
     int first = -1;
-    MPI_Allreduce(&mine, &first, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    const int rc = MPI_Allreduce(&mine, &first, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    if (rc != MPI_SUCCESS) {
+        reset();
+        throw ExchangeFailure(getName() + QStringLiteral(" :error: rank %1: MPI_Allreduce of the ghost-map refusals "
+                                                         "failed (MPI code %2)")
+                                              .arg(domain_->getRank())
+                                              .arg(rc),
+                              rc);
+    }
     if (first < 0) return true;
     reset();
     errorMessage_ =
@@ -330,7 +338,7 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin) {
     receiveNodes_.resetChunks();
     reportTotals(int64_t(sendNodes_.size()), int64_t(receiveNodes_.size()), "total");
 
-    if (subLatticeMargin && subLatticeGrid_ && !buildSubLatticeMaps(*subLatticeMargin)) return false;
+    if (subLatticeMargin && subLatticeGrid_ && !buildSubLatticeMaps()) return false;
     return buildFluidMaps(subLatticeMargin);
 }
 
@@ -422,8 +430,7 @@ template <typename Slot> std::map<int32_t, int64_t> slotCounts(const QMap<int32_
 
 } // namespace
 
-bool DomainCommGhost::buildSubLatticeMaps(double margin) {
-    (void)margin;
+bool DomainCommGhost::buildSubLatticeMaps() {
     QString refusal;
     if (!sbComm_ || !sbComm_->isValid()) {
         refusal = getName() + " :error: the sub-lattice exchange has no node list";

@@ -31,7 +31,10 @@
 // returns false; a receive that fails or comes short throws Exception
 // naming both ranks and the byte counts, after every send completed; a
 // cluster id beyond the receiver's cluster list throws std::out_of_range
-// from the unpack pass.
+// from the unpack pass. The sibling maps are refused the same way when an
+// entity is refused or the slot counts of a neighbour pair differ (one side
+// would post a message the other never receives). A failed MPI call throws
+// ExchangeFailure (CheckedReceive.h) with its text and MPI code.
 
 #include "core/IMPIDomain.h"
 #include "core/MultiContainer.h"
@@ -158,7 +161,7 @@ private:
     // reports a refusal (own non-empty); collective.
     bool agree(const QString& own);
     // Steps of buildGhostMaps: the sibling maps, each refusal agreed.
-    bool buildSubLatticeMaps(double margin);
+    bool buildSubLatticeMaps();
     bool buildFluidMaps(const double* subLatticeMargin);
     // Sums the entry counts over the ranks and rank 0 writes them as one
     // debug line naming what.

@@ -40,8 +40,6 @@ struct QuietOutput : morvel::IKernelOutput {
     void error(const QString&) override {}
     void progress(int, const QString&) override {}
     void waitNotice(const QString&) override {}
-    void reserved15(bool enabled) override { enabledCalls.push_back(enabled); }
-    std::vector<bool> enabledCalls;
 };
 
 // A communicator whose exchanges record their calls and throw what throwing
@@ -167,13 +165,20 @@ TEST(FacadeMpi, createsTheBoxesAndTheCommunicatorTheDescriptionNames) {
         EXPECT_FALSE(facade.mpiOn());
         EXPECT_EQ(nullptr, facade.MPIDomainCommunicator());
     }
-    // Only rank 0 of a split run keeps its messages.
-    if (p > 1 && worldRank() != 0) {
-        ASSERT_FALSE(output.enabledCalls.empty());
-        EXPECT_FALSE(output.enabledCalls.back());
-    } else {
-        EXPECT_TRUE(output.enabledCalls.empty());
-    }
+    // A failed set-up over a split one leaves no communicator behind on the
+    // deleted domain.
+    model.mpiDomainCommunicator.clear();
+    facade.setDomainSimple({p, 1, 1});
+    facade.createMPIDomainAndCommunicator(&model);
+    facade.setDomainSimple({p + 1, 1, 1});
+    facade.createMPIDomainAndCommunicator(&model);
+    EXPECT_FALSE(facade.mpiOn());
+    EXPECT_EQ(nullptr, facade.MPIDomainCommunicator());
+    facade.deleteMpi();
+
+    // Only rank 0 of a split run keeps its output.
+    EXPECT_EQ(p > 1 && worldRank() != 0, facade.output() != &output);
+    EXPECT_NE(nullptr, facade.output());
     facade.setOutput(nullptr);
 }
 
