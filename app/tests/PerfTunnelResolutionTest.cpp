@@ -21,10 +21,12 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -304,6 +306,48 @@ TEST(AddPerfTunnelResolutionDlg, startsFromHalfTheModelResolutionWithItsFormsRan
         EXPECT_EQ(1, sb(d, name)->minimum()) << name;
         EXPECT_EQ(99, sb(d, name)->maximum()) << name;
     }
+}
+
+TEST(AddPerfTunnelResolutionDlg, showsItsTextsAndTabsThroughTheFieldsInOrder) {
+    ModelData model;
+    AddPerfTunnelResolutionDlg d(&model, false);
+    struct Text {
+        const char* name;
+        const char* text; // plain, rich texts read without their markup
+    };
+    const Text texts[] = {
+        {"label_4", "Number of resolution domains"},
+        {"radiusFactorbl", "Radius factor"},
+        {"outerRadiusFactorLbl", "Outer radius factor (note)"},
+        {"resolutionFactorLbl", "Resolution Factor"},
+        {"label_7", "Disk radius multiplier"},
+        {"label_11", "Number of contact points"},
+        {"label_5",
+         "Note: \u2018Outer Radius Factor\u2019 is applied only to\nresolution domains outside the first domain."},
+    };
+    for (const Text& t : texts) {
+        QLabel* label = namedChild<QLabel>(d, t.name);
+        ASSERT_NE(nullptr, label);
+        QTextDocument doc;
+        doc.setHtml(label->text());
+        EXPECT_EQ(QString::fromUtf8(t.text), doc.toPlainText()) << t.name;
+    }
+    EXPECT_EQ(QFrame::Box, namedChild<QLabel>(d, "label_5")->frameShape());
+    EXPECT_EQ("Flat Joint Model", namedChild<QGroupBox>(d, "groupBox_14")->title());
+    EXPECT_EQ("Uses Flat Joint Model", namedChild<QCheckBox>(d, "flatJointChk")->text());
+    EXPECT_EQ("OK", namedChild<QPushButton>(d, "okButton")->text());
+    EXPECT_EQ("Cancel", namedChild<QPushButton>(d, "cancelButton")->text());
+    for (const char* f : {"fjDiskRadiusMultiplierDsb", "fjNumberContactPointsSb", "flatJointChk", "label_7"})
+        EXPECT_TRUE(namedChild<QGroupBox>(d, "groupBox_14")->isAncestorOf(namedChild<QWidget>(d, f))) << f;
+
+    const QStringList order = {
+        "resolutionDsb",       "numberOfResolutionsSb", "radiusFactorDsb",           "outerRadiusFactorDsb",
+        "resolutionFactorDsb", "flatJointChk",          "fjDiskRadiusMultiplierDsb", "fjNumberContactPointsSb"};
+    QStringList seen;
+    QWidget* w = namedChild<QWidget>(d, "resolutionDsb");
+    for (int step = 0; w && step < 200 && seen.size() < order.size(); ++step, w = w->nextInFocusChain())
+        if (order.contains(w->objectName()) && !seen.contains(w->objectName())) seen << w->objectName();
+    EXPECT_EQ(order, seen);
 }
 
 TEST(AddPerfTunnelResolutionDlg, factorAndFlatJointFieldsFollowTheirControls) {
