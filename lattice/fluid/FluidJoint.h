@@ -508,6 +508,14 @@ public:
     // fixed sweep count, at the half weights: with one sweep up to about
     // twice the explicit step V / (K sum C)).
     void finishImplicitStep(bool multiplierOption);
+    // The cavitation floor as a constraint of the solve: a joint that is not
+    // full is held at its floor head, -pc + rho g z (pc the cavitation
+    // pressure, at most K / 2), while the fluid it ends with stays below
+    // what fills it at the floor; one that would end above becomes an
+    // unknown from the fluid it holds (old head K (c / V - 1) + rho g z), an
+    // unknown whose head ends below the floor is held there. True when a
+    // joint changed sides on some process (the solve is then repeated).
+    bool applyCavitationFloor(bool multiplierOption);
     // Point-Jacobi cuts the error of a sweep by at most q = max c S / (c S +
     // 1) (S = sum C of a joint's swept pipes): with large steps q nears 1
     // and the sweeps stall above the balance while their change already

@@ -150,6 +150,11 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         const double oldInflow = (1.0 - pass.theta) * (j.flowRate_.toDouble() + g);
         v[Coefficient] = pass.theta * K * pass.dt / j.volume_;
         v[Source] = (oldInflow + j.injectionRate_ - g) / pass.theta * v[Coefficient] + v[Head];
+        // A joint that is not full starts held at its floor (constraintBlock).
+        if (j.saturation_ < 1.0 && K > 0.0) {
+            v[Coefficient] = 0.0;
+            v[Source] = v[Head];
+        }
     }
 }
 
@@ -193,6 +198,67 @@ void updateBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         j.unitRate_.reset();
     }
     pass.maxChange[block] = largest;
+}
+
+// ---- The cavitation floor ----
+//
+// A joint that is not full holds its pressure at the floor, -pc (pc the
+// cavitation pressure, at most K / 2; 0 without one), whatever it takes in,
+// until it is full: the linear balance would see it as a full joint and
+// pass its inflow on instead of filling it. The solve holds such a joint at
+// its floor head (c = 0, source = h) while the fluid it ends with, c' (as
+// finishBlock books it), stays below what fills it at the floor, V (1 - pc
+// / K); one that would end above is an unknown of the balance from the
+// fluid it holds, its old head K (c / V - 1) + rho g z, below the floor by
+// its missing volume, which it fills first. An unknown whose head ends
+// below the floor is held at the floor in turn. The solve is repeated
+// while a joint changes sides (at most maxConstraintRounds).
+
+constexpr int maxConstraintRounds = 8;
+
+double floorPressure(double K, double cavitationPressure) {
+    const double pc = std::min(std::fabs(cavitationPressure), 0.5 * K);
+    return pc > 0.0 ? -pc : 0.0;
+}
+
+// Per block: the number of joints that changed sides (in maxChange).
+void constraintBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    const PipeArray& pipes = pass.network->pipes_;
+    FJoint* const* element = joints.data();
+    double changed = 0.0;
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!isVisited(joints, j) || !isUnknown(j)) continue;
+        const double K = jointModulus(pass, j);
+        if (!(K > 0.0)) continue;
+        double* v = j.implicitValues_;
+        const double gravityHead = density(pass, j) * pass.gravity * j.position_.z();
+        const double floorHead = floorPressure(K, pass.cavitationPressure) + gravityHead;
+        const double g = j.leakoffRate_;
+        const double oldInflow = (1.0 - pass.theta) * (j.flowRate_.toDouble() + g);
+        if (v[Coefficient] == 0.0) {
+            double exchange = 0.0;
+            forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
+                exchange += p.conductance_ * drawWeight(p) * (other.implicitValues_[Head] - v[Head]);
+            });
+            const double held = fluidpass::heldFluid(j, K);
+            const double ends = held + pass.dt * (oldInflow + pass.theta * exchange + j.injectionRate_ - g);
+            const double fills = j.volume_ * (1.0 + (floorHead - gravityHead) / K);
+            if (ends > fills) {
+                v[Coefficient] = pass.theta * K * pass.dt / j.volume_;
+                const double oldHead = K * (held / j.volume_ - 1.0) + gravityHead;
+                v[Source] = (oldInflow + j.injectionRate_ - g) / pass.theta * v[Coefficient] + oldHead;
+                changed += 1.0;
+            }
+        } else if (v[Head] < floorHead) {
+            v[Coefficient] = 0.0;
+            v[Head] = v[Source] = floorHead;
+            changed += 1.0;
+        }
+    }
+    pass.maxChange[block] = changed;
 }
 
 // ---- Conjugate gradients ----
@@ -503,20 +569,41 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     int32_t count = 0;
     model.fluid().implicitIterations = 0;
     setUpImplicitStep(multiplierOption);
-    sumImplicitNeighbours();
-    if (sweepsCannotConverge()) {
-        count = solveImplicitByConjugateGradients();
-    } else {
-        bool converged = false;
-        do {
-            if (count > 0) sumImplicitNeighbours();
-            ++count;
-            converged = updateImplicitHeads();
-        } while (count < st.minIterations || (count < st.maxIterations && !converged));
+    for (int round = 0;; ++round) {
+        sumImplicitNeighbours();
+        if (sweepsCannotConverge()) {
+            count += solveImplicitByConjugateGradients();
+        } else {
+            bool converged = false;
+            int32_t sweeps = 0;
+            do {
+                if (sweeps > 0) sumImplicitNeighbours();
+                ++sweeps;
+                converged = updateImplicitHeads();
+            } while (sweeps < st.minIterations || (sweeps < st.maxIterations && !converged));
+            count += sweeps;
+        }
+        if (round + 1 >= maxConstraintRounds || !applyCavitationFloor(multiplierOption)) break;
     }
     finishImplicitStep(multiplierOption);
     model.fluid().implicitIterations = count;
     return count;
+}
+
+bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
+    const Global& model = modelOf("FluidJoint::applyCavitationFloor");
+    double changed[JointBlocks::maxBlocks] = {};
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    ImplicitPass pass = implicitPass(*this, model, multiplierOption, changed);
+    jointBlocks_.run(&constraintBlock, &pass, morvel::ThreadPool::global_);
+    int any = blockSum(changed, blocks) > 0.0 ? 1 : 0;
+    if (splitRun() && mpiAvailable()) {
+        // Every rank solves again while one has a joint that changed sides.
+        morvel::Timer::start("FJoint comm time");
+        MPI_Allreduce(MPI_IN_PLACE, &any, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+        morvel::Timer::stop("FJoint comm time");
+    }
+    return any == 1;
 }
 
 void FluidJoint::finishImplicitStep(bool multiplierOption) {

@@ -47,6 +47,16 @@ int32_t implicitStep(FlowModel& m, double dt) {
     return sweeps;
 }
 
+// The fluid joints 1 to n - 1 of a chain hold, c = V s (1 + p / K).
+double heldFluid(FlowModel& m, int n) {
+    double fluid = 0.0;
+    for (int i = 1; i < n; ++i) {
+        const FJoint& j = m.joint(size_t(i));
+        fluid += j.volume_ * j.saturation_ * (1.0 + j.pressure_ / bulk);
+    }
+    return fluid;
+}
+
 void explicitStep(FlowModel& m, double dt) {
     m.global.fluid().fluidTimeStepFactor = 1.0;
     m.network->timeStep_ = dt;
@@ -280,10 +290,8 @@ TEST(ImplicitSolverDesaturation, aDesaturatedJointFedFarBeyondTheExplicitLimitNe
     // that rose above 0 falls back to the floor, and the chain holds exactly
     // the fluid the held joint's pipe gave at the final heads, with no
     // shortfall booked; at 5 explicit steps all are within 1 % of the held
-    // head at the end. (At 1e4 the linear balance sees a joint at the floor
-    // as a full one, so it passes the fluid on at the floor instead of
-    // filling.) The heads may pass the held one by the solve's residual,
-    // 1e-6 at c S ~ 2e4.
+    // head at the end. The heads may pass the held one by the solve's
+    // residual, 1e-6 at c S ~ 2e4.
     constexpr int n = 6;
     constexpr double held = 20e6, cavitation = -1e6;
     struct Case {
@@ -308,14 +316,7 @@ TEST(ImplicitSolverDesaturation, aDesaturatedJointFedFarBeyondTheExplicitLimitNe
             m.joint(i + 1).saturation_ = c.saturations[i];
         }
         const double dt = c.factor * m.network->timeStep_;
-        auto content = [&] {
-            double fluid = 0.0;
-            for (int i = 1; i < n; ++i) {
-                const FJoint& j = m.joint(size_t(i));
-                fluid += j.volume_ * j.saturation_ * (1.0 + j.pressure_ / bulk);
-            }
-            return fluid;
-        };
+        auto content = [&] { return heldFluid(m, n); };
         const double before = content();
         double given = 0.0;
         std::vector<bool> rose(n, false);
@@ -333,6 +334,45 @@ TEST(ImplicitSolverDesaturation, aDesaturatedJointFedFarBeyondTheExplicitLimitNe
         }
         for (int i = 1; i < n && c.factor < 10.0; ++i)
             EXPECT_NEAR(m.joint(size_t(i)).pressure_, held, 0.01 * held) << i;
+        EXPECT_NEAR(content() - before, given, 1e-9 * given);
+        EXPECT_EQ(m.network->shortfall_, 0.0);
+    }
+}
+
+TEST(ImplicitSolverDesaturation, aJointAtTheFloorFillsBeforeItPassesFluidOn) {
+    // A chain of 5 joints: joint 0 held at 20 MPa, joint 1 half full at the
+    // cavitation floor (-1 MPa), the others full at 1 MPa. One step of 50
+    // explicit steps brings joint 1 about half its missing fluid: it stays
+    // at the floor and takes what the held joint gives and what its full
+    // neighbour drains into it, which falls from 1 MPa; the full joints
+    // beyond take nothing. The same by the sweeps and, with 20 iterations
+    // at most, by the conjugate gradients; the chain holds exactly what the
+    // held joint's pipe gave at the final heads.
+    constexpr int n = 5;
+    constexpr double held = 20e6, cavitation = -1e6, full = 1e6;
+    for (const int32_t maxIterations : {5000, 20}) {
+        SCOPED_TRACE(maxIterations);
+        FlowModel m;
+        buildChain(m, n, full);
+        m.global.fluid().cavitationPressure = -cavitation;
+        m.global.fluid().convergenceCriterion = 1e-10;
+        m.global.fluid().maxIterations = maxIterations;
+        m.joint(0).pressure_ = held;
+        m.joint(0).pressureFree_ = false;
+        m.joint(1).pressure_ = cavitation;
+        m.joint(1).saturation_ = 0.5;
+        auto content = [&] { return heldFluid(m, n); };
+        const double before = content();
+        const double dt = 50.0 * m.network->timeStep_;
+        implicitStep(m, dt);
+        const double given = dt * m.pipe(0).conductance_ * (held - m.joint(1).implicitValues_[0]);
+        EXPECT_EQ(m.joint(1).pressure_, cavitation);
+        EXPECT_GT(m.joint(1).saturation_, 0.6);
+        EXPECT_LT(m.joint(1).saturation_, 1.0);
+        EXPECT_LT(m.joint(2).pressure_, full);
+        EXPECT_GT(m.joint(2).pressure_, cavitation);
+        for (int i = 3; i < n; ++i)
+            EXPECT_LE(m.joint(size_t(i)).pressure_, full * (1.0 + 1e-9)) << i;
         EXPECT_NEAR(content() - before, given, 1e-9 * given);
         EXPECT_EQ(m.network->shortfall_, 0.0);
     }
