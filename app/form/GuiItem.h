@@ -1,0 +1,63 @@
+#pragma once
+// The table-controller interface: binds one QTableView to one list of model
+// records, one row per record in list order, one read-only text cell per
+// column. A row's number is its record's index in the bound list.
+//
+// Subclasses append their header texts (chosen by fieldUnits at setupTable)
+// and call the base setupTable, then set their column widths. The header
+// texts do not follow a later setFieldUnits.
+
+#include <QList>
+#include <QModelIndex>
+#include <QStringList>
+
+class QStandardItem;
+class QTableView;
+class QWidget;
+
+namespace morvellattice {
+class ModelData;
+}
+
+class GuiItem {
+public:
+    GuiItem(morvellattice::ModelData* model, bool fieldUnits) : modelData(model), fieldUnits(fieldUnits) {}
+    virtual ~GuiItem() = default;
+    GuiItem(const GuiItem&) = delete;
+    GuiItem& operator=(const GuiItem&) = delete;
+
+    // Keeps the view, gives it a QStandardItemModel (parented to the view)
+    // with one column per header label, alternating row colours, and a
+    // selection model when it has none.
+    virtual void setupTable(QWidget* view);
+    virtual void populate() = 0;
+    virtual void addRow() = 0;
+    virtual void editRow(const QModelIndex& idx) = 0;
+    virtual void deleteRows() = 0;
+    virtual void cloneRows() = 0;
+    // Removes every row; the header stays.
+    virtual void clearRows();
+    virtual void refresh();
+    virtual void setFieldUnits(bool on);
+
+    // Rows fully covered by the selection, in selection order.
+    QList<int> selectedRows() const;
+
+    QTableView* view() const { return tableView; }
+    bool usesFieldUnits() const { return fieldUnits; }
+
+protected:
+    // Appends one read-only row at the end of the table.
+    void appendRow(const QList<QStandardItem*>& cells);
+    // "%0" filled with format 'g', precision -1 (six significant digits).
+    static QString numberCell(double value);
+    // A read-only text cell.
+    static QStandardItem* cell(const QString& text);
+    // Sets the widths of the first columns; 0 keeps the view's default.
+    void setColumnWidths(std::initializer_list<int> widths);
+
+    morvellattice::ModelData* modelData;
+    QStringList headerLabels;
+    QTableView* tableView = nullptr;
+    bool fieldUnits;
+};

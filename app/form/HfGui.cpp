@@ -1,0 +1,841 @@
+#include "HfGui.h"
+
+#include "DepletionSpecGuiItem.h"
+#include "EditWellGeometryItem.h"
+#include "HfBoreholeGuiItem.h"
+#include "HistoryGuiItem.h"
+#include "JointsetGuiItem.h"
+#include "ResolutionSpecGuiItem.h"
+#include "SeamGuiItem.h"
+#include "SimSequenceItem.h"
+
+#include "core/Kernel.h"
+#include "model/ModelData.h"
+
+#include <QDoubleValidator>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QStandardItemModel>
+
+#include <algorithm>
+#include <limits>
+
+HfGui* hfGuiInstance = nullptr;
+
+// The icons live in this static library; nothing else references them.
+static void initFormResources() { Q_INIT_RESOURCE(hfform); }
+
+namespace {
+
+constexpr double largestDouble = std::numeric_limits<double>::max();
+constexpr const char* noBaseFluid = "NONE";
+constexpr const char* flatJointModel = "Flat Joint Model";
+constexpr int featuresTab = 2;
+constexpr int hydraulicFracturingTab = 3;
+
+QString exponent6(double value) { return QString::number(value, 'e', 6); }
+
+// One row per value pair, each cell in exponent format with 9 digits after
+// the point, read-only.
+void fillTableFromRows(const std::vector<DVect3>& rows, QTableView* view, int columns) {
+    auto* items = qobject_cast<QStandardItemModel*>(view->model());
+    if (!items) return;
+    items->removeRows(0, items->rowCount());
+    for (const DVect3& row : rows) {
+        QList<QStandardItem*> cells;
+        for (int c = 0; c < columns; ++c) {
+            auto* item = new QStandardItem(QString::number(row[c], 'e', 9));
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            cells << item;
+        }
+        items->appendRow(cells);
+    }
+}
+
+// The two headers and widths of a proppant table, creating its item model
+// on first use.
+void setTableHeaders(QTableView* view, const QStringList& labels, std::initializer_list<int> widths) {
+    auto* items = qobject_cast<QStandardItemModel*>(view->model());
+    if (!items) {
+        items = new QStandardItemModel(0, labels.size(), view);
+        view->setModel(items);
+    }
+    items->setHorizontalHeaderLabels(labels);
+    int column = 0;
+    for (int width : widths)
+        view->horizontalHeader()->resizeSection(column++, width);
+}
+
+} // namespace
+
+HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent, Qt::WindowFlags()), model_(model) {
+    initFormResources();
+    hfGuiInstance = this;
+    ui.setupUi(this);
+
+    ui.fluidUPresDsb->setMaximum(largestDouble);
+    ui.gradientPresDsb->setMaximum(largestDouble);
+
+    setValidator(ui.solutionParticleSizeEdt, particleSizeValidator_, 0, 1e16, 14);
+    setValidator(ui.rockLengthEdt, lengthValidator_, 0, 1e16, 14);
+    setValidator(ui.rockWidthEdt, widthValidator_, 0, 1e16, 14);
+    setValidator(ui.rockHeightEdt, heightValidator_, 0, 1e16, 14);
+    setValidator(ui.stressCalibVelEdt, calibVelocityValidator_, -1e16, 1e16, 14);
+    setValidator(ui.stressSigma1MagEdt, sigma1Validator_, -1e13, 1e13, 3);
+    setValidator(ui.stressSigma2MagEdt, sigma2Validator_, -1e13, 1e13, 3);
+    setValidator(ui.stressSigma3MagEdt, sigma3Validator_, -1e13, 1e13, 3);
+    setValidator(ui.overrideMinStressRefEdt, minStressRefValidator_, -1e13, 1e13, 14);
+    setValidator(ui.implicitConvergenceFactorEdt, implicitConvergenceValidator_, 1e-10, 1, 14);
+
+    seamItem_ = new SeamGuiItem(model_, false, this);
+    jointSetItem_ = new JointsetGuiItem(model_, false, this);
+    historyItem_ = new HistoryGuiItem(model_, false, this);
+    boreholeItem_ = new HfBoreholeGuiItem(model_, false, this);
+    resolutionItem_ = new ResolutionSpecGuiItem(model_, false, this);
+    depletionItem_ = new DepletionSpecGuiItem(model_, false, this);
+    simSequenceItem_ = new SimSequenceItem(model_, false, this);
+    wellGeometryItem_ = new EditWellGeometryItem(model_, false, this);
+
+    for (QObject* box : {ui.rockRefPointEastDsb, ui.rockRefPointNorthDsb, ui.rockRefPointUpDsb, ui.azimuthDsb})
+        connect(box, SIGNAL(valueChanged(double)), this, SLOT(valueChanged(double)));
+    for (QObject* edit : {ui.rockLengthEdt, ui.rockWidthEdt, ui.rockHeightEdt})
+        connect(edit, SIGNAL(textChanged(const QString&)), this, SLOT(valueChanged(const QString&)));
+    connect(ui.stressCalibModeChkBox, SIGNAL(toggled(bool)), this, SLOT(onCalibrationModeChanged(bool)));
+    // The main window's lock of the simulation settings (enableSimulationVariables)
+    // is connected by the shell, which owns the main window.
+    connect(ui.useFieldUnitsChk, SIGNAL(toggled(bool)), this, SLOT(loadLabels(bool)));
+    connect(this, SIGNAL(allowApertureChangeCbxToggled(bool)), ui.histSaApertureCapDsb, SLOT(setEnabled(bool)));
+    connect(this, SIGNAL(allowApertureChangeCbxToggled(bool)), ui.histSaUseThisApertureCapChk, SLOT(setEnabled(bool)));
+    connect(ui.fluidTimeStepFactorDsb, SIGNAL(valueChanged(const double&)), this,
+            SLOT(on_fluidTimeStepFactorChanged(const double&)));
+    for (QObject* box : {ui.subGridBottomXDsb, ui.subGridBottomYDsb, ui.subGridBottomZDsb, ui.subGridTopXDsb,
+                         ui.subGridTopYDsb, ui.subGridTopZDsb})
+        connect(box, SIGNAL(valueChanged(const QString&)), this, SLOT(valueChanged(const QString&)));
+    connect(ui.sinkActiveChk, SIGNAL(toggled(bool)), this, SLOT(valueChanged(bool)));
+    connect(ui.sinkSetFixedBoundaryChk, SIGNAL(toggled(bool)), this, SLOT(valueChanged(bool)));
+    for (QObject* box : {ui.sinkPressureDsb, ui.sinkRadiusDsb, ui.sinkLengthDsb, ui.sinkDipDsb, ui.sinkDipDirectionDsb,
+                         ui.sinkPresGradZDsb, ui.sinkCoordXDsb, ui.sinkCoordYDsb, ui.sinkCoordZDsb})
+        connect(box, SIGNAL(valueChanged(const QString&)), this, SLOT(valueChanged(const QString&)));
+    connect(ui.sinkUsesGlobalCoordinateCkb, SIGNAL(toggled(bool)), this, SLOT(valueChanged(bool)));
+    connect(ui.multisteppingActiveChk, SIGNAL(toggled(bool)), this, SLOT(valueChanged(bool)));
+
+    // The first load runs as a reload: a model kept in oil-field units must
+    // not have its tables converted again when its unit box is ticked.
+    loading_ = true;
+    populateRockComboBoxes(ui.springModelCb, ui.rockMaterialCb);
+    loadRockPage();
+    loadRockPicture();
+
+    bindTable(ui.featJointSetTableView, jointSetItem_);
+    bindTable(ui.featSeamTableView, seamItem_);
+
+    populateFluidComboBox(ui.fluidPropCb);
+    populateFluidComboBox(ui.baseFluidPropCb);
+    populateFluidComboBox(ui.highViscFluidPropCb);
+    loadFluidPage();
+    populateProppantProp();
+    loadProppantPage();
+
+    bindTable(ui.historyTableView, historyItem_);
+    bindTable(ui.hfBoreholeTableView, boreholeItem_);
+    ui.msEventTypeCb->addItem(QIcon(), QStringLiteral("Shear Events"), 0);
+    ui.msEventTypeCb->addItem(QIcon(), QStringLiteral("Tensile Events"), 1);
+    ui.msEventTypeCb->addItem(QIcon(), QStringLiteral("Shear and Tensile Events"), 2);
+    loadSolutionPage();
+    bindTable(ui.resolutionSpecTableView, resolutionItem_);
+    bindTable(ui.depletionTableView, depletionItem_);
+
+    simSequenceItem_->setMoveButtons(ui.simSequenceUpBt, ui.simSequenceDownBt);
+    bindTable(ui.simSequenceTableView, simSequenceItem_);
+
+    connect(ui.wellGeometryTableView, SIGNAL(doubleClicked(QModelIndex)), wellGeometryItem_,
+            SLOT(editRow(QModelIndex)));
+    connect(wellGeometryItem_, SIGNAL(updateHFPage()), this, SLOT(onUpdateHFPage()));
+    wellGeometryItem_->setupTable(ui.wellGeometryTableView);
+    wellGeometryItem_->populate();
+
+    const bool calibration = model_ && model_->calibrationMode;
+    const bool substeps = model_ && model_->substepActive;
+    ui.stressCalibGroup->setEnabled(calibration);
+    ui.solutionMultistepMaxValSb->setEnabled(substeps);
+    ui.solutionMultistepFactorDsb->setEnabled(substeps);
+    ui.implicitSolverDataGb->setEnabled(ui.fluidTimeStepFactorDsb->value() > 1.0);
+
+    if (model_) {
+        selectFluid(ui.fluidPropCb, model_->fluid.fluidType);
+        selectFluid(ui.baseFluidPropCb, model_->fluid.baseFluidType);
+        selectFluid(ui.highViscFluidPropCb, model_->fluid.highViscosityFluidType);
+    }
+    loading_ = false;
+
+    loadLabels(ui.useFieldUnitsChk->isChecked());
+
+    setValidator(ui.simplifiedMaxFluidTimeStepEdt, maxFluidTimeStepValidator_, 0, 999999.999, 12);
+    setValidator(ui.advectionTimeStepFactorEdt, advectionTimeStepFactorValidator_, 0, 999999.999, 12);
+    setValidator(ui.simpReferenceYoungModulusEdt, referenceYoungModulusValidator_, 0, 1e21, 6);
+    ui.simpReferenceYoungModulusEdt->setText(
+        exponent6(model_ ? model_->smallestYoungsModulusFromRockProps() : largestDouble));
+    setValidator(ui.simpPressureDropRelaxFactEdt, pressureDropRelaxFactValidator_, 1e-8, 1, 6);
+    ui.simpPressureDropRelaxFactEdt->setText(exponent6(0.0001));
+
+    accumulatorValidators_ = {{&accumAvePipeLenValidator_, ui.accumAvePipeLenEdt},
+                              {&accumUnbalFlowRateValidator_, ui.accumUnbalFlowRateEdt},
+                              {&accumMaxFlowRateValidator_, ui.accumMaxFlowRateEdt},
+                              {&accumFlowRateValidator_, ui.accumFlowRateEdt},
+                              {&accumPropConcIncValidator_, ui.accumPropConcIncEdt},
+                              {&accumNodalForcesValidator_, ui.accumNodalForcesEdt},
+                              {&accumMomentValidator_, ui.accumMomentEdt}};
+    for (auto& [member, edit] : accumulatorValidators_)
+        setValidator(edit, *member, 0, 1e21, 6);
+
+    if (model_) setModelEnabledStates();
+}
+
+HfGui::~HfGui() {
+    if (hfGuiInstance == this) hfGuiInstance = nullptr;
+}
+
+void HfGui::setValidator(QLineEdit* edit, QDoubleValidator*& member, double bottom, double top, int decimals) {
+    member = new QDoubleValidator(bottom, top, 14, edit);
+    member->setNotation(QDoubleValidator::ScientificNotation);
+    member->setDecimals(decimals);
+    edit->setValidator(member);
+}
+
+template <class Item> void HfGui::bindTable(QTableView* view, Item* item) {
+    connect(view, SIGNAL(doubleClicked(QModelIndex)), item, SLOT(editRow(QModelIndex)));
+    item->setupTable(view);
+    item->populate();
+}
+
+bool HfGui::noLatticeModel() { return !morvellattice::Kernel::me_ || !morvellattice::Kernel::me_->getGlobal(); }
+
+// The enabled states that follow from the model, after the first load.
+void HfGui::setModelEnabledStates() {
+    const morvellattice::ModelData& m = *model_;
+    on_fjModelActiveChk_toggled(m.flatJointModelActive);
+    ui.fixedApertureCapDsb->setEnabled(m.applyApertureCap == 1);
+    ui.clusterAverageApertureFactorDsb->setEnabled(m.applyApertureCap != 1);
+    on_allowApertureChangeCbx_toggled(m.allowApertureChange);
+    ui.pressureBoundaryConditionsGb->setEnabled(m.rollerFarFieldBoundary);
+    ui.thermalBoundaryConditionsGb->setEnabled(m.rollerFarFieldBoundary);
+    on_presGradFractureChk_toggled((m.fluid.resetPressureType & 1) != 0);
+    on_presGradMatrixChk_toggled((m.fluid.resetPressureType & 4) != 0);
+    ui.gradientPresDsb->setEnabled(m.fluid.applyPressureGradient);
+    ui.presGradElevationDsb->setEnabled(m.fluid.applyPressureGradient);
+    ui.simpReferenceYoungModulusLbl->setEnabled(!m.simplifiedUsesSmallestYoungsModulus);
+    ui.simpReferenceYoungModulusEdt->setEnabled(!m.simplifiedUsesSmallestYoungsModulus);
+    const bool stressTable = m.proppant.permeabilityMethod == 0;
+    ui.propConductivityVsStressGb->setEnabled(stressTable);
+    ui.permFunctionConductivityCurveNameCb->setEnabled(!stressTable);
+    emit permFunctionStressChkToggled(stressTable);
+    ui.histSaApertureCapDsb->setEnabled(m.stimulatedAreaUseApertureCap);
+    const bool slurry = m.proppant.slurryViscosityEffect != 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui.propEffectSlurryViscNoltesFormulaChk, ui.propEffectSlurryViscKecksFormulaChk,
+             ui.propConcMaxfracViscCalcDsb, ui.propConcMaxfracViscCalcLbl1, ui.lpropConcMaxfracViscCalcLbl2})
+        w->setEnabled(slurry);
+    on_baseFluidPropCb_currentIndexChanged(QString(m.fluid.baseFluidType));
+    ui.accumulatorLimitsGb->setEnabled(m.deterministicBehaviorType == 2);
+}
+
+// ---------------------------------------------------------------- filling
+
+void HfGui::populateRockComboBoxes(QComboBox* springModels, QComboBox* materials) {
+    disconnect(springModels, SIGNAL(currentIndexChanged(QString)), nullptr, nullptr);
+    disconnect(materials, SIGNAL(currentIndexChanged(QString)), nullptr, nullptr);
+    springModels->clear();
+    materials->clear();
+    if (morvellattice::Kernel::me_) springModels->addItems(morvellattice::Kernel::me_->getSpringModelList());
+    if (model_)
+        for (const auto& entry : model_->materials)
+            materials->addItem(QString::fromStdString(entry.first));
+    connect(springModels, SIGNAL(currentIndexChanged(QString)), this,
+            SLOT(on_springModelCb_currentIndexChanged(QString)));
+    connect(materials, SIGNAL(currentIndexChanged(QString)), this,
+            SLOT(on_rockMaterialCb_currentIndexChanged(QString)));
+}
+
+void HfGui::populateFluidComboBox(QComboBox* box) {
+    const bool hadSelection = box->currentIndex() >= 0;
+    const QString kept = box->currentText();
+    const bool base = box == ui.baseFluidPropCb;
+    if (base) disconnect(box, SIGNAL(currentIndexChanged(QString)), nullptr, nullptr);
+    box->clear();
+    if (base) box->addItem(QString::fromLatin1(noBaseFluid));
+    const QString baseFluid = ui.baseFluidPropCb->currentText();
+    if (model_)
+        for (const auto& entry : model_->fluids) {
+            const QString name = QString::fromStdString(entry.first);
+            if (box == ui.highViscFluidPropCb && name == baseFluid) continue;
+            box->addItem(name);
+        }
+    if (hadSelection) box->setCurrentIndex(box->findText(kept, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (base)
+        connect(box, SIGNAL(currentIndexChanged(QString)), this, SLOT(on_baseFluidPropCb_currentIndexChanged(QString)));
+}
+
+void HfGui::selectFluid(QComboBox* box, const QString& name) {
+    populateFluidComboBox(box);
+    int index = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !name.isEmpty()) {
+        QString capitalised = name;
+        capitalised[0] = capitalised[0].toUpper();
+        index = box->findText(capitalised, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
+    if (index >= 0) box->setCurrentIndex(index);
+}
+
+void HfGui::populateProppantProp() {
+    if (fieldUnits()) {
+        setTableHeaders(ui.propConductivityVsStressTbl, {"Fract. permability (mD)", "Stress (psi)"}, {140, 100});
+        setTableHeaders(ui.propVelVsConcentrationTbl,
+                        {"Settling velocity (dimensionless)", "Concentration (dimensionless)"}, {120, 120});
+    } else {
+        setTableHeaders(ui.propConductivityVsStressTbl, {"Fract. permability (m^2)", "Stress (MPa)"}, {140, 100});
+        setTableHeaders(ui.propVelVsConcentrationTbl,
+                        {"Settling velocity(dimensionless)", "Concentration(dimensionless)"}, {120, 120});
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+void HfGui::loadRockPage() {
+    if (!model_) return;
+    const morvellattice::ModelData& m = *model_;
+    ui.springModelCb->setCurrentIndex(
+        ui.springModelCb->findText(m.springModel, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui.rockMaterialCb->setCurrentIndex(
+        ui.rockMaterialCb->findText(QString::fromStdString(m.material), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui.rockRefPointEastDsb->setValue(m.referencePoint.x());
+    ui.rockRefPointNorthDsb->setValue(m.referencePoint.y());
+    ui.rockRefPointUpDsb->setValue(m.referencePoint.z());
+    ui.azimuthDsb->setValue(m.azimuth);
+    ui.rockLengthEdt->setText(exponent6(m.length));
+    ui.rockWidthEdt->setText(exponent6(m.width));
+    ui.rockHeightEdt->setText(exponent6(m.height));
+    const DVect3* sigmas[] = {&m.sigma1, &m.sigma2, &m.sigma3};
+    QLineEdit* magnitudes[] = {ui.stressSigma1MagEdt, ui.stressSigma2MagEdt, ui.stressSigma3MagEdt};
+    QDoubleSpinBox* directions[] = {ui.stressSigma1DDDsb, ui.stressSigma2DDDsb, ui.stressSigma3DDDsb};
+    QDoubleSpinBox* dips[] = {ui.stressSigma1DipDsb, ui.stressSigma2DipDsb, ui.stressSigma3DipDsb};
+    for (int i = 0; i < 3; ++i) {
+        magnitudes[i]->setText(QString::number(sigmas[i]->x(), 'f', 3));
+        directions[i]->setValue(sigmas[i]->y());
+        dips[i]->setValue(sigmas[i]->z());
+    }
+    ui.stressSigma1GradDsb->setValue(m.sigma1Gradient);
+    ui.stressSigma2GradDsb->setValue(m.sigma2Gradient);
+    ui.stressSigma3GradDsb->setValue(m.sigma3Gradient);
+    ui.overrideMinStressRefEdt->setText(QString::number(m.overrideMinStressReference));
+    ui.stressCalibVelEdt->setText(QString::number(m.calibrationVelocity));
+    ui.stressCalibConfPressDsb->setValue(m.calibrationConfinementPressure);
+    ui.stresscalibSymmetryCkb->setChecked(m.calibrationSymmetry);
+    ui.calibBendingTestChkBox->setChecked(m.calibrationBendingTest);
+    ui.calibAreaResFactorDsb->setValue(m.calibrationAreaResolutionFactor);
+    ui.stressCalibModeChkBox->setChecked(m.calibrationMode);
+    ui.stressRollerFarFieldBoundCkb->setChecked(m.rollerFarFieldBoundary);
+    ui.useFieldUnitsChk->setChecked(m.useFieldUnits);
+    ui.latticeGridEdgeDsb->setValue(m.gridEdge);
+    ui.solutionSubstepActiveChk->setChecked(m.substepActive);
+    ui.solutionMultistepMaxValSb->setValue(m.substepMaxValue);
+    ui.solutionMultistepFactorDsb->setValue(m.substepFactor);
+    ui.userNotesEdt->setPlainText(m.userNotes);
+    ui.fileInfoEdt->setPlainText(m.fileInformation);
+    ui.createInitialCracksBt->setEnabled(!m.boreholes.empty());
+}
+
+void HfGui::loadRockPicture() { ui.rockPicture->setPixmap(QPixmap(QStringLiteral(":/hf/cube.bmp"))); }
+
+void HfGui::loadFluidPage() {
+    if (!model_) return;
+    const morvellattice::FluidSettings& f = model_->fluid;
+    // Pa as stored; MPa as shown in SI units.
+    const double shown = fieldUnits() ? 1.0 : 1e-6;
+    ui.presGradFractureChk->setChecked((f.resetPressureType & 1) != 0);
+    ui.presGradMatrixChk->setChecked((f.resetPressureType & 4) != 0);
+    ui.presBCFractureChk->setChecked((f.resetBoundaryPressureType & 1) != 0);
+    ui.presBCMatrixChk->setChecked((f.resetBoundaryPressureType & 4) != 0);
+    ui.fluidUPresDsb->setValue(f.uniformPressure * shown);
+    ui.gradientPressureChk->setChecked(f.applyPressureGradient);
+    ui.gradientPresDsb->setValue(f.pressureGradient * shown);
+    ui.presGradElevationDsb->setValue(f.pressureGradientElevation);
+    ui.cavitationPressureDsb->setValue(f.cavitationPressure * shown);
+    const bool faces[] = {f.pressureBoundaryNorth, f.pressureBoundarySouth, f.pressureBoundaryEast,
+                          f.pressureBoundaryWest,  f.pressureBoundaryTop,   f.pressureBoundaryBottom};
+    const double pressures[] = {f.boundaryPressureNorth, f.boundaryPressureSouth, f.boundaryPressureEast,
+                                f.boundaryPressureWest,  f.boundaryPressureTop,   f.boundaryPressureBottom};
+    QCheckBox* boxes[] = {ui.fluidBCNCb, ui.fluidBCSCb, ui.fluidBCECb, ui.fluidBCWCb, ui.fluidBCUCb, ui.fluidBCDCb};
+    QDoubleSpinBox* values[] = {ui.fluidBCNDsb, ui.fluidBCSDsb, ui.fluidBCEDsb,
+                                ui.fluidBCWDsb, ui.fluidBCUDsb, ui.fluidBCDDsb};
+    for (int i = 0; i < 6; ++i) {
+        boxes[i]->setChecked(faces[i]);
+        values[i]->setValue(pressures[i] * shown);
+    }
+    ui.fluidResolutionDsb->setValue(f.fluidResolution);
+}
+
+void HfGui::loadProppantPage() {
+    if (!model_) return;
+    const morvellattice::ProppantSettings& p = model_->proppant;
+    ui.propParticleDiameterDsb->setValue(p.particleDiameter);
+    ui.propParticleDensityDsb->setValue(p.particleDensity);
+    ui.propVolFractionAtMaxNoLoadPackingDsb->setValue(p.maxNoLoadPackingFraction);
+    ui.propConfinedModulusDsb->setValue(p.packConfinedModulus);
+    ui.propScreenOutRatioDsb->setValue(p.screenOutRatio);
+    ui.allowScreenOutChk->setChecked(p.allowScreenOut);
+    (p.permeabilityMethod == 0 ? ui.permFunctionStressChk : ui.permFunctionConductivityChk)->setChecked(true);
+    ui.propEffectSlurryViscActiveChk->setChecked(p.slurryViscosityEffect != 0);
+    (p.slurryViscosityEffect == morvellattice::ProppantSettings::Keck ? ui.propEffectSlurryViscKecksFormulaChk
+                                                                      : ui.propEffectSlurryViscNoltesFormulaChk)
+        ->setChecked(true);
+    ui.propConcMaxfracViscCalcDsb->setValue(p.viscosityMaxConcentrationFraction);
+    QComboBox* curves = ui.permFunctionConductivityCurveNameCb;
+    disconnect(curves, SIGNAL(currentIndexChanged(QString)), nullptr, nullptr);
+    curves->clear();
+    curves->addItems(model_->conductivityCurves.keys());
+    connect(curves, SIGNAL(currentIndexChanged(QString)), this,
+            SLOT(on_permFunctionConductivityCurveNameCb_currentIndexChanged(QString)));
+    curves->setCurrentIndex(curves->findText(p.conductivityTableName, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    fillTableFromRows(p.conductivityVsStress, ui.propConductivityVsStressTbl, 2);
+    fillTableFromRows(p.settlingVelocityVsConcentration, ui.propVelVsConcentrationTbl, 2);
+}
+
+void HfGui::loadSolutionPage() {
+    if (!model_) return;
+    const morvellattice::ModelData& m = *model_;
+    ui.solutionParticleSizeEdt->setText(QString::number(m.modelResolution));
+    ui.useVoronoiChk->setChecked(m.useVoronoi);
+    ui.keepSpringsInsideClusterUnbrokenChk->setChecked(m.preserveInnerClusterSpringIntact);
+    ui.solutionSpinOnChkB->setChecked(m.spin);
+    ui.looseNodeCriterionSb->setValue(m.looseNodeCriterion);
+    ui.deleteInitialLooseNodesChk->setChecked(m.deleteInitialLooseNodes);
+    ui.looseNodeApertLimitDsb->setValue(m.looseNodeApertureLimit);
+    ui.mechTimeStepFactorDsb->setValue(m.mechanicalTimestepFactor);
+    ui.interGridFactorDsb->setValue(m.interpolationGridFactor);
+    ui.msEventMinMagDsb->setValue(m.microseismicityMinMagnitude);
+    ui.msEventTypeCb->setCurrentIndex(ui.msEventTypeCb->findData(m.microseismicityEventType));
+    ui.fjModelActiveChk->setChecked(m.flatJointModelActive);
+    ui.fjDiskRadiusMultiplierDsb->setValue(m.flatJointDiskRadiusMultiplier);
+    ui.fjNumberContactPointsSb->setValue(m.flatJointContactPoints);
+    ui.spFailLateRadiusMultiplierDsb->setValue(m.springFailureLatencyRadiusMultiplier);
+    ui.spFailLateTimeStepMultiplierDsb->setValue(m.springFailureLatencyTimeStepMultiplier);
+    ui.gravityDsb->setValue(m.gravity);
+    ui.seedDsb->setValue(m.seedValue);
+
+    ui.solutionFluidFlowRb->setChecked(m.fluidFlowOption);
+    if (m.matrixFlowOption && m.carterLeakOffOption) {
+        QMessageBox::warning(this, QStringLiteral("Warning"),
+                             QStringLiteral("'Matrix flow' and 'Carter Leak-off' are activated on solution/Fluid "
+                                            "Tab. 'Carter Leak-off' will be deactivated"));
+        ui.solutionMatrixFlowRb->setChecked(true);
+        ui.solutionCarterLeakoffRb->setChecked(false);
+        ui.solutionCarterLeakoffRb->setEnabled(false);
+    } else {
+        ui.solutionMatrixFlowRb->setChecked(m.matrixFlowOption);
+        ui.solutionCarterLeakoffRb->setChecked(m.carterLeakOffOption);
+    }
+    ui.fluidInitConvergeceFactorDsb->setValue(m.fluidInitConvergenceFactor);
+    ui.fluidTimeStepIntervalSb->setValue(m.fluidTimeStepUpdateInterval);
+    ui.fluidTimeStepFactorDsb->setValue(m.fluidTimeStepFactor);
+    ui.simplifiedMaxFluidTimeStepEdt->setText(exponent6(m.simplifiedMaxTimeStep));
+    ui.implicitMinNumbIteractSb->setValue(m.implicitMinIterations);
+    ui.implicitMaxNumbIteractSb->setValue(m.implicitMaxIterations);
+    ui.implicitConvergenceFactorEdt->setText(exponent6(m.implicitConvergenceCriterion));
+    ui.simplifiedRelaxFactorDsb->setValue(m.simplifiedRelaxationFactor);
+    ui.simplifiedMaxRelUnbalVolDsb->setValue(m.simplifiedMaxUnbalancedVolume);
+    ui.simplifiedMaxNoMechStepsDsb->setValue(m.simplifiedMaxMechanicalSteps);
+    ui.simplifiedFluidVelFactorDsb->setValue(m.simplifiedFluidVelocityFactor);
+    ui.simpUseYoungMinValChk->setChecked(m.simplifiedUsesSmallestYoungsModulus);
+    ui.hydrConnected2IntersectedHFChk->setChecked(m.hydraulicallyConnectedToIntersectedHF);
+    ui.allowApertureChangeCbx->setChecked(m.allowApertureChange);
+    QRadioButton* caps[] = {ui.doNotApplyCapRb, ui.fixedApertureCapRb, ui.clusterAverageApertureFactorRb};
+    if (m.applyApertureCap >= 0 && m.applyApertureCap < 3) caps[m.applyApertureCap]->setChecked(true);
+    ui.fixedApertureCapDsb->setValue(m.fixedApertureCap);
+    ui.clusterAverageApertureFactorDsb->setValue(m.clusterAverageCapFactor);
+    ui.clusterAverageUpdateIntervalDs->setValue(m.clusterAverageUpdateInterval);
+    (m.apertureCapEffect == 1 ? ui.noPressureDropRb : ui.limitFlowRateRb)->setChecked(true);
+    ui.pressureDropUpdateIntervalDs->setValue(m.pressureDropUpdateInterval);
+
+    ui.solutionThermalRb->setChecked(m.thermalActive);
+    ui.multisteppingActiveChk->setChecked(m.thermalMultisteppingActive);
+    ui.maxNoAdvectionSubstepsSb->setValue(m.maxAdvectionStepsPerConductionStep);
+    ui.thermalSubstepFactorDsb->setValue(int(m.maxFluidStepsPerConductionStep));
+    ui.advectionTimeStepFactorEdt->setText(exponent6(m.advectionTimeStepFactor));
+
+    ui.subGridActiveChk->setChecked(m.subgridActive);
+    ui.subGridResolutionDsb->setValue(m.subgridResolution);
+    ui.subGridDXFAddSeamNeigborInfoChk->setChecked(m.subgridAddDxfSeamsWithNeighborInfo);
+
+    QRadioButton* modes[] = {ui.accumNonDeterministicBt, ui.accumDeterministicFloatQuadBt,
+                             ui.accumDeterministicInteger64Bt};
+    if (m.deterministicBehaviorType >= 0 && m.deterministicBehaviorType < 3)
+        modes[m.deterministicBehaviorType]->setChecked(true);
+    const double limits[] = {
+        m.avgPipeLengthAccumulatorLimit, m.unbalancedFlowRateAccumulatorLimit,    m.maxFlowRateAccumulatorLimit,
+        m.flowRateAccumulatorLimit,      m.proppantConcIncrementAccumulatorLimit, m.nodalForcesAccumulatorLimit,
+        m.momentAccumulatorLimit};
+    QLineEdit* edits[] = {ui.accumAvePipeLenEdt,  ui.accumUnbalFlowRateEdt, ui.accumMaxFlowRateEdt, ui.accumFlowRateEdt,
+                          ui.accumPropConcIncEdt, ui.accumNodalForcesEdt,   ui.accumMomentEdt};
+    for (int i = 0; i < 7; ++i)
+        edits[i]->setText(exponent6(limits[i]));
+}
+
+void HfGui::setSubGridExtentLimits() {
+    if (!model_) return;
+    const double length = model_->length, halfWidth = model_->width / 2, height = model_->height;
+    ui.subGridBottomXDsb->setRange(-length, 0);
+    ui.subGridTopXDsb->setRange(-length, 0);
+    ui.subGridBottomYDsb->setRange(-halfWidth, halfWidth);
+    ui.subGridTopYDsb->setRange(-halfWidth, halfWidth);
+    ui.subGridBottomZDsb->setRange(-height, 0);
+    ui.subGridTopZDsb->setRange(-height, 0);
+}
+
+void HfGui::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size().width() != 5000)
+        ui.mainWidget->resize(event->size().width(), std::min(event->size().height(), 1250));
+}
+
+// ---------------------------------------------------------------- unit texts
+
+void HfGui::loadLabels(bool fu) {
+    const auto pick = [fu](const char* si, const char* field) { return QString::fromUtf8(fu ? field : si); };
+    ui.referencePointGb->setTitle(pick("Reference Point (m)", "Reference Point (ft)"));
+    ui.geometryGb->setTitle(pick("Geometry (m)", "Geometry (ft)"));
+    ui.stressGb->setTitle(pick("In-situ stress (MPa) - Gradient (MPa/m)", "In-situ stress (psi) - Gradient (psi/ft)"));
+    ui.stressCalibVelLbl->setText(pick("z-velocity (m/sec)", "z-velocity (ft/sec)"));
+    ui.stressCalibConfPressLbl->setText(pick("Confinement  pressure (MPa)", "Confinement  pressure (psi)"));
+    ui.cavitationPressureLbl->setText(pick("Cavitation pressure (MPa)", "Cavitation pressure (psi)"));
+    ui.pressureBoundaryConditionsGb->setTitle(
+        pick("Pressure boundary conditions (MPa)", "Pressure boundary conditions (psi)"));
+    ui.constantPressureLbl->setText(pick("Constant pressure (MPa)", "Constant pressure (psi)"));
+    ui.gradientPressureChk->setText(pick("Pressure gradient.(MPa/m)", "Pressure gradient(psi/ft)"));
+    ui.presGradElevationLbl->setText(pick("Elevation of ref. point(m)", "Elevation of ref. point(ft)"));
+    ui.particleDensityLbl->setText(pick("Particle density (Kg/m^3)", "Particle density (lb/ft^3)"));
+    ui.particleDiameterLbl->setText(pick("Particle diameter (mm)", "Particle diameter (in)"));
+    ui.confModulusPackProppLbl->setText(pick("Conf. modulus pack. propp. (MPa)", "Conf. modulus pack. propp. (psi)"));
+    ui.rockInitTempLb->setText(pick("Initial temperarure (C)", "Initial temperarure (F)"));
+    ui.fluidInitialTempLbl->setText(pick("Initial temperarure (C)", "Initial temperarure (F)"));
+    ui.initInjectedFluidTempLb->setText(pick("Injected fluid temp. (C)", "Injected fluid temp. (F)"));
+    ui.thermalBoundaryConditionsGb->setTitle(
+        pick("Thermal boundary conditions (degree C)", "Thermal boundary conditions (degree F)"));
+    ui.rockTempGradientChk->setText(pick("Gradient temperature (C/m)", "Gradient temperature (F/f)"));
+    ui.fluidGradientTempChk->setText(pick("Gradient temperature (C/m)", "Gradient temperature (F/f)"));
+    ui.histSaConductivityThresholdLbl->setText(pick("Conductivity (m3)", "Conductivity (mD*ft)"));
+    ui.histSaUseThisApertureCapChk->setText(pick("Use this aperture cap (m)", "Use this aperture cap (in)"));
+    setSinkPressureLabel(ui.sinkConstPressureRb->isChecked(), fu);
+    ui.sinkPresGradZLbl->setText(pick("Z Coordinate* (m)", "Z Coordinate* (ft)"));
+    ui.sinkGeometryGb->setTitle(pick("Geometry  (m)", "Geometry (ft)"));
+    ui.latticeGridEdgeLbl->setText(pick("Lattice grid edge (m)", "Lattice grid edge (ft)"));
+    ui.resolutionLbl->setText(pick("Resolution (cm)", "Resolution (ft)"));
+    ui.subGridResolutionLbl->setText(pick("Resolution (cm)", "Resolution (ft)"));
+    ui.fixedApertureCapRb->setText(pick("Apply fixed cap (m)", "Apply fixed cap (in)"));
+    ui.simpReferenceYoungModulusLbl->setText(pick("Reference Young's (Pa)", "Reference Young's (psi)"));
+    ui.slipThresholdLbl->setText(pick("Slip Threshold (m)", "Slip Threshold (in)"));
+    ui.subGridExtentGb->setTitle(pick("Extent (cm)", "Extent (ft)"));
+    ui.simplifiedMaxFluidTimeStepLbl->setText(pick("Maximum time step (sec)", "Maximum time step (min)"));
+    ui.looseNodeApertLimitLbl->setText(pick("Loose node aperture limit (m)", "Loose node aperture limit (in)"));
+    ui.gravityLbl->setText(pick("Gravity (m/s^2)", "Gravity (ft/s^2)"));
+    for (GuiItem* item :
+         std::initializer_list<GuiItem*>{seamItem_, jointSetItem_, historyItem_, boreholeItem_, resolutionItem_,
+                                         depletionItem_, simSequenceItem_, wellGeometryItem_})
+        if (item) item->setFieldUnits(fu);
+    populateProppantProp();
+    ui.slipThresholdLbl->hide();
+    ui.slipThresholdDsb->hide();
+}
+
+void HfGui::setSinkPressureLabel(bool constant, bool fu) {
+    if (constant)
+        ui.sinkPressureLbl->setText(fu ? QStringLiteral("Constant pressure (psi)")
+                                       : QStringLiteral("Constant pressure (MPa)"));
+    else
+        ui.sinkPressureLbl->setText(fu ? QStringLiteral("Pressure gradient (psi/ft)")
+                                       : QStringLiteral("Pressure gradient (MPa/m)"));
+}
+
+// ---------------------------------------------------------------- slots
+
+void HfGui::valueChanged(double) { emit setChanged(); }
+
+void HfGui::valueChanged(const QString&) {
+    setSubGridExtentLimits();
+    emit setChanged();
+}
+
+void HfGui::valueChanged(bool) { emit setChanged(); }
+
+void HfGui::onCalibrationModeChanged(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui.stressSigma1MagEdt, ui.stressSigma2MagEdt, ui.stressSigma3MagEdt, ui.stressSigma1DDDsb,
+             ui.stressSigma2DDDsb, ui.stressSigma3DDDsb, ui.stressSigma1DipDsb, ui.stressSigma2DipDsb,
+             ui.stressSigma3DipDsb, ui.overrideMinStressRefEdt})
+        w->setEnabled(!on);
+    ui.stressCalibGroup->setEnabled(on);
+    if (on) on_calibBendingTestChkBox_toggled(ui.calibBendingTestChkBox->isChecked());
+}
+
+void HfGui::onEnableSimulationVariables(bool on) {
+    ui.stressCalibModeChkBox->setEnabled(on);
+    ui.solutionSpinOnChkB->setEnabled(on);
+    ui.useFieldUnitsChk->setEnabled(on);
+    const bool w = on && noLatticeModel();
+    for (QTabWidget* tabs : {ui.rockMainTab, ui.solutionTabs})
+        for (int i = 0; i < tabs->count(); ++i)
+            tabs->widget(i)->setEnabled(w);
+    for (QWidget* widget : std::initializer_list<QWidget*>{ui.importWellTrajectoryBt,
+                                                           ui.addWellTrajectoryBt,
+                                                           ui.deleteWellTrajectoryBt,
+                                                           ui.cloneWellTrajectoryBt,
+                                                           ui.buildWellTrajectoryBt,
+                                                           ui.clusterImportBt,
+                                                           ui.clusterAddBt,
+                                                           ui.clusterDeleteBt,
+                                                           ui.clusterCloneBt,
+                                                           ui.simSequenceAddBt,
+                                                           ui.simSequenceDeleteBt,
+                                                           ui.simSequenceCloneBt,
+                                                           ui.simSequenceBatchBt,
+                                                           ui.simSequenceUpBt,
+                                                           ui.simSequenceDownBt,
+                                                           ui.featureButtonsGb,
+                                                           ui.tabWidgetFeatures->widget(3),
+                                                           ui.tabWidgetFeatures->widget(4),
+                                                           ui.createInitialCracksBt,
+                                                           ui.hfButtonsGb,
+                                                           ui.historyButtonsGb,
+                                                           ui.histSaConductivityThresholdDsb,
+                                                           ui.histSaApertureCapDsb,
+                                                           ui.historySamapleIntervalSb,
+                                                           ui.histSaUseThisApertureCapChk,
+                                                           ui.fluidPropGb,
+                                                           ui.pressureSelectionGb,
+                                                           ui.pressureBoundaryConditionsGb,
+                                                           ui.thermalBoundaryConditionsGb,
+                                                           ui.depletionAddBt,
+                                                           ui.depletionDeleteBt,
+                                                           ui.depletionCloneBt,
+                                                           ui.sinkInitialConditionsGb,
+                                                           ui.sinkGeometryGb,
+                                                           ui.sinkActiveChk})
+        widget->setEnabled(w);
+    ui.resoltionButtonsGb->setEnabled(true);
+    ui.depletionTableView->setEnabled(true);
+}
+
+void HfGui::on_fluidTimeStepFactorChanged(const double& factor) { ui.implicitSolverDataGb->setEnabled(factor > 1.0); }
+
+void HfGui::onUpdateHFPage() {
+    for (GuiItem* item : std::initializer_list<GuiItem*>{boreholeItem_, historyItem_, jointSetItem_, resolutionItem_,
+                                                         depletionItem_, seamItem_})
+        if (item) item->refresh();
+    emit setChanged();
+}
+
+void HfGui::on_springModelCb_currentIndexChanged(const QString& name) {
+    if (model_) model_->springModel = name;
+}
+
+void HfGui::on_rockMaterialCb_currentIndexChanged(const QString& name) {
+    if (model_) model_->material = name.toStdString();
+}
+
+void HfGui::on_useFieldUnitsChk_toggled(bool fu) {
+    if (loading_ || !model_) return;
+    model_->convertTables(fu);
+    if (simSequenceItem_) simSequenceItem_->refresh();
+}
+
+void HfGui::on_stressRollerFarFieldBoundCkb_toggled(bool on) {
+    ui.pressureBoundaryConditionsGb->setEnabled(on);
+    ui.thermalBoundaryConditionsGb->setEnabled(on);
+}
+
+void HfGui::on_calibBendingTestChkBox_toggled(bool on) {
+    if (!ui.stressCalibModeChkBox->isChecked()) return;
+    ui.calibAreaResFactorDsb->setEnabled(on);
+    ui.stressCalibConfPressDsb->setEnabled(!on);
+    ui.stresscalibSymmetryCkb->setEnabled(!on);
+}
+
+void HfGui::on_resolutionAddPerfTunnelResBt_clicked() {
+    if (model_) emit createPerfTunnelResolution();
+}
+
+void HfGui::on_tabWidgetFeatures_currentChanged(int) {}
+
+void HfGui::on_baseFluidPropCb_currentIndexChanged(const QString& name) {
+    const bool none = name == QLatin1String(noBaseFluid);
+    ui.fluidPropCb->setEnabled(none);
+    ui.highViscFluidPropCb->setEnabled(!none);
+    if (!none) populateFluidComboBox(ui.highViscFluidPropCb);
+}
+
+void HfGui::on_fluidResolutionDsb_valueChanged(double value) {
+    constexpr double lowest = 0.6, highest = 1.2;
+    if (value >= lowest && value <= highest) return;
+    QMessageBox::warning(
+        this, QStringLiteral("Fluid Resolution"),
+        QStringLiteral("The possible values for this fied are in the range '%1'and '%2'").arg(lowest).arg(highest));
+    ui.fluidResolutionDsb->setValue(value > highest ? highest : lowest);
+}
+
+void HfGui::setPressureInitialisationEnabled() {
+    const bool on = ui.presGradFractureChk->isChecked() || ui.presGradMatrixChk->isChecked();
+    ui.constantPressureLbl->setEnabled(on);
+    ui.fluidUPresDsb->setEnabled(on);
+    ui.gradientPressureChk->setEnabled(on);
+    const bool gradient = on && ui.gradientPressureChk->isChecked();
+    ui.gradientPresDsb->setEnabled(gradient);
+    ui.presGradElevationLbl->setEnabled(gradient);
+    ui.presGradElevationDsb->setEnabled(gradient);
+}
+
+void HfGui::on_presGradFractureChk_toggled(bool) { setPressureInitialisationEnabled(); }
+
+void HfGui::on_presGradMatrixChk_toggled(bool) { setPressureInitialisationEnabled(); }
+
+void HfGui::on_gradientPressureChk_toggled(bool on) {
+    ui.gradientPresDsb->setEnabled(on);
+    ui.presGradElevationDsb->setEnabled(on);
+}
+
+void HfGui::on_propEffectSlurryViscActiveChk_toggled(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui.propEffectSlurryViscKecksFormulaChk, ui.propEffectSlurryViscNoltesFormulaChk,
+             ui.propConcMaxfracViscCalcLbl1, ui.lpropConcMaxfracViscCalcLbl2, ui.propConcMaxfracViscCalcDsb})
+        w->setEnabled(on);
+}
+
+void HfGui::on_permFunctionStressChk_toggled(bool on) {
+    ui.propConductivityVsStressGb->setEnabled(on);
+    ui.permFunctionConductivityCurveNameCb->setEnabled(!on);
+    emit permFunctionStressChkToggled(on);
+}
+
+void HfGui::on_permFunctionConductivityCurveNameCb_currentIndexChanged(const QString& name) {
+    if (model_) model_->proppant.conductivityTableName = name;
+}
+
+void HfGui::on_rockTempGradientChk_toggled(bool on) {
+    ui.rockTempGradientDsb->setEnabled(on);
+    ui.rockTempGradElevationDsb->setEnabled(on);
+}
+
+void HfGui::on_fluidGradientTempChk_toggled(bool on) {
+    ui.fluidTempGradientDsb->setEnabled(on);
+    ui.fluidTempGradElevationDsb->setEnabled(on);
+}
+
+void HfGui::on_thermalBCNCb_toggled(bool on) { ui.thermalBCNDsb->setEnabled(on); }
+void HfGui::on_thermalBCSCb_toggled(bool on) { ui.thermalBCSDsb->setEnabled(on); }
+void HfGui::on_thermalBCECb_toggled(bool on) { ui.thermalBCEDsb->setEnabled(on); }
+void HfGui::on_thermalBCWCb_toggled(bool on) { ui.thermalBCWDsb->setEnabled(on); }
+void HfGui::on_thermalBCUCb_toggled(bool on) { ui.thermalBCUDsb->setEnabled(on); }
+void HfGui::on_thermalBCDCb_toggled(bool on) { ui.thermalBCDDsb->setEnabled(on); }
+
+void HfGui::on_sinkActiveChk_toggled(bool on) {
+    const bool editable = on && noLatticeModel();
+    ui.sinkInitialConditionsGb->setEnabled(editable);
+    ui.sinkGeometryGb->setEnabled(editable);
+    emit setChanged();
+}
+
+void HfGui::on_sinkConstPressureRb_toggled(bool on) {
+    ui.sinkPresGradZLbl->setEnabled(!on);
+    ui.sinkPresGradZLbl_2->setEnabled(!on);
+    ui.sinkPresGradZDsb->setEnabled(!on);
+    setSinkPressureLabel(on, fieldUnits());
+}
+
+void HfGui::on_simSequenceBatchBt_clicked() { emit buildSimulationSequence(); }
+
+void HfGui::on_histSaUseThisApertureCapChk_toggled(bool on) { ui.histSaApertureCapDsb->setEnabled(on); }
+
+void HfGui::on_solutionSubstepActiveChk_toggled(bool on) {
+    ui.solutionMultistepMaxValSb->setEnabled(on);
+    ui.solutionMultistepFactorDsb->setEnabled(on);
+}
+
+void HfGui::on_fjModelActiveChk_toggled(bool on) {
+    ui.fjDiskRadiusMultiplierDsb->setEnabled(on);
+    ui.fjNumberContactPointsSb->setEnabled(on);
+    bool flat = on;
+    if (!flat && model_)
+        flat = std::any_of(model_->seams.begin(), model_->seams.end(), [](const morvellattice::Seam* seam) {
+            return seam->springModel() == QLatin1String(flatJointModel);
+        });
+    ui.subGridActiveChk->setEnabled(!flat);
+}
+
+void HfGui::on_subGridActiveChk_toggled(bool on) {
+    ui.subGridResolutionDsb->setEnabled(on);
+    ui.subGridResolutionLbl->setEnabled(on);
+    ui.subGridDXFAddSeamNeigborInfoChk->setEnabled(on);
+    ui.subGridExtentGb->setEnabled(on);
+    ui.fjModelActiveChk->setEnabled(!on);
+    emit setChanged();
+}
+
+void HfGui::on_solutionFluidFlowRb_toggled(bool on) {
+    if (model_) model_->fluidFlowOption = on;
+    ui.solutionMatrixFlowRb->setEnabled(on);
+    ui.solutionCarterLeakoffRb->setEnabled(on);
+}
+
+void HfGui::on_solutionMatrixFlowRb_toggled(bool on) {
+    if (on && ui.solutionCarterLeakoffRb->isChecked()) ui.solutionCarterLeakoffRb->setChecked(false);
+    ui.solutionCarterLeakoffRb->setEnabled(!on);
+}
+
+void HfGui::on_solutionCarterLeakoffRb_toggled(bool on) {
+    if (on && ui.solutionMatrixFlowRb->isChecked()) ui.solutionMatrixFlowRb->setChecked(false);
+    ui.solutionMatrixFlowRb->setEnabled(!on);
+}
+
+void HfGui::on_simpUseYoungMinValChk_toggled(bool on) {
+    ui.simpReferenceYoungModulusLbl->setEnabled(!on);
+    ui.simpReferenceYoungModulusEdt->setEnabled(!on);
+}
+
+void HfGui::on_allowApertureChangeCbx_toggled(bool on) {
+    ui.applyApertyreCapGb->setEnabled(on);
+    ui.apertureCapEffectGb->setEnabled(on);
+    if (on) {
+        ui.fixedApertureCapDsb->setEnabled(ui.fixedApertureCapRb->isChecked());
+        const bool average = ui.clusterAverageApertureFactorRb->isChecked();
+        ui.clusterAverageApertureFactorDsb->setEnabled(average);
+        ui.clusterAverageUpdateIntervalDs->setEnabled(average);
+    }
+    emit allowApertureChangeCbxToggled(on);
+}
+
+void HfGui::on_doNotApplyCapRb_toggled(bool on) {
+    ui.fixedApertureCapDsb->setEnabled(!on);
+    ui.clusterAverageApertureFactorDsb->setEnabled(!on);
+}
+
+void HfGui::on_fixedApertureCapRb_toggled(bool on) {
+    ui.fixedApertureCapDsb->setEnabled(on);
+    ui.clusterAverageApertureFactorDsb->setEnabled(!on);
+}
+
+void HfGui::on_clusterAverageApertureFactorRb_toggled(bool on) {
+    ui.clusterAverageApertureFactorDsb->setEnabled(on);
+    ui.clusterAverageUpdateIntervalDs->setEnabled(on);
+    ui.fixedApertureCapDsb->setEnabled(!on);
+}
+
+void HfGui::on_noPressureDropRb_toggled(bool on) { ui.pressureDropUpdateIntervalDs->setEnabled(on); }
+
+void HfGui::on_solutionThermalRb_toggled(bool on) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui.thermalAnalysisGb, ui.thermalBoundaryConditionsGb, ui.rockTempInitGb,
+                                         ui.fluidTempInitGb, ui.maxNoAdvectionSubstepsLbl, ui.maxNoAdvectionSubstepsSb})
+        w->setEnabled(on);
+}
+
+void HfGui::on_accumDeterministicInteger64Bt_toggled(bool on) { ui.accumulatorLimitsGb->setEnabled(on); }
