@@ -17,11 +17,37 @@ void DepletionSpecGuiItem::setupTable(QWidget* view) {
     setColumnWidths({30, 60, 40, 40, 40, 40, 40, 40, 40});
 }
 
+QList<QStandardItem*> DepletionSpecGuiItem::buildRow(const morvellattice::DepletionSpecification& domain) const {
+    const auto fixed = [](double v) { return cell(QStringLiteral("%0").arg(v, 0, 'f', 3)); };
+    return {cell(domain.name),        cell(domain.layerName),   fixed(domain.origin.x()),
+            fixed(domain.origin.y()), fixed(domain.origin.z()), fixed(domain.height),
+            fixed(domain.radius1),    fixed(domain.radius2),    fixed(domain.pressureDrop)};
+}
+
 void DepletionSpecGuiItem::populate() {
     if (!modelData) return;
-    const auto fixed = [](double v) { return cell(QStringLiteral("%0").arg(v, 0, 'f', 3)); };
     for (const morvellattice::DepletionSpecification& domain : modelData->depletionSpecifications)
-        appendRow({cell(domain.name), cell(domain.layerName), fixed(domain.origin.x()), fixed(domain.origin.y()),
-                   fixed(domain.origin.z()), fixed(domain.height), fixed(domain.radius1), fixed(domain.radius2),
-                   fixed(domain.pressureDrop)});
+        appendRow(buildRow(domain));
+}
+
+void DepletionSpecGuiItem::deleteRows() {
+    if (!modelData) return;
+    auto& domains = modelData->depletionSpecifications;
+    for (int r : selectedRowsDescending()) {
+        removeRow(r);
+        domains.erase(domains.begin() + r);
+    }
+    reportChange();
+}
+
+void DepletionSpecGuiItem::cloneRows() {
+    if (!modelData) return;
+    auto& domains = modelData->depletionSpecifications;
+    for (int r : selectedRowsDescending()) {
+        morvellattice::DepletionSpecification copy = domains[size_t(r)];
+        copy.name = QString::number(domains.size() + 1);
+        domains.push_back(copy);
+        appendRow(buildRow(copy));
+    }
+    reportChange();
 }

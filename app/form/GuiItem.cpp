@@ -1,10 +1,14 @@
 #include "GuiItem.h"
 
+#include "HfGui.h"
+
 #include <QDebug>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <algorithm>
 
 void GuiItem::setupTable(QWidget* view) {
     tableView = qobject_cast<QTableView*>(view);
@@ -65,4 +69,28 @@ void GuiItem::setColumnWidths(std::initializer_list<int> widths) {
         if (width > 0) tableView->horizontalHeader()->resizeSection(column, width);
         ++column;
     }
+}
+
+void GuiItem::replaceRow(int row, const QList<QStandardItem*>& cells) {
+    auto* items = tableView ? qobject_cast<QStandardItemModel*>(tableView->model()) : nullptr;
+    if (!items) {
+        qDeleteAll(cells);
+        return;
+    }
+    items->insertRow(row, cells);
+    items->removeRow(row + 1);
+}
+
+void GuiItem::removeRow(int row) {
+    if (tableView && tableView->model()) tableView->model()->removeRow(row);
+}
+
+QList<int> GuiItem::selectedRowsDescending() const {
+    QList<int> rows = selectedRows();
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    return rows;
+}
+
+void GuiItem::reportChange() {
+    if (hfGuiInstance) hfGuiInstance->guiChanged();
 }

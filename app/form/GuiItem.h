@@ -49,6 +49,14 @@ public:
 protected:
     // Appends one read-only row at the end of the table.
     void appendRow(const QList<QStandardItem*>& cells);
+    // The row at index row takes the cells; the old row is removed.
+    void replaceRow(int row, const QList<QStandardItem*>& cells);
+    void removeRow(int row);
+    // selectedRows from the highest row to the lowest, so that removing one
+    // never moves a row still to be removed.
+    QList<int> selectedRowsDescending() const;
+    // Marks the dataset changed through the form, when there is one.
+    static void reportChange();
     // "%0" filled with format 'g', precision -1 (six significant digits).
     static QString numberCell(double value);
     // A read-only text cell.

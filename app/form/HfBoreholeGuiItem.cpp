@@ -10,7 +10,34 @@ void HfBoreholeGuiItem::setupTable(QWidget* view) {
     setColumnWidths({50, 60, 42, 60, 62});
 }
 
+QList<QStandardItem*> HfBoreholeGuiItem::buildRow(const morvellattice::HfBorehole& borehole) const {
+    const auto fixed = [](double v, int decimals) { return cell(QStringLiteral("%0").arg(v, 0, 'f', decimals)); };
+    // The borehole's pressure is the record's piping-rate field.
+    return {cell(borehole.name), cell(QStringLiteral("%0").arg(borehole.segments.size())), fixed(borehole.radius, 3),
+            fixed(borehole.pipingRate, 5), fixed(borehole.injectionRate, 5)};
+}
+
 void HfBoreholeGuiItem::populate() {
     if (!modelData) return;
-    // TODO
+    for (const morvellattice::HfBorehole& borehole : modelData->boreholes)
+        appendRow(buildRow(borehole));
+}
+
+void HfBoreholeGuiItem::deleteRows() {
+    if (!modelData) return;
+    for (int r : selectedRowsDescending()) {
+        removeRow(r);
+        modelData->boreholes.erase(modelData->boreholes.begin() + r);
+    }
+    reportChange();
+}
+
+void HfBoreholeGuiItem::cloneRows() {
+    if (!modelData) return;
+    for (int r : selectedRowsDescending()) {
+        const morvellattice::HfBorehole copy = modelData->boreholes[size_t(r)];
+        modelData->boreholes.push_back(copy);
+        appendRow(buildRow(copy));
+    }
+    reportChange();
 }

@@ -5,6 +5,10 @@
 
 #include <QObject>
 
+namespace morvellattice {
+struct HfBorehole;
+}
+
 class HfBoreholeGuiItem : public QObject, public GuiItem {
     Q_OBJECT
 
@@ -14,10 +18,15 @@ public:
 
     void setupTable(QWidget* view) override;
     void populate() override;
-    // Record dialogs and row operations come with the resource tables.
+    // Adding and editing a record open its dialog, which comes with the
+    // record dialogs; until then they change nothing.
     void addRow() override {}
-    void deleteRows() override {}
-    void cloneRows() override {}
+    void deleteRows() override;
+    void cloneRows() override;
+
+    QList<QStandardItem*> buildRow(const morvellattice::HfBorehole& record) const;
+    // The row of a borehole the caller has appended to the model.
+    void appendRecordRow(const morvellattice::HfBorehole& borehole) { appendRow(buildRow(borehole)); }
 
 public slots:
     void editRow(const QModelIndex& idx) override { Q_UNUSED(idx); }

@@ -31,7 +31,6 @@ namespace {
 
 constexpr double largestDouble = std::numeric_limits<double>::max();
 constexpr const char* noBaseFluid = "NONE";
-constexpr const char* flatJointModel = "Flat Joint Model";
 constexpr int featuresTab = 2;
 constexpr int hydraulicFracturingTab = 3;
 
@@ -763,12 +762,7 @@ void HfGui::on_solutionSubstepActiveChk_toggled(bool on) {
 void HfGui::on_fjModelActiveChk_toggled(bool on) {
     ui.fjDiskRadiusMultiplierDsb->setEnabled(on);
     ui.fjNumberContactPointsSb->setEnabled(on);
-    bool flat = on;
-    if (!flat && model_)
-        flat = std::any_of(model_->seams.begin(), model_->seams.end(), [](const morvellattice::Seam* seam) {
-            return seam->springModel() == QLatin1String(flatJointModel);
-        });
-    ui.subGridActiveChk->setEnabled(!flat);
+    SeamGuiItem::updateSubGridEnabled(this);
 }
 
 void HfGui::on_subGridActiveChk_toggled(bool on) {
@@ -839,3 +833,81 @@ void HfGui::on_solutionThermalRb_toggled(bool on) {
 }
 
 void HfGui::on_accumDeterministicInteger64Bt_toggled(bool on) { ui.accumulatorLimitsGb->setEnabled(on); }
+
+// ---------------------------------------------------------------- table buttons
+
+void HfGui::on_resolutionSpecAddBt_clicked() { resolutionItem_->addRow(); }
+void HfGui::on_resolutionSpecDeleteBt_clicked() { resolutionItem_->deleteRows(); }
+void HfGui::on_resolutionSpecCloneBt_clicked() { resolutionItem_->cloneRows(); }
+void HfGui::on_depletionAddBt_clicked() { depletionItem_->addRow(); }
+void HfGui::on_depletionDeleteBt_clicked() { depletionItem_->deleteRows(); }
+void HfGui::on_depletionCloneBt_clicked() { depletionItem_->cloneRows(); }
+void HfGui::on_addWellTrajectoryBt_clicked() { wellGeometryItem_->addRow(); }
+void HfGui::on_deleteWellTrajectoryBt_clicked() { wellGeometryItem_->deleteRows(); }
+void HfGui::on_cloneWellTrajectoryBt_clicked() { wellGeometryItem_->cloneRows(); }
+void HfGui::on_simSequenceAddBt_clicked() { simSequenceItem_->addRow(); }
+void HfGui::on_simSequenceDeleteBt_clicked() { simSequenceItem_->deleteRows(); }
+void HfGui::on_simSequenceCloneBt_clicked() { simSequenceItem_->cloneRows(); }
+void HfGui::on_simSequenceUpBt_clicked() { simSequenceItem_->moveUp(); }
+void HfGui::on_simSequenceDownBt_clicked() { simSequenceItem_->moveDown(); }
+void HfGui::on_historyAddBt_clicked() { historyItem_->addRow(); }
+void HfGui::on_historyDeleteBt_clicked() { historyItem_->deleteRows(); }
+void HfGui::on_historyCloneBt_clicked() { historyItem_->cloneRows(); }
+
+GuiItem* HfGui::currentFeatureController() const {
+    if (ui.mainTab->currentIndex() != featuresTab) return nullptr;
+    switch (ui.tabWidgetFeatures->currentIndex()) {
+    case 0:
+        return jointSetItem_;
+    case 1:
+        return seamItem_;
+    default:
+        return nullptr;
+    }
+}
+
+void HfGui::on_featureAddBt_clicked() {
+    if (GuiItem* item = currentFeatureController()) item->addRow();
+}
+
+void HfGui::on_featureDeleteBt_clicked() {
+    if (GuiItem* item = currentFeatureController()) item->deleteRows();
+}
+
+void HfGui::on_featureCloneBt_clicked() {
+    if (GuiItem* item = currentFeatureController()) item->cloneRows();
+}
+
+GuiItem* HfGui::boreholeControllerOnItsTab() const {
+    return ui.mainTab->currentIndex() == hydraulicFracturingTab ? boreholeItem_ : nullptr;
+}
+
+void HfGui::on_clusterAddBt_clicked() {
+    GuiItem* item = boreholeControllerOnItsTab();
+    if (!item) return;
+    item->addRow();
+    if (model_ && !model_->boreholes.empty()) ui.createInitialCracksBt->setEnabled(true);
+}
+
+void HfGui::on_clusterDeleteBt_clicked() {
+    GuiItem* item = boreholeControllerOnItsTab();
+    if (!item) return;
+    item->deleteRows();
+    if (model_ && model_->boreholes.empty()) ui.createInitialCracksBt->setEnabled(false);
+}
+
+void HfGui::on_clusterCloneBt_clicked() {
+    if (GuiItem* item = boreholeControllerOnItsTab()) item->cloneRows();
+}
+
+void HfGui::on_propEraseConductivityVsStressTableBt_clicked() {
+    if (!model_) return;
+    model_->proppant.conductivityVsStress.clear();
+    fillTableFromRows(model_->proppant.conductivityVsStress, ui.propConductivityVsStressTbl, 2);
+}
+
+void HfGui::on_propEraseVelVsConcentrationTableBt_clicked() {
+    if (!model_) return;
+    model_->proppant.settlingVelocityVsConcentration.clear();
+    fillTableFromRows(model_->proppant.settlingVelocityVsConcentration, ui.propVelVsConcentrationTbl, 2);
+}

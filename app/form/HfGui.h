@@ -36,6 +36,7 @@ class ResolutionSpecGuiItem;
 class DepletionSpecGuiItem;
 class SimSequenceItem;
 class EditWellGeometryItem;
+class GuiItem;
 
 class HfGui : public QWidget {
     Q_OBJECT
@@ -84,6 +85,8 @@ signals:
     void permFunctionStressChkToggled(bool on);
 
 public slots:
+    // A record of the model was changed elsewhere (a table, a dialog).
+    void guiChanged() { emit setChanged(); }
     void valueChanged(double);
     void valueChanged(const QString&);
     void valueChanged(bool);
@@ -99,7 +102,35 @@ public slots:
     void on_useFieldUnitsChk_toggled(bool fieldUnits);
     void on_stressRollerFarFieldBoundCkb_toggled(bool on);
     void on_calibBendingTestChkBox_toggled(bool on);
+    void on_resolutionSpecAddBt_clicked();
+    void on_resolutionSpecDeleteBt_clicked();
+    void on_resolutionSpecCloneBt_clicked();
     void on_resolutionAddPerfTunnelResBt_clicked();
+    // Only on the features tab: the joint-set page (0) or the seam page (1).
+    void on_featureAddBt_clicked();
+    void on_featureDeleteBt_clicked();
+    void on_featureCloneBt_clicked();
+    void on_depletionAddBt_clicked();
+    void on_depletionDeleteBt_clicked();
+    void on_depletionCloneBt_clicked();
+    void on_propEraseConductivityVsStressTableBt_clicked();
+    void on_propEraseVelVsConcentrationTableBt_clicked();
+    void on_addWellTrajectoryBt_clicked();
+    void on_deleteWellTrajectoryBt_clicked();
+    void on_cloneWellTrajectoryBt_clicked();
+    // Only on the hydraulic-fracturing tab; the initial-cracks button
+    // follows whether boreholes exist.
+    void on_clusterAddBt_clicked();
+    void on_clusterDeleteBt_clicked();
+    void on_clusterCloneBt_clicked();
+    void on_simSequenceAddBt_clicked();
+    void on_simSequenceDeleteBt_clicked();
+    void on_simSequenceCloneBt_clicked();
+    void on_simSequenceUpBt_clicked();
+    void on_simSequenceDownBt_clicked();
+    void on_historyAddBt_clicked();
+    void on_historyDeleteBt_clicked();
+    void on_historyCloneBt_clicked();
     void on_tabWidgetFeatures_currentChanged(int index);
     void on_baseFluidPropCb_currentIndexChanged(const QString& name);
     void on_fluidResolutionDsb_valueChanged(double value);
@@ -153,6 +184,11 @@ private:
     // The constant pressure and the gradient widgets follow the two
     // pressure-initialisation targets.
     void setPressureInitialisationEnabled();
+    // The joint-set or seam controller of the current features page, while
+    // the features tab is shown; null otherwise.
+    GuiItem* currentFeatureController() const;
+    // The borehole controller while the hydraulic-fracturing tab is shown.
+    GuiItem* boreholeControllerOnItsTab() const;
 
     morvellattice::ModelData* model_;
     SeamGuiItem* seamItem_ = nullptr;

@@ -5,6 +5,10 @@
 
 #include <QObject>
 
+namespace morvellattice {
+class History;
+}
+
 class HistoryGuiItem : public QObject, public GuiItem {
     Q_OBJECT
 
@@ -14,10 +18,13 @@ public:
 
     void setupTable(QWidget* view) override;
     void populate() override;
-    // Record dialogs and row operations come with the resource tables.
+    // Adding and editing a record open its dialog, which comes with the
+    // record dialogs; until then they change nothing.
     void addRow() override {}
-    void deleteRows() override {}
-    void cloneRows() override {}
+    void deleteRows() override;
+    void cloneRows() override;
+
+    QList<QStandardItem*> buildRow(const morvellattice::History& record) const;
 
 public slots:
     void editRow(const QModelIndex& idx) override { Q_UNUSED(idx); }

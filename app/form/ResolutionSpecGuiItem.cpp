@@ -15,18 +15,51 @@ void ResolutionSpecGuiItem::setupTable(QWidget* view) {
     setColumnWidths({30, 60, 35, 35, 35, 35, 35, 40, 40});
 }
 
+QList<QStandardItem*> ResolutionSpecGuiItem::buildRow(const morvellattice::ResolutionSpecification& domain) const {
+    using morvellattice::ResolutionSpecification;
+    QString kind = QStringLiteral("Infinite plane");
+    if (domain.seamType == ResolutionSpecification::ClosedVolume) {
+        kind = QStringLiteral("Closed volume, ");
+        if (domain.shape >= 0 && domain.shape < 3)
+            kind += QString::fromLatin1(ResolutionSpecification::shapeNames[domain.shape]);
+    }
+    return {cell(domain.resolutionName),
+            cell(kind),
+            cell(numberCell(domain.localResolution)),
+            cell(numberCell(domain.thickness)),
+            cell(numberCell(domain.origin.x())),
+            cell(numberCell(domain.origin.y())),
+            cell(numberCell(domain.origin.z())),
+            cell(numberCell(domain.dip)),
+            cell(numberCell(domain.dipDirection))};
+}
+
 void ResolutionSpecGuiItem::populate() {
     if (!modelData) return;
-    for (const morvellattice::ResolutionSpecification& domain : modelData->resolutionSpecifications) {
-        QString kind = QStringLiteral("Infinite plane");
-        if (domain.seamType == morvellattice::ResolutionSpecification::ClosedVolume) {
-            kind = QStringLiteral("Closed volume, ");
-            if (domain.shape >= 0 && domain.shape < 3)
-                kind += QString::fromLatin1(morvellattice::ResolutionSpecification::shapeNames[domain.shape]);
-        }
-        appendRow({cell(domain.resolutionName), cell(kind), cell(numberCell(domain.localResolution)),
-                   cell(numberCell(domain.thickness)), cell(numberCell(domain.origin.x())),
-                   cell(numberCell(domain.origin.y())), cell(numberCell(domain.origin.z())),
-                   cell(numberCell(domain.dip)), cell(numberCell(domain.dipDirection))});
+    for (const morvellattice::ResolutionSpecification& domain : modelData->resolutionSpecifications)
+        appendRow(buildRow(domain));
+}
+
+// The batch steps' copies of the domains belong to the model manager's batch.
+void ResolutionSpecGuiItem::deleteRows() {
+    if (!modelData) return;
+    auto& domains = modelData->resolutionSpecifications;
+    for (int r : selectedRowsDescending()) {
+        removeRow(r);
+        domains.erase(domains.begin() + r);
+        modelData->deleteVARFromSimSequences(r);
     }
+    reportChange();
+}
+
+void ResolutionSpecGuiItem::cloneRows() {
+    if (!modelData) return;
+    auto& domains = modelData->resolutionSpecifications;
+    for (int r : selectedRowsDescending()) {
+        const morvellattice::ResolutionSpecification copy = domains[size_t(r)];
+        domains.push_back(copy);
+        appendRow(buildRow(copy));
+        modelData->appendToSimSequences(copy);
+    }
+    reportChange();
 }

@@ -1,9 +1,14 @@
 #pragma once
-// Table controller of the model's local resolution domains (resolutionSpecTableView).
+// Table controller of the model's local resolution domains (resolutionSpecTableView);
+// the simulation sequences keep one copy of every domain at the same index.
 
 #include "GuiItem.h"
 
 #include <QObject>
+
+namespace morvellattice {
+struct ResolutionSpecification;
+}
 
 class ResolutionSpecGuiItem : public QObject, public GuiItem {
     Q_OBJECT
@@ -14,10 +19,13 @@ public:
 
     void setupTable(QWidget* view) override;
     void populate() override;
-    // Record dialogs and row operations come with the resource tables.
+    // Adding and editing a record open its dialog, which comes with the
+    // record dialogs; until then they change nothing.
     void addRow() override {}
-    void deleteRows() override {}
-    void cloneRows() override {}
+    void deleteRows() override;
+    void cloneRows() override;
+
+    QList<QStandardItem*> buildRow(const morvellattice::ResolutionSpecification& record) const;
 
 public slots:
     void editRow(const QModelIndex& idx) override { Q_UNUSED(idx); }
