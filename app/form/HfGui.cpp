@@ -8,6 +8,7 @@
 #include "ResolutionSpecGuiItem.h"
 #include "SeamGuiItem.h"
 #include "SimSequenceItem.h"
+#include "TwoColumnTableReader.h"
 
 #include "core/Kernel.h"
 #include "model/ModelData.h"
@@ -35,23 +36,6 @@ constexpr int featuresTab = 2;
 constexpr int hydraulicFracturingTab = 3;
 
 QString exponent6(double value) { return QString::number(value, 'e', 6); }
-
-// One row per value pair, each cell in exponent format with 9 digits after
-// the point, read-only.
-void fillTableFromRows(const std::vector<DVect3>& rows, QTableView* view, int columns) {
-    auto* items = qobject_cast<QStandardItemModel*>(view->model());
-    if (!items) return;
-    items->removeRows(0, items->rowCount());
-    for (const DVect3& row : rows) {
-        QList<QStandardItem*> cells;
-        for (int c = 0; c < columns; ++c) {
-            auto* item = new QStandardItem(QString::number(row[c], 'e', 9));
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            cells << item;
-        }
-        items->appendRow(cells);
-    }
-}
 
 // The two headers and widths of a proppant table, creating its item model
 // on first use.
@@ -909,5 +893,19 @@ void HfGui::on_propEraseConductivityVsStressTableBt_clicked() {
 void HfGui::on_propEraseVelVsConcentrationTableBt_clicked() {
     if (!model_) return;
     model_->proppant.settlingVelocityVsConcentration.clear();
+    fillTableFromRows(model_->proppant.settlingVelocityVsConcentration, ui.propVelVsConcentrationTbl, 2);
+}
+
+void HfGui::on_propImportConductivityVsStressTableBt_clicked() {
+    if (!model_) return;
+    TwoColumnTableReader(this, &model_->proppant.conductivityVsStress,
+                         QStringLiteral("Relative fracture conductivity versus stress carried by proppant pack"), 1, 2);
+    fillTableFromRows(model_->proppant.conductivityVsStress, ui.propConductivityVsStressTbl, 2);
+}
+
+void HfGui::on_propImportVelVsConcentrationTableBt_clicked() {
+    if (!model_) return;
+    TwoColumnTableReader(this, &model_->proppant.settlingVelocityVsConcentration,
+                         QStringLiteral("Relative settling velocity vs concentration (volume fraction)"), 1, 2);
     fillTableFromRows(model_->proppant.settlingVelocityVsConcentration, ui.propVelVsConcentrationTbl, 2);
 }

@@ -113,6 +113,8 @@ public slots:
     void on_depletionAddBt_clicked();
     void on_depletionDeleteBt_clicked();
     void on_depletionCloneBt_clicked();
+    void on_propImportConductivityVsStressTableBt_clicked();
+    void on_propImportVelVsConcentrationTableBt_clicked();
     void on_propEraseConductivityVsStressTableBt_clicked();
     void on_propEraseVelVsConcentrationTableBt_clicked();
     void on_addWellTrajectoryBt_clicked();

@@ -9,6 +9,7 @@
 #include "JointsetGuiItem.h"
 #include "SeamGuiItem.h"
 #include "SimSequenceItem.h"
+#include "TwoColumnTableReader.h"
 
 #include "ModalAnswer.h"
 
@@ -19,7 +20,9 @@
 
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace ml = morvellattice;
 
@@ -286,6 +289,75 @@ TEST(TableControllers, trajectoryRowsAreKeyedByName) {
     table.item.deleteRows();
     EXPECT_EQ(0u, model.wellGeometries.count("W1"));
     EXPECT_EQ(2, table.view.model()->rowCount());
+}
+
+TEST(TwoColumnTableReader, readsSortsAndDropsRepeatedKeys) {
+    struct Case {
+        const char* content;
+        int columns;
+        std::vector<DVect3> rows;
+        const char* report; // after the file name
+    };
+    const char* const sorted =
+        "'.\nNumber of records stored on table %2\nsecond column was sorted in ascending order\n";
+    const Case cases[] = {
+        {"", 2, {}, "0|0|"},
+        {"; comment\n\n;another\n", 2, {}, "0|0|"},
+        {"3 30\r\n1\t10\r\n2   20\r\n", 2, {{1, 10, 0}, {2, 20, 0}, {3, 30, 0}}, "3|3|"},
+        {"5 2\n7 2\n", 2, {{5, 2, 0}}, "2|1|Duplicate value on second column = (2) record will be skipped"},
+        {"1.5,2.5\n", 2, {{0, 0, 0}}, "1|1|"},
+        {"1e3 0.5 9\n", 2, {{1000, 0.5, 0}}, "1|1|"},
+        {"1e3 0.5 9\n", 3, {{1000, 0.5, 9}}, "1|1|"},
+        {" ;x\n   \n", 2, {{0, 0, 0}}, "2|1|Duplicate value on second column = (0) record will be skipped"},
+        {"4 two\n", 2, {{4, 0, 0}}, "1|1|"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const QString path = dir.filePath(QStringLiteral("table.dat"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        std::vector<DVect3> table{{9, 9, 9}};
+        QString text;
+        const auto answer = modal::answer([&](QWidget* w) {
+            text = modal::text(w);
+            modal::press(w, "OK");
+        });
+        TwoColumnTableReader::readFile(nullptr, table, path, 1, c.columns);
+        ASSERT_EQ(c.rows.size(), table.size());
+        for (size_t i = 0; i < table.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(c.rows[i][k], table[i][k]);
+        const QStringList report = QString::fromLatin1(c.report).split(QLatin1Char('|'));
+        EXPECT_EQ(QStringLiteral("Read %1 lines from file '").arg(report[0]) + path +
+                      QString::fromLatin1(sorted).arg(report[1]) + report[2],
+                  text);
+    }
+}
+
+TEST(TwoColumnTableReader, anUnreadableFileKeepsTheTable) {
+    std::vector<DVect3> table{{1, 2, 0}};
+    QString text;
+    const auto answer = modal::answer([&](QWidget* w) {
+        text = modal::text(w);
+        modal::press(w, "OK");
+    });
+    TwoColumnTableReader::readFile(nullptr, table, QStringLiteral("/nonexistent/table.dat"), 1, 2);
+    EXPECT_EQ(QStringLiteral("Error opening file '/nonexistent/table.dat'"), text);
+    EXPECT_EQ(1u, table.size());
+}
+
+TEST(TwoColumnTableReader, tableCellsInExponentFormat) {
+    QTableView view;
+    auto* items = new QStandardItemModel(0, 2, &view);
+    view.setModel(items);
+    fillTableFromRows({{1000, 0.5, 7}}, &view, 2);
+    ASSERT_EQ(1, items->rowCount());
+    EXPECT_EQ(QStringLiteral("1.000000000e+03"), items->item(0, 0)->text());
+    EXPECT_EQ(QStringLiteral("5.000000000e-01"), items->item(0, 1)->text());
+    EXPECT_FALSE(items->item(0, 0)->flags() & Qt::ItemIsEditable);
 }
 
 } // namespace
