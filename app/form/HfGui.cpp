@@ -374,12 +374,8 @@ void HfGui::loadProppantPage() {
                                                                       : ui.propEffectSlurryViscNoltesFormulaChk)
         ->setChecked(true);
     ui.propConcMaxfracViscCalcDsb->setValue(p.viscosityMaxConcentrationFraction);
+    populateConductivityCurveCombo();
     QComboBox* curves = ui.permFunctionConductivityCurveNameCb;
-    disconnect(curves, SIGNAL(currentIndexChanged(QString)), nullptr, nullptr);
-    curves->clear();
-    curves->addItems(model_->conductivityCurves.keys());
-    connect(curves, SIGNAL(currentIndexChanged(QString)), this,
-            SLOT(on_permFunctionConductivityCurveNameCb_currentIndexChanged(QString)));
     curves->setCurrentIndex(curves->findText(p.conductivityTableName, Qt::MatchExactly | Qt::MatchCaseSensitive));
     fillTableFromRows(p.conductivityVsStress, ui.propConductivityVsStressTbl, 2);
     fillTableFromRows(p.settlingVelocityVsConcentration, ui.propVelVsConcentrationTbl, 2);
@@ -618,12 +614,14 @@ void HfGui::onUpdateHFPage() {
     emit setChanged();
 }
 
+// An empty name is no choice: the box lost its selection (a name the list
+// does not hold), and the model keeps its own.
 void HfGui::on_springModelCb_currentIndexChanged(const QString& name) {
-    if (model_) model_->springModel = name;
+    if (model_ && !name.isEmpty()) model_->springModel = name;
 }
 
 void HfGui::on_rockMaterialCb_currentIndexChanged(const QString& name) {
-    if (model_) model_->material = name.toStdString();
+    if (model_ && !name.isEmpty()) model_->material = name.toStdString();
 }
 
 void HfGui::on_useFieldUnitsChk_toggled(bool fu) {
@@ -700,7 +698,7 @@ void HfGui::on_permFunctionStressChk_toggled(bool on) {
 }
 
 void HfGui::on_permFunctionConductivityCurveNameCb_currentIndexChanged(const QString& name) {
-    if (model_) model_->proppant.conductivityTableName = name;
+    if (model_ && !name.isEmpty()) model_->proppant.conductivityTableName = name;
 }
 
 void HfGui::on_rockTempGradientChk_toggled(bool on) {
@@ -908,4 +906,130 @@ void HfGui::on_propImportVelVsConcentrationTableBt_clicked() {
     TwoColumnTableReader(this, &model_->proppant.settlingVelocityVsConcentration,
                          QStringLiteral("Relative settling velocity vs concentration (volume fraction)"), 1, 2);
     fillTableFromRows(model_->proppant.settlingVelocityVsConcentration, ui.propVelVsConcentrationTbl, 2);
+}
+
+// ---------------------------------------------------------------- pushed values
+
+void HfGui::onUpdateJointPage() { jointSetItem_->refresh(); }
+void HfGui::onUpdateSeamPage() { seamItem_->refresh(); }
+void HfGui::onUpdateHistoryPage() { historyItem_->refresh(); }
+
+void HfGui::onUpdateResolutionSpecPage() {
+    resolutionItem_->refresh();
+    depletionItem_->refresh();
+}
+
+void HfGui::onUpdateFluidTimeStepFactor(const double& factor) {
+    ui.fluidTimeStepFactorDsb->setValue(factor);
+    if (model_) model_->fluidTimeStepFactor = factor;
+}
+
+void HfGui::onUpdateFluidMaxTimeStep(double value) {
+    ui.simplifiedMaxFluidTimeStepEdt->setText(exponent6(value));
+    if (model_) model_->simplifiedMaxTimeStep = value;
+}
+
+void HfGui::onUpdateAdvectionTimeStepFactor(double value) {
+    ui.advectionTimeStepFactorEdt->setText(exponent6(value));
+    if (model_) model_->advectionTimeStepFactor = value;
+}
+
+void HfGui::onUpdateImplicitConvergenceFactor(double value) {
+    ui.implicitConvergenceFactorEdt->setText(exponent6(value));
+    if (model_) model_->implicitConvergenceCriterion = value;
+}
+
+void HfGui::onUpdateSimpPressureDropRelaxFact(double value) {
+    ui.simpPressureDropRelaxFactEdt->setText(exponent6(value));
+    if (model_) model_->simplifiedPressureDropRelaxationFactor = value;
+}
+
+void HfGui::onUpdateSimplifiedRelaxationFactor(double value) {
+    ui.simplifiedRelaxFactorDsb->setValue(value);
+    if (model_) model_->simplifiedRelaxationFactor = value;
+}
+
+void HfGui::onUpdateSimplifiedMaxNoMechSteps(double value) {
+    const int steps = int(value);
+    ui.simplifiedMaxNoMechStepsDsb->setValue(steps);
+    if (model_) model_->simplifiedMaxMechanicalSteps = steps;
+}
+
+void HfGui::onUpdateThermalTimeStepFactor(int factor) {
+    ui.thermalSubstepFactorDsb->setValue(factor);
+    if (model_) model_->maxFluidStepsPerConductionStep = factor;
+}
+
+void HfGui::onUpdateHistorySamplingInterval(int cycles) {
+    ui.historySamapleIntervalSb->setValue(cycles);
+    if (model_) model_->historySamplingInterval = cycles;
+}
+
+void HfGui::onUpdateEventMinMag(double value) { ui.msEventMinMagDsb->setValue(value); }
+void HfGui::onUpdateActivateSink(bool on) { ui.sinkActiveChk->setChecked(on); }
+void HfGui::onUpdateActivateMultistep(bool on) { ui.multisteppingActiveChk->setChecked(on); }
+
+void HfGui::onUpdateActivateMicroseismicity(bool active) {
+    ui.microseismicityGb->setTitle(active ? QStringLiteral("Microseismicity is Active")
+                                          : QStringLiteral("Microseismicity is Inactive"));
+    ui.microseismicityLbl->setText(active ? QStringLiteral("Deactivate MS via Reset dialog or batch pre-process")
+                                          : QStringLiteral("Activate MS via Reset dialog or batch pre-process"));
+}
+
+void HfGui::populateConductivityCurveCombo() {
+    QComboBox* curves = ui.permFunctionConductivityCurveNameCb;
+    disconnect(curves, SIGNAL(currentIndexChanged(QString)), nullptr, nullptr);
+    curves->clear();
+    if (model_) curves->addItems(model_->conductivityCurves.keys());
+    connect(curves, SIGNAL(currentIndexChanged(QString)), this,
+            SLOT(on_permFunctionConductivityCurveNameCb_currentIndexChanged(QString)));
+}
+
+void HfGui::populateFluidPropComboBoxes() {
+    populateFluidComboBox(ui.fluidPropCb);
+    populateFluidComboBox(ui.baseFluidPropCb);
+    populateFluidComboBox(ui.highViscFluidPropCb);
+}
+
+void HfGui::refreshRockMaterials() {
+    const QString material = ui.rockMaterialCb->currentText();
+    populateRockComboBoxes(ui.springModelCb, ui.rockMaterialCb);
+    if (model_)
+        ui.springModelCb->setCurrentIndex(
+            ui.springModelCb->findText(model_->springModel, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    const int index = ui.rockMaterialCb->findText(material, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        ui.rockMaterialCb->setCurrentIndex(index);
+        return;
+    }
+    // The refill already shows the first entry, so no index change would
+    // carry it to the model.
+    ui.rockMaterialCb->setCurrentIndex(0);
+    on_rockMaterialCb_currentIndexChanged(ui.rockMaterialCb->currentText());
+    // Nothing was chosen before: nothing was deleted either.
+    if (material.isEmpty()) return;
+    ui.rockMaterialCb->setFocus();
+    QMessageBox::warning(this, QStringLiteral("Warning"),
+                         QStringLiteral("Rock material property '%1' was deleted. Please select a new material on "
+                                        "'Main Rock/Geometry' tab")
+                             .arg(material));
+}
+
+void HfGui::refreshConductivityCurves() {
+    const QString curve = ui.permFunctionConductivityCurveNameCb->currentText();
+    populateConductivityCurveCombo();
+    if (curve.isEmpty()) return;
+    QComboBox* curves = ui.permFunctionConductivityCurveNameCb;
+    const int index = curves->findText(curve, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        curves->setCurrentIndex(index);
+        return;
+    }
+    curves->setCurrentIndex(0);
+    on_permFunctionConductivityCurveNameCb_currentIndexChanged(curves->currentText());
+    curves->setFocus();
+    QMessageBox::warning(this, QStringLiteral("Warning"),
+                         QStringLiteral("Conductive Table for proppant '%1' was deleted. Please select a new proppant "
+                                        "name on 'Features/Proppant' tab")
+                             .arg(curve));
 }

@@ -74,6 +74,8 @@ public:
     void loadFluidPage();
     void loadProppantPage();
     void loadSolutionPage();
+    // The model's conductivity curves, reconnected to their slot.
+    void populateConductivityCurveCombo();
     // Bounds the six sub-lattice extent boxes by the model's size.
     void setSubGridExtentLimits();
 
@@ -95,6 +97,35 @@ public slots:
     void loadLabels(bool fieldUnits);
     void on_fluidTimeStepFactorChanged(const double& factor);
     void onUpdateHFPage();
+    void onUpdateJointPage();
+    void onUpdateSeamPage();
+    void onUpdateHistoryPage();
+    void onUpdateResolutionSpecPage();
+    // After a resource table changed: refill the combo boxes and keep the
+    // current names; a deleted rock material or conductivity curve is
+    // replaced by the first entry with a warning.
+    void populateFluidPropComboBoxes();
+    void refreshRockMaterials();
+    void refreshConductivityCurves();
+
+    // Values set outside the form (the kernel during a batch step's
+    // pre-process, the start-simulation dialog): shown, and the solver
+    // settings stored in the model at once.
+    void onUpdateFluidTimeStepFactor(const double& factor);
+    void onUpdateFluidMaxTimeStep(double value);
+    void onUpdateAdvectionTimeStepFactor(double value);
+    void onUpdateImplicitConvergenceFactor(double value);
+    void onUpdateSimpPressureDropRelaxFact(double value);
+    void onUpdateSimplifiedRelaxationFactor(double value);
+    // Truncated toward zero.
+    void onUpdateSimplifiedMaxNoMechSteps(double value);
+    void onUpdateThermalTimeStepFactor(int factor);
+    void onUpdateHistorySamplingInterval(int cycles);
+    // Shown only.
+    void onUpdateEventMinMag(double value);
+    void onUpdateActivateSink(bool on);
+    void onUpdateActivateMultistep(bool on);
+    void onUpdateActivateMicroseismicity(bool active);
 
     // Connected by name by the set-up.
     void on_springModelCb_currentIndexChanged(const QString& name);

@@ -891,4 +891,72 @@ TEST_F(Form, subLatticeExtentIsBoundedByTheModelSize) {
     EXPECT_EQ(-60.0, ui.subGridTopZDsb->minimum());
 }
 
+TEST_F(Form, valuesPushedIntoTheFormReachTheModel) {
+    build();
+    Ui::HfGuiClass& ui = form->ui;
+    form->onUpdateSimpPressureDropRelaxFact(0.25);
+    EXPECT_EQ(QStringLiteral("2.500000e-01"), ui.simpPressureDropRelaxFactEdt->text());
+    EXPECT_EQ(0.25, model.simplifiedPressureDropRelaxationFactor);
+    EXPECT_EQ(1.0, model.simplifiedRelaxationFactor);
+    form->onUpdateSimplifiedMaxNoMechSteps(7.9);
+    EXPECT_EQ(7, ui.simplifiedMaxNoMechStepsDsb->value());
+    EXPECT_EQ(7, model.simplifiedMaxMechanicalSteps);
+    form->onUpdateFluidMaxTimeStep(12.5);
+    EXPECT_EQ(QStringLiteral("1.250000e+01"), ui.simplifiedMaxFluidTimeStepEdt->text());
+    EXPECT_EQ(12.5, model.simplifiedMaxTimeStep);
+    form->onUpdateFluidTimeStepFactor(2.0);
+    EXPECT_EQ(2.0, form->fluidTimeStepFactor());
+    EXPECT_EQ(2.0, model.fluidTimeStepFactor);
+    EXPECT_TRUE(ui.implicitSolverDataGb->isEnabled());
+    form->onUpdateHistorySamplingInterval(-1);
+    EXPECT_EQ(-1, ui.historySamapleIntervalSb->value());
+    EXPECT_EQ(-1, model.historySamplingInterval);
+    const double magnitude = model.microseismicityMinMagnitude;
+    form->onUpdateEventMinMag(-2.5);
+    EXPECT_EQ(-2.5, ui.msEventMinMagDsb->value());
+    EXPECT_EQ(magnitude, model.microseismicityMinMagnitude);
+    for (const bool active : {true, false}) {
+        form->onUpdateActivateMicroseismicity(active);
+        EXPECT_EQ(active ? QStringLiteral("Microseismicity is Active") : QStringLiteral("Microseismicity is Inactive"),
+                  ui.microseismicityGb->title());
+        EXPECT_EQ(active, ui.microseismicityLbl->text().startsWith(QStringLiteral("Deactivate MS")));
+    }
+}
+
+TEST_F(Form, aDeletedRockMaterialIsReplacedWithAWarning) {
+    model.materials["granite"];
+    model.materials["shale"];
+    model.material = "shale";
+    build();
+    QComboBox* box = form->ui.rockMaterialCb;
+    EXPECT_EQ(QStringLiteral("shale"), box->currentText());
+    form->refreshRockMaterials();
+    EXPECT_EQ(QStringLiteral("shale"), box->currentText());
+
+    model.materials.erase("shale");
+    QString text;
+    const auto answer = modal::answer([&](QWidget* w) {
+        text = modal::text(w);
+        modal::press(w, "OK");
+    });
+    form->refreshRockMaterials();
+    EXPECT_EQ(QStringLiteral("Rock material property 'shale' was deleted. Please select a new material on 'Main "
+                             "Rock/Geometry' tab"),
+              text);
+    EXPECT_EQ(QStringLiteral("granite"), box->currentText());
+    EXPECT_EQ("granite", model.material);
+}
+
+// A name the library lacks leaves the box without a selection and the model
+// with its name.
+TEST_F(Form, aMaterialMissingFromTheLibraryIsKept) {
+    model.materials["granite"];
+    model.material = "basalt";
+    model.proppant.conductivityTableName = QStringLiteral("curve A");
+    build();
+    EXPECT_EQ(-1, form->ui.rockMaterialCb->currentIndex());
+    EXPECT_EQ("basalt", model.material);
+    EXPECT_EQ(QStringLiteral("curve A"), model.proppant.conductivityTableName);
+}
+
 } // namespace
