@@ -32,22 +32,16 @@ void DepletionSpecGuiItem::populate() {
 
 void DepletionSpecGuiItem::deleteRows() {
     if (!modelData) return;
-    auto& domains = modelData->depletionSpecifications;
-    for (int r : selectedRowsDescending()) {
-        removeRow(r);
-        domains.erase(domains.begin() + r);
-    }
+    eraseSelected(modelData->depletionSpecifications, [](int) {});
     reportChange();
 }
 
 void DepletionSpecGuiItem::cloneRows() {
     if (!modelData) return;
+    // A copy is named by the number of domains it makes.
     auto& domains = modelData->depletionSpecifications;
-    for (int r : selectedRowsDescending()) {
-        morvellattice::DepletionSpecification copy = domains[size_t(r)];
-        copy.name = QString::number(domains.size() + 1);
-        domains.push_back(copy);
-        appendRow(buildRow(copy));
-    }
+    appendCopiesOfSelected(
+        domains, [this](const morvellattice::DepletionSpecification& d) { return buildRow(d); },
+        [&domains](morvellattice::DepletionSpecification& copy) { copy.name = QString::number(domains.size() + 1); });
     reportChange();
 }

@@ -57,6 +57,26 @@ protected:
     QList<int> selectedRowsDescending() const;
     // Marks the dataset changed through the form, when there is one.
     static void reportChange();
+    // Removes the selected rows and the records at their indices, highest
+    // first; onErase(r) runs before record r goes.
+    template <class List, class OnErase> void eraseSelected(List& list, OnErase onErase) {
+        for (int r : selectedRowsDescending()) {
+            removeRow(r);
+            onErase(r);
+            list.erase(list.begin() + r);
+        }
+    }
+    // Appends a copy of each selected record, highest row first, with its
+    // row; adjust(copy) runs before the copy is appended.
+    template <class List, class Build, class Adjust>
+    void appendCopiesOfSelected(List& list, Build build, Adjust adjust) {
+        for (int r : selectedRowsDescending()) {
+            auto copy = list[r];
+            adjust(copy);
+            list.push_back(copy);
+            appendRow(build(copy));
+        }
+    }
     // "%0" filled with format 'g', precision -1 (six significant digits).
     static QString numberCell(double value);
     // A read-only text cell.

@@ -25,19 +25,13 @@ void HfBoreholeGuiItem::populate() {
 
 void HfBoreholeGuiItem::deleteRows() {
     if (!modelData) return;
-    for (int r : selectedRowsDescending()) {
-        removeRow(r);
-        modelData->boreholes.erase(modelData->boreholes.begin() + r);
-    }
+    eraseSelected(modelData->boreholes, [](int) {});
     reportChange();
 }
 
 void HfBoreholeGuiItem::cloneRows() {
     if (!modelData) return;
-    for (int r : selectedRowsDescending()) {
-        const morvellattice::HfBorehole copy = modelData->boreholes[size_t(r)];
-        modelData->boreholes.push_back(copy);
-        appendRow(buildRow(copy));
-    }
+    appendCopiesOfSelected(
+        modelData->boreholes, [this](const morvellattice::HfBorehole& b) { return buildRow(b); }, [](auto&) {});
     reportChange();
 }

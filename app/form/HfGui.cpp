@@ -997,39 +997,33 @@ void HfGui::refreshRockMaterials() {
     if (model_)
         ui.springModelCb->setCurrentIndex(
             ui.springModelCb->findText(model_->springModel, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    const int index = ui.rockMaterialCb->findText(material, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0) {
-        ui.rockMaterialCb->setCurrentIndex(index);
-        return;
-    }
-    // The refill already shows the first entry, so no index change would
-    // carry it to the model.
-    ui.rockMaterialCb->setCurrentIndex(0);
-    on_rockMaterialCb_currentIndexChanged(ui.rockMaterialCb->currentText());
-    // Nothing was chosen before: nothing was deleted either.
-    if (material.isEmpty()) return;
-    ui.rockMaterialCb->setFocus();
-    QMessageBox::warning(this, QStringLiteral("Warning"),
-                         QStringLiteral("Rock material property '%1' was deleted. Please select a new material on "
-                                        "'Main Rock/Geometry' tab")
-                             .arg(material));
+    reselect(ui.rockMaterialCb, material, &HfGui::on_rockMaterialCb_currentIndexChanged,
+             QStringLiteral("Rock material property '%1' was deleted. Please select a new material on 'Main "
+                            "Rock/Geometry' tab"));
 }
 
 void HfGui::refreshConductivityCurves() {
     const QString curve = ui.permFunctionConductivityCurveNameCb->currentText();
     populateConductivityCurveCombo();
-    if (curve.isEmpty()) return;
-    QComboBox* curves = ui.permFunctionConductivityCurveNameCb;
-    const int index = curves->findText(curve, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    reselect(ui.permFunctionConductivityCurveNameCb, curve,
+             &HfGui::on_permFunctionConductivityCurveNameCb_currentIndexChanged,
+             QStringLiteral("Conductive Table for proppant '%1' was deleted. Please select a new proppant name on "
+                            "'Features/Proppant' tab"));
+}
+
+void HfGui::reselect(QComboBox* box, const QString& name, void (HfGui::*store)(const QString&),
+                     const QString& deleted) {
+    // Nothing was chosen before: nothing was deleted either.
+    if (name.isEmpty()) return;
+    const int index = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
-        curves->setCurrentIndex(index);
+        box->setCurrentIndex(index);
         return;
     }
-    curves->setCurrentIndex(0);
-    on_permFunctionConductivityCurveNameCb_currentIndexChanged(curves->currentText());
-    curves->setFocus();
-    QMessageBox::warning(this, QStringLiteral("Warning"),
-                         QStringLiteral("Conductive Table for proppant '%1' was deleted. Please select a new proppant "
-                                        "name on 'Features/Proppant' tab")
-                             .arg(curve));
+    // The refill already shows the first entry, so no index change would
+    // carry it to the model.
+    box->setCurrentIndex(0);
+    (this->*store)(box->currentText());
+    box->setFocus();
+    QMessageBox::warning(this, QStringLiteral("Warning"), deleted.arg(name));
 }

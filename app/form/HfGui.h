@@ -217,6 +217,9 @@ private:
     // The constant pressure and the gradient widgets follow the two
     // pressure-initialisation targets.
     void setPressureInitialisationEnabled();
+    // After a refill: name selected again, or, when it is gone, the first
+    // entry stored through store and the warning deleted (%1 the name).
+    void reselect(QComboBox* box, const QString& name, void (HfGui::*store)(const QString&), const QString& deleted);
     // The joint-set or seam controller of the current features page, while
     // the features tab is shown; null otherwise.
     GuiItem* currentFeatureController() const;

@@ -25,19 +25,13 @@ void HistoryGuiItem::populate() {
 
 void HistoryGuiItem::deleteRows() {
     if (!modelData) return;
-    for (int r : selectedRowsDescending()) {
-        removeRow(r);
-        modelData->histories.erase(modelData->histories.begin() + r);
-    }
+    eraseSelected(modelData->histories, [](int) {});
     reportChange();
 }
 
 void HistoryGuiItem::cloneRows() {
     if (!modelData) return;
-    for (int r : selectedRowsDescending()) {
-        const morvellattice::History copy = modelData->histories[size_t(r)];
-        modelData->histories.push_back(copy);
-        appendRow(buildRow(copy));
-    }
+    appendCopiesOfSelected(
+        modelData->histories, [this](const morvellattice::History& h) { return buildRow(h); }, [](auto&) {});
     reportChange();
 }

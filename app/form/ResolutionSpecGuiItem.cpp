@@ -43,23 +43,15 @@ void ResolutionSpecGuiItem::populate() {
 // The batch steps' copies of the domains belong to the model manager's batch.
 void ResolutionSpecGuiItem::deleteRows() {
     if (!modelData) return;
-    auto& domains = modelData->resolutionSpecifications;
-    for (int r : selectedRowsDescending()) {
-        removeRow(r);
-        domains.erase(domains.begin() + r);
-        modelData->deleteVARFromSimSequences(r);
-    }
+    eraseSelected(modelData->resolutionSpecifications, [this](int r) { modelData->deleteVARFromSimSequences(r); });
     reportChange();
 }
 
 void ResolutionSpecGuiItem::cloneRows() {
     if (!modelData) return;
-    auto& domains = modelData->resolutionSpecifications;
-    for (int r : selectedRowsDescending()) {
-        const morvellattice::ResolutionSpecification copy = domains[size_t(r)];
-        domains.push_back(copy);
-        appendRow(buildRow(copy));
-        modelData->appendToSimSequences(copy);
-    }
+    appendCopiesOfSelected(
+        modelData->resolutionSpecifications,
+        [this](const morvellattice::ResolutionSpecification& d) { return buildRow(d); },
+        [this](const morvellattice::ResolutionSpecification& copy) { modelData->appendToSimSequences(copy); });
     reportChange();
 }

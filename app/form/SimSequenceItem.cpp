@@ -59,23 +59,16 @@ void SimSequenceItem::populate() {
 
 void SimSequenceItem::deleteRows() {
     if (!modelData) return;
-    const QList<int> rows = selectedRowsDescending();
-    if (!rows.isEmpty()) modified = true;
-    for (int r : rows) {
-        removeRow(r);
-        modelData->simSequences.remove(r);
-    }
+    if (!selectedRows().isEmpty()) modified = true;
+    eraseSelected(modelData->simSequences, [](int) {});
     enableMoveButtons();
     reportChange();
 }
 
 void SimSequenceItem::cloneRows() {
     if (!modelData) return;
-    for (int r : selectedRowsDescending()) {
-        const morvellattice::SimSequence copy = modelData->simSequences[r];
-        modelData->simSequences.push_back(copy);
-        appendRow(buildRow(copy));
-    }
+    appendCopiesOfSelected(
+        modelData->simSequences, [this](const morvellattice::SimSequence& s) { return buildRow(s); }, [](auto&) {});
     reportChange();
 }
 

@@ -4,7 +4,7 @@
 
 #include "HfGui.h"
 
-#include "ModalAnswer.h"
+#include "OkAnswer.h"
 
 #include "model/ModelData.h"
 
@@ -863,10 +863,7 @@ TEST_F(Form, fluidResolutionOutsideItsRangeIsSetBack) {
     const std::pair<double, double> cases[] = {{1.5, 1.2}, {0.4, 0.6}};
     for (const auto& [typed, kept] : cases) {
         QString text;
-        const auto answer = modal::answer([&](QWidget* w) {
-            text = modal::text(w);
-            modal::press(w, "OK");
-        });
+        const auto answer = answerOk(text);
         box->setValue(typed);
         EXPECT_DOUBLE_EQ(kept, box->value());
         EXPECT_EQ(QStringLiteral("The possible values for this fied are in the range '0.6'and '1.2'"), text);
@@ -935,10 +932,7 @@ TEST_F(Form, aDeletedRockMaterialIsReplacedWithAWarning) {
 
     model.materials.erase("shale");
     QString text;
-    const auto answer = modal::answer([&](QWidget* w) {
-        text = modal::text(w);
-        modal::press(w, "OK");
-    });
+    const auto answer = answerOk(text);
     form->refreshRockMaterials();
     EXPECT_EQ(QStringLiteral("Rock material property 'shale' was deleted. Please select a new material on 'Main "
                              "Rock/Geometry' tab"),

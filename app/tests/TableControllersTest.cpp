@@ -11,7 +11,7 @@
 #include "SimSequenceItem.h"
 #include "TwoColumnTableReader.h"
 
-#include "ModalAnswer.h"
+#include "OkAnswer.h"
 
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
@@ -144,10 +144,7 @@ TEST(TableControllers, seamUsedByALayerHistoryStays) {
         Bound<SeamGuiItem> table(&model);
         selectRows(table.view, {1, 4});
         QString text;
-        const auto answer = modal::answer([&](QWidget* w) {
-            text = modal::text(w);
-            modal::press(w, "OK");
-        });
+        const auto answer = answerOk(text);
         table.item.deleteRows();
         if (byLayer) {
             EXPECT_EQ(QStringLiteral("Seam (2-rock1)  is used in history (3-sheared)\nYou must delete/change the "
@@ -256,10 +253,7 @@ TEST(TableControllers, sequencesMoveOneRowAtATime) {
 
     view.selectionModel()->clearSelection();
     QString text;
-    const auto answer = modal::answer([&](QWidget* w) {
-        text = modal::text(w);
-        modal::press(w, "OK");
-    });
+    const auto answer = answerOk(text);
     item.moveDown();
     EXPECT_EQ(QStringLiteral("Please select a 'Simulation Sequence' item to move down"), text);
 
@@ -321,10 +315,7 @@ TEST(TwoColumnTableReader, readsSortsAndDropsRepeatedKeys) {
         file.close();
         std::vector<DVect3> table{{9, 9, 9}};
         QString text;
-        const auto answer = modal::answer([&](QWidget* w) {
-            text = modal::text(w);
-            modal::press(w, "OK");
-        });
+        const auto answer = answerOk(text);
         TwoColumnTableReader::readFile(nullptr, table, path, 1, c.columns);
         ASSERT_EQ(c.rows.size(), table.size());
         for (size_t i = 0; i < table.size(); ++i)
@@ -340,10 +331,7 @@ TEST(TwoColumnTableReader, readsSortsAndDropsRepeatedKeys) {
 TEST(TwoColumnTableReader, anUnreadableFileKeepsTheTable) {
     std::vector<DVect3> table{{1, 2, 0}};
     QString text;
-    const auto answer = modal::answer([&](QWidget* w) {
-        text = modal::text(w);
-        modal::press(w, "OK");
-    });
+    const auto answer = answerOk(text);
     TwoColumnTableReader::readFile(nullptr, table, QStringLiteral("/nonexistent/table.dat"), 1, 2);
     EXPECT_EQ(QStringLiteral("Error opening file '/nonexistent/table.dat'"), text);
     EXPECT_EQ(1u, table.size());
