@@ -924,24 +924,26 @@ void HfGui::onUpdateFluidTimeStepFactor(const double& factor) {
     if (model_) model_->fluidTimeStepFactor = factor;
 }
 
+void HfGui::showAndStore(QLineEdit* edit, double morvellattice::ModelData::*member, double value) {
+    edit->setText(exponent6(value));
+    if (model_) model_->*member = value;
+}
+
 void HfGui::onUpdateFluidMaxTimeStep(double value) {
-    ui.simplifiedMaxFluidTimeStepEdt->setText(exponent6(value));
-    if (model_) model_->simplifiedMaxTimeStep = value;
+    showAndStore(ui.simplifiedMaxFluidTimeStepEdt, &morvellattice::ModelData::simplifiedMaxTimeStep, value);
 }
 
 void HfGui::onUpdateAdvectionTimeStepFactor(double value) {
-    ui.advectionTimeStepFactorEdt->setText(exponent6(value));
-    if (model_) model_->advectionTimeStepFactor = value;
+    showAndStore(ui.advectionTimeStepFactorEdt, &morvellattice::ModelData::advectionTimeStepFactor, value);
 }
 
 void HfGui::onUpdateImplicitConvergenceFactor(double value) {
-    ui.implicitConvergenceFactorEdt->setText(exponent6(value));
-    if (model_) model_->implicitConvergenceCriterion = value;
+    showAndStore(ui.implicitConvergenceFactorEdt, &morvellattice::ModelData::implicitConvergenceCriterion, value);
 }
 
 void HfGui::onUpdateSimpPressureDropRelaxFact(double value) {
-    ui.simpPressureDropRelaxFactEdt->setText(exponent6(value));
-    if (model_) model_->simplifiedPressureDropRelaxationFactor = value;
+    showAndStore(ui.simpPressureDropRelaxFactEdt, &morvellattice::ModelData::simplifiedPressureDropRelaxationFactor,
+                 value);
 }
 
 void HfGui::onUpdateSimplifiedRelaxationFactor(double value) {

@@ -217,6 +217,9 @@ private:
     // The constant pressure and the gradient widgets follow the two
     // pressure-initialisation targets.
     void setPressureInitialisationEnabled();
+    // The value in exponent format with 6 digits after the point, and in the
+    // model at once.
+    void showAndStore(QLineEdit* edit, double morvellattice::ModelData::*member, double value);
     // After a refill: name selected again, or, when it is gone, the first
     // entry stored through store and the warning deleted (%1 the name).
     void reselect(QComboBox* box, const QString& name, void (HfGui::*store)(const QString&), const QString& deleted);
