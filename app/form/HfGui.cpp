@@ -12,12 +12,21 @@
 
 #include "core/Kernel.h"
 #include "model/ModelData.h"
+#include "project/DataBase.h"
+#include "project/DbWriter.h"
+#include "project/XmlReader.h"
+#include "study/BatchSimulation.h"
+#include "study/ParametricStudyData.h"
 
+#include <QCoreApplication>
 #include <QDoubleValidator>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -1028,4 +1037,66 @@ void HfGui::reselect(QComboBox* box, const QString& name, void (HfGui::*store)(c
     (this->*store)(box->currentText());
     box->setFocus();
     QMessageBox::warning(this, QStringLiteral("Warning"), deleted.arg(name));
+}
+
+// ---------------------------------------------------------------- borehole import
+
+void HfGui::on_clusterImportBt_clicked() {
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("HfGui"));
+    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Open File"),
+                                                          settings.value(QStringLiteral("path")).toString(),
+                                                          QStringLiteral("Dravo v4.0 (*.xml)"));
+    if (!fileName.isEmpty()) importBoreholes(fileName);
+}
+
+void HfGui::importBoreholes(const QString& fileName) {
+    namespace ml = morvellattice;
+    if (!model_) return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Failure"),
+                              QStringLiteral("Failed opening file '%1'. Error: %2").arg(fileName, file.errorString()));
+        return;
+    }
+    // A file too large for a project, or one that does not parse whole, is
+    // refused like a failed table: a partial tree would pass for a dataset.
+    if (file.size() > ml::Kernel::maxProjectFileBytes) {
+        QMessageBox::warning(
+            nullptr, QStringLiteral("Error"),
+            QStringLiteral("Error reading config file: %1")
+                .arg(QStringLiteral("the file holds %1 bytes, more than a project can").arg(file.size())));
+        return;
+    }
+    ml::DataBase db;
+    ml::DbWriter writer(&db.root);
+    ml::XmlReader reader(writer, ml::XmlReader::Errors::Return);
+    if (!reader.parse(&file)) {
+        QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                             QStringLiteral("Error reading config file: %1").arg(reader.errorText()));
+        return;
+    }
+    ml::ModelData other;
+    ml::BatchSimulation batch;
+    ml::ParametricStudyData study(&batch);
+    const QString& version = reader.version();
+    if (version != QLatin1String("2.0.0") && version != QLatin1String("1.0.0")) {
+        QMessageBox::warning(nullptr, QStringLiteral("Incorrect version"),
+                             QStringLiteral("Configuration file %1 has an incorrect version.").arg(fileName));
+        return;
+    }
+    db.version = version;
+    QStringList messages{db.populateStaticModelData(&other)};
+    messages << db.populateModelData(&other, batch, &study);
+    if (!messages.first().isEmpty()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                             QStringLiteral("Error reading config file: %1").arg(messages.join(QLatin1Char('\n'))));
+        return;
+    }
+    for (const ml::HfBorehole& borehole : other.boreholes) {
+        QCoreApplication::processEvents();
+        model_->boreholes.push_back(borehole);
+        boreholeItem_->appendRecordRow(borehole);
+    }
+    emit setChanged();
 }

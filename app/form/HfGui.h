@@ -78,6 +78,10 @@ public:
     void populateConductivityCurveCombo();
     // Bounds the six sub-lattice extent boxes by the model's size.
     void setSubGridExtentLimits();
+    // Appends every borehole of another project file to the model and the
+    // borehole table; the rest of that file is dropped. Unreadable files,
+    // other versions and failed tables are reported and change nothing.
+    void importBoreholes(const QString& fileName);
 
 signals:
     void setChanged();
@@ -156,6 +160,7 @@ public slots:
     void on_clusterAddBt_clicked();
     void on_clusterDeleteBt_clicked();
     void on_clusterCloneBt_clicked();
+    void on_clusterImportBt_clicked();
     void on_simSequenceAddBt_clicked();
     void on_simSequenceDeleteBt_clicked();
     void on_simSequenceCloneBt_clicked();

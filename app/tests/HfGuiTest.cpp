@@ -13,7 +13,9 @@
 #include <QDomDocument>
 #include <QDoubleValidator>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -951,6 +953,52 @@ TEST_F(Form, aMaterialMissingFromTheLibraryIsKept) {
     EXPECT_EQ(-1, form->ui.rockMaterialCb->currentIndex());
     EXPECT_EQ("basalt", model.material);
     EXPECT_EQ(QStringLiteral("curve A"), model.proppant.conductivityTableName);
+}
+
+TEST_F(Form, boreholesOfAnotherDatasetAreAppended) {
+    build();
+    QSignalSpy changed(form.get(), &HfGui::setChanged);
+    const QString sample = QStringLiteral(DRAVO_SAMPLES_DIR "/block-well-small.xml");
+    form->importBoreholes(sample);
+    const size_t imported = model.boreholes.size();
+    ASSERT_LT(0u, imported);
+    EXPECT_EQ(1, changed.count());
+    form->importBoreholes(sample);
+    ASSERT_EQ(2 * imported, model.boreholes.size());
+    EXPECT_EQ(model.boreholes[0].name, model.boreholes[imported].name);
+    EXPECT_EQ(int(2 * imported), form->ui.hfBoreholeTableView->model()->rowCount());
+    EXPECT_TRUE(model.materials.empty()) << "only the boreholes come over";
+}
+
+TEST_F(Form, aBoreholeImportThatFailsChangesNothing) {
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const char* content) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    };
+    // A root without a version is the legacy format "1.0".
+    const QString oldVersion = write("old.xml", "<?xml version=\"1.0\"?><DUVoduruded></DUVoduruded>");
+    const QString otherVersion = write("other.xml", "<?xml version=\"1.0\"?><DUVoduruded version=\"3.1.0\"/>");
+    const QString broken = write("broken.xml", "<?xml version=\"1.0\"?><DUVoduruded version=\"2.0.0\"><page");
+    const QString missing = dir.filePath(QStringLiteral("missing.xml"));
+    const std::pair<QString, QString> cases[] = {
+        {oldVersion, QStringLiteral("Configuration file %1 has an incorrect version.").arg(oldVersion)},
+        {otherVersion, QStringLiteral("Error reading config file: ")},
+        {broken, QStringLiteral("Error reading config file: ")},
+        {missing, QStringLiteral("Failed opening file '%1'. Error: ").arg(missing)},
+    };
+    build();
+    QSignalSpy changed(form.get(), &HfGui::setChanged);
+    for (const auto& [file, message] : cases) {
+        QString text;
+        const auto answer = answerOk(text);
+        form->importBoreholes(file);
+        EXPECT_TRUE(text.startsWith(message)) << text.toStdString();
+    }
+    EXPECT_TRUE(model.boreholes.empty());
+    EXPECT_EQ(0, changed.count());
 }
 
 } // namespace
