@@ -44,7 +44,9 @@ constexpr const char* noBaseFluid = "NONE";
 constexpr int featuresTab = 2;
 constexpr int hydraulicFracturingTab = 3;
 
-QString exponent6(double value) { return QString::number(value, 'e', 6); }
+// A number in exponent format with the given digits after the point.
+QString exponent(double value, int digits) { return QStringLiteral("%1").arg(value, 0, 'e', digits); }
+QString exponent6(double value) { return exponent(value, 6); }
 
 // The two headers and widths of a proppant table, creating its item model
 // on first use.
@@ -135,6 +137,7 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent,
     ui.msEventTypeCb->addItem(QIcon(), QStringLiteral("Shear Events"), 0);
     ui.msEventTypeCb->addItem(QIcon(), QStringLiteral("Tensile Events"), 1);
     ui.msEventTypeCb->addItem(QIcon(), QStringLiteral("Shear and Tensile Events"), 2);
+    loadThermalPage();
     loadSolutionPage();
     bindTable(ui.resolutionSpecTableView, resolutionItem_);
     bindTable(ui.depletionTableView, depletionItem_);
@@ -305,23 +308,23 @@ void HfGui::loadRockPage() {
     ui.rockRefPointNorthDsb->setValue(m.referencePoint.y());
     ui.rockRefPointUpDsb->setValue(m.referencePoint.z());
     ui.azimuthDsb->setValue(m.azimuth);
-    ui.rockLengthEdt->setText(exponent6(m.length));
-    ui.rockWidthEdt->setText(exponent6(m.width));
-    ui.rockHeightEdt->setText(exponent6(m.height));
+    ui.rockLengthEdt->setText(exponent(m.length, 8));
+    ui.rockWidthEdt->setText(exponent(m.width, 8));
+    ui.rockHeightEdt->setText(exponent(m.height, 8));
     const DVect3* sigmas[] = {&m.sigma1, &m.sigma2, &m.sigma3};
     QLineEdit* magnitudes[] = {ui.stressSigma1MagEdt, ui.stressSigma2MagEdt, ui.stressSigma3MagEdt};
     QDoubleSpinBox* directions[] = {ui.stressSigma1DDDsb, ui.stressSigma2DDDsb, ui.stressSigma3DDDsb};
     QDoubleSpinBox* dips[] = {ui.stressSigma1DipDsb, ui.stressSigma2DipDsb, ui.stressSigma3DipDsb};
     for (int i = 0; i < 3; ++i) {
-        magnitudes[i]->setText(QString::number(sigmas[i]->x(), 'f', 3));
+        magnitudes[i]->setText(exponent(sigmas[i]->x(), 3));
         directions[i]->setValue(sigmas[i]->y());
         dips[i]->setValue(sigmas[i]->z());
     }
     ui.stressSigma1GradDsb->setValue(m.sigma1Gradient);
     ui.stressSigma2GradDsb->setValue(m.sigma2Gradient);
     ui.stressSigma3GradDsb->setValue(m.sigma3Gradient);
-    ui.overrideMinStressRefEdt->setText(QString::number(m.overrideMinStressReference));
-    ui.stressCalibVelEdt->setText(QString::number(m.calibrationVelocity));
+    ui.overrideMinStressRefEdt->setText(exponent6(m.overrideMinStressReference));
+    ui.stressCalibVelEdt->setText(exponent(m.calibrationVelocity, 8));
     ui.stressCalibConfPressDsb->setValue(m.calibrationConfinementPressure);
     ui.stresscalibSymmetryCkb->setChecked(m.calibrationSymmetry);
     ui.calibBendingTestChkBox->setChecked(m.calibrationBendingTest);
@@ -345,6 +348,9 @@ void HfGui::loadFluidPage() {
     const morvellattice::FluidSettings& f = model_->fluid;
     // Pa as stored; MPa as shown in SI units.
     const double shown = fieldUnits() ? 1.0 : 1e-6;
+    for (auto [box, name] : {std::pair{ui.fluidPropCb, f.fluidType}, std::pair{ui.baseFluidPropCb, f.baseFluidType},
+                             std::pair{ui.highViscFluidPropCb, f.highViscosityFluidType}})
+        box->setCurrentIndex(box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ui.presGradFractureChk->setChecked((f.resetPressureType & 1) != 0);
     ui.presGradMatrixChk->setChecked((f.resetPressureType & 4) != 0);
     ui.presBCFractureChk->setChecked((f.resetBoundaryPressureType & 1) != 0);
@@ -366,6 +372,20 @@ void HfGui::loadFluidPage() {
         values[i]->setValue(pressures[i] * shown);
     }
     ui.fluidResolutionDsb->setValue(f.fluidResolution);
+
+    ui.sinkActiveChk->setChecked(f.sinkActive);
+    ui.sinkSetFixedBoundaryChk->setChecked(f.sinkFixedBoundary);
+    (f.sinkConstantPressureActive ? ui.sinkConstPressureRb : ui.sinkPressureGradientRb)->setChecked(true);
+    ui.sinkPressureDsb->setValue(f.sinkConstantPressure);
+    ui.sinkPresGradZDsb->setValue(f.sinkPressureGradientZ);
+    ui.sinkUsesGlobalCoordinateCkb->setChecked(f.sinkUsesGlobalCoordinates);
+    ui.sinkRadiusDsb->setValue(f.sinkRadius);
+    ui.sinkLengthDsb->setValue(f.sinkLength);
+    ui.sinkDipDsb->setValue(f.sinkDip);
+    ui.sinkDipDirectionDsb->setValue(f.sinkDipDirection);
+    ui.sinkCoordXDsb->setValue(f.sinkCoordinate.x());
+    ui.sinkCoordYDsb->setValue(f.sinkCoordinate.y());
+    ui.sinkCoordZDsb->setValue(f.sinkCoordinate.z());
 }
 
 void HfGui::loadProppantPage() {
@@ -378,10 +398,13 @@ void HfGui::loadProppantPage() {
     ui.propScreenOutRatioDsb->setValue(p.screenOutRatio);
     ui.allowScreenOutChk->setChecked(p.allowScreenOut);
     (p.permeabilityMethod == 0 ? ui.permFunctionStressChk : ui.permFunctionConductivityChk)->setChecked(true);
-    ui.propEffectSlurryViscActiveChk->setChecked(p.slurryViscosityEffect != 0);
-    (p.slurryViscosityEffect == morvellattice::ProppantSettings::Keck ? ui.propEffectSlurryViscKecksFormulaChk
-                                                                      : ui.propEffectSlurryViscNoltesFormulaChk)
-        ->setChecked(true);
+    // 0 inactive (Nolte's shown), 1 Keck's formula, 2 Nolte's formula.
+    if (p.slurryViscosityEffect >= 0 && p.slurryViscosityEffect <= 2) {
+        ui.propEffectSlurryViscActiveChk->setChecked(p.slurryViscosityEffect != 0);
+        (p.slurryViscosityEffect == 1 ? ui.propEffectSlurryViscKecksFormulaChk
+                                      : ui.propEffectSlurryViscNoltesFormulaChk)
+            ->setChecked(true);
+    }
     ui.propConcMaxfracViscCalcDsb->setValue(p.viscosityMaxConcentrationFraction);
     populateConductivityCurveCombo();
     QComboBox* curves = ui.permFunctionConductivityCurveNameCb;
@@ -390,28 +413,39 @@ void HfGui::loadProppantPage() {
     fillTableFromRows(p.settlingVelocityVsConcentration, ui.propVelVsConcentrationTbl, 2);
 }
 
+void HfGui::loadThermalPage() {
+    if (!model_) return;
+    const morvellattice::ModelData& m = *model_;
+    ui.rockInitTempDsp->setValue(m.initialRockTemperature);
+    ui.rockTempGradientChk->setChecked(m.applyRockTemperatureGradient);
+    ui.rockTempGradientDsb->setValue(m.rockTemperatureGradient);
+    ui.rockTempGradElevationDsb->setValue(m.rockTemperatureGradientElevation);
+    ui.fluidInitTempDsp->setValue(m.initialFluidTemperature);
+    ui.fluidGradientTempChk->setChecked(m.applyFluidTemperatureGradient);
+    ui.fluidTempGradientDsb->setValue(m.fluidTemperatureGradient);
+    ui.fluidTempGradElevationDsb->setValue(m.fluidTemperatureGradientElevation);
+    ui.initInjectedFluidTempDsp->setValue(m.initialInjectedFluidTemperature);
+    const bool fixed[] = {m.fixNorthTemperature, m.fixSouthTemperature, m.fixEastTemperature,
+                          m.fixWestTemperature,  m.fixTopTemperature,   m.fixBottomTemperature};
+    const double temperatures[] = {m.temperatureBcNorth, m.temperatureBcSouth, m.temperatureBcEast,
+                                   m.temperatureBcWest,  m.temperatureBcTop,   m.temperatureBcBottom};
+    QCheckBox* boxes[] = {ui.thermalBCNCb, ui.thermalBCSCb, ui.thermalBCECb,
+                          ui.thermalBCWCb, ui.thermalBCUCb, ui.thermalBCDCb};
+    QDoubleSpinBox* values[] = {ui.thermalBCNDsb, ui.thermalBCSDsb, ui.thermalBCEDsb,
+                                ui.thermalBCWDsb, ui.thermalBCUDsb, ui.thermalBCDDsb};
+    for (int i = 0; i < 6; ++i) {
+        boxes[i]->setChecked(fixed[i]);
+        values[i]->setValue(temperatures[i]);
+    }
+    ui.solutionThermalRb->setChecked(m.thermalActive);
+    ui.multisteppingActiveChk->setChecked(m.thermalMultisteppingActive);
+    ui.maxNoAdvectionSubstepsSb->setValue(m.maxAdvectionStepsPerConductionStep);
+    ui.thermalSubstepFactorDsb->setValue(int(m.maxFluidStepsPerConductionStep));
+}
+
 void HfGui::loadSolutionPage() {
     if (!model_) return;
     const morvellattice::ModelData& m = *model_;
-    ui.solutionParticleSizeEdt->setText(QString::number(m.modelResolution));
-    ui.useVoronoiChk->setChecked(m.useVoronoi);
-    ui.keepSpringsInsideClusterUnbrokenChk->setChecked(m.preserveInnerClusterSpringIntact);
-    ui.solutionSpinOnChkB->setChecked(m.spin);
-    ui.looseNodeCriterionSb->setValue(m.looseNodeCriterion);
-    ui.deleteInitialLooseNodesChk->setChecked(m.deleteInitialLooseNodes);
-    ui.looseNodeApertLimitDsb->setValue(m.looseNodeApertureLimit);
-    ui.mechTimeStepFactorDsb->setValue(m.mechanicalTimestepFactor);
-    ui.interGridFactorDsb->setValue(m.interpolationGridFactor);
-    ui.msEventMinMagDsb->setValue(m.microseismicityMinMagnitude);
-    ui.msEventTypeCb->setCurrentIndex(ui.msEventTypeCb->findData(m.microseismicityEventType));
-    ui.fjModelActiveChk->setChecked(m.flatJointModelActive);
-    ui.fjDiskRadiusMultiplierDsb->setValue(m.flatJointDiskRadiusMultiplier);
-    ui.fjNumberContactPointsSb->setValue(m.flatJointContactPoints);
-    ui.spFailLateRadiusMultiplierDsb->setValue(m.springFailureLatencyRadiusMultiplier);
-    ui.spFailLateTimeStepMultiplierDsb->setValue(m.springFailureLatencyTimeStepMultiplier);
-    ui.gravityDsb->setValue(m.gravity);
-    ui.seedDsb->setValue(m.seedValue);
-
     ui.solutionFluidFlowRb->setChecked(m.fluidFlowOption);
     if (m.matrixFlowOption && m.carterLeakOffOption) {
         QMessageBox::warning(this, QStringLiteral("Warning"),
@@ -424,42 +458,41 @@ void HfGui::loadSolutionPage() {
         ui.solutionMatrixFlowRb->setChecked(m.matrixFlowOption);
         ui.solutionCarterLeakoffRb->setChecked(m.carterLeakOffOption);
     }
+    ui.solutionParticleSizeEdt->setText(exponent(m.modelResolution, 8));
     ui.fluidInitConvergeceFactorDsb->setValue(m.fluidInitConvergenceFactor);
-    ui.fluidTimeStepIntervalSb->setValue(m.fluidTimeStepUpdateInterval);
-    ui.fluidTimeStepFactorDsb->setValue(m.fluidTimeStepFactor);
-    ui.simplifiedMaxFluidTimeStepEdt->setText(exponent6(m.simplifiedMaxTimeStep));
-    ui.implicitMinNumbIteractSb->setValue(m.implicitMinIterations);
-    ui.implicitMaxNumbIteractSb->setValue(m.implicitMaxIterations);
-    ui.implicitConvergenceFactorEdt->setText(exponent6(m.implicitConvergenceCriterion));
-    ui.simplifiedRelaxFactorDsb->setValue(m.simplifiedRelaxationFactor);
-    ui.simplifiedMaxRelUnbalVolDsb->setValue(m.simplifiedMaxUnbalancedVolume);
-    ui.simplifiedMaxNoMechStepsDsb->setValue(m.simplifiedMaxMechanicalSteps);
-    ui.simplifiedFluidVelFactorDsb->setValue(m.simplifiedFluidVelocityFactor);
-    ui.simpUseYoungMinValChk->setChecked(m.simplifiedUsesSmallestYoungsModulus);
-    ui.hydrConnected2IntersectedHFChk->setChecked(m.hydraulicallyConnectedToIntersectedHF);
     ui.allowApertureChangeCbx->setChecked(m.allowApertureChange);
     QRadioButton* caps[] = {ui.doNotApplyCapRb, ui.fixedApertureCapRb, ui.clusterAverageApertureFactorRb};
     if (m.applyApertureCap >= 0 && m.applyApertureCap < 3) caps[m.applyApertureCap]->setChecked(true);
     ui.fixedApertureCapDsb->setValue(m.fixedApertureCap);
     ui.clusterAverageApertureFactorDsb->setValue(m.clusterAverageCapFactor);
     ui.clusterAverageUpdateIntervalDs->setValue(m.clusterAverageUpdateInterval);
-    (m.apertureCapEffect == 1 ? ui.noPressureDropRb : ui.limitFlowRateRb)->setChecked(true);
+    if (m.apertureCapEffect == 1) ui.noPressureDropRb->setChecked(true);
+    if (m.apertureCapEffect == 0) ui.limitFlowRateRb->setChecked(true);
+    ui.pressureDropUpdateIntervalDs->setEnabled(ui.noPressureDropRb->isChecked());
     ui.pressureDropUpdateIntervalDs->setValue(m.pressureDropUpdateInterval);
 
-    ui.solutionThermalRb->setChecked(m.thermalActive);
-    ui.multisteppingActiveChk->setChecked(m.thermalMultisteppingActive);
-    ui.maxNoAdvectionSubstepsSb->setValue(m.maxAdvectionStepsPerConductionStep);
-    ui.thermalSubstepFactorDsb->setValue(int(m.maxFluidStepsPerConductionStep));
+    ui.solutionSpinOnChkB->setChecked(m.spin);
+    ui.fluidTimeStepIntervalSb->setValue(m.fluidTimeStepUpdateInterval);
+    ui.fluidTimeStepFactorDsb->setValue(m.fluidTimeStepFactor);
+    ui.simplifiedMaxFluidTimeStepEdt->setText(exponent6(m.simplifiedMaxTimeStep));
     ui.advectionTimeStepFactorEdt->setText(exponent6(m.advectionTimeStepFactor));
-
-    ui.subGridActiveChk->setChecked(m.subgridActive);
-    ui.subGridResolutionDsb->setValue(m.subgridResolution);
-    ui.subGridDXFAddSeamNeigborInfoChk->setChecked(m.subgridAddDxfSeamsWithNeighborInfo);
+    ui.simplifiedRelaxFactorDsb->setValue(m.simplifiedRelaxationFactor);
+    ui.simplifiedMaxRelUnbalVolDsb->setValue(m.simplifiedMaxUnbalancedVolume);
+    ui.simplifiedMaxNoMechStepsDsb->setValue(m.simplifiedMaxMechanicalSteps);
+    ui.simplifiedFluidVelFactorDsb->setValue(m.simplifiedFluidVelocityFactor);
+    ui.simpReferenceYoungModulusEdt->setText(exponent6(m.simplifiedReferenceYoungsModulus > 0
+                                                           ? m.simplifiedReferenceYoungsModulus
+                                                           : m.smallestYoungsModulusFromRockProps()));
+    ui.simpUseYoungMinValChk->setChecked(m.simplifiedUsesSmallestYoungsModulus);
+    ui.simpPressureDropRelaxFactEdt->setText(exponent6(m.simplifiedPressureDropRelaxationFactor));
+    ui.hydrConnected2IntersectedHFChk->setChecked(m.hydraulicallyConnectedToIntersectedHF);
+    ui.useVoronoiChk->setChecked(m.useVoronoi);
+    ui.keepSpringsInsideClusterUnbrokenChk->setChecked(m.preserveInnerClusterSpringIntact);
 
     QRadioButton* modes[] = {ui.accumNonDeterministicBt, ui.accumDeterministicFloatQuadBt,
                              ui.accumDeterministicInteger64Bt};
-    if (m.deterministicBehaviorType >= 0 && m.deterministicBehaviorType < 3)
-        modes[m.deterministicBehaviorType]->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        modes[i]->setChecked(m.deterministicBehaviorType == i);
     const double limits[] = {
         m.avgPipeLengthAccumulatorLimit, m.unbalancedFlowRateAccumulatorLimit,    m.maxFlowRateAccumulatorLimit,
         m.flowRateAccumulatorLimit,      m.proppantConcIncrementAccumulatorLimit, m.nodalForcesAccumulatorLimit,
@@ -468,6 +501,84 @@ void HfGui::loadSolutionPage() {
                           ui.accumPropConcIncEdt, ui.accumNodalForcesEdt,   ui.accumMomentEdt};
     for (int i = 0; i < 7; ++i)
         edits[i]->setText(exponent6(limits[i]));
+    ui.solutionMatrixFlowRb->setEnabled(m.fluidFlowOption);
+    ui.solutionCarterLeakoffRb->setEnabled(m.fluidFlowOption);
+
+    ui.slipThresholdDsb->setValue(m.shearVolumeThreshold);
+    ui.msEventTypeCb->setCurrentIndex(ui.msEventTypeCb->findData(m.microseismicityEventType));
+    ui.msEventMinMagDsb->setValue(m.microseismicityMinMagnitude);
+
+    ui.histSaConductivityThresholdDsb->setValue(m.stimulatedAreaConductivityThreshold);
+    ui.histSaUseThisApertureCapChk->setChecked(m.stimulatedAreaUseApertureCap);
+    ui.histSaApertureCapDsb->setValue(m.stimulatedAreaApertureCap);
+    ui.historySamapleIntervalSb->setValue(m.historySamplingInterval);
+
+    ui.fjModelActiveChk->setChecked(m.flatJointModelActive);
+    ui.fjDiskRadiusMultiplierDsb->setValue(m.flatJointDiskRadiusMultiplier);
+    ui.fjNumberContactPointsSb->setValue(m.flatJointContactPoints);
+    ui.looseNodeCriterionSb->setValue(m.looseNodeCriterion);
+    ui.deleteInitialLooseNodesChk->setChecked(m.deleteInitialLooseNodes);
+    ui.looseNodeApertLimitDsb->setValue(m.looseNodeApertureLimit);
+    ui.implicitMinNumbIteractSb->setValue(m.implicitMinIterations);
+    ui.implicitMaxNumbIteractSb->setValue(m.implicitMaxIterations);
+    ui.implicitConvergenceFactorEdt->setText(exponent(m.implicitConvergenceCriterion, 8));
+    ui.mechTimeStepFactorDsb->setValue(m.mechanicalTimestepFactor);
+    ui.spFailLateRadiusMultiplierDsb->setValue(m.springFailureLatencyRadiusMultiplier);
+    ui.spFailLateTimeStepMultiplierDsb->setValue(m.springFailureLatencyTimeStepMultiplier);
+
+    ui.subGridActiveChk->setChecked(m.subgridActive);
+    ui.subGridResolutionDsb->setValue(m.subgridResolution);
+    ui.subGridDXFAddSeamNeigborInfoChk->setChecked(m.subgridAddDxfSeamsWithNeighborInfo);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.subGridResolutionDsb, ui.subGridResolutionLbl,
+                                                      ui.subGridDXFAddSeamNeigborInfoChk, ui.subGridExtentGb})
+        w->setEnabled(m.subgridActive);
+    ui.fjModelActiveChk->setEnabled(!m.subgridActive);
+    emit setChanged();
+    setSubGridExtentLimits();
+    // An extent never set shows the whole model.
+    const DCube& extent = m.subgridExtent;
+    const bool unset = extent.lower() == DVect3(largestDouble, largestDouble, largestDouble) &&
+                       extent.upper() == DVect3(-largestDouble, -largestDouble, -largestDouble);
+    const DVect3 bottom = unset ? DVect3(-m.length, -m.width / 2, -m.height) : extent.lower();
+    const DVect3 top = unset ? DVect3(0, m.width / 2, 0) : extent.upper();
+    QDoubleSpinBox* bottoms[] = {ui.subGridBottomXDsb, ui.subGridBottomYDsb, ui.subGridBottomZDsb};
+    QDoubleSpinBox* tops[] = {ui.subGridTopXDsb, ui.subGridTopYDsb, ui.subGridTopZDsb};
+    for (int i = 0; i < 3; ++i) {
+        bottoms[i]->setValue(bottom[i]);
+        tops[i]->setValue(top[i]);
+    }
+
+    ui.gravityDsb->setValue(m.gravity);
+    ui.seedDsb->setValue(m.seedValue);
+    ui.interGridFactorDsb->setValue(m.interpolationGridFactor);
+    if (ui.stressCalibModeChkBox->isChecked()) {
+        ui.stressCalibConfPressDsb->setEnabled(!m.calibrationBendingTest);
+        ui.stresscalibSymmetryCkb->setEnabled(!m.calibrationBendingTest);
+        ui.calibAreaResFactorDsb->setEnabled(m.calibrationBendingTest);
+    }
+    SeamGuiItem::updateSubGridEnabled(this);
+    ui.tolAngleJointIntersectionDsb->setValue(m.jointIntersectionToleranceAngle);
+}
+
+void HfGui::resetGui() {
+    ui.subGridActiveChk->setEnabled(true);
+    ui.fjModelActiveChk->setEnabled(true);
+    loading_ = true;
+    populateRockComboBoxes(ui.springModelCb, ui.rockMaterialCb);
+    loadRockPage();
+    loadRockPicture();
+    populateFluidComboBox(ui.highViscFluidPropCb);
+    populateFluidComboBox(ui.fluidPropCb);
+    populateFluidComboBox(ui.baseFluidPropCb);
+    loadFluidPage();
+    loadProppantPage();
+    loadThermalPage();
+    loadSolutionPage();
+    loading_ = false;
+    for (GuiItem* item :
+         std::initializer_list<GuiItem*>{seamItem_, jointSetItem_, historyItem_, boreholeItem_, resolutionItem_,
+                                         depletionItem_, simSequenceItem_, wellGeometryItem_})
+        item->refresh();
 }
 
 void HfGui::setSubGridExtentLimits() {

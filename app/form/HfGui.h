@@ -73,7 +73,11 @@ public:
     void loadRockPicture();
     void loadFluidPage();
     void loadProppantPage();
+    void loadThermalPage();
     void loadSolutionPage();
+    // Reloads the whole form from the model without writing back, then
+    // refreshes the eight tables.
+    void resetGui();
     // The model's conductivity curves, reconnected to their slot.
     void populateConductivityCurveCombo();
     // Bounds the six sub-lattice extent boxes by the model's size.

@@ -797,7 +797,7 @@ TEST_F(Form, unitTextsFollowTheUnitCheckBox) {
         {ui.sinkGeometryGb, "Geometry  (m)", "Geometry (ft)"},
         {ui.subGridExtentGb, "Extent (cm)", "Extent (ft)"},
         {ui.simplifiedMaxFluidTimeStepLbl, "Maximum time step (sec)", "Maximum time step (min)"},
-        {ui.sinkPressureLbl, "Pressure gradient (MPa/m)", "Pressure gradient (psi/ft)"},
+        {ui.sinkPressureLbl, "Constant pressure (MPa)", "Constant pressure (psi)"}, // a constant-pressure sink
     };
     const auto shown = [](QWidget* w) {
         if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
@@ -999,6 +999,42 @@ TEST_F(Form, aBoreholeImportThatFailsChangesNothing) {
     }
     EXPECT_TRUE(model.boreholes.empty());
     EXPECT_EQ(0, changed.count());
+}
+
+TEST_F(Form, resetGuiShowsTheModelAgain) {
+    build();
+    Ui::HfGuiClass& ui = form->ui;
+    model.length = 200;
+    model.width = 100;
+    model.height = 50;
+    model.sigma1 = DVect3(12.5, 90, 0);
+    model.modelResolution = 50;
+    model.proppant.slurryViscosityEffect = 1;
+    model.fluidFlowOption = false;
+    model.historySamplingInterval = 250;
+    model.boreholes.resize(2);
+    QSignalSpy changed(form.get(), &HfGui::setChanged);
+    form->resetGui();
+    EXPECT_FALSE(form->isLoading());
+    EXPECT_LT(0, changed.count());
+    const std::pair<QLineEdit*, const char*> texts[] = {{ui.rockLengthEdt, "2.00000000e+02"},
+                                                        {ui.rockWidthEdt, "1.00000000e+02"},
+                                                        {ui.stressSigma1MagEdt, "1.250e+01"},
+                                                        {ui.solutionParticleSizeEdt, "5.00000000e+01"}};
+    for (const auto& [edit, text] : texts)
+        EXPECT_EQ(QLatin1String(text), edit->text()) << text;
+    EXPECT_TRUE(ui.propEffectSlurryViscActiveChk->isChecked());
+    EXPECT_TRUE(ui.propEffectSlurryViscKecksFormulaChk->isChecked());
+    EXPECT_FALSE(ui.solutionMatrixFlowRb->isEnabled());
+    EXPECT_EQ(250, ui.historySamapleIntervalSb->value());
+    EXPECT_EQ(-200.0, ui.subGridBottomXDsb->value()) << "an unset extent shows the whole model";
+    EXPECT_EQ(50.0, ui.subGridTopYDsb->value());
+    EXPECT_EQ(2, ui.hfBoreholeTableView->model()->rowCount());
+    EXPECT_TRUE(ui.createInitialCracksBt->isEnabled());
+    EXPECT_EQ(200.0, model.length) << "a reload writes nothing back";
+    model.proppant.slurryViscosityEffect = 2;
+    form->resetGui();
+    EXPECT_TRUE(ui.propEffectSlurryViscNoltesFormulaChk->isChecked());
 }
 
 } // namespace
