@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -316,7 +317,9 @@ void HfGui::loadRockPage() {
     QDoubleSpinBox* directions[] = {ui.stressSigma1DDDsb, ui.stressSigma2DDDsb, ui.stressSigma3DDDsb};
     QDoubleSpinBox* dips[] = {ui.stressSigma1DipDsb, ui.stressSigma2DipDsb, ui.stressSigma3DipDsb};
     for (int i = 0; i < 3; ++i) {
-        magnitudes[i]->setText(exponent(sigmas[i]->x(), 3));
+        // Three decimals, as the validator takes them: in exponent format
+        // with three digits a magnitude of 123.45 would come back as 123.5.
+        magnitudes[i]->setText(QString::number(sigmas[i]->x(), 'f', 3));
         directions[i]->setValue(sigmas[i]->y());
         dips[i]->setValue(sigmas[i]->z());
     }
@@ -1210,4 +1213,222 @@ void HfGui::importBoreholes(const QString& fileName) {
         boreholeItem_->appendRecordRow(borehole);
     }
     emit setChanged();
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+// The C-locale number of a line edit; 0 when the text is none.
+double number(const QLineEdit* edit) { return QLocale::c().toDouble(edit->text().trimmed()); }
+
+} // namespace
+
+void HfGui::updateModelData() {
+    if (loading_ || !model_) return;
+    writeRockPage();
+    writeFluidPage();
+    writeProppantPage();
+    writeThermalPage();
+    writeHistoryValues();
+    writeSolutionPage();
+}
+
+void HfGui::writeRockPage() {
+    morvellattice::ModelData& m = *model_;
+    m.springModel = ui.springModelCb->currentText();
+    m.material = ui.rockMaterialCb->currentText().toStdString();
+    m.referencePoint =
+        DVect3(ui.rockRefPointEastDsb->value(), ui.rockRefPointNorthDsb->value(), ui.rockRefPointUpDsb->value());
+    m.azimuth = ui.azimuthDsb->value();
+    m.length = number(ui.rockLengthEdt);
+    m.width = number(ui.rockWidthEdt);
+    m.height = number(ui.rockHeightEdt);
+    m.sigma1 = DVect3(number(ui.stressSigma1MagEdt), ui.stressSigma1DDDsb->value(), ui.stressSigma1DipDsb->value());
+    m.sigma2 = DVect3(number(ui.stressSigma2MagEdt), ui.stressSigma2DDDsb->value(), ui.stressSigma2DipDsb->value());
+    m.sigma3 = DVect3(number(ui.stressSigma3MagEdt), ui.stressSigma3DDDsb->value(), ui.stressSigma3DipDsb->value());
+    m.sigma1Gradient = ui.stressSigma1GradDsb->value();
+    m.sigma2Gradient = ui.stressSigma2GradDsb->value();
+    m.sigma3Gradient = ui.stressSigma3GradDsb->value();
+    m.overrideMinStressReference = number(ui.overrideMinStressRefEdt);
+    m.rollerFarFieldBoundary = ui.stressRollerFarFieldBoundCkb->isChecked();
+    m.calibrationConfinementPressure = ui.stressCalibConfPressDsb->value();
+    m.calibrationVelocity = number(ui.stressCalibVelEdt);
+    m.calibrationMode = ui.stressCalibModeChkBox->isChecked();
+    m.calibrationSymmetry = ui.stresscalibSymmetryCkb->isChecked();
+    m.calibrationBendingTest = ui.calibBendingTestChkBox->isChecked();
+    m.calibrationAreaResolutionFactor = ui.calibAreaResFactorDsb->value();
+    m.gridEdge = ui.latticeGridEdgeDsb->value();
+    m.useFieldUnits = ui.useFieldUnitsChk->isChecked();
+    m.substepActive = ui.solutionSubstepActiveChk->isChecked();
+    m.substepMaxValue = ui.solutionMultistepMaxValSb->value();
+    m.substepFactor = ui.solutionMultistepFactorDsb->value();
+    m.userNotes = ui.userNotesEdt->toPlainText();
+    m.fileInformation = ui.fileInfoEdt->toPlainText();
+}
+
+void HfGui::writeFluidPage() {
+    morvellattice::FluidSettings& f = model_->fluid;
+    // MPa as shown in SI units, Pa as stored.
+    const double stored = fieldUnits() ? 1.0 : 1e6;
+    f.fluidType = ui.fluidPropCb->currentText();
+    f.baseFluidType = ui.baseFluidPropCb->currentText();
+    f.highViscosityFluidType = ui.highViscFluidPropCb->currentText();
+    f.resetBoundaryPressureType =
+        (ui.presBCFractureChk->isChecked() ? 1 : 0) | (ui.presBCMatrixChk->isChecked() ? 4 : 0);
+    f.cavitationPressure = ui.cavitationPressureDsb->value() * stored;
+    bool* faces[] = {&f.pressureBoundaryNorth, &f.pressureBoundarySouth, &f.pressureBoundaryEast,
+                     &f.pressureBoundaryWest,  &f.pressureBoundaryTop,   &f.pressureBoundaryBottom};
+    double* pressures[] = {&f.boundaryPressureNorth, &f.boundaryPressureSouth, &f.boundaryPressureEast,
+                           &f.boundaryPressureWest,  &f.boundaryPressureTop,   &f.boundaryPressureBottom};
+    const QCheckBox* boxes[] = {ui.fluidBCNCb, ui.fluidBCSCb, ui.fluidBCECb,
+                                ui.fluidBCWCb, ui.fluidBCUCb, ui.fluidBCDCb};
+    const QDoubleSpinBox* values[] = {ui.fluidBCNDsb, ui.fluidBCSDsb, ui.fluidBCEDsb,
+                                      ui.fluidBCWDsb, ui.fluidBCUDsb, ui.fluidBCDDsb};
+    for (int i = 0; i < 6; ++i) {
+        *faces[i] = boxes[i]->isChecked();
+        *pressures[i] = values[i]->value() * stored;
+    }
+    // The constant pressure initialises fractures, the gradient the matrix.
+    f.uniformPressure = ui.presGradFractureChk->isChecked() ? ui.fluidUPresDsb->value() * stored : 0.0;
+    if (ui.presGradMatrixChk->isChecked()) f.pressureGradient = ui.gradientPresDsb->value() * stored;
+    f.fluidResolution = ui.fluidResolutionDsb->value();
+    f.pressureGradientElevation = ui.presGradElevationDsb->value();
+    f.applyPressureGradient = ui.gradientPressureChk->isChecked();
+    f.resetPressureType = (ui.presGradFractureChk->isChecked() ? 1 : 0) | (ui.presGradMatrixChk->isChecked() ? 4 : 0);
+    f.sinkActive = ui.sinkActiveChk->isChecked();
+    f.sinkFixedBoundary = ui.sinkSetFixedBoundaryChk->isChecked();
+    f.sinkConstantPressureActive = ui.sinkConstPressureRb->isChecked();
+    f.sinkConstantPressure = ui.sinkPressureDsb->value();
+    f.sinkPressureGradientZ = ui.sinkPresGradZDsb->value();
+    f.sinkUsesGlobalCoordinates = ui.sinkUsesGlobalCoordinateCkb->isChecked();
+    f.sinkRadius = ui.sinkRadiusDsb->value();
+    f.sinkLength = ui.sinkLengthDsb->value();
+    f.sinkDip = ui.sinkDipDsb->value();
+    f.sinkDipDirection = ui.sinkDipDirectionDsb->value();
+    f.sinkCoordinate = DVect3(ui.sinkCoordXDsb->value(), ui.sinkCoordYDsb->value(), ui.sinkCoordZDsb->value());
+}
+
+void HfGui::writeProppantPage() {
+    morvellattice::ProppantSettings& p = model_->proppant;
+    p.particleDiameter = ui.propParticleDiameterDsb->value();
+    p.particleDensity = ui.propParticleDensityDsb->value();
+    p.maxNoLoadPackingFraction = ui.propVolFractionAtMaxNoLoadPackingDsb->value();
+    p.packConfinedModulus = ui.propConfinedModulusDsb->value();
+    p.screenOutRatio = ui.propScreenOutRatioDsb->value();
+    p.allowScreenOut = ui.allowScreenOutChk->isChecked();
+    p.viscosityMaxConcentrationFraction = ui.propConcMaxfracViscCalcDsb->value();
+    p.permeabilityMethod = ui.permFunctionStressChk->isChecked() ? 0 : 1;
+    p.conductivityTableName = ui.permFunctionConductivityCurveNameCb->currentText();
+    // 0 inactive, 2 Nolte's formula, 1 Keck's; kept when no formula is chosen.
+    if (!ui.propEffectSlurryViscActiveChk->isChecked())
+        p.slurryViscosityEffect = 0;
+    else if (ui.propEffectSlurryViscNoltesFormulaChk->isChecked())
+        p.slurryViscosityEffect = 2;
+    else if (ui.propEffectSlurryViscKecksFormulaChk->isChecked())
+        p.slurryViscosityEffect = 1;
+}
+
+void HfGui::writeThermalPage() {
+    morvellattice::ModelData& m = *model_;
+    m.thermalActive = ui.solutionThermalRb->isChecked();
+    m.thermalMultisteppingActive = ui.multisteppingActiveChk->isChecked();
+    bool* fixed[] = {&m.fixNorthTemperature, &m.fixSouthTemperature, &m.fixEastTemperature,
+                     &m.fixWestTemperature,  &m.fixTopTemperature,   &m.fixBottomTemperature};
+    double* temperatures[] = {&m.temperatureBcNorth, &m.temperatureBcSouth, &m.temperatureBcEast,
+                              &m.temperatureBcWest,  &m.temperatureBcTop,   &m.temperatureBcBottom};
+    const QCheckBox* boxes[] = {ui.thermalBCNCb, ui.thermalBCSCb, ui.thermalBCECb,
+                                ui.thermalBCWCb, ui.thermalBCUCb, ui.thermalBCDCb};
+    const QDoubleSpinBox* values[] = {ui.thermalBCNDsb, ui.thermalBCSDsb, ui.thermalBCEDsb,
+                                      ui.thermalBCWDsb, ui.thermalBCUDsb, ui.thermalBCDDsb};
+    for (int i = 0; i < 6; ++i) {
+        *fixed[i] = boxes[i]->isChecked();
+        *temperatures[i] = values[i]->value();
+    }
+    m.initialRockTemperature = ui.rockInitTempDsp->value();
+    m.applyRockTemperatureGradient = ui.rockTempGradientChk->isChecked();
+    m.rockTemperatureGradient = ui.rockTempGradientDsb->value();
+    m.rockTemperatureGradientElevation = ui.rockTempGradElevationDsb->value();
+    m.initialFluidTemperature = ui.fluidInitTempDsp->value();
+    m.applyFluidTemperatureGradient = ui.fluidGradientTempChk->isChecked();
+    m.fluidTemperatureGradient = ui.fluidTempGradientDsb->value();
+    m.fluidTemperatureGradientElevation = ui.fluidTempGradElevationDsb->value();
+    m.initialInjectedFluidTemperature = ui.initInjectedFluidTempDsp->value();
+    m.maxFluidStepsPerConductionStep = ui.thermalSubstepFactorDsb->value();
+    m.maxAdvectionStepsPerConductionStep = ui.maxNoAdvectionSubstepsSb->value();
+}
+
+void HfGui::writeHistoryValues() {
+    morvellattice::ModelData& m = *model_;
+    m.stimulatedAreaConductivityThreshold = ui.histSaConductivityThresholdDsb->value();
+    m.stimulatedAreaApertureCap = ui.histSaApertureCapDsb->value();
+    m.stimulatedAreaUseApertureCap = ui.histSaUseThisApertureCapChk->isChecked();
+    m.historySamplingInterval = ui.historySamapleIntervalSb->value();
+}
+
+void HfGui::writeSolutionPage() {
+    morvellattice::ModelData& m = *model_;
+    m.matrixFlowOption = ui.solutionMatrixFlowRb->isChecked();
+    m.carterLeakOffOption = ui.solutionCarterLeakoffRb->isChecked();
+    m.modelResolution = number(ui.solutionParticleSizeEdt);
+    m.fluidInitConvergenceFactor = ui.fluidInitConvergeceFactorDsb->value();
+    m.allowApertureChange = ui.allowApertureChangeCbx->isChecked();
+    m.applyApertureCap = ui.doNotApplyCapRb->isChecked() ? 0 : ui.fixedApertureCapRb->isChecked() ? 1 : 2;
+    m.fixedApertureCap = ui.fixedApertureCapDsb->value();
+    m.clusterAverageCapFactor = ui.clusterAverageApertureFactorDsb->value();
+    m.clusterAverageUpdateInterval = ui.clusterAverageUpdateIntervalDs->value();
+    if (ui.limitFlowRateRb->isChecked()) m.apertureCapEffect = 0;
+    if (ui.noPressureDropRb->isChecked()) m.apertureCapEffect = 1;
+    m.pressureDropUpdateInterval = ui.pressureDropUpdateIntervalDs->value();
+    m.spin = ui.solutionSpinOnChkB->isChecked();
+    m.simplifiedMaxTimeStep = number(ui.simplifiedMaxFluidTimeStepEdt);
+    m.advectionTimeStepFactor = number(ui.advectionTimeStepFactorEdt);
+    m.fluidTimeStepUpdateInterval = ui.fluidTimeStepIntervalSb->value();
+    m.fluidTimeStepFactor = ui.fluidTimeStepFactorDsb->value();
+    m.simplifiedRelaxationFactor = ui.simplifiedRelaxFactorDsb->value();
+    m.simplifiedMaxUnbalancedVolume = ui.simplifiedMaxRelUnbalVolDsb->value();
+    m.simplifiedMaxMechanicalSteps = ui.simplifiedMaxNoMechStepsDsb->value();
+    m.simplifiedFluidVelocityFactor = ui.simplifiedFluidVelFactorDsb->value();
+    m.simplifiedReferenceYoungsModulus = number(ui.simpReferenceYoungModulusEdt);
+    m.simplifiedUsesSmallestYoungsModulus = ui.simpUseYoungMinValChk->isChecked();
+    m.hydraulicallyConnectedToIntersectedHF = ui.hydrConnected2IntersectedHFChk->isChecked();
+    m.simplifiedPressureDropRelaxationFactor = number(ui.simpPressureDropRelaxFactEdt);
+    m.useVoronoi = ui.useVoronoiChk->isChecked();
+    m.preserveInnerClusterSpringIntact = ui.keepSpringsInsideClusterUnbrokenChk->isChecked();
+    m.shearVolumeThreshold = ui.slipThresholdDsb->value();
+    m.microseismicityEventType = ui.msEventTypeCb->currentData().toInt();
+    m.microseismicityMinMagnitude = ui.msEventMinMagDsb->value();
+    const QRadioButton* modes[] = {ui.accumNonDeterministicBt, ui.accumDeterministicFloatQuadBt,
+                                   ui.accumDeterministicInteger64Bt};
+    for (int i = 0; i < 3; ++i)
+        if (modes[i]->isChecked()) m.deterministicBehaviorType = i;
+    m.avgPipeLengthAccumulatorLimit = number(ui.accumAvePipeLenEdt);
+    m.unbalancedFlowRateAccumulatorLimit = number(ui.accumUnbalFlowRateEdt);
+    m.maxFlowRateAccumulatorLimit = number(ui.accumMaxFlowRateEdt);
+    m.flowRateAccumulatorLimit = number(ui.accumFlowRateEdt);
+    m.proppantConcIncrementAccumulatorLimit = number(ui.accumPropConcIncEdt);
+    m.nodalForcesAccumulatorLimit = number(ui.accumNodalForcesEdt);
+    m.momentAccumulatorLimit = number(ui.accumMomentEdt);
+    m.flatJointModelActive = ui.fjModelActiveChk->isChecked();
+    m.flatJointDiskRadiusMultiplier = ui.fjDiskRadiusMultiplierDsb->value();
+    m.flatJointContactPoints = ui.fjNumberContactPointsSb->value();
+    m.looseNodeCriterion = ui.looseNodeCriterionSb->value();
+    m.deleteInitialLooseNodes = ui.deleteInitialLooseNodesChk->isChecked();
+    m.looseNodeApertureLimit = ui.looseNodeApertLimitDsb->value();
+    m.implicitMinIterations = ui.implicitMinNumbIteractSb->value();
+    m.implicitMaxIterations = ui.implicitMaxNumbIteractSb->value();
+    m.implicitConvergenceCriterion = number(ui.implicitConvergenceFactorEdt);
+    m.mechanicalTimestepFactor = ui.mechTimeStepFactorDsb->value();
+    m.springFailureLatencyRadiusMultiplier = ui.spFailLateRadiusMultiplierDsb->value();
+    m.springFailureLatencyTimeStepMultiplier = ui.spFailLateTimeStepMultiplierDsb->value();
+    m.subgridActive = ui.subGridActiveChk->isChecked();
+    m.subgridResolution = ui.subGridResolutionDsb->value();
+    m.subgridAddDxfSeamsWithNeighborInfo = ui.subGridDXFAddSeamNeigborInfoChk->isChecked();
+    m.subgridExtent =
+        DCube(DVect3(ui.subGridBottomXDsb->value(), ui.subGridBottomYDsb->value(), ui.subGridBottomZDsb->value()),
+              DVect3(ui.subGridTopXDsb->value(), ui.subGridTopYDsb->value(), ui.subGridTopZDsb->value()));
+    m.gravity = ui.gravityDsb->value();
+    m.seedValue = int(ui.seedDsb->value());
+    m.interpolationGridFactor = ui.interGridFactorDsb->value();
+    m.jointIntersectionToleranceAngle = ui.tolAngleJointIntersectionDsb->value();
 }

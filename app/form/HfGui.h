@@ -78,6 +78,10 @@ public:
     // Reloads the whole form from the model without writing back, then
     // refreshes the eight tables.
     void resetGui();
+    // Writes every value of the form into the model, as shown (pressures of
+    // the fluid page in Pa in SI units); nothing while the form is loading.
+    // A line edit that holds no number gives 0.
+    void updateModelData();
     // The model's conductivity curves, reconnected to their slot.
     void populateConductivityCurveCombo();
     // Bounds the six sub-lattice extent boxes by the model's size.
@@ -221,6 +225,12 @@ private:
     // Double click to the controller's editRow, set-up, first fill.
     template <class Item> void bindTable(QTableView* view, Item* item);
     void setModelEnabledStates();
+    void writeRockPage();
+    void writeFluidPage();
+    void writeProppantPage();
+    void writeThermalPage();
+    void writeHistoryValues();
+    void writeSolutionPage();
     // Constant pressure or pressure gradient, in the form's units.
     void setSinkPressureLabel(bool constant, bool fieldUnits);
     // The constant pressure and the gradient widgets follow the two

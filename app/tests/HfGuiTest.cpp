@@ -1019,7 +1019,7 @@ TEST_F(Form, resetGuiShowsTheModelAgain) {
     EXPECT_LT(0, changed.count());
     const std::pair<QLineEdit*, const char*> texts[] = {{ui.rockLengthEdt, "2.00000000e+02"},
                                                         {ui.rockWidthEdt, "1.00000000e+02"},
-                                                        {ui.stressSigma1MagEdt, "1.250e+01"},
+                                                        {ui.stressSigma1MagEdt, "12.500"},
                                                         {ui.solutionParticleSizeEdt, "5.00000000e+01"}};
     for (const auto& [edit, text] : texts)
         EXPECT_EQ(QLatin1String(text), edit->text()) << text;
@@ -1035,6 +1035,88 @@ TEST_F(Form, resetGuiShowsTheModelAgain) {
     model.proppant.slurryViscosityEffect = 2;
     form->resetGui();
     EXPECT_TRUE(ui.propEffectSlurryViscNoltesFormulaChk->isChecked());
+}
+
+TEST_F(Form, writingBackStoresTheFormsValues) {
+    build();
+    Ui::HfGuiClass& ui = form->ui;
+    ui.cavitationPressureDsb->setValue(2.5);
+    ui.overrideMinStressRefEdt->clear();
+    ui.implicitConvergenceFactorEdt->clear();
+    ui.stressSigma1MagEdt->setText(QStringLiteral("abc"));
+    ui.rockLengthEdt->setText(QStringLiteral("1.5e2"));
+    ui.accumDeterministicFloatQuadBt->setChecked(true);
+    model.fluid.pressureGradient = 7;
+    ui.presGradFractureChk->setChecked(true);
+    ui.presGradMatrixChk->setChecked(false);
+    ui.fluidUPresDsb->setValue(3);
+    ui.gradientPresDsb->setValue(4);
+    form->updateModelData();
+    EXPECT_EQ(2500000.0, model.fluid.cavitationPressure);
+    EXPECT_EQ(0.0, model.overrideMinStressReference);
+    EXPECT_EQ(0.0, model.implicitConvergenceCriterion);
+    EXPECT_EQ(0.0, model.sigma1.x());
+    EXPECT_EQ(150.0, model.length);
+    EXPECT_EQ(1, model.deterministicBehaviorType);
+    EXPECT_EQ(3000000.0, model.fluid.uniformPressure);
+    EXPECT_EQ(7.0, model.fluid.pressureGradient) << "the matrix box is clear";
+    EXPECT_EQ(1, model.fluid.resetPressureType);
+
+    ui.presGradFractureChk->setChecked(false);
+    ui.presGradMatrixChk->setChecked(true);
+    ui.useFieldUnitsChk->setChecked(true);
+    ui.cavitationPressureDsb->setValue(2.5);
+    ui.gradientPresDsb->setValue(4);
+    form->updateModelData();
+    EXPECT_EQ(2.5, model.fluid.cavitationPressure);
+    EXPECT_EQ(0.0, model.fluid.uniformPressure);
+    EXPECT_EQ(4.0, model.fluid.pressureGradient);
+    EXPECT_EQ(4, model.fluid.resetPressureType);
+    EXPECT_TRUE(model.useFieldUnits);
+}
+
+// A model shown and written back is the model it was.
+TEST_F(Form, aReloadedModelWritesBackUnchanged) {
+    model.length = 300;
+    model.width = 120;
+    model.height = 80;
+    model.sigma2 = DVect3(-6543.125, 45, 10);
+    model.azimuth = 30;
+    model.modelResolution = 40;
+    model.fluid.cavitationPressure = 2e6;
+    model.fluid.sinkActive = true;
+    model.fluid.sinkConstantPressureActive = false;
+    model.thermalActive = true;
+    model.temperatureBcEast = 55;
+    model.fixEastTemperature = true;
+    model.subgridActive = true;
+    model.subgridExtent = DCube(DVect3(-300, -60, -80), DVect3(-10, 60, 0));
+    model.seedValue = 42;
+    model.historySamplingInterval = 100;
+    model.proppant.slurryViscosityEffect = 1;
+    model.apertureCapEffect = 1;
+    build();
+    const morvellattice::ModelData before = model;
+    form->updateModelData();
+    EXPECT_EQ(before.length, model.length);
+    EXPECT_EQ(before.width, model.width);
+    EXPECT_EQ(before.sigma2, model.sigma2);
+    EXPECT_EQ(before.azimuth, model.azimuth);
+    EXPECT_EQ(before.modelResolution, model.modelResolution);
+    EXPECT_EQ(before.fluid.cavitationPressure, model.fluid.cavitationPressure);
+    EXPECT_EQ(before.fluid.sinkActive, model.fluid.sinkActive);
+    EXPECT_EQ(before.fluid.sinkConstantPressureActive, model.fluid.sinkConstantPressureActive);
+    EXPECT_EQ(before.thermalActive, model.thermalActive);
+    EXPECT_EQ(before.temperatureBcEast, model.temperatureBcEast);
+    EXPECT_EQ(before.fixEastTemperature, model.fixEastTemperature);
+    EXPECT_EQ(before.subgridActive, model.subgridActive);
+    EXPECT_EQ(before.subgridExtent.lower(), model.subgridExtent.lower());
+    EXPECT_EQ(before.subgridExtent.upper(), model.subgridExtent.upper());
+    EXPECT_EQ(before.seedValue, model.seedValue);
+    EXPECT_EQ(before.historySamplingInterval, model.historySamplingInterval);
+    EXPECT_EQ(before.proppant.slurryViscosityEffect, model.proppant.slurryViscosityEffect);
+    EXPECT_EQ(before.apertureCapEffect, model.apertureCapEffect);
+    EXPECT_EQ(before.implicitConvergenceCriterion, model.implicitConvergenceCriterion);
 }
 
 } // namespace
