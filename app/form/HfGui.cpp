@@ -1381,18 +1381,24 @@ void HfGui::writeSolutionPage() {
     if (ui.noPressureDropRb->isChecked()) m.apertureCapEffect = 1;
     m.pressureDropUpdateInterval = ui.pressureDropUpdateIntervalDs->value();
     m.spin = ui.solutionSpinOnChkB->isChecked();
-    m.simplifiedMaxTimeStep = number(ui.simplifiedMaxFluidTimeStepEdt);
-    m.advectionTimeStepFactor = number(ui.advectionTimeStepFactorEdt);
+    const QString fluidTab = QStringLiteral("Invalid Entry on Tab Solution/Fluid");
+    storeChecked(ui.simplifiedMaxFluidTimeStepEdt, fluidTab, QStringLiteral("Maximum Fluid time step"),
+                 m.simplifiedMaxTimeStep);
+    storeChecked(ui.advectionTimeStepFactorEdt, QStringLiteral("Invalid Entry on Tab Solution/Thermal"),
+                 QStringLiteral("Advection time step factor"), m.advectionTimeStepFactor);
     m.fluidTimeStepUpdateInterval = ui.fluidTimeStepIntervalSb->value();
     m.fluidTimeStepFactor = ui.fluidTimeStepFactorDsb->value();
     m.simplifiedRelaxationFactor = ui.simplifiedRelaxFactorDsb->value();
     m.simplifiedMaxUnbalancedVolume = ui.simplifiedMaxRelUnbalVolDsb->value();
     m.simplifiedMaxMechanicalSteps = ui.simplifiedMaxNoMechStepsDsb->value();
     m.simplifiedFluidVelocityFactor = ui.simplifiedFluidVelFactorDsb->value();
-    m.simplifiedReferenceYoungsModulus = number(ui.simpReferenceYoungModulusEdt);
+    storeChecked(ui.simpReferenceYoungModulusEdt, fluidTab,
+                 QStringLiteral("Simplified regime reference Young's Module"), m.simplifiedReferenceYoungsModulus);
     m.simplifiedUsesSmallestYoungsModulus = ui.simpUseYoungMinValChk->isChecked();
     m.hydraulicallyConnectedToIntersectedHF = ui.hydrConnected2IntersectedHFChk->isChecked();
-    m.simplifiedPressureDropRelaxationFactor = number(ui.simpPressureDropRelaxFactEdt);
+    storeChecked(ui.simpPressureDropRelaxFactEdt, fluidTab,
+                 QStringLiteral("Simplified regime pressure drop relaxation factor"),
+                 m.simplifiedPressureDropRelaxationFactor);
     m.useVoronoi = ui.useVoronoiChk->isChecked();
     m.preserveInnerClusterSpringIntact = ui.keepSpringsInsideClusterUnbrokenChk->isChecked();
     m.shearVolumeThreshold = ui.slipThresholdDsb->value();
@@ -1402,13 +1408,13 @@ void HfGui::writeSolutionPage() {
                                    ui.accumDeterministicInteger64Bt};
     for (int i = 0; i < 3; ++i)
         if (modes[i]->isChecked()) m.deterministicBehaviorType = i;
-    m.avgPipeLengthAccumulatorLimit = number(ui.accumAvePipeLenEdt);
-    m.unbalancedFlowRateAccumulatorLimit = number(ui.accumUnbalFlowRateEdt);
-    m.maxFlowRateAccumulatorLimit = number(ui.accumMaxFlowRateEdt);
-    m.flowRateAccumulatorLimit = number(ui.accumFlowRateEdt);
-    m.proppantConcIncrementAccumulatorLimit = number(ui.accumPropConcIncEdt);
-    m.nodalForcesAccumulatorLimit = number(ui.accumNodalForcesEdt);
-    m.momentAccumulatorLimit = number(ui.accumMomentEdt);
+    double* limits[] = {
+        &m.avgPipeLengthAccumulatorLimit, &m.unbalancedFlowRateAccumulatorLimit,    &m.maxFlowRateAccumulatorLimit,
+        &m.flowRateAccumulatorLimit,      &m.proppantConcIncrementAccumulatorLimit, &m.nodalForcesAccumulatorLimit,
+        &m.momentAccumulatorLimit};
+    for (size_t i = 0; i < accumulatorValidators_.size(); ++i)
+        storeChecked(accumulatorValidators_[i].second, QStringLiteral("Invalid Entry"),
+                     QStringLiteral("Accumulator Limit for 64-bit integer"), *limits[i]);
     m.flatJointModelActive = ui.fjModelActiveChk->isChecked();
     m.flatJointDiskRadiusMultiplier = ui.fjDiskRadiusMultiplierDsb->value();
     m.flatJointContactPoints = ui.fjNumberContactPointsSb->value();
@@ -1424,6 +1430,7 @@ void HfGui::writeSolutionPage() {
     m.subgridActive = ui.subGridActiveChk->isChecked();
     m.subgridResolution = ui.subGridResolutionDsb->value();
     m.subgridAddDxfSeamsWithNeighborInfo = ui.subGridDXFAddSeamNeigborInfoChk->isChecked();
+    if (m.subgridActive) checkSubLatticeExtent();
     m.subgridExtent =
         DCube(DVect3(ui.subGridBottomXDsb->value(), ui.subGridBottomYDsb->value(), ui.subGridBottomZDsb->value()),
               DVect3(ui.subGridTopXDsb->value(), ui.subGridTopYDsb->value(), ui.subGridTopZDsb->value()));
@@ -1431,4 +1438,39 @@ void HfGui::writeSolutionPage() {
     m.seedValue = int(ui.seedDsb->value());
     m.interpolationGridFactor = ui.interGridFactorDsb->value();
     m.jointIntersectionToleranceAngle = ui.tolAngleJointIntersectionDsb->value();
+}
+
+// A value the validator refuses is reported, with the focus on its field, and
+// the model keeps its last good value.
+void HfGui::storeChecked(QLineEdit* edit, const QString& title, const QString& field, double& member) {
+    QString text = edit->text();
+    int position = 0;
+    const auto* validator = qobject_cast<const QDoubleValidator*>(edit->validator());
+    if (!validator || validator->validate(text, position) == QValidator::Acceptable) {
+        member = number(edit);
+        return;
+    }
+    QMessageBox::warning(edit, title,
+                         QStringLiteral("Value for '%1' may be in wrong format or outside the range %2 to %3")
+                             .arg(field)
+                             .arg(validator->bottom(), 0, 'g', QLocale::FloatingPointShortest)
+                             .arg(validator->top(), 0, 'g', QLocale::FloatingPointShortest));
+    edit->setFocus();
+}
+
+void HfGui::checkSubLatticeExtent() {
+    QStringList messages;
+    const QDoubleSpinBox* bottoms[] = {ui.subGridBottomXDsb, ui.subGridBottomYDsb, ui.subGridBottomZDsb};
+    const QDoubleSpinBox* tops[] = {ui.subGridTopXDsb, ui.subGridTopYDsb, ui.subGridTopZDsb};
+    const char* const axes[] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+        const double bottom = bottoms[i]->value(), top = tops[i]->value();
+        if ((bottom != 0 || top != 0) && bottom >= top)
+            messages << QStringLiteral("Value for sub Lattice grid 'Bottom (%1)' (%2) is greater than 'Top (%1) (%3)")
+                            .arg(QLatin1String(axes[i]))
+                            .arg(bottom, 0, 'g', QLocale::FloatingPointShortest)
+                            .arg(top, 0, 'g', QLocale::FloatingPointShortest);
+    }
+    if (!messages.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Invalid SubLattice Extent"), messages.join(QLatin1Char('\n')));
 }

@@ -231,6 +231,11 @@ private:
     void writeThermalPage();
     void writeHistoryValues();
     void writeSolutionPage();
+    // member = the line edit's number when its validator accepts the text;
+    // otherwise a warning, the focus on the field, and member kept.
+    void storeChecked(QLineEdit* edit, const QString& title, const QString& field, double& member);
+    // A warning for each axis whose bottom is not below its top.
+    void checkSubLatticeExtent();
     // Constant pressure or pressure gradient, in the form's units.
     void setSinkPressureLabel(bool constant, bool fieldUnits);
     // The constant pressure and the gradient widgets follow the two

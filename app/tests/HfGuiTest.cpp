@@ -1119,4 +1119,62 @@ TEST_F(Form, aReloadedModelWritesBackUnchanged) {
     EXPECT_EQ(before.implicitConvergenceCriterion, model.implicitConvergenceCriterion);
 }
 
+// A refused value is reported and the model keeps its last good one.
+TEST_F(Form, refusedValuesAreReportedAndNotStored) {
+    build();
+    Ui::HfGuiClass& ui = form->ui;
+    struct Case {
+        QLineEdit* edit;
+        const char* text;
+        double* member;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {ui.simplifiedMaxFluidTimeStepEdt, "2000000", &model.simplifiedMaxTimeStep,
+         "Value for 'Maximum Fluid time step' may be in wrong format or outside the range 0 to 999999.999"},
+        {ui.simpPressureDropRelaxFactEdt, "1e-9", &model.simplifiedPressureDropRelaxationFactor,
+         "Value for 'Simplified regime pressure drop relaxation factor' may be in wrong format or outside the range "
+         "1e-08 to 1"},
+        {ui.accumMomentEdt, "-5", &model.momentAccumulatorLimit,
+         "Value for 'Accumulator Limit for 64-bit integer' may be in wrong format or outside the range 0 to 1e+21"},
+        {ui.advectionTimeStepFactorEdt, "2.5", &model.advectionTimeStepFactor, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const double before = *c.member;
+        c.edit->setText(QString::fromLatin1(c.text));
+        QString text;
+        {
+            const auto answer = answerOk(text);
+            form->updateModelData();
+        }
+        EXPECT_EQ(QLatin1String(c.message), text);
+        if (*c.message) {
+            EXPECT_EQ(before, *c.member);
+            c.edit->setText(QStringLiteral("0.5")); // good again for the next case
+        } else {
+            EXPECT_EQ(2.5, *c.member);
+        }
+    }
+}
+
+TEST_F(Form, anInvertedSubLatticeExtentIsReported) {
+    build();
+    Ui::HfGuiClass& ui = form->ui;
+    model.length = model.width = model.height = 100;
+    ui.rockLengthEdt->setText(QStringLiteral("100"));
+    ui.subGridActiveChk->setChecked(true);
+    ui.subGridBottomXDsb->setValue(-10);
+    ui.subGridTopXDsb->setValue(-20);
+    ui.subGridBottomYDsb->setValue(-5);
+    ui.subGridTopYDsb->setValue(5);
+    ui.subGridBottomZDsb->setValue(0);
+    ui.subGridTopZDsb->setValue(0);
+    QString text;
+    const auto answer = answerOk(text);
+    form->updateModelData();
+    EXPECT_EQ(QStringLiteral("Value for sub Lattice grid 'Bottom (X)' (-10) is greater than 'Top (X) (-20)"), text);
+    EXPECT_EQ(-10.0, model.subgridExtent.lower().x()) << "stored whatever the check finds";
+}
+
 } // namespace
