@@ -187,6 +187,7 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent,
         setValidator(edit, *member, 0, 1e21, 6);
 
     if (model_) setModelEnabledStates();
+    reportOutOfRange();
 }
 
 HfGui::~HfGui() {
@@ -305,10 +306,10 @@ void HfGui::loadRockPage() {
         ui.springModelCb->findText(m.springModel, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ui.rockMaterialCb->setCurrentIndex(
         ui.rockMaterialCb->findText(QString::fromStdString(m.material), Qt::MatchExactly | Qt::MatchCaseSensitive));
-    ui.rockRefPointEastDsb->setValue(m.referencePoint.x());
-    ui.rockRefPointNorthDsb->setValue(m.referencePoint.y());
-    ui.rockRefPointUpDsb->setValue(m.referencePoint.z());
-    ui.azimuthDsb->setValue(m.azimuth);
+    showValue(ui.rockRefPointEastDsb, m.referencePoint.x());
+    showValue(ui.rockRefPointNorthDsb, m.referencePoint.y());
+    showValue(ui.rockRefPointUpDsb, m.referencePoint.z());
+    showValue(ui.azimuthDsb, m.azimuth);
     ui.rockLengthEdt->setText(exponent(m.length, 8));
     ui.rockWidthEdt->setText(exponent(m.width, 8));
     ui.rockHeightEdt->setText(exponent(m.height, 8));
@@ -320,25 +321,25 @@ void HfGui::loadRockPage() {
         // Three decimals, as the validator takes them: in exponent format
         // with three digits a magnitude of 123.45 would come back as 123.5.
         magnitudes[i]->setText(QString::number(sigmas[i]->x(), 'f', 3));
-        directions[i]->setValue(sigmas[i]->y());
-        dips[i]->setValue(sigmas[i]->z());
+        showValue(directions[i], sigmas[i]->y());
+        showValue(dips[i], sigmas[i]->z());
     }
-    ui.stressSigma1GradDsb->setValue(m.sigma1Gradient);
-    ui.stressSigma2GradDsb->setValue(m.sigma2Gradient);
-    ui.stressSigma3GradDsb->setValue(m.sigma3Gradient);
+    showValue(ui.stressSigma1GradDsb, m.sigma1Gradient);
+    showValue(ui.stressSigma2GradDsb, m.sigma2Gradient);
+    showValue(ui.stressSigma3GradDsb, m.sigma3Gradient);
     ui.overrideMinStressRefEdt->setText(exponent6(m.overrideMinStressReference));
     ui.stressCalibVelEdt->setText(exponent(m.calibrationVelocity, 8));
-    ui.stressCalibConfPressDsb->setValue(m.calibrationConfinementPressure);
+    showValue(ui.stressCalibConfPressDsb, m.calibrationConfinementPressure);
     ui.stresscalibSymmetryCkb->setChecked(m.calibrationSymmetry);
     ui.calibBendingTestChkBox->setChecked(m.calibrationBendingTest);
-    ui.calibAreaResFactorDsb->setValue(m.calibrationAreaResolutionFactor);
+    showValue(ui.calibAreaResFactorDsb, m.calibrationAreaResolutionFactor);
     ui.stressCalibModeChkBox->setChecked(m.calibrationMode);
     ui.stressRollerFarFieldBoundCkb->setChecked(m.rollerFarFieldBoundary);
     ui.useFieldUnitsChk->setChecked(m.useFieldUnits);
-    ui.latticeGridEdgeDsb->setValue(m.gridEdge);
+    showValue(ui.latticeGridEdgeDsb, m.gridEdge);
     ui.solutionSubstepActiveChk->setChecked(m.substepActive);
-    ui.solutionMultistepMaxValSb->setValue(m.substepMaxValue);
-    ui.solutionMultistepFactorDsb->setValue(m.substepFactor);
+    showValue(ui.solutionMultistepMaxValSb, m.substepMaxValue);
+    showValue(ui.solutionMultistepFactorDsb, m.substepFactor);
     ui.userNotesEdt->setPlainText(m.userNotes);
     ui.fileInfoEdt->setPlainText(m.fileInformation);
     ui.createInitialCracksBt->setEnabled(!m.boreholes.empty());
@@ -358,11 +359,11 @@ void HfGui::loadFluidPage() {
     ui.presGradMatrixChk->setChecked((f.resetPressureType & 4) != 0);
     ui.presBCFractureChk->setChecked((f.resetBoundaryPressureType & 1) != 0);
     ui.presBCMatrixChk->setChecked((f.resetBoundaryPressureType & 4) != 0);
-    ui.fluidUPresDsb->setValue(f.uniformPressure * shown);
+    showValue(ui.fluidUPresDsb, f.uniformPressure * shown);
     ui.gradientPressureChk->setChecked(f.applyPressureGradient);
-    ui.gradientPresDsb->setValue(f.pressureGradient * shown);
-    ui.presGradElevationDsb->setValue(f.pressureGradientElevation);
-    ui.cavitationPressureDsb->setValue(f.cavitationPressure * shown);
+    showValue(ui.gradientPresDsb, f.pressureGradient * shown);
+    showValue(ui.presGradElevationDsb, f.pressureGradientElevation);
+    showValue(ui.cavitationPressureDsb, f.cavitationPressure * shown);
     const bool faces[] = {f.pressureBoundaryNorth, f.pressureBoundarySouth, f.pressureBoundaryEast,
                           f.pressureBoundaryWest,  f.pressureBoundaryTop,   f.pressureBoundaryBottom};
     const double pressures[] = {f.boundaryPressureNorth, f.boundaryPressureSouth, f.boundaryPressureEast,
@@ -372,33 +373,33 @@ void HfGui::loadFluidPage() {
                                 ui.fluidBCWDsb, ui.fluidBCUDsb, ui.fluidBCDDsb};
     for (int i = 0; i < 6; ++i) {
         boxes[i]->setChecked(faces[i]);
-        values[i]->setValue(pressures[i] * shown);
+        showValue(values[i], pressures[i] * shown);
     }
-    ui.fluidResolutionDsb->setValue(f.fluidResolution);
+    showValue(ui.fluidResolutionDsb, f.fluidResolution);
 
     ui.sinkActiveChk->setChecked(f.sinkActive);
     ui.sinkSetFixedBoundaryChk->setChecked(f.sinkFixedBoundary);
     (f.sinkConstantPressureActive ? ui.sinkConstPressureRb : ui.sinkPressureGradientRb)->setChecked(true);
-    ui.sinkPressureDsb->setValue(f.sinkConstantPressure);
-    ui.sinkPresGradZDsb->setValue(f.sinkPressureGradientZ);
+    showValue(ui.sinkPressureDsb, f.sinkConstantPressure);
+    showValue(ui.sinkPresGradZDsb, f.sinkPressureGradientZ);
     ui.sinkUsesGlobalCoordinateCkb->setChecked(f.sinkUsesGlobalCoordinates);
-    ui.sinkRadiusDsb->setValue(f.sinkRadius);
-    ui.sinkLengthDsb->setValue(f.sinkLength);
-    ui.sinkDipDsb->setValue(f.sinkDip);
-    ui.sinkDipDirectionDsb->setValue(f.sinkDipDirection);
-    ui.sinkCoordXDsb->setValue(f.sinkCoordinate.x());
-    ui.sinkCoordYDsb->setValue(f.sinkCoordinate.y());
-    ui.sinkCoordZDsb->setValue(f.sinkCoordinate.z());
+    showValue(ui.sinkRadiusDsb, f.sinkRadius);
+    showValue(ui.sinkLengthDsb, f.sinkLength);
+    showValue(ui.sinkDipDsb, f.sinkDip);
+    showValue(ui.sinkDipDirectionDsb, f.sinkDipDirection);
+    showValue(ui.sinkCoordXDsb, f.sinkCoordinate.x());
+    showValue(ui.sinkCoordYDsb, f.sinkCoordinate.y());
+    showValue(ui.sinkCoordZDsb, f.sinkCoordinate.z());
 }
 
 void HfGui::loadProppantPage() {
     if (!model_) return;
     const morvellattice::ProppantSettings& p = model_->proppant;
-    ui.propParticleDiameterDsb->setValue(p.particleDiameter);
-    ui.propParticleDensityDsb->setValue(p.particleDensity);
-    ui.propVolFractionAtMaxNoLoadPackingDsb->setValue(p.maxNoLoadPackingFraction);
-    ui.propConfinedModulusDsb->setValue(p.packConfinedModulus);
-    ui.propScreenOutRatioDsb->setValue(p.screenOutRatio);
+    showValue(ui.propParticleDiameterDsb, p.particleDiameter);
+    showValue(ui.propParticleDensityDsb, p.particleDensity);
+    showValue(ui.propVolFractionAtMaxNoLoadPackingDsb, p.maxNoLoadPackingFraction);
+    showValue(ui.propConfinedModulusDsb, p.packConfinedModulus);
+    showValue(ui.propScreenOutRatioDsb, p.screenOutRatio);
     ui.allowScreenOutChk->setChecked(p.allowScreenOut);
     (p.permeabilityMethod == 0 ? ui.permFunctionStressChk : ui.permFunctionConductivityChk)->setChecked(true);
     // 0 inactive (Nolte's shown), 1 Keck's formula, 2 Nolte's formula.
@@ -408,7 +409,7 @@ void HfGui::loadProppantPage() {
                                       : ui.propEffectSlurryViscNoltesFormulaChk)
             ->setChecked(true);
     }
-    ui.propConcMaxfracViscCalcDsb->setValue(p.viscosityMaxConcentrationFraction);
+    showValue(ui.propConcMaxfracViscCalcDsb, p.viscosityMaxConcentrationFraction);
     populateConductivityCurveCombo();
     QComboBox* curves = ui.permFunctionConductivityCurveNameCb;
     curves->setCurrentIndex(curves->findText(p.conductivityTableName, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -419,15 +420,15 @@ void HfGui::loadProppantPage() {
 void HfGui::loadThermalPage() {
     if (!model_) return;
     const morvellattice::ModelData& m = *model_;
-    ui.rockInitTempDsp->setValue(m.initialRockTemperature);
+    showValue(ui.rockInitTempDsp, m.initialRockTemperature);
     ui.rockTempGradientChk->setChecked(m.applyRockTemperatureGradient);
-    ui.rockTempGradientDsb->setValue(m.rockTemperatureGradient);
-    ui.rockTempGradElevationDsb->setValue(m.rockTemperatureGradientElevation);
-    ui.fluidInitTempDsp->setValue(m.initialFluidTemperature);
+    showValue(ui.rockTempGradientDsb, m.rockTemperatureGradient);
+    showValue(ui.rockTempGradElevationDsb, m.rockTemperatureGradientElevation);
+    showValue(ui.fluidInitTempDsp, m.initialFluidTemperature);
     ui.fluidGradientTempChk->setChecked(m.applyFluidTemperatureGradient);
-    ui.fluidTempGradientDsb->setValue(m.fluidTemperatureGradient);
-    ui.fluidTempGradElevationDsb->setValue(m.fluidTemperatureGradientElevation);
-    ui.initInjectedFluidTempDsp->setValue(m.initialInjectedFluidTemperature);
+    showValue(ui.fluidTempGradientDsb, m.fluidTemperatureGradient);
+    showValue(ui.fluidTempGradElevationDsb, m.fluidTemperatureGradientElevation);
+    showValue(ui.initInjectedFluidTempDsp, m.initialInjectedFluidTemperature);
     const bool fixed[] = {m.fixNorthTemperature, m.fixSouthTemperature, m.fixEastTemperature,
                           m.fixWestTemperature,  m.fixTopTemperature,   m.fixBottomTemperature};
     const double temperatures[] = {m.temperatureBcNorth, m.temperatureBcSouth, m.temperatureBcEast,
@@ -438,12 +439,12 @@ void HfGui::loadThermalPage() {
                                 ui.thermalBCWDsb, ui.thermalBCUDsb, ui.thermalBCDDsb};
     for (int i = 0; i < 6; ++i) {
         boxes[i]->setChecked(fixed[i]);
-        values[i]->setValue(temperatures[i]);
+        showValue(values[i], temperatures[i]);
     }
     ui.solutionThermalRb->setChecked(m.thermalActive);
     ui.multisteppingActiveChk->setChecked(m.thermalMultisteppingActive);
-    ui.maxNoAdvectionSubstepsSb->setValue(m.maxAdvectionStepsPerConductionStep);
-    ui.thermalSubstepFactorDsb->setValue(int(m.maxFluidStepsPerConductionStep));
+    showValue(ui.maxNoAdvectionSubstepsSb, m.maxAdvectionStepsPerConductionStep);
+    showValue(ui.thermalSubstepFactorDsb, int(m.maxFluidStepsPerConductionStep));
 }
 
 void HfGui::loadSolutionPage() {
@@ -462,27 +463,27 @@ void HfGui::loadSolutionPage() {
         ui.solutionCarterLeakoffRb->setChecked(m.carterLeakOffOption);
     }
     ui.solutionParticleSizeEdt->setText(exponent(m.modelResolution, 8));
-    ui.fluidInitConvergeceFactorDsb->setValue(m.fluidInitConvergenceFactor);
+    showValue(ui.fluidInitConvergeceFactorDsb, m.fluidInitConvergenceFactor);
     ui.allowApertureChangeCbx->setChecked(m.allowApertureChange);
     QRadioButton* caps[] = {ui.doNotApplyCapRb, ui.fixedApertureCapRb, ui.clusterAverageApertureFactorRb};
     if (m.applyApertureCap >= 0 && m.applyApertureCap < 3) caps[m.applyApertureCap]->setChecked(true);
-    ui.fixedApertureCapDsb->setValue(m.fixedApertureCap);
-    ui.clusterAverageApertureFactorDsb->setValue(m.clusterAverageCapFactor);
-    ui.clusterAverageUpdateIntervalDs->setValue(m.clusterAverageUpdateInterval);
+    showValue(ui.fixedApertureCapDsb, m.fixedApertureCap);
+    showValue(ui.clusterAverageApertureFactorDsb, m.clusterAverageCapFactor);
+    showValue(ui.clusterAverageUpdateIntervalDs, m.clusterAverageUpdateInterval);
     if (m.apertureCapEffect == 1) ui.noPressureDropRb->setChecked(true);
     if (m.apertureCapEffect == 0) ui.limitFlowRateRb->setChecked(true);
     ui.pressureDropUpdateIntervalDs->setEnabled(ui.noPressureDropRb->isChecked());
-    ui.pressureDropUpdateIntervalDs->setValue(m.pressureDropUpdateInterval);
+    showValue(ui.pressureDropUpdateIntervalDs, m.pressureDropUpdateInterval);
 
     ui.solutionSpinOnChkB->setChecked(m.spin);
-    ui.fluidTimeStepIntervalSb->setValue(m.fluidTimeStepUpdateInterval);
-    ui.fluidTimeStepFactorDsb->setValue(m.fluidTimeStepFactor);
+    showValue(ui.fluidTimeStepIntervalSb, m.fluidTimeStepUpdateInterval);
+    showValue(ui.fluidTimeStepFactorDsb, m.fluidTimeStepFactor);
     ui.simplifiedMaxFluidTimeStepEdt->setText(exponent6(m.simplifiedMaxTimeStep));
     ui.advectionTimeStepFactorEdt->setText(exponent6(m.advectionTimeStepFactor));
-    ui.simplifiedRelaxFactorDsb->setValue(m.simplifiedRelaxationFactor);
-    ui.simplifiedMaxRelUnbalVolDsb->setValue(m.simplifiedMaxUnbalancedVolume);
-    ui.simplifiedMaxNoMechStepsDsb->setValue(m.simplifiedMaxMechanicalSteps);
-    ui.simplifiedFluidVelFactorDsb->setValue(m.simplifiedFluidVelocityFactor);
+    showValue(ui.simplifiedRelaxFactorDsb, m.simplifiedRelaxationFactor);
+    showValue(ui.simplifiedMaxRelUnbalVolDsb, m.simplifiedMaxUnbalancedVolume);
+    showValue(ui.simplifiedMaxNoMechStepsDsb, m.simplifiedMaxMechanicalSteps);
+    showValue(ui.simplifiedFluidVelFactorDsb, m.simplifiedFluidVelocityFactor);
     ui.simpReferenceYoungModulusEdt->setText(exponent6(m.simplifiedReferenceYoungsModulus > 0
                                                            ? m.simplifiedReferenceYoungsModulus
                                                            : m.smallestYoungsModulusFromRockProps()));
@@ -507,30 +508,30 @@ void HfGui::loadSolutionPage() {
     ui.solutionMatrixFlowRb->setEnabled(m.fluidFlowOption);
     ui.solutionCarterLeakoffRb->setEnabled(m.fluidFlowOption);
 
-    ui.slipThresholdDsb->setValue(m.shearVolumeThreshold);
+    showValue(ui.slipThresholdDsb, m.shearVolumeThreshold);
     ui.msEventTypeCb->setCurrentIndex(ui.msEventTypeCb->findData(m.microseismicityEventType));
-    ui.msEventMinMagDsb->setValue(m.microseismicityMinMagnitude);
+    showValue(ui.msEventMinMagDsb, m.microseismicityMinMagnitude);
 
-    ui.histSaConductivityThresholdDsb->setValue(m.stimulatedAreaConductivityThreshold);
+    showValue(ui.histSaConductivityThresholdDsb, m.stimulatedAreaConductivityThreshold);
     ui.histSaUseThisApertureCapChk->setChecked(m.stimulatedAreaUseApertureCap);
-    ui.histSaApertureCapDsb->setValue(m.stimulatedAreaApertureCap);
-    ui.historySamapleIntervalSb->setValue(m.historySamplingInterval);
+    showValue(ui.histSaApertureCapDsb, m.stimulatedAreaApertureCap);
+    showValue(ui.historySamapleIntervalSb, m.historySamplingInterval);
 
     ui.fjModelActiveChk->setChecked(m.flatJointModelActive);
-    ui.fjDiskRadiusMultiplierDsb->setValue(m.flatJointDiskRadiusMultiplier);
-    ui.fjNumberContactPointsSb->setValue(m.flatJointContactPoints);
-    ui.looseNodeCriterionSb->setValue(m.looseNodeCriterion);
+    showValue(ui.fjDiskRadiusMultiplierDsb, m.flatJointDiskRadiusMultiplier);
+    showValue(ui.fjNumberContactPointsSb, m.flatJointContactPoints);
+    showValue(ui.looseNodeCriterionSb, m.looseNodeCriterion);
     ui.deleteInitialLooseNodesChk->setChecked(m.deleteInitialLooseNodes);
-    ui.looseNodeApertLimitDsb->setValue(m.looseNodeApertureLimit);
-    ui.implicitMinNumbIteractSb->setValue(m.implicitMinIterations);
-    ui.implicitMaxNumbIteractSb->setValue(m.implicitMaxIterations);
+    showValue(ui.looseNodeApertLimitDsb, m.looseNodeApertureLimit);
+    showValue(ui.implicitMinNumbIteractSb, m.implicitMinIterations);
+    showValue(ui.implicitMaxNumbIteractSb, m.implicitMaxIterations);
     ui.implicitConvergenceFactorEdt->setText(exponent(m.implicitConvergenceCriterion, 8));
-    ui.mechTimeStepFactorDsb->setValue(m.mechanicalTimestepFactor);
-    ui.spFailLateRadiusMultiplierDsb->setValue(m.springFailureLatencyRadiusMultiplier);
-    ui.spFailLateTimeStepMultiplierDsb->setValue(m.springFailureLatencyTimeStepMultiplier);
+    showValue(ui.mechTimeStepFactorDsb, m.mechanicalTimestepFactor);
+    showValue(ui.spFailLateRadiusMultiplierDsb, m.springFailureLatencyRadiusMultiplier);
+    showValue(ui.spFailLateTimeStepMultiplierDsb, m.springFailureLatencyTimeStepMultiplier);
 
     ui.subGridActiveChk->setChecked(m.subgridActive);
-    ui.subGridResolutionDsb->setValue(m.subgridResolution);
+    showValue(ui.subGridResolutionDsb, m.subgridResolution);
     ui.subGridDXFAddSeamNeigborInfoChk->setChecked(m.subgridAddDxfSeamsWithNeighborInfo);
     for (QWidget* w : std::initializer_list<QWidget*>{ui.subGridResolutionDsb, ui.subGridResolutionLbl,
                                                       ui.subGridDXFAddSeamNeigborInfoChk, ui.subGridExtentGb})
@@ -547,20 +548,40 @@ void HfGui::loadSolutionPage() {
     QDoubleSpinBox* bottoms[] = {ui.subGridBottomXDsb, ui.subGridBottomYDsb, ui.subGridBottomZDsb};
     QDoubleSpinBox* tops[] = {ui.subGridTopXDsb, ui.subGridTopYDsb, ui.subGridTopZDsb};
     for (int i = 0; i < 3; ++i) {
-        bottoms[i]->setValue(bottom[i]);
-        tops[i]->setValue(top[i]);
+        showValue(bottoms[i], bottom[i]);
+        showValue(tops[i], top[i]);
     }
 
-    ui.gravityDsb->setValue(m.gravity);
-    ui.seedDsb->setValue(m.seedValue);
-    ui.interGridFactorDsb->setValue(m.interpolationGridFactor);
+    showValue(ui.gravityDsb, m.gravity);
+    showValue(ui.seedDsb, m.seedValue);
+    showValue(ui.interGridFactorDsb, m.interpolationGridFactor);
     if (ui.stressCalibModeChkBox->isChecked()) {
         ui.stressCalibConfPressDsb->setEnabled(!m.calibrationBendingTest);
         ui.stresscalibSymmetryCkb->setEnabled(!m.calibrationBendingTest);
         ui.calibAreaResFactorDsb->setEnabled(m.calibrationBendingTest);
     }
     SeamGuiItem::updateSubGridEnabled(this);
-    ui.tolAngleJointIntersectionDsb->setValue(m.jointIntersectionToleranceAngle);
+    showValue(ui.tolAngleJointIntersectionDsb, m.jointIntersectionToleranceAngle);
+}
+
+template <class Box> void HfGui::showValue(Box* box, double value) {
+    if (value < box->minimum() || value > box->maximum())
+        outOfRange_ << QStringLiteral("%1: %2 (range %3 to %4)")
+                           .arg(box->objectName())
+                           .arg(value, 0, 'g', QLocale::FloatingPointShortest)
+                           .arg(double(box->minimum()), 0, 'g', QLocale::FloatingPointShortest)
+                           .arg(double(box->maximum()), 0, 'g', QLocale::FloatingPointShortest);
+    box->setValue(value);
+}
+
+void HfGui::reportOutOfRange() {
+    if (outOfRange_.isEmpty()) return;
+    const QString fields = outOfRange_.join(QLatin1Char('\n'));
+    outOfRange_.clear();
+    QMessageBox::warning(this, QStringLiteral("Values outside their ranges"),
+                         QStringLiteral("The form cannot show these values of the model; it shows the nearest value "
+                                        "of each field, which a save would keep:\n%1")
+                             .arg(fields));
 }
 
 void HfGui::resetGui() {

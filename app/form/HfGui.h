@@ -15,6 +15,7 @@
 #include "ui_HfGui.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -236,6 +237,11 @@ private:
     void storeChecked(QLineEdit* edit, const QString& title, const QString& field, double& member);
     // A warning for each axis whose bottom is not below its top.
     void checkSubLatticeExtent();
+    // Sets a spin box from the model; a value outside its range is noted
+    // for reportOutOfRange instead of being clamped silently.
+    template <class Box> void showValue(Box* box, double value);
+    // One warning naming every noted field, after a load.
+    void reportOutOfRange();
     // Constant pressure or pressure gradient, in the form's units.
     void setSinkPressureLabel(bool constant, bool fieldUnits);
     // The constant pressure and the gradient widgets follow the two
@@ -275,6 +281,7 @@ private:
     QDoubleValidator* accumNodalForcesValidator_ = nullptr;
     QDoubleValidator* accumMomentValidator_ = nullptr;
     bool loading_ = false;
+    QStringList outOfRange_; // fields a load could not show
     QDoubleValidator* particleSizeValidator_ = nullptr;
     QDoubleValidator* lengthValidator_ = nullptr;
     QDoubleValidator* widthValidator_ = nullptr;

@@ -1177,4 +1177,22 @@ TEST_F(Form, anInvertedSubLatticeExtentIsReported) {
     EXPECT_EQ(-10.0, model.subgridExtent.lower().x()) << "stored whatever the check finds";
 }
 
+// A value a field cannot show is reported, not clamped silently.
+TEST_F(Form, modelValuesOutsideTheFieldsAreReported) {
+    model.seedValue = 12345;
+    model.historySamplingInterval = -7;
+    QString text;
+    {
+        const auto answer = answerOk(text);
+        build();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("seedDsb: 12345 (range 0 to 100)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("historySamapleIntervalSb: -7 (range -1 to 999999999)")))
+        << text.toStdString();
+    model.seedValue = 50;
+    model.historySamplingInterval = 10;
+    form->resetGui(); // nothing to report: no box
+    EXPECT_EQ(50.0, form->ui.seedDsb->value());
+}
+
 } // namespace
