@@ -1111,6 +1111,15 @@ void HfGui::onUpdateHistorySamplingInterval(int cycles) {
     if (model_) model_->historySamplingInterval = cycles;
 }
 
+void HfGui::setGeometry(const DVect3& referencePoint, const DVect3& size) {
+    ui.rockRefPointEastDsb->setValue(referencePoint.x());
+    ui.rockRefPointNorthDsb->setValue(referencePoint.y());
+    ui.rockRefPointUpDsb->setValue(referencePoint.z());
+    ui.rockLengthEdt->setText(exponent(size.x(), 8));
+    ui.rockWidthEdt->setText(exponent(size.y(), 8));
+    ui.rockHeightEdt->setText(exponent(size.z(), 8));
+}
+
 void HfGui::onUpdateEventMinMag(double value) { ui.msEventMinMagDsb->setValue(value); }
 void HfGui::onUpdateActivateSink(bool on) { ui.sinkActiveChk->setChecked(on); }
 void HfGui::onUpdateActivateMultistep(bool on) { ui.multisteppingActiveChk->setChecked(on); }

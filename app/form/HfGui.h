@@ -14,6 +14,8 @@
 
 #include "ui_HfGui.h"
 
+#include "gorsk/Vector.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -139,6 +141,9 @@ public slots:
     void onUpdateActivateSink(bool on);
     void onUpdateActivateMultistep(bool on);
     void onUpdateActivateMicroseismicity(bool active);
+    // The block-model import's reference point and model size (length,
+    // width, height); the widgets report the change.
+    void setGeometry(const DVect3& referencePoint, const DVect3& size);
 
     // Connected by name by the set-up.
     void on_springModelCb_currentIndexChanged(const QString& name);

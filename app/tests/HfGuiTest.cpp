@@ -914,6 +914,11 @@ TEST_F(Form, valuesPushedIntoTheFormReachTheModel) {
     form->onUpdateEventMinMag(-2.5);
     EXPECT_EQ(-2.5, ui.msEventMinMagDsb->value());
     EXPECT_EQ(magnitude, model.microseismicityMinMagnitude);
+    form->setGeometry(DVect3(10, 20, 30), DVect3(200, 100, 50));
+    EXPECT_EQ(QStringLiteral("2.00000000e+02"), ui.rockLengthEdt->text());
+    EXPECT_EQ(QStringLiteral("1.00000000e+02"), ui.rockWidthEdt->text());
+    EXPECT_EQ(QStringLiteral("5.00000000e+01"), ui.rockHeightEdt->text());
+    EXPECT_EQ(20.0, ui.rockRefPointNorthDsb->value());
     for (const bool active : {true, false}) {
         form->onUpdateActivateMicroseismicity(active);
         EXPECT_EQ(active ? QStringLiteral("Microseismicity is Active") : QStringLiteral("Microseismicity is Inactive"),
