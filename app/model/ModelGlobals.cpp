@@ -5,4 +5,3 @@
 morvellattice::ModelData globalModelData;
 QString currentFileName;
 ModelManager* modelManagerInstance = nullptr;
-HfGui* hfGuiInstance = nullptr;

@@ -18,5 +18,6 @@ extern morvellattice::ModelData globalModelData;
 extern QString currentFileName;
 // The one model manager, from its construction to its destruction.
 extern ModelManager* modelManagerInstance;
-// The model-input form, null until the project page has made one.
+// The model-input form, null until the project page has made one (set by
+// the form itself, form/HfGui.h).
 extern HfGui* hfGuiInstance;

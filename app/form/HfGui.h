@@ -1,0 +1,303 @@
+#pragma once
+// The model-input form: one widget that shows and edits the whole model
+// description in the tabs of HfGui.ui. The widgets are public (ui), as the
+// shell, the model manager and the dialogs read and set them directly.
+//
+// Construction builds the form over the given model (not owned): the
+// designer set-up (which connects the on_<object>_<signal> slots by name),
+// number validators on the free-text fields, the eight table controllers,
+// the explicit connections, the first load of the model and the enabled
+// states that follow from it. hfGuiInstance points to the form from then on.
+//
+// Pressures of the fluid page are stored in Pa; in SI units the form shows
+// MPa, in oil-field units the stored psi.
+
+#include "ui_HfGui.h"
+
+#include "gorsk/Vector.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QDoubleValidator;
+class QLineEdit;
+class QTableView;
+
+namespace morvellattice {
+class ModelData;
+}
+
+class SeamGuiItem;
+class JointsetGuiItem;
+class HistoryGuiItem;
+class HfBoreholeGuiItem;
+class ResolutionSpecGuiItem;
+class DepletionSpecGuiItem;
+class SimSequenceItem;
+class EditWellGeometryItem;
+class GuiItem;
+
+class HfGui : public QWidget {
+    Q_OBJECT
+
+public:
+    HfGui(morvellattice::ModelData* model, QWidget* parent);
+    ~HfGui() override;
+
+    Ui::HfGuiClass ui;
+
+    morvellattice::ModelData* model() const { return model_; }
+    bool isLoading() const { return loading_; }
+    double fluidTimeStepFactor() const { return ui.fluidTimeStepFactorDsb->value(); }
+
+    SeamGuiItem* seamController() const { return seamItem_; }
+    JointsetGuiItem* jointSetController() const { return jointSetItem_; }
+    HistoryGuiItem* historyController() const { return historyItem_; }
+    HfBoreholeGuiItem* boreholeController() const { return boreholeItem_; }
+    ResolutionSpecGuiItem* resolutionController() const { return resolutionItem_; }
+    DepletionSpecGuiItem* depletionController() const { return depletionItem_; }
+    SimSequenceItem* simSequenceController() const { return simSequenceItem_; }
+    EditWellGeometryItem* wellGeometryController() const { return wellGeometryItem_; }
+
+    // Fill the two rock combo boxes (kernel spring models, model rock
+    // materials) and reconnect them to their slots.
+    void populateRockComboBoxes(QComboBox* springModels, QComboBox* materials);
+    // Keeps the current text; the base-fluid box gets "NONE" first, the
+    // high-viscosity box leaves out the chosen base fluid.
+    void populateFluidComboBox(QComboBox* box);
+    // Exact name, else the name with its first letter upper-cased, else none.
+    void selectFluid(QComboBox* box, const QString& name);
+    void populateProppantProp();
+    void loadRockPage();
+    void loadRockPicture();
+    void loadFluidPage();
+    void loadProppantPage();
+    void loadThermalPage();
+    void loadSolutionPage();
+    // Reloads the whole form from the model without writing back, then
+    // refreshes the eight tables.
+    void resetGui();
+    // Writes every value of the form into the model, as shown (pressures of
+    // the fluid page in Pa in SI units); nothing while the form is loading.
+    // A line edit that holds no number gives 0.
+    void updateModelData();
+    // The model's conductivity curves, reconnected to their slot.
+    void populateConductivityCurveCombo();
+    // Bounds the six sub-lattice extent boxes by the model's size.
+    void setSubGridExtentLimits();
+    // Appends every borehole of another project file to the model and the
+    // borehole table; the rest of that file is dropped. Unreadable files,
+    // other versions and failed tables are reported and change nothing.
+    void importBoreholes(const QString& fileName);
+
+signals:
+    void setChanged();
+    void createPerfTunnelResolution();
+    void buildSimulationSequence();
+    void allowApertureChangeCbxToggled(bool on);
+    void permFunctionStressChkToggled(bool on);
+
+public slots:
+    // A record of the model was changed elsewhere (a table, a dialog).
+    void guiChanged() { emit setChanged(); }
+    void valueChanged(double);
+    void valueChanged(const QString&);
+    void valueChanged(bool);
+    void onCalibrationModeChanged(bool on);
+    void onEnableSimulationVariables(bool on);
+    void loadLabels(bool fieldUnits);
+    void on_fluidTimeStepFactorChanged(const double& factor);
+    void onUpdateHFPage();
+    void onUpdateJointPage();
+    void onUpdateSeamPage();
+    void onUpdateHistoryPage();
+    void onUpdateResolutionSpecPage();
+    // After a resource table changed: refill the combo boxes and keep the
+    // current names; a deleted rock material or conductivity curve is
+    // replaced by the first entry with a warning.
+    void populateFluidPropComboBoxes();
+    void refreshRockMaterials();
+    void refreshConductivityCurves();
+
+    // Values set outside the form (the kernel during a batch step's
+    // pre-process, the start-simulation dialog): shown, and the solver
+    // settings stored in the model at once.
+    void onUpdateFluidTimeStepFactor(const double& factor);
+    void onUpdateFluidMaxTimeStep(double value);
+    void onUpdateAdvectionTimeStepFactor(double value);
+    void onUpdateImplicitConvergenceFactor(double value);
+    void onUpdateSimpPressureDropRelaxFact(double value);
+    void onUpdateSimplifiedRelaxationFactor(double value);
+    // Truncated toward zero.
+    void onUpdateSimplifiedMaxNoMechSteps(double value);
+    void onUpdateThermalTimeStepFactor(int factor);
+    void onUpdateHistorySamplingInterval(int cycles);
+    // Shown only.
+    void onUpdateEventMinMag(double value);
+    void onUpdateActivateSink(bool on);
+    void onUpdateActivateMultistep(bool on);
+    void onUpdateActivateMicroseismicity(bool active);
+    // The block-model import's reference point and model size (length,
+    // width, height); the widgets report the change.
+    void setGeometry(const DVect3& referencePoint, const DVect3& size);
+
+    // Connected by name by the set-up.
+    void on_springModelCb_currentIndexChanged(const QString& name);
+    void on_rockMaterialCb_currentIndexChanged(const QString& name);
+    void on_useFieldUnitsChk_toggled(bool fieldUnits);
+    void on_stressRollerFarFieldBoundCkb_toggled(bool on);
+    void on_calibBendingTestChkBox_toggled(bool on);
+    void on_resolutionSpecAddBt_clicked();
+    void on_resolutionSpecDeleteBt_clicked();
+    void on_resolutionSpecCloneBt_clicked();
+    void on_resolutionAddPerfTunnelResBt_clicked();
+    // Only on the features tab: the joint-set page (0) or the seam page (1).
+    void on_featureAddBt_clicked();
+    void on_featureDeleteBt_clicked();
+    void on_featureCloneBt_clicked();
+    void on_depletionAddBt_clicked();
+    void on_depletionDeleteBt_clicked();
+    void on_depletionCloneBt_clicked();
+    void on_propImportConductivityVsStressTableBt_clicked();
+    void on_propImportVelVsConcentrationTableBt_clicked();
+    void on_propEraseConductivityVsStressTableBt_clicked();
+    void on_propEraseVelVsConcentrationTableBt_clicked();
+    void on_addWellTrajectoryBt_clicked();
+    void on_deleteWellTrajectoryBt_clicked();
+    void on_cloneWellTrajectoryBt_clicked();
+    // Only on the hydraulic-fracturing tab; the initial-cracks button
+    // follows whether boreholes exist.
+    void on_clusterAddBt_clicked();
+    void on_clusterDeleteBt_clicked();
+    void on_clusterCloneBt_clicked();
+    void on_clusterImportBt_clicked();
+    void on_simSequenceAddBt_clicked();
+    void on_simSequenceDeleteBt_clicked();
+    void on_simSequenceCloneBt_clicked();
+    void on_simSequenceUpBt_clicked();
+    void on_simSequenceDownBt_clicked();
+    void on_historyAddBt_clicked();
+    void on_historyDeleteBt_clicked();
+    void on_historyCloneBt_clicked();
+    void on_tabWidgetFeatures_currentChanged(int index);
+    void on_baseFluidPropCb_currentIndexChanged(const QString& name);
+    void on_fluidResolutionDsb_valueChanged(double value);
+    void on_presGradFractureChk_toggled(bool on);
+    void on_presGradMatrixChk_toggled(bool on);
+    void on_gradientPressureChk_toggled(bool on);
+    void on_propEffectSlurryViscActiveChk_toggled(bool on);
+    void on_permFunctionStressChk_toggled(bool on);
+    void on_permFunctionConductivityCurveNameCb_currentIndexChanged(const QString& name);
+    void on_rockTempGradientChk_toggled(bool on);
+    void on_fluidGradientTempChk_toggled(bool on);
+    void on_thermalBCNCb_toggled(bool on);
+    void on_thermalBCSCb_toggled(bool on);
+    void on_thermalBCECb_toggled(bool on);
+    void on_thermalBCWCb_toggled(bool on);
+    void on_thermalBCUCb_toggled(bool on);
+    void on_thermalBCDCb_toggled(bool on);
+    void on_sinkActiveChk_toggled(bool on);
+    void on_sinkConstPressureRb_toggled(bool on);
+    void on_simSequenceBatchBt_clicked();
+    void on_histSaUseThisApertureCapChk_toggled(bool on);
+    void on_solutionSubstepActiveChk_toggled(bool on);
+    void on_fjModelActiveChk_toggled(bool on);
+    void on_solutionFluidFlowRb_toggled(bool on);
+    void on_solutionMatrixFlowRb_toggled(bool on);
+    void on_solutionCarterLeakoffRb_toggled(bool on);
+    void on_simpUseYoungMinValChk_toggled(bool on);
+    void on_allowApertureChangeCbx_toggled(bool on);
+    void on_doNotApplyCapRb_toggled(bool on);
+    void on_fixedApertureCapRb_toggled(bool on);
+    void on_clusterAverageApertureFactorRb_toggled(bool on);
+    void on_noPressureDropRb_toggled(bool on);
+    void on_solutionThermalRb_toggled(bool on);
+    void on_subGridActiveChk_toggled(bool on);
+    void on_accumDeterministicInteger64Bt_toggled(bool on);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // True while no lattice model exists (no kernel, or no model built).
+    static bool noLatticeModel();
+    // Whether the form shows oil-field units.
+    bool fieldUnits() const { return ui.useFieldUnitsChk->isChecked(); }
+    void setValidator(QLineEdit* edit, QDoubleValidator*& member, double bottom, double top, int decimals);
+    // Double click to the controller's editRow, set-up, first fill.
+    template <class Item> void bindTable(QTableView* view, Item* item);
+    void setModelEnabledStates();
+    void writeRockPage();
+    void writeFluidPage();
+    void writeProppantPage();
+    void writeThermalPage();
+    void writeHistoryValues();
+    void writeSolutionPage();
+    // member = the line edit's number when its validator accepts the text;
+    // otherwise a warning, the focus on the field, and member kept.
+    void storeChecked(QLineEdit* edit, const QString& title, const QString& field, double& member);
+    // A warning for each axis whose bottom is not below its top.
+    void checkSubLatticeExtent();
+    // Sets a spin box from the model; a value outside its range is noted
+    // for reportOutOfRange instead of being clamped silently.
+    template <class Box> void showValue(Box* box, double value);
+    // One warning naming every noted field, after a load.
+    void reportOutOfRange();
+    // Constant pressure or pressure gradient, in the form's units.
+    void setSinkPressureLabel(bool constant, bool fieldUnits);
+    // The constant pressure and the gradient widgets follow the two
+    // pressure-initialisation targets.
+    void setPressureInitialisationEnabled();
+    // The value in exponent format with 6 digits after the point, and in the
+    // model at once.
+    void showAndStore(QLineEdit* edit, double morvellattice::ModelData::*member, double value);
+    // After a refill: name selected again, or, when it is gone, the first
+    // entry stored through store and the warning deleted (%1 the name).
+    void reselect(QComboBox* box, const QString& name, void (HfGui::*store)(const QString&), const QString& deleted);
+    // The joint-set or seam controller of the current features page, while
+    // the features tab is shown; null otherwise.
+    GuiItem* currentFeatureController() const;
+    // The borehole controller while the hydraulic-fracturing tab is shown.
+    GuiItem* boreholeControllerOnItsTab() const;
+
+    morvellattice::ModelData* model_;
+    SeamGuiItem* seamItem_ = nullptr;
+    JointsetGuiItem* jointSetItem_ = nullptr;
+    HistoryGuiItem* historyItem_ = nullptr;
+    HfBoreholeGuiItem* boreholeItem_ = nullptr;
+    ResolutionSpecGuiItem* resolutionItem_ = nullptr;
+    DepletionSpecGuiItem* depletionItem_ = nullptr;
+    SimSequenceItem* simSequenceItem_ = nullptr;
+    EditWellGeometryItem* wellGeometryItem_ = nullptr;
+    QDoubleValidator* referenceYoungModulusValidator_ = nullptr;
+    QDoubleValidator* maxFluidTimeStepValidator_ = nullptr;
+    QDoubleValidator* advectionTimeStepFactorValidator_ = nullptr;
+    QDoubleValidator* pressureDropRelaxFactValidator_ = nullptr;
+    std::vector<std::pair<QDoubleValidator**, QLineEdit*>> accumulatorValidators_;
+    QDoubleValidator* accumAvePipeLenValidator_ = nullptr;
+    QDoubleValidator* accumUnbalFlowRateValidator_ = nullptr;
+    QDoubleValidator* accumMaxFlowRateValidator_ = nullptr;
+    QDoubleValidator* accumFlowRateValidator_ = nullptr;
+    QDoubleValidator* accumPropConcIncValidator_ = nullptr;
+    QDoubleValidator* accumNodalForcesValidator_ = nullptr;
+    QDoubleValidator* accumMomentValidator_ = nullptr;
+    bool loading_ = false;
+    QStringList outOfRange_; // fields a load could not show
+    QDoubleValidator* particleSizeValidator_ = nullptr;
+    QDoubleValidator* lengthValidator_ = nullptr;
+    QDoubleValidator* widthValidator_ = nullptr;
+    QDoubleValidator* heightValidator_ = nullptr;
+    QDoubleValidator* calibVelocityValidator_ = nullptr;
+    QDoubleValidator* sigma1Validator_ = nullptr;
+    QDoubleValidator* sigma2Validator_ = nullptr;
+    QDoubleValidator* sigma3Validator_ = nullptr;
+    QDoubleValidator* minStressRefValidator_ = nullptr;
+    QDoubleValidator* implicitConvergenceValidator_ = nullptr;
+};
+
+// The program's one form; null until the project page has created it.
+extern HfGui* hfGuiInstance;
