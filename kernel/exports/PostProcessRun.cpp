@@ -124,20 +124,15 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
         produce(timed(e.suffix), QLatin1String(e.suffix), [&](const QString& f) { e.write(kernel, f, {p}, flag); });
     };
     auto notInSplitRun = [&](const char* warningText, const char* what) {
-        session_.warning(QLatin1String(warningText));
+        if (ranks.writer()) session_.warning(QLatin1String(warningText));
         files.failed(
             QStringLiteral("the %1 is not available in a run spread over several processes").arg(QLatin1String(what)));
     };
 
     if (p.outputMicrocracks) {
-        if (distributed) {
-            notInSplitRun("MPI code has not implemented Microcrack export\n", "microcrack file");
-        } else {
-            inform(QStringLiteral("Creating microcrack result file\n"));
-            produce(timed("_mc.csv"), QStringLiteral("_mc.csv"), [&](const QString& f) {
-                MicrocrackTableExport(kernel, microcrackTableSettings(p)).write(f, &cancel);
-            });
-        }
+        inform(QStringLiteral("Creating microcrack result file\n"));
+        produce(timed("_mc.csv"), QStringLiteral("_mc.csv"),
+                [&](const QString& f) { MicrocrackTableExport(kernel, microcrackTableSettings(p)).write(f, &cancel); });
     }
     if (p.outputMcUsingGrid) {
         if (distributed) {
@@ -202,13 +197,9 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
         produceTable(t.kind, &cancel);
     }
     if (p.outputMicroseismicity) {
-        if (distributed) {
-            notInSplitRun("MPI code has not implemented microseismicity data export\n", "microseismicity file");
-        } else {
-            inform(QStringLiteral("Creating microseismicity result file\n"));
-            bool never = false;
-            produceTable(ResultKind::Microseismicity, &never);
-        }
+        inform(QStringLiteral("Creating microseismicity result file\n"));
+        bool never = false;
+        produceTable(ResultKind::Microseismicity, &never);
     }
     if (p.outputJointNormalDisplacement) {
         inform(QStringLiteral("Creating Joint Normal Displacement result file\n"));
@@ -233,31 +224,27 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
         inform(QStringLiteral("Creating history result files\n"));
         produceTable(ResultKind::History, &cancel);
     }
-    if (distributed) {
-        session_.warning(
-            QStringLiteral("MPI code has not implemented pressure, fracture area and injection  peak histories"));
-    } else {
-        const struct {
-            int kind;
-            const char* label;
-            const char* suffix;
-        } peaks[] = {
-            {History::ClusterPressure, "cluster peak pressure", PostProcess::peakPressFilename()},
-            {History::FractureArea, "cluster fracture area", PostProcess::maxFratureAreaFilename()},
-            {History::ClusterFlowRate, "cluster peak injection rate", PostProcess::maxInjectionRateFilename()},
-        };
-        for (const auto& k : peaks) {
-            // always written, not asked for: a kind the model does not sample is warned about only
-            bool defined = false;
-            for (const History& h : session_.data()->histories)
-                defined = defined || h.type == k.kind;
-            if (!defined) {
-                PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), QString());
-                continue;
-            }
-            produce(base + QLatin1String(k.suffix), QLatin1String(k.suffix),
-                    [&](const QString& f) { PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), f); });
+    // the peak files, in a split run from the histories rank 0 reduced
+    const struct {
+        int kind;
+        const char* label;
+        const char* suffix;
+    } peaks[] = {
+        {History::ClusterPressure, "cluster peak pressure", PostProcess::peakPressFilename()},
+        {History::FractureArea, "cluster fracture area", PostProcess::maxFratureAreaFilename()},
+        {History::ClusterFlowRate, "cluster peak injection rate", PostProcess::maxInjectionRateFilename()},
+    };
+    for (const auto& k : peaks) {
+        // always written, not asked for: a kind the model does not sample is warned about only
+        bool defined = false;
+        for (const History& h : session_.data()->histories)
+            defined = defined || h.type == k.kind;
+        if (!defined) {
+            PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), QString());
+            continue;
         }
+        produce(base + QLatin1String(k.suffix), QLatin1String(k.suffix),
+                [&](const QString& f) { PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), f); });
     }
     if (speaks) kernel.output()->waitNotice(QString());
     ranks.barrier();
