@@ -28,22 +28,9 @@ using ranktest::worldSize;
 
 namespace {
 
-struct RanksModel : exporttest::ExportModel {
+struct RanksModel : exporttest::PostProcessModel {
     static constexpr int eventsPerKind = 6;
 
-    RanksModel() {
-        for (History::HistType kind : {History::ClusterPressure, History::FractureArea, History::ClusterFlowRate}) {
-            History h;
-            h.type = kind;
-            h.clusterIndex = QStringLiteral("1-1-1");
-            model.histories.push_back(h);
-        }
-    }
-    void run() {
-        kernel->setModelData(&model);
-        kernel->setHistSamplingInterval(1);
-        ASSERT_EQ(QString(), kernel->run(&model, mechanical(2e-4), {}));
-    }
     // Events spread along x over the box, their times falling with their
     // index, two slip events at one time (told apart by their ids).
     void addEvents() {
