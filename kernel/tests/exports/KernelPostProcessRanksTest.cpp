@@ -3,7 +3,8 @@
 // places across the model box, which is cut into slabs along x, one per
 // rank. Rank 0 writes the microseismicity file with each event once (sent by
 // the process whose slab holds its centre), each kind by time, and the
-// batch step's post-processing files with the rows one process writes and
+// batch step's post-processing files (a generated export grid and the
+// cracks mapped onto it among them) with the rows one process writes and
 // the same peak files; a stop or a refusal on one rank ends the export on
 // every rank and leaves the earlier file.
 
@@ -134,6 +135,12 @@ TEST(PostProcessRanks, stepFilesOfASplitRunMatchOneProcess) {
     asked.outputMicrocracks = true;
     asked.outputPressure = true;
     asked.outputMicroseismicity = true;
+    asked.outputMcUsingGrid = true;
+    asked.outputMcGridGenerate = true;
+    asked.outputMcGridEdge = 0.5;
+    asked.outputMcIncludeNaturalFractures = true; // the broken joint springs count in the cells
+    asked.outputMcIncludeOpenFractures = true;
+    asked.outputMcGridExtent = DCube(m.global()->extentMin(), m.global()->extentMax());
     const QString one = m.path("one"), split = m.path("split");
     PostProcessBatch alone;
     EXPECT_TRUE(m.kernel->postProcessExecute(asked, one, "case.xml", &alone))
@@ -165,8 +172,9 @@ TEST(PostProcessRanks, stepFilesOfASplitRunMatchOneProcess) {
     QStringList names;
     for (const QString& f : alone.writtenFiles())
         names << QFileInfo(f).fileName();
-    EXPECT_EQ(QStringList({"case_" + t + "_mc.csv", "case_" + t + "_pres.csv", "case_" + t + "_mseis.csv",
-                           "case_peakPress.csv", "case_fracArea.csv", "case_peakInjRate.csv"}),
+    EXPECT_EQ(QStringList({"case_" + t + "_mc.csv", "case_temp-grid.cor", "case_" + t + "_mc-grid.csv",
+                           "case_" + t + "_pres.csv", "case_" + t + "_mseis.csv", "case_peakPress.csv",
+                           "case_fracArea.csv", "case_peakInjRate.csv"}),
               names);
     ASSERT_EQ(alone.writtenFiles().size(), batch.writtenFiles().size());
     for (const QString& name : names) {
