@@ -40,7 +40,7 @@ public:
     int64_t sum(int64_t mine) const;
     // Rank 0's value on every rank.
     int64_t fromRankZero(int64_t value) const;
-    // Rank 0's bytes on every rank (in pieces of at most 1 GiB).
+    // Rank 0's bytes on every rank, broadcast 1 GiB at a time at most.
     QByteArray fromRankZero(const QByteArray& bytes) const;
     void barrier() const;
     // True when this rank owns the point (m): its box holds it, or no box
