@@ -3,19 +3,23 @@
 // nodes of every borehole, then the lattice's cluster table). Both read the
 // model through its read interfaces, write in the model's unit system
 // (the interfaces convert) and go through QSaveFile: a failed write leaves
-// the earlier file as it was. A run spread over several processes holds
-// each process's events and clusters apart, and neither export gathers
-// them yet: all processes refuse it together.
+// the earlier file as it was. In a run spread over several processes each
+// process sends the event rows of the events whose centre lies in its box
+// and rank 0 writes them, each kind by time and position id; the cluster
+// export is refused there by all processes together, as each holds only
+// its own clusters.
 
 #include "exports/AcousticEmissionExport.h"
 
 #include "exports/ExportFile.h"
 #include "exports/LayerLabels.h"
+#include "exports/RankGather.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/IMPIDomain.h"
 #include "cycle/LatticeInterface.h"
+#include "events/AE.h"
 #include "events/AESlipJoint.h"
 #include "events/AETensionEvent.h"
 #include "fluid/Clust.h"
@@ -26,6 +30,11 @@
 
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace morvellattice {
 
@@ -49,26 +58,55 @@ void writeFixed3(QTextStream& out, const DVect3& p) {
         << QString::number(p.z(), 'f', 3);
 }
 
+const char* const header = "X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitude, Labels\n";
+
+// A key that orders as the time does (every double, NaN after +inf) and is
+// never negative.
+int64_t timeKey(double t) {
+    uint64_t u = 0;
+    std::memcpy(&u, &t, sizeof u);
+    u = (u >> 63) ? ~u : (u | (uint64_t(1) << 63));
+    return static_cast<int64_t>(u >> 1);
+}
+
+// The gathered rows of one event kind by time, then position id, then as
+// gathered (no row is dropped: each event came from its one owner). The
+// number of rows, or -1 for a block cut short inside a row.
+int64_t writeByTime(QTextStream& out, const QByteArray& block) {
+    struct Row {
+        int64_t time, id;
+        QByteArray text;
+    };
+    std::vector<Row> rows;
+    const bool whole = RankGather::readRows(block, [&](int64_t time, int64_t id, const QByteArray& text) {
+        rows.push_back({time, id, text});
+    });
+    if (!whole) return -1;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.time != b.time ? a.time < b.time : a.id < b.id; });
+    for (const Row& r : rows)
+        out << QString::fromUtf8(r.text);
+    return static_cast<int64_t>(rows.size());
+}
+
 } // namespace
 
 void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordinates, bool* cancel) const {
     const QString title = QStringLiteral("Export Microseismicity data");
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
     session_.begun(file.fileName());
-    if (refusedInSplitRun(session_, title, "microseismicity")) return;
+    const RankGather ranks(session_.domain());
     QString message;
     if (!session_.check(title, &file, message)) return;
     const IGlobal* model = session_.model();
     const ILattice* lattice = const_cast<IGlobal*>(model)->getLattice();
-    if (!model->isModelReady()) {
+    if (ranks.anyRank(!model->isModelReady())) {
         // the earlier file stays: nothing of this model can be read now
         file.cancelWriting();
         session_.failed(QStringLiteral("the model is being rebuilt: '%1' was not written").arg(file.fileName()));
         return;
     }
     const bool field = session_.fieldUnits();
-    QTextStream out(&file);
-    out << "X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitude, Labels\n";
     const int slips = lattice->slipEventCount();
     const int tensions = lattice->tensionEventCount();
     session_.status(QStringLiteral("Start exporting microseismicity events..."), 0);
@@ -98,30 +136,88 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
         model->toModelCoordinates(p, session_.data(), globalCoordinates);
         return p;
     };
-    QString layer;
-    for (int i = 0; i < slips && stopped.isEmpty(); ++i) {
-        if (!goOn(i, i)) break;
-        const IAE* e = lattice->slipEvent(i);
-        if (!e) continue;
-        writeFixed3(out, place(*e, layer));
-        out << ',' << layer << ',' << e->time() << ",Split Joint," << e->getMoment() << ',' << e->getValue() << ','
-            << e->magnitude() << ',' << csvQuoted(e->getDescription()) << '\n';
+    auto slipRow = [&](const IAE& e, QTextStream& row) {
+        QString layer;
+        writeFixed3(row, place(e, layer));
+        row << ',' << layer << ',' << e.time() << ",Split Joint," << e.getMoment() << ',' << e.getValue() << ','
+            << e.magnitude() << ',' << csvQuoted(e.getDescription()) << '\n';
+    };
+    auto tensionRow = [&](const IAE& e, QTextStream& row) {
+        QString layer;
+        const DVect3 p = place(e, layer);
+        row << p.x() << ',' << p.y() << ',' << p.z() << ',' << layer << ',' << e.time() << ",Broken spring,"
+            << e.getMoment() << ',' << e.getValue() << ',' << e.magnitude() << '\n';
+    };
+
+    QTextStream out(&file);
+    int64_t written = slips + tensions;
+    if (!ranks.split()) {
+        out << header;
+        for (int i = 0; i < slips && stopped.isEmpty(); ++i) {
+            if (!goOn(i, i)) break;
+            if (const IAE* e = lattice->slipEvent(i)) slipRow(*e, out);
+        }
+        if (stopped.isEmpty()) session_.status(QStringLiteral("Exporting broken spring events"), slips);
+        for (int j = 0; j < tensions && stopped.isEmpty(); ++j) {
+            if (!goOn(j, slips + j)) break;
+            if (const IAE* e = lattice->tensionEvent(j)) tensionRow(*e, out);
+        }
+        if (stopped.isEmpty()) out << '\n';
+    } else {
+        // Every process sends the rows of the events whose centre it owns;
+        // rank 0 writes the slip rows, then the tension rows, each by time
+        // and position id.
+        QByteArray slipBlock, tensionBlock;
+        auto send = [&](const IAE& e, QByteArray& block, bool slip) {
+            if (!ranks.ownsPoint(e.getPosition(false))) return;
+            QString text;
+            QTextStream row(&text);
+            if (slip)
+                slipRow(e, row);
+            else
+                tensionRow(e, row);
+            row.flush();
+            const auto* known = dynamic_cast<const AE*>(&e);
+            RankGather::appendRow(block, timeKey(e.time()), known ? known->id_ : -1, text.toUtf8());
+        };
+        for (int i = 0; i < slips && stopped.isEmpty(); ++i) {
+            if (!goOn(i, i)) break;
+            if (const IAE* e = lattice->slipEvent(i)) send(*e, slipBlock, true);
+        }
+        if (stopped.isEmpty()) session_.status(QStringLiteral("Exporting broken spring events"), slips);
+        for (int j = 0; j < tensions && stopped.isEmpty(); ++j) {
+            if (!goOn(j, slips + j)) break;
+            if (const IAE* e = lattice->tensionEvent(j)) send(*e, tensionBlock, false);
+        }
+        // a stop on one process stops the export on all: the earlier file stays
+        if (ranks.anyRank(!stopped.isEmpty())) {
+            file.cancelWriting();
+            session_.failed(stopped.isEmpty() ? QStringLiteral("the export stopped on another process") : stopped);
+            return;
+        }
+        const QByteArray slipRows = ranks.toRankZero(slipBlock);
+        const QByteArray tensionRows = ranks.toRankZero(tensionBlock);
+        if (ranks.writer()) {
+            out << header;
+            const int64_t rows = writeByTime(out, slipRows) + writeByTime(out, tensionRows);
+            written = rows < 0 ? -1 : rows;
+            if (written >= 0) out << '\n';
+        }
+        written = ranks.fromRankZero(written);
+        if (written < 0) {
+            file.cancelWriting();
+            const QString why = QStringLiteral("the events gathered from the processes were cut short");
+            if (ranks.writer()) session_.warning(title + QStringLiteral(". ") + why);
+            session_.failed(why);
+            return;
+        }
     }
-    if (stopped.isEmpty()) session_.status(QStringLiteral("Exporting broken spring events"), slips);
-    for (int j = 0; j < tensions && stopped.isEmpty(); ++j) {
-        if (!goOn(j, slips + j)) break;
-        const IAE* e = lattice->tensionEvent(j);
-        if (!e) continue;
-        const DVect3 p = place(*e, layer);
-        out << p.x() << ',' << p.y() << ',' << p.z() << ',' << layer << ',' << e->time() << ",Broken spring,"
-            << e->getMoment() << ',' << e->getValue() << ',' << e->magnitude() << '\n';
-    }
-    if (stopped.isEmpty()) out << '\n';
     // what was written before a stop is kept, as the one asking for it stopped it
     QString error;
-    if (!commitExport(out, file, error)) {
-        session_.warning(title + QStringLiteral(". ") + error);
-        session_.failed(error);
+    const bool committed = !ranks.writer() || commitExport(out, file, error);
+    if (ranks.anyRank(!committed)) {
+        if (ranks.writer()) session_.warning(title + QStringLiteral(". ") + error);
+        session_.failed(ranks.writer() ? error : QStringLiteral("the file was not written on the first process"));
         return;
     }
     if (!stopped.isEmpty()) {
@@ -129,9 +225,8 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
         return;
     }
     session_.written();
-    session_.status(
-        QStringLiteral("Finished exporting microseismicity events. %1 records exported.").arg(slips + tensions),
-        slips + tensions);
+    session_.status(QStringLiteral("Finished exporting microseismicity events. %1 records exported.").arg(written),
+                    static_cast<int>(written));
 }
 
 void AcousticEmissionExport::writeClusters(const char* fileName) const {

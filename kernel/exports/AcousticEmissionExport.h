@@ -15,8 +15,12 @@
 // injection rate, proppant concentration), when the model has flow
 // boreholes; then "Lattice clusters:" with the clusters' own table.
 //
-// Both are refused in a run spread over several processes, whose
-// processes hold their own events and clusters.
+// In a run spread over several processes every process takes part in the
+// event export: the events whose centre lies in a process's box are that
+// process's rows, and rank 0 writes the slip rows, then the tension rows,
+// each ordered by event time and position id (one process keeps the
+// lattice's event order). The cluster export is refused there, as each
+// process holds only its own clusters.
 
 #include "exports/ExportSession.h"
 

@@ -1,16 +1,16 @@
 // The peak-value files of a batch step (the largest value each cluster
 // history of one kind reached, HistoryTable.h) and the collection of the
-// peak files of a post-processing folder for the parametric results. Peak
-// files are made in single-process runs only: a split run's processes hold
-// the histories of their own clusters.
+// peak files of a post-processing folder for the parametric results. In a
+// split run rank 0, which holds the histories reduced over all processes,
+// writes the peak files.
 
 #include "exports/PeakValueFiles.h"
 
 #include "exports/ExportFile.h"
 #include "exports/HistoryTable.h"
+#include "exports/RankGather.h"
 
 #include "core/IGlobal.h"
-#include "core/IMPIDomain.h"
 #include "cycle/LatticeInterface.h"
 #include "history/IHistoryContainer.h"
 #include "model/History.h"
@@ -30,13 +30,11 @@ void PeakValueFiles::write(int kind, const QString& label, const QString& fileNa
     const QString prefix = QStringLiteral("Unable to create post-process file to calculate %1. ").arg(label);
     const IGlobal* model = session_.model();
     const ModelData* data = session_.data();
-    if (!data || !model) {
+    // In a split run rank 0 holds the records reduced over all processes
+    // and alone writes; every process gets the same answer.
+    const RankGather ranks(session_.domain());
+    if (ranks.anyRank(!data || !model)) {
         session_.failed(QStringLiteral("there is no model"));
-        return;
-    }
-    const morvelxd::IMPIDomain* domain = session_.domain();
-    if (domain && domain->isInitialized()) {
-        session_.failed(QStringLiteral("peak values are not available in a run spread over several processes"));
         return;
     }
     QStringList labels;
@@ -47,41 +45,40 @@ void PeakValueFiles::write(int kind, const QString& label, const QString& fileNa
         labels << h.label(data, DVect3(0.0, 0.0, 0.0), false);
         columns.push_back(static_cast<int>(k) + 1);
     }
-    if (columns.empty()) {
-        const QString why = prefix + QStringLiteral("You must add a history record(s) on 'History' tab.\n");
-        session_.warning(why);
-        session_.failed(why);
-        return;
-    }
     IHistoryContainer* records = const_cast<IGlobal*>(model)->getHistories();
     const int width = static_cast<int>(data->histories.size()) + 1;
-    if (records && records->numRecords() > 0 && records->numPerRecord() != width) {
-        const QString why = prefix + QStringLiteral("The history definitions changed after the run: %1 histories "
-                                                    "defined, %2 recorded. '%3' was not written.")
-                                         .arg(width - 1)
-                                         .arg(records->numPerRecord() - 1)
-                                         .arg(fileName);
-        session_.warning(why);
-        session_.failed(why);
-        return;
+    QString refusal;
+    if (columns.empty())
+        refusal = prefix + QStringLiteral("You must add a history record(s) on 'History' tab.\n");
+    else if (ranks.writer() && records && records->numRecords() > 0 && records->numPerRecord() != width)
+        refusal = prefix + QStringLiteral("The history definitions changed after the run: %1 histories "
+                                          "defined, %2 recorded. '%3' was not written.")
+                               .arg(width - 1)
+                               .arg(records->numPerRecord() - 1)
+                               .arg(fileName);
+    QString why;
+    if (refusal.isEmpty() && ranks.writer()) {
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            why = prefix + QStringLiteral("Failed to open file %1. Error %2").arg(fileName, file.errorString());
+        } else {
+            QTextStream out(&file);
+            if (records && records->numRecords() > 0)
+                writePeakValues(out, *records, width, labels, columns, kind, data->useFieldUnits);
+            else
+                out << labels.join(QLatin1Char(',')) << '\n';
+            QString error;
+            if (!commitExport(out, file, error)) why = prefix + error;
+        }
+    } else {
+        why = refusal;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        const QString why =
-            prefix + QStringLiteral("Failed to open file %1. Error %2").arg(fileName, file.errorString());
-        session_.warning(why);
+    if (ranks.anyRank(!why.isEmpty())) {
+        if (why.isEmpty())
+            why = prefix + QStringLiteral("'%1' was not written on the first process").arg(fileName);
+        else if (ranks.writer())
+            session_.warning(why);
         session_.failed(why);
-        return;
-    }
-    QTextStream out(&file);
-    if (records && records->numRecords() > 0)
-        writePeakValues(out, *records, width, labels, columns, kind, data->useFieldUnits);
-    else
-        out << labels.join(QLatin1Char(',')) << '\n';
-    QString error;
-    if (!commitExport(out, file, error)) {
-        session_.warning(prefix + error);
-        session_.failed(error);
         return;
     }
     session_.written();

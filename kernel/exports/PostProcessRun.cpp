@@ -31,6 +31,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace morvellattice {
@@ -51,6 +53,31 @@ QString extensionOf(const QString& name) {
     return dot > 0 ? name.mid(dot) : QString();
 }
 
+// Export-grid cells as bytes (centroid, then indices, per cell) and back.
+QByteArray cellBytes(const Kernel::ExportGridCells& cells) {
+    QByteArray bytes;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const double c[3] = {cells[i].first.x(), cells[i].first.y(), cells[i].first.z()};
+        const int32_t ijk[3] = {cells[i].second.x(), cells[i].second.y(), cells[i].second.z()};
+        bytes.append(reinterpret_cast<const char*>(c), sizeof c);
+        bytes.append(reinterpret_cast<const char*>(ijk), sizeof ijk);
+    }
+    return bytes;
+}
+
+Kernel::ExportGridCells cellsFrom(const QByteArray& bytes) {
+    Kernel::ExportGridCells cells;
+    constexpr int cell = 3 * sizeof(double) + 3 * sizeof(int32_t);
+    for (int at = 0; at + cell <= bytes.size(); at += cell) {
+        double c[3];
+        int32_t ijk[3];
+        std::memcpy(c, bytes.constData() + at, sizeof c);
+        std::memcpy(ijk, bytes.constData() + at + sizeof c, sizeof ijk);
+        cells.push_back(qMakePair(DVect3(c[0], c[1], c[2]), IVect3(ijk[0], ijk[1], ijk[2])));
+    }
+    return cells;
+}
+
 } // namespace
 
 bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const QString& name,
@@ -63,7 +90,6 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
         return false;
     }
     const morvelxd::IMPIDomain* domain = session_.domain();
-    const bool distributed = domain && domain->isInitialized();
     const RankGather ranks(domain);
     const QString dir = PostProcessBatch::folderPath(folder);
     const QString base = PostProcessBatch::basePath(folder, name);
@@ -123,67 +149,65 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
         const ResultExport& e = resultExport(kind);
         produce(timed(e.suffix), QLatin1String(e.suffix), [&](const QString& f) { e.write(kernel, f, {p}, flag); });
     };
-    auto notInSplitRun = [&](const char* warningText, const char* what) {
-        session_.warning(QLatin1String(warningText));
-        files.failed(
-            QStringLiteral("the %1 is not available in a run spread over several processes").arg(QLatin1String(what)));
-    };
 
     if (p.outputMicrocracks) {
-        if (distributed) {
-            notInSplitRun("MPI code has not implemented Microcrack export\n", "microcrack file");
-        } else {
-            inform(QStringLiteral("Creating microcrack result file\n"));
-            produce(timed("_mc.csv"), QStringLiteral("_mc.csv"), [&](const QString& f) {
-                MicrocrackTableExport(kernel, microcrackTableSettings(p)).write(f, &cancel);
-            });
-        }
+        inform(QStringLiteral("Creating microcrack result file\n"));
+        produce(timed("_mc.csv"), QStringLiteral("_mc.csv"),
+                [&](const QString& f) { MicrocrackTableExport(kernel, microcrackTableSettings(p)).write(f, &cancel); });
     }
     if (p.outputMcUsingGrid) {
-        if (distributed) {
-            notInSplitRun("MPI code has not implemented Microcrack export\n", "microcrack grid file");
-        } else {
-            QString grid = p.gridFileName;
-            QString gridText;
-            bool gridFailed = false, readable = true;
-            if (p.outputMcGridGenerate) {
-                const QString target = grid.isEmpty() ? base + QStringLiteral("_temp-grid.cor") : dir + grid;
-                grid = files.claim(target, grid.isEmpty() ? QStringLiteral("_temp-grid.cor") : extensionOf(grid));
-                readable = !grid.isEmpty();
-                if (readable) {
-                    inform(QStringLiteral("Generating  external grid file %1\n").arg(grid));
-                    DCube extent = p.outputMcGridExtent;
-                    gridText = GridFileWriter(kernel).write(grid, extent, gridFileSettings(p), &gridFailed);
-                    if (gridFailed || !QFileInfo(grid).isFile()) {
-                        inform(QStringLiteral("Unable o export microcracks. Grid file %1 was not created: %2\n")
-                                   .arg(grid, gridText));
-                        files.failed(QStringLiteral("the grid file '%1' was not written: %2").arg(grid, gridText));
-                        readable = false;
-                    } else {
-                        files.written(grid);
-                    }
-                }
-            } else if (grid.isEmpty()) {
-                files.failed(QStringLiteral("the microcrack grid file was not written: the step names no grid file "
-                                            "and generates none"));
-                readable = false;
-            } else {
-                grid = QDir(folder).absoluteFilePath(grid);
-            }
+        QString grid = p.gridFileName;
+        QString gridText;
+        bool gridFailed = false, readable = true;
+        if (p.outputMcGridGenerate) {
+            const QString target = grid.isEmpty() ? base + QStringLiteral("_temp-grid.cor") : dir + grid;
+            grid = files.claim(target, grid.isEmpty() ? QStringLiteral("_temp-grid.cor") : extensionOf(grid));
+            readable = !grid.isEmpty();
             if (readable) {
-                inform(gridText);
-                inform(QStringLiteral("Creating microcrack results using file %1\n").arg(grid));
-                Kernel::ExportGridCells cells;
-                if (!ExportGridReader(kernel).centroids(DVect3(0.0), 0.0, grid, false, cells, &gridFailed)) {
-                    files.failed(QStringLiteral("the microcrack grid file was not written: its grid '%1' was not "
-                                                "read: %2")
-                                     .arg(grid, kernel.exportFailure()));
+                inform(QStringLiteral("Generating  external grid file %1\n").arg(grid));
+                DCube extent = p.outputMcGridExtent;
+                // rank 0 writes the grid; every rank gets its text
+                gridText = GridFileWriter(kernel).write(grid, extent, gridFileSettings(p), &gridFailed);
+                if (ranks.anyRank(gridFailed || (ranks.writer() && !QFileInfo(grid).isFile()))) {
+                    inform(QStringLiteral("Unable o export microcracks. Grid file %1 was not created: %2\n")
+                               .arg(grid, gridText));
+                    files.failed(QStringLiteral("the grid file '%1' was not written: %2").arg(grid, gridText));
+                    readable = false;
                 } else {
-                    const ResultExport& e = resultExport(ResultKind::MicrocrackGrid);
-                    produce(timed(e.suffix), QLatin1String(e.suffix), [&](const QString& f) {
-                        e.write(kernel, f, {p, &cells}, &gridFailed);
-                    });
+                    files.written(grid);
                 }
+            }
+        } else if (grid.isEmpty()) {
+            files.failed(QStringLiteral("the microcrack grid file was not written: the step names no grid file "
+                                        "and generates none"));
+            readable = false;
+        } else {
+            grid = QDir(folder).absoluteFilePath(grid);
+        }
+        if (readable) {
+            inform(gridText);
+            inform(QStringLiteral("Creating microcrack results using file %1\n").arg(grid));
+            // rank 0 reads the grid, every rank maps its cracks onto its cells
+            Kernel::ExportGridCells cells;
+            QString unread;
+            if (ranks.writer() &&
+                !ExportGridReader(kernel).centroids(DVect3(0.0), 0.0, grid, false, cells, &gridFailed))
+                unread =
+                    kernel.exportFailure().isEmpty() ? QStringLiteral("it cannot be read") : kernel.exportFailure();
+            if (ranks.split()) {
+                if (ranks.anyRank(!unread.isEmpty()) && unread.isEmpty())
+                    unread = QStringLiteral("it was not read on the first process");
+                if (unread.isEmpty()) cells = cellsFrom(ranks.fromRankZero(cellBytes(cells)));
+            }
+            if (!unread.isEmpty()) {
+                files.failed(QStringLiteral("the microcrack grid file was not written: its grid '%1' was not "
+                                            "read: %2")
+                                 .arg(grid, unread));
+            } else {
+                const ResultExport& e = resultExport(ResultKind::MicrocrackGrid);
+                produce(timed(e.suffix), QLatin1String(e.suffix), [&](const QString& f) {
+                    e.write(kernel, f, {p, &cells}, &gridFailed);
+                });
             }
         }
     }
@@ -202,13 +226,9 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
         produceTable(t.kind, &cancel);
     }
     if (p.outputMicroseismicity) {
-        if (distributed) {
-            notInSplitRun("MPI code has not implemented microseismicity data export\n", "microseismicity file");
-        } else {
-            inform(QStringLiteral("Creating microseismicity result file\n"));
-            bool never = false;
-            produceTable(ResultKind::Microseismicity, &never);
-        }
+        inform(QStringLiteral("Creating microseismicity result file\n"));
+        bool never = false;
+        produceTable(ResultKind::Microseismicity, &never);
     }
     if (p.outputJointNormalDisplacement) {
         inform(QStringLiteral("Creating Joint Normal Displacement result file\n"));
@@ -233,31 +253,27 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
         inform(QStringLiteral("Creating history result files\n"));
         produceTable(ResultKind::History, &cancel);
     }
-    if (distributed) {
-        session_.warning(
-            QStringLiteral("MPI code has not implemented pressure, fracture area and injection  peak histories"));
-    } else {
-        const struct {
-            int kind;
-            const char* label;
-            const char* suffix;
-        } peaks[] = {
-            {History::ClusterPressure, "cluster peak pressure", PostProcess::peakPressFilename()},
-            {History::FractureArea, "cluster fracture area", PostProcess::maxFratureAreaFilename()},
-            {History::ClusterFlowRate, "cluster peak injection rate", PostProcess::maxInjectionRateFilename()},
-        };
-        for (const auto& k : peaks) {
-            // always written, not asked for: a kind the model does not sample is warned about only
-            bool defined = false;
-            for (const History& h : session_.data()->histories)
-                defined = defined || h.type == k.kind;
-            if (!defined) {
-                PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), QString());
-                continue;
-            }
-            produce(base + QLatin1String(k.suffix), QLatin1String(k.suffix),
-                    [&](const QString& f) { PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), f); });
+    // the peak files, in a split run from the histories rank 0 reduced
+    const struct {
+        int kind;
+        const char* label;
+        const char* suffix;
+    } peaks[] = {
+        {History::ClusterPressure, "cluster peak pressure", PostProcess::peakPressFilename()},
+        {History::FractureArea, "cluster fracture area", PostProcess::maxFratureAreaFilename()},
+        {History::ClusterFlowRate, "cluster peak injection rate", PostProcess::maxInjectionRateFilename()},
+    };
+    for (const auto& k : peaks) {
+        // always written, not asked for: a kind the model does not sample is warned about only
+        bool defined = false;
+        for (const History& h : session_.data()->histories)
+            defined = defined || h.type == k.kind;
+        if (!defined) {
+            PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), QString());
+            continue;
         }
+        produce(base + QLatin1String(k.suffix), QLatin1String(k.suffix),
+                [&](const QString& f) { PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), f); });
     }
     if (speaks) kernel.output()->waitNotice(QString());
     ranks.barrier();

@@ -3,7 +3,8 @@
 // written into the folder "post_process" of the batch folder (made when
 // missing), named from the step's name and the simulation time, then the
 // peak-value files of the cluster pressures, fracture areas and flow rates
-// the model samples (single process); PostProcessBatch.h gives the names.
+// the model samples; PostProcessBatch.h gives the names. In a split run
+// rank 0 writes every file (it reads the export grid and shares its cells).
 // A file that cannot be written leaves its earlier one and is the step's
 // failure; the other files are still written.
 

@@ -78,6 +78,15 @@ int64_t RankGather::fromRankZero(int64_t value) const {
     return value;
 }
 
+QByteArray RankGather::fromRankZero(const QByteArray& bytes) const {
+    if (!split()) return bytes;
+    const int64_t size = fromRankZero(int64_t(bytes.size()));
+    QByteArray out = rank_ == 0 ? bytes : QByteArray(static_cast<int>(size), '\0');
+    for (int64_t at = 0; at < size; at += pieceBytes)
+        MPI_Bcast(out.data() + at, static_cast<int>(std::min(pieceBytes, size - at)), MPI_BYTE, 0, MPI_COMM_WORLD);
+    return out;
+}
+
 void RankGather::barrier() const {
     if (split()) MPI_Barrier(MPI_COMM_WORLD);
 }

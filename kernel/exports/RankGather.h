@@ -40,6 +40,8 @@ public:
     int64_t sum(int64_t mine) const;
     // Rank 0's value on every rank.
     int64_t fromRankZero(int64_t value) const;
+    // Rank 0's bytes on every rank, broadcast 1 GiB at a time at most.
+    QByteArray fromRankZero(const QByteArray& bytes) const;
     void barrier() const;
     // True when this rank owns the point (m): its box holds it, or no box
     // does and this is rank 0. True for every point in a single process.

@@ -1,6 +1,7 @@
 // A page's plot commands, its DXF drawing with the warning dialog, the DXF
 // target's entities for every kind of primitive, and the export submenu.
 
+#include "../../tests/GoldenFile.h"
 #include "support/ModalAnswer.h"
 #include "support/QtPrinters.h"
 
@@ -27,6 +28,7 @@
 #include <QTextStream>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,7 +37,7 @@ using morvel3d::PlotPage;
 using morvel3d::RenderTarget;
 using morvel3d::RenderTargetDXF;
 
-QString golden(const char* name) { return QStringLiteral(DRAVO_GOLDEN_DIR "/") + name; }
+std::string goldenPath(const char* name) { return std::string(DRAVO_GOLDEN_DIR "/") + name; }
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -206,7 +208,7 @@ TEST(RenderTargetDXF, theDrawingTextMatchesItsGoldenFile) {
         t.setLabel("joints");
         Primitive{RenderTarget::Quads, {A, B, C, p}}.draw(&t);
     }
-    EXPECT_EQ(readAll(golden("drawing.dxf")), buffer.data());
+    EXPECT_TRUE(golden::matchesText(goldenPath("drawing.dxf"), buffer.data().toStdString()));
 }
 
 TEST(PlotPageExport, anEmptyPageWritesItsCreateClearAndSetLines) {
@@ -214,7 +216,7 @@ TEST(PlotPageExport, anEmptyPageWritesItsCreateClearAndSetLines) {
     QString text;
     QTextStream stream(&text);
     page.writeCommands(stream);
-    EXPECT_EQ(QString::fromLatin1(readAll(golden("empty-page.dat"))), text);
+    EXPECT_TRUE(golden::matchesText(goldenPath("empty-page.dat"), text.toStdString()));
 }
 
 TEST(PlotPageExport, itemsAndClipBoxesComeBetweenClearAndSet) {

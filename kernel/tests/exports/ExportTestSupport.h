@@ -1,6 +1,7 @@
 #pragma once
 // The cube with a well built by a kernel for the export tests, the status
-// texts the kernel sent, the lines of a written file, and golden files
+// texts the kernel sent, the same cube run with cluster histories for the
+// post-processing, the lines of a written file, and golden files
 // (DRAVO_WRITE_GOLDEN=1 rewrites them from the actual text).
 
 #include "../core/KernelTestSupport.h"
@@ -17,6 +18,7 @@
 #include "fluid/IFJoint.h"
 #include "fluid/IFJointContainer.h"
 #include "fluid/Pipe.h"
+#include "model/History.h"
 
 #include <QFile>
 #include <QObject>
@@ -106,6 +108,28 @@ struct ExportModel : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
 
     morvellattice::ModelData model;
     QVector<QPair<QString, int>> status;
+};
+
+// The cube with a well sampling its cluster's pressure, fracture area and
+// flow rate, after a short run; the files of a batch step's post-processing
+// under folder().
+struct PostProcessModel : ExportModel {
+    PostProcessModel() {
+        using morvellattice::History;
+        for (History::HistType kind : {History::ClusterPressure, History::FractureArea, History::ClusterFlowRate}) {
+            History h;
+            h.type = kind;
+            h.clusterIndex = QStringLiteral("1-1-1");
+            model.histories.push_back(h);
+        }
+    }
+    void run() {
+        kernel->setModelData(&model);
+        kernel->setHistSamplingInterval(1);
+        ASSERT_EQ(QString(), kernel->run(&model, mechanical(2e-4), {}));
+    }
+    QString folder() const { return dir.filePath("batch"); }
+    QString file(const QString& name) const { return folder() + "/post_process/" + name; }
 };
 
 // The first count lines of text, each with its line break.

@@ -1,7 +1,8 @@
 // The microseismicity and cluster exports on the cube with a well: the
 // event file of each unit system (golden), the file of a model without
 // events, a cancel before the first event, the frame of the positions, the
-// refusals, and the cluster file with and without flow boreholes.
+// refusals (and a domain without MPI running, which writes as one
+// process), and the cluster file with and without flow boreholes.
 
 #include "ExportTestSupport.h"
 
@@ -105,14 +106,13 @@ TEST(AcousticEmissionExport, refusalsLeaveTheEarlierFile) {
     EXPECT_TRUE(QFileInfo(m.path("taken.csv")).isDir());
     EXPECT_TRUE(m.kernel->exportFailure().startsWith("Failed to open file")) << m.kernel->exportFailure().toStdString();
 
-    // a split run holds each process's events: refused together
+    // a domain without MPI running: this process writes alone, as without a domain
     kerneltest::RankDomain rank0(0);
     m.facade().setMPIDomain(&rank0);
     m.exportEvents("split.csv");
     m.facade().setMPIDomain(nullptr);
-    EXPECT_FALSE(QFile::exists(m.path("split.csv")));
-    EXPECT_EQ(QStringLiteral("the microseismicity export is not available in a run spread over several processes"),
-              m.kernel->exportFailure());
+    EXPECT_EQ(QString(), m.kernel->exportFailure());
+    EXPECT_EQ("X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitude, Labels\n\n", m.text("split.csv"));
 }
 
 TEST(ClusterExport, boreholeBlocksThenTheLatticeClusters) {

@@ -22,16 +22,7 @@ namespace {
 using ranktest::worldRank;
 using ranktest::worldSize;
 
-// Slabs that also own the fluid elements whose centre lies in them; rank 0
-// owns those outside the box.
-class OwnedSlabs : public ranktest::SlabDomain {
-public:
-    using ranktest::SlabDomain::SlabDomain;
-    int32_t fjointOwnership(const double* p, std::vector<int32_t>*, const double*) const override {
-        const int32_t owner = processOfPoint(p);
-        return owner == getRank() || (owner < 0 && getRank() == 0) ? 1 : 0;
-    }
-};
+using ranktest::OwnedSlabs;
 
 // Slabs whose tables name no node, spring or fluid element: no row can be
 // matched to a copy from another rank, so every row is kept.

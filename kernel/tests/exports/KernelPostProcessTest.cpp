@@ -197,29 +197,7 @@ TEST(ParamResults, thePeakFilesOfTheFolder) {
     }
 }
 
-namespace {
-
-// The cube with a well sampling its cluster's pressure, fracture area and
-// flow rate, after a short run.
-struct PostProcessModel : exporttest::ExportModel {
-    PostProcessModel() {
-        for (History::HistType kind : {History::ClusterPressure, History::FractureArea, History::ClusterFlowRate}) {
-            History h;
-            h.type = kind;
-            h.clusterIndex = QStringLiteral("1-1-1");
-            model.histories.push_back(h);
-        }
-    }
-    void run() {
-        kernel->setModelData(&model);
-        kernel->setHistSamplingInterval(1);
-        ASSERT_EQ(QString(), kernel->run(&model, mechanical(2e-4), {}));
-    }
-    QString folder() const { return dir.filePath("batch"); }
-    QString file(const QString& name) const { return folder() + "/post_process/" + name; }
-};
-
-} // namespace
+using exporttest::PostProcessModel;
 
 TEST(PostProcessExecute, everySwitchOffWritesThePeakFilesBehindAWaitNotice) {
     PostProcessModel m;

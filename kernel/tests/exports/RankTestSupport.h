@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mpi.h>
+#include <vector>
 
 namespace ranktest {
 
@@ -38,6 +39,17 @@ public:
 private:
     double width_;
     int slabs_;
+};
+
+// Slabs that also own the fluid elements whose centre lies in them; rank 0
+// owns those outside the box.
+class OwnedSlabs : public SlabDomain {
+public:
+    using SlabDomain::SlabDomain;
+    int32_t fjointOwnership(const double* p, std::vector<int32_t>*, const double*) const override {
+        const int32_t owner = processOfPoint(p);
+        return owner == getRank() || (owner < 0 && getRank() == 0) ? 1 : 0;
+    }
 };
 
 } // namespace ranktest

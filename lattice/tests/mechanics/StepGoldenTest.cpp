@@ -2,8 +2,9 @@
 // against values stored from a run of the step as it was before the spring
 // constants were cached: any rearrangement of the force pass or the law of
 // motion must leave every force, moment, velocity and displacement as it
-// was. DRAVO_WRITE_GOLDEN=1 rewrites the stored values.
+// was. DRAVO_WRITE_GOLDEN=1 rewrites the stored values (common/tests/GoldenFile.h).
 
+#include "../../../common/tests/GoldenFile.h"
 #include "../core/AccumulatorScope.h"
 #include "ForceDisplacementSupport.h"
 
@@ -16,9 +17,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,27 +126,8 @@ TEST(MechanicalStepGolden, breakingCubeKeepsItsStoredForcesAndMotion) {
         SCOPED_TRACE(c.name);
         const std::string values = runCase(c);
         const std::string path = std::string(DRAVO_MECHANICS_GOLDEN_DIR) + "/" + c.name + ".txt";
-        if (std::getenv("DRAVO_WRITE_GOLDEN")) {
-            std::ofstream(path) << values;
-            continue;
-        }
-        std::ifstream in(path);
-        ASSERT_TRUE(in.good()) << path;
-        std::stringstream golden;
-        golden << in.rdbuf();
-        const std::string stored = golden.str();
         // A run in which nothing broke would not test the breakage path.
         EXPECT_EQ(values.find("broken\n"), std::string::npos);
-        std::istringstream a(values), b(stored);
-        std::string la, lb;
-        size_t line = 0, differing = 0, first = 0;
-        while (std::getline(b, lb)) {
-            ++line;
-            if (!std::getline(a, la) || la != lb) {
-                if (differing++ == 0) first = line;
-            }
-        }
-        EXPECT_TRUE(!std::getline(a, la)) << "more values than stored";
-        EXPECT_EQ(differing, 0u) << "first differing line " << first;
+        EXPECT_TRUE(golden::matchesText(path, values));
     }
 }
