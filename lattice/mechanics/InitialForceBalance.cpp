@@ -137,43 +137,122 @@ public:
     }
 
     // The sums of the springs' forces and the weights at the free axes of
-    // the law of motion.
+    // the law of motion, on the worker pool: every node sums its springs in
+    // spring order (end 1 takes -F, end 2 F), as a serial pass over the
+    // springs adds them, and the mean force is added up in spring order.
     void residual(Sums& r, InitialForceBalance::Imbalance* imbalance) const {
         const size_t n = measured_.size();
         r.reset(n);
         const SpringList& springs = lattice_.stores().springs;
-        double forceSum = 0.0;
-        int64_t forces = 0;
-        for (const SpringML* s : springs) {
-            if (!s || s->hasFlag(appliesNoForce)) continue;
-            const size_t e1 = size_t(s->end1()), e2 = size_t(s->end2());
-            if (e1 >= n || e2 >= n) lattice_.nodeAt(e1 >= n ? s->end1() : s->end2()); // raises the range error
-            const DVect3& F = s->normalForceRef();
-            r.force[e1] -= F;
-            r.force[e2] += F;
-            if (spin_) {
-                const Arms a =
-                    armsOf(*s, lattice_.nodeAt(s->end1()).pos(), lattice_.nodeAt(s->end2()).pos(), hasFacet(*s));
-                r.moment[e1] += a.arm1.cross(F);
-                r.moment[e2] += a.arm2.cross(F);
+        const size_t count = springs.size();
+        std::vector<double> magnitude(count, 0.0);
+        std::vector<int64_t> offsets(n + 1, 0);
+        const size_t block = blockFor(count);
+        std::vector<int64_t> forcesPerBlock(count / block + 1, 0);
+        auto appliesForce = [&](size_t k) {
+            const SpringML* s = springs[k];
+            return s && !s->hasFlag(appliesNoForce);
+        };
+        const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
+            int64_t forces = 0;
+            for (size_t k = from; k < to; ++k) {
+                if (!appliesForce(k)) continue;
+                const SpringML& s = *springs[k];
+                const size_t e1 = size_t(s.end1()), e2 = size_t(s.end2());
+                if (e1 >= n || e2 >= n) return k;
+                magnitude[k] = s.normalForceRef().mag();
+                ++forces;
             }
-            forceSum += F.mag();
-            ++forces;
+            // Counted only for a block without a bad end: none is used otherwise.
+            for (size_t k = from; k < to; ++k)
+                if (appliesForce(k)) {
+                    __atomic_fetch_add(&offsets[size_t(springs[k]->end1()) + 1], 1, __ATOMIC_RELAXED);
+                    __atomic_fetch_add(&offsets[size_t(springs[k]->end2()) + 1], 1, __ATOMIC_RELAXED);
+                }
+            forcesPerBlock[from / block] = forces;
+            return count;
+        });
+        if (bad < count) {
+            const SpringML& s = *springs[bad];
+            lattice_.nodeAt(size_t(s.end1()) >= n ? s.end1() : s.end2()); // raises the range error
         }
-        for (size_t i = 0; i < n; ++i) {
-            r.force[i].z() += nodeWeight_[i];
-            mask(r.force[i], r.moment[i], measured_[i]);
+        for (size_t i = 0; i < n; ++i)
+            offsets[i + 1] += offsets[i];
+        // Entries 2 k (end 1) and 2 k + 1 (end 2) of every node, sorted.
+        std::vector<uint32_t> entries(static_cast<size_t>(offsets[n]));
+        {
+            std::vector<int64_t> next(offsets.begin(), offsets.end() - 1);
+            runBlocks(count, block, [&](size_t from, size_t to) {
+                for (size_t k = from; k < to; ++k)
+                    if (appliesForce(k)) {
+                        const SpringML& s = *springs[k];
+                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end1())], 1, __ATOMIC_RELAXED))] =
+                            uint32_t(2 * k);
+                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end2())], 1, __ATOMIC_RELAXED))] =
+                            uint32_t(2 * k + 1);
+                    }
+                return count;
+            });
         }
+        const size_t nodeBlock = blockFor(n);
+        runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                std::sort(entries.begin() + offsets[i], entries.begin() + offsets[i + 1]);
+                DVect3& f = r.force[i];
+                DVect3& m = r.moment[i];
+                for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e) {
+                    const uint32_t entry = entries[size_t(e)];
+                    const SpringML& s = *springs[entry >> 1];
+                    const DVect3& F = s.normalForceRef();
+                    if (entry & 1u)
+                        f += F;
+                    else
+                        f -= F;
+                    if (spin_) {
+                        const Arms a =
+                            armsOf(s, lattice_.nodeAt(s.end1()).pos(), lattice_.nodeAt(s.end2()).pos(), hasFacet(s));
+                        m += ((entry & 1u) ? a.arm2 : a.arm1).cross(F);
+                    }
+                }
+                f.z() += nodeWeight_[i];
+                mask(f, m, measured_[i]);
+            }
+            return n;
+        });
         if (!imbalance) return;
         *imbalance = InitialForceBalance::Imbalance();
+        double forceSum = 0.0;
+        for (const double f : magnitude)
+            forceSum += f;
+        int64_t forces = 0;
+        for (const int64_t f : forcesPerBlock)
+            forces += f;
         imbalance->typicalForce = forces > 0 ? forceSum / double(forces) : 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            const double f = r.force[i].mag();
-            if (f > imbalance->force) {
-                imbalance->force = f;
-                imbalance->node = int64_t(i);
+        // The largest force and its node (the first of equal ones), the
+        // largest moment: per block, then over the blocks in order.
+        struct Largest {
+            double force = 0.0, moment = 0.0;
+            int64_t node = -1;
+        };
+        std::vector<Largest> largest(n / nodeBlock + 1);
+        runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
+            Largest& l = largest[from / nodeBlock];
+            for (size_t i = from; i < to; ++i) {
+                const double f = r.force[i].mag();
+                if (f > l.force) {
+                    l.force = f;
+                    l.node = int64_t(i);
+                }
+                l.moment = std::max(l.moment, r.moment[i].mag());
             }
-            imbalance->moment = std::max(imbalance->moment, r.moment[i].mag());
+            return n;
+        });
+        for (const Largest& l : largest) {
+            if (l.force > imbalance->force) {
+                imbalance->force = l.force;
+                imbalance->node = l.node;
+            }
+            imbalance->moment = std::max(imbalance->moment, l.moment);
         }
     }
 
