@@ -264,40 +264,71 @@ public:
         const double fTolerance = forceTolerance * typicalForce;
         const double mTolerance = fTolerance * resolution;
         diagonal();
-        for (size_t i = 0; i < n; ++i)
-            mask(r.force[i], r.moment[i], free_[i]);
+        // Node by node on the worker pool; the dot products are summed from
+        // per-node terms in node order, the bits of a serial sum.
+        const size_t block = blockFor(n);
+        auto overNodes = [&](auto&& body) {
+            runBlocks(n, block, [&](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i)
+                    body(i);
+                return n;
+            });
+        };
+        std::atomic<bool> exceeded{false};
+        auto noteExceeded = [&](size_t i) {
+            if (r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance)
+                exceeded.store(true, std::memory_order_relaxed);
+        };
         Sums x, z, p, q;
         x.reset(n);
         z.reset(n);
         q.reset(n);
-        precondition(r, z);
+        std::vector<double> rzTerm(n), rrTerm(n), pqTerm(n);
+        overNodes([&](size_t i) {
+            mask(r.force[i], r.moment[i], free_[i]);
+            precondition(r, z, i);
+            rzTerm[i] = dotTerm(r, z, i);
+            rrTerm[i] = dotTerm(r, r, i);
+            noteExceeded(i);
+        });
         p = z;
-        double rz = dot(r, z);
-        const double r0Norm = std::sqrt(dot(r, r));
+        double rz = sumInOrder(rzTerm);
+        const double r0Norm = std::sqrt(sumInOrder(rrTerm));
         int64_t it = 0;
-        bool done = r0Norm == 0.0 || converged(r, fTolerance, mTolerance);
+        bool done = r0Norm == 0.0 || !exceeded.load();
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
-            apply(lattice, p, q);
-            const double pq = dot(p, q);
+            apply(lattice, p, q, pqTerm.data());
+            const double pq = sumInOrder(pqTerm);
             if (!(pq > 0.0)) break;
             const double alpha = rz / pq;
-            axpy(alpha, p, x);
-            axpy(-alpha, q, r);
-            done = converged(r, fTolerance, mTolerance) || std::sqrt(dot(r, r)) <= relativeTolerance * r0Norm;
+            exceeded.store(false);
+            overNodes([&](size_t i) {
+                x.force[i] += p.force[i] * alpha;
+                x.moment[i] += p.moment[i] * alpha;
+                r.force[i] += q.force[i] * -alpha;
+                r.moment[i] += q.moment[i] * -alpha;
+                noteExceeded(i);
+                rrTerm[i] = dotTerm(r, r, i);
+                precondition(r, z, i);
+                rzTerm[i] = dotTerm(r, z, i);
+            });
+            done = !exceeded.load() || std::sqrt(sumInOrder(rrTerm)) <= relativeTolerance * r0Norm;
             if (done) break;
-            precondition(r, z);
-            const double rzNext = dot(r, z);
+            const double rzNext = sumInOrder(rzTerm);
             const double beta = rzNext / rz;
             rz = rzNext;
-            for (size_t i = 0; i < n; ++i) {
+            overNodes([&](size_t i) {
                 p.force[i] = z.force[i] + p.force[i] * beta;
                 p.moment[i] = z.moment[i] + p.moment[i] * beta;
-            }
+            });
         }
         SpringList& springs = lattice.stores().springs;
-        for (size_t k = 0; k < terms_.size(); ++k)
-            springs[size_t(springOf_[k])]->normalForceRef() += terms_[k].force(contactMotion(terms_[k], x));
+        runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                springs[size_t(springOf_[k])]->normalForceRef() += terms_[k].force(contactMotion(terms_[k], x));
+            return terms_.size();
+        });
         return done ? it : -it;
     }
 
@@ -442,11 +473,12 @@ private:
         const Balance* balance;
         const Sums* x;
         Sums* y;
+        double* xyTerm; // per node, its term of the dot product x . y
         SpringList::Iterator firstSpring;
         NodeArray::Iterator firstNode;
     };
-    void apply(Lattice& lattice, const Sums& x, Sums& y) {
-        ApplyPass pass{this, &x, &y, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
+    void apply(Lattice& lattice, const Sums& x, Sums& y, double* xyTerm) {
+        ApplyPass pass{this, &x, &y, xyTerm, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
         lattice.stores().springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
         lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
@@ -478,58 +510,59 @@ private:
             mask(f, m, b.free_[size_t(i)]);
             p.y->force[size_t(i)] = f;
             p.y->moment[size_t(i)] = m;
+            p.xyTerm[i] = dotTerm(*p.x, *p.y, size_t(i));
         }
     }
 
-    // The diagonal of K; a free axis without stiffness is held.
+    // The diagonal of K; a free axis without stiffness is held. Node by
+    // node on the worker pool over the node's terms in spring order, end 1
+    // before end 2: the sums of a serial pass over the terms.
     void diagonal() {
         const size_t n = free_.size();
         diagonal_.reset(n);
-        for (const Term& t : terms_) {
-            // e_k . W e_k for a translation, (e_k x b) . W (e_k x b) for a rotation
-            for (const auto& [node, arm] : {std::pair{t.end1, t.arms.arm1}, std::pair{t.end2, t.arms.arm2}})
-                for (int a = 0; a < 3; ++a) {
-                    DVect3 e;
-                    e[a] = 1.0;
-                    diagonal_.force[size_t(node)][a] += e.dot(t.force(e));
-                    if (spin_) {
-                        const DVect3 r = e.cross(arm);
-                        diagonal_.moment[size_t(node)][a] += r.dot(t.force(r));
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                DVect3& df = diagonal_.force[i];
+                DVect3& dm = diagonal_.moment[i];
+                for (int64_t e = offsets_[i]; e < offsets_[i + 1]; ++e) {
+                    const uint32_t entry = entries_[size_t(e)];
+                    const Term& t = terms_[entry >> 1];
+                    const DVect3& arm = (entry & 1u) ? t.arms.arm2 : t.arms.arm1;
+                    // e_k . W e_k for a translation, (e_k x b) . W (e_k x b) for a rotation
+                    for (int a = 0; a < 3; ++a) {
+                        DVect3 u;
+                        u[a] = 1.0;
+                        df[a] += u.dot(t.force(u));
+                        if (spin_) {
+                            const DVect3 w = u.cross(arm);
+                            dm[a] += w.dot(t.force(w));
+                        }
                     }
                 }
+                for (int a = 0; a < 3; ++a) {
+                    if (!(df[a] > 0.0)) free_[i] &= FreeMask(~translation(a));
+                    if (!(dm[a] > 0.0)) free_[i] &= FreeMask(~rotation(a));
+                }
+            }
+            return n;
+        });
+    }
+
+    void precondition(const Sums& r, Sums& z, size_t i) const {
+        for (int a = 0; a < 3; ++a) {
+            z.force[i][a] = (free_[i] & translation(a)) ? r.force[i][a] / diagonal_.force[i][a] : 0.0;
+            z.moment[i][a] = (free_[i] & rotation(a)) ? r.moment[i][a] / diagonal_.moment[i][a] : 0.0;
         }
-        for (size_t i = 0; i < n; ++i)
-            for (int a = 0; a < 3; ++a) {
-                if (!(diagonal_.force[i][a] > 0.0)) free_[i] &= FreeMask(~translation(a));
-                if (!(diagonal_.moment[i][a] > 0.0)) free_[i] &= FreeMask(~rotation(a));
-            }
     }
 
-    void precondition(const Sums& r, Sums& z) const {
-        for (size_t i = 0; i < free_.size(); ++i)
-            for (int a = 0; a < 3; ++a) {
-                z.force[i][a] = (free_[i] & translation(a)) ? r.force[i][a] / diagonal_.force[i][a] : 0.0;
-                z.moment[i][a] = (free_[i] & rotation(a)) ? r.moment[i][a] / diagonal_.moment[i][a] : 0.0;
-            }
+    static double dotTerm(const Sums& a, const Sums& b, size_t i) {
+        return a.force[i].dot(b.force[i]) + a.moment[i].dot(b.moment[i]);
     }
-
-    bool converged(const Sums& r, double fTolerance, double mTolerance) const {
-        for (size_t i = 0; i < free_.size(); ++i)
-            if (r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance) return false;
-        return true;
-    }
-
-    static double dot(const Sums& a, const Sums& b) {
+    static double sumInOrder(const std::vector<double>& terms) {
         double s = 0.0;
-        for (size_t i = 0; i < a.force.size(); ++i)
-            s += a.force[i].dot(b.force[i]) + a.moment[i].dot(b.moment[i]);
+        for (const double t : terms)
+            s += t;
         return s;
-    }
-    static void axpy(double alpha, const Sums& x, Sums& y) {
-        for (size_t i = 0; i < x.force.size(); ++i) {
-            y.force[i] += x.force[i] * alpha;
-            y.moment[i] += x.moment[i] * alpha;
-        }
     }
 
     const Lattice& lattice_;
