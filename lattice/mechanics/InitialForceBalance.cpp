@@ -35,6 +35,10 @@ constexpr uint64_t fixedAxis[3] = {Node::bit(16), Node::bit(17), Node::bit(18)};
 constexpr uint64_t leftInPlace = Node::bit(Node::InRemovedCore) | Node::bit(Node::BoreholeCore);
 constexpr uint32_t appliesNoForce = Spring::INACTIVE | Spring::SKIP_MECH | Spring::CORE_EDGE;
 constexpr double relativeTolerance = 1e-12;
+// From this many participants the spring sums are gathered per node: one
+// pass over the springs reads them in memory order, which a few threads
+// gathering in node order do not win back.
+constexpr uint32_t gatherFromParticipants = 4;
 constexpr double forceTolerance = 1e-10; // of the mean spring force, at every node
 // A change of the shear force costs a fifth of a normal change of the same
 // size: the normal force, which decides a break, moves least.
@@ -137,96 +141,31 @@ public:
     }
 
     // The sums of the springs' forces and the weights at the free axes of
-    // the law of motion, on the worker pool: every node sums its springs in
-    // spring order (end 1 takes -F, end 2 F), as a serial pass over the
-    // springs adds them, and the mean force is added up in spring order.
+    // the law of motion. Every node sums its springs in spring order (end 1
+    // takes -F, end 2 F) and the mean force is added up in spring order:
+    // in one pass over the springs on few threads, else gathered node by
+    // node on the worker pool, with the same bits.
     void residual(Sums& r, InitialForceBalance::Imbalance* imbalance) const {
         const size_t n = measured_.size();
         r.reset(n);
-        const SpringList& springs = lattice_.stores().springs;
-        const size_t count = springs.size();
-        std::vector<double> magnitude(count, 0.0);
-        std::vector<int64_t> offsets(n + 1, 0);
-        const size_t block = blockFor(count);
-        std::vector<int64_t> forcesPerBlock(count / block + 1, 0);
-        auto appliesForce = [&](size_t k) {
-            const SpringML* s = springs[k];
-            return s && !s->hasFlag(appliesNoForce);
-        };
-        const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
-            int64_t forces = 0;
-            for (size_t k = from; k < to; ++k) {
-                if (!appliesForce(k)) continue;
-                const SpringML& s = *springs[k];
-                const size_t e1 = size_t(s.end1()), e2 = size_t(s.end2());
-                if (e1 >= n || e2 >= n) return k;
-                magnitude[k] = s.normalForceRef().mag();
-                ++forces;
-            }
-            // Counted only for a block without a bad end: none is used otherwise.
-            for (size_t k = from; k < to; ++k)
-                if (appliesForce(k)) {
-                    __atomic_fetch_add(&offsets[size_t(springs[k]->end1()) + 1], 1, __ATOMIC_RELAXED);
-                    __atomic_fetch_add(&offsets[size_t(springs[k]->end2()) + 1], 1, __ATOMIC_RELAXED);
-                }
-            forcesPerBlock[from / block] = forces;
-            return count;
-        });
-        if (bad < count) {
-            const SpringML& s = *springs[bad];
-            lattice_.nodeAt(size_t(s.end1()) >= n ? s.end1() : s.end2()); // raises the range error
-        }
-        for (size_t i = 0; i < n; ++i)
-            offsets[i + 1] += offsets[i];
-        // Entries 2 k (end 1) and 2 k + 1 (end 2) of every node, sorted.
-        std::vector<uint32_t> entries(static_cast<size_t>(offsets[n]));
-        {
-            std::vector<int64_t> next(offsets.begin(), offsets.end() - 1);
-            runBlocks(count, block, [&](size_t from, size_t to) {
-                for (size_t k = from; k < to; ++k)
-                    if (appliesForce(k)) {
-                        const SpringML& s = *springs[k];
-                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end1())], 1, __ATOMIC_RELAXED))] =
-                            uint32_t(2 * k);
-                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end2())], 1, __ATOMIC_RELAXED))] =
-                            uint32_t(2 * k + 1);
-                    }
-                return count;
-            });
-        }
+        morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+        const uint32_t participants = pool ? pool->getNumberOfThreads() + 1 : 1;
+        double forceSum = 0.0;
+        int64_t forces = 0;
+        if (participants >= gatherFromParticipants)
+            gatherSpringSums(r, forceSum, forces);
+        else
+            addSpringSums(r, forceSum, forces);
         const size_t nodeBlock = blockFor(n);
         runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
-                std::sort(entries.begin() + offsets[i], entries.begin() + offsets[i + 1]);
-                DVect3& f = r.force[i];
-                DVect3& m = r.moment[i];
-                for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e) {
-                    const uint32_t entry = entries[size_t(e)];
-                    const SpringML& s = *springs[entry >> 1];
-                    const DVect3& F = s.normalForceRef();
-                    if (entry & 1u)
-                        f += F;
-                    else
-                        f -= F;
-                    if (spin_) {
-                        const Arms a =
-                            armsOf(s, lattice_.nodeAt(s.end1()).pos(), lattice_.nodeAt(s.end2()).pos(), hasFacet(s));
-                        m += ((entry & 1u) ? a.arm2 : a.arm1).cross(F);
-                    }
-                }
-                f.z() += nodeWeight_[i];
-                mask(f, m, measured_[i]);
+                r.force[i].z() += nodeWeight_[i];
+                mask(r.force[i], r.moment[i], measured_[i]);
             }
             return n;
         });
         if (!imbalance) return;
         *imbalance = InitialForceBalance::Imbalance();
-        double forceSum = 0.0;
-        for (const double f : magnitude)
-            forceSum += f;
-        int64_t forces = 0;
-        for (const int64_t f : forcesPerBlock)
-            forces += f;
         imbalance->typicalForce = forces > 0 ? forceSum / double(forces) : 0.0;
         // The largest force and its node (the first of equal ones), the
         // largest moment: per block, then over the blocks in order.
@@ -254,6 +193,110 @@ public:
             }
             imbalance->moment = std::max(imbalance->moment, l.moment);
         }
+    }
+
+    // The spring sums in one pass over the springs.
+    void addSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
+        const size_t n = measured_.size();
+        for (const SpringML* s : lattice_.stores().springs) {
+            if (!s || s->hasFlag(appliesNoForce)) continue;
+            const size_t e1 = size_t(s->end1()), e2 = size_t(s->end2());
+            if (e1 >= n || e2 >= n) lattice_.nodeAt(e1 >= n ? s->end1() : s->end2()); // raises the range error
+            const DVect3& F = s->normalForceRef();
+            r.force[e1] -= F;
+            r.force[e2] += F;
+            if (spin_) {
+                const Arms a =
+                    armsOf(*s, lattice_.nodeAt(s->end1()).pos(), lattice_.nodeAt(s->end2()).pos(), hasFacet(*s));
+                r.moment[e1] += a.arm1.cross(F);
+                r.moment[e2] += a.arm2.cross(F);
+            }
+            forceSum += F.mag();
+            ++forces;
+        }
+    }
+
+    // The same sums gathered node by node over the node's springs in
+    // spring order, on the worker pool.
+    void gatherSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
+        const size_t n = measured_.size();
+        const SpringList& springs = lattice_.stores().springs;
+        const size_t count = springs.size();
+        std::vector<double> magnitude(count, 0.0);
+        std::vector<int64_t> offsets(n + 1, 0);
+        const size_t block = blockFor(count);
+        std::vector<int64_t> forcesPerBlock(count / block + 1, 0);
+        auto appliesForce = [&](size_t k) {
+            const SpringML* s = springs[k];
+            return s && !s->hasFlag(appliesNoForce);
+        };
+        const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
+            int64_t found = 0;
+            for (size_t k = from; k < to; ++k) {
+                if (!appliesForce(k)) continue;
+                const SpringML& s = *springs[k];
+                const size_t e1 = size_t(s.end1()), e2 = size_t(s.end2());
+                if (e1 >= n || e2 >= n) return k;
+                magnitude[k] = s.normalForceRef().mag();
+                ++found;
+            }
+            // Counted only for a block without a bad end: none is used otherwise.
+            for (size_t k = from; k < to; ++k)
+                if (appliesForce(k)) {
+                    __atomic_fetch_add(&offsets[size_t(springs[k]->end1()) + 1], 1, __ATOMIC_RELAXED);
+                    __atomic_fetch_add(&offsets[size_t(springs[k]->end2()) + 1], 1, __ATOMIC_RELAXED);
+                }
+            forcesPerBlock[from / block] = found;
+            return count;
+        });
+        if (bad < count) {
+            const SpringML& s = *springs[bad];
+            lattice_.nodeAt(size_t(s.end1()) >= n ? s.end1() : s.end2()); // raises the range error
+        }
+        for (size_t i = 0; i < n; ++i)
+            offsets[i + 1] += offsets[i];
+        // Entries 2 k (end 1) and 2 k + 1 (end 2) of every node, sorted.
+        std::vector<uint32_t> entries(static_cast<size_t>(offsets[n]));
+        {
+            std::vector<int64_t> next(offsets.begin(), offsets.end() - 1);
+            runBlocks(count, block, [&](size_t from, size_t to) {
+                for (size_t k = from; k < to; ++k)
+                    if (appliesForce(k)) {
+                        const SpringML& s = *springs[k];
+                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end1())], 1, __ATOMIC_RELAXED))] =
+                            uint32_t(2 * k);
+                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end2())], 1, __ATOMIC_RELAXED))] =
+                            uint32_t(2 * k + 1);
+                    }
+                return count;
+            });
+        }
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                std::sort(entries.begin() + offsets[i], entries.begin() + offsets[i + 1]);
+                DVect3& f = r.force[i];
+                DVect3& m = r.moment[i];
+                for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e) {
+                    const uint32_t entry = entries[size_t(e)];
+                    const SpringML& s = *springs[entry >> 1];
+                    const DVect3& F = s.normalForceRef();
+                    if (entry & 1u)
+                        f += F;
+                    else
+                        f -= F;
+                    if (spin_) {
+                        const Arms a =
+                            armsOf(s, lattice_.nodeAt(s.end1()).pos(), lattice_.nodeAt(s.end2()).pos(), hasFacet(s));
+                        m += ((entry & 1u) ? a.arm2 : a.arm1).cross(F);
+                    }
+                }
+            }
+            return n;
+        });
+        for (const double f : magnitude)
+            forceSum += f;
+        for (const int64_t f : forcesPerBlock)
+            forces += f;
     }
 
     // Solves K x = r (r is used up) and adds dF = W d(x) to the corrected
