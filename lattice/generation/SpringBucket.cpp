@@ -228,20 +228,20 @@ void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32
     for (size_t c = 0; c < total; ++c)
         start[c + 1] += start[c];
 
-    // Each part owns a range of cells holding about the same number of
-    // springs and walks the whole list, placing its own springs in list
-    // order: the cells come out as the serial fill makes them.
+    // Each range of cells holds about the same number of springs; its
+    // walker goes over the whole list, placing the springs of its cells in
+    // list order: the cells come out as the serial fill makes them.
     morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
-    const size_t parts = 2 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1);
-    std::vector<size_t> firstCell(parts + 1, total);
+    const size_t ranges = 2 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1);
+    std::vector<size_t> firstCell(ranges + 1, total);
     firstCell[0] = 0;
-    for (size_t p = 1; p < parts; ++p)
+    for (size_t p = 1; p < ranges; ++p)
         firstCell[p] =
-            size_t(std::lower_bound(start.begin(), start.begin() + ptrdiff_t(total), uint32_t(entered * p / parts)) -
+            size_t(std::lower_bound(start.begin(), start.begin() + ptrdiff_t(total), uint32_t(entered * p / ranges)) -
                    start.begin());
     std::vector<Spring*> flat(entered);
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
-    runBlocks(parts, 1, [&](size_t from, size_t to) {
+    runBlocks(ranges, 1, [&](size_t from, size_t to) {
         for (size_t p = from; p < to; ++p) {
             const int32_t lo = int32_t(firstCell[p]), hi = int32_t(std::max(firstCell[p], firstCell[p + 1]));
             if (lo == hi) continue;
@@ -250,7 +250,7 @@ void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32
                 if (c >= lo && c < hi && springs[i]) flat[next[size_t(c)]++] = springs[i];
             }
         }
-        return parts;
+        return ranges;
     });
 
     std::vector<std::vector<Spring*>>().swap(added_);
