@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -63,6 +64,53 @@ TEST(BlockMemory, granuleSetsTheStepBetweenObjects) {
     }
     EXPECT_THROW(morvel::BlockMemory(4096, "badGranule", 4), std::invalid_argument);
     EXPECT_THROW(morvel::BlockMemory(4096, "badGranule", 32), std::invalid_argument);
+}
+
+// Objects of 64 bytes, 8 to a block: after 6 handed out and 3 of them
+// released, 12 from allocMany are what 12 alloc calls give, the released
+// ones newest first, the rest of the block, then a new block; objects from
+// operator new (1024 bytes and more) are counted as live too.
+TEST(BlockMemory, allocManyHandsOutWhatAsManyAllocsWould) {
+    // Each address as the index of the earlier object it reuses, or as its
+    // place in its block (block number * 100 + object number).
+    auto pattern = [](bool many) {
+        morvel::BlockMemory pool(512, "manyMemory");
+        std::vector<void*> first(6);
+        for (void*& p : first)
+            p = pool.alloc(64);
+        for (const size_t i : {1u, 4u, 2u})
+            pool.free(first[i], 64);
+        std::vector<void*> out(12);
+        if (many) {
+            pool.allocMany(64, out.size(), out.data());
+        } else {
+            for (void*& p : out)
+                p = pool.alloc(64);
+        }
+        EXPECT_EQ(pool.liveCount(), 15u);
+        std::vector<std::ptrdiff_t> seen;
+        for (void* p : out) {
+            const auto reused = std::find(first.begin(), first.end(), p);
+            if (reused != first.end()) {
+                seen.push_back(-1 - (reused - first.begin()));
+                continue;
+            }
+            const std::ptrdiff_t fromFirst = static_cast<char*>(p) - static_cast<char*>(first[0]);
+            seen.push_back(fromFirst >= 0 && fromFirst < 512
+                               ? fromFirst / 64
+                               : 100 + (static_cast<char*>(p) - static_cast<char*>(out[5])) / 64);
+        }
+        void* large[2];
+        pool.allocMany(2000, 2, large);
+        EXPECT_NE(large[0], large[1]);
+        EXPECT_EQ(pool.liveCount(), 17u);
+        for (void* p : large)
+            pool.free(p, 2000);
+        return seen;
+    };
+    const std::vector<std::ptrdiff_t> single = pattern(false);
+    EXPECT_EQ((std::vector<std::ptrdiff_t>{-3, -5, -2, 6, 7, 100, 101, 102, 103, 104, 105, 106}), single);
+    EXPECT_EQ(single, pattern(true));
 }
 
 TEST(BlockMemory, isSafeUnderConcurrentUse) {

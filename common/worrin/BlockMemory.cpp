@@ -87,6 +87,47 @@ void* BlockMemory::alloc(std::size_t bytes) {
     return p;
 }
 
+void BlockMemory::allocMany(std::size_t bytes, std::size_t count, void** out) {
+    const std::size_t size = (bytes + granule_ - 1) / granule_ * granule_;
+    if (size >= kPooledLimit || size > blockSize_) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = alloc(bytes);
+        return;
+    }
+    const std::size_t cls = size / granule_;
+    std::lock_guard<CheapSpinLock> g(lock_);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (free_[cls]) {
+            FreeNode* n = static_cast<FreeNode*>(free_[cls]);
+            free_[cls] = n->next;
+            out[i] = n;
+            ++live_;
+            continue;
+        }
+        if (left_ < size) {
+            char* block = static_cast<char*>(
+                std::aligned_alloc(kBlockAlign, (blockSize_ + kBlockAlign - 1) / kBlockAlign * kBlockAlign));
+            if (!block) {
+                // What was handed out goes back, newest first, as free would.
+                while (i-- > 0) {
+                    FreeNode* n = static_cast<FreeNode*>(out[i]);
+                    n->next = static_cast<FreeNode*>(free_[cls]);
+                    free_[cls] = n;
+                    --live_;
+                }
+                throw std::bad_alloc();
+            }
+            blocks_.push_back(block);
+            cursor_ = block;
+            left_ = blockSize_ / granule_ * granule_;
+        }
+        out[i] = cursor_;
+        cursor_ += size;
+        left_ -= size;
+        ++live_;
+    }
+}
+
 void BlockMemory::free(void* p, std::size_t bytes) {
     if (!p) return;
     const std::size_t size = (bytes + granule_ - 1) / granule_ * granule_;

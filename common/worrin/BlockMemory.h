@@ -22,6 +22,9 @@ public:
     BlockMemory& operator=(const BlockMemory&) = delete;
 
     void* alloc(std::size_t bytes);
+    // count objects of bytes each, out[0] .. out[count - 1], under one lock:
+    // the same addresses as count calls of alloc in a row.
+    void allocMany(std::size_t bytes, std::size_t count, void** out);
     void free(void* p, std::size_t bytes);
 
     const std::string& name() const { return name_; }

@@ -351,6 +351,9 @@ public:
 
 protected:
     Spring();
+    // A spring holding record slot of store, with a reference to the store
+    // its maker took for it.
+    Spring(SpringStore* store, int32_t slot) : store_(store), slot_(slot) {}
     // Writes one field of a side record; a default value written to a
     // spring without side records creates nothing.
     template <typename Record, typename T>

@@ -240,6 +240,7 @@ public:
 
 protected:
     SpringData() = default;
+    SpringData(SpringStore* store, int32_t slot) : Spring(store, slot) {}
 
 private:
     void setFactor(double& factor, double f) {

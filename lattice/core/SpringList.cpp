@@ -90,6 +90,23 @@ void SpringList::keptInOrder(size_t kept) {
     markBound();
 }
 
+size_t SpringList::appendForMade(size_t n) {
+    bind();
+    const size_t first = size();
+    store_->appendNew(n);
+    MultiContainer::resize(first + n, nullptr);
+    store_->retain(int64_t(n));
+    markBound();
+    return first;
+}
+
+void SpringList::endMade(size_t first, size_t n) {
+    int64_t unmade = 0;
+    for (size_t k = first; k < first + n; ++k)
+        unmade += (*this)[k] ? 0 : 1;
+    store_->release(unmade);
+}
+
 void SpringList::reserve(size_t n) {
     const bool wasBound = isBound();
     MultiContainer::reserve(n);

@@ -17,6 +17,7 @@
 #include "core/SpringML.h"
 #include "core/SpringStore.h"
 
+#include <new>
 #include <vector>
 
 namespace morvellattice {
@@ -71,6 +72,19 @@ public:
         }
         keptInOrder(j);
     }
+    // Springs made in place on the worker pool: appendForMade(n) appends n
+    // null entries with the records of new springs and takes a reference to
+    // the store for each; makeAt(k, memory) then builds the spring of entry
+    // k in memory (from the springs' pool, any thread, each entry once) and
+    // enters it; endMade(first, n) gives back the references of the entries
+    // left null. The list stays bound throughout.
+    size_t appendForMade(size_t n);
+    SpringML* makeAt(size_t k, void* memory) {
+        SpringML* spring = ::new (memory) SpringML(store_, int32_t(k));
+        (*this)[k] = spring;
+        return spring;
+    }
+    void endMade(size_t first, size_t n);
     void reserve(size_t n);
     void resetChunks();
     void elementsChanged() override;

@@ -24,6 +24,9 @@ class FluidBHNode;
 class ModelData;
 
 class SpringML : public SpringData {
+    friend class SpringList;
+    SpringML(SpringStore* store, int32_t slot) : SpringData(store, slot) {}
+
 public:
     static constexpr uint32_t typeCode = 0x4E5D0BBD;
 

@@ -56,6 +56,16 @@ int64_t SpringStore::appendNew() {
     return size() - 1;
 }
 
+int64_t SpringStore::appendNew(size_t n) {
+    const int64_t first = size();
+    if (n > size_t(INT32_MAX) - link.size())
+        throw Exception("A spring list holds at most %1 springs", qint64(INT32_MAX));
+    link.resize(link.size() + n);
+    load.resize(load.size() + n);
+    coverValues();
+    return first;
+}
+
 int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
     checkRoom();
     const size_t i = size_t(slot);

@@ -103,9 +103,9 @@ public:
     // caller takes its own reference for the slot it appends.
     static SpringStore* nursery();
 
-    void retain() { refs_.fetch_add(1, std::memory_order_relaxed); }
-    void release() {
-        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    void retain(int64_t n = 1) { refs_.fetch_add(n, std::memory_order_relaxed); }
+    void release(int64_t n = 1) {
+        if (n > 0 && refs_.fetch_sub(n, std::memory_order_acq_rel) == n) delete this;
     }
 
     int64_t size() const { return int64_t(link.size()); }
@@ -113,6 +113,8 @@ public:
     // Appends the record of a new spring and returns its slot; Exception
     // beyond 2^31 - 1 records (a spring keeps its slot in 32 bits).
     int64_t appendNew();
+    // Appends n records of new springs; returns the first slot.
+    int64_t appendNew(size_t n);
     // Appends a copy of record slot of from and returns the new slot.
     int64_t appendCopy(const SpringStore& from, int64_t slot);
     // Copies record from over record to of this store, values included.

@@ -4,6 +4,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/BlockPass.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
 #include "cycle/LatticeInterface.h"
@@ -151,39 +152,81 @@ void Lattice::addLatticeSprings() {
         search.run(0, 1);
     }
 
-    size_t made = stores_.springs.size();
-    for (const NeighbourSearch::Block& block : search.blocks)
-        made += block.partners.size();
-    stores_.springs.reserve(made);
-
+    // The walk would stop at the first block with a fault (after making its
+    // springs) or at the first cancel of its event checks, made here first.
+    size_t faultBlock = search.blocks.size();
+    for (size_t k = 0; k < search.blocks.size() && faultBlock == search.blocks.size(); ++k)
+        if (search.blocks[k].fault != NeighbourSearch::none) faultBlock = k;
+    const int64_t walked =
+        faultBlock < search.blocks.size()
+            ? int64_t(faultBlock) * search.blockNodes + int64_t(search.blocks[faultBlock].partnerCount.size())
+            : count;
+    int64_t madeNodes = walked; // nodes whose springs are made
+    bool cancelled = false;
     int32_t lastPercent = 0;
+    for (int64_t a = 0; a < walked; ++a) {
+        const int32_t percent = int32_t((100 * (a + 1)) / count);
+        if (percent <= lastPercent) continue;
+        if (!LatticeInterface::pollGuiEvents()) {
+            madeNodes = a;
+            cancelled = true;
+            break;
+        }
+        progress(run_.output, percent, QString());
+        lastPercent = percent;
+    }
+
+    // The springs of those nodes, numbered in node and partner order, made
+    // on the pool in the pool memory's order of a serial walk.
+    std::vector<size_t> firstSpring(search.blocks.size() + 1, 0);
     for (size_t k = 0; k < search.blocks.size(); ++k) {
         const NeighbourSearch::Block& block = search.blocks[k];
-        const int32_t* partner = block.partners.data();
         const int64_t first = int64_t(k) * search.blockNodes;
-        for (size_t i = 0; i < block.partnerCount.size(); ++i) {
-            const int64_t a = first + int64_t(i);
-            const int32_t percent = int32_t((100 * (a + 1)) / count);
-            if (percent > lastPercent) {
-                if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user!");
-                progress(run_.output, percent, QString());
-                lastPercent = percent;
-            }
-            for (int32_t c = 0; c < block.partnerCount[i]; ++c) {
-                SpringML* spring = new SpringML;
-                spring->id_ = stats_.nextSpringId++;
-                spring->setEnd1(a);
-                spring->setEnd2(*partner++);
-                if (model) {
-                    spring->setSpringModel(model);
-                    spring->setModelState(model->createSpringState());
+        size_t n = 0;
+        for (size_t i = 0; i < block.partnerCount.size() && first + int64_t(i) < madeNodes; ++i)
+            n += size_t(block.partnerCount[i]);
+        firstSpring[k + 1] = firstSpring[k] + n;
+    }
+    const size_t made = firstSpring.back();
+    std::vector<void*> memory(made);
+    Spring::pool().allocMany(sizeof(SpringML), made, memory.data());
+    const size_t firstEntry = stores_.springs.appendForMade(made);
+    const int64_t firstId = stats_.nextSpringId;
+    runBlocks(search.blocks.size(), 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const NeighbourSearch::Block& block = search.blocks[k];
+            const int32_t* partner = block.partners.data();
+            const int64_t first = int64_t(k) * search.blockNodes;
+            size_t j = firstSpring[k];
+            for (size_t i = 0; j < firstSpring[k + 1]; ++i)
+                for (int32_t c = 0; c < block.partnerCount[i]; ++c, ++j) {
+                    SpringML* spring = stores_.springs.makeAt(firstEntry + j, memory[j]);
+                    spring->id_ = firstId + int64_t(j);
+                    spring->setEnd1(first + int64_t(i));
+                    spring->setEnd2(*partner++);
                 }
-                stores_.springs.push_back(spring);
-            }
         }
+        return search.blocks.size();
+    });
+    stores_.springs.endMade(firstEntry, made);
+    stats_.nextSpringId = firstId + int64_t(made);
+    // A plug-in's states are made in spring order on this thread.
+    if (model)
+        for (size_t j = 0; j < made; ++j) {
+            SpringML* spring = stores_.springs[firstEntry + j];
+            spring->setSpringModel(model);
+            spring->setModelState(model->createSpringState());
+        }
+    if (cancelled) {
+        stores_.springs.resetChunks();
+        throw InterruptException("Cancel by user!");
+    }
+    if (faultBlock < search.blocks.size()) {
+        stores_.springs.resetChunks();
+        const NeighbourSearch::Block& block = search.blocks[faultBlock];
         if (block.fault == NeighbourSearch::raised) std::rethrow_exception(block.failure);
         if (block.fault == NeighbourSearch::coincident) throw Exception("Coincident nodes!");
-        if (block.fault == NeighbourSearch::corruption) throw Exception("A model corruption has occurred!");
+        throw Exception("A model corruption has occurred!");
     }
     stores_.springs.resetChunks();
 

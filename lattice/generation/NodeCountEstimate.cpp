@@ -47,9 +47,10 @@ double NodeCountEstimate::bytesPerNode() {
 
 double NodeCountEstimate::availableBytes() {
     QFile info(QStringLiteral("/proc/meminfo"));
+    // A file under /proc reports no size, so atEnd() holds before the first
+    // read: the whole text is read at once.
     if (info.open(QIODevice::ReadOnly)) {
-        while (!info.atEnd()) {
-            const QByteArray line = info.readLine();
+        for (const QByteArray& line : info.readAll().split('\n')) {
             if (!line.startsWith("MemAvailable:")) continue;
             bool ok = false;
             const double kB = line.mid(13).trimmed().split(' ').value(0).toDouble(&ok);

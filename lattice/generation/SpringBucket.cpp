@@ -27,6 +27,8 @@ namespace {
 
 // Lists shorter than this find their cells on the calling thread.
 constexpr size_t parallelCellsFrom = 16384;
+// Springs between two checks for a cancel.
+constexpr size_t eventCheckInterval = 10000;
 
 [[noreturn]] void endOutOfRange(int64_t index, size_t count) {
     throw std::out_of_range("Spring end node " + std::to_string(index) + " is outside the " + std::to_string(count) +
@@ -109,6 +111,10 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
         });
     }
     auto cellAt = [&](size_t i, const Spring* spring) { return i < known ? knownCells[i] : cellOf(spring); };
+    if (known == listed0 && known > 0 && checkEvents) {
+        fillKnownCells(springs.data(), knownCells, total);
+        return;
+    }
 
     // Over matching cells: the springs listed already, so that none is
     // entered twice, and which entries of the list are new.
@@ -129,7 +135,8 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     try {
         for (auto* spring : springs) {
             if (checkEvents) {
-                if (done % 10000 == 0 && !LatticeInterface::pollGuiEvents()) throw Exception("Cancel by user");
+                if (done % eventCheckInterval == 0 && !LatticeInterface::pollGuiEvents())
+                    throw Exception("Cancel by user");
             } else {
                 QCoreApplication::processEvents();
             }
@@ -184,6 +191,72 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     start_.swap(start);
     springs_.swap(flat);
     if (failure) std::rethrow_exception(failure);
+}
+
+template <typename Entry>
+void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32_t>& cells, size_t total) {
+    // The serial fill's event checks, all before the work: a cancel at the
+    // check of spring k enters the springs before k, as there.
+    size_t listed = cells.size();
+    bool cancelled = false;
+    for (size_t k = 0; k < listed; k += eventCheckInterval)
+        if (!LatticeInterface::pollGuiEvents()) {
+            listed = k;
+            cancelled = true;
+            break;
+        }
+
+    // Counts per cell (integer adds in any order), then the offsets.
+    std::vector<uint32_t> start(total + 1, 0);
+    std::vector<uint32_t> enteredPerBlock;
+    const size_t block = blockFor(listed);
+    enteredPerBlock.assign(listed / block + 1, 0);
+    runBlocks(listed, block, [&](size_t from, size_t to) {
+        uint32_t entered = 0;
+        for (size_t i = from; i < to; ++i)
+            if (springs[i]) {
+                __atomic_fetch_add(&start[size_t(cells[i]) + 1], 1u, __ATOMIC_RELAXED);
+                ++entered;
+            }
+        enteredPerBlock[from / block] = entered;
+        return listed;
+    });
+    size_t entered = 0;
+    for (const uint32_t n : enteredPerBlock)
+        entered += n;
+    if (entered > UINT32_MAX) throw Exception("Too many springs (%1) for the spring cells", uint64_t(entered));
+    for (size_t c = 0; c < total; ++c)
+        start[c + 1] += start[c];
+
+    // Each range of cells holds about the same number of springs; its
+    // walker goes over the whole list, placing the springs of its cells in
+    // list order: the cells come out as the serial fill makes them.
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t ranges = 2 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1);
+    std::vector<size_t> firstCell(ranges + 1, total);
+    firstCell[0] = 0;
+    for (size_t p = 1; p < ranges; ++p)
+        firstCell[p] =
+            size_t(std::lower_bound(start.begin(), start.begin() + ptrdiff_t(total), uint32_t(entered * p / ranges)) -
+                   start.begin());
+    std::vector<Spring*> flat(entered);
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    runBlocks(ranges, 1, [&](size_t from, size_t to) {
+        for (size_t p = from; p < to; ++p) {
+            const int32_t lo = int32_t(firstCell[p]), hi = int32_t(std::max(firstCell[p], firstCell[p + 1]));
+            if (lo == hi) continue;
+            for (size_t i = 0; i < listed; ++i) {
+                const int32_t c = cells[i];
+                if (c >= lo && c < hi && springs[i]) flat[next[size_t(c)]++] = springs[i];
+            }
+        }
+        return ranges;
+    });
+
+    std::vector<std::vector<Spring*>>().swap(added_);
+    start_.swap(start);
+    springs_.swap(flat);
+    if (cancelled) throw Exception("Cancel by user");
 }
 
 void SpringBucket::insert(Spring* spring, const NodeArray& nodes) {

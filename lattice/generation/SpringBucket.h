@@ -111,8 +111,9 @@ public:
     // spring and every 10000th after it, and a cancel throws Exception
     // "Cancel by user" (springs entered so far stay); without it pending
     // interface events are processed before each spring. Onto empty cells,
-    // with a pool, the midpoints' cells of a long list are found there first;
-    // the cells list the same springs in the same order as on one thread.
+    // with a pool, a long list is entered there (the event checks all made
+    // first); the cells list the same springs in the same order as on one
+    // thread.
     void fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
               bool checkEvents);
     void fill(const std::vector<Spring*>& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
@@ -161,6 +162,10 @@ private:
     template <typename Springs>
     void fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
                   bool checkEvents);
+    // A fill onto empty cells whose springs' cells are all known (cells[i]
+    // for entry i), on the worker pool.
+    template <typename Entry>
+    void fillKnownCells(Entry* const* springs, const std::vector<int32_t>& cells, size_t total);
 
     CellGrid grid_;
     double margin_ = 0.0;

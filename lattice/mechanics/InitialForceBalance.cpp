@@ -35,6 +35,10 @@ constexpr uint64_t fixedAxis[3] = {Node::bit(16), Node::bit(17), Node::bit(18)};
 constexpr uint64_t leftInPlace = Node::bit(Node::InRemovedCore) | Node::bit(Node::BoreholeCore);
 constexpr uint32_t appliesNoForce = Spring::INACTIVE | Spring::SKIP_MECH | Spring::CORE_EDGE;
 constexpr double relativeTolerance = 1e-12;
+// From this many participants the spring sums are gathered per node: one
+// pass over the springs reads them in memory order, which a few threads
+// gathering in node order do not win back.
+constexpr uint32_t gatherFromParticipants = 4;
 constexpr double forceTolerance = 1e-10; // of the mean spring force, at every node
 // A change of the shear force costs a fifth of a normal change of the same
 // size: the normal force, which decides a break, moves least.
@@ -137,14 +141,64 @@ public:
     }
 
     // The sums of the springs' forces and the weights at the free axes of
-    // the law of motion.
+    // the law of motion. Every node sums its springs in spring order (end 1
+    // takes -F, end 2 F) and the mean force is added up in spring order:
+    // in one pass over the springs on few threads, else gathered node by
+    // node on the worker pool, with the same bits.
     void residual(Sums& r, InitialForceBalance::Imbalance* imbalance) const {
         const size_t n = measured_.size();
         r.reset(n);
-        const SpringList& springs = lattice_.stores().springs;
+        morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+        const uint32_t participants = pool ? pool->getNumberOfThreads() + 1 : 1;
         double forceSum = 0.0;
         int64_t forces = 0;
-        for (const SpringML* s : springs) {
+        if (participants >= gatherFromParticipants)
+            gatherSpringSums(r, forceSum, forces);
+        else
+            addSpringSums(r, forceSum, forces);
+        const size_t nodeBlock = blockFor(n);
+        runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                r.force[i].z() += nodeWeight_[i];
+                mask(r.force[i], r.moment[i], measured_[i]);
+            }
+            return n;
+        });
+        if (!imbalance) return;
+        *imbalance = InitialForceBalance::Imbalance();
+        imbalance->typicalForce = forces > 0 ? forceSum / double(forces) : 0.0;
+        // The largest force and its node (the first of equal ones), the
+        // largest moment: per block, then over the blocks in order.
+        struct Largest {
+            double force = 0.0, moment = 0.0;
+            int64_t node = -1;
+        };
+        std::vector<Largest> largest(n / nodeBlock + 1);
+        runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
+            Largest& l = largest[from / nodeBlock];
+            for (size_t i = from; i < to; ++i) {
+                const double f = r.force[i].mag();
+                if (f > l.force) {
+                    l.force = f;
+                    l.node = int64_t(i);
+                }
+                l.moment = std::max(l.moment, r.moment[i].mag());
+            }
+            return n;
+        });
+        for (const Largest& l : largest) {
+            if (l.force > imbalance->force) {
+                imbalance->force = l.force;
+                imbalance->node = l.node;
+            }
+            imbalance->moment = std::max(imbalance->moment, l.moment);
+        }
+    }
+
+    // The spring sums in one pass over the springs.
+    void addSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
+        const size_t n = measured_.size();
+        for (const SpringML* s : lattice_.stores().springs) {
             if (!s || s->hasFlag(appliesNoForce)) continue;
             const size_t e1 = size_t(s->end1()), e2 = size_t(s->end2());
             if (e1 >= n || e2 >= n) lattice_.nodeAt(e1 >= n ? s->end1() : s->end2()); // raises the range error
@@ -160,21 +214,89 @@ public:
             forceSum += F.mag();
             ++forces;
         }
-        for (size_t i = 0; i < n; ++i) {
-            r.force[i].z() += nodeWeight_[i];
-            mask(r.force[i], r.moment[i], measured_[i]);
-        }
-        if (!imbalance) return;
-        *imbalance = InitialForceBalance::Imbalance();
-        imbalance->typicalForce = forces > 0 ? forceSum / double(forces) : 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            const double f = r.force[i].mag();
-            if (f > imbalance->force) {
-                imbalance->force = f;
-                imbalance->node = int64_t(i);
+    }
+
+    // The same sums gathered node by node over the node's springs in
+    // spring order, on the worker pool.
+    void gatherSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
+        const size_t n = measured_.size();
+        const SpringList& springs = lattice_.stores().springs;
+        const size_t count = springs.size();
+        std::vector<double> magnitude(count, 0.0);
+        std::vector<int64_t> offsets(n + 1, 0);
+        const size_t block = blockFor(count);
+        std::vector<int64_t> forcesPerBlock(count / block + 1, 0);
+        auto appliesForce = [&](size_t k) {
+            const SpringML* s = springs[k];
+            return s && !s->hasFlag(appliesNoForce);
+        };
+        const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
+            int64_t found = 0;
+            for (size_t k = from; k < to; ++k) {
+                if (!appliesForce(k)) continue;
+                const SpringML& s = *springs[k];
+                const size_t e1 = size_t(s.end1()), e2 = size_t(s.end2());
+                if (e1 >= n || e2 >= n) return k;
+                magnitude[k] = s.normalForceRef().mag();
+                ++found;
             }
-            imbalance->moment = std::max(imbalance->moment, r.moment[i].mag());
+            // Counted only for a block without a bad end: none is used otherwise.
+            for (size_t k = from; k < to; ++k)
+                if (appliesForce(k)) {
+                    __atomic_fetch_add(&offsets[size_t(springs[k]->end1()) + 1], 1, __ATOMIC_RELAXED);
+                    __atomic_fetch_add(&offsets[size_t(springs[k]->end2()) + 1], 1, __ATOMIC_RELAXED);
+                }
+            forcesPerBlock[from / block] = found;
+            return count;
+        });
+        if (bad < count) {
+            const SpringML& s = *springs[bad];
+            lattice_.nodeAt(size_t(s.end1()) >= n ? s.end1() : s.end2()); // raises the range error
         }
+        for (size_t i = 0; i < n; ++i)
+            offsets[i + 1] += offsets[i];
+        // Entries 2 k (end 1) and 2 k + 1 (end 2) of every node, sorted.
+        std::vector<uint32_t> entries(static_cast<size_t>(offsets[n]));
+        {
+            std::vector<int64_t> next(offsets.begin(), offsets.end() - 1);
+            runBlocks(count, block, [&](size_t from, size_t to) {
+                for (size_t k = from; k < to; ++k)
+                    if (appliesForce(k)) {
+                        const SpringML& s = *springs[k];
+                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end1())], 1, __ATOMIC_RELAXED))] =
+                            uint32_t(2 * k);
+                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end2())], 1, __ATOMIC_RELAXED))] =
+                            uint32_t(2 * k + 1);
+                    }
+                return count;
+            });
+        }
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                std::sort(entries.begin() + offsets[i], entries.begin() + offsets[i + 1]);
+                DVect3& f = r.force[i];
+                DVect3& m = r.moment[i];
+                for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e) {
+                    const uint32_t entry = entries[size_t(e)];
+                    const SpringML& s = *springs[entry >> 1];
+                    const DVect3& F = s.normalForceRef();
+                    if (entry & 1u)
+                        f += F;
+                    else
+                        f -= F;
+                    if (spin_) {
+                        const Arms a =
+                            armsOf(s, lattice_.nodeAt(s.end1()).pos(), lattice_.nodeAt(s.end2()).pos(), hasFacet(s));
+                        m += ((entry & 1u) ? a.arm2 : a.arm1).cross(F);
+                    }
+                }
+            }
+            return n;
+        });
+        for (const double f : magnitude)
+            forceSum += f;
+        for (const int64_t f : forcesPerBlock)
+            forces += f;
     }
 
     // Solves K x = r (r is used up) and adds dF = W d(x) to the corrected
@@ -185,40 +307,71 @@ public:
         const double fTolerance = forceTolerance * typicalForce;
         const double mTolerance = fTolerance * resolution;
         diagonal();
-        for (size_t i = 0; i < n; ++i)
-            mask(r.force[i], r.moment[i], free_[i]);
+        // Node by node on the worker pool; the dot products are summed from
+        // per-node terms in node order, the bits of a serial sum.
+        const size_t block = blockFor(n);
+        auto overNodes = [&](auto&& body) {
+            runBlocks(n, block, [&](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i)
+                    body(i);
+                return n;
+            });
+        };
+        std::atomic<bool> exceeded{false};
+        auto noteExceeded = [&](size_t i) {
+            if (r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance)
+                exceeded.store(true, std::memory_order_relaxed);
+        };
         Sums x, z, p, q;
         x.reset(n);
         z.reset(n);
         q.reset(n);
-        precondition(r, z);
+        std::vector<double> rzTerm(n), rrTerm(n), pqTerm(n);
+        overNodes([&](size_t i) {
+            mask(r.force[i], r.moment[i], free_[i]);
+            precondition(r, z, i);
+            rzTerm[i] = dotTerm(r, z, i);
+            rrTerm[i] = dotTerm(r, r, i);
+            noteExceeded(i);
+        });
         p = z;
-        double rz = dot(r, z);
-        const double r0Norm = std::sqrt(dot(r, r));
+        double rz = sumInOrder(rzTerm);
+        const double r0Norm = std::sqrt(sumInOrder(rrTerm));
         int64_t it = 0;
-        bool done = r0Norm == 0.0 || converged(r, fTolerance, mTolerance);
+        bool done = r0Norm == 0.0 || !exceeded.load();
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
-            apply(lattice, p, q);
-            const double pq = dot(p, q);
+            apply(lattice, p, q, pqTerm.data());
+            const double pq = sumInOrder(pqTerm);
             if (!(pq > 0.0)) break;
             const double alpha = rz / pq;
-            axpy(alpha, p, x);
-            axpy(-alpha, q, r);
-            done = converged(r, fTolerance, mTolerance) || std::sqrt(dot(r, r)) <= relativeTolerance * r0Norm;
+            exceeded.store(false);
+            overNodes([&](size_t i) {
+                x.force[i] += p.force[i] * alpha;
+                x.moment[i] += p.moment[i] * alpha;
+                r.force[i] += q.force[i] * -alpha;
+                r.moment[i] += q.moment[i] * -alpha;
+                noteExceeded(i);
+                rrTerm[i] = dotTerm(r, r, i);
+                precondition(r, z, i);
+                rzTerm[i] = dotTerm(r, z, i);
+            });
+            done = !exceeded.load() || std::sqrt(sumInOrder(rrTerm)) <= relativeTolerance * r0Norm;
             if (done) break;
-            precondition(r, z);
-            const double rzNext = dot(r, z);
+            const double rzNext = sumInOrder(rzTerm);
             const double beta = rzNext / rz;
             rz = rzNext;
-            for (size_t i = 0; i < n; ++i) {
+            overNodes([&](size_t i) {
                 p.force[i] = z.force[i] + p.force[i] * beta;
                 p.moment[i] = z.moment[i] + p.moment[i] * beta;
-            }
+            });
         }
         SpringList& springs = lattice.stores().springs;
-        for (size_t k = 0; k < terms_.size(); ++k)
-            springs[size_t(springOf_[k])]->normalForceRef() += terms_[k].force(contactMotion(terms_[k], x));
+        runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                springs[size_t(springOf_[k])]->normalForceRef() += terms_[k].force(contactMotion(terms_[k], x));
+            return terms_.size();
+        });
         return done ? it : -it;
     }
 
@@ -363,11 +516,12 @@ private:
         const Balance* balance;
         const Sums* x;
         Sums* y;
+        double* xyTerm; // per node, its term of the dot product x . y
         SpringList::Iterator firstSpring;
         NodeArray::Iterator firstNode;
     };
-    void apply(Lattice& lattice, const Sums& x, Sums& y) {
-        ApplyPass pass{this, &x, &y, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
+    void apply(Lattice& lattice, const Sums& x, Sums& y, double* xyTerm) {
+        ApplyPass pass{this, &x, &y, xyTerm, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
         lattice.stores().springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
         lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
@@ -399,58 +553,59 @@ private:
             mask(f, m, b.free_[size_t(i)]);
             p.y->force[size_t(i)] = f;
             p.y->moment[size_t(i)] = m;
+            p.xyTerm[i] = dotTerm(*p.x, *p.y, size_t(i));
         }
     }
 
-    // The diagonal of K; a free axis without stiffness is held.
+    // The diagonal of K; a free axis without stiffness is held. Node by
+    // node on the worker pool over the node's terms in spring order, end 1
+    // before end 2: the sums of a serial pass over the terms.
     void diagonal() {
         const size_t n = free_.size();
         diagonal_.reset(n);
-        for (const Term& t : terms_) {
-            // e_k . W e_k for a translation, (e_k x b) . W (e_k x b) for a rotation
-            for (const auto& [node, arm] : {std::pair{t.end1, t.arms.arm1}, std::pair{t.end2, t.arms.arm2}})
-                for (int a = 0; a < 3; ++a) {
-                    DVect3 e;
-                    e[a] = 1.0;
-                    diagonal_.force[size_t(node)][a] += e.dot(t.force(e));
-                    if (spin_) {
-                        const DVect3 r = e.cross(arm);
-                        diagonal_.moment[size_t(node)][a] += r.dot(t.force(r));
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                DVect3& df = diagonal_.force[i];
+                DVect3& dm = diagonal_.moment[i];
+                for (int64_t e = offsets_[i]; e < offsets_[i + 1]; ++e) {
+                    const uint32_t entry = entries_[size_t(e)];
+                    const Term& t = terms_[entry >> 1];
+                    const DVect3& arm = (entry & 1u) ? t.arms.arm2 : t.arms.arm1;
+                    // e_k . W e_k for a translation, (e_k x b) . W (e_k x b) for a rotation
+                    for (int a = 0; a < 3; ++a) {
+                        DVect3 u;
+                        u[a] = 1.0;
+                        df[a] += u.dot(t.force(u));
+                        if (spin_) {
+                            const DVect3 w = u.cross(arm);
+                            dm[a] += w.dot(t.force(w));
+                        }
                     }
                 }
+                for (int a = 0; a < 3; ++a) {
+                    if (!(df[a] > 0.0)) free_[i] &= FreeMask(~translation(a));
+                    if (!(dm[a] > 0.0)) free_[i] &= FreeMask(~rotation(a));
+                }
+            }
+            return n;
+        });
+    }
+
+    void precondition(const Sums& r, Sums& z, size_t i) const {
+        for (int a = 0; a < 3; ++a) {
+            z.force[i][a] = (free_[i] & translation(a)) ? r.force[i][a] / diagonal_.force[i][a] : 0.0;
+            z.moment[i][a] = (free_[i] & rotation(a)) ? r.moment[i][a] / diagonal_.moment[i][a] : 0.0;
         }
-        for (size_t i = 0; i < n; ++i)
-            for (int a = 0; a < 3; ++a) {
-                if (!(diagonal_.force[i][a] > 0.0)) free_[i] &= FreeMask(~translation(a));
-                if (!(diagonal_.moment[i][a] > 0.0)) free_[i] &= FreeMask(~rotation(a));
-            }
     }
 
-    void precondition(const Sums& r, Sums& z) const {
-        for (size_t i = 0; i < free_.size(); ++i)
-            for (int a = 0; a < 3; ++a) {
-                z.force[i][a] = (free_[i] & translation(a)) ? r.force[i][a] / diagonal_.force[i][a] : 0.0;
-                z.moment[i][a] = (free_[i] & rotation(a)) ? r.moment[i][a] / diagonal_.moment[i][a] : 0.0;
-            }
+    static double dotTerm(const Sums& a, const Sums& b, size_t i) {
+        return a.force[i].dot(b.force[i]) + a.moment[i].dot(b.moment[i]);
     }
-
-    bool converged(const Sums& r, double fTolerance, double mTolerance) const {
-        for (size_t i = 0; i < free_.size(); ++i)
-            if (r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance) return false;
-        return true;
-    }
-
-    static double dot(const Sums& a, const Sums& b) {
+    static double sumInOrder(const std::vector<double>& terms) {
         double s = 0.0;
-        for (size_t i = 0; i < a.force.size(); ++i)
-            s += a.force[i].dot(b.force[i]) + a.moment[i].dot(b.moment[i]);
+        for (const double t : terms)
+            s += t;
         return s;
-    }
-    static void axpy(double alpha, const Sums& x, Sums& y) {
-        for (size_t i = 0; i < x.force.size(); ++i) {
-            y.force[i] += x.force[i] * alpha;
-            y.moment[i] += x.moment[i] * alpha;
-        }
     }
 
     const Lattice& lattice_;

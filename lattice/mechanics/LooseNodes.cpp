@@ -4,6 +4,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "core/ProgressReporter.h"
@@ -40,9 +41,16 @@ const Global& currentModel(const char* operation) {
     return *g;
 }
 
-void pollCancel(int64_t counter) {
-    if (counter % elementsPerEventCheck == 0 && !LatticeInterface::pollGuiEvents())
-        throw InterruptException("Cancel by user");
+// The cancel checks a serial pass over count elements makes, every
+// elementsPerEventCheck from the first. A cancel throws, or with
+// raise false ends the checks: returns the elements before it.
+size_t pollCancels(size_t count, bool raise = true) {
+    for (size_t i = 0; i < count; i += size_t(elementsPerEventCheck))
+        if (!LatticeInterface::pollGuiEvents()) {
+            if (raise) throw InterruptException("Cancel by user");
+            return i;
+        }
+    return count;
 }
 
 // Springs of this process: those before the domain's own-spring count,
@@ -130,43 +138,74 @@ bool Lattice::deleteLooseNodes() {
     const int32_t criterion = currentModel(op).mechanics().looseNodeCriterion;
 
     // New index of every node, -1 for a loose one. Ghost nodes (a split
-    // lattice) are kept as they are.
+    // lattice) are kept as they are. On the worker pool, in blocks: each
+    // block's kept nodes counted, then numbered from the block's first
+    // number; the cancel checks of a serial pass come first.
     const size_t nodeCount = stores_.nodes.size();
     const size_t ownNodes = ownNodeCount(stores_.nodes);
     std::vector<int64_t> renumber(nodeCount, -1);
     int64_t kept = 0;
     {
         ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting loose nodes ..."), 1.0, run_.output);
-        for (size_t i = 0; i < nodeCount; ++i) {
-            pollCancel(int64_t(i));
+        pollCancels(nodeCount);
+        const size_t block = blockFor(nodeCount);
+        std::vector<int64_t> firstKept(nodeCount / block + 2, 0);
+        auto keeps = [&](size_t i) {
             const Node* n = stores_.nodes[i];
-            if (i >= ownNodes || (n && n->connectionCount() >= criterion)) renumber[i] = kept++;
-        }
+            return i >= ownNodes || (n && n->connectionCount() >= criterion);
+        };
+        runBlocks(nodeCount, block, [&](size_t from, size_t to) {
+            int64_t k = 0;
+            for (size_t i = from; i < to; ++i)
+                k += keeps(i) ? 1 : 0;
+            firstKept[from / block + 1] = k;
+            return nodeCount;
+        });
+        for (size_t b = 1; b < firstKept.size(); ++b)
+            firstKept[b] += firstKept[b - 1];
+        kept = firstKept.back();
+        if (kept == int64_t(nodeCount)) return false;
+        runBlocks(nodeCount, block, [&](size_t from, size_t to) {
+            int64_t next = firstKept[from / block];
+            for (size_t i = from; i < to; ++i)
+                if (keeps(i)) renumber[i] = next++;
+            return nodeCount;
+        });
     }
-    if (kept == int64_t(nodeCount)) return false;
 
     // Springs that keep both ends; the others go with their loose node.
     ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting springs with loose nodes ..."), 1.0,
                           run_.output);
     const size_t springCount = stores_.springs.size();
     std::vector<char> keepSpring(springCount, 0);
-    for (size_t i = 0; i < springCount; ++i) {
-        pollCancel(int64_t(i));
-        const SpringML* s = stores_.springs[i];
-        if (!s) continue;
-        requireEnds(*s, nodeCount, op);
-        keepSpring[i] = renumber[size_t(s->end1())] >= 0 && renumber[size_t(s->end2())] >= 0;
-    }
+    SpringML* const* springs = stores_.springs.data();
+    const size_t checked = pollCancels(springCount, false);
+    const size_t springBlock = blockFor(springCount);
+    const size_t bad = runBlocks(checked, springBlock, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const SpringML* s = springs[i];
+            if (!s) continue;
+            if (s->end1() < 0 || s->end2() < 0 || size_t(s->end1()) >= nodeCount || size_t(s->end2()) >= nodeCount)
+                return i;
+            keepSpring[i] = renumber[size_t(s->end1())] >= 0 && renumber[size_t(s->end2())] >= 0;
+        }
+        return checked;
+    });
+    if (bad < checked) requireEnds(*springs[bad], nodeCount, op);
+    if (checked < springCount) throw InterruptException("Cancel by user");
 
     // Nothing below can fail: the lattice changes as a whole.
     // A destroyed intact spring no longer holds its surviving end.
-    for (size_t i = 0; i < springCount; ++i) {
-        SpringML* s = stores_.springs[i];
-        if (!s || keepSpring[i] || !countsAsIntact(*s)) continue;
-        for (const int64_t end : {s->end1(), s->end2()})
-            if (renumber[size_t(end)] >= 0)
-                __atomic_fetch_sub(&stores_.nodes[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
-    }
+    runBlocks(springCount, springBlock, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            SpringML* s = springs[i];
+            if (!s || keepSpring[i] || !countsAsIntact(*s)) continue;
+            for (const int64_t end : {s->end1(), s->end2()})
+                if (renumber[size_t(end)] >= 0)
+                    __atomic_fetch_sub(&stores_.nodes[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
+        }
+        return springCount;
+    });
 
     // Every reference to a deleted spring, its fluid joint and the pipes
     // of that joint goes first.
@@ -175,26 +214,33 @@ bool Lattice::deleteLooseNodes() {
     HistContainer* histories = model->histories();
     RemovedSprings removedSprings;
     RemovedFluidJoints removedFluidJoints;
+    std::vector<size_t> removedIndex;
     for (size_t i = 0; i < springCount; ++i) {
-        const SpringML* s = stores_.springs[i];
-        if (!s || keepSpring[i]) continue;
+        if (keepSpring[i]) continue;
+        const SpringML* s = springs[i];
+        if (!s) continue;
         removedSprings.insert(s);
+        removedIndex.push_back(i);
         if (s->getFluidElement()) removedFluidJoints.insert(s->getFluidElement());
     }
     removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
     removal::dropSpringReferences(*this, histories, removedSprings);
     removal::dropLinerSprings(*this, removedSprings, nullptr);
+    springs = stores_.springs.data();
 
-    for (size_t i = 0; i < springCount; ++i) {
-        SpringML* s = stores_.springs[i];
-        if (!s) continue;
-        if (keepSpring[i]) {
+    runBlocks(springCount, springBlock, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            SpringML* s = springs[i];
+            if (!s || !keepSpring[i]) continue;
             s->setEnd1(renumber[size_t(s->end1())]);
             s->setEnd2(renumber[size_t(s->end2())]);
             // Neighbourhoods list deleted springs and old node numbers.
             s->dropNeighbourhood();
-            continue;
         }
+        return springCount;
+    });
+    for (const size_t i : removedIndex) {
+        const SpringML* s = springs[i];
         const auto indexed = stores_.springIndex.find(s->id_);
         if (indexed != stores_.springIndex.end() && indexed.value() == s) stores_.springIndex.erase(indexed);
     }

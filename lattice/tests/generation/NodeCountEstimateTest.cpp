@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 using namespace morvellattice;
@@ -56,6 +57,25 @@ TEST(NodeCountEstimate, refusesWithTheFiguresWhatTheMemoryCannotHold) {
     // Unknown memory: nothing to judge against.
     EXPECT_EQ(messageOf({0, 0, 0}, {1000, 1000, 1000}, 0.01, -1.0), "");
     EXPECT_GT(NodeCountEstimate::availableBytes(), 0.0);
+}
+
+// The memory available is the kernel's MemAvailable (page cache included),
+// not only the free pages: within a factor of two of the figure read just
+// before, while page cache may hold most of the memory.
+TEST(NodeCountEstimate, availableMemoryIsTheKernelsMemAvailable) {
+    std::ifstream info("/proc/meminfo");
+    if (!info) GTEST_SKIP() << "no /proc/meminfo";
+    double kB = -1.0;
+    for (std::string key; info >> key;) {
+        double value = 0.0;
+        info >> value;
+        if (key == "MemAvailable:") kB = value;
+        info.ignore(64, '\n');
+    }
+    ASSERT_GT(kB, 0.0);
+    const double bytes = NodeCountEstimate::availableBytes();
+    EXPECT_GT(bytes, 0.5 * kB * 1024.0);
+    EXPECT_LT(bytes, 2.0 * kB * 1024.0);
 }
 
 TEST(NodeCountEstimate, modelInitialisationRefusesALatticeBeyondMemoryBeforeMakingNodes) {

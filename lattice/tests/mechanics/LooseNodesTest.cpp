@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -297,4 +298,88 @@ TEST(LooseNodeRemoval, removesTheUnjoinedNode) {
     m.spring(0, 1);
     m.lattice->removeLooseNodes(true);
     EXPECT_EQ(2u, m.lattice->nodeArray().size());
+}
+
+int eventChecks = 0;
+bool cancelAtFourthCheck() { return ++eventChecks != 4; }
+
+// A lattice large enough for the pool, with loose nodes over several passes:
+// the nodes, springs, counts and spring cells after the removal are the same
+// with no pool and with 1, 2 and 8 threads; a cancel at the second check of
+// the spring pass and a bad end after it name the same fault at any thread
+// count and change nothing.
+TEST(LooseNodeRemoval, sameLatticeAtAnyThreadCount) {
+    pooltest::PoolScope scope;
+    constexpr int64_t nodes = 20000;
+    struct Snapshot {
+        std::vector<DVect3> positions;
+        std::vector<int32_t> counts;
+        std::vector<std::pair<int64_t, int64_t>> ends;
+        std::vector<int64_t> ids, cellIds;
+        bool operator==(const Snapshot& o) const {
+            return positions == o.positions && counts == o.counts && ends == o.ends && ids == o.ids &&
+                   cellIds == o.cellIds;
+        }
+    };
+    auto build = [](LooseModel& m) {
+        for (int64_t i = 0; i < nodes; ++i)
+            m.node({9.0 * double((i * 7919) % nodes) / nodes, 0.001 * double(i % 9000), 9.0 * double(i % 97) / 97.0});
+        for (int64_t i = 0; i < nodes; ++i) {
+            m.spring(i, (i + 1) % nodes, i % 5 == 0);
+            m.spring(i, (i * 37 + 11) % nodes, i % 3 != 0);
+        }
+    };
+    std::optional<Snapshot> serial;
+    for (const uint32_t threads : {0u, 1u, 2u, 8u}) {
+        SCOPED_TRACE(threads);
+        pooltest::PoolScope::use(threads);
+        {
+            LooseModel m(2);
+            build(m);
+            m.lattice->updateIntactCounts();
+            eventChecks = 0;
+            EventCheckScope cancel(cancelAtFourthCheck); // the node pass makes 2
+            EXPECT_THROW(m.lattice->deleteLooseNodes(), InterruptException);
+            EXPECT_EQ(size_t(nodes), m.lattice->nodeArray().size());
+            EXPECT_EQ(size_t(2 * nodes), m.lattice->stores().springs.size());
+        }
+        {
+            LooseModel m(2);
+            build(m);
+            m.lattice->updateIntactCounts();
+            m.lattice->stores().springs[30001]->setEnd2(nodes + 5);
+            m.lattice->stores().springs[10001]->setEnd1(nodes + 9);
+            try {
+                m.lattice->deleteLooseNodes();
+                FAIL() << "bad ends accepted";
+            } catch (const Exception& e) {
+                EXPECT_NE(std::string(e.what()).find("spring 10002 "), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(size_t(nodes), m.lattice->nodeArray().size());
+        }
+        LooseModel m(2);
+        build(m);
+        m.lattice->removeLooseNodes(true);
+        Snapshot s;
+        for (const Node* n : m.lattice->nodeArray())
+            s.positions.push_back(n->pos());
+        s.counts = m.counts();
+        s.ends = m.ends();
+        for (const SpringML* sp : m.lattice->stores().springs)
+            s.ids.push_back(sp->id_);
+        const SpringBucket& cells = *m.lattice->stores().springCells.get();
+        for (int32_t c = 0; c < cells.cellCount(); ++c)
+            for (const Spring* sp : cells.cell(c))
+                s.cellIds.push_back(sp->id_);
+        if (!serial) {
+            // Loose nodes went and many stayed.
+            EXPECT_LT(s.positions.size(), size_t(nodes * 9 / 10));
+            EXPECT_GT(s.positions.size(), size_t(nodes / 4));
+            EXPECT_GT(s.ids.size(), size_t(16384));
+            EXPECT_EQ(s.ids.size(), s.cellIds.size());
+            serial = s;
+            continue;
+        }
+        EXPECT_TRUE(*serial == s);
+    }
 }
