@@ -32,6 +32,7 @@
 #include "core/MultiContainer.h"
 #include "core/NodeArray.h"
 #include "core/OwnedPart.h"
+#include "core/RunControl.h"
 #include "core/SpringList.h"
 #include "events/AEContainer.h"
 #include "generation/Pbrick.h"
@@ -117,9 +118,13 @@ public:
     // The lattice of the current model. caller names the operation in the
     // Exception raised when there is no model or it has no lattice.
     static Lattice& ofModel(const char* caller);
-    // Where "Deleting springs" goes: the lattice facade's output; null
-    // without a facade or output (the lattice's own output is used then).
-    static morvel::IKernelOutput* facadeOutput();
+    // The run control of the lattice's run (not owned; set by its model);
+    // until one is attached the lattice keeps a quiet one of its own. Its
+    // output, when set, gets "Deleting springs" (else the lattice's own).
+    void attachRunControl(RunControl& run) { runControl_ = &run; }
+    // Back to the lattice's own quiet run control (before the attached one goes).
+    void detachRunControl() { runControl_ = &quietRunControl_; }
+    RunControl& runControl() const { return *runControl_; }
     // Next id of the process-wide cluster id counter (atomic; 1 after construction).
     static int32_t nextClusterId();
     // Ids handed out after this call are above id (a restored cluster's).
@@ -1320,6 +1325,8 @@ private:
     Failures failures_;
     Statistics stats_;
     RunSettings run_;
+    RunControl quietRunControl_;
+    RunControl* runControl_ = &quietRunControl_;
     AEContainer acousticEmission_{*this};
 
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;

@@ -114,7 +114,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
                     while (tau > tm) {
                         lattice.matrixFlowStep(*this, delta);
                         tm += delta;
-                        if (!LatticeInterface::pollGuiEvents()) break;
+                        if (!runControl().pollEvents()) break;
                     }
                 }
                 lattice.statistics().stepClocks[0] = tm;

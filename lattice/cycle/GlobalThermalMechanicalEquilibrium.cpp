@@ -50,7 +50,7 @@ bool Global::thermalMechanicalEquilibrium(const SimulationOptions& options, doub
             if (!(lattice.runSettings().timeStepEstimate > 0.0)) break;
             elapsed += lattice.runSettings().timeStepEstimate;
             progress.update(elapsed);
-            if (n % 50 == 0 && !LatticeInterface::pollGuiEvents()) {
+            if (n % 50 == 0 && !runControl().pollEvents()) {
                 restore();
                 return false;
             }
@@ -75,7 +75,7 @@ bool Global::thermalMechanicalEquilibrium(const SimulationOptions& options, doub
             if (!(network->timeStep_ > 0.0)) break;
             elapsed += network->timeStep_;
             progress.update(elapsed);
-            if (n % 50 == 0 && !LatticeInterface::pollGuiEvents()) {
+            if (n % 50 == 0 && !runControl().pollEvents()) {
                 restore();
                 return false;
             }

@@ -54,7 +54,7 @@ void Global::thermalStep(const SimulationOptions& options) {
                 network->advectHeat();
                 network->exchangeHeat();
                 advected += dc;
-                if (!LatticeInterface::pollGuiEvents()) break;
+                if (!runControl().pollEvents()) break;
             } while (dc <= target - advected);
         }
     } else {
@@ -71,7 +71,7 @@ void Global::thermalStep(const SimulationOptions& options) {
     while (dh <= target - conducted) {
         lattice.thermalStep(dh);
         conducted += dh;
-        if (!LatticeInterface::pollGuiEvents()) break;
+        if (!runControl().pollEvents()) break;
     }
 }
 

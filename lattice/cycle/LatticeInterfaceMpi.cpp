@@ -3,11 +3,13 @@
 
 #include "assembly/NotAvailable.h"
 #include "core/IMPIDomain.h"
+#include "core/ProcessDomain.h"
 #include "cycle/LatticeInterface.h"
 
 namespace morvellattice {
 
 void LatticeInterface::deleteMpi() {
+    setProcessDomain(nullptr, nullptr);
     delete mpiCommunicator_;
     mpiCommunicator_ = nullptr;
     delete mpiDomain_;

@@ -6,7 +6,6 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
@@ -165,7 +164,7 @@ void Lattice::addLatticeSprings() {
             const int64_t a = first + int64_t(i);
             const int32_t percent = int32_t((100 * (a + 1)) / count);
             if (percent > lastPercent) {
-                if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user!");
+                if (!runControl().pollEvents()) throw InterruptException("Cancel by user!");
                 progress(run_.output, percent, QString());
                 lastPercent = percent;
             }
@@ -188,7 +187,7 @@ void Lattice::addLatticeSprings() {
     stores_.springs.resetChunks();
 
     if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
-    stores_.springCells.get()->fill(stores_.springs, cells, stores_.nodes, radius, true);
+    stores_.springCells.get()->fill(stores_.springs, cells, stores_.nodes, radius, true, runControl());
     progress(run_.output, 101, QString());
 }
 

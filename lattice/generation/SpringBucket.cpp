@@ -3,9 +3,9 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/BlockPass.h"
 #include "core/NodeArray.h"
+#include "core/RunControl.h"
 #include "core/Spring.h"
 #include "core/SpringList.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 
 #include "gorsk/Exception.h"
@@ -55,13 +55,13 @@ inline int32_t clampedIndex(double t, int32_t n) {
 } // namespace
 
 void SpringBucket::fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-                        bool checkEvents) {
-    fillFrom(springs, nodeCells, nodes, margin, checkEvents);
+                        bool checkEvents, RunControl& run) {
+    fillFrom(springs, nodeCells, nodes, margin, checkEvents, run);
 }
 
 void SpringBucket::fill(const std::vector<Spring*>& springs, const NodeBucket& nodeCells, const NodeArray& nodes,
-                        double margin, bool checkEvents) {
-    fillFrom(springs, nodeCells, nodes, margin, checkEvents);
+                        double margin, bool checkEvents, RunControl& run) {
+    fillFrom(springs, nodeCells, nodes, margin, checkEvents, run);
 }
 
 size_t SpringBucket::CellView::count(const Spring* spring) const {
@@ -72,7 +72,7 @@ size_t SpringBucket::CellView::count(const Spring* spring) const {
 
 template <typename Springs>
 void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-                            bool checkEvents) {
+                            bool checkEvents, RunControl& run) {
     grid_ = nodeCells.grid();
     margin_ = margin;
     const size_t total = size_t(std::max<int32_t>(0, nodeCells.cellTotal()));
@@ -129,7 +129,7 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     try {
         for (auto* spring : springs) {
             if (checkEvents) {
-                if (done % 10000 == 0 && !LatticeInterface::pollGuiEvents()) throw Exception("Cancel by user");
+                if (done % 10000 == 0 && !run.pollEvents()) throw Exception("Cancel by user");
             } else {
                 QCoreApplication::processEvents();
             }

@@ -32,6 +32,7 @@ namespace morvellattice {
 
 class NodeArray;
 class NodeBucket;
+class RunControl;
 class Spring;
 class SpringList;
 
@@ -106,17 +107,17 @@ public:
     // clears first; a spring already listed is not entered again (within
     // one fill onto empty cells the listed springs are taken as distinct).
     // An exception (cancel, end node out of range) leaves the springs
-    // entered before it. With checkEvents the facade's event check
-    // (LatticeInterface::pollGuiEvents) runs before the first
+    // entered before it. With checkEvents run's event check
+    // (RunControl::pollEvents) runs before the first
     // spring and every 10000th after it, and a cancel throws Exception
     // "Cancel by user" (springs entered so far stay); without it pending
     // interface events are processed before each spring. Onto empty cells,
     // with a pool, the midpoints' cells of a long list are found there first;
     // the cells list the same springs in the same order as on one thread.
     void fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-              bool checkEvents);
+              bool checkEvents, RunControl& run);
     void fill(const std::vector<Spring*>& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-              bool checkEvents);
+              bool checkEvents, RunControl& run);
     // Enters one spring at the cell of its midpoint, after the springs
     // there; nothing while there are no cells or when it is listed already.
     void insert(Spring* spring, const NodeArray& nodes);
@@ -160,7 +161,7 @@ public:
 private:
     template <typename Springs>
     void fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-                  bool checkEvents);
+                  bool checkEvents, RunControl& run);
 
     CellGrid grid_;
     double margin_ = 0.0;

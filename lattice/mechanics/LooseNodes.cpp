@@ -8,7 +8,6 @@
 #include "core/Node.h"
 #include "core/ProgressReporter.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
@@ -40,9 +39,8 @@ const Global& currentModel(const char* operation) {
     return *g;
 }
 
-void pollCancel(int64_t counter) {
-    if (counter % elementsPerEventCheck == 0 && !LatticeInterface::pollGuiEvents())
-        throw InterruptException("Cancel by user");
+void pollCancel(RunControl& run, int64_t counter) {
+    if (counter % elementsPerEventCheck == 0 && !run.pollEvents()) throw InterruptException("Cancel by user");
 }
 
 // Springs of this process: those before the domain's own-spring count,
@@ -138,7 +136,7 @@ bool Lattice::deleteLooseNodes() {
     {
         ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting loose nodes ..."), 1.0, run_.output);
         for (size_t i = 0; i < nodeCount; ++i) {
-            pollCancel(int64_t(i));
+            pollCancel(runControl(), int64_t(i));
             const Node* n = stores_.nodes[i];
             if (i >= ownNodes || (n && n->connectionCount() >= criterion)) renumber[i] = kept++;
         }
@@ -151,7 +149,7 @@ bool Lattice::deleteLooseNodes() {
     const size_t springCount = stores_.springs.size();
     std::vector<char> keepSpring(springCount, 0);
     for (size_t i = 0; i < springCount; ++i) {
-        pollCancel(int64_t(i));
+        pollCancel(runControl(), int64_t(i));
         const SpringML* s = stores_.springs[i];
         if (!s) continue;
         requireEnds(*s, nodeCount, op);
@@ -201,7 +199,7 @@ bool Lattice::deleteLooseNodes() {
     stores_.springs.keepInOrder(keepSpring, [](SpringML* s) { delete s; });
 
     if (network && !removedFluidJoints.empty()) {
-        removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr);
+        removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr, runControl());
         network->fjoints_.resetChunks();
         network->pipes_.resetChunks();
         network->renumber();
@@ -263,7 +261,7 @@ void Lattice::removeLooseNodes(bool deleteLoose) {
     SpringBucket& springCells = *stores_.springCells.get();
     springCells.clear();
     springCells.fill(stores_.springs, *stores_.nodeCells.get(), stores_.nodes,
-                     model.geometry().resolution * model.springModel().springSearchFactor, true);
+                     model.geometry().resolution * model.springModel().springSearchFactor, true, runControl());
     // A built zone grid lists deleted springs and old node numbers; in the
     // model build there is none yet.
     Global* current = Global::instance();

@@ -265,7 +265,7 @@ TEST(LooseNodeRemoval, cancelOrBadSpringLeavesTheLatticeUnchanged) {
         m.node({0, 0, 0}, 0);
         m.node({1, 0, 0}, 1);
         m.spring(0, 1);
-        EventCheckScope cancel([] { return false; });
+        EventCheckScope cancel([] { return false; }, *m.lattice);
         try {
             m.lattice->deleteLooseNodes();
             FAIL() << "no cancel";
