@@ -13,8 +13,8 @@
 //
 // Destruction reports progress (code -1 opens a line, 0..100 updates it, 101
 // closes it): "Deleting node array", "Deleting nodes" with an update every
-// 100000 nodes, "Deleting springs" (through the facade's output when one is
-// installed) with an update every 250000 springs against nextSpringId (1
+// 100000 nodes, "Deleting springs" (through the run control's output when it
+// has one) with an update every 250000 springs against nextSpringId (1
 // when 0; capped at 100), "Finishing deleting lattice"; then the material
 // table, calibration record, joint properties, cell spaces, brick records,
 // boreholes and clusters go, the back-links written into the model
