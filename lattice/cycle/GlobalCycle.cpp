@@ -7,7 +7,6 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
-#include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"

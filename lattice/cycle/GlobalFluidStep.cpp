@@ -4,7 +4,6 @@
 
 #include "assembly/Lattice.h"
 #include "cycle/FluidSubSteps.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"

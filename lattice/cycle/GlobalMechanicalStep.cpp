@@ -5,7 +5,6 @@
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
-#include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 
 #include <QElapsedTimer>

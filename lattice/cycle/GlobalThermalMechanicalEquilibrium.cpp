@@ -8,7 +8,6 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
-#include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "fluid/FluidJoint.h"
 

@@ -4,7 +4,6 @@
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
-#include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"

@@ -7,7 +7,6 @@
 #include "core/DenseSolve.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "cycle/SpringNeighbourhood.h"
 #include "generation/SpringBucket.h"
 
