@@ -3,7 +3,7 @@
 // (strength classes or the set's own values), the unit conversions handed
 // to Distribution::ranValue in field units, the record of a generated
 // joint, the disk-joint candidate entry and the hooks by which the
-// sub-lattice and the run's driver take part.
+// sub-lattice and the run's driver join in.
 //
 // Units: a joint set stores its values in the model's unit system (MPa or
 // psi, degrees, GPa/m or psi/ft, m or ft, mm or in); everything computed
