@@ -11,6 +11,7 @@
 #include "BenchMain.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
+#include "core/RunControl.h"
 #include "core/SpringML.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
@@ -75,7 +76,8 @@ struct Cloud {
                     }
                 }
         std::vector<Spring*> list(springs.begin(), springs.end());
-        springCells.fill(list, cells, nodes, 0.1 * spacing, true);
+        RunControl run;
+        springCells.fill(list, cells, nodes, 0.1 * spacing, true, run);
     }
     ~Cloud() {
         for (SpringML* s : springs)

@@ -76,7 +76,7 @@ void BM_ModelInitialisation(benchmark::State& state) {
         report = InitializationReport();
         state.ResumeTiming();
 
-        const QString failure = global->initialize(&model, false, QString(), {}, true, &report);
+        const QString failure = global->initialize(global->runControl(), &model, false, QString(), {}, true, &report);
 
         state.PauseTiming();
         if (!failure.isEmpty()) state.SkipWithError(failure.toStdString().c_str());

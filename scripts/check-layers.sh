@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the folder order of the sources: a file may include headers of its
 # own folder and of folders below it in the table LAYERS, and from any folder
-# an interface header (I*.h) or the facade cycle/LatticeInterface.h (the
-# includes of the facade from below it are counted as FACADE_INCLUDES). Every
-# other include of a folder at the same rank or above fails, naming the file,
+# an interface header (I*.h). Every other include of a folder at the same
+# rank or above fails (the facade cycle/LatticeInterface.h included from
+# below it too: lower files get its run control passed down), naming the file,
 # the line and the include, unless the table EXCEPTIONS lists it with its
 # reason. Each exception records how many includes it covers: the check
 # prints the count of every exception and fails when one has grown (a count
@@ -119,10 +119,6 @@ INCLUDE_ROOTS = {
 }
 OTHER_ROOTS = ["kernel", "lattice", "common"]
 INTERFACE = re.compile(r"I[A-Z][A-Za-z0-9]*\.h$")
-FACADE = "lattice/cycle/LatticeInterface.h"
-# Includes of the facade from folders below it, each an exception of its own
-# kind (the lower file reaches the event pump through it).
-FACADE_INCLUDES = 40
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
@@ -167,7 +163,6 @@ files = sorted({f for f in files if f and os.path.isfile(f)})
 faults = []
 unplaced = set()
 used = [0] * len(EXCEPTIONS)
-facade_includes = 0
 for source in files:
     here = layer_of(source)
     if here is None:
@@ -190,22 +185,12 @@ for source in files:
                 continue
             if INTERFACE.match(os.path.basename(target)):
                 continue
-            if target == FACADE:
-                facade_includes += 1
-                continue
             if excepted(source, target, used):
                 continue
             faults.append(f'{source}:{number}: includes "{name}": {here[1]} (rank {here[0]}) '
                           f'may not include {there[1]} (rank {there[0]})')
 
 print("Includes behind each exception (now / recorded):")
-print(f"  {facade_includes:3d} / {FACADE_INCLUDES:3d}  files below lattice/cycle -> {FACADE}")
-if facade_includes > FACADE_INCLUDES:
-    faults.append(f"{facade_includes} include(s) of {FACADE} from below it, {FACADE_INCLUDES} recorded: "
-                  "the include(s) added break the folder order")
-elif facade_includes < FACADE_INCLUDES:
-    print(f"note: {facade_includes} include(s) of the facade from below it now; lower FACADE_INCLUDES to "
-          f"{facade_includes}")
 for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
     print(f"  {used[i]:3d} / {recorded:3d}  {src} -> {tgt}")
     if used[i] > recorded:

@@ -6,7 +6,6 @@
 #include "core/DebugTrace.h"
 #include "core/ProcessDomain.h"
 #include "core/RegionContainer.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "geometry/Util.h"
@@ -301,8 +300,13 @@ QStringList Global::initializeSink() {
     return network->activateSink();
 }
 
+void Global::attachRunControl(RunControl& run) {
+    runControl_ = &run;
+    if (lattice_) lattice_.get()->attachRunControl(run);
+}
+
 double Global::ghostLayerWidth() const {
-    const double configured = LatticeInterface::me_ ? LatticeInterface::me_->epsilon() : 0.0;
+    const double configured = runControl_->epsilon();
     if (configured > 0.0) return configured;
     if (!defaultProcessDomain()) return 0.0;
     if (geometry_.longestSpringLength != 0.0) return 2.0 * geometry_.longestSpringLength;

@@ -23,6 +23,7 @@
 #include "core/MaterialRecord.h"
 #include "core/NeighboringNode.h"
 #include "core/OwnedPart.h"
+#include "core/RunControl.h"
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
 #include "fluid/StageRecord.h"
@@ -319,6 +320,13 @@ public:
 
     morvel::IKernelOutput* output() const { return output_; }
     void setOutput(morvel::IKernelOutput* output) { output_ = output; }
+    // The run control the model and its lattice run with from now on (not
+    // owned; it outlives the model or is replaced first). Until one is
+    // attached the model keeps a quiet one of its own.
+    void attachRunControl(RunControl& run);
+    // Back to the model's own quiet run control (before the attached one goes).
+    void detachRunControl() { attachRunControl(quietRunControl_); }
+    RunControl& runControl() const { return *runControl_; }
 
     // ---- Run parameters, lattice constants and run state ----
     SpringModel& springModel() { return springModel_; }
@@ -362,7 +370,11 @@ public:
 
     // Each deletes the part held before and takes the new one; called where
     // the part's class is complete.
-    template <typename T> void adoptLattice(T* lattice) { lattice_.reset(lattice); }
+    // The adopted lattice runs with the model's run control.
+    template <typename T> void adoptLattice(T* lattice) {
+        lattice_.reset(lattice);
+        if (lattice) lattice->attachRunControl(*runControl_);
+    }
     template <typename T> void adoptSubLattice(T* subLattice) { subLattice_.reset(subLattice); }
     template <typename T> void adoptFluidNetwork(T* network) { fluid_.reset(network); }
     template <typename T> void adoptBoreholeNetwork(T* network) { boreholeNetwork_.reset(network); }
@@ -479,7 +491,7 @@ public:
     // that stage the only active one; clusters follow their stage. False
     // when the run was aborted: a pressure row under the simplified regime,
     // or no active stage for more than 250 steps under it (error through the
-    // output, LatticeInterface::setAborted). Exception of Clust::setActive
+    // output, RunControl::setAborted). Exception of Clust::setActive
     // propagates.
     // In a split run the answer is agreed (collective): every process goes
     // on only when all do, one told to stop by another aborts the run too,
@@ -619,8 +631,9 @@ public:
     const std::map<uint64_t, std::vector<Pipe*>>& pipeIndex();
     void clearPipeIndex() { pipeIndex_.clear(); }
 
-    // Builds the model from its description; returns a null text.
-    QString initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
+    // Builds the model from its description under run (attached from now
+    // on); returns a null text.
+    QString initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
                        const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice);
     // initialize with a stage report (may be null; assembly/InitializationReport.h).
     // Steps and conversions: assembly/GlobalInitialize.cpp. A cancel seen
@@ -632,7 +645,7 @@ public:
     // ends it with InterruptException "Cancel by user". Every other failure
     // is an Exception (StageUnavailable for a stage whose subsystem is not
     // in this build).
-    QString initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
+    QString initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
                        const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice,
                        InitializationReport* report);
     // Copies the model's run parameters into the records and the simplified-logic
@@ -688,14 +701,14 @@ public:
     // step the fluid step (sub-steps, implicit sweeps, matrix flow, well
     // flow), the thermal step, the periodic thermal-mechanical equilibrium,
     // the trace, the mechanical step, the time advance and the history
-    // sample. Ends at the end time, at a cancel (seen by the facade's event
-    // check) or at an abort of the stage logic; all three take the same end
+    // sample, under run (attached from now on). Ends at the end time, at a
+    // cancel (seen by the run's event check) or at an abort of the stage logic; all three take the same end
     // (forced sample, event filter, timing report, cycleCompleted). A model
     // restored from a results file only gets the warning "Cannot cycle a
     // results file". The first cycle after a restore resumes the saved
     // cycle when the options are the same (CycleRecord). Exceptions of the
     // passes propagate.
-    void cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options);
+    void cycle(RunControl& run, const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options);
     // The step's fluid part; dtStep gets the step's fluid time (0 when the
     // step has none), which becomes the mechanical step at the mass scale
     // (dtStep / critical step)^2; under the simplified regime the node
@@ -799,6 +812,8 @@ private:
     static Global* instance_;
 
     morvel::IKernelOutput* output_ = nullptr;
+    RunControl quietRunControl_;
+    RunControl* runControl_ = &quietRunControl_;
     bool modelReady_ = true;
 
     SpringModel springModel_;

@@ -14,7 +14,6 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
@@ -369,12 +368,11 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             materialCount_ = materialCount;
         }
 
-        // The zone grid and the facade's relaxation grid follow the
+        // The zone grid and the driver's relaxation grid follow the
         // description, not the file.
         if (!store) {
             buildZoneGrid(model);
-            LatticeInterface* facade = LatticeInterface::me_;
-            if (facade && facade->getGlobal() == this) facade->buildRelaxationGrid(model);
+            runControl_->zoneGridRebuilt(*this, model);
         }
 
         // h: borehole flow network, built on the fluid network.

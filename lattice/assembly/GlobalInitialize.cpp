@@ -33,7 +33,6 @@
 #include "assembly/ModelDataLink.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/NodeCountEstimate.h"
@@ -153,14 +152,15 @@ bool seamHolds(const ModelData& model, const Seam& seam, const DVect3& point) {
 
 } // namespace
 
-QString Global::initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
+QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
                            const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice) {
-    return initialize(model, calibrationMode, programDirectory, resolutions, skipSubLattice, nullptr);
+    return initialize(run, model, calibrationMode, programDirectory, resolutions, skipSubLattice, nullptr);
 }
 
-QString Global::initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
+QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
                            const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice,
                            InitializationReport* report) {
+    attachRunControl(run);
     if (!model) throw Exception("Model initialisation needs a model description");
     StageRun stage(report);
     const bool fu = model->useFieldUnits;
@@ -195,7 +195,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     // A cancel leaves the model as far as it got (here without lattice) and
     // answers null like a finished build: the facade sees its own cancel
     // flag and resets the model. The wait notice stays up until then.
-    if (!LatticeInterface::pollGuiEvents()) return QString();
+    if (!runControl().pollEvents()) return QString();
 
     adoptLattice(new Lattice(output_));
     Lattice& lattice = *L();
@@ -261,7 +261,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         stage("Lattice::addVarResSprings", [&] { generation::addVarResSprings(lattice, *model, working); });
 
     // Cancelled: a lattice without joint sets, spring set-up, fluid network or stages.
-    if (!LatticeInterface::pollGuiEvents()) return QString();
+    if (!runControl().pollEvents()) return QString();
 
     stage("Lattice::applyJointSetsToSprings", [&] {
         const DVect3& lo = geometry_.modelMin;

@@ -11,7 +11,6 @@
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/ProgressReporter.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
@@ -210,16 +209,16 @@ void Global::adaptResolution(const Grid& relaxationGrid, Global& oldModel, Model
     const Lattice& oldLattice = latticeOf(oldModel, "adaptResolution()");
     // A cancel seen by the polls is the caller's to act on after the sequence.
     interpolateDisplacements(relaxationGrid, oldLattice, lists);
-    LatticeInterface::pollGuiEvents();
+    runControl().pollEvents();
     recreateFluidJoints(oldModel, data, false, false);
-    LatticeInterface::pollGuiEvents();
+    runControl().pollEvents();
     mechanics::recomputeSpringForces(lattice);
-    LatticeInterface::pollGuiEvents();
+    runControl().pollEvents();
     recreateBoreholeNodes();
-    LatticeInterface::pollGuiEvents();
+    runControl().pollEvents();
     lattice.resetBulkModulus(*this);
     history::copyTensionEvents(lattice, oldLattice, true);
-    LatticeInterface::pollGuiEvents();
+    runControl().pollEvents();
 }
 
 void Global::replayInitialState(const Grid& relaxationGrid, Global& oldModel, ModelData* data,

@@ -5,7 +5,6 @@
 #include "core/IGlobal.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
@@ -116,7 +115,7 @@ void Lattice::destroyNodes() {
 }
 
 void Lattice::destroySprings() {
-    morvel::IKernelOutput* facade = facadeOutput();
+    morvel::IKernelOutput* facade = runControl_->output();
     progress(facade ? facade : run_.output, -1, QStringLiteral("Deleting springs"));
     const int64_t count = int64_t(stores_.springs.size());
     const double total = stats_.nextSpringId != 0 ? double(stats_.nextSpringId) : 1.0;
@@ -134,10 +133,6 @@ Lattice& Lattice::ofModel(const char* caller) {
     if (!model) throw Exception("%1: Global::instance() returns null!", caller);
     if (!model->L()) throw Exception("%1: Global::instance()->L() returns null!", caller);
     return *model->L();
-}
-
-morvel::IKernelOutput* Lattice::facadeOutput() {
-    return LatticeInterface::me_ ? LatticeInterface::me_->output() : nullptr;
 }
 
 int32_t Lattice::nextClusterId() { return clusterIdCounter.fetch_add(1) + 1; }

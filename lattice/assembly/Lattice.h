@@ -13,8 +13,8 @@
 //
 // Destruction reports progress (code -1 opens a line, 0..100 updates it, 101
 // closes it): "Deleting node array", "Deleting nodes" with an update every
-// 100000 nodes, "Deleting springs" (through the facade's output when one is
-// installed) with an update every 250000 springs against nextSpringId (1
+// 100000 nodes, "Deleting springs" (through the run control's output when it
+// has one) with an update every 250000 springs against nextSpringId (1
 // when 0; capped at 100), "Finishing deleting lattice"; then the material
 // table, calibration record, joint properties, cell spaces, brick records,
 // boreholes and clusters go, the back-links written into the model
@@ -32,6 +32,7 @@
 #include "core/MultiContainer.h"
 #include "core/NodeArray.h"
 #include "core/OwnedPart.h"
+#include "core/RunControl.h"
 #include "core/SpringList.h"
 #include "events/AEContainer.h"
 #include "generation/Pbrick.h"
@@ -117,9 +118,13 @@ public:
     // The lattice of the current model. caller names the operation in the
     // Exception raised when there is no model or it has no lattice.
     static Lattice& ofModel(const char* caller);
-    // Where "Deleting springs" goes: the lattice facade's output; null
-    // without a facade or output (the lattice's own output is used then).
-    static morvel::IKernelOutput* facadeOutput();
+    // The run control of the lattice's run (not owned; set by its model);
+    // until one is attached the lattice keeps a quiet one of its own. Its
+    // output, when set, gets "Deleting springs" (else the lattice's own).
+    void attachRunControl(RunControl& run) { runControl_ = &run; }
+    // Back to the lattice's own quiet run control (before the attached one goes).
+    void detachRunControl() { runControl_ = &quietRunControl_; }
+    RunControl& runControl() const { return *runControl_; }
     // Next id of the process-wide cluster id counter (atomic; 1 after construction).
     static int32_t nextClusterId();
     // Ids handed out after this call are above id (a restored cluster's).
@@ -891,7 +896,7 @@ public:
     // p + rho g z, temperature_ / sumCount_ for T (a count of 0 taken as 1).
     // Both sub-steps: reset the sums of the nodes outside removed cores
     // (state bit 31), sum under each node's spin lock, exchange the sums
-    // between process domains (exchangeNodeSums, core/ProcessDomain.h), update every own
+    // between process domains (RunControl::exchangeNodeSums), update every own
     // spring with both ends outside removed cores; interface events after
     // each pass (a cancel is the caller's to see). Springs with coincident
     // end nodes exchange nothing. Exception for a time step that is not
@@ -1320,6 +1325,8 @@ private:
     Failures failures_;
     Statistics stats_;
     RunSettings run_;
+    RunControl quietRunControl_;
+    RunControl* runControl_ = &quietRunControl_;
     AEContainer acousticEmission_{*this};
 
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;

@@ -114,8 +114,8 @@ public:
     virtual void setProppantStressLimit(const double& limit) = 0;
     // Destroys the model.
     virtual ~IGlobal() = default;
-    // Width (m) of the ghost layer between process boxes: the facade's
-    // configured width when positive; 0 without process domain; else twice
+    // Width (m) of the ghost layer between process boxes: the run control's
+    // configured width (epsilon) when positive; 0 without process domain; else twice
     // the longest spring, or 3 (Voronoi) or 2 resolutions without one.
     virtual double ghostLayerWidth() const = 0;
     // The longest spring recorded by the spring save when a sub-lattice

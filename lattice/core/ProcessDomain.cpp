@@ -1,17 +1,25 @@
 #include "core/ProcessDomain.h"
 
 #include "core/IMPIDomain.h"
-#include "cycle/LatticeInterface.h"
-
-#include "gorsk/Exception.h"
 
 #include <mpi.h>
 
 namespace morvellattice {
 
-morvelxd::IMPIDomain* defaultProcessDomain() {
-    return LatticeInterface::me_ ? LatticeInterface::me_->MPIDomain() : nullptr;
+namespace {
+
+// The process's decomposition, set by its driver; neither is owned here.
+morvelxd::IMPIDomain* processDomain = nullptr;
+morvelxd::IDomainInterComm* processCommunicator = nullptr;
+
+} // namespace
+
+void setProcessDomain(morvelxd::IMPIDomain* domain, morvelxd::IDomainInterComm* communicator) {
+    processDomain = domain;
+    processCommunicator = communicator;
 }
+
+morvelxd::IMPIDomain* defaultProcessDomain() { return processDomain; }
 
 morvelxd::IMPIDomain* splitDomain() {
     morvelxd::IMPIDomain* d = defaultProcessDomain();
@@ -28,17 +36,6 @@ bool mpiAvailable() {
     return initialized && !finalized;
 }
 
-morvelxd::IDomainInterComm* defaultProcessCommunicator() {
-    return LatticeInterface::me_ ? LatticeInterface::me_->MPIDomainCommunicator() : nullptr;
-}
-
-void exchangeNodeSums(int kind) {
-    LatticeInterface* facade = LatticeInterface::me_;
-    if (facade && facade->MPIDomainCommunicator()) {
-        facade->mpiCommunicateMechNode(kind);
-        return;
-    }
-    if (splitRun()) throw Exception("A run split over processes has no ghost communicator for its node sums");
-}
+morvelxd::IDomainInterComm* defaultProcessCommunicator() { return processCommunicator; }
 
 } // namespace morvellattice

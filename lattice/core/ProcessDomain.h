@@ -1,7 +1,7 @@
 #pragma once
 // Where new entity containers find the process domain of the running model:
-// the lattice facade's; there is none without a facade and in a single
-// process.
+// the one its driver (the lattice facade) set for this process; none in a
+// single process. A decomposition belongs to the MPI process, not to a run.
 
 namespace morvelxd {
 class IMPIDomain;
@@ -10,7 +10,10 @@ class IDomainInterComm;
 
 namespace morvellattice {
 
-// The facade's process domain, or null.
+// Set by the driver whenever its domain or communicator changes (null:
+// none); neither is owned.
+void setProcessDomain(morvelxd::IMPIDomain* domain, morvelxd::IDomainInterComm* communicator);
+// The driver's process domain, or null.
 morvelxd::IMPIDomain* defaultProcessDomain();
 
 // The domain when the run is split over processes (the domain is set up),
@@ -21,14 +24,7 @@ bool splitRun();
 // MPI can be called: initialised and not yet finalised.
 bool mpiAvailable();
 
-// The facade's ghost communicator; null in a single process.
+// The driver's ghost communicator; null in a single process.
 morvelxd::IDomainInterComm* defaultProcessCommunicator();
-
-// Sends the node sums of the matrix and thermal sub-steps from their owners
-// to the ghost copies (kind 1 temperature sum and count, 2 pressure sum and
-// count) through the facade's exchange; nothing in a single process. A split
-// run without a communicator throws Exception: its ghosts' sums would stay
-// partial.
-void exchangeNodeSums(int kind);
 
 } // namespace morvellattice

@@ -7,7 +7,6 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
-#include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
@@ -27,8 +26,6 @@
 namespace morvellattice {
 
 namespace {
-
-bool goOn() { return LatticeInterface::pollGuiEvents(); }
 
 bool onRankZero() {
     const morvelxd::IMPIDomain* domain = splitDomain();
@@ -54,7 +51,7 @@ void initialiseFlow(Global& model, FluidJoint& network, const double& convergenc
     ProgressReporter progress(QStringLiteral("Cycle: Fluid flow initialization"), 1.0, model.output());
     double residual = 1.0;
     for (int64_t pass = 1; convergenceFactor < 1.0; ++pass) {
-        if (!goOn()) break;
+        if (!model.runControl().pollEvents()) break;
         if (pass % 10 == 0) {
             residual = network.computeFlowTotals();
             progress.update(1.0 - (convergenceFactor + residual));
@@ -96,7 +93,9 @@ bool Global::CycleRecord::sameOptions(const CycleRecord& o) const {
            convergenceFactor == o.convergenceFactor;
 }
 
-void Global::cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options) {
+void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrixFlow,
+                   const SimulationOptions& options) {
+    attachRunControl(run);
     if (run_.resultsFile) {
         if (output_) output_->warning(QStringLiteral("Cannot cycle a results file"));
         return;
@@ -143,7 +142,7 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     lastCycle_ = thisCycle;
 
     run_.runStarted = true;
-    if (LatticeInterface* facade = LatticeInterface::me_) facade->emitCycleStarted(options.duration);
+    run.cycleStarted(options.duration);
 
     if (!options.mechanical && !resume) lattice->resetNodeVelocities();
 
@@ -206,13 +205,13 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     {
         ProgressReporter progress(options.label, options.duration, output_);
         while (clock_.time < end) {
-            if (!goOn()) {
+            if (!run.pollEvents()) {
                 stopped = true;
                 break;
             }
             ++clock_.stepCount;
             progress.update(clock_.time - t0, QStringLiteral(" "));
-            if (LatticeInterface* facade = LatticeInterface::me_) facade->emitStepCountChanged(int(clock_.stepCount));
+            run.stepCountChanged(int(clock_.stepCount));
             lattice->pruneLatencyLists(*this);
 
             dtStep = 0.0;
@@ -231,8 +230,8 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
             clock_.time += clock_.timeStep;
             if (options.mechanical) lattice->calibrationState().applyPlatenVelocity(*this, *lattice);
             if (simplifiedLogic_.active) lattice->updateClusterVolumes();
-            if (HistContainer* h = histories()) h->sample(clock_.stepCount, false);
-            if (!goOn()) {
+            if (HistContainer* h = histories()) h->sample(clock_.stepCount, false, runControl());
+            if (!run.pollEvents()) {
                 stopped = true;
                 break;
             }
@@ -243,7 +242,7 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
         // ---- End ----
         // A cycle stopped before its end that a later run continues closes there.
         const bool closes = !(stopped && options.continuable && clock_.time < end);
-        if (HistContainer* h = histories(); h && closes) h->sample(clock_.stepCount, true);
+        if (HistContainer* h = histories(); h && closes) h->sample(clock_.stepCount, true, runControl());
         if (closes && isMicroseismicityActive() && options.mechanical) {
             const ModelData* description = lattice->runSettings().modelData;
             lattice->acousticEmission().updateMagnitudesAndFilter(description ? description->microseismicityMinMagnitude
@@ -259,7 +258,7 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
         qDebug().noquote() << QStringLiteral("DONE. Cycling time = %1  Step Count = %2\n")
                                   .arg(clock_.time, 0, 'g')
                                   .arg(clock_.stepCount, 0, 10);
-    if (LatticeInterface* facade = LatticeInterface::me_) facade->emitCycleCompleted();
+    run.cycleCompleted();
 }
 
 } // namespace morvellattice

@@ -4,7 +4,6 @@
 
 #include "assembly/Lattice.h"
 #include "cycle/FluidSubSteps.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
@@ -114,7 +113,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
                     while (tau > tm) {
                         lattice.matrixFlowStep(*this, delta);
                         tm += delta;
-                        if (!LatticeInterface::pollGuiEvents()) break;
+                        if (!runControl().pollEvents()) break;
                     }
                 }
                 lattice.statistics().stepClocks[0] = tm;

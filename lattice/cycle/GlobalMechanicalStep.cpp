@@ -5,7 +5,6 @@
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
-#include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 
 #include <QElapsedTimer>
@@ -38,7 +37,7 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     // The regime's repetition stops at a cancel itself and then places the
     // proppant of the step.
     if (simplified)
-        simplifiedLogic_.repeatMechanicalSteps(iteration, dtStep);
+        simplifiedLogic_.repeatMechanicalSteps(iteration, dtStep, runControl());
     else
         iteration();
 }

@@ -8,7 +8,6 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
-#include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "fluid/FluidJoint.h"
 
@@ -50,7 +49,7 @@ bool Global::thermalMechanicalEquilibrium(const SimulationOptions& options, doub
             if (!(lattice.runSettings().timeStepEstimate > 0.0)) break;
             elapsed += lattice.runSettings().timeStepEstimate;
             progress.update(elapsed);
-            if (n % 50 == 0 && !LatticeInterface::pollGuiEvents()) {
+            if (n % 50 == 0 && !runControl().pollEvents()) {
                 restore();
                 return false;
             }
@@ -75,7 +74,7 @@ bool Global::thermalMechanicalEquilibrium(const SimulationOptions& options, doub
             if (!(network->timeStep_ > 0.0)) break;
             elapsed += network->timeStep_;
             progress.update(elapsed);
-            if (n % 50 == 0 && !LatticeInterface::pollGuiEvents()) {
+            if (n % 50 == 0 && !runControl().pollEvents()) {
                 restore();
                 return false;
             }

@@ -4,7 +4,6 @@
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
-#include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
@@ -54,7 +53,7 @@ void Global::thermalStep(const SimulationOptions& options) {
                 network->advectHeat();
                 network->exchangeHeat();
                 advected += dc;
-                if (!LatticeInterface::pollGuiEvents()) break;
+                if (!runControl().pollEvents()) break;
             } while (dc <= target - advected);
         }
     } else {
@@ -71,7 +70,7 @@ void Global::thermalStep(const SimulationOptions& options) {
     while (dh <= target - conducted) {
         lattice.thermalStep(dh);
         conducted += dh;
-        if (!LatticeInterface::pollGuiEvents()) break;
+        if (!runControl().pollEvents()) break;
     }
 }
 

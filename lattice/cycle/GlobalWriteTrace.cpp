@@ -6,7 +6,6 @@
 #include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
-#include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "cycle/Trace.h"
 #include "fluid/FluidJoint.h"

@@ -247,7 +247,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
         springCells.clear();
         if (cells->hasCells())
             springCells.fill(stores_.springs, *cells, stores_.nodes,
-                             resolution * global->springModel().springSearchFactor, true);
+                             resolution * global->springModel().springSearchFactor, true, runControl());
         if (model) linkClusterRecords(wells_.clusters, *model);
     }
     progress(run_.output, 70, QString());

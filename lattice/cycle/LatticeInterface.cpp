@@ -8,6 +8,7 @@
 #include "core/ILattice.h"
 #include "core/IMPIDomain.h"
 #include "core/NodeArray.h"
+#include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/Trace.h"
@@ -32,7 +33,7 @@ LatticeInterface::LatticeInterface() : QObject(nullptr) {
     me_ = this;
     noThreads_ = 12;
     modelDxfData_ = new DXFData;
-    histSamplingInterval_ = 500;
+    run_.setListener(&listener_);
     morvel::ThreadPool::createGlobal(uint32_t(noThreads_));
     importedEvents_ = new QVector<ImportedMicroseismicEvent>;
     relaxationGrid_ = new Grid;
@@ -54,6 +55,7 @@ LatticeInterface::~LatticeInterface() {
     relaxationGrid_->clear();
     delete relaxationGrid_;
     relaxationGrid_ = nullptr;
+    setProcessDomain(nullptr, nullptr);
     delete mpiCommunicator_;
     mpiCommunicator_ = nullptr;
     delete mpiDomain_;
@@ -79,6 +81,7 @@ void LatticeInterface::reset() {
 
 void LatticeInterface::setGlobal(IGlobal* model, bool registerInstance) {
     model_ = model;
+    if (Global* g = dynamic_cast<Global*>(model)) g->attachRunControl(run_);
     if (registerInstance) Global::setInstance(dynamic_cast<Global*>(model));
 }
 
@@ -101,6 +104,16 @@ void LatticeInterface::setNoThreads(int n) {
     morvel::ThreadPool::createGlobal(uint32_t(std::max(n, 0)));
 }
 
+void LatticeInterface::setMPIDomain(morvelxd::IMPIDomain* domain) {
+    mpiDomain_ = domain;
+    setProcessDomain(mpiDomain_, mpiCommunicator_);
+}
+
+void LatticeInterface::setMPIDomainCommunicator(morvelxd::IDomainInterComm* communicator) {
+    mpiCommunicator_ = communicator;
+    setProcessDomain(mpiDomain_, mpiCommunicator_);
+}
+
 void LatticeInterface::setTraceInterval(int steps) { trace_->interval = steps; }
 
 void LatticeInterface::setTraceAfter(const double& time) { trace_->startTime = time; }
@@ -119,7 +132,7 @@ int& LatticeInterface::minorVersion() { return StateVersion::writtenMinor(); }
 int& LatticeInterface::minorRestoredVersion() { return StateVersion::restoredMinorInPlace(); }
 
 void LatticeInterface::setAborted(bool b) {
-    canceled_ = b;
+    run_.setCanceled(b);
     emit simulationAborted(b);
 }
 
@@ -184,11 +197,35 @@ const IGrid* LatticeInterface::getSubLatticeGrid() const { return nullptr; }
 
 // ---- Interface events ----
 
-bool LatticeInterface::checkGuiEvents() {
-    QCoreApplication::processEvents();
-    return !canceled_;
-}
+bool LatticeInterface::checkGuiEvents() { return run_.pollEvents(); }
 
 bool LatticeInterface::pollGuiEvents() { return me_ ? me_->checkGuiEvents() : true; }
+
+void LatticeInterface::RunListener::pumpEvents() { QCoreApplication::processEvents(); }
+
+void LatticeInterface::RunListener::aborted(bool aborted) { emit facade_.simulationAborted(aborted); }
+
+void LatticeInterface::RunListener::historyPageChanged() { facade_.emitUpdateHistoryPageSignal(); }
+
+void LatticeInterface::RunListener::sinkActivated(bool active) { facade_.emitSinkActive(active); }
+
+void LatticeInterface::RunListener::jointSetsReplaced() { emit facade_.updateJointPage(); }
+
+void LatticeInterface::RunListener::zoneGridRebuilt(const IGlobal& model, ModelData* description) {
+    // Only the facade's own model carries the relaxation grid.
+    if (facade_.getGlobal() == &model) facade_.buildRelaxationGrid(description);
+}
+
+void LatticeInterface::RunListener::cycleStarted(double duration) { facade_.emitCycleStarted(duration); }
+
+void LatticeInterface::RunListener::stepCountChanged(int steps) { facade_.emitStepCountChanged(steps); }
+
+void LatticeInterface::RunListener::cycleCompleted() { facade_.emitCycleCompleted(); }
+
+bool LatticeInterface::RunListener::exchangeNodeSums(int kind) {
+    if (!facade_.MPIDomainCommunicator()) return false;
+    facade_.mpiCommunicateMechNode(kind);
+    return true;
+}
 
 } // namespace morvellattice

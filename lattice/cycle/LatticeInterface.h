@@ -4,8 +4,10 @@
 // (me_) that owns the current model (Global, seen as IGlobal), the worker
 // pool, the relaxation zone grid, the DXF data, the imported microseismic
 // events, the process-box object and its ghost communicator, the trace
-// settings and the state-file versions. It carries the run's cancel flag
-// and pumps interface events during long operations.
+// settings and the state-file versions. Its run control (core/RunControl.h)
+// carries the output, the run's cancel flag, the event pump and the run
+// settings; the facade hands it to the model it builds, restores or cycles,
+// and the model hands it down to the passes.
 //
 // Operations report failure as a text: init and cycle return null on
 // success, the others an empty QString. Queries answer 0, 0.0, false or
@@ -20,6 +22,7 @@
 // set-up), LatticeInterfaceCycle.cpp (time loop), LatticeInterfaceArchive.cpp
 // (state file body).
 
+#include "core/RunControl.h"
 #include "core/SpringModelLookup.h"
 #include "gorsk/Vector.h"
 
@@ -169,8 +172,8 @@ public:
     // ---- Settings ----
     void setNoThreads(int n); // resizes the worker pool
     int noThreads() const { return noThreads_; }
-    void setHistSamplingInterval(int steps) { histSamplingInterval_ = steps; }
-    int histSamplingInterval() const { return histSamplingInterval_; }
+    void setHistSamplingInterval(int steps) { run_.setHistSamplingInterval(steps); }
+    int histSamplingInterval() const { return run_.histSamplingInterval(); }
     void setTraceInterval(int steps);
     void setTraceAfter(const double& time);
     Trace* getTrace() const { return trace_; }
@@ -180,18 +183,24 @@ public:
     void setDomainSimple(const Vector3<int>& split) { domainSplit_ = split; }
     const Vector3<int>& domainSimple() const { return domainSplit_; }
     // Ghost margin (m) of the process boxes when positive; else not used.
-    void setEpsilon(const double& epsilon) { epsilon_ = epsilon; }
-    double epsilon() const { return epsilon_; }
+    void setEpsilon(const double& epsilon) { run_.setEpsilon(epsilon); }
+    double epsilon() const { return run_.epsilon(); }
     // A flag the kernel stores on the facade; off in a fresh facade.
     void setCes(bool on) { ces_ = on; }
     bool ces() const { return ces_; }
-    void setOutput(morvel::IKernelOutput* output) { output_ = output; }
-    morvel::IKernelOutput* output() const { return output_; }
+    void setOutput(morvel::IKernelOutput* output) { run_.setOutput(output); }
+    morvel::IKernelOutput* output() const { return run_.output(); }
+    // What the facade hands to the models it runs (output, cancel flag,
+    // event pump, settings); a test that runs a model of its own hands it
+    // this one to stop it through the facade.
+    RunControl& runControl() { return run_; }
     // The facade owns the domain and communicator it holds; a setter does
     // not delete the one held before.
-    void setMPIDomain(morvelxd::IMPIDomain* domain) { mpiDomain_ = domain; }
+    // The process domain the entity containers see (core/ProcessDomain.h)
+    // follows them.
+    void setMPIDomain(morvelxd::IMPIDomain* domain);
     morvelxd::IMPIDomain* MPIDomain() const { return mpiDomain_; }
-    void setMPIDomainCommunicator(morvelxd::IDomainInterComm* communicator) { mpiCommunicator_ = communicator; }
+    void setMPIDomainCommunicator(morvelxd::IDomainInterComm* communicator);
     morvelxd::IDomainInterComm* MPIDomainCommunicator() const { return mpiCommunicator_; }
     // ---- Across processes (cycle/LatticeInterfaceMpi.cpp) ----
     // Deletes the communicator, then the domain: the model of this process
@@ -253,8 +262,8 @@ public:
     int& minorRestoredVersion();
 
     // ---- Cancel flag ----
-    void setCanceled(bool canceled) { canceled_ = canceled; }
-    bool canceled() const { return canceled_; }
+    void setCanceled(bool canceled) { run_.setCanceled(canceled); }
+    bool canceled() const { return run_.canceled(); }
     // Stores b in the cancel flag, then emits simulationAborted(b).
     void setAborted(bool b);
 
@@ -277,8 +286,7 @@ public:
 
     // ---- Interface events ----
     // Processes the pending events of the calling thread; false once the
-    // cancel flag is set. Every long loop of the library calls it (through
-    // checkGuiEvents() below when no facade may exist).
+    // cancel flag is set (the run control's event check).
     bool checkGuiEvents();
     // The facade's answer, true (go on) while no facade exists.
     static bool pollGuiEvents();
@@ -302,6 +310,25 @@ signals:
     void multistepActive(bool active);
 
 private:
+    // Relays the run's events to the facade's signals and the event loop.
+    class RunListener : public IRunListener {
+    public:
+        explicit RunListener(LatticeInterface& facade) : facade_(facade) {}
+        void pumpEvents() override;
+        void aborted(bool aborted) override;
+        void historyPageChanged() override;
+        void sinkActivated(bool active) override;
+        void jointSetsReplaced() override;
+        void zoneGridRebuilt(const IGlobal& model, ModelData* description) override;
+        void cycleStarted(double duration) override;
+        void stepCountChanged(int steps) override;
+        void cycleCompleted() override;
+        bool exchangeNodeSums(int kind) override;
+
+    private:
+        LatticeInterface& facade_;
+    };
+
     // Reads path into data with the facade's output.
     void importDfxData(DXFData& data, const QString& path);
     // Items 3 to 5 (imported events) and item 6 (legacy stages) of the body.
@@ -315,19 +342,17 @@ private:
     template <typename Exchange> void guardedExchange(Exchange exchange, bool dumpMaps, const char* prefix, int tag);
 
     IGlobal* model_ = nullptr;
-    bool canceled_ = false;
+    RunListener listener_{*this};
+    RunControl run_;
     int noThreads_ = 12;
-    int histSamplingInterval_ = 500;
     DXFData* modelDxfData_ = nullptr;
     DXFData* plainDxfData_ = nullptr;
     QVector<ImportedMicroseismicEvent>* importedEvents_ = nullptr;
     QDateTime importedEventReferenceTime_;
     Grid* relaxationGrid_ = nullptr;
-    morvel::IKernelOutput* output_ = nullptr;
     morvelxd::IMPIDomain* mpiDomain_ = nullptr;
     morvelxd::IDomainInterComm* mpiCommunicator_ = nullptr;
     Vector3<int> domainSplit_{1, 1, 1};
-    double epsilon_ = -1.0;
     bool ces_ = false;
     Trace* trace_ = nullptr;
 };

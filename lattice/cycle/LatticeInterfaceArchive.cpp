@@ -73,12 +73,13 @@ unsigned LatticeInterface::archive(bool writeEnabled, ModelData* data, std::fstr
 
     Global* global = nullptr;
     if (!model_) {
-        global = new Global(output_);
+        global = new Global(run_.output());
         model_ = global;
     } else {
         global = dynamic_cast<Global*>(model_);
         if (!global) throw Exception("The model held by the lattice facade cannot be saved or restored");
     }
+    global->attachRunControl(run_);
     auto body = [&]() -> uint32_t {
         const uint32_t major = global->archive(data, ar);
         if (!writeEnabled) return major;
@@ -102,7 +103,8 @@ unsigned LatticeInterface::load(bool writeEnabled, ModelData* data, std::fstream
     if (!archiveModelFlag(ar, false)) return unsigned(majorVersion());
     // The constructor refuses a second model; a held model that is not the
     // process-wide instance is replaced, not deleted.
-    Global* created = new Global(output_);
+    Global* created = new Global(run_.output());
+    created->attachRunControl(run_);
     model_ = created;
     return restoreModel(*this, created, [&] { return created->archive(data, ar); });
 }

@@ -25,7 +25,7 @@ const char* LatticeInterface::cycle(const double& convergenceFactor, bool matrix
 
     morvel::Timer::start("Cycle total time");
     try {
-        model->cycle(convergenceFactor, matrixFlow, options);
+        model->cycle(run_, convergenceFactor, matrixFlow, options);
     } catch (...) {
         // The kernel resets the model; no timer of this run stays behind.
         morvel::Timer::resetAll();

@@ -50,7 +50,7 @@ QString failureText(std::exception_ptr failure, const char* unknown) {
 
 const char* LatticeInterface::init(ModelData* model, bool calibrationMode, const QString& engineFilePath,
                                    const std::vector<ResolutionSpecification>& resolutions, bool adaptiveResolution) {
-    canceled_ = false;
+    run_.setCanceled(false);
     if (model_) {
         Global& g = globalOf(model_);
         if (model) {
@@ -62,7 +62,7 @@ const char* LatticeInterface::init(ModelData* model, bool calibrationMode, const
     if (mpiDomain_ && mpiDomain_->isInitialized())
         throw Exception("You must have a '.sav' file to run mpiexec. Global::init() is not implemented for MPI.");
 
-    Global* g = new Global(output_);
+    Global* g = new Global(run_.output());
     model_ = g;
     // The text outlives the call: the build's message is kept here.
     static thread_local QByteArray failure;
@@ -71,7 +71,8 @@ const char* LatticeInterface::init(ModelData* model, bool calibrationMode, const
         importedEvents_->clear();
     };
     try {
-        const QString text = g->initialize(model, calibrationMode, engineFilePath, resolutions, adaptiveResolution);
+        const QString text =
+            g->initialize(run_, model, calibrationMode, engineFilePath, resolutions, adaptiveResolution);
         if (!text.isNull()) {
             discard();
             failure = text.toUtf8();
@@ -82,7 +83,7 @@ const char* LatticeInterface::init(ModelData* model, bool calibrationMode, const
         discard();
         throw;
     }
-    if (canceled_) {
+    if (run_.canceled()) {
         // A cancel seen between the build's stages ends it without error;
         // what it built so far is no model.
         discard();
@@ -95,7 +96,8 @@ QString LatticeInterface::applyAdaptiveResolution(ModelData* model, const QStrin
                                                   const std::vector<ResolutionSpecification>& resolutions) {
     (void)value; // the state carried over does not depend on it here
     if (!model_) return QStringLiteral("Model was not initialized!");
-    if (output_) output_->progress(-1, QStringLiteral("Applying Adaptive Resolution:..."));
+    if (morvel::IKernelOutput* output = run_.output())
+        output->progress(-1, QStringLiteral("Applying Adaptive Resolution:..."));
     Global* old = static_cast<Global*>(model_);
     old->setModelReady(false);
 
@@ -137,7 +139,7 @@ QString LatticeInterface::applyAdaptiveResolution(ModelData* model, const QStrin
     model_ = rebuilt;
     Global::setInstance(rebuilt);
     QCoreApplication::processEvents();
-    if (output_) output_->progress(101, QString());
+    if (morvel::IKernelOutput* output = run_.output()) output->progress(101, QString());
     return text;
 }
 
@@ -148,7 +150,8 @@ QString LatticeInterface::applyInitialState(ModelData* model, IGlobal* source, c
     std::unique_ptr<Global> from(static_cast<Global*>(source));
     if (!model_) return QStringLiteral("Model was not initialized!");
     if (!from) return QStringLiteral("No initial state model given");
-    if (output_) output_->progress(-1, QStringLiteral("Applying Initial State:..."));
+    if (morvel::IKernelOutput* output = run_.output())
+        output->progress(-1, QStringLiteral("Applying Initial State:..."));
     from->setModelReady(false);
     Global& target = globalOf(model_);
 
@@ -168,7 +171,7 @@ QString LatticeInterface::applyInitialState(ModelData* model, IGlobal* source, c
     from.reset();
     Global::setInstance(&target);
     QCoreApplication::processEvents();
-    if (output_) output_->progress(101, QString());
+    if (morvel::IKernelOutput* output = run_.output()) output->progress(101, QString());
     return text;
 }
 

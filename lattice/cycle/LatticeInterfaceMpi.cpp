@@ -5,6 +5,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
+#include "core/ProcessDomain.h"
 #include "cycle/LatticeInterface.h"
 #include "decomposition/CheckedReceive.h"
 #include "decomposition/DomainCommGhost.h"
@@ -68,6 +69,7 @@ long long cellOf(double v, double extent) {
 void LatticeInterface::setMpiAbort(MpiAbort abort) { mpiAbort.store(abort ? abort : &abortAll); }
 
 void LatticeInterface::deleteMpi() {
+    setProcessDomain(nullptr, nullptr);
     delete mpiCommunicator_;
     mpiCommunicator_ = nullptr;
     delete mpiDomain_;
@@ -89,7 +91,7 @@ void LatticeInterface::createMPIDomainAndCommunicator(ModelData* model) {
                      : new morvelxd::MPIDomainSimple(n.x(), n.y(), n.z(), box.width, box.length, box.height);
         if (simple->isInitialized()) {
             mpiDomain_ = simple;
-            if (simple->getRank() != 0 && output_) output_ = &silentOutput;
+            if (simple->getRank() != 0 && run_.output()) run_.setOutput(&silentOutput);
         } else {
             qDebug().noquote() << QStringLiteral("mpiDomain invalid init. ") + simple->errorText();
             delete simple;

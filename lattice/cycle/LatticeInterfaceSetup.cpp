@@ -85,7 +85,7 @@ void LatticeInterface::generateAreaRatioJoints(ModelData* model, std::vector<Joi
 void LatticeInterface::importDfxData(DXFData& data, const QString& path) {
     data.setFileName(path);
     DXFReader reader;
-    data.read(output_, reader);
+    data.read(run_.output(), reader);
 }
 
 void LatticeInterface::readDxfFile(ModelData* model, const QString& path) {

@@ -7,7 +7,6 @@
 #include "core/DenseSolve.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "cycle/SpringNeighbourhood.h"
 #include "generation/SpringBucket.h"
 
@@ -29,9 +28,10 @@ const Node& endNode(const NodeArray& nodes, int64_t index, int64_t spring) {
 }
 
 // The springs whose midpoints lie strictly within radius of M, in id order,
-// each filed under its end nodes that lie within radius of M.
+// each filed under its end nodes that lie within radius of M; run's events
+// stay served while a large neighbourhood is built.
 void buildNeighbourhood(SpringNeighbourhood& hood, const SpringBucket* cells, const NodeArray& nodes, const DVect3& M,
-                        double radius) {
+                        double radius, RunControl& run) {
     if (!cells) return;
     SpringBucket::SpringSet found;
     cells->findSpringsNear(nodes, M, radius, found);
@@ -42,14 +42,13 @@ void buildNeighbourhood(SpringNeighbourhood& hood, const SpringBucket* cells, co
         springs.push_back(static_cast<const SpringML*>(s));
     std::sort(springs.begin(), springs.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
 
-    // Interface events stay served while a large neighbourhood is built.
-    LatticeInterface::pollGuiEvents();
+    run.pollEvents();
     size_t done = 0;
     for (const SpringML* s : springs) {
         for (int64_t end : {s->end1(), s->end2()})
             if ((endNode(nodes, end, s->id_).pos() - M).mag() < radius)
                 hood.findOrAddNodeEntry(end).springs.push_back(s);
-        if (++done % 10000 == 0) LatticeInterface::pollGuiEvents();
+        if (++done % 10000 == 0) run.pollEvents();
     }
 }
 
@@ -68,7 +67,7 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
 
     if (!data->neighbourhood()) data->setNeighbourhood(new SpringNeighbourhood);
     SpringNeighbourhood& hood = *data->neighbourhood();
-    if (hood.empty()) buildNeighbourhood(hood, stores_.springCells.get(), stores_.nodes, M, R);
+    if (hood.empty()) buildNeighbourhood(hood, stores_.springCells.get(), stores_.nodes, M, R, runControl());
     if (hood.empty()) return 0.0;
 
     // Frame of the spring: n along it, t1 and w = t1 x n across it.

@@ -6,7 +6,6 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "events/AESlipJointVector.h"
 #include "events/PositionId.h"
 #include "generation/SpringBucket.h"
@@ -315,9 +314,9 @@ void AEContainer::updateMagnitudesAndFilter(double minimumMagnitude) {
 }
 
 bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window) {
-    morvel::IKernelOutput* facadeOutput = Lattice::facadeOutput();
-    if (!facadeOutput) facadeOutput = owner_.runSettings().output;
-    if (facadeOutput) facadeOutput->information(QStringLiteral("Combining microseismicity slip events"));
+    morvel::IKernelOutput* runOutput = owner_.runControl().output();
+    if (!runOutput) runOutput = owner_.runSettings().output;
+    if (runOutput) runOutput->information(QStringLiteral("Combining microseismicity slip events"));
     if (slipEvents_.empty()) {
         messages << QStringLiteral(
             "Unable to combine microseismicity slip events. No slip events occured during simulation.");
@@ -334,7 +333,7 @@ bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window
         }
     } ready{model};
     if (model) model->setModelReady(false);
-    LatticeInterface::pollGuiEvents();
+    owner_.runControl().pollEvents();
 
     double maxMag = std::numeric_limits<double>::lowest();
     for (AESlipJoint* e : slipEvents_) {
@@ -360,7 +359,7 @@ bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window
                                  .arg(qulonglong(working.size()))
                                  .arg(maxMag, 0, 'g', 6));
     try {
-        working.combine(true);
+        working.combine(true, owner_.runControl());
     } catch (...) {
         slipEvents_.assign(working.begin(), working.end());
         rebuildSlipEventMap();

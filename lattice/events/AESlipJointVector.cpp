@@ -2,7 +2,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/ModelBuildStages.h"
-#include "cycle/LatticeInterface.h"
+#include "core/RunControl.h"
 
 #include "morvel/IKernelOutput.h"
 
@@ -10,7 +10,7 @@
 
 namespace morvellattice {
 
-void AESlipJointVector::combine(bool reportProgress) {
+void AESlipJointVector::combine(bool reportProgress, RunControl& run) {
     const Global* model = Global::instance();
     morvel::IKernelOutput* output = reportProgress && model ? model->output() : nullptr;
     uint32_t k = 0;
@@ -26,7 +26,7 @@ void AESlipJointVector::combine(bool reportProgress) {
                 const uint32_t percent = p >= n ? p / n : 0u;
                 if (percent > reported) {
                     if (output) output->progress(int(percent), QString());
-                    LatticeInterface::pollGuiEvents();
+                    run.pollEvents();
                     reported = percent;
                 }
             }

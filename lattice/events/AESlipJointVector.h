@@ -7,6 +7,8 @@
 
 namespace morvellattice {
 
+class RunControl;
+
 class AESlipJointVector : public morvel::MultiContainer<AESlipJoint> {
 public:
     static constexpr uint64_t combineChunkSize = 1000;
@@ -20,8 +22,8 @@ public:
     // reportProgress: step k counts the positions visited over all passes;
     // the percentage 100 k / n (n the current size; 0 while 100 k < n, so
     // later passes go above 100) is sent to the current model's output with
-    // an empty text whenever it rises, followed by LatticeInterface::pollGuiEvents.
-    void combine(bool reportProgress);
+    // an empty text whenever it rises, followed by run's event check.
+    void combine(bool reportProgress, RunControl& run);
 };
 
 } // namespace morvellattice

@@ -8,7 +8,6 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "generation/SpringBucket.h"
 #include "geometry/Util.h"
@@ -328,7 +327,7 @@ QStringList FluidJoint::activateSink() {
     if (set > 0) {
         sink_.active = true;
         sink_.pending = false;
-        if (LatticeInterface::me_) LatticeInterface::me_->emitSinkActive(true);
+        ctx.model->runControl().sinkActivated(true);
         return lines;
     }
     sink_.active = false;

@@ -10,7 +10,6 @@
 #include "assembly/NotAvailable.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
@@ -63,7 +62,7 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
     if (balanceStartPending && network) network->startVolumeBalance();
     balanceStartPending = false;
     model.updateStageVolumes(true, false);
-    LatticeInterface::pollGuiEvents();
+    model.runControl().pollEvents();
 
     // dt = 0.002 V_active / q of the pumped stage, x factor, at most the
     // maximum fluid step, and at most maxStepGrowth x the step the nodes
@@ -79,7 +78,7 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
     model.injectStageProppant(dt, time);
     bool allStagePressuresZero = true;
     balanceVolumes(dt, true, allStagePressuresZero);
-    LatticeInterface::pollGuiEvents();
+    model.runControl().pollEvents();
 }
 
 } // namespace morvellattice

@@ -41,6 +41,7 @@ class FJoint;
 class Global;
 class ModelData;
 class Node;
+class RunControl;
 class SpringML;
 
 struct SimplifiedLogic {
@@ -126,8 +127,8 @@ struct SimplifiedLogic {
     // times (at least once), checkUnbalance after each, stopping once it
     // holds or the run is cancelled on any process; then
     // distributeProppant. Returns the sub-steps run (the same on every
-    // process of a split run).
-    int32_t repeatMechanicalSteps(const std::function<void()>& subStep, double& dt);
+    // process of a split run). run: the event check between sub-steps.
+    int32_t repeatMechanicalSteps(const std::function<void()>& subStep, double& dt, RunControl& run);
 
     // ---- Cluster pressures (fluid/SimplifiedClusterPressures.cpp) ----
     // Pressure (Pa) for a joint of spring that should have target: with the

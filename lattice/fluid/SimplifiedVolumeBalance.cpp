@@ -10,7 +10,6 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
@@ -231,7 +230,7 @@ bool SimplifiedLogic::checkUnbalance(double& dt, double& ratio) {
     return splitRun() ? mpiAllTrue(balanced) : balanced;
 }
 
-int32_t SimplifiedLogic::repeatMechanicalSteps(const std::function<void()>& subStep, double& dt) {
+int32_t SimplifiedLogic::repeatMechanicalSteps(const std::function<void()>& subStep, double& dt, RunControl& run) {
     if (!active) {
         subStep();
         return 1;
@@ -243,7 +242,7 @@ int32_t SimplifiedLogic::repeatMechanicalSteps(const std::function<void()>& subS
         ++steps;
         double ratio = 0.0;
         if (checkUnbalance(dt, ratio) || steps >= limit) break;
-        const bool goOn = LatticeInterface::pollGuiEvents();
+        const bool goOn = run.pollEvents();
         if (!(splitRun() ? mpiAllTrue(goOn) : goOn)) break;
     }
     distributeProppant();

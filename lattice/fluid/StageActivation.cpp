@@ -11,7 +11,6 @@
 #include "core/ProcessDomain.h"
 #include "core/Spring.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
@@ -82,7 +81,7 @@ bool Global::updateActiveStages() {
         auto abort = [this, t](const QString& message) {
             const QString text = message.arg(QString::number(t, 'g', QLocale::FloatingPointShortest));
             if (output_) output_->error(text);
-            if (LatticeInterface::me_) LatticeInterface::me_->setAborted(true);
+            runControl().setAborted(true);
             return false;
         };
 
@@ -170,7 +169,7 @@ bool Global::updateActiveStages() {
     }
     const bool all = mpiAllTrue(goOn);
     if (failure) std::rethrow_exception(failure);
-    if (goOn && !all && LatticeInterface::me_) LatticeInterface::me_->setAborted(true);
+    if (goOn && !all) runControl().setAborted(true);
     return all;
 }
 

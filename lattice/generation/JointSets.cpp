@@ -1,6 +1,6 @@
 #include "generation/JointSets.h"
 
-#include "cycle/LatticeInterface.h"
+#include "core/RunControl.h"
 #include "model/JointSet.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
@@ -79,13 +79,9 @@ void installSubLatticeJointLookup(SubLatticeJointLookup lookup) { jointLookup.st
 
 SubLatticeJointLookup subLatticeJointLookup() { return jointLookup.load(); }
 
-void handOverGeneratedJoints(ModelData& model, const std::vector<JointSetStat>& generated) {
-    if (LatticeInterface* facade = LatticeInterface::me_) {
-        std::vector<JointSetStat> sets = generated;
-        facade->generateAreaRatioJoints(&model, sets);
-        return;
-    }
+void handOverGeneratedJoints(ModelData& model, const std::vector<JointSetStat>& generated, RunControl& run) {
     model.replaceStatisticalJointSets(generated);
+    run.jointSetsReplaced();
 }
 
 } // namespace morvellattice

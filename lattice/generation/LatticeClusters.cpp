@@ -5,7 +5,6 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "generation/SpringBucket.h"
 #include "generation/SpringCandidates.h"
@@ -366,7 +365,7 @@ void Lattice::markClusters(ModelData& model) {
     const ModelUnits units(model.useFieldUnits);
     const size_t wellCount = model.boreholes.size();
     for (size_t i = 0; i < wellCount; ++i) {
-        if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
+        if (!runControl().pollEvents()) throw InterruptException("Cancel by user");
         HfBorehole& well = model.boreholes[i];
         const double holeRadius = well.radius * units.smallLength;
         Borehole* borehole =

@@ -5,7 +5,6 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/JointProp.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "generation/SpringBucket.h"
@@ -59,7 +58,8 @@ DVect3 facetNormal(const DVect3& e1, const DVect3& e2) {
 // the items before it, reported when it grew.
 class ItemProgress {
 public:
-    ItemProgress(morvel::IKernelOutput* output, bool on, int32_t total) : output_(output), on_(on), total_(total) {}
+    ItemProgress(morvel::IKernelOutput* output, RunControl& run, bool on, int32_t total)
+        : output_(output), run_(run), on_(on), total_(total) {}
     void item(const QString& title, size_t i) {
         if (on_) {
             if (output_) output_->progress(-1, title);
@@ -72,11 +72,12 @@ public:
             }
         }
         // Keeps the interface responsive; a cancel is seen by the callers' checks.
-        LatticeInterface::pollGuiEvents();
+        run_.pollEvents();
     }
 
 private:
     morvel::IKernelOutput* output_;
+    RunControl& run_;
     bool on_;
     int32_t total_;
     int32_t last_ = 0;
@@ -88,7 +89,7 @@ void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const
     const JointPass pass(*this, nodes, "ILattice::applyTriangleJointSet");
     const bool fu = pass.fieldUnits;
     const double k = stiffnessFactor(fu);
-    ItemProgress items(run_.output, progressOn, totalJoints);
+    ItemProgress items(run_.output, runControl(), progressOn, totalJoints);
     const DVect3 v1 = modelPoint(set.referencePoint, pass.model, true);
     for (size_t i = 0; i < set.triangles.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, triangle %2...").arg(setNumber + 1).arg(i + 1), i);
@@ -111,7 +112,7 @@ void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const Join
     const bool fu = pass.fieldUnits;
     const double k = stiffnessFactor(fu);
     const std::string name = set.label.toStdString();
-    ItemProgress items(run_.output, progressOn, totalJoints);
+    ItemProgress items(run_.output, runControl(), progressOn, totalJoints);
     const QList<StlFacet>& facets = set.surface.faces;
     for (int i = 0; i < facets.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, triangle %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
@@ -132,7 +133,7 @@ void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const Join
 
 void Lattice::applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
                                    int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    ItemProgress items(run_.output, progressOn, totalJoints);
+    ItemProgress items(run_.output, runControl(), progressOn, totalJoints);
     const QString name = QStringLiteral("Fracman");
     for (int i = 0; i < set.fractures.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, fracture %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
@@ -142,7 +143,7 @@ void Lattice::applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const 
 
 void Lattice::applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
                                        int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    ItemProgress items(run_.output, progressOn, totalJoints);
+    ItemProgress items(run_.output, runControl(), progressOn, totalJoints);
     const QString name = QStringLiteral("Rectangulat Joint Set");
     for (int i = 0; i < set.fractures.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, fracture %2...").arg(setNumber + 1).arg(i + 1), size_t(i));

@@ -70,7 +70,7 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
     }
 
     // The model keeps the joints that were actually placed.
-    if (springVector) handOverGeneratedJoints(model, generated);
+    if (springVector) handOverGeneratedJoints(model, generated, runControl());
 
     if (hasCadData(model)) {
         for (const CADLayer& layer : model.cadData.layers) {

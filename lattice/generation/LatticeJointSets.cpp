@@ -3,7 +3,6 @@
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "geometry/Util.h"
@@ -22,8 +21,8 @@ using units::degreesToRadians;
 using units::metresPerFoot;
 constexpr int eventCheckInterval = 100;
 
-void pollCancel() {
-    if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
+void pollCancel(RunControl& run) {
+    if (!run.pollEvents()) throw InterruptException("Cancel by user");
 }
 } // namespace
 
@@ -59,7 +58,7 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
         DVect3 c = origin - u * (std::floor(double(count) * 0.5) * firstSpacing);
         int32_t lastPercent = 0;
         for (int32_t k = 1; k <= count; ++k) {
-            if (k % eventCheckInterval == 0) pollCancel();
+            if (k % eventCheckInterval == 0) pollCancel(runControl());
             if (totalJoints > 0) {
                 const int32_t percent = int32_t(std::floor(double(k) / double(totalJoints) * 100.0));
                 if (percent > lastPercent && showProgress) {
@@ -96,7 +95,7 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
                      QStringLiteral("Processing joint set %1, joint %2 ...").arg(jointNumber + 1).arg(j + 1));
         JointSetStat single = set.singleJoints[j];
         if (single.aperture.val() == 0.0) single.setAperture(set.aperture);
-        pollCancel();
+        pollCancel(runControl());
         single.auxiliaryFlag = set.auxiliaryFlag;
         single.auxiliaryList.append(set.auxiliaryList);
         const int32_t index = int32_t(j);

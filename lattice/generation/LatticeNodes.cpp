@@ -72,7 +72,7 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     const PbrickNode* records = stores_.brickNodes.data();
     const size_t recordCount = stores_.brickNodes.size();
 
-    ReplicaProgress walk(run_.output, total);
+    ReplicaProgress walk(run_.output, runControl(), total);
     for (int64_t i = 0; i < n[0]; ++i) {
         for (int64_t j = 0; j < n[1]; ++j) {
             for (int64_t k = 0; k < n[2]; ++k) {

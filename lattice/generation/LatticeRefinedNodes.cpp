@@ -136,7 +136,7 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
     const bool regionNode = fill.regionNumber >= Node::secondRegionFamily;
 
     int64_t made = 0;
-    ReplicaProgress walk(lattice.runSettings().output, total);
+    ReplicaProgress walk(lattice.runSettings().output, lattice.runControl(), total);
     for (int64_t i = 0; i < n[0]; ++i) {
         for (int64_t j = 0; j < n[1]; ++j) {
             for (int64_t k = 0; k < n[2]; ++k) {

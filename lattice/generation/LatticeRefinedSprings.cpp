@@ -8,7 +8,6 @@
 #include "core/DebugTrace.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpaceFillingOrder.h"
 #include "generation/SpringBucket.h"
@@ -131,7 +130,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
     for (int64_t a = 0; a < count; ++a) {
         const int32_t percent = int32_t((100 * (a + 1)) / count);
         if (percent > lastPercent) {
-            if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
+            if (!lattice.runControl().pollEvents()) throw InterruptException("Cancel by user");
             if (lattice.runSettings().output) lattice.runSettings().output->progress(percent, QString());
             lastPercent = percent;
             seen = 0;
@@ -147,7 +146,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
         if (n > maxFound) maxFound = n;
 
         for (int c = 0; c < n; ++c) {
-            if (++seen % candidatesPerEventCheck == 0 && !LatticeInterface::pollGuiEvents())
+            if (++seen % candidatesPerEventCheck == 0 && !lattice.runControl().pollEvents())
                 throw InterruptException("Cancel by user");
             const int64_t o = found[c];
             if (o <= a) continue; // each pair once, from its lower index

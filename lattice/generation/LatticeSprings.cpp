@@ -7,7 +7,6 @@
 #include "core/BlockPass.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
@@ -167,7 +166,7 @@ void Lattice::addLatticeSprings() {
     for (int64_t a = 0; a < walked; ++a) {
         const int32_t percent = int32_t((100 * (a + 1)) / count);
         if (percent <= lastPercent) continue;
-        if (!LatticeInterface::pollGuiEvents()) {
+        if (!runControl().pollEvents()) {
             madeNodes = a;
             cancelled = true;
             break;
@@ -231,7 +230,7 @@ void Lattice::addLatticeSprings() {
     stores_.springs.resetChunks();
 
     if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
-    stores_.springCells.get()->fill(stores_.springs, cells, stores_.nodes, radius, true);
+    stores_.springCells.get()->fill(stores_.springs, cells, stores_.nodes, radius, true, runControl());
     progress(run_.output, 101, QString());
 }
 

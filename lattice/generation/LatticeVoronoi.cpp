@@ -10,7 +10,6 @@
 #include "core/DebugTrace.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpaceFillingOrder.h"
 #include "generation/SpringBucket.h"
@@ -72,8 +71,8 @@ struct Chunk {
 class Tessellation {
 public:
     Tessellation(voro::container& container, const NodeArray& nodes, uint32_t participants,
-                 morvel::IKernelOutput* output)
-        : container_(container), nodes_(nodes.data()), nodeCount_(int64_t(nodes.size())), output_(output) {
+                 morvel::IKernelOutput* output, RunControl& run)
+        : container_(container), nodes_(nodes.data()), nodeCount_(int64_t(nodes.size())), output_(output), run_(run) {
         const int32_t blocks = container.nxyz;
         // Enough chunks for an even spread and a progress step well below
         // one percent on a single thread.
@@ -176,7 +175,7 @@ private:
         if (nodeCount_ <= 0) return;
         const int32_t percent = int32_t((100 * computed_.load(std::memory_order_relaxed)) / nodeCount_);
         if (percent <= lastPercent_) return;
-        if (!LatticeInterface::pollGuiEvents()) {
+        if (!run_.pollEvents()) {
             cancelled_ = true;
             stop();
             return;
@@ -194,6 +193,7 @@ private:
     std::atomic<int64_t> computed_{0};
     std::atomic<bool> stop_{false};
     morvel::IKernelOutput* output_;
+    RunControl& run_;
     int32_t lastPercent_ = 0; // calling thread only
     bool cancelled_ = false;  // calling thread only
 };
@@ -279,7 +279,7 @@ void Lattice::trimOverlappedNodes() {
         if (found > trimCapacity - 1) throw Exception("trimOverlappedNodes() buffer overflow!");
 
         for (int n = 0; n < found; ++n) {
-            if (++scanned % eventInterval == 0 && !LatticeInterface::pollGuiEvents())
+            if (++scanned % eventInterval == 0 && !runControl().pollEvents())
                 throw InterruptException("Cancel by user");
             const int64_t oi = candidates[size_t(n)];
             if (oi < 0 || oi >= count) throw Exception("A model corruption has occurred!");
@@ -292,7 +292,7 @@ void Lattice::trimOverlappedNodes() {
             if (w < overlapFactor * c * std::min(so, sh)) (so > sh ? o : h).state() |= overlapped;
         }
     }
-    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
+    if (!runControl().pollEvents()) throw InterruptException(cancelled);
 
     NodeArray old = stores_.nodes;
     stores_.nodes.clear();
@@ -303,7 +303,7 @@ void Lattice::trimOverlappedNodes() {
             stores_.nodes.push_back(node);
     }
     stores_.nodes.resetChunks();
-    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
+    if (!runControl().pollEvents()) throw InterruptException(cancelled);
 }
 
 void Lattice::addVoronoiSprings(Global& global) {
@@ -352,7 +352,7 @@ void Lattice::addVoronoiSprings(Global& global) {
 
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t poolThreads = pool ? pool->getNumberOfThreads() : 0;
-    Tessellation tessellation(container, stores_.nodes, poolThreads + 1, run_.output);
+    Tessellation tessellation(container, stores_.nodes, poolThreads + 1, run_.output, runControl());
 
     runTessellation(tessellation, pool, poolThreads);
     if (tessellation.cancelled()) throw InterruptException(cancelled);
@@ -399,7 +399,8 @@ void Lattice::addVoronoiSprings(Global& global) {
         cells.addNode(int(i), stores_.nodes[size_t(i)]->pos());
     if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
     stores_.springCells.get()->fill(stores_.springs, cells, stores_.nodes,
-                                    global.geometry().resolution * global.springModel().springSearchFactor, true);
+                                    global.geometry().resolution * global.springModel().springSearchFactor, true,
+                                    runControl());
     DebugTrace::print(run_.output, QString::asprintf(" Number of Voronoi springs = %i\n", stats_.nextSpringId));
     progress(run_.output, 101, QString());
 }
@@ -426,7 +427,7 @@ void Lattice::removeOutsideSprings() {
         else
             stores_.springs.push_back(s);
     }
-    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
+    if (!runControl().pollEvents()) throw InterruptException(cancelled);
     stores_.springs.resetChunks();
 }
 
@@ -455,13 +456,13 @@ void Lattice::removeOutsideNodes() {
         else
             stores_.nodes.push_back(node);
     }
-    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
+    if (!runControl().pollEvents()) throw InterruptException(cancelled);
     stores_.nodes.resetChunks();
     for (SpringML* s : stores_.springs) {
         s->setEnd1(renumber[size_t(s->end1())]);
         s->setEnd2(renumber[size_t(s->end2())]);
     }
-    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
+    if (!runControl().pollEvents()) throw InterruptException(cancelled);
 }
 
 double Lattice::facetPressureAreaScale(double resolution) const {

@@ -3,9 +3,9 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/BlockPass.h"
 #include "core/NodeArray.h"
+#include "core/RunControl.h"
 #include "core/Spring.h"
 #include "core/SpringList.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 
 #include "gorsk/Exception.h"
@@ -57,13 +57,13 @@ inline int32_t clampedIndex(double t, int32_t n) {
 } // namespace
 
 void SpringBucket::fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-                        bool checkEvents) {
-    fillFrom(springs, nodeCells, nodes, margin, checkEvents);
+                        bool checkEvents, RunControl& run) {
+    fillFrom(springs, nodeCells, nodes, margin, checkEvents, run);
 }
 
 void SpringBucket::fill(const std::vector<Spring*>& springs, const NodeBucket& nodeCells, const NodeArray& nodes,
-                        double margin, bool checkEvents) {
-    fillFrom(springs, nodeCells, nodes, margin, checkEvents);
+                        double margin, bool checkEvents, RunControl& run) {
+    fillFrom(springs, nodeCells, nodes, margin, checkEvents, run);
 }
 
 size_t SpringBucket::CellView::count(const Spring* spring) const {
@@ -74,7 +74,7 @@ size_t SpringBucket::CellView::count(const Spring* spring) const {
 
 template <typename Springs>
 void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-                            bool checkEvents) {
+                            bool checkEvents, RunControl& run) {
     grid_ = nodeCells.grid();
     margin_ = margin;
     const size_t total = size_t(std::max<int32_t>(0, nodeCells.cellTotal()));
@@ -112,7 +112,7 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     }
     auto cellAt = [&](size_t i, const Spring* spring) { return i < known ? knownCells[i] : cellOf(spring); };
     if (known == listed0 && known > 0 && checkEvents) {
-        fillKnownCells(springs.data(), knownCells, total);
+        fillKnownCells(springs.data(), knownCells, total, run);
         return;
     }
 
@@ -135,8 +135,7 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     try {
         for (auto* spring : springs) {
             if (checkEvents) {
-                if (done % eventCheckInterval == 0 && !LatticeInterface::pollGuiEvents())
-                    throw Exception("Cancel by user");
+                if (done % eventCheckInterval == 0 && !run.pollEvents()) throw Exception("Cancel by user");
             } else {
                 QCoreApplication::processEvents();
             }
@@ -194,13 +193,14 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
 }
 
 template <typename Entry>
-void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32_t>& cells, size_t total) {
+void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32_t>& cells, size_t total,
+                                  RunControl& run) {
     // The serial fill's event checks, all before the work: a cancel at the
     // check of spring k enters the springs before k, as there.
     size_t listed = cells.size();
     bool cancelled = false;
     for (size_t k = 0; k < listed; k += eventCheckInterval)
-        if (!LatticeInterface::pollGuiEvents()) {
+        if (!run.pollEvents()) {
             listed = k;
             cancelled = true;
             break;

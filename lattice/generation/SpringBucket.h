@@ -32,6 +32,7 @@ namespace morvellattice {
 
 class NodeArray;
 class NodeBucket;
+class RunControl;
 class Spring;
 class SpringList;
 
@@ -106,8 +107,8 @@ public:
     // clears first; a spring already listed is not entered again (within
     // one fill onto empty cells the listed springs are taken as distinct).
     // An exception (cancel, end node out of range) leaves the springs
-    // entered before it. With checkEvents the facade's event check
-    // (LatticeInterface::pollGuiEvents) runs before the first
+    // entered before it. With checkEvents run's event check
+    // (RunControl::pollEvents) runs before the first
     // spring and every 10000th after it, and a cancel throws Exception
     // "Cancel by user" (springs entered so far stay); without it pending
     // interface events are processed before each spring. Onto empty cells,
@@ -115,9 +116,9 @@ public:
     // first); the cells list the same springs in the same order as on one
     // thread.
     void fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-              bool checkEvents);
+              bool checkEvents, RunControl& run);
     void fill(const std::vector<Spring*>& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-              bool checkEvents);
+              bool checkEvents, RunControl& run);
     // Enters one spring at the cell of its midpoint, after the springs
     // there; nothing while there are no cells or when it is listed already.
     void insert(Spring* spring, const NodeArray& nodes);
@@ -161,11 +162,11 @@ public:
 private:
     template <typename Springs>
     void fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
-                  bool checkEvents);
+                  bool checkEvents, RunControl& run);
     // A fill onto empty cells whose springs' cells are all known (cells[i]
     // for entry i), on the worker pool.
     template <typename Entry>
-    void fillKnownCells(Entry* const* springs, const std::vector<int32_t>& cells, size_t total);
+    void fillKnownCells(Entry* const* springs, const std::vector<int32_t>& cells, size_t total, RunControl& run);
 
     CellGrid grid_;
     double margin_ = 0.0;

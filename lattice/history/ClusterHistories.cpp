@@ -147,8 +147,8 @@ double ClusterFlowRateHist::value() {
     Clust* c = sampled();
     if (!c) return 0.0;
     Clust& cluster = *c;
-    const uint32_t interval = HistContainer::samplingInterval();
-    if (global_ && global_->run().simplifiedRegime != 0 && interval != 0) {
+    if (global_ && global_->run().simplifiedRegime != 0) {
+        const uint32_t interval = HistContainer::samplingInterval(global_->runControl());
         const FluidJoint* network = global_->fluidNetwork();
         const double dt = network ? network->timeStep_ : 0.0;
         // Volume gain since the previous sample, per step and per second.

@@ -3,7 +3,6 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "history/Hist_base.h"
@@ -82,9 +81,8 @@ void HistContainer::getRecord(int32_t index, double* buffer, uint32_t count) {
     std::copy(r->values.get(), r->values.get() + count, buffer);
 }
 
-uint32_t HistContainer::samplingInterval() {
-    // Set on the facade by whoever starts the run; 500 while no facade exists.
-    const int interval = LatticeInterface::me_ ? LatticeInterface::me_->histSamplingInterval() : 500;
+uint32_t HistContainer::samplingInterval(const RunControl& run) {
+    const int interval = run.histSamplingInterval();
     return interval < 1 ? 1u : static_cast<uint32_t>(interval);
 }
 
@@ -104,8 +102,8 @@ void HistContainer::computeClusterVolumes() {
     network->updateClusterVolumes(diameter * ratio);
 }
 
-void HistContainer::sample(uint32_t step, bool force) {
-    if (step != 1 && !force && step % samplingInterval() != 0) return;
+void HistContainer::sample(uint32_t step, bool force, const RunControl& run) {
+    if (step != 1 && !force && step % samplingInterval(run) != 0) return;
 
     Global* model = Global::instance();
     // A forced sample at the model time of the last record would repeat it.

@@ -28,6 +28,7 @@ namespace morvellattice {
 class Archive;
 class Global;
 class Hist_base;
+class RunControl;
 
 class HistContainer : public IHistoryContainer {
 public:
@@ -57,7 +58,8 @@ public:
     // first history that needs them. Under a process domain the values are
     // gathered and reduced on rank 0; Exception "History MPI_Gather
     // failed. Error: %1" (the record is then not appended).
-    void sample(uint32_t step, bool force);
+    // run gives the sampling interval.
+    void sample(uint32_t step, bool force, const RunControl& run);
     // Once per fluid sub-step: every history's accumulateInjection while
     // at least one of them has a target; once none has, never again.
     void accumulateInjection();
@@ -73,9 +75,8 @@ public:
     // only rank 0 writes, every process runs the histories' reductions.
     void archive(Archive& ar, Global* model);
 
-    // Steps between samples: the model description's history sampling
-    // interval (500 without one), at least 1.
-    static uint32_t samplingInterval();
+    // Steps between samples: the run's history sampling interval, at least 1.
+    static uint32_t samplingInterval(const RunControl& run);
 
     Hist_base* firstHistory() const { return head_; }
     bool isStarted() const { return started_; }

@@ -8,7 +8,6 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FJoint.h"
 #include "fluid/FJointCellSpace.h"
 #include "fluid/FluidJoint.h"
@@ -63,7 +62,7 @@ FJoint* SpringHist::locateFluidElement(bool skipSinks) {
     spring_ = element->spring_;
     location_ = element->position_;
     writeLocationToDefinition();
-    if (LatticeInterface::me_) LatticeInterface::me_->emitUpdateHistoryPageSignal();
+    if (model) model->runControl().historyPageChanged();
     return element;
 }
 

@@ -8,7 +8,6 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/HexhedronBucket.h"
 #include "generation/SpringCandidates.h"
 #include "geometry/Hexahedron.h"
@@ -104,7 +103,7 @@ void Lattice::applyZonePressureToSprings(SpringList::Iterator& first, SpringList
         // Progress and interface events from the calling thread only.
         if (pass.root && worker == 0 && done % 1000 == 0) {
             lattice.progress(pass.output, int(std::floor(double(done) / double(pass.springTotal) * 100.0)), QString());
-            LatticeInterface::pollGuiEvents();
+            lattice.runControl().pollEvents();
         }
         const auto ends = springEnds(nodes, s);
         if (!pass.filterExtent.contains(ends.first->pos()) && !pass.filterExtent.contains(ends.second->pos())) {

@@ -8,7 +8,6 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 
 #include "gorsk/Exception.h"
 
@@ -64,8 +63,8 @@ public:
             __atomic_fetch_sub(&n->connectionCount(), 1, __ATOMIC_RELAXED);
     }
     // A cancel seen while the lattice was taken apart ends the run now.
-    static void honourCancel() {
-        if (!LatticeInterface::pollGuiEvents()) throw Exception("Cancel by user");
+    static void honourCancel(RunControl& run) {
+        if (!run.pollEvents()) throw Exception("Cancel by user");
     }
 
 private:

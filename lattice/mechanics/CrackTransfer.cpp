@@ -13,7 +13,6 @@
 #include "assembly/ModelTransferStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
@@ -73,6 +72,7 @@ struct TransferState {
     double volumeFactor = 0.0;
     FluidJoint* network = nullptr; // the current model's, null without fluid flow
     morvel::IKernelOutput* output = nullptr;
+    RunControl* run = nullptr;                           // the lattice's, for the event check of the progress
     QHash<QString, Clust*> clustersByIndex;              // new clusters by printable index
     std::unordered_map<const Clust*, Clust*> clusterMap; // old cluster -> new cluster of that index, or null
     // Per new spring: position, among the sorted old cracks of its cell, of
@@ -98,6 +98,7 @@ struct TransferScope {
         st.oldLattice = nullptr;
         st.network = nullptr;
         st.output = nullptr;
+        st.run = nullptr;
         st.clusterMap.clear();
         st.firstCrossing = std::vector<int32_t>();
         st.firstCounted = std::vector<int32_t>();
@@ -121,7 +122,7 @@ void reportProgress(TransferState& st, uint32_t worker, uint32_t workers) {
     if (st.progressCount % springsPerProgressReport != 0 || st.progressTotal <= 0) return;
     const double share = double(st.progressCount) / double(st.progressTotal) * 100.0 * double(workers);
     if (st.output) st.output->progress(int(std::min(share, 100.0)), QString());
-    LatticeInterface::pollGuiEvents();
+    st.run->pollEvents();
 }
 
 // The broken old springs (with connectedOnly, only those connected to a
@@ -260,6 +261,7 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
     st.volumeFactor = model->fluid().fluidVolumeFactor;
     st.network = model->fluidNetwork();
     st.output = model->output();
+    st.run = &runControl();
 
     stats_.brokenSpringCount.store(oldLattice.brokenSpringCount());
 

@@ -4,7 +4,6 @@
 #include "assembly/Lattice.h"
 #include "core/Borehole.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
@@ -42,9 +41,9 @@ template <typename T, typename Set> void dropListed(QVector<T*>& list, const Set
 
 } // namespace
 
-Phase::Phase(morvel::IKernelOutput* sink, const char* title) : sink_(sink) {
+Phase::Phase(morvel::IKernelOutput* sink, const char* title, RunControl& run) : sink_(sink) {
     if (sink_ && title) sink_->progress(-1, QString::fromLatin1(title));
-    LatticeInterface::pollGuiEvents();
+    run.pollEvents();
 }
 
 void Phase::close() {
@@ -95,12 +94,12 @@ void dropLinerSprings(Lattice& lattice, const RemovedSprings& springs, Phase* ph
 }
 
 void deleteFluidElements(FluidJoint& network, HistContainer* histories, const RemovedFluidJoints& joints,
-                         morvel::IKernelOutput* sink, const char* pipeTitle, const char* jointTitle) {
+                         morvel::IKernelOutput* sink, const char* pipeTitle, const char* jointTitle, RunControl& run) {
     if (joints.empty()) return;
     std::unordered_set<const Pipe*> deletedPipes;
     std::vector<Pipe*> doomedPipes;
     {
-        Phase phase(sink, pipeTitle);
+        Phase phase(sink, pipeTitle, run);
         std::vector<Pipe*> kept;
         kept.reserve(network.pipes_.size());
         const size_t total = network.pipes_.size();
@@ -128,10 +127,10 @@ void deleteFluidElements(FluidJoint& network, HistContainer* histories, const Re
         for (Pipe* pipe : kept)
             network.pipes_.push_back(pipe);
         network.pipes_.resetChunks();
-        LatticeInterface::pollGuiEvents();
+        run.pollEvents();
     }
 
-    Phase phase(sink, jointTitle);
+    Phase phase(sink, jointTitle, run);
     std::vector<FJoint*> kept;
     std::vector<FJoint*> doomedJoints;
     kept.reserve(network.fjoints_.size());

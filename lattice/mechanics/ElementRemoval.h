@@ -28,15 +28,16 @@ class Global;
 class HistContainer;
 class Lattice;
 class ModelData;
+class RunControl;
 
 namespace removal {
 
 // One phase on the kernel output: -1 with the title, then each percentage
 // of the elements visited once it grows, 101 only where the phase closes.
-// Silent with a null sink.
+// Silent with a null sink. Opening a phase pumps run's events.
 class Phase {
 public:
-    Phase(morvel::IKernelOutput* sink, const char* title);
+    Phase(morvel::IKernelOutput* sink, const char* title, RunControl& run);
     void update(size_t done, size_t total) {
         if (!sink_ || total == 0) return;
         const int p = int(uint64_t(done) * 100 / uint64_t(total));
@@ -70,10 +71,10 @@ void dropLinerSprings(Lattice& lattice, const RemovedSprings& springs, Phase* ph
 // releases it and stays active (it reads 0); the kept joints forget the
 // deleted pipes and a removed upstream joint. Deleted pipes leave the pipe
 // sets of their surviving ends before any of them is destroyed. The titles
-// name the two phases on sink; without a sink nothing is reported. Nothing
-// without removed joints.
+// name the two phases on sink; without a sink nothing is reported; run's
+// events are pumped between the phases. Nothing without removed joints.
 void deleteFluidElements(FluidJoint& network, HistContainer* histories, const RemovedFluidJoints& joints,
-                         morvel::IKernelOutput* sink, const char* pipeTitle, const char* jointTitle);
+                         morvel::IKernelOutput* sink, const char* pipeTitle, const char* jointTitle, RunControl& run);
 
 // The clusters' spring and fluid-joint lists and path sets drop the removed
 // elements.

@@ -14,7 +14,6 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
@@ -335,7 +334,7 @@ void Lattice::appendLatencyEntry(double time, SpringML& spring) {
     failures_.failureLatencyList.records.append(rec);
     size = failures_.failureLatencyList.records.size();
     failures_.failureLatencyList.lock.release();
-    if (size > ForceDisplacement::latencyListEventThreshold) LatticeInterface::pollGuiEvents();
+    if (size > ForceDisplacement::latencyListEventThreshold) runControl().pollEvents();
 }
 
 bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {

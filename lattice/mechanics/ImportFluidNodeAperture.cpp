@@ -6,7 +6,6 @@
 #include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/SpringBucket.h"
 #include "mechanics/ImportedFJoint.h"
 #include "mechanics/SpringWorkRecord.h"
@@ -23,7 +22,7 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
 
     int64_t mapped = 0, added = 0;
     for (size_t i = 0; i < records.size(); ++i) {
-        if (i % importedRecordsPerEventCheck == 0) LatticeInterface::pollGuiEvents();
+        if (i % importedRecordsPerEventCheck == 0) runControl().pollEvents();
         const ImportedFJoint& record = records[i];
         SpringML* s = findClosestSpring(DVect3(record.x, record.y, record.z), 0);
         if (!s) continue;

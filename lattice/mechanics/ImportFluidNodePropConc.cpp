@@ -5,7 +5,6 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FJoint.h"
 #include "generation/SpringBucket.h"
 #include "mechanics/ImportedFJoint.h"
@@ -26,7 +25,7 @@ QString Lattice::importFluidNodePropConc(const std::vector<ImportedFJoint>& reco
 
     int64_t mapped = 0, propped = 0;
     for (size_t i = 0; i < records.size(); ++i) {
-        if (i % importedRecordsPerEventCheck == 0) LatticeInterface::pollGuiEvents();
+        if (i % importedRecordsPerEventCheck == 0) runControl().pollEvents();
         const ImportedFJoint& record = records[i];
         SpringML* s = findClosestSpring(DVect3(record.x, record.y, record.z), 0);
         if (!s) continue;

@@ -6,7 +6,6 @@
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
 #include "core/ProcessDomain.h"
-#include "cycle/LatticeInterface.h"
 #include "dxf/DXFData.h"
 #include "generation/JointSets.h"
 #include "geometry/SurfaceSet.h"
@@ -80,7 +79,7 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
         if (layer.kind != CADLayer::Joint) continue;
         SurfaceSet surface;
         const int count = surface.buildFromDxfLayer(layer.name, drawing);
-        LatticeInterface::pollGuiEvents();
+        runControl().pollEvents();
         if (showProgress) {
             if (i == 0) progress(run_.output, -1, QStringLiteral("Processing joint layer %1 ...").arg(layer.name));
             // The layer's own share of all facets, not a running share.

@@ -7,7 +7,6 @@
 #include "core/IMPIDomain.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/Exclude.h"
 #include "geometry/StlFacet.h"
 #include "geometry/Util.h"
@@ -127,7 +126,7 @@ void Lattice::applySeams(SpringList* springVector, const std::vector<Spring*>* s
     for (size_t i = 0; i < seams.size(); ++i) {
         Seam* seam = seams[i];
         if (!seam) continue;
-        LatticeInterface::pollGuiEvents();
+        runControl().pollEvents();
         const int32_t index = int32_t(i);
         DVect3 centre;
         applySeamShape(*seam, index, centre, nodes, box, grid);

@@ -5,7 +5,6 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringData.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
@@ -81,7 +80,7 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
         const int percent = int(std::floor(double(i) / double(wells) * 100.0));
         if (percent > last) {
             progress(run_.output, percent, QString());
-            LatticeInterface::pollGuiEvents();
+            runControl().pollEvents();
             last = percent;
         }
         HfBorehole& well = model->boreholes[i];

@@ -8,8 +8,8 @@
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "core/ProgressReporter.h"
+#include "core/RunControl.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
@@ -44,9 +44,9 @@ const Global& currentModel(const char* operation) {
 // The cancel checks a serial pass over count elements makes, every
 // elementsPerEventCheck from the first. A cancel throws, or with
 // raise false ends the checks: returns the elements before it.
-size_t pollCancels(size_t count, bool raise = true) {
+size_t pollCancels(RunControl& run, size_t count, bool raise = true) {
     for (size_t i = 0; i < count; i += size_t(elementsPerEventCheck))
-        if (!LatticeInterface::pollGuiEvents()) {
+        if (!run.pollEvents()) {
             if (raise) throw InterruptException("Cancel by user");
             return i;
         }
@@ -147,7 +147,7 @@ bool Lattice::deleteLooseNodes() {
     int64_t kept = 0;
     {
         ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting loose nodes ..."), 1.0, run_.output);
-        pollCancels(nodeCount);
+        pollCancels(runControl(), nodeCount);
         const size_t block = blockFor(nodeCount);
         std::vector<int64_t> firstKept(nodeCount / block + 2, 0);
         auto keeps = [&](size_t i) {
@@ -179,7 +179,7 @@ bool Lattice::deleteLooseNodes() {
     const size_t springCount = stores_.springs.size();
     std::vector<char> keepSpring(springCount, 0);
     SpringML* const* springs = stores_.springs.data();
-    const size_t checked = pollCancels(springCount, false);
+    const size_t checked = pollCancels(runControl(), springCount, false);
     const size_t springBlock = blockFor(springCount);
     const size_t bad = runBlocks(checked, springBlock, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
@@ -247,7 +247,7 @@ bool Lattice::deleteLooseNodes() {
     stores_.springs.keepInOrder(keepSpring, [](SpringML* s) { delete s; });
 
     if (network && !removedFluidJoints.empty()) {
-        removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr);
+        removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr, runControl());
         network->fjoints_.resetChunks();
         network->pipes_.resetChunks();
         network->renumber();
@@ -309,7 +309,7 @@ void Lattice::removeLooseNodes(bool deleteLoose) {
     SpringBucket& springCells = *stores_.springCells.get();
     springCells.clear();
     springCells.fill(stores_.springs, *stores_.nodeCells.get(), stores_.nodes,
-                     model.geometry().resolution * model.springModel().springSearchFactor, true);
+                     model.geometry().resolution * model.springModel().springSearchFactor, true, runControl());
     // A built zone grid lists deleted springs and old node numbers; in the
     // model build there is none yet.
     Global* current = Global::instance();

@@ -11,7 +11,6 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 
 #include "gorsk/Exception.h"
@@ -181,13 +180,13 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     pass.positive = sums.positive;
 
     stores_.springs.run(&springPressures, &pass, true, pool);
-    LatticeInterface::pollGuiEvents();
+    runControl().pollEvents();
     sumAtNodes(*this, pass, pass.rhoG, false, pool);
-    LatticeInterface::pollGuiEvents();
-    exchangeNodeSums(2);
+    runControl().pollEvents();
+    runControl().exchangeNodeSums(2);
 
     stores_.springs.run(&updatePressures, &pass, true, pool);
-    LatticeInterface::pollGuiEvents();
+    runControl().pollEvents();
 
     sums.reduce();
     stats_.matrixBoundaryFlows[0] = sums.total[0].toDouble();

@@ -4,7 +4,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/ElementRemoval.h"
 
@@ -20,9 +19,9 @@ namespace {
 // "<label> <number>"; the labels end in a space.
 void countLine(const char* label, long long n) { qDebug("%s %lld", label, n); }
 
-void title(morvel::IKernelOutput* sink, const char* text) {
+void title(morvel::IKernelOutput* sink, const char* text, RunControl& run) {
     if (sink) sink->progress(-1, QString::fromLatin1(text));
-    LatticeInterface::pollGuiEvents();
+    run.pollEvents();
 }
 
 } // namespace
@@ -49,17 +48,17 @@ void Lattice::rebuildAfterExcavation(const RemovedSprings& removedSprings,
         countLine("Number of fluid joints:             ", (long long)network->fjoints_.size());
         countLine("Number of pipes:                    ", (long long)network->pipes_.size());
 
-        title(run_.output, "Excavation: Recreating fluid elements cell space.");
+        title(run_.output, "Excavation: Recreating fluid elements cell space.", runControl());
         removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);
     }
 
     // 4. Springs of the events.
-    title(run_.output, "Excavation: Recreating spring list.");
+    title(run_.output, "Excavation: Recreating spring list.", runControl());
     stores_.springs.resetChunks();
     acousticEmission_.removeSprings(removedSprings);
 
     // 5. The zone grid; stress histories follow their zones into it.
-    title(run_.output, "Excavation: Building export grid.");
+    title(run_.output, "Excavation: Building export grid.", runControl());
     // Without a description the old zones would list deleted springs.
     removal::rebuildZoneGrid(*model, run_.modelData);
 }

@@ -7,7 +7,6 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
@@ -37,8 +36,9 @@ bool coredCluster(const Clust* cluster, bool openHole, bool tunnels) {
 // nodes is treated once: a second pass over it would empty the inside list
 // the first one re-made.
 template <typename F>
-void forCoredNodes(FluidBHContainer& network, bool openHole, bool tunnels, morvel::IKernelOutput* sink, bool events,
-                   F&& f) {
+// events, when set, pumps its events at each new percentage.
+void forCoredNodes(FluidBHContainer& network, bool openHole, bool tunnels, morvel::IKernelOutput* sink,
+                   RunControl* events, F&& f) {
     const size_t n = network.boreholes_.size();
     std::unordered_set<const Clust*> done;
     int percent = -1;
@@ -47,7 +47,7 @@ void forCoredNodes(FluidBHContainer& network, bool openHole, bool tunnels, morve
         if (p > percent) {
             percent = p;
             if (sink) sink->progress(p, QString());
-            if (events) LatticeInterface::pollGuiEvents();
+            if (events) events->pollEvents();
         }
         for (FluidBHNode* node = network.boreholes_[i]->headNode(); node; node = node->next_)
             if (coredCluster(node->cluster_, openHole, tunnels) && done.insert(node->cluster_).second)
@@ -69,8 +69,8 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
     // Marking: inside springs go with the nodes inside the cluster; a
     // crossing spring goes only when both its ends are inside.
     if (run_.output) run_.output->progress(-1, QStringLiteral("Removing core: marking springs that will be removed"));
-    forCoredNodes(*boreholes, openHole, tunnels, run_.output, true, [&](FluidBHNode&, Clust& cluster) {
-        LatticeInterface::pollGuiEvents();
+    forCoredNodes(*boreholes, openHole, tunnels, run_.output, &runControl(), [&](FluidBHNode&, Clust& cluster) {
+        runControl().pollEvents();
         for (ISpring* reader : cluster.springsIn_) {
             SpringML& s = CoreCutting::lattice(reader);
             s.addFlags(Spring::CORE);
@@ -99,7 +99,7 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
     // The wall springs carry the cluster's new fluid nodes.
     if (run_.output) run_.output->progress(-1, QStringLiteral("Recreating Cluster fluid nodes"));
     const uint64_t excavated = Node::bit(Node::Excavated);
-    forCoredNodes(*boreholes, openHole, tunnels, run_.output, false, [&](FluidBHNode& node, Clust& cluster) {
+    forCoredNodes(*boreholes, openHole, tunnels, run_.output, nullptr, [&](FluidBHNode& node, Clust& cluster) {
         cluster.springsIn_.clear();
         for (ISpring* reader : cluster.springsIntersect_) {
             SpringML& s = CoreCutting::lattice(reader);
@@ -125,7 +125,7 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
             MPI_Allreduce(&local, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD);
             cluster->globalFluidJointCount_ = total;
         }
-    CoreCutting::honourCancel();
+    CoreCutting::honourCancel(runControl());
 }
 
 } // namespace morvellattice

@@ -6,7 +6,6 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "generation/SpringCandidates.h"
 #include "geometry/Util.h"
 #include "mechanics/CoreCutting.h"
@@ -50,7 +49,7 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
         if (p > percent) {
             percent = p;
             if (run_.output) run_.output->progress(p, QString());
-            LatticeInterface::pollGuiEvents();
+            runControl().pollEvents();
         }
         const HfBorehole& well = description->boreholes[i];
         for (const Segment& segment : well.segments) {
@@ -95,7 +94,7 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
             removeExcavatedElements(model->fluidNetwork(), model->histories(), true, removedSprings,
                                     removedFluidJoints);
             // A cancel is honoured once the lattice is whole again.
-            if (!LatticeInterface::pollGuiEvents()) {
+            if (!runControl().pollEvents()) {
                 cancelled = true;
                 break;
             }
@@ -104,7 +103,7 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
     if (run_.output) run_.output->progress(101, QString());
     rebuildAfterExcavation(removedSprings, removedFluidJoints);
     initializeConnectivityPath();
-    CoreCutting::honourCancel();
+    CoreCutting::honourCancel(runControl());
 }
 
 } // namespace morvellattice

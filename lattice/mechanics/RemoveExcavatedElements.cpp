@@ -7,7 +7,6 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "generation/NodeBucket.h"
@@ -109,7 +108,7 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     // 1. The springs of every node.
     NodeSpringMap map;
     {
-        Phase phase(run_.output, "Preparing to remove springs and fluid nodes.");
+        Phase phase(run_.output, "Preparing to remove springs and fluid nodes.", runControl());
         buildNodeSpringMap(map, stores_.springs, nodeCount, phase);
         phase.close();
     }
@@ -118,11 +117,11 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     // removed springs' ends.
     std::vector<uint8_t> removing(springCount, 0);
     {
-        Phase phase(run_.output, "Excavation: Marking fluid nodes that will be deleted.");
+        Phase phase(run_.output, "Excavation: Marking fluid nodes that will be deleted.", runControl());
         int32_t kept = 0;
         int32_t walls = 0;
         for (size_t i = 0; i < springCount; ++i) {
-            if (i % eventInterval == 0) LatticeInterface::pollGuiEvents();
+            if (i % eventInterval == 0) runControl().pollEvents();
             phase.update(i, springCount);
             SpringML* s = stores_.springs[i];
             if (!s) continue;
@@ -148,7 +147,7 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     std::vector<SpringML*> keptSprings;
     std::vector<SpringML*> doomedSprings;
     {
-        Phase phase(run_.output, "Excavation: Removing springs.");
+        Phase phase(run_.output, "Excavation: Removing springs.", runControl());
         keptSprings.reserve(springCount);
         for (size_t i = 0; i < springCount; ++i) {
             phase.update(i, springCount);
@@ -186,33 +185,33 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
         stores_.springs.resetChunks();
         indexSpringsById(int(keptSprings.size()));
         phase.close();
-        LatticeInterface::pollGuiEvents();
+        runControl().pollEvents();
     }
 
     // 4. The liner records.
     {
-        Phase phase(run_.output, "Excavation: Removing springs inside liners.");
+        Phase phase(run_.output, "Excavation: Removing springs inside liners.", runControl());
         removal::dropLinerSprings(*this, removedSprings, &phase);
         phase.close();
-        LatticeInterface::pollGuiEvents();
+        runControl().pollEvents();
     }
 
     // 5 and 6. Pipes and fluid joints.
     if (network)
         removal::deleteFluidElements(*network, histories, removedFluidJoints, run_.output,
-                                     "Excavation: Removing pipes.", "Excavation: Removing fluid nodes.");
+                                     "Excavation: Removing pipes.", "Excavation: Removing fluid nodes.", runControl());
 
     // 7. The spring cell space. A cancel is not acted on here: the caller
     // finishes the rebuild first and then ends the run.
     {
-        Phase phase(run_.output, "Excavation: Recreating spring cell space");
+        Phase phase(run_.output, "Excavation: Recreating spring cell space", runControl());
         if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
         SpringBucket& cells = *stores_.springCells.get();
         cells.clear();
         cells.fill(std::vector<Spring*>(), *stores_.nodeCells.get(), stores_.nodes,
-                   model->geometry().resolution * model->springModel().springSearchFactor, true);
+                   model->geometry().resolution * model->springModel().springSearchFactor, true, runControl());
         for (size_t i = 0; i < stores_.springs.size(); ++i) {
-            if (i % eventInterval == 0) LatticeInterface::pollGuiEvents();
+            if (i % eventInterval == 0) runControl().pollEvents();
             cells.insert(stores_.springs[i], stores_.nodes);
         }
     }

@@ -210,7 +210,7 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
     s.areaScale = model.geometry().resolution * model.geometry().resolution;
     s.stimulatedArea = StimulatedArea::currentSettings(model);
     s.stepCount = model.clock().stepCount;
-    s.historySamplingInterval = static_cast<int32_t>(HistContainer::samplingInterval());
+    s.historySamplingInterval = static_cast<int32_t>(HistContainer::samplingInterval(model.runControl()));
     return s;
 }
 

@@ -9,7 +9,6 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 
 #include "worrin/ThreadPool.h"
@@ -93,13 +92,13 @@ void Lattice::thermalStep(double dt) {
     pass.bind(*this, dt);
 
     stores_.springs.run(&springTemperatures, &pass, true, pool);
-    LatticeInterface::pollGuiEvents();
+    runControl().pollEvents();
     sumAtNodes(*this, pass, 0.0, true, pool);
-    LatticeInterface::pollGuiEvents();
-    exchangeNodeSums(1);
+    runControl().pollEvents();
+    runControl().exchangeNodeSums(1);
 
     stores_.springs.run(&updateTemperatures, &pass, true, pool);
-    LatticeInterface::pollGuiEvents();
+    runControl().pollEvents();
 }
 
 } // namespace morvellattice

@@ -107,7 +107,7 @@ protected:
     // Runs the build as far as this build can; returns the closing message.
     std::string initializeAsFarAsPossible(bool skipSubLattice = true) {
         try {
-            global->initialize(&model, false, dir.path(), {}, skipSubLattice, &report);
+            global->initialize(global->runControl(), &model, false, dir.path(), {}, skipSubLattice, &report);
         } catch (const StageUnavailable& e) {
             ADD_FAILURE() << "a missing stage ended a build that may go on: " << e.what();
         } catch (const Exception& e) {
@@ -492,7 +492,7 @@ TEST_F(ModelInitialisation, withoutReportTheFirstMissingStageEndsTheInitialisati
         global.reset();
         global = std::make_unique<Global>(&out);
         try {
-            EXPECT_TRUE(global->initialize(&model, false, dir.path(), {}, true, r).isNull());
+            EXPECT_TRUE(global->initialize(global->runControl(), &model, false, dir.path(), {}, true, r).isNull());
             EXPECT_TRUE(firstMissing.isEmpty()) << "initialisation reported success for a model it could not build";
         } catch (const StageUnavailable& e) {
             EXPECT_EQ(firstMissing, e.operation());
@@ -547,7 +547,8 @@ TEST_F(ModelInitialisation, aCancelReturnsTheNullTextAndLeavesTheModelAsFarAsItG
         out.notices.clear();
         global = std::make_unique<Global>(&out);
         QString result = QStringLiteral("not returned");
-        EXPECT_NO_THROW(result = global->initialize(&model, false, dir.path(), {}, true, &report));
+        EXPECT_NO_THROW(
+            result = global->initialize(events.facade.runControl(), &model, false, dir.path(), {}, true, &report));
         EXPECT_TRUE(result.isNull());
 
         ASSERT_EQ(c.latticeExists, global->L() != nullptr);

@@ -328,7 +328,7 @@ TEST(GlobalEmptyModel, maxMechanicalStepsTruncateTowardZeroInsideIntRange) {
 TEST(GlobalEmptyModel, operationsOfAbsentSubsystemsRaiseClearly) {
     Global g(nullptr);
     ModelData model;
-    EXPECT_THROW(g.initialize(&model, false, QString(), {}, true), Exception);
+    EXPECT_THROW(g.initialize(g.runControl(), &model, false, QString(), {}, true), Exception);
 }
 
 TEST(GlobalGhostLayer, followsConfiguredWidthDomainAndLongestSpring) {
@@ -337,6 +337,7 @@ TEST(GlobalGhostLayer, followsConfiguredWidthDomainAndLongestSpring) {
     EXPECT_EQ(0.0, g.ghostLayerWidth()); // single process
 
     LatticeInterface facade;
+    g.attachRunControl(facade.runControl());
     EXPECT_EQ(0.0, g.ghostLayerWidth()); // a facade without a process domain
     auto domainScope = std::make_unique<facadetest::DomainScope>(&fakeDomain);
     EXPECT_DOUBLE_EQ(0.75, g.ghostLayerWidth()); // Voronoi: 3 resolutions

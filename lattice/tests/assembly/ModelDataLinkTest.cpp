@@ -84,7 +84,7 @@ TEST(ModelDataLink, failedInitialisationLeavesNoLinkBehind) {
     {
         auto model = std::make_unique<ModelData>();
         linkAll(*model);
-        EXPECT_THROW(global.initialize(model.get(), false, QString(), {}, true), Exception);
+        EXPECT_THROW(global.initialize(global.runControl(), model.get(), false, QString(), {}, true), Exception);
         ASSERT_NE(nullptr, global.L()) << "the build failed before making its lattice";
         EXPECT_EQ(nullptr, global.L()->runSettings().modelData);
         EXPECT_FALSE(anyLink(*model));

@@ -10,6 +10,7 @@
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
 #include "core/ProcessDomain.h"
+#include "core/RunControl.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistoryCodes.h"
 #include "model/JointSetStat.h"
@@ -69,13 +70,14 @@ SplitDomain splitProcesses;
 
 // Partial node sums of a split run must not pass for whole ones.
 TEST(PendingStages, nodeSumsOfASplitRunNeedTheCommunicator) {
-    EXPECT_NO_THROW(exchangeNodeSums(1)); // one process: nothing to exchange
+    RunControl run;                           // a model without a driver: no communicator
+    EXPECT_NO_THROW(run.exchangeNodeSums(1)); // one process: nothing to exchange
 
     facadetest::DomainScope domainScope(&splitProcesses);
     for (int kind : {1, 2}) {
         SCOPED_TRACE(kind);
         try {
-            exchangeNodeSums(kind);
+            run.exchangeNodeSums(kind);
             ADD_FAILURE() << "a split run went on with partial sums";
         } catch (const Exception& e) {
             EXPECT_STREQ("A run split over processes has no ghost communicator for its node sums", e.what());

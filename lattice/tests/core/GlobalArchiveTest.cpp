@@ -484,7 +484,7 @@ TEST(ModelSaveState, historiesTravelWithTheModel) {
         for (uint32_t step = 1; step <= 2; ++step) {
             global.clock().time = 0.125 * step;
             global.L()->nodeArray()[4]->disp() = DVect3(1.0 / 3.0 * step, 0, 0);
-            h.sample(step, true);
+            h.sample(step, true, global.runControl());
         }
         saved.resize(4);
         h.getRecord(0, saved.data(), 2);
@@ -530,7 +530,7 @@ TEST(ModelSaveState, initialisedCubeSavesRestoresAndSavesIdentically) {
         InitializationReport report;
         report.continuePastMissing = true;
         try {
-            global.initialize(&model, false, noBrick.path(), {}, true, &report);
+            global.initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
         } catch (const Exception&) {
             // Stages of other subsystems are still missing; the lattice stands.
         }

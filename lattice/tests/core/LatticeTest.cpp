@@ -122,7 +122,9 @@ TEST(LatticeDestruction, deletingSpringsGoesToTheFacadeOutputWhenInstalled) {
     {
         LatticeInterface lattices;
         lattices.setOutput(&facadeOutput);
-        delete new Lattice(&own);
+        auto* lattice = new Lattice(&own);
+        lattice->attachRunControl(lattices.runControl());
+        delete lattice;
     }
     EXPECT_EQ((Calls{{-1, "Deleting springs"}}), facadeOutput.calls);
     EXPECT_EQ(6u, own.calls.size());

@@ -43,7 +43,7 @@ struct LinkModel : springtest::TestModel {
         nodeCells.setup(0.125, {-4.0, -4.0, -4.0}, {4.0, 4.0, 4.0});
         auto* cells = new SpringBucket;
         lattice->stores().springCells.reset(cells);
-        cells->fill(lattice->stores().springs, nodeCells, lattice->nodeArray(), 0.1, true);
+        cells->fill(lattice->stores().springs, nodeCells, lattice->nodeArray(), 0.1, true, lattice->runControl());
     }
 };
 

@@ -37,7 +37,7 @@ std::string savedRockCube() {
     InitializationReport report;
     report.continuePastMissing = true;
     try {
-        global.initialize(&model, false, noBrick.path(), {}, true, &report);
+        global.initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
     } catch (const Exception&) {
         // Stages of other subsystems are still missing; the lattice stands.
     }

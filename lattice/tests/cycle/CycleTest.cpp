@@ -136,7 +136,7 @@ protected:
         scope.facade.setGlobal(global, true);
         InitializationReport report;
         report.continuePastMissing = true;
-        global->initialize(&model, false, dir.path(), {}, true, &report);
+        global->initialize(scope.facade.runControl(), &model, false, dir.path(), {}, true, &report);
         ASSERT_NE(global->L(), nullptr);
         ASSERT_GT(global->clock().computedTimeStep, 0.0);
     }

@@ -4,6 +4,8 @@
 #include "FacadeScope.h"
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "core/RunControl.h"
 #include "core/StateVersion.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/LatticeInterface.h"
@@ -284,4 +286,70 @@ TEST(LatticeFacade, emittersSendTheirSignals) {
     EXPECT_EQ(
         std::vector<std::string>({"started 2.000000", "steps 5", "history", "progress 40", "sink on", "completed"}),
         seen);
+}
+
+// What a run reports through the facade's run control reaches the facade's
+// signals, as the facade's own emitters send them.
+TEST(LatticeFacade, itsRunControlRelaysTheRunToItsSignals) {
+    FacadeScope s;
+    LatticeInterface& f = s.facade;
+    RunControl& run = f.runControl();
+    std::vector<std::string> seen;
+    QObject::connect(&f, &LatticeInterface::cycleStarted,
+                     [&](double d) { seen.push_back("started " + std::to_string(d)); });
+    QObject::connect(&f, &LatticeInterface::stepCountChanged,
+                     [&](int n) { seen.push_back("steps " + std::to_string(n)); });
+    QObject::connect(&f, &LatticeInterface::updateHistoryPage, [&] { seen.push_back("history"); });
+    QObject::connect(&f, &LatticeInterface::updateJointPage, [&] { seen.push_back("joints"); });
+    QObject::connect(&f, &LatticeInterface::sinkActive, [&](bool b) { seen.push_back(b ? "sink on" : "sink off"); });
+    QObject::connect(&f, &LatticeInterface::simulationAborted,
+                     [&](bool b) { seen.push_back(b ? "aborted" : "resumed"); });
+    QObject::connect(&f, &LatticeInterface::cycleCompleted, [&] { seen.push_back("completed"); });
+    run.cycleStarted(2.0);
+    run.stepCountChanged(5);
+    run.historyPageChanged();
+    run.jointSetsReplaced();
+    run.sinkActivated(true);
+    run.setAborted(true);
+    EXPECT_TRUE(f.canceled());
+    EXPECT_FALSE(run.pollEvents());
+    run.setAborted(false);
+    EXPECT_TRUE(f.checkGuiEvents());
+    run.cycleCompleted();
+    EXPECT_EQ((std::vector<std::string>{"started 2.000000", "steps 5", "history", "joints", "sink on", "aborted",
+                                        "resumed", "completed"}),
+              seen);
+}
+
+// A model runs with the run control it is handed: the facade's settings and
+// cancel flag reach a model the facade does not hold only through it, and a
+// model handed none keeps a quiet one of its own, which no facade reaches.
+TEST(LatticeFacade, aModelSeesTheRunControlItIsHanded) {
+    FacadeScope s;
+    LatticeInterface& f = s.facade;
+    f.setEpsilon(0.5);
+    f.setHistSamplingInterval(7);
+    f.setCanceled(true);
+    struct Case {
+        const char* name;
+        bool handed;
+        double epsilon;
+        int interval;
+        bool goesOn;
+    } cases[] = {
+        {"handed the facade's", true, 0.5, 7, false},
+        {"handed none", false, 0.0, 500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Global g(nullptr);
+        if (c.handed) g.attachRunControl(f.runControl());
+        g.adoptLattice(new Lattice(nullptr));
+        EXPECT_EQ(c.handed, &g.runControl() == &f.runControl());
+        EXPECT_EQ(&g.runControl(), &g.L()->runControl()) << "the lattice follows its model";
+        EXPECT_EQ(c.epsilon, g.ghostLayerWidth());
+        EXPECT_EQ(c.interval, g.runControl().histSamplingInterval());
+        EXPECT_EQ(c.goesOn, g.L()->runControl().pollEvents());
+    }
+    f.setCanceled(false);
 }

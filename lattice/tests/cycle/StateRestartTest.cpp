@@ -152,7 +152,7 @@ public:
         facade.setGlobal(global, true);
         InitializationReport report;
         report.continuePastMissing = true;
-        global->initialize(&model, false, dir.path(), {}, true, &report);
+        global->initialize(facade.runControl(), &model, false, dir.path(), {}, true, &report);
         dt_ = global->clock().computedTimeStep;
     }
     SimulationOptions run(double duration) const override {

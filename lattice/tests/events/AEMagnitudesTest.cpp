@@ -179,7 +179,8 @@ TEST(SlipCombination, grownEventMeetsLaterEventsInTheSamePassOrTheNext) {
             list.push_back(e);
         }
         AESlipJoint* first = list[0];
-        list.combine(true);
+        RunControl run;
+        list.combine(true, run);
         ASSERT_EQ(list.size(), c.survivors);
         EXPECT_EQ(list[0], first);
         std::vector<int> progress;

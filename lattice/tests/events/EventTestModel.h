@@ -38,7 +38,7 @@ struct EventModel : springtest::TestModel {
             nodeCells.setup(1.0, DVect3(-60, -10, -10), DVect3(60, 10, 10));
             lattice->stores().springCells.reset(new SpringBucket);
             lattice->stores().springCells.get()->fill(lattice->stores().springs, nodeCells, lattice->nodeArray(), 0.1,
-                                                      true);
+                                                      true, lattice->runControl());
         }
         events().active_ = true;
         events().mode_ = mode;

@@ -180,7 +180,7 @@ TEST(FluidTableInModelInitialisation, anUnknownFluidTypeEndsItNamingTheFluidElse
         auto global = std::make_unique<Global>(nullptr);
         std::string message;
         try {
-            global->initialize(&m, false, dir.path(), {}, true, &report);
+            global->initialize(global->runControl(), &m, false, dir.path(), {}, true, &report);
         } catch (const StageUnavailable& e) {
             FAIL() << "a missing stage ended the build: " << e.what();
         } catch (const Exception& e) {

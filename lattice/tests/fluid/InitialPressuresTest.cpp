@@ -258,7 +258,7 @@ TEST(Sink, cylinderSinkMarksJointsInsideAndArmsOnThreshold) {
     NodeBucket nodeCells;
     nodeCells.setup(0.1, DVect3(-2.0, -2.0, -2.0), DVect3(8.0, 2.0, 2.0));
     m.lattice->stores().springCells.get()->fill(m.lattice->stores().springs, nodeCells, m.lattice->nodeArray(), 0.0,
-                                                false);
+                                                false, m.lattice->runControl());
     m.network->identifySinkJoints();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(j[size_t(i)]->stateFlags_, SinkRecord::sinkJointBit) << i;

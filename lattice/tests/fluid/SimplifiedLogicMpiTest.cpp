@@ -49,7 +49,7 @@ TEST(SimplifiedSplitRun, stageActivationGoesOnOnlyWhenEveryRankDoes) {
         if (lastRank() && c.lastRankNoJoints) cluster.globalFluidJointCount_ = 0;
         m.global.simplifiedLogic().active = true;
         m.global.clock().time = 1.0;
-        AbortWatch watch;
+        AbortWatch watch(m.global);
         mpitest::RankDomainScope split;
         if (lastRank() && c.lastRankNoJoints) {
             EXPECT_THROW(m.global.updateActiveStages(), Exception);
@@ -76,7 +76,8 @@ TEST(SimplifiedSplitRun, unbalanceCheckAndRepetitionsAgree) {
     double dt = 1.0, ratio = 0.0;
     EXPECT_FALSE(m.logic().checkUnbalance(dt, ratio));
     int32_t calls = 0;
-    EXPECT_EQ(4, m.logic().repeatMechanicalSteps([&calls] { ++calls; }, dt));
+    RunControl run;
+    EXPECT_EQ(4, m.logic().repeatMechanicalSteps([&calls] { ++calls; }, dt, run));
     EXPECT_EQ(4, calls);
 }
 

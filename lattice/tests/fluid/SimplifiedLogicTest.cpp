@@ -141,7 +141,8 @@ TEST(SimplifiedLogic, edgeCasesOfTheRegime) {
                  m.logic().maxMechanicalSteps = limit;
                  int32_t calls = 0;
                  double dt = 1.0;
-                 EXPECT_EQ(limit, m.logic().repeatMechanicalSteps([&calls] { ++calls; }, dt));
+                 RunControl run;
+                 EXPECT_EQ(limit, m.logic().repeatMechanicalSteps([&calls] { ++calls; }, dt, run));
                  EXPECT_EQ(limit, calls);
              }
          }},

@@ -176,7 +176,7 @@ TEST(StageActivation, simplifiedRegimeAbortsOnPressureRowsAndLongIdleSpells) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TwoWells m;
-        AbortWatch watch;
+        AbortWatch watch(m.global);
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A", c.kind)};
         m.global.readPumpingRows(m.model);
         m.global.simplifiedLogic().active = c.simplified;

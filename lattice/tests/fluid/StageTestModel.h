@@ -19,16 +19,24 @@ namespace stagetest {
 using namespace morvellattice;
 
 // A lattice facade that counts its simulationAborted(true) signals while it
-// lives (abortCalls).
+// lives (abortCalls); model runs with the facade's run control meanwhile
+// (and outlives the watch).
 inline int abortCalls = 0;
 struct AbortWatch {
-    AbortWatch() {
+    explicit AbortWatch(Global& model) : model_(model) {
         abortCalls = 0;
         QObject::connect(&scope.facade, &LatticeInterface::simulationAborted, [](bool aborted) {
             if (aborted) ++abortCalls;
         });
+        model_.attachRunControl(scope.facade.runControl());
     }
+    ~AbortWatch() { model_.detachRunControl(); }
+    AbortWatch(const AbortWatch&) = delete;
+    AbortWatch& operator=(const AbortWatch&) = delete;
     facadetest::FacadeScope scope;
+
+private:
+    Global& model_;
 };
 
 struct StageModel {

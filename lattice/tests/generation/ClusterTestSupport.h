@@ -55,7 +55,7 @@ inline void fillSpringCells(Lattice& lattice, double margin) {
     if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
     lattice.stores().springCells.get()->clear();
     lattice.stores().springCells.get()->fill(lattice.stores().springs, *lattice.stores().nodeCells.get(),
-                                             lattice.nodeArray(), margin, true);
+                                             lattice.nodeArray(), margin, true, lattice.runControl());
 }
 
 // Nodes and springs placed by hand in a cell space over [-5, 5]^3.

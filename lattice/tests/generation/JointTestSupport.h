@@ -74,7 +74,7 @@ public:
         lattice->stores().springs.resetChunks();
         lattice->stores().springCells.reset(new SpringBucket);
         lattice->stores().springCells.get()->fill(lattice->stores().springs, *lattice->stores().nodeCells.get(),
-                                                  lattice->nodeArray(), 1.2874, false);
+                                                  lattice->nodeArray(), 1.2874, false, lattice->runControl());
     }
 
     int64_t index(int x, int y, int z) const { return (int64_t(x) * n_ + y) * n_ + z; }

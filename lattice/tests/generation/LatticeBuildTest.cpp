@@ -113,7 +113,7 @@ Initialised initialiseCube() {
     out.report.continuePastMissing = true;
     Global global(&output);
     try {
-        global.initialize(&model, false, QString(), {}, true, &out.report);
+        global.initialize(global.runControl(), &model, false, QString(), {}, true, &out.report);
     } catch (const Exception&) {
         // Only an initialisation that waits for missing subsystems may end
         // here; anything else is a failure of the build.

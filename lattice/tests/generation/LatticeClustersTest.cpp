@@ -222,7 +222,7 @@ TEST(ClusterMarking, aModelWithoutSegmentsMakesNothingAndReportsNothing) {
 TEST(ClusterMarking, cancelStopsBeforeTheNextBorehole) {
     BareModel m;
     addWell(m.model, Segment::ClusterSegment, {0, 0, 0}, {1, 0, 0});
-    EventCheckScope cancelled([] { return false; });
+    EventCheckScope cancelled([] { return false; }, *m.lattice);
     EXPECT_EQ(failureOf([&] { m.lattice->markClusters(m.model); }), "Cancel by user");
     EXPECT_TRUE(m.lattice->wells().boreholes.empty());
 }

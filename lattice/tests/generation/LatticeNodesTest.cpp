@@ -182,8 +182,8 @@ TEST(BrickReplicas, reportsProgressToHalfwayAndStopsOnCancel) {
 
     static int calls;
     calls = 0;
-    EventCheckScope cancelOnSecondCheck([] { return ++calls < 2; });
     BareModel m;
+    EventCheckScope cancelOnSecondCheck([] { return ++calls < 2; }, *m.lattice);
     m.setBoxes({0, 0, 0}, {9.5, 0, 0}, false); // 10 replicas along x, each a 5 percent step
     m.setBrick(0.0, 1.0, {{0, DVect3(0, 0, 0)}});
     m.setCells(1.0, {0, 0, 0}, {10, 1, 1});

@@ -274,7 +274,7 @@ TEST(ResolutionRegionNodes, refuseANonPositiveResolutionAndStopOnCancel) {
     }
     {
         GridModel m({-2, -2, -2}, {2, 2, 2});
-        EventCheckScope cancel([] { return false; });
+        EventCheckScope cancel([] { return false; }, *m.lattice);
         const std::vector<ResolutionSpecification> specs = {boxSpecification(DVect3(), 1, 1, 1, 50.0)};
         EXPECT_THROW(m.lattice->createVarResNodes(m.global, m.model, 0, specs), InterruptException);
     }

@@ -100,7 +100,7 @@ TEST(RefinedSprings, continueTheSpringIdsAndEnterTheSpringCells) {
         RefinedLattice m;
         m.lattice->stores().springCells.reset(new SpringBucket);
         m.lattice->stores().springCells.get()->fill(m.lattice->stores().springs, *m.lattice->stores().nodeCells.get(),
-                                                    m.lattice->nodeArray(), 1.0, false);
+                                                    m.lattice->nodeArray(), 1.0, false, m.lattice->runControl());
         m.lattice->statistics().nextSpringId = 7;
         m.addRegionNode({0, 0, 0}, B);
         m.addRegionNode({3, 0, 0}, B);
@@ -249,6 +249,6 @@ TEST(RefinedSprings, cancelStopsThePass) {
     RefinedLattice m;
     m.addRegionNode({0, 0, 0}, S1);
     m.addRegionNode({0.5, 0, 0}, S1);
-    EventCheckScope cancel([] { return false; });
+    EventCheckScope cancel([] { return false; }, *m.lattice);
     EXPECT_THROW(m.run(Pass::Regions), InterruptException);
 }

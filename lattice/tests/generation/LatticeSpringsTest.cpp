@@ -198,7 +198,7 @@ TEST(NeighbourSprings, reportProgressAndStopOnCancel) {
     CubeModel cube(4.0, 50.0, false, false);
     static int calls;
     calls = 0;
-    EventCheckScope cancelAtFifthCheck([] { return ++calls < 5; });
+    EventCheckScope cancelAtFifthCheck([] { return ++calls < 5; }, *cube.lattice);
     try {
         cube.lattice->addLatticeSprings();
         FAIL() << "no cancel";

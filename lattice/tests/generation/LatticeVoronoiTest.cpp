@@ -398,10 +398,10 @@ TEST(OverlappedNodeTrimming, refusesCoincidentNodesAndStaleSprings) {
 
 // A stop request ends the step with "Cancel by user!".
 TEST(VoronoiSprings, cancelEndsTheStep) {
-    gentest::EventCheckScope cancelled([] { return false; });
     VoronoiModel m(0.2, DVect3(), DVect3(1, 1, 1), DVect3(), DVect3(1, 1, 1));
     for (const DVect3& p : randomCloud(3, 50, DVect3(), DVect3(1, 1, 1)))
         m.add(p);
+    gentest::EventCheckScope cancelled([] { return false; }, *m.lattice);
     try {
         m.lattice->addVoronoiSprings(m.global);
         FAIL() << "no exception";

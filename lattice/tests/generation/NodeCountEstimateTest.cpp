@@ -88,7 +88,7 @@ TEST(NodeCountEstimate, modelInitialisationRefusesALatticeBeyondMemoryBeforeMaki
     report.continuePastMissing = true;
     std::string message;
     try {
-        global.initialize(&model, false, noBrick.path(), {}, true, &report);
+        global.initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
     } catch (const Exception& e) {
         message = e.what();
     }

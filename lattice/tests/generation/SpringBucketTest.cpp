@@ -5,6 +5,7 @@
 #include "EventCheckScope.h"
 
 #include "assembly/ModelBuildStages.h"
+#include "core/RunControl.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "generation/SpringBucket.h"
@@ -82,7 +83,8 @@ TEST(SpringBucketSearch, matchesBruteForceAfterNodesMoveWithinTheMargin) {
 
     const double margin = 0.05;
     SpringBucket cells;
-    cells.fill(springs.springs, field.nodeCells, nodes.nodes, margin, true);
+    RunControl run;
+    cells.fill(springs.springs, field.nodeCells, nodes.nodes, margin, true, run);
     ASSERT_EQ(enteredSprings(cells), 6000);
 
     // Nodes move by up to the margin per axis, so midpoints do as well.
@@ -116,13 +118,14 @@ protected:
     OwnedNodes nodes;
     OwnedSprings springs;
     SpringBucket cells;
+    RunControl run;
 };
 
 TEST_F(SpringCells, searchRadiusIsStrict) {
     nodes.add({0, 0, 0});
     nodes.add({1, 0, 0});
     Spring* s = springs.add(0, 1); // midpoint (0.5, 0, 0)
-    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.0, false);
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.0, false, run);
     struct {
         double radius;
         bool found;
@@ -142,7 +145,7 @@ TEST_F(SpringCells, eachSpringIsEnteredOnceAtTheCellOfItsMidpoint) {
     SpringList list;
     for (Spring* s : springs.springs)
         list.push_back(static_cast<SpringML*>(s));
-    cells.fill(list, nodeCells, nodes.nodes, 0.1, true);
+    cells.fill(list, nodeCells, nodes.nodes, 0.1, true, run);
     EXPECT_EQ(cells.cellCount(), 64);
     EXPECT_EQ(cells.margin(), 0.1);
     EXPECT_EQ(cells.cellSize(), 0.25);
@@ -152,18 +155,18 @@ TEST_F(SpringCells, eachSpringIsEnteredOnceAtTheCellOfItsMidpoint) {
     EXPECT_EQ(cells.cell(nodeCells.grid().cellNumber(3, 0, 2)).count(c), 1u);
 
     // Refilling over matching cells keeps what is there without doubling it.
-    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true);
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true, run);
     EXPECT_EQ(enteredSprings(cells), 3);
     // After clear only the new springs are listed.
     cells.clear();
     EXPECT_EQ(cells.cellCount(), 0);
     EXPECT_EQ(cells.nx(), 4); // geometry stays
-    cells.fill(std::vector<Spring*>{b}, nodeCells, nodes.nodes, 0.1, true);
+    cells.fill(std::vector<Spring*>{b}, nodeCells, nodes.nodes, 0.1, true, run);
     EXPECT_EQ(enteredSprings(cells), 1);
     // A node space with another cell count replaces the sets.
     NodeBucket coarse;
     celltest::exactGrid(coarse, 0.5, {0, 0, 0}, 2, 2, 2);
-    cells.fill(std::vector<Spring*>{a}, coarse, nodes.nodes, 0.1, true);
+    cells.fill(std::vector<Spring*>{a}, coarse, nodes.nodes, 0.1, true, run);
     EXPECT_EQ(cells.cellCount(), 8);
     EXPECT_EQ(enteredSprings(cells), 1);
     EXPECT_EQ(cells.cell(0).count(a), 1u);
@@ -172,7 +175,7 @@ TEST_F(SpringCells, eachSpringIsEnteredOnceAtTheCellOfItsMidpoint) {
 TEST_F(SpringCells, insertedSpringsFollowTheFilledOnesOfTheirCellOnce) {
     Spring* a = springAt({0.1, 0.1, 0.1});
     Spring* b = springAt({0.15, 0.1, 0.1});
-    cells.fill(std::vector<Spring*>{a, b}, nodeCells, nodes.nodes, 0.1, true);
+    cells.fill(std::vector<Spring*>{a, b}, nodeCells, nodes.nodes, 0.1, true, run);
     Spring* c = springAt({0.2, 0.1, 0.1}); // cell (0, 0, 0)
     Spring* d = springAt({0.6, 0.1, 0.1}); // cell (2, 0, 0)
     for (Spring* s : {c, c, a, d})
@@ -192,7 +195,7 @@ TEST_F(SpringCells, insertedSpringsFollowTheFilledOnesOfTheirCellOnce) {
     // A refill over the same cells keeps what is listed, in its order, and
     // appends only the springs not listed yet.
     Spring* e = springAt({0.05, 0.1, 0.1});
-    cells.fill(std::vector<Spring*>{e, c, a, e}, nodeCells, nodes.nodes, 0.1, true);
+    cells.fill(std::vector<Spring*>{e, c, a, e}, nodeCells, nodes.nodes, 0.1, true, run);
     EXPECT_EQ(listed(0), (std::vector<Spring*>{a, b, c, e}));
     EXPECT_EQ(listed(third), std::vector<Spring*>{d});
     EXPECT_EQ(enteredSprings(cells), 5);
@@ -205,11 +208,11 @@ TEST_F(SpringCells, endNodesOutsideTheNodeArrayRaiseOutOfRange) {
         OwnedSprings bad;
         bad.add(ends.first, ends.second);
         SpringBucket b;
-        EXPECT_THROW(b.fill(bad.springs, nodeCells, nodes.nodes, 0.1, true), std::out_of_range) << ends.first;
+        EXPECT_THROW(b.fill(bad.springs, nodeCells, nodes.nodes, 0.1, true, run), std::out_of_range) << ends.first;
     }
     // A node array that lost nodes after filling.
     Spring* s = springs.add(0, 1);
-    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true);
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true, run);
     OwnedNodes fewer;
     fewer.add({0.1, 0.1, 0.1});
     SpringBucket::SpringSet out;
@@ -230,14 +233,14 @@ TEST_F(SpringCells, cancelCheckRunsEveryTenThousandSprings) {
 
     checkCalls = 0;
     std::vector<Spring*> first(springs.springs.begin(), springs.springs.begin() + 10000);
-    cells.fill(first, nodeCells, nodes.nodes, 0.1, true);
+    cells.fill(first, nodeCells, nodes.nodes, 0.1, true, cancel.scope.facade.runControl());
     EXPECT_EQ(checkCalls, 1);
     EXPECT_EQ(enteredSprings(cells), 10000);
 
     cells.clear();
     checkCalls = 0;
     try {
-        cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true);
+        cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true, cancel.scope.facade.runControl());
         ADD_FAILURE() << "no cancel";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Cancel by user");
@@ -247,7 +250,7 @@ TEST_F(SpringCells, cancelCheckRunsEveryTenThousandSprings) {
 
     cells.clear();
     checkCalls = 0;
-    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, false);
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, false, cancel.scope.facade.runControl());
     // Without the check the events are still pumped, but a cancel does not
     // stop the fill.
     EXPECT_GT(checkCalls, 2);
@@ -259,7 +262,7 @@ TEST_F(SpringCells, cellRangeGrowsByTheMarginAndCollectsOccupiedCells) {
     springAt({0.4, 0.1, 0.1}); // cell (1, 0, 0)
     springAt({0.9, 0.3, 0.9}); // cell (3, 1, 3)
     springAt({0.6, 0.6, 0.6}); // cell (2, 2, 2): outside the range below
-    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true);
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true, run);
     const CellGrid& g = nodeCells.grid();
 
     int mn[3] = {INT_MAX, INT_MAX, INT_MAX};
@@ -300,6 +303,7 @@ TEST(SpringBucketEmptySpace, answersNothing) {
     OwnedSprings springs;
     springs.add(0, 0);
     SpringBucket cells;
+    RunControl run;
     SpringBucket::SpringSet found;
     cells.findSpringsNear(nodes.nodes, {0.5, 0.5, 0.5}, 1.0, found);
     int mn[3] = {INT_MAX, INT_MAX, INT_MAX};
@@ -312,7 +316,7 @@ TEST(SpringBucketEmptySpace, answersNothing) {
     cells.insert(springs.springs[0], nodes.nodes);
     // A node space never set up gives no cells to fill either.
     NodeBucket unset;
-    cells.fill(springs.springs, unset, nodes.nodes, 0.1, true);
+    cells.fill(springs.springs, unset, nodes.nodes, 0.1, true, run);
     cells.findSpringsNear(nodes.nodes, {0.5, 0.5, 0.5}, 1.0, found);
     EXPECT_TRUE(found.empty());
     EXPECT_TRUE(occupied.empty());
@@ -342,9 +346,10 @@ TEST(SpringBucketFill, sameCellsAtAnyThreadCount) {
             SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
             pooltest::PoolScope::use(poolThreads);
             SpringBucket cells;
+            RunControl run;
             std::string error;
             try {
-                cells.fill(list, field.nodeCells, field.nodes.nodes, 0.05, true);
+                cells.fill(list, field.nodeCells, field.nodes.nodes, 0.05, true, run);
             } catch (const std::out_of_range& e) {
                 error = e.what();
             }

@@ -170,7 +170,7 @@ TEST(StatisticalJointSet, seededDrawsGiveTheSameJoints) {
 
 TEST(StatisticalJointSet, cancelStopsAfterTheJointsPlaced) {
     GridLattice g;
-    jointtest::EventCheckScope cancel([] { return false; });
+    jointtest::EventCheckScope cancel([] { return false; }, *g.lattice);
     JointSetStat set = eastFacingSet();
     set.number = 150;
     set.spacing = Distribution(0.01, 0.0, QStringLiteral("Gauss"));

@@ -163,7 +163,7 @@ TEST(ClusterHistories, flowRateOfTheSimplifiedRegimeIsTheVolumeGainPerStepAndSec
     network->timeStep_ = 0.5;
     m.global.run().simplifiedRegime = 1;
     auto h = m.bound<ClusterFlowRateHist>("1-1-1");
-    const double interval = HistContainer::samplingInterval();
+    const double interval = HistContainer::samplingInterval(m.global.runControl());
 
     m.a->flowVolumeSum_ = 7.0;
     m.a->oldFlowVolumeSum_ = 7.0;

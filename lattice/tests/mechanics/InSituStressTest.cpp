@@ -433,7 +433,7 @@ struct InitialisedCube {
         model.sigma3 = {0, 0, 90};
         report.continuePastMissing = true;
         try {
-            global.initialize(&model, false, QString(), {}, true, &report);
+            global.initialize(global.runControl(), &model, false, QString(), {}, true, &report);
         } catch (const Exception&) {
             if (report.waitingStages().isEmpty()) throw;
         }

@@ -77,7 +77,7 @@ struct StressedCube {
         InitializationReport report;
         report.continuePastMissing = true;
         try {
-            global->initialize(&model, false, QString(), {}, true, &report);
+            global->initialize(scope.facade.runControl(), &model, false, QString(), {}, true, &report);
         } catch (const Exception&) {
             if (report.waitingStages().isEmpty()) throw; // only stages of other subsystems may be missing
         }

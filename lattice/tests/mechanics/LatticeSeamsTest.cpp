@@ -267,7 +267,7 @@ TEST(LatticeSeams, modelInitialisationMarksTheSeamNodesOfTheGeneratedLattice) {
     InitializationReport report;
     report.continuePastMissing = true;
     try {
-        global->initialize(&model, false, dir.path(), {}, true, &report);
+        global->initialize(global->runControl(), &model, false, dir.path(), {}, true, &report);
     } catch (const Exception&) {
         // Stages of subsystems not in this build wait; the lattice stands.
     }

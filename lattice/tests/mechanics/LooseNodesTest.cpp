@@ -266,7 +266,7 @@ TEST(LooseNodeRemoval, cancelOrBadSpringLeavesTheLatticeUnchanged) {
         m.node({0, 0, 0}, 0);
         m.node({1, 0, 0}, 1);
         m.spring(0, 1);
-        EventCheckScope cancel([] { return false; });
+        EventCheckScope cancel([] { return false; }, *m.lattice);
         try {
             m.lattice->deleteLooseNodes();
             FAIL() << "no cancel";
@@ -338,7 +338,7 @@ TEST(LooseNodeRemoval, sameLatticeAtAnyThreadCount) {
             build(m);
             m.lattice->updateIntactCounts();
             eventChecks = 0;
-            EventCheckScope cancel(cancelAtFourthCheck); // the node pass makes 2
+            EventCheckScope cancel(cancelAtFourthCheck, *m.lattice); // the node pass makes 2
             EXPECT_THROW(m.lattice->deleteLooseNodes(), InterruptException);
             EXPECT_EQ(size_t(nodes), m.lattice->nodeArray().size());
             EXPECT_EQ(size_t(2 * nodes), m.lattice->stores().springs.size());

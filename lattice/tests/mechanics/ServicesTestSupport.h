@@ -75,7 +75,7 @@ inline void fillCells(Lattice& lattice, double nodeVolume = 100.0) {
     if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
     lattice.stores().springCells.get()->clear();
     lattice.stores().springCells.get()->fill(lattice.stores().springs, *lattice.stores().nodeCells.get(),
-                                             lattice.nodeArray(), 0.1, false);
+                                             lattice.nodeArray(), 0.1, false, lattice.runControl());
 }
 
 } // namespace servicestest
