@@ -3,6 +3,7 @@
 // reset-lattice and batch dialogs, the perforation-tunnel resolution, and
 // the plot-item registration of the start-up.
 
+#include "support/MessageBoxNotices.h"
 #include "support/ShellFixture.h"
 
 #include "model/ModelGlobals.h"
@@ -25,15 +26,12 @@
 #include "model/ModelData.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -51,24 +49,6 @@ void loadSample(ModelManager* manager, const QTemporaryDir& dir) {
     QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(manager->loadFile(sample, true, false));
 }
-
-// Accepts every message box while it lives (the kernel's notices of a run).
-class Notices {
-public:
-    Notices() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                titles << box->windowTitle();
-                box->accept();
-            }
-        });
-        timer_.start(20);
-    }
-    QStringList titles;
-
-private:
-    QTimer timer_;
-};
 
 } // namespace
 
@@ -100,7 +80,7 @@ TEST_F(ShellWiring, startAcceptedRunsForTheTimeChosenInItsDialog) {
     bool wasRunning = false;
     QStringList notices;
     {
-        Notices shown;
+        MessageBoxNotices shown;
         auto answer = modal::answer([&](QWidget* w) {
             auto* dialog = qobject_cast<RunModelDlg*>(w);
             ASSERT_NE(nullptr, dialog);
