@@ -3,7 +3,10 @@
 #include "ModelGlobals.h"
 #include "ModelInterface.h"
 
+#include "dialogs/BatchSimulationItemsDlg.h"
+#include "dialogs/InputFormAccess.h"
 #include "shell/HfMainWindow.h"
+#include "shell/HfPage.h"
 
 #include "PlotModule.h"
 
@@ -40,6 +43,9 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::captureScreen, this, &ModelManager::captureScreen);
         connect(w, &HfMainWindow::stopSimulation, this, &ModelManager::onStopSimulation);
         connect(w, &HfMainWindow::startSimulation, this, &ModelManager::startSimulation);
+        connect(w, &HfMainWindow::resetLattice, this, &ModelManager::resetLattice);
+        connect(w, &HfMainWindow::batchSimulate, this, &ModelManager::onBatchSimulate);
+        connect(w, &HfMainWindow::closeBatchSimulationDlg, this, &ModelManager::onCloseBatchSimulationDlg);
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {
             connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);
@@ -67,6 +73,8 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
 // The kernel outlives the manager at exit and still reports while it resets
 // its model: it is handed no output before the output member goes.
 ModelManager::~ModelManager() {
+    delete batchDialog_;
+    batchDialog_ = nullptr;
     if (Kernel* k = Kernel::me_) {
         k->setOutput(nullptr);
         k->setModelData(nullptr);
@@ -85,6 +93,48 @@ void ModelManager::initialize() {
 }
 
 QWidget* ModelManager::window() const { return mainWindow_; }
+
+// hfGuiInstance is the project page's form once the program has one.
+QWidget* ModelManager::inputForm() const {
+    if (!hfGuiInstance || !mainWindow_ || !mainWindow_->page()) return nullptr;
+    return mainWindow_->page()->form();
+}
+
+void ModelManager::createBatchSimulationItemsDlg() {
+    QWidget* form = inputForm();
+    const bool fieldUnits = InputFormAccess::checked(form, "useFieldUnitsChk");
+    const bool matrixFlow = InputFormAccess::checked(form, "solutionMatrixFlowRb");
+    if (!batchDialog_) {
+        batchDialog_ = new BatchSimulationItemsDlg(&globalModelData, &batch_, fieldUnits, matrixFlow, nullptr);
+        connect(batchDialog_, &BatchSimulationItemsDlg::executeBatchItem, this, &ModelManager::executeBatchItem);
+        connect(batchDialog_, &BatchSimulationItemsDlg::stopSimulation, this, &ModelManager::onStopSimulation);
+        connect(batchDialog_, &BatchSimulationItemsDlg::batchSimulationDone, this,
+                &ModelManager::onBatchSimulationDone);
+        connect(this, &ModelManager::batchStatus, batchDialog_, &BatchSimulationItemsDlg::onBatchStatus);
+        connect(this, &ModelManager::updateSimulationStatus, batchDialog_,
+                &BatchSimulationItemsDlg::onSimulationStatusChanged);
+        batchDialog_->setModal(false);
+    }
+    batchDialog_->prepare(fieldUnits, matrixFlow, currentFileName);
+}
+
+void ModelManager::onBatchSimulate() {
+    createBatchSimulationItemsDlg();
+    emit updateModelData();
+    batchDialog_->reloadAndShow();
+}
+
+void ModelManager::onCloseBatchSimulationDlg() {
+    delete batchDialog_;
+    batchDialog_ = nullptr;
+}
+
+// The batch steps are not executed from the interface yet: the first step
+// stops the batch and says so, instead of reporting steps that never ran.
+void ModelManager::executeBatchItem(morvellattice::BatchSimulationData&, bool& stop) {
+    stop = true;
+    emit batchStatus(QStringList() << QStringLiteral("Batch steps cannot be executed from the interface yet."));
+}
 
 void ModelManager::enableActions(bool enable) const {
     if (mainWindow_) mainWindow_->enableModelActions(enable);

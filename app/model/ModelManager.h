@@ -23,9 +23,11 @@
 
 #include <vector>
 
+class BatchSimulationItemsDlg;
 class HfMainWindow;
 class ModelInterface;
 class QComboBox;
+class QWidget;
 struct SimulationOptions;
 
 namespace morvellattice {
@@ -53,6 +55,10 @@ public:
     KernelOutput& output() { return output_; }
     morvellattice::BatchSimulation& batch() { return batch_; }
     morvellattice::ParametricStudyData* study() const { return study_; }
+    // The modeless batch dialog; null until it is first opened.
+    BatchSimulationItemsDlg* batchDialog() const { return batchDialog_; }
+    // The model-input form as a widget; null while the program has none.
+    QWidget* inputForm() const;
 
     // The folder of the last dataset prompt ("HfGui"/"path").
     QString lastFolder;
@@ -102,6 +108,12 @@ public slots:
     void captureScreen();
     void startSimulation();
     void onStopSimulation();
+    void resetLattice();
+    void onBatchSimulate();
+    void onCloseBatchSimulationDlg();
+    void onBatchSimulationDone() {}
+    void executeBatchItem(morvellattice::BatchSimulationData& step, bool& stop);
+    void onCreatePerfTunnelResolution();
     void populateResolutionGroupCombo(std::vector<morvellattice::ResolutionSpecification> specifications,
                                       QComboBox* combo);
     void populateJointLabelCombo(std::vector<morvellattice::JointSet*> jointSets, QComboBox* combo);
@@ -116,11 +128,13 @@ private:
     void enableActions(bool enable) const;
     void regeneratePlots() const;
     QWidget* window() const;
+    void createBatchSimulationItemsDlg();
 
     HfMainWindow* mainWindow_ = nullptr;
     ModelInterface* movie_ = nullptr;
     bool changed_ = false;
     morvellattice::ParametricStudyData* study_ = nullptr;
+    BatchSimulationItemsDlg* batchDialog_ = nullptr;
     morvellattice::BatchSimulation batch_;
     KernelOutput output_;
 };

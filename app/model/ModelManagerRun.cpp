@@ -7,7 +7,11 @@
 
 #include "ModelGlobals.h"
 
+#include "dialogs/InputFormAccess.h"
+#include "dialogs/ResetLatticeLauncher.h"
+#include "dialogs/RunModelDlg.h"
 #include "shell/HfMainWindow.h"
+#include "tunnels/PerfTunnelResolution.h"
 
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
@@ -49,12 +53,21 @@ bool ModelManager::verifyModel(const char* title, morvellattice::BatchSimulation
     return stepValid && modelValid;
 }
 
-// The run options are chosen in the start-simulation dialog, which the
-// manager opens here once the program has it; without it Start ends
-// as a cancelled dialog does.
+// The run options are chosen in the start-simulation dialog; a cancelled
+// dialog ends the run state without verifying or running.
 void ModelManager::startSimulation() {
     if (Kernel* k = Kernel::me_) k->setEngineFilePath(QCoreApplication::applicationDirPath());
+    QWidget* form = inputForm();
+    const QString baseFluid = InputFormAccess::text(form, "baseFluidPropCb");
+    SimulationOptions options;
+    options.mechanical = true;
+    options.stiffnessValue = 1.0;
     emit updateModelData();
+    RunModelDlg dialog(&globalModelData, &options, baseFluid == QLatin1String("NONE"), window(), form);
+    if (dialog.exec() == QDialog::Accepted) {
+        runWithOptions(options);
+        return;
+    }
     if (mainWindow_) mainWindow_->setSimulationRunning(false);
     if (Kernel* k = Kernel::me_) k->regeneratePlotItemsTime();
     recordAVI(false);
@@ -109,4 +122,19 @@ void ModelManager::runKernel(QString& result, const SimulationOptions& options,
 void ModelManager::onStopSimulation() {
     if (Kernel* k = Kernel::me_) k->setCanceled(true);
     recordAVI(false);
+}
+
+// Reset of the live lattice: the model actions are off and the form written
+// into the model while the dialog and the kernel's reset run.
+void ModelManager::resetLattice() {
+    output_.waitNotice(QStringLiteral("Reseting lattice"));
+    enableActions(false);
+    emit updateModelData();
+    if (Kernel* k = Kernel::me_) ResetLatticeLauncher::run(*k, &globalModelData, inputForm(), lastFolder);
+    output_.waitNotice(QString());
+    enableActions(true);
+}
+
+void ModelManager::onCreatePerfTunnelResolution() {
+    PerfTunnelResolution::run(&globalModelData, Kernel::me_, inputForm());
 }

@@ -11,6 +11,8 @@
 
 #include "brandol/GuiRangeElementRegistry.h"
 #include "brandol/MorvelDockWidget.h"
+#include "dialogs/HfStartupOptionsTab.h"
+#include "registration/PlotItemRegistration.h"
 
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
@@ -49,7 +51,7 @@ HfMainWindow::HfMainWindow(const QStringList&, QWidget* parent, bool acknowledge
     auto* plots = new VoDaveVodeze(this);
     registerModule(plots);
     plots->initialize();
-    threads_ = defaultThreads;
+    runSettings_.threads = defaultThreads;
     adjustMenus();
     page_ = new HfPage(this);
     currentModelData = page_->modelData();
@@ -93,23 +95,23 @@ void HfMainWindow::readSettings() {
     QSettings settings;
     settings.beginGroup(startupGroup);
     filesPath_ = settings.value(keyPath, QDir::currentPath()).toString();
-    refreshInterval_ = settings.value(keyRefreshInterval, defaultRefreshInterval).toInt();
-    refreshType_ = settings.value(keyRefreshType, 0).toInt();
-    autoSave_ = settings.value(keyAutoSave, false).toBool();
-    threads_ = settings.value(keyThreads, threads_).toInt();
+    runSettings_.refreshInterval = settings.value(keyRefreshInterval, defaultRefreshInterval).toInt();
+    runSettings_.refreshType = settings.value(keyRefreshType, 0).toInt();
+    runSettings_.autosave = settings.value(keyAutoSave, false).toBool();
+    runSettings_.threads = settings.value(keyThreads, runSettings_.threads).toInt();
     settings.endGroup();
     if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_)
-        lattice->setNoThreads(threads_);
+        lattice->setNoThreads(runSettings_.threads);
 }
 
 void HfMainWindow::writeSettings() const {
     QSettings settings;
     settings.beginGroup(startupGroup);
     settings.setValue(keyPath, filesPath_);
-    settings.setValue(keyRefreshInterval, refreshInterval_);
-    settings.setValue(keyRefreshType, refreshType_);
-    settings.setValue(keyAutoSave, autoSave_);
-    settings.setValue(keyThreads, threads_);
+    settings.setValue(keyRefreshInterval, runSettings_.refreshInterval);
+    settings.setValue(keyRefreshType, runSettings_.refreshType);
+    settings.setValue(keyAutoSave, runSettings_.autosave);
+    settings.setValue(keyThreads, runSettings_.threads);
     settings.endGroup();
 }
 
@@ -122,11 +124,16 @@ void HfMainWindow::updateTitle(QWidget* window, const QString& fileName) {
 
 bool HfMainWindow::initializeUserInterface() {
     if (!MorvelMainWindow::initializeUserInterface()) return false;
+    PlotItemRegistration::registerAll();
     createActions();
     createFileMenu();
     updateTitle(this, QString());
     if (page_) page_->addToolBarActions(pageToolBar());
     return true;
+}
+
+morvel3d::OptionsTab* HfMainWindow::createStartupOptionsTab(QWidget* parent) {
+    return new HfStartupOptionsTab(this, &runSettings_, parent);
 }
 
 QStringList HfMainWindow::getPluginList() { return kernel_ ? kernel_->loadSpringModels(9, 0) : QStringList(); }

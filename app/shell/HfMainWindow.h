@@ -12,6 +12,8 @@
 #include "MorvelMainWindow.h"
 #include "TypeManager.h"
 
+#include "dialogs/StartupRunSettings.h"
+
 #include <QVariant>
 
 #include <QColor>
@@ -76,18 +78,22 @@ public:
 
     // The "startup" settings a run uses; the start-up options tab edits
     // them in place.
-    bool autoSave() const { return autoSave_; }
-    void setAutoSave(bool on) { autoSave_ = on; }
-    int numberOfThreads() const { return threads_; }
-    void setNumberOfThreads(int threads) { threads_ = threads; }
-    int plotRefreshInterval() const { return refreshInterval_; }
-    void setPlotRefreshInterval(int interval) { refreshInterval_ = interval; }
-    int plotRefreshType() const { return refreshType_; }
-    void setPlotRefreshType(int type) { refreshType_ = type; }
+    bool autoSave() const { return runSettings_.autosave; }
+    void setAutoSave(bool on) { runSettings_.autosave = on; }
+    int numberOfThreads() const { return runSettings_.threads; }
+    void setNumberOfThreads(int threads) { runSettings_.threads = threads; }
+    int plotRefreshInterval() const { return runSettings_.refreshInterval; }
+    void setPlotRefreshInterval(int interval) { runSettings_.refreshInterval = interval; }
+    int plotRefreshType() const { return runSettings_.refreshType; }
+    void setPlotRefreshType(int type) { runSettings_.refreshType = type; }
     QString filesPath() const { return filesPath_; }
     void setFilesPath(const QString& path) { filesPath_ = path; }
-    bool loadPlotItems() const { return loadPlotItems_; }
-    void setLoadPlotItems(bool on) { loadPlotItems_ = on; }
+    bool loadPlotItems() const { return runSettings_.loadPlotItems; }
+    void setLoadPlotItems(bool on) { runSettings_.loadPlotItems = on; }
+    StartupRunSettings& runSettings() { return runSettings_; }
+
+    // The options dialog's start-up page, editing runSettings().
+    morvel3d::OptionsTab* createStartupOptionsTab(QWidget* parent) override;
 
 signals:
     void OnNotify(int& code, int val, QString& cap);
@@ -200,12 +206,8 @@ private:
     bool constructed_ = false;
     bool startupHeld_ = false;
     bool acknowledge_;
-    bool loadPlotItems_ = true;
-    bool autoSave_ = false;
-    int threads_ = defaultThreads;
+    StartupRunSettings runSettings_;
     QString filesPath_;
-    int refreshInterval_ = defaultRefreshInterval;
-    int refreshType_ = 0;
     QAction* resetModelAction_ = nullptr;
     QAction* newDatasetAction_ = nullptr;
     QAction* loadDatasetAction_ = nullptr;

@@ -2,6 +2,7 @@
 // engine: the same dataset gives the same histories from the model manager
 // and from "dravo_cons_4.0 -acc d".
 
+#include "support/MessageBoxNotices.h"
 #include "support/ShellFixture.h"
 
 #include "model/ModelGlobals.h"
@@ -10,12 +11,9 @@
 #include "core/Kernel.h"
 #include "model/ModelData.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -25,25 +23,6 @@ QByteArray contents(const QString& path) {
 }
 
 using GuiRun = ShellFixture;
-
-// Closes every message box the run shows (the kernel's notices) and keeps
-// their texts.
-class Notices {
-public:
-    Notices() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->accept();
-            }
-        });
-        timer_.start(50);
-    }
-    QStringList texts;
-
-private:
-    QTimer timer_;
-};
 
 } // namespace
 
@@ -81,7 +60,7 @@ TEST_F(GuiRun, givesTheHistoriesOfTheConsoleEngine) {
     ASSERT_TRUE(manager()->loadFile(currentFileName, true, false));
     ASSERT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal());
     const SimulationOptions options = morvellattice::stepOptions(step, globalModelData.useFieldUnits);
-    Notices notices;
+    MessageBoxNotices notices;
     EXPECT_EQ(QString(), manager()->runWithOptions(options));
     EXPECT_TRUE(manager()->isChanged());
     // what the engine printed, the interface showed

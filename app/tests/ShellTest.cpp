@@ -238,10 +238,18 @@ TEST_F(MainWindowActions, switchBetweenIdleAndRunning) {
     }
     EXPECT_FALSE(window->stopAction()->isEnabled());
     QSignalSpy starts(window.get(), &HfMainWindow::startSimulation);
-    window->startAction()->trigger();
+    bool runningInDialog = false;
+    {
+        auto answer = modal::answer([&](QWidget* w) {
+            runningInDialog = window->isSimulationRunning();
+            modal::escape(w);
+        });
+        window->startAction()->trigger();
+    }
     EXPECT_EQ(1, starts.count());
-    // the manager's Start without its options dialog ends the run at once:
-    // take the running state as the action leaves it
+    EXPECT_TRUE(runningInDialog);
+    // a cancelled start-simulation dialog ends the run at once: take the
+    // running state as the action leaves it
     window->setSimulationRunning(true);
     for (const QString& t : dataset + fileOnly)
         EXPECT_FALSE(action(t)->isEnabled()) << t.toStdString();
