@@ -5,6 +5,7 @@
 
 #include "dialogs/BatchSimulationItemsDlg.h"
 #include "dialogs/InputFormAccess.h"
+#include "form/HfGui.h"
 #include "shell/HfMainWindow.h"
 #include "shell/HfPage.h"
 
@@ -94,11 +95,7 @@ void ModelManager::initialize() {
 
 QWidget* ModelManager::window() const { return mainWindow_; }
 
-// hfGuiInstance is the project page's form once the program has one.
-QWidget* ModelManager::inputForm() const {
-    if (!hfGuiInstance || !mainWindow_ || !mainWindow_->page()) return nullptr;
-    return mainWindow_->page()->form();
-}
+QWidget* ModelManager::inputForm() const { return hfGuiInstance; }
 
 void ModelManager::createBatchSimulationItemsDlg() {
     QWidget* form = inputForm();

@@ -4,6 +4,8 @@
 
 #include "HfPage.h"
 
+#include "form/HfGui.h"
+
 #include "GuiInterface.h"
 
 #include "model/ModelData.h"
@@ -351,53 +353,65 @@ void HfMainWindow::aboutVoro() {
             "SUCH DAMAGE."));
 }
 
-// The form's operations are reached by name while the form is built apart:
-// each relay does nothing without a form.
+// The kernel's setting updates reach the form's operation of the same name.
 namespace {
-template <typename... Args> void toForm(HfPage* page, const char* operation, Args... args) {
-    QObject* form = page ? page->form() : nullptr;
-    if (form) QMetaObject::invokeMethod(form, operation, Qt::DirectConnection, args...);
-}
+HfGui* formOf(HfPage* page) { return page ? page->form() : nullptr; }
 } // namespace
 
-void HfMainWindow::onUpdateJointPage() { toForm(page_, "onUpdateJointPage"); }
-void HfMainWindow::onUpdateHistoryPage() { toForm(page_, "onUpdateHistoryPage"); }
-void HfMainWindow::onUpdateSeamPage() { toForm(page_, "onUpdateSeamPage"); }
+void HfMainWindow::onUpdateJointPage() {
+    if (HfGui* form = formOf(page_)) form->onUpdateJointPage();
+}
+void HfMainWindow::onUpdateHistoryPage() {
+    if (HfGui* form = formOf(page_)) form->onUpdateHistoryPage();
+}
+void HfMainWindow::onUpdateSeamPage() {
+    if (HfGui* form = formOf(page_)) form->onUpdateSeamPage();
+}
 void HfMainWindow::onUpdateFluidTimeStepFactor(const double& factor) {
-    toForm(page_, "onUpdateFluidTimeStepFactor", Q_ARG(double, factor));
+    if (HfGui* form = formOf(page_)) form->onUpdateFluidTimeStepFactor(factor);
 }
 void HfMainWindow::onUpdateActivateMicroseismicity(bool active) {
-    toForm(page_, "onUpdateActivateMicroseismicity", Q_ARG(bool, active));
+    if (HfGui* form = formOf(page_)) form->onUpdateActivateMicroseismicity(active);
 }
 void HfMainWindow::onUpdateEventMinMag(const double& value) {
-    toForm(page_, "onUpdateEventMinMag", Q_ARG(double, value));
+    if (HfGui* form = formOf(page_)) form->onUpdateEventMinMag(value);
 }
 void HfMainWindow::onUpdateThermalTimeStepFactor(const int& factor) {
-    toForm(page_, "onUpdateThermalTimeStepFactor", Q_ARG(int, factor));
+    if (HfGui* form = formOf(page_)) form->onUpdateThermalTimeStepFactor(factor);
 }
-void HfMainWindow::onUpdateActivateSink(bool on) { toForm(page_, "onUpdateActivateSink", Q_ARG(bool, on)); }
-void HfMainWindow::onUpdateActivateMultistep(bool on) { toForm(page_, "onUpdateActivateMultistep", Q_ARG(bool, on)); }
+void HfMainWindow::onUpdateActivateSink(bool on) {
+    if (HfGui* form = formOf(page_)) form->onUpdateActivateSink(on);
+}
+void HfMainWindow::onUpdateActivateMultistep(bool on) {
+    if (HfGui* form = formOf(page_)) form->onUpdateActivateMultistep(on);
+}
 void HfMainWindow::onUpdateFluidMaxTimeStep(const double& value) {
-    toForm(page_, "onUpdateFluidMaxTimeStep", Q_ARG(double, value));
+    if (HfGui* form = formOf(page_)) form->onUpdateFluidMaxTimeStep(value);
 }
 void HfMainWindow::onUpdateadvectionTimeStepFactor(const double& value) {
-    toForm(page_, "onUpdateAdvectionTimeStepFactor", Q_ARG(double, value));
+    if (HfGui* form = formOf(page_)) form->onUpdateAdvectionTimeStepFactor(value);
 }
 void HfMainWindow::onUpdateImplicitConvergenceFactor(const double& value) {
-    toForm(page_, "onUpdateImplicitConvergenceFactor", Q_ARG(double, value));
+    if (HfGui* form = formOf(page_)) form->onUpdateImplicitConvergenceFactor(value);
 }
 void HfMainWindow::onUpdateSimpPressureDropRelaxFact(const double& factor) {
-    toForm(page_, "onUpdateSimpPressureDropRelaxFact", Q_ARG(double, factor));
+    if (HfGui* form = formOf(page_)) form->onUpdateSimpPressureDropRelaxFact(factor);
 }
 void HfMainWindow::onUpdateSimplifiedRelaxationFactor(const double& f) {
-    toForm(page_, "onUpdateSimplifiedRelaxationFactor", Q_ARG(double, f));
+    if (HfGui* form = formOf(page_)) form->onUpdateSimplifiedRelaxationFactor(f);
 }
 void HfMainWindow::onUpdateSimplifiedMaxNoMechSteps(const double& f) {
-    toForm(page_, "onUpdateSimplifiedMaxNoMechSteps", Q_ARG(double, f));
+    if (HfGui* form = formOf(page_)) form->onUpdateSimplifiedMaxNoMechSteps(f);
 }
 void HfMainWindow::onUpdateHistorySamplingInterval(const int& i) {
-    toForm(page_, "onUpdateHistorySamplingInterval", Q_ARG(int, i));
+    if (HfGui* form = formOf(page_)) form->onUpdateHistorySamplingInterval(i);
 }
-void HfMainWindow::onRockPropertyChanged() { toForm(page_, "refreshRockMaterials"); }
-void HfMainWindow::onFluidPropertyChanged() { toForm(page_, "populateFluidPropComboBoxes"); }
-void HfMainWindow::onPermFunctionConductivityCurvesChanged() { toForm(page_, "refreshConductivityCurves"); }
+void HfMainWindow::onRockPropertyChanged() {
+    if (HfGui* form = formOf(page_)) form->refreshRockMaterials();
+}
+void HfMainWindow::onFluidPropertyChanged() {
+    if (HfGui* form = formOf(page_)) form->populateFluidPropComboBoxes();
+}
+void HfMainWindow::onPermFunctionConductivityCurvesChanged() {
+    if (HfGui* form = formOf(page_)) form->refreshConductivityCurves();
+}

@@ -2,6 +2,8 @@
 
 #include "HfMainWindow.h"
 
+#include "form/HfGui.h"
+
 #include "model/Hf.h"
 #include "model/ModelGlobals.h"
 #include "model/ModelInterface.h"
@@ -10,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
-#include <QMetaObject>
 #include <QResizeEvent>
 
 HfPage::HfPage(QWidget* parent) : Page(true, parent) {
@@ -45,11 +46,11 @@ void HfPage::addToolBarActions(QWidget* toolBar) {
 }
 
 void HfPage::resetGui() {
-    if (form_) QMetaObject::invokeMethod(form_, "resetGui", Qt::DirectConnection);
+    if (form_) form_->resetGui();
 }
 
 void HfPage::updateModelData() {
-    if (form_) QMetaObject::invokeMethod(form_, "updateModelData", Qt::DirectConnection);
+    if (form_) form_->updateModelData();
 }
 
 void HfPage::resizeEvent(QResizeEvent* event) {

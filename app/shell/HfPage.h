@@ -1,15 +1,15 @@
 #pragma once
 // The project page: the dockable page that carries the model-input form and
 // owns the project object Hf (and through it the model manager) and the
-// movie recorder. Its model description is always globalModelData.
-//
-// The form is reached through the widget pointer form(); until the form's
-// class is in the program the page holds none and every use of it is
-// skipped.
+// movie recorder. Its model description is always globalModelData. The page
+// does not make its model-input form HfGui yet: the form's write-back still
+// changes values of a loaded dataset; until then form() is null and every
+// use of it is skipped.
 
 #include "brandol/Page.h"
 
 class Hf;
+class HfGui;
 class ModelInterface;
 class QResizeEvent;
 class QWidget;
@@ -35,7 +35,7 @@ public:
     morvellattice::ModelData* modelData() const { return model_; }
     Hf* project() const { return hf_; }
     ModelInterface* movieRecorder() const { return movie_; }
-    QWidget* form() const { return form_; }
+    HfGui* form() const { return form_; }
 
 signals:
     void setChanged();
@@ -50,6 +50,6 @@ protected:
 private:
     Hf* hf_ = nullptr;
     ModelInterface* movie_ = nullptr;
-    QWidget* form_ = nullptr;
+    HfGui* form_ = nullptr;
     morvellattice::ModelData* model_ = nullptr;
 };
