@@ -5,6 +5,7 @@
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
+#include "core/ProcessDomain.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 
@@ -24,9 +25,13 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     const double minimumMagnitude =
         lattice.runSettings().modelData ? lattice.runSettings().modelData->microseismicityMinMagnitude : -5.0;
 
+    LatticeInterface* facade = LatticeInterface::me_;
+    const bool split = facade && facade->MPIDomainCommunicator() && splitRun();
     auto iteration = [&]() {
         lattice.forceDisplacementStep(*this, fluid, simplified, thermal_.thermalActive,
                                       simplifiedLogic_.approximatePressureGradient);
+        // Ghost copies take their owners' force sums before they move.
+        if (split) facade->mpiCommunicateMechNode(0);
         lattice.lawOfMotion(*this);
         if (lattice.acousticEmission().active_) {
             lattice.acousticEmission().updateEvents();

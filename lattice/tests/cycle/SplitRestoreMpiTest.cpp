@@ -4,7 +4,8 @@
 // node is owned by one rank, with the saved position; every spring is held
 // where its ends are (an inner spring by its rank, a boundary spring by
 // both), joining the same nodes; the ghost copies are the ones the ghost
-// margin asks for.
+// margin asks for. A short mechanical run of the split model moves every
+// node as the one-process run of the same file does.
 
 #include "../core/RockCubeSupport.h"
 #include "../decomposition/SplitRunTestSupport.h"
@@ -16,6 +17,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/SimulationOptions.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "model/ModelData.h"
 
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -78,11 +81,16 @@ protected:
     }
 
     // Every rank builds and saves the same one-process model on its own.
-    void buildAndSave(Reference& reference) {
+    // Integer node sums: a split adds a node's spring forces in another
+    // order, which then changes no bit.
+    static constexpr int integerSums = 2;
+
+    void buildAndSave(Reference& reference, int accumulation = 0) {
         const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
         facadetest::FacadeScope scope;
         ModelData model;
         rockcube::describeOneRockCube(model);
+        model.deterministicBehaviorType = accumulation_ = accumulation;
         auto* global = new Global(nullptr);
         scope.facade.setGlobal(global, true);
         InitializationReport report;
@@ -102,9 +110,65 @@ protected:
         morvel::Accumulator::config_ = accumulators;
     }
 
+    // The saved model restored (on the 2x1x1 split or in one process) and
+    // cycled mechanically for `steps` time steps: (global node id, position,
+    // displacement, velocity) of every node this rank owns, the doubles'
+    // bits as integers.
+    std::vector<int64_t> restoredAndCycled(bool split, int steps) {
+        const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
+        facadetest::FacadeScope scope;
+        ModelData model;
+        rockcube::describeOneRockCube(model);
+        model.deterministicBehaviorType = accumulation_;
+        if (split) {
+            scope.facade.setDomainSimple({2, 1, 1});
+            scope.facade.createMPIDomainAndCommunicator(&model);
+            EXPECT_TRUE(scope.facade.mpiOn());
+        }
+        {
+            std::fstream in(statePath, std::ios::in | std::ios::binary);
+            scope.facade.archive(true, &model, in, false, false);
+        }
+        Global& global = *Global::instance();
+        SimulationOptions options;
+        options.mechanical = true;
+        options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
+        EXPECT_EQ(scope.facade.cycle(1.0, false, options), nullptr);
+        EXPECT_EQ(global.clock().stepCount, steps);
+        std::vector<int64_t> owned;
+        const NodeArray& nodes = global.L()->stores().nodes;
+        auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
+        for (size_t n = 0; n < nodes.size(); ++n) {
+            if (domain && domain->isIn(nodes[n], nullptr, nullptr) != 1) continue;
+            owned.push_back(domain ? domain->nodeGlobalId(int64_t(n)) : int64_t(n));
+            for (const DVect3& v : {nodes[n]->pos(), nodes[n]->disp(), nodes[n]->vel()})
+                for (int k = 0; k < 3; ++k) {
+                    int64_t bits = 0;
+                    const double x = v[k];
+                    std::memcpy(&bits, &x, sizeof bits);
+                    owned.push_back(bits);
+                }
+        }
+        scope.facade.reset();
+        morvel::Accumulator::config_ = accumulators;
+        return owned;
+    }
+
     QTemporaryDir dir;
     std::string statePath;
+    int accumulation_ = 0; // of the saved model
 };
+
+// (id, nine values) records by id.
+std::map<int64_t, std::vector<double>> byId(const std::vector<int64_t>& records) {
+    std::map<int64_t, std::vector<double>> out;
+    for (size_t i = 0; i + 9 < records.size(); i += 10) {
+        std::vector<double>& p = out[records[i]];
+        p.resize(9);
+        std::memcpy(p.data(), &records[i + 1], 9 * sizeof(double));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -204,4 +268,22 @@ TEST_F(SplitRestore, twoBoxesHoldTheOneProcessLatticeByGlobalId) {
     EXPECT_LT(boundary, int(times.size()));
     (void)me;
     scope.facade.reset();
+}
+
+TEST_F(SplitRestore, aMechanicalRunOnTwoBoxesMovesTheNodesAsOneProcessDoes) {
+    if (worldSize() != 2) GTEST_SKIP() << "a 2x1x1 split runs on two processes";
+    Reference reference;
+    buildAndSave(reference, integerSums);
+    const int steps = 12;
+    const auto one = byId(restoredAndCycled(false, steps));
+    const auto split = byId(gatheredOverRanks(restoredAndCycled(true, steps)));
+    ASSERT_EQ(one.size(), reference.nodes.size());
+    ASSERT_EQ(split.size(), one.size()) << "every node is owned by one rank";
+    size_t moved = 0, differing = 0;
+    for (const auto& [id, p] : one) {
+        moved += (p[6] != 0.0 || p[7] != 0.0 || p[8] != 0.0) ? 1 : 0;
+        differing += split.at(id) == p ? 0 : 1;
+    }
+    EXPECT_GT(moved, 0u) << "the run sets no node in motion";
+    EXPECT_EQ(differing, 0u);
 }
