@@ -26,7 +26,7 @@ enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
     // Domain decomposition.
     DecomposedJointStiffnessCounts,
-    DecomposedLatticeState,
+    DecomposedLatticeSave,
     ImplicitGhostExchange,
     GhostPressureExchange,
     SplitClusterSpringsSave,
@@ -67,8 +67,7 @@ struct PendingEntry {
 constexpr PendingEntry pendingEntries[] = {
     {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
      pendingsubsystem::decomposition},
-    {PendingStage::DecomposedLatticeState, "Saving or restoring a lattice split over processes",
-     pendingsubsystem::decomposition},
+    {PendingStage::DecomposedLatticeSave, "Saving a lattice split over processes", pendingsubsystem::decomposition},
     {PendingStage::ImplicitGhostExchange, "The implicit-solver exchange of ghost fluid joints",
      pendingsubsystem::decomposition},
     {PendingStage::GhostPressureExchange, "The pressure exchange of ghost fluid joints",

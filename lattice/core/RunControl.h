@@ -35,7 +35,7 @@ public:
     virtual void cycleStarted(double duration) = 0; // s of simulated time asked for
     virtual void stepCountChanged(int steps) = 0;
     virtual void cycleCompleted() = 0;
-    // Sends the node sums of a matrix or thermal sub-step (kind 1 temperature,
+    // Sends the node sums of a step (kind 0 forces and moments, 1 temperature,
     // 2 pressure) from their owners to the ghost copies through the driver's
     // ghost communicator, aborting every process on a failure; false when the
     // driver has no communicator.
@@ -70,7 +70,7 @@ public:
     void cycleStarted(double duration);
     void stepCountChanged(int steps);
     void cycleCompleted();
-    // The node sums of the matrix and thermal sub-steps to the ghost copies
+    // The node sums of the mechanical, matrix and thermal steps to the ghost copies
     // through the listener; nothing in a single process. A split run whose
     // driver has no communicator throws Exception: its ghosts' sums would
     // stay partial.

@@ -8,6 +8,7 @@
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
 #include "cycle/SimulationOptions.h"
+#include "decomposition/DomainCommGhost.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
@@ -62,6 +63,21 @@ void initialiseFlow(Global& model, FluidJoint& network, const double& convergenc
     }
 }
 
+// A split run's ghost maps follow the lattice as the cycle finds it: the
+// node exchange from its boundary springs, the fluid-joint maps from the
+// network. Collective; a refusal ends the cycle on every rank.
+void buildSplitGhostMaps(Lattice& lattice, FluidJoint* network) {
+    auto* comm = dynamic_cast<morvelxd::DomainCommGhost*>(defaultProcessCommunicator());
+    if (!comm) throw Exception("A run split over processes cycles only with the ghost communicator");
+    comm->setLattice(&lattice.stores().nodes, &lattice.stores().springs, &lattice.wells().clusters);
+    if (network)
+        comm->setFluidNetwork(&network->fjoints_, &network->pipes_);
+    else
+        comm->setFluidNetwork(nullptr, nullptr);
+    if (!comm->buildGhostMaps(nullptr))
+        throw Exception("The ghost maps of the split run cannot be built: %1", comm->errorMessage());
+}
+
 } // namespace
 
 void Global::CycleRecord::take(const SimulationOptions& o, bool matrixFlowOn, double convergence) {
@@ -102,8 +118,10 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     }
     Lattice* lattice = L();
     if (!lattice) throw Exception("Global::cycle needs a lattice");
-    // The phases below exchange nothing between processes yet.
-    if (splitRun()) notAvailable(PendingStage::SplitRunCycle);
+    // A split run exchanges the node forces of its ghost copies; the fluid,
+    // thermal and matrix-flow phases do not exchange theirs yet.
+    const bool split = splitRun();
+    if (split && (options.fluid || options.thermal || matrixFlow)) notAvailable(PendingStage::SplitRunCycle);
 
     // ---- Set-up ----
     fluidSettings_.implicitIterations = 0;
@@ -128,6 +146,7 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     modelReady_ = true;
 
     if (options.duration == 0.0) return;
+    if (split) buildSplitGhostMaps(*lattice, network);
 
     // A restored model goes on with the cycle its state was saved after
     // when this one runs with the same options: the cycle start below

@@ -5,6 +5,8 @@
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
+#include "core/ProcessDomain.h"
+#include "core/RunControl.h"
 #include "model/ModelData.h"
 
 #include <QElapsedTimer>
@@ -23,9 +25,12 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     const double minimumMagnitude =
         lattice.runSettings().modelData ? lattice.runSettings().modelData->microseismicityMinMagnitude : -5.0;
 
+    const bool split = splitRun();
     auto iteration = [&]() {
         lattice.forceDisplacementStep(*this, fluid, simplified, thermal_.thermalActive,
                                       simplifiedLogic_.approximatePressureGradient);
+        // Ghost copies take their owners' force sums before they move.
+        if (split) runControl().exchangeNodeSums(0);
         lattice.lawOfMotion(*this);
         if (lattice.acousticEmission().active_) {
             lattice.acousticEmission().updateEvents();

@@ -17,18 +17,21 @@
 #include "core/SourceElement.h"
 #include "core/StateVersion.h"
 #include "cycle/LatticeSectionChecks.h"
+#include "decomposition/MPIDomainSimple.h"
 #include "fluid/Clust.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
 
 #include <QString>
 #include <mpi.h>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace morvellattice {
 
@@ -103,13 +106,92 @@ void linkClusterRecords(const std::vector<Clust*>& clusters, ModelData& model) {
     }
 }
 
+// A run split over processes starts from a one-process state file: every
+// rank has read the whole lattice under the file's numbering, registers the
+// record positions (node) and record ids (spring) as global ids and cuts the
+// lattice down to its box and ghost layer. The file's largest spring length
+// sets the ghost width; dropped springs are deleted here (the shrink only
+// takes them out of the list).
+void shrinkRestoredLattice(NodeArray& nodes, SpringList& springs, Global& global, morvel::IKernelOutput* output) {
+    auto* domain = dynamic_cast<morvelxd::MPIDomainSimple*>(defaultProcessDomain());
+    if (!domain || !domain->isInitialized())
+        throw Exception("Unable to restore model state: a run split over processes needs rectangular process boxes");
+    double longest = 0.0;
+    for (const SpringML* spring : springs)
+        longest =
+            std::max(longest, (nodes[size_t(spring->end2())]->pos() - nodes[size_t(spring->end1())]->pos()).mag());
+    global.geometry().longestSpringLength = longest;
+    for (size_t n = 0; n < nodes.size(); ++n)
+        domain->addNodeId(int64_t(n), int64_t(n));
+    for (size_t s = 0; s < springs.size(); ++s)
+        domain->addSpringId(int64_t(s), springs[s]->id_);
+    domain->setRealNodeCount(int64_t(nodes.size()));
+    domain->setRealSpringCount(int64_t(springs.size()));
+
+    // The shrink sorts the springs within the ghost margin of the box;
+    // the others are left out before it.
+    const double margin = global.ghostLayerWidth();
+    const double* ghostMargin = margin == 0.0 ? nullptr : &margin;
+    domain->setLatticeNodes(&nodes);
+    std::vector<SpringML*> read(springs.begin(), springs.end());
+    std::vector<SpringML*> near;
+    near.reserve(read.size());
+    for (SpringML* spring : read)
+        if (domain->isIn(spring, nullptr, ghostMargin) != 0) near.push_back(spring);
+    springs.clear();
+    for (SpringML* spring : near)
+        springs.push_back(spring);
+    try {
+        domain->shrinkLattice(nodes, springs, margin, 0.0, false);
+    } catch (...) {
+        // The lattice owns what it read until the failed restore deletes it.
+        springs.clear();
+        for (SpringML* spring : read)
+            springs.push_back(spring);
+        throw;
+    }
+    const std::unordered_set<const SpringML*> kept(springs.begin(), springs.end());
+    for (SpringML* spring : read)
+        if (!kept.count(spring)) delete spring;
+
+    int64_t own = 0, boundary = 0;
+    for (const Node* node : nodes)
+        if (domain->isIn(node, nullptr, nullptr) != 0) ++own;
+    for (const SpringML* spring : springs)
+        if (domain->isIn(spring, nullptr, nullptr) == 2) ++boundary;
+    if (output)
+        output->information(QString("Rank=%1, there are %2 Local Nodes= %3, Ghost Nodes= %4.\n"
+                                    "Spring count = %5, Boundary spring count= %6.\n")
+                                .arg(domain->getRank())
+                                .arg(qlonglong(nodes.size()))
+                                .arg(own)
+                                .arg(qlonglong(nodes.size()) - own)
+                                .arg(qlonglong(springs.size()))
+                                .arg(boundary));
+}
+
+// The velocity source's nodes, read as record positions, become this rank's
+// local indices; nodes it does not hold are dropped.
+void localiseSourceNodes(SourceElement& source) {
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    const auto* simple = dynamic_cast<const morvelxd::MPIDomainSimple*>(domain);
+    if (!simple) return;
+    std::vector<int32_t> held;
+    for (const int32_t n : source.nodes) {
+        const int64_t local = simple->nodeLocalIndex(n);
+        if (local >= 0) held.push_back(int32_t(local));
+    }
+    source.nodes = std::move(held);
+}
+
 } // namespace
 
 void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (!global) throw Exception("The lattice section of the state file needs its model");
-    if (decomposed()) notAvailable(PendingStage::DecomposedLatticeState);
-    run_.modelData = model;
     const bool store = ar.isStore();
+    if (store && decomposed()) notAvailable(PendingStage::DecomposedLatticeSave);
+    const bool split = !store && decomposed();
+    run_.modelData = model;
 
     // 1: minor version; a save writes the facade's (and the layout it
     // gates), a restore reads the rest in the file's layout.
@@ -170,7 +252,11 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     archiveJointProps(ar);
     progress(run_.output, 20, QString());
     barrier();
-    const int springCount = archiveSprings(nodeCount, ar);
+    int springCount = archiveSprings(nodeCount, ar);
+    if (split) {
+        shrinkRestoredLattice(stores_.nodes, stores_.springs, *global, run_.output);
+        springCount = int(stores_.springs.size());
+    }
     progress(run_.output, 60, QString());
     barrier();
 
@@ -181,6 +267,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
         if (store && !run_.sourceElement) throw Exception("No 'source' element found while storing lattice");
         if (!run_.sourceElement) run_.sourceElement.reset(new SourceElement);
         run_.sourceElement.get()->archive(ar, nodeCount);
+        if (split) localiseSourceNodes(*run_.sourceElement.get());
     }
 
     // 23: node cell-space geometry.

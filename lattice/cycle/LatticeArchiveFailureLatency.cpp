@@ -2,6 +2,8 @@
 
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
+#include "core/IMPIDomain.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeSectionChecks.h"
 
@@ -21,13 +23,20 @@ void Lattice::archiveFailureLatency(Archive& ar) {
         }
         return;
     }
-    // Entries whose id names no restored spring are dropped.
+    // Entries whose id names no restored spring are dropped; in a split run
+    // the file's id is a global one, and only this rank's own and boundary
+    // springs keep theirs.
+    const morvelxd::IMPIDomain* domain = splitDomain();
     records.clear();
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         double time = 0.0;
         ar.archiveInt64(id);
         ar.archiveDouble(time);
+        if (domain) {
+            id = domain->localSpringId(id);
+            if (id < 0 || id >= domain->ownSpringCount()) continue;
+        }
         if (SpringML* spring = stores_.springIndex.value(id, nullptr)) {
             FailureRecord r;
             r.time = time;

@@ -8,7 +8,10 @@
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
+#include "core/ProcessDomain.h"
 #include "cycle/ImportedMicroseismicEvent.h"
+#include "decomposition/MPIDomainSimple.h"
+#include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -46,6 +49,16 @@ bool atEnd(const Archive& ar) {
 
 // After a failed restore the model is not whole, or the body it came in
 // is damaged: it is deleted so that no reader meets it.
+// A split restore ends with position ids for lattice springs and fluid
+// joints, once every section has resolved the file's ids; lattice nodes
+// keep their record positions.
+void renumberSplitRestore(Global& global) {
+    auto* domain = dynamic_cast<morvelxd::MPIDomainSimple*>(splitDomain());
+    if (!domain || !global.L()) return;
+    domain->renumberLattice(global.L()->stores().nodes, global.L()->stores().springs);
+    if (FluidJoint* fluid = global.fluidNetwork()) domain->renumberFJoints(fluid->fjoints_);
+}
+
 template <typename F> uint32_t restoreModel(LatticeInterface& facade, Global* model, F&& restore) {
     try {
         return restore();
@@ -82,6 +95,7 @@ unsigned LatticeInterface::archive(bool writeEnabled, ModelData* data, std::fstr
     global->attachRunControl(run_);
     auto body = [&]() -> uint32_t {
         const uint32_t major = global->archive(data, ar);
+        if (!store) renumberSplitRestore(*global);
         if (!writeEnabled) return major;
         if (!store && data && global->L()) {
             const std::vector<Borehole*>& boreholes = global->L()->wells().boreholes;

@@ -104,9 +104,11 @@ void LatticeInterface::createMPIDomainAndCommunicator(ModelData* model) {
         delete mpiCommunicator_;
         mpiCommunicator_ =
             new morvelxd::DomainCommGhost(static_cast<morvelxd::MPIDomainSimple*>(mpiDomain_), nullptr, nullptr);
+        setProcessDomain(mpiDomain_, mpiCommunicator_);
         if (mpiDomain_->getRank() == 0) qDebug().noquote() << "mpiDomain and MPIDomainCommunicator  -- has been set.";
         return;
     }
+    setProcessDomain(mpiDomain_, mpiCommunicator_);
     qDebug().noquote() << "mpiDomain and MPIDomainCommunicator  -- HAS NOT BEEN SET!";
 }
 

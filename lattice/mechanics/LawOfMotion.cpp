@@ -46,7 +46,8 @@ struct MotionPass {
     NodeStore::Motion* motion = nullptr;
     NodeStore::Travel* travel = nullptr;
     NodeStore* store = nullptr;
-    int64_t ownCount = 0; // nodes at or past this index are ghosts
+    int64_t ownCount = 0;      // nodes at or past this index are ghosts
+    int64_t reactionCount = 0; // owned nodes: a copy's reaction is its owner's
     double dt = 0.0;
     double massScale = 1.0;
     double gravity = 0.0;
@@ -115,10 +116,11 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
         DVect3& v = motions[i].velocity;
         if (!(s & fixedX)) v.x() += damped(fx, v.x()) * h;
         if (!(s & fixedY)) v.y() += damped(fy, v.y()) * h;
-        if (s & fixedZ)
-            reaction += std::fabs(fz);
-        else
+        if (s & fixedZ) {
+            if (i < p.reactionCount) reaction += std::fabs(fz);
+        } else {
             v.z() += damped(fz, v.z()) * h;
+        }
 
         // Next step's sums start with the confinement and the weight -g m sf^3:
         // written at once under confinement, else marked to restart.
@@ -209,9 +211,13 @@ void Lattice::lawOfMotion(Global& model) {
     MotionPass pass;
     pass.materials = run_.materials.data();
     pass.materialCount = int64_t(run_.materials.size());
+    // A split run also moves the copies its node exchange keeps current.
     int64_t own = int64_t(stores_.nodes.size());
-    if (const morvelxd::IMPIDomain* domain = stores_.nodes.domain(); domain && domain->isInitialized())
-        own = std::min(own, domain->ownNodeCount());
+    int64_t owned = own;
+    if (const morvelxd::IMPIDomain* domain = stores_.nodes.domain(); domain && domain->isInitialized()) {
+        owned = std::min(own, domain->ownNodeCount());
+        own = std::min(own, domain->localNodeCount());
+    }
     stores_.nodes.bind();
     NodeStore& store = stores_.nodes.store();
     pass.begin = stores_.nodes.begin();
@@ -221,6 +227,7 @@ void Lattice::lawOfMotion(Global& model) {
     pass.travel = store.travel.data();
     pass.store = &store;
     pass.ownCount = own;
+    pass.reactionCount = owned;
     pass.dt = run_.timeStepEstimate;
     pass.massScale = model.clock().massScaleFactor;
     pass.gravity = model.mechanics().gravity;

@@ -101,15 +101,10 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
         std::string message;
         std::function<void()> call;
     } cases[] = {
-        {"Saving or restoring a lattice split over processes" + suffix,
+        {"Saving a lattice split over processes" + suffix,
          [&] {
              Archive store(&bytes, true, true, false);
              lattice->archive(&model, store, &global);
-         }},
-        {"Saving or restoring a lattice split over processes" + suffix,
-         [&] {
-             Archive restore(&bytes, false, true, false);
-             lattice->archive(&model, restore, &global);
          }},
         {"Joint stiffness counts under a process decomposition" + suffix,
          [&] {

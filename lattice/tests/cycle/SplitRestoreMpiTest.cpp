@@ -1,0 +1,289 @@
+// A run split over processes starts from the state file of a one-process
+// run: the rock cube built and saved in one process, restored under a 2x1x1
+// split, holds over both ranks the one-process lattice by global id. Every
+// node is owned by one rank, with the saved position; every spring is held
+// where its ends are (an inner spring by its rank, a boundary spring by
+// both), joining the same nodes; the ghost copies are the ones the ghost
+// margin asks for. A short mechanical run of the split model moves every
+// node as the one-process run of the same file does.
+
+#include "../core/RockCubeSupport.h"
+#include "../decomposition/SplitRunTestSupport.h"
+#include "FacadeScope.h"
+
+#include "assembly/Global.h"
+#include "assembly/InitializationReport.h"
+#include "assembly/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/SimulationOptions.h"
+#include "decomposition/MPIDomainSimple.h"
+#include "model/ModelData.h"
+
+#include "worrin/Accumulator.h"
+
+#include <gtest/gtest.h>
+#include <mpi.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+using namespace morvellattice;
+using splittest::worldRank;
+using splittest::worldSize;
+
+namespace {
+
+// The one-process lattice, by node index and spring position.
+struct Reference {
+    NodeArray nodes; // copies of the positions only, owned
+    std::vector<std::pair<int64_t, int64_t>> springEnds;
+    ~Reference() {
+        for (Node* n : nodes)
+            delete n;
+    }
+};
+
+// Every rank's values, rank by rank, on every rank.
+std::vector<int64_t> gatheredOverRanks(const std::vector<int64_t>& mine) {
+    const int p = worldSize();
+    int count = int(mine.size());
+    std::vector<int> counts(static_cast<size_t>(p)), offsets(static_cast<size_t>(p));
+    EXPECT_EQ(MPI_Allgather(&count, 1, MPI_INT, counts.data(), 1, MPI_INT, MPI_COMM_WORLD), MPI_SUCCESS);
+    int total = 0;
+    for (int r = 0; r < p; ++r) {
+        offsets[size_t(r)] = total;
+        total += counts[size_t(r)];
+    }
+    std::vector<int64_t> all(static_cast<size_t>(total));
+    EXPECT_EQ(MPI_Allgatherv(mine.data(), count, MPI_INT64_T, all.data(), counts.data(), offsets.data(), MPI_INT64_T,
+                             MPI_COMM_WORLD),
+              MPI_SUCCESS);
+    return all;
+}
+
+class SplitRestore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile brick(dir.filePath("pbrick.bin"));
+        ASSERT_TRUE(brick.open(QIODevice::WriteOnly));
+        brick.write(rockcube::oneNodeBrick());
+        brick.close();
+        statePath = dir.filePath("cube.sav").toStdString();
+    }
+
+    // Every rank builds and saves the same one-process model on its own.
+    // Integer node sums: a split adds a node's spring forces in another
+    // order, which then changes no bit.
+    static constexpr int integerSums = 2;
+
+    void buildAndSave(Reference& reference, int accumulation = 0) {
+        const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
+        facadetest::FacadeScope scope;
+        ModelData model;
+        rockcube::describeOneRockCube(model);
+        model.deterministicBehaviorType = accumulation_ = accumulation;
+        auto* global = new Global(nullptr);
+        scope.facade.setGlobal(global, true);
+        InitializationReport report;
+        report.continuePastMissing = true;
+        global->initialize(scope.facade.runControl(), &model, false, dir.path(), {}, true, &report);
+        const Lattice& lattice = *global->L();
+        for (int64_t i = 0; i < lattice.nodeCount(); ++i) {
+            auto* copy = new Node;
+            copy->pos() = lattice.nodeAt(i).pos();
+            reference.nodes.push_back(copy);
+        }
+        for (const SpringML* s : lattice.stores().springs)
+            reference.springEnds.emplace_back(s->end1(), s->end2());
+        std::fstream out(statePath, std::ios::out | std::ios::trunc | std::ios::binary);
+        scope.facade.archive(true, &model, out, true, false);
+        scope.facade.reset();
+        morvel::Accumulator::config_ = accumulators;
+    }
+
+    // The saved model restored (on the 2x1x1 split or in one process) and
+    // cycled mechanically for `steps` time steps: (global node id, position,
+    // displacement, velocity) of every node this rank owns, the doubles'
+    // bits as integers.
+    std::vector<int64_t> restoredAndCycled(bool split, int steps) {
+        const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
+        facadetest::FacadeScope scope;
+        ModelData model;
+        rockcube::describeOneRockCube(model);
+        model.deterministicBehaviorType = accumulation_;
+        if (split) {
+            scope.facade.setDomainSimple({2, 1, 1});
+            scope.facade.createMPIDomainAndCommunicator(&model);
+            EXPECT_TRUE(scope.facade.mpiOn());
+        }
+        {
+            std::fstream in(statePath, std::ios::in | std::ios::binary);
+            scope.facade.archive(true, &model, in, false, false);
+        }
+        Global& global = *Global::instance();
+        SimulationOptions options;
+        options.mechanical = true;
+        options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
+        EXPECT_EQ(scope.facade.cycle(1.0, false, options), nullptr);
+        EXPECT_EQ(global.clock().stepCount, steps);
+        std::vector<int64_t> owned;
+        const NodeArray& nodes = global.L()->stores().nodes;
+        auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
+        for (size_t n = 0; n < nodes.size(); ++n) {
+            if (domain && domain->isIn(nodes[n], nullptr, nullptr) != 1) continue;
+            owned.push_back(domain ? domain->nodeGlobalId(int64_t(n)) : int64_t(n));
+            for (const DVect3& v : {nodes[n]->pos(), nodes[n]->disp(), nodes[n]->vel()})
+                for (int k = 0; k < 3; ++k) {
+                    int64_t bits = 0;
+                    const double x = v[k];
+                    std::memcpy(&bits, &x, sizeof bits);
+                    owned.push_back(bits);
+                }
+        }
+        scope.facade.reset();
+        morvel::Accumulator::config_ = accumulators;
+        return owned;
+    }
+
+    QTemporaryDir dir;
+    std::string statePath;
+    int accumulation_ = 0; // of the saved model
+};
+
+// (id, nine values) records by id.
+std::map<int64_t, std::vector<double>> byId(const std::vector<int64_t>& records) {
+    std::map<int64_t, std::vector<double>> out;
+    for (size_t i = 0; i + 9 < records.size(); i += 10) {
+        std::vector<double>& p = out[records[i]];
+        p.resize(9);
+        std::memcpy(p.data(), &records[i + 1], 9 * sizeof(double));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(SplitRestore, twoBoxesHoldTheOneProcessLatticeByGlobalId) {
+    const int p = worldSize();
+    if (p != 2) GTEST_SKIP() << "a 2x1x1 split runs on two processes";
+    const int me = worldRank();
+    Reference reference;
+    buildAndSave(reference);
+    ASSERT_GT(reference.springEnds.size(), 0u);
+
+    facadetest::FacadeScope scope;
+    ModelData model;
+    rockcube::describeOneRockCube(model);
+    scope.facade.setDomainSimple({2, 1, 1});
+    scope.facade.createMPIDomainAndCommunicator(&model);
+    ASSERT_TRUE(scope.facade.mpiOn());
+    {
+        std::fstream in(statePath, std::ios::in | std::ios::binary);
+        scope.facade.archive(true, &model, in, false, false);
+    }
+    auto& domain = *static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
+    Global& global = *Global::instance();
+    const Lattice& lattice = *global.L();
+    const NodeArray& nodes = lattice.stores().nodes;
+    const SpringList& springs = lattice.stores().springs;
+    const double margin = global.ghostLayerWidth();
+    ASSERT_GT(margin, 0.0);
+
+    // The same split over the one-process lattice says where each entity
+    // belongs.
+    morvelxd::MPIDomainSimple whole(2, 1, 1, 1.0, 1.0, 1.0);
+    ASSERT_TRUE(whole.isInitialized());
+    whole.setLatticeNodes(&reference.nodes);
+
+    // Nodes: owners once over both ranks, at the saved position.
+    std::vector<int64_t> owned;
+    std::set<int64_t> held;
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        const int64_t id = domain.nodeGlobalId(int64_t(n));
+        ASSERT_GE(id, 0);
+        ASSERT_LT(id, int64_t(reference.nodes.size()));
+        EXPECT_EQ(nodes[n]->pos(), reference.nodes[size_t(id)]->pos()) << id;
+        EXPECT_TRUE(held.insert(id).second) << "node " << id << " held twice";
+        if (domain.isIn(nodes[n], nullptr, nullptr) == 1) owned.push_back(id);
+    }
+    std::vector<int64_t> allOwned = gatheredOverRanks(owned);
+    std::sort(allOwned.begin(), allOwned.end());
+    std::vector<int64_t> everyNode(reference.nodes.size());
+    for (size_t i = 0; i < everyNode.size(); ++i)
+        everyNode[i] = int64_t(i);
+    EXPECT_EQ(allOwned, everyNode);
+
+    // Springs by position id: inner and boundary ones below the local
+    // count, ghost ones (within the margin) after, each joining the nodes
+    // of the one-process spring.
+    std::map<int64_t, size_t> referenceByKey;
+    for (size_t s = 0; s < reference.springEnds.size(); ++s) {
+        const auto& e = reference.springEnds[s];
+        const DVect3 mid = 0.5 * (reference.nodes[size_t(e.first)]->pos() + reference.nodes[size_t(e.second)]->pos());
+        referenceByKey[whole.cellIndexOfPoint(mid)] = s;
+    }
+    ASSERT_EQ(referenceByKey.size(), reference.springEnds.size());
+    std::set<size_t> local, ghost;
+    for (size_t s = 0; s < springs.size(); ++s) {
+        const int64_t key = domain.springGlobalId(int64_t(s));
+        const auto found = referenceByKey.find(key);
+        ASSERT_NE(found, referenceByKey.end()) << "spring " << s << " has no one-process spring at key " << key;
+        const auto& e = reference.springEnds[found->second];
+        EXPECT_EQ(domain.nodeGlobalId(springs[s]->end1()), e.first);
+        EXPECT_EQ(domain.nodeGlobalId(springs[s]->end2()), e.second);
+        EXPECT_EQ(springs[s]->id_, int64_t(s));
+        (int64_t(s) < domain.localSpringCount() ? local : ghost).insert(found->second);
+    }
+    for (size_t s = 0; s < reference.springEnds.size(); ++s) {
+        SpringML probe;
+        probe.setEnd1(reference.springEnds[s].first);
+        probe.setEnd2(reference.springEnds[s].second);
+        const int32_t inBox = whole.isIn(&probe, nullptr, nullptr);
+        const int32_t inMargin = whole.isIn(&probe, nullptr, &margin);
+        SCOPED_TRACE(s);
+        // whole answers for rank `me` too: it is constructed on this rank.
+        EXPECT_EQ(inBox == 1 || inBox == 2, local.count(s) == 1);
+        EXPECT_EQ(inBox != 1 && inBox != 2 && inMargin == 3, ghost.count(s) == 1);
+    }
+    // Over both ranks every spring is local once, a boundary one twice.
+    std::vector<int64_t> localIds(local.begin(), local.end());
+    std::vector<int64_t> allLocal = gatheredOverRanks(localIds);
+    std::map<int64_t, int> times;
+    for (const int64_t s : allLocal)
+        ++times[s];
+    EXPECT_EQ(times.size(), reference.springEnds.size());
+    int boundary = 0;
+    for (const auto& t : times)
+        boundary += t.second == 2 ? 1 : 0;
+    EXPECT_GT(boundary, 0) << "the split cuts no spring";
+    EXPECT_LT(boundary, int(times.size()));
+    (void)me;
+    scope.facade.reset();
+}
+
+TEST_F(SplitRestore, aMechanicalRunOnTwoBoxesMovesTheNodesAsOneProcessDoes) {
+    if (worldSize() != 2) GTEST_SKIP() << "a 2x1x1 split runs on two processes";
+    Reference reference;
+    buildAndSave(reference, integerSums);
+    const int steps = 12;
+    const auto one = byId(restoredAndCycled(false, steps));
+    const auto split = byId(gatheredOverRanks(restoredAndCycled(true, steps)));
+    ASSERT_EQ(one.size(), reference.nodes.size());
+    ASSERT_EQ(split.size(), one.size()) << "every node is owned by one rank";
+    size_t moved = 0, differing = 0;
+    for (const auto& [id, p] : one) {
+        moved += (p[6] != 0.0 || p[7] != 0.0 || p[8] != 0.0) ? 1 : 0;
+        differing += split.at(id) == p ? 0 : 1;
+    }
+    EXPECT_GT(moved, 0u) << "the run sets no node in motion";
+    EXPECT_EQ(differing, 0u);
+}
