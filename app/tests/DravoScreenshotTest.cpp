@@ -67,8 +67,8 @@ TEST(DravoScreenshot, theMainWindowAfterItsStagedStartUp) {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
     {
-        // the user settings of "Dravo900" under the organisation Morvel
-        QSettings settings(config.filePath(QStringLiteral("Morvel/Dravo900.conf")), QSettings::IniFormat);
+        // the user settings of "Dravo 4.0.36" under the organisation Morvel
+        QSettings settings(config.filePath(QStringLiteral("Morvel/Dravo 4.0.36.conf")), QSettings::IniFormat);
         settings.beginGroup(QStringLiteral("Main Window"));
         settings.setValue(QStringLiteral("size"), windowArea.size());
         settings.setValue(QStringLiteral("position"), windowArea.topLeft());

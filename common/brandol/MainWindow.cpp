@@ -13,8 +13,13 @@ MainWindow* MainWindow::global_ = nullptr;
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) { global_ = this; }
 
+// Modules parented to the window go after this body, with the QWidget
+// base, when the module list is gone: they must not reach it then.
 MainWindow::~MainWindow() {
     if (global_ == this) global_ = nullptr;
+    for (GuiModule* module : modules_)
+        disconnect(module, &QObject::destroyed, this, nullptr);
+    modules_.clear();
 }
 
 void MainWindow::registerModule(GuiModule* module) {

@@ -30,6 +30,12 @@ QColor ColorRamp::at(double t) const {
     return stops_.back().second;
 }
 
+ColorRampRainbow::ColorRampRainbow()
+    : ColorRamp(QStringLiteral("Rainbow"),
+                {{0.0, Qt::blue}, {0.25, Qt::cyan}, {0.5, Qt::green}, {0.75, Qt::yellow}, {1.0, Qt::red}}) {}
+
+ColorRampGray::ColorRampGray() : ColorRamp(QStringLiteral("Gray"), {{0.0, Qt::black}, {1.0, Qt::white}}) {}
+
 ColorRampRegistry::ColorRampRegistry() { global_ = this; }
 
 ColorRampRegistry::~ColorRampRegistry() {

@@ -29,6 +29,18 @@ private:
     QVector<Stop> stops_;
 };
 
+// The two ramps of contours: "Rainbow" from blue through cyan, green and
+// yellow to red, and "Gray" from black to white.
+class ColorRampRainbow : public ColorRamp {
+public:
+    ColorRampRainbow();
+};
+
+class ColorRampGray : public ColorRamp {
+public:
+    ColorRampGray();
+};
+
 class ColorRampRegistry {
 public:
     static ColorRampRegistry* global_;

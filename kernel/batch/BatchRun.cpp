@@ -41,8 +41,8 @@ QStringList BatchRun::run(ModelData* model, BatchSimulation& batch, ParametricSt
         }
         if (status.isEmpty()) {
             kernel_.setModelData(model);
-            const bool fullFlow = step.fluidFlag && step.fluidFlowType == 0;
-            kernel_.resetLattice(model->useFieldUnits, fullFlow, step.reset, folder, batch, study);
+            LatticeResetRun(kernel_, stepResetSettings(step, model->useFieldUnits))
+                .run(step.reset, folder, batch, study);
             status = kernel_.run(model, stepOptions(step, model->useFieldUnits), resolutions);
         }
         step.status = status.isEmpty() ? QStringLiteral("Completed") : status;

@@ -62,8 +62,8 @@ bool LatticeResetRun::fail(const QString& text) const {
     return false;
 }
 
-bool LatticeResetRun::run(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, const QString& folder,
-                          BatchSimulation& batch, ParametricStudyData& study) const {
+bool LatticeResetRun::run(const ResetLattice& reset, const QString& folder, BatchSimulation& batch,
+                          ParametricStudyData& study) const {
     if (!session_.safeState()) {
         session_.error(
             QStringLiteral("Reset Lattice failed! Model is not in safe state.\nYou will have to reset the model to "
@@ -79,7 +79,7 @@ bool LatticeResetRun::run(bool fieldUnits, bool setFluidTimeStep, const ResetLat
     session_.waitNotice(QStringLiteral("Please wait, resetting lattice..."));
     // What the lattice code throws ends the step as a reported failure.
     try {
-        return steps(fieldUnits, setFluidTimeStep, reset, model, folder, batch, study);
+        return steps(reset, model, folder, batch, study);
     } catch (const Exception& e) { // InterruptException included
         return fail(QString::fromUtf8(e.what()));
     } catch (const char* text) {
@@ -89,9 +89,10 @@ bool LatticeResetRun::run(bool fieldUnits, bool setFluidTimeStep, const ResetLat
     }
 }
 
-bool LatticeResetRun::steps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
-                            const QString& folder, BatchSimulation& batch, ParametricStudyData& study) const {
+bool LatticeResetRun::steps(const ResetLattice& reset, IGlobal* model, const QString& folder, BatchSimulation& batch,
+                            ParametricStudyData& study) const {
     Kernel& kernel = session_.kernel();
+    const bool fieldUnits = settings_.fieldUnits;
     ILattice* lattice = model->getLattice();
     QStringList lines;
 
@@ -147,7 +148,7 @@ bool LatticeResetRun::steps(bool fieldUnits, bool setFluidTimeStep, const ResetL
             lattice = model->getLattice();
         }
 
-        if (reset.importFluidData) importFluidData(fieldUnits, reset, lines);
+        if (reset.importFluidData) importFluidData(reset, lines);
 
         if (!lattice && wholeLattice) return fail(QStringLiteral("Reset Lattice failed! The model has no lattice."));
 
@@ -241,7 +242,7 @@ bool LatticeResetRun::steps(bool fieldUnits, bool setFluidTimeStep, const ResetL
         }
     }
 
-    if (!settingsPhases(fieldUnits, setFluidTimeStep, reset, model, lattice, lines)) return false;
+    if (!settingsPhases(reset, model, lattice, lines)) return false;
 
     if (!lines.isEmpty()) {
         const QString summary = lines.join('\n');
@@ -339,8 +340,9 @@ bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
     return true;
 }
 
-void LatticeResetRun::importFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines) const {
+void LatticeResetRun::importFluidData(const ResetLattice& reset, QStringList& lines) const {
     Kernel& kernel = session_.kernel();
+    const bool fieldUnits = settings_.fieldUnits;
     session_.log(
         QStringLiteral("Preparing to start applying Propant Concentration form  file '%1'").arg(reset.fluidDataFile));
     QString check;

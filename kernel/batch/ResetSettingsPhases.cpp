@@ -25,11 +25,11 @@ QString number(double v) { return QString::number(v, 'g', -1); }
 
 } // namespace
 
-bool LatticeResetRun::settingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& r, IGlobal* model,
-                                     ILattice* lattice, QStringList& lines) const {
+bool LatticeResetRun::settingsPhases(const ResetLattice& r, IGlobal* model, ILattice* lattice,
+                                     QStringList& lines) const {
     ModelData& d = *session_.data();
     Kernel& kernel = session_.kernel();
-    const bool f = fieldUnits;
+    const bool f = settings_.fieldUnits;
 
     if (r.resetPressure) {
         if (!model->getFluidJoints()) {
@@ -145,7 +145,7 @@ bool LatticeResetRun::settingsPhases(bool fieldUnits, bool setFluidTimeStep, con
         session_.log(r.allowApertureChange ? QStringLiteral("Aperture change is allowed")
                                            : QStringLiteral("Aperture change is not allowed"));
     }
-    if (setFluidTimeStep) {
+    if (settings_.setFluidTimeStep) {
         model->setFluidTimeStepFactor(r.fluidTimeStepFactor);
         d.fluidTimeStepFactor = r.fluidTimeStepFactor;
         emit kernel.updateFluidTimeStepFactor(r.fluidTimeStepFactor);

@@ -41,4 +41,8 @@ SimulationOptions stepOptions(const BatchSimulationData& step, bool fieldUnits) 
     return o;
 }
 
+LatticeResetSettings stepResetSettings(const BatchSimulationData& step, bool fieldUnits) {
+    return {fieldUnits, step.fluidFlag && step.fluidFlowType == 0};
+}
+
 } // namespace morvellattice

@@ -1,6 +1,8 @@
 #pragma once
-// The run options of one batch step, its times in seconds.
+// The run options of one batch step, its times in seconds, and how its
+// lattice reset is applied.
 
+#include "batch/LatticeResetRun.h"
 #include "cycle/SimulationOptions.h"
 #include "study/BatchSimulation.h"
 
@@ -13,5 +15,9 @@ double stepSeconds(double time, int32_t unit);
 
 // Options of step; fieldUnits gives the mechanical equilibrium time in minutes.
 SimulationOptions stepOptions(const BatchSimulationData& step, bool fieldUnits);
+
+// The reset of step: its values in field units when fieldUnits; its fluid
+// time-step factor applied when the step runs full fluid flow.
+LatticeResetSettings stepResetSettings(const BatchSimulationData& step, bool fieldUnits);
 
 } // namespace morvellattice

@@ -1,5 +1,6 @@
 #pragma once
-// The settings records of the kernel's table exports (kernel/exports/):
+// The settings records of the kernel's table exports and of the grid-file
+// creation (kernel/exports/):
 // what a caller chooses for one file, in place of a list of switches. The
 // defaults are those of a new post-processing step. An aperture cap below
 // zero leaves every crack its own aperture for the conductivity.
@@ -48,6 +49,14 @@ struct FracmanMicrocrackSettings {
     bool subLattice = false;
     double connectivityThreshold = 0.0;
     bool includeNaturalFractures = false;
+};
+
+// The corner-point grid file: square cells of edge in plan (model units),
+// layered by the edge in depth or along the model's seams.
+struct GridFileSettings {
+    double edge = 0.0;
+    bool divideBySeam = false;
+    bool globalCoordinates = false;
 };
 
 } // namespace morvellattice

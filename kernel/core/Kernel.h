@@ -445,8 +445,7 @@ public:
     // Writes a corner-point block file over extent (widened to whole edges
     // in x and y, seen by the caller), layered by edge or by the seams.
     // Returns the closing text: "\nFinished creating grid file" on success.
-    QString createGridFile(const QString& fileName, bool globalCoordinates, DCube& extent, double edge,
-                           bool divideBySeam, bool* cancel);
+    QString createGridFile(const QString& fileName, DCube& extent, const GridFileSettings& settings, bool* cancel);
     // One CSV row per export grid cell with the fracture data of the zone
     // holding its centroid (model units); ijkLayout writes indices and the
     // full table. A split run gathers every rank's rows to rank 0 by cell.
@@ -533,12 +532,6 @@ protected:
     void exportBegun(const QString& file) { exportFailure_ = QStringLiteral("'%1' was not written").arg(file); }
     void exportFailed(const QString& reason) { exportFailure_ = reason.trimmed(); }
     void exportWritten() { exportFailure_.clear(); }
-
-    // The phases of resetLattice every rank runs on its own part of the
-    // model (LatticeResetRun::settingsPhases): summary lines appended to
-    // lines; false after a failure was reported.
-    bool resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
-                             ILattice* lattice, QStringList& lines);
 
     // ---- Adaptive resolution and the split-run dataset ----
     // (core/KernelAdaptiveResolution.cpp). A whole-model change of a split

@@ -29,12 +29,7 @@ QStringList Kernel::loadXmlStageDesignFile(QIODevice& source, Param0StageDesign&
 
 bool Kernel::resetLattice(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, const QString& folder,
                           BatchSimulation& batch, ParametricStudyData& study) {
-    return LatticeResetRun(*this).run(fieldUnits, setFluidTimeStep, reset, folder, batch, study);
-}
-
-bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
-                                 ILattice* lattice, QStringList& lines) {
-    return LatticeResetRun(*this).settingsPhases(fieldUnits, setFluidTimeStep, reset, model, lattice, lines);
+    return LatticeResetRun(*this, {fieldUnits, setFluidTimeStep}).run(reset, folder, batch, study);
 }
 
 QStringList Kernel::runBatch(ModelData* model, BatchSimulation& batch, ParametricStudyData& study,

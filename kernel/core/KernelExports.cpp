@@ -68,9 +68,8 @@ bool Kernel::checkFile(const QString& fileName, QString& error, QFile* file) con
     return ExportGridReader::checkFile(fileName, error, file);
 }
 
-QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, DCube& extent, double edge,
-                               bool divideBySeam, bool* cancel) {
-    return GridFileWriter(*this).write(fileName, globalCoordinates, extent, edge, divideBySeam, cancel);
+QString Kernel::createGridFile(const QString& fileName, DCube& extent, const GridFileSettings& settings, bool* cancel) {
+    return GridFileWriter(*this).write(fileName, extent, settings, cancel);
 }
 
 void Kernel::exportNodes(const char* fileName) { NodeTableExport(*this).write(fileName); }

@@ -23,6 +23,7 @@ void ConsoleOutput::endLine() {
 }
 
 void ConsoleOutput::print(FILE* stream, const QString& text) {
+    if (muted_) return;
     endLine();
     QString t = text;
     while (t.endsWith(QLatin1Char('\n')))
@@ -128,6 +129,12 @@ void dropTraces(QtMsgType type, const QMessageLogContext& context, const QString
 }
 } // namespace
 
+void ConsoleOutput::mute() {
+    if (muted_) return;
+    muted_ = true;
+    quiet();
+}
+
 void ConsoleOutput::quiet() {
     if (quiet_) return;
     quiet_ = true;
@@ -135,6 +142,7 @@ void ConsoleOutput::quiet() {
 }
 
 void ConsoleOutput::status(const QString& label, const RunTotals& t, bool force) {
+    if (muted_) return;
     if (!force && sinceStatus_.isValid() && sinceStatus_.elapsed() < updateInterval_) return;
     sinceStatus_.start();
     const QString line = QStringLiteral("%1: t = %2 s, %3 steps, %4 broken springs, injected %5 m3")

@@ -22,6 +22,10 @@ public:
     void error(const QString& text) override;
     void progress(int percent, const QString& text = QString()) override;
     void waitNotice(const QString& text) override;
+    // Nothing is printed from here on, the libraries' traces included
+    // (every rank but 0 of a split run); the run's failure is printed by
+    // the run itself.
+    void mute();
 
     // The run's status line, at most every updateInterval ms unless forced.
     void status(const QString& label, const RunTotals& totals, bool force);
@@ -49,6 +53,7 @@ private:
     bool lineOpen_ = false;
     bool statusShown_ = false; // until endLine
     bool quiet_ = false;
+    bool muted_ = false;
     int errors_ = 0;
     int warnings_ = 0;
     QString lastError_;

@@ -9,6 +9,8 @@
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
+#include "exports/ExportGridReader.h"
+#include "exports/GridFileWriter.h"
 #include "exports/PostProcessBatch.h"
 #include "exports/ResultExports.h"
 #include "model/History.h"
@@ -71,9 +73,42 @@ QString lockHolder(const QLockFile& lock) {
 
 int ConsoleRun::fail(const QString& text) {
     output_.endLine();
+    if (speaks())
+        std::fprintf(stderr, "dravo_cons_4.0: %s\n", text.toLocal8Bit().constData());
+    else
+        std::fprintf(stderr, "dravo_cons_4.0: rank %d: %s\n", processes_.rank(), text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    processes_.abortAll(exitFailure);
+    return exitFailure;
+}
+
+int ConsoleRun::failTogether(const QString& text) {
+    if (!speaks()) return exitFailure;
+    output_.endLine();
     std::fprintf(stderr, "dravo_cons_4.0: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
     return exitFailure;
+}
+
+QString ConsoleRun::startSplitRun(Kernel& kernel, ModelData& model, const QString& project, const QString& stateFile) {
+    const QString boxes =
+        QStringLiteral("%1 x %2 x %3").arg(options_.domains[0]).arg(options_.domains[1]).arg(options_.domains[2]);
+    const QString howToSave = QStringLiteral("Make it with a one-process run of the project (dravo_cons_4.0 -in "
+                                             "%1), which initialises the model and saves it there")
+                                  .arg(QFileInfo(project).fileName());
+    if (!QFileInfo(stateFile).isFile())
+        return QStringLiteral("a run split over %1 processes (-doms %2) starts from the saved state '%3', which does "
+                              "not exist. %4")
+            .arg(processes_.size())
+            .arg(boxes, stateFile, howToSave);
+    LatticeInterface* facade = kernel.latticeInterface();
+    facade->setDomainSimple(Vector3<int>(options_.domains[0], options_.domains[1], options_.domains[2]));
+    facade->createMPIDomainAndCommunicator(&model);
+    if (!facade->mpiOn() || !facade->MPIDomainCommunicator())
+        return QStringLiteral("the %1 process boxes of -doms %2 were not set up over the model of '%3'")
+            .arg(options_.boxCount())
+            .arg(boxes, project);
+    return QString();
 }
 
 bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
@@ -102,9 +137,9 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
     }
     kernel.setModelData(&model);
     if (!resumed) {
-        const bool fullFlow = step.fluidFlag && step.fluidFlowType == 0;
         const QString folder = QFileInfo(options_.inputFile).absolutePath();
-        if (!kernel.resetLattice(model.useFieldUnits, fullFlow, step.reset, folder, batch, study)) {
+        const LatticeResetRun resetRun(kernel, stepResetSettings(step, model.useFieldUnits));
+        if (!resetRun.run(step.reset, folder, batch, study)) {
             fail(QStringLiteral("%1: the reset of the lattice failed: %2").arg(name, output_.lastError()));
             return false;
         }
@@ -145,7 +180,8 @@ int ConsoleRun::exec() {
     const QString lockName = Kernel::companionFileName(project, QStringLiteral(".lock"));
     QLockFile lock(lockName);
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
+    // Rank 0 holds the lock for every process of a split run.
+    if (speaks() && !lock.tryLock(0)) {
         if (lock.error() == QLockFile::LockFailedError)
             return fail(QStringLiteral("'%1' is being run by %2: one run at a time works on a project. Wait for "
                                        "it to end, or remove '%3' if that process is gone")
@@ -169,6 +205,7 @@ int ConsoleRun::run() {
     QElapsedTimer wall;
     wall.start();
 
+    if (!speaks()) output_.mute();
     Kernel kernel;
     kernel.setOutput(&output_);
     // A node brick beside the program replaces the built-in one.
@@ -247,11 +284,26 @@ int ConsoleRun::run() {
     // What a stopped run left: a journalled replacement is completed, its
     // temporaries removed, before the state is read.
     StagedFiles staged(stateFile);
-    for (const QString& line : staged.recover(resultTargets(steps)))
-        output_.information(line);
+    if (speaks())
+        for (const QString& line : staged.recover(resultTargets(steps)))
+            output_.information(line);
+    // The other ranks read the state once rank 0 has completed it.
+    if (split() && !processes_.barrier()) return fail(QStringLiteral("the processes of the run did not meet"));
 
+    if (split()) {
+        const QString why = startSplitRun(kernel, model, project, stateFile);
+        if (!why.isEmpty()) return failTogether(why);
+    }
     QByteArray record;
     const QString restored = kernel.restoreState(project, &model, projectDigest_, &record);
+    if (split() && (!restored.isEmpty() || !kernel.getGlobal()))
+        return fail(restored == QLatin1String("XML file was altered. Unable to set the model")
+                        ? QStringLiteral("the state file '%1' was saved over another version of '%2': a split run "
+                                         "starts from a state of this very project. Make it anew with a "
+                                         "one-process run (dravo_cons_4.0 -in %3)")
+                              .arg(stateFile, project, QFileInfo(project).fileName())
+                    : restored.isEmpty() ? QStringLiteral("the state file '%1' holds no model").arg(stateFile)
+                                         : restored);
     RunRecord resume;
     bool resuming = false;
     if (restored == QLatin1String("XML file was altered. Unable to set the model"))
@@ -332,7 +384,7 @@ int ConsoleRun::run() {
             complete = false;
             break;
         }
-        if (stopSignal != SIGINT) postProcess(kernel, steps[i], int(i), postProcessed);
+        if (stopSignal != SIGINT && speaks()) postProcess(kernel, steps[i], int(i), postProcessed);
     }
     if (stopSignal == SIGINT) {
         fail(
@@ -349,6 +401,8 @@ int ConsoleRun::run() {
     const double simulated = kernel.simulationTime();
     const double runSeconds = wall.elapsed() * 1e-3;
 
+    // Rank 0 writes the files of a split run.
+    if (!speaks()) return complete ? 0 : exitStopped;
     // The tables first, then the state; nothing replaces the earlier files
     // before the state is whole.
     QStringList failures = writeResults(kernel, model, steps, staged);
@@ -472,8 +526,7 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
             return notWritten(QStringLiteral("its grid file '%1' cannot be written: %2").arg(grid, why));
         DCube extent = p.outputMcGridExtent;
         bool failed = false;
-        const QString text = kernel.createGridFile(gridToRead, p.useGlobalCoordinates, extent, p.outputMcGridEdge,
-                                                   p.outputMcGridDivideBySeam, &failed);
+        const QString text = GridFileWriter(kernel).write(gridToRead, extent, gridFileSettings(p), &failed);
         if (failed || !QFileInfo(gridToRead).isFile()) {
             staged.drop(grid);
             return notWritten(QStringLiteral("its grid file '%1' was not written: %2")
@@ -483,7 +536,7 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
     }
     if (grid.isEmpty()) return notWritten(QStringLiteral("the step names no grid file and generates none"));
     Kernel::ExportGridCells cells;
-    if (!kernel.getExportGridCentroids(DVect3(0.0), 0.0, gridToRead, false, cells, cancel))
+    if (!ExportGridReader(kernel).centroids(DVect3(0.0), 0.0, gridToRead, false, cells, cancel))
         return notWritten(QStringLiteral("its grid file '%1' was not read: %2")
                               .arg(grid, ConsoleOutput::consoleText(kernel.exportFailure()).replace(gridToRead, grid)));
     QString why;

@@ -42,11 +42,17 @@
 // stopped step to its end and runs the steps after it. SIGINT ends it there
 // too but leaves the earlier state and results as they were.
 //
+// Under mpirun with -doms NX NY NZ (one box per process) the run is split
+// over the processes: it starts from the project's state file (a one-process
+// run makes it), only rank 0 prints and writes files, and a failure on any
+// rank ends every rank with exit code 1.
+//
 // Exit codes: 0 done, 1 failure (the message on standard error), 130
 // interrupted by SIGINT, 143 stopped by SIGTERM with the state saved.
 
 #include "ConsoleOutput.h"
 #include "EngineCommandLine.h"
+#include "EngineProcesses.h"
 #include "RunRecord.h"
 #include "RunTotals.h"
 
@@ -72,11 +78,24 @@ public:
     static constexpr int exitInterrupted = 130;
     static constexpr int exitStopped = 143;
 
-    explicit ConsoleRun(const EngineCommandLine& options) : options_(options) {}
+    ConsoleRun(const EngineCommandLine& options, const EngineProcesses& processes)
+        : options_(options), processes_(processes) {}
     int exec();
 
 private:
+    // Prints the failure (rank r > 0 of a split run names itself) and, in a
+    // split run, ends every process with exit code 1.
     int fail(const QString& text);
+    // A failure every rank finds alike (the same files and arguments): rank
+    // 0 prints it, and every rank ends with exit code 1 on its own.
+    int failTogether(const QString& text);
+    // A split run: the process boxes of -doms over the model restored from
+    // the state file, which must exist. Empty, or why the run cannot start.
+    QString startSplitRun(Kernel& kernel, ModelData& model, const QString& project, const QString& stateFile);
+    bool split() const { return processes_.size() > 1; }
+    // Rank 0 prints and writes files; the other ranks of a split run only
+    // compute.
+    bool speaks() const { return processes_.rank() == 0; }
     int run();
     // Builds the model when none is held, resets the lattice as the step
     // asks, then runs it to its end: the simulated time after the reset
@@ -98,6 +117,7 @@ private:
                              QStringList& failures, bool* cancel);
 
     const EngineCommandLine& options_;
+    const EngineProcesses& processes_;
     ConsoleOutput output_;
     RunTotals::Meter meter_;
     QStringList written_;

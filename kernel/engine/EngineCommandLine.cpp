@@ -31,7 +31,8 @@ QString EngineCommandLine::usage() {
     return QStringLiteral("usage: dravo_cons_4.0 -in FILE.xml [-procs N] [-doms NX NY NZ] [-acc n|d|i]\n"
                           "  -in FILE.xml    project file to run; results are written beside it\n"
                           "  -procs N        threads working on the model, 1 to %1 (default 1)\n"
-                          "  -doms NX NY NZ  process boxes along x, y and z (only 1 1 1 in this build)\n"
+                          "  -doms NX NY NZ  process boxes along x, y and z, one per MPI process: NX*NY*NZ\n"
+                          "                  is the process count of mpirun -np (default 1 1 1)\n"
                           "  -acc n|d|i      sums: n non-deterministic, d deterministic (extended precision),\n"
                           "                  i deterministic (64-bit integers); default: the project's setting\n"
                           "  -h              this text\n")
@@ -114,16 +115,19 @@ EngineCommandLine::Outcome EngineCommandLine::parse(const QStringList& arguments
         refuse(QStringLiteral("no project file given (-in FILE.xml)"));
         return Outcome::Refused;
     }
-    if (domains[0] != 1 || domains[1] != 1 || domains[2] != 1) {
-        refuse(QStringLiteral("-doms %1 %2 %3 asks for a run split over %4 process boxes: the domain decomposition is "
-                              "not available in this build, run with -doms 1 1 1")
-                   .arg(domains[0])
-                   .arg(domains[1])
-                   .arg(domains[2])
-                   .arg(qint64(domains[0]) * domains[1] * domains[2]));
-        return Outcome::Refused;
-    }
     return checkInputFile() ? Outcome::Run : Outcome::Refused;
+}
+
+QString EngineCommandLine::processMismatch(int processes) const {
+    if (boxCount() == processes) return QString();
+    return QStringLiteral("-doms %1 %2 %3 makes %4 process boxes and the run has %5 process%6: start it with "
+                          "mpirun -np %4, one process per box")
+        .arg(domains[0])
+        .arg(domains[1])
+        .arg(domains[2])
+        .arg(boxCount())
+        .arg(processes)
+        .arg(processes == 1 ? QString() : QStringLiteral("es"));
 }
 
 bool EngineCommandLine::checkInputFile() {

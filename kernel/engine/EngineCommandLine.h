@@ -7,8 +7,8 @@
 // ".xml"); -procs the number of threads that work on the model, the caller
 // included (1 to threadLimit(): four per core of the machine, 16 on any
 // machine, at most 1024; default 1); -doms the process boxes of a split run
-// along x, y and z (1 to 4096 each; more than one box in all is refused
-// until the domain decomposition exists); -acc the accumulation mode of the
+// along x, y and z (1 to 4096 each; one box per MPI process, see
+// processMismatch); -acc the accumulation mode of the
 // model's sums: n non-deterministic, d deterministic with extended-precision
 // sums, i deterministic with 64-bit integer sums (default: the project's).
 // -h prints the usage. Each option at most once.
@@ -46,6 +46,11 @@ public:
     // behavior type") takes: -acc when given, else the project's.
     int modeFor(int projectMode) const { return accumulationMode >= 0 ? accumulationMode : projectMode; }
     QString error;
+
+    // The number of process boxes -doms asks for.
+    long long boxCount() const { return static_cast<long long>(domains[0]) * domains[1] * domains[2]; }
+    // Empty when -doms makes one box per process of the run, else why not.
+    QString processMismatch(int processes) const;
 
 private:
     bool refuse(const QString& reason);

@@ -69,8 +69,9 @@ void GridFileWriter::progress(bool* cancel, int progress) {
     if (Kernel* kernel = Kernel::instancePtr()) emit kernel->updateStatus(QString(), progress);
 }
 
-QString GridFileWriter::write(const QString& fileName, bool globalCoordinates, DCube& extent, double edge,
-                              bool divideBySeam, bool* cancel) const {
+QString GridFileWriter::write(const QString& fileName, DCube& extent, const GridFileSettings& settings,
+                              bool* cancel) const {
+    const double edge = settings.edge;
     exportGridCancelFlag = cancel;
     const morvelxd::IMPIDomain* domain = session_.kernel().latticeInterface() ? session_.domain() : nullptr;
     if (!session_.writesFiles()) return agreedText(domain, QString());
@@ -125,7 +126,7 @@ QString GridFileWriter::write(const QString& fileName, bool globalCoordinates, D
 
     BoundarySurfaces surfaces;
     const DVect3 down(0.0, 0.0, -1.0);
-    if (divideBySeam) {
+    if (settings.divideBySeam) {
         std::vector<const Seam*> planar, facetted;
         for (const Seam* seam : model->seams) {
             if (!seam) continue;
@@ -192,7 +193,7 @@ QString GridFileWriter::write(const QString& fileName, bool globalCoordinates, D
     result = QStringLiteral("Creating grid with %L1 grid points. Started creating grid file").arg(grid.pointCount());
     session_.status(result, 0);
 
-    if (globalCoordinates) {
+    if (settings.globalCoordinates) {
         session_.resetProgress(grid.pointCount());
         for (DVect3& p : grid.points) {
             if (turn) Util::rotateZ(sa, ca, p, true);

@@ -5,6 +5,7 @@
 // of the model description. Rank 0 writes; every rank of a split run gets
 // rank 0's closing text.
 
+#include "core/ExportSettings.h"
 #include "exports/ExportSession.h"
 
 #include "gorsk/Vector.h"
@@ -17,8 +18,7 @@ public:
     // Writes the file over extent (widened to whole edges in x and y, seen
     // by the caller). Returns the closing text: "\nFinished creating grid
     // file" on success.
-    QString write(const QString& fileName, bool globalCoordinates, DCube& extent, double edge, bool divideBySeam,
-                  bool* cancel) const;
+    QString write(const QString& fileName, DCube& extent, const GridFileSettings& settings, bool* cancel) const;
     // Progress callback of the block writer: events, the cancel flag of the
     // running write copied into cancel, progress status of the kernel.
     static void progress(bool* cancel, int progress);

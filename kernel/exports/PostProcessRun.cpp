@@ -9,12 +9,8 @@
 
 #include "exports/PostProcessRun.h"
 
-#include "exports/AcousticEmissionExport.h"
-#include "exports/FluidElementTableExport.h"
-#include "exports/HistoryExport.h"
-#include "exports/JointDisplacementExport.h"
-#include "exports/MatrixFlowExport.h"
-#include "exports/MicrocrackGridTableExport.h"
+#include "exports/ExportGridReader.h"
+#include "exports/GridFileWriter.h"
 #include "exports/MicrocrackTableExport.h"
 #include "exports/PeakValueFiles.h"
 
@@ -122,6 +118,11 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
             files.failed(QStringLiteral("'%1' was not written: %2").arg(file, failure));
     };
     auto timed = [&](const char* suffix) { return PostProcessBatch::timedName(base, kernel.simulationTime(), suffix); };
+    // The registered table of kind, named by its suffix and the step's time.
+    auto produceTable = [&](ResultKind kind, bool* flag) {
+        const ResultExport& e = resultExport(kind);
+        produce(timed(e.suffix), QLatin1String(e.suffix), [&](const QString& f) { e.write(kernel, f, {p}, flag); });
+    };
     auto notInSplitRun = [&](const char* warningText, const char* what) {
         session_.warning(QLatin1String(warningText));
         files.failed(
@@ -152,8 +153,7 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
                 if (readable) {
                     inform(QStringLiteral("Generating  external grid file %1\n").arg(grid));
                     DCube extent = p.outputMcGridExtent;
-                    gridText = kernel.createGridFile(grid, p.useGlobalCoordinates, extent, p.outputMcGridEdge,
-                                                     p.outputMcGridDivideBySeam, &gridFailed);
+                    gridText = GridFileWriter(kernel).write(grid, extent, gridFileSettings(p), &gridFailed);
                     if (gridFailed || !QFileInfo(grid).isFile()) {
                         inform(QStringLiteral("Unable o export microcracks. Grid file %1 was not created: %2\n")
                                    .arg(grid, gridText));
@@ -174,13 +174,14 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
                 inform(gridText);
                 inform(QStringLiteral("Creating microcrack results using file %1\n").arg(grid));
                 Kernel::ExportGridCells cells;
-                if (!kernel.getExportGridCentroids(DVect3(0.0), 0.0, grid, false, cells, &gridFailed)) {
+                if (!ExportGridReader(kernel).centroids(DVect3(0.0), 0.0, grid, false, cells, &gridFailed)) {
                     files.failed(QStringLiteral("the microcrack grid file was not written: its grid '%1' was not "
                                                 "read: %2")
                                      .arg(grid, kernel.exportFailure()));
                 } else {
-                    produce(timed("_mc-grid.csv"), QStringLiteral("_mc-grid.csv"), [&](const QString& f) {
-                        MicrocrackGridTableExport(kernel, microcrackGridSettings(p)).write(f, cells, &gridFailed);
+                    const ResultExport& e = resultExport(ResultKind::MicrocrackGrid);
+                    produce(timed(e.suffix), QLatin1String(e.suffix), [&](const QString& f) {
+                        e.write(kernel, f, {p, &cells}, &gridFailed);
                     });
                 }
             }
@@ -189,50 +190,39 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
     const struct {
         bool asked;
         const char* information;
-        const char* suffix;
-        const char* title;
-        int kind;
+        ResultKind kind;
     } clusterTables[] = {
-        {p.outputClustFractureArea, "Creating cluster fracture area result file\n", "_cfrac.csv",
-         "Cluster Fracture Area History", History::FractureArea},
-        {p.outputPressure, "Creating cluster pressure history result file\n", "_pres.csv", "Cluster Pressure History",
-         History::ClusterPressure},
-        {p.outputInjectionRate, "Creating cluster injection rate history result file\n", "_inj.csv",
-         "Cluster Flow Rate History", History::ClusterFlowRate},
+        {p.outputClustFractureArea, "Creating cluster fracture area result file\n", ResultKind::ClusterFractureArea},
+        {p.outputPressure, "Creating cluster pressure history result file\n", ResultKind::ClusterPressure},
+        {p.outputInjectionRate, "Creating cluster injection rate history result file\n", ResultKind::ClusterFlowRate},
     };
     for (const auto& t : clusterTables) {
         if (!t.asked) continue;
         inform(QLatin1String(t.information));
-        produce(timed(t.suffix), QLatin1String(t.suffix),
-                [&](const QString& f) { HistoryExport(kernel).writeKind(f, QLatin1String(t.title), t.kind); });
+        produceTable(t.kind, &cancel);
     }
     if (p.outputMicroseismicity) {
         if (distributed) {
             notInSplitRun("MPI code has not implemented microseismicity data export\n", "microseismicity file");
         } else {
             inform(QStringLiteral("Creating microseismicity result file\n"));
-            produce(timed("_mseis.csv"), QStringLiteral("_mseis.csv"), [&](const QString& f) {
-                bool never = false;
-                AcousticEmissionExport(kernel).writeEvents(f.toUtf8().constData(), p.useGlobalCoordinates, &never);
-            });
+            bool never = false;
+            produceTable(ResultKind::Microseismicity, &never);
         }
     }
     if (p.outputJointNormalDisplacement) {
         inform(QStringLiteral("Creating Joint Normal Displacement result file\n"));
-        produce(timed("_JointNormDisp.csv"), QStringLiteral("_JointNormDisp.csv"),
-                [&](const QString& f) { JointDisplacementExport(kernel).write(f.toUtf8().constData()); });
+        produceTable(ResultKind::JointNormalDisplacement, &cancel);
     }
     if (p.outputMatrix) {
         inform(QStringLiteral("Creating Matrix result file\n"));
-        produce(timed("_matrix.csv"), QStringLiteral("_matrix.csv"),
-                [&](const QString& f) { MatrixFlowExport(kernel).writeSprings(f, &cancel); });
+        produceTable(ResultKind::Matrix, &cancel);
     }
     if (p.outputFluidElements) {
         if (!p.outputFluidElemFileName.isEmpty()) {
             inform(QStringLiteral("Creating Fluid Nodes result file..\n"));
-            produce(dir + p.outputFluidElemFileName, extensionOf(p.outputFluidElemFileName), [&](const QString& f) {
-                FluidElementTableExport(kernel, fluidElementTableSettings(p)).write(f, &cancel);
-            });
+            produce(dir + p.outputFluidElemFileName, extensionOf(p.outputFluidElemFileName),
+                    [&](const QString& f) { resultExport(ResultKind::FluidElements).write(kernel, f, {p}, &cancel); });
         } else {
             if (ranks.writer())
                 session_.warning(QStringLiteral("You must specify a file name when exporting fluid nodes"));
@@ -241,10 +231,7 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
     }
     if (p.outputHistories) {
         inform(QStringLiteral("Creating history result files\n"));
-        produce(timed("_history.csv"), QStringLiteral("_history.csv"), [&](const QString& f) {
-            HistoryExport(kernel).writeTable("Export History", f.toUtf8().constData(), 0.0, p.useGlobalCoordinates,
-                                             &cancel);
-        });
+        produceTable(ResultKind::History, &cancel);
     }
     if (distributed) {
         session_.warning(

@@ -37,16 +37,17 @@ public:
     }
 };
 
-// A cluster history table, written by the kernel's member for it.
+// A cluster history table: one column per cluster history of its kind.
 class ClusterHistoryTable final : public ResultExport {
 public:
-    ClusterHistoryTable(ResultKind kind, const char* suffix, const char* what, int historyKind,
-                        void (Kernel::*exportTable)(const QString&))
-        : ResultExport(kind, suffix, what, historyKind), exportTable_(exportTable) {}
-    void write(Kernel& k, const QString& file, const ResultRequest&, bool*) const override { (k.*exportTable_)(file); }
+    ClusterHistoryTable(ResultKind kind, const char* suffix, const char* what, int historyKind, const char* title)
+        : ResultExport(kind, suffix, what, historyKind), title_(title) {}
+    void write(Kernel& k, const QString& file, const ResultRequest&, bool*) const override {
+        HistoryExport(k).writeKind(file, QLatin1String(title_), historyKind);
+    }
 
 private:
-    void (Kernel::*exportTable_)(const QString&);
+    const char* title_;
 };
 
 // Named by the step (outputFluidElemFileName), not by a suffix.
@@ -95,11 +96,11 @@ public:
 const HistoryTable kHistory;
 const MicrocrackTable kMicrocracks;
 const ClusterHistoryTable kClusterFractureArea(ResultKind::ClusterFractureArea, "_cfrac.csv", "cluster fracture area",
-                                               History::FractureArea, &Kernel::exportClusterFractureAreaHistory);
+                                               History::FractureArea, "Cluster Fracture Area History");
 const ClusterHistoryTable kClusterPressure(ResultKind::ClusterPressure, "_pres.csv", "cluster pressure",
-                                           History::ClusterPressure, &Kernel::exportClusterPressureHistory);
+                                           History::ClusterPressure, "Cluster Pressure History");
 const ClusterHistoryTable kClusterFlowRate(ResultKind::ClusterFlowRate, "_inj.csv", "cluster flow rate",
-                                           History::ClusterFlowRate, &Kernel::exportClusterInjectionRateHistory);
+                                           History::ClusterFlowRate, "Cluster Flow Rate History");
 const FluidElementTable kFluidElements;
 const MicrocrackGridTable kMicrocrackGrid;
 const JointNormalDisplacementTable kJointNormalDisplacement;
@@ -142,6 +143,14 @@ MicrocrackGridSettings microcrackGridSettings(const PostProcess& p) {
     s.subLattice = p.outputMcUseSubGrid;
     s.connectivityThreshold = p.outputConnectivityThreshold;
     s.includeOpenFractures = p.outputMcIncludeOpenFractures;
+    return s;
+}
+
+GridFileSettings gridFileSettings(const PostProcess& p) {
+    GridFileSettings s;
+    s.edge = p.outputMcGridEdge;
+    s.divideBySeam = p.outputMcGridDivideBySeam;
+    s.globalCoordinates = p.useGlobalCoordinates;
     return s;
 }
 

@@ -66,5 +66,7 @@ const ResultExport& resultExport(ResultKind kind);
 MicrocrackTableSettings microcrackTableSettings(const PostProcess& post);
 FluidElementTableSettings fluidElementTableSettings(const PostProcess& post);
 MicrocrackGridSettings microcrackGridSettings(const PostProcess& post);
+// The grid file a step generates for its microcrack grid table.
+GridFileSettings gridFileSettings(const PostProcess& post);
 
 } // namespace morvellattice

@@ -2,6 +2,8 @@
 
 #include "study/BatchSimulation.h"
 #include "study/Param0BoreholeStageDesign.h"
+#include "study/Param0SimSequence.h"
+#include "study/Param0StageDesign.h"
 #include "study/ParamDfn.h"
 #include "study/ParamFluid.h"
 #include "study/ParamMaterial.h"
@@ -398,6 +400,26 @@ const Schema<ParametricStudyRun>& studyRunItems() {
     return s;
 }
 
+const Schema<Param0StageDesign>& stageDesignSetItems() {
+    using D = Param0StageDesign;
+    static const Item<D> items[] = {
+        {"file id", at<&D::fileId>},
+        Item<D>("stage design group", Kind::Group),
+    };
+    static const Schema<D> s(items);
+    return s;
+}
+
+const Schema<Param0SimSequence>& sequenceSetItems() {
+    using Q = Param0SimSequence;
+    static const Item<Q> items[] = {
+        {"file id", at<&Q::fileId>},
+        Item<Q>("simulation sequence", Kind::Group),
+    };
+    static const Schema<Q> s(items);
+    return s;
+}
+
 const Schema<Param0BoreholeStageDesign>& stagePlacementItems() {
     using P = Param0BoreholeStageDesign;
     using Sm = StageMeasureDepth;
@@ -413,6 +435,17 @@ const Schema<Param0BoreholeStageDesign>& stagePlacementItems() {
 
 const Schema<ParamDfn>& paramDfnItems() {
     static const Schema<ParamDfn> s(kParamDfn);
+    return s;
+}
+
+const Schema<BatchSimulation>& batchPageItems() {
+    using B = BatchSimulation;
+    static const Item<B> items[] = {
+        {"saved files directory", at<&B::savedFilesDirectory>},
+        {"saved files base name", at<&B::savedFilesBaseName>},
+        Item<B>("batch", Kind::Group),
+    };
+    static const Schema<B> s(items);
     return s;
 }
 
@@ -432,11 +465,14 @@ const Schema<PostProcess>& postProcessItems() {
 }
 
 void addBatchItemNames(QSet<QString>& names) {
+    batchPageItems().addNames(names);
     batchStepItems().addNames(names);
     resetItems().addNames(names);
     postProcessItems().addNames(names);
     paramDfnItems().addNames(names);
     stagePlacementItems().addNames(names);
+    stageDesignSetItems().addNames(names);
+    sequenceSetItems().addNames(names);
     studyRunItems().addNames(names);
     paramMaterialItems().addNames(names);
     paramFluidItems().addNames(names);

@@ -17,8 +17,11 @@
 
 namespace morvellattice {
 
+class BatchSimulation;
 class BatchSimulationData;
 class Param0BoreholeStageDesign;
+class Param0SimSequence;
+class Param0StageDesign;
 class ParametricStudyRun;
 class ParamDfn;
 class ParamFluid;
@@ -29,6 +32,9 @@ struct ResetLattice;
 
 namespace schema {
 
+// The page's own items: the saved-files folder and base name (its steps,
+// one group "batch" each, are the page's).
+const Schema<BatchSimulation>& batchPageItems();
 const Schema<BatchSimulationData>& batchStepItems();
 const Schema<ResetLattice>& resetItems();
 const Schema<PostProcess>& postProcessItems();
@@ -44,6 +50,11 @@ const Schema<ParamFluid>& paramFluidItems();
 // "Sigma1" to "Sigma3" (magnitude, spread, gradient) are the page's, which
 // also gives every distribution the group's distribution name.
 const Schema<ParamStress>& paramStressItems();
+// A stage-design set and a simulation-sequence set of the parametric setup
+// page and of their merge files: the set's "file id" (its placements and
+// its sequences are the page's).
+const Schema<Param0StageDesign>& stageDesignSetItems();
+const Schema<Param0SimSequence>& sequenceSetItems();
 // A stage placement: the well, the stage, its design and the measured depth
 // of its top.
 const Schema<Param0BoreholeStageDesign>& stagePlacementItems();

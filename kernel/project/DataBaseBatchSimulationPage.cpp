@@ -116,14 +116,7 @@ QStringList DataBase::populateBatchSimulationPage(ModelData* model, BatchSimulat
 
     const Data& properties = *currentNode();
     for (const Data& group : properties.children) {
-        if (is(group, "saved files directory")) {
-            batch.savedFilesDirectory = group.value;
-            continue;
-        }
-        if (is(group, "saved files base name")) {
-            batch.savedFilesBaseName = group.value;
-            continue;
-        }
+        if (schema::batchPageItems().read(batch, group)) continue;
         if (!group.name.contains(QLatin1String("batch"), Qt::CaseSensitive)) continue;
 
         BatchSimulationData step;

@@ -14,23 +14,6 @@ namespace {
 
 const QString prototypeItem = QStringLiteral("prototype");
 
-// The items of a page of the 1.0.0 form (the current form reads a group
-// through historyItems()); true when n is one of them.
-bool readPointItem(const Data& it, History& h) {
-    const QString& n = it.name;
-    if (n == QLatin1String("name"))
-        h.name = it.value;
-    else if (n == QLatin1String("reference point east"))
-        h.location.x() = item::number(it);
-    else if (n == QLatin1String("reference point north"))
-        h.location.y() = item::number(it);
-    else if (n == QLatin1String("reference point up"))
-        h.location.z() = item::number(it);
-    else
-        return false;
-    return true;
-}
-
 // False for the template's sample group.
 bool readHistory(const Data& group, History& h) {
     for (const Data& it : group.children) {
@@ -80,7 +63,7 @@ QStringList DataBase::populateNamedHistoryPage(const char* kind, ModelData* mode
                 sample = true;
                 break;
             }
-            readPointItem(it, h);
+            schema::kindPageHistoryItems().read(h, it);
         }
         if (!sample) model->histories.push_back(h);
     }

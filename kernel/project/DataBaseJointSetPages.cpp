@@ -60,32 +60,22 @@ bool isFracturePropertiesGroup(const QString& name) {
     return ok;
 }
 
-// One fracture of a FracMan (fracman true) or rectangular set.
+// One fracture of a FracMan (fracman true) or rectangular set, its
+// properties through the set kind's fracture table.
 JointFracture readFracture(const Data& fracture, int position, bool fracman) {
+    const schema::Schema<JointFracture>& items = fracman ? schema::fracmanFractureItems() : schema::rectFractureItems();
     JointFracture f;
-    bool numbered = false;
-    int number = -1;
+    f.id = -1; // no "fracture number": the position
     for (const Data& c : fracture.children) {
         if (item::isAttribute(c)) continue;
         if (c.name.contains(QLatin1String("vertexes"))) {
             for (const Data& v : c.children)
                 if (!item::isAttribute(v)) f.vertexes.append(item::numbers(v));
         } else if (fracman ? c.name.contains(QLatin1String("properties")) : isFracturePropertiesGroup(c.name)) {
-            for (const Data& p : c.children) {
-                if (is(p, "aperture"))
-                    f.aperture = item::number(p);
-                else if (is(p, "normal stiffiness"))
-                    f.normalStiffness = item::number(p);
-                else if (is(p, "shear stiffiness"))
-                    f.shearStiffness = item::number(p);
-                else if (fracman && is(p, "fracture number")) {
-                    number = item::integer(p);
-                    numbered = true;
-                }
-            }
+            items.readAll(f, c);
         }
     }
-    f.id = numbered && number != -1 ? number : position;
+    if (f.id == -1) f.id = position;
     return f;
 }
 
@@ -170,27 +160,19 @@ QStringList DataBase::populateJointSetsPage(ModelData* model) {
             if (!model) return;
             int& lastId = model->lastJointSetId;
             JointSetStat set;
+            // A distribution is read over the value the set shows for it.
+            auto readSetDistribution = [&](const schema::StatDistributionItem& d, const Data& it) {
+                Distribution value = d.shown(set);
+                message = readDistribution(it, value, QLatin1String(d.path));
+                d.at(set) = value;
+            };
             const bool kept = readItems(entry, [&](const Data& it, int) {
-                if (is(it, "aperture")) {
-                    Distribution d = set.distribution();
-                    message = readDistribution(it, d, QStringLiteral("jointset/properties/aperture"));
-                    set.aperture = d;
-                } else if (is(it, "dip angle")) {
-                    message = readDistribution(it, set.dipAngle, QStringLiteral("jointset/properties/dip angle"));
-                } else if (is(it, "dip direction")) {
-                    message =
-                        readDistribution(it, set.dipDirection, QStringLiteral("jointset/properties/dip direction"));
-                } else if (is(it, "spacing")) {
-                    message = readDistribution(it, set.spacing, QStringLiteral("jointset/properties/spacing"));
+                if (const schema::StatDistributionItem* d = schema::statDistributionItems().find(it.name)) {
+                    readSetDistribution(*d, it);
                 } else if (is(it, "optional")) {
-                    for (const Data& c : it.children) {
-                        if (is(c, "area ratio"))
-                            message = readDistribution(c, set.areaRatio,
-                                                       QStringLiteral("jointset/properties/optional area ration"));
-                        else if (is(c, "radius"))
-                            message =
-                                readDistribution(c, set.radius, QStringLiteral("jointset/properties/optional radius"));
-                    }
+                    for (const Data& c : it.children)
+                        if (const schema::StatDistributionItem* d = schema::optionalDistributionItems().find(c.name))
+                            readSetDistribution(*d, c);
                 } else if (it.name.contains(QLatin1String("single joint"))) {
                     if (std::unique_ptr<JointSetStat> joint = readSingleJoint(it, set.distribution(), lastId))
                         set.singleJoints.push_back(*joint);

@@ -93,12 +93,8 @@ bool readSequenceChild(const Data& d, Param0SimSequence& target) {
 }
 
 void readSequences(const Data& group, Param0SimSequence& target) {
-    for (const Data& d : group.children) {
-        if (is(d, "file id"))
-            target.fileId = d.value;
-        else
-            readSequenceChild(d, target);
-    }
+    for (const Data& d : group.children)
+        if (!schema::sequenceSetItems().read(target, d)) readSequenceChild(d, target);
 }
 
 } // namespace
@@ -135,7 +131,7 @@ QStringList DataBase::populateParametricStudySetup(ParametricStudySetup* setup) 
             if (holdsPrototype(group)) continue;
             Param0StageDesign design;
             for (const Data& d : group.children)
-                if (is(d, "file id")) design.fileId = d.value;
+                schema::stageDesignSetItems().read(design, d);
             readPlacements(group, design);
             setup->param0StageDesigns.append(design);
         } else if (has(group, "pumping schedule properties for merging files", Qt::CaseSensitive)) {

@@ -35,36 +35,26 @@ void readBatchResolutionSpecs(const Data& node, std::vector<ResolutionSpecificat
 // from one well-stage group to the next; a well-stage group without a fluid
 // takes the sequence's "Fluid Type". False for a template group.
 bool readInjectionPhase(const Data& group, const QString& sequenceFluid, InjectionSequence& phase) {
-    QString well;
-    QString stage;
+    WellStage named; // the well and stage last named
     for (const Data& it : group.children) {
-        const QString& n = it.name;
-        const QString& v = it.value;
-        if (n == prototypeItem) return false;
-        if (schema::injectionPhaseItems().read(phase, it)) continue;
-        if (n == QLatin1String("well"))
-            well = v;
-        else if (n == QLatin1String("stage"))
-            stage = v;
-        else if (n.contains(QLatin1String("well-stage group"))) {
+        if (it.name == prototypeItem) return false;
+        // Files that name the well and stage in the phase itself.
+        if (schema::injectionPhaseItems().read(phase, it) || schema::wellStageItems().read(named, it)) continue;
+        if (it.name.contains(QLatin1String("well-stage group"))) {
             bool sample = false;
             for (const Data& ws : it.children) {
                 if (ws.name == prototypeItem) {
                     sample = true;
                     break;
                 }
-                if (ws.name == QLatin1String("well"))
-                    well = ws.value;
-                else if (ws.name == QLatin1String("stage"))
-                    stage = ws.value;
+                schema::wellStageItems().read(named, ws);
             }
             if (sample) continue;
             if (phase.fluidType.isEmpty()) phase.fluidType = sequenceFluid;
-            phase.wellStages.append({well, stage});
+            phase.wellStages.append(named);
         }
     }
-    // Files that name the well and stage in the phase itself.
-    if (phase.wellStages.isEmpty() && !well.isEmpty() && !stage.isEmpty()) phase.wellStages.append({well, stage});
+    if (phase.wellStages.isEmpty() && !named.first.isEmpty() && !named.second.isEmpty()) phase.wellStages.append(named);
     return true;
 }
 
@@ -75,10 +65,7 @@ bool DataBase::readSimSequence(SimSequence& sequence, const Data* first, const D
     for (const Data* it = first; it != end; ++it) {
         const QString& n = it->name;
         if (n == prototypeItem) return false;
-        if (n == QLatin1String("description")) {
-            sequence.name = it->value;
-            continue;
-        }
+        if (schema::sequencePageItems().read(sequence, *it)) continue;
         if (n == QLatin1String("Fluid Type")) {
             sequenceFluid = it->value;
             continue;

@@ -6,6 +6,7 @@
 #include "project/DataBase.h"
 
 #include "project/ItemValue.h"
+#include "project/PageSchemas.h"
 #include "project/TableSchemas.h"
 
 #include "model/ModelData.h"
@@ -125,21 +126,12 @@ QString DataBase::readConductivityCurves(ModelData* model) {
 }
 
 Vector3<double> DataBase::readPrincipalStress(const Data* group, double& gradient, double& deviation) {
-    Vector3<double> v; // magnitude, dip direction, dip angle
-    if (!group) return v;
-    for (const Data& d : group->children) {
-        if (d.name == QLatin1String("magnitude"))
-            v[0] = item::number(d);
-        else if (d.name == QLatin1String("dip direction"))
-            v[1] = item::number(d);
-        else if (d.name == QLatin1String("dip angle"))
-            v[2] = item::number(d);
-        else if (d.name == QLatin1String("gradient"))
-            gradient = item::number(d);
-        else if (d.name == QLatin1String("std deviation"))
-            deviation = item::number(d);
-    }
-    return v;
+    PrincipalStress p{DVect3(0.0, 0.0, 0.0), gradient, deviation};
+    if (!group) return p.stress;
+    schema::principalStressItems().readAll(p, *group);
+    gradient = p.gradient;
+    deviation = p.deviation;
+    return p.stress;
 }
 
 } // namespace morvellattice

@@ -228,6 +228,42 @@ const Item<X> kDxfSet[] = {
     Item<X>("triangles", Kind::Group),
 };
 
+template <Distribution JointSetStat::*M> Distribution& distributionAt(JointSetStat& s) { return s.*M; }
+template <Distribution JointSetStat::*M> const Distribution& distributionOf(const JointSetStat& s) { return s.*M; }
+Distribution& apertureAt(JointSetStat& s) { return s.aperture; }
+const Distribution& apertureOf(const JointSetStat& s) { return s.distribution(); }
+
+const StatDistributionItem kStatDistributions[] = {
+    {"aperture", "jointset/properties/aperture", apertureAt, apertureOf},
+    {"dip angle", "jointset/properties/dip angle", distributionAt<&S::dipAngle>, distributionOf<&S::dipAngle>},
+    {"dip direction", "jointset/properties/dip direction", distributionAt<&S::dipDirection>,
+     distributionOf<&S::dipDirection>},
+    {"spacing", "jointset/properties/spacing", distributionAt<&S::spacing>, distributionOf<&S::spacing>},
+};
+
+const StatDistributionItem kOptionalDistributions[] = {
+    {"area ratio", "jointset/properties/optional area ration", distributionAt<&S::areaRatio>,
+     distributionOf<&S::areaRatio>},
+    {"radius", "jointset/properties/optional radius", distributionAt<&S::radius>, distributionOf<&S::radius>},
+};
+
+using Fr = JointFracture;
+
+const Item<Fr> kFracmanFracture[] = {
+    {"fracture number", at<&Fr::id>},
+    {"aperture", at<&Fr::aperture>},
+    {"normal stiffiness", at<&Fr::normalStiffness>},
+    {"shear stiffiness", at<&Fr::shearStiffness>},
+};
+
+const Item<Fr> kRectFracture[] = {
+    {"aperture", at<&Fr::aperture>},
+    // Read, never written: a rectangular fracture is written with its
+    // aperture alone.
+    Item<Fr>("normal stiffiness", at<&Fr::normalStiffness>).older(),
+    Item<Fr>("shear stiffiness", at<&Fr::shearStiffness>).older(),
+};
+
 } // namespace
 
 const Schema<JointSetStat>& statJointSetItems() {
@@ -260,6 +296,32 @@ const Schema<JointSetDXF>& dxfJointSetItems() {
     return s;
 }
 
+const StatDistributionItem* StatDistributionItems::find(const QString& name) const {
+    for (const StatDistributionItem& i : *this)
+        if (name == QLatin1String(i.name)) return &i;
+    return nullptr;
+}
+
+const StatDistributionItems& statDistributionItems() {
+    static const StatDistributionItems s(kStatDistributions);
+    return s;
+}
+
+const StatDistributionItems& optionalDistributionItems() {
+    static const StatDistributionItems s(kOptionalDistributions);
+    return s;
+}
+
+const Schema<JointFracture>& fracmanFractureItems() {
+    static const Schema<JointFracture> s(kFracmanFracture);
+    return s;
+}
+
+const Schema<JointFracture>& rectFractureItems() {
+    static const Schema<JointFracture> s(kRectFracture);
+    return s;
+}
+
 void addJointSetItemNames(QSet<QString>& names) {
     statJointSetItems().addNames(names);
     kOptionalItems.addNames(names);
@@ -268,6 +330,8 @@ void addJointSetItemNames(QSet<QString>& names) {
     fracmanJointSetItems().addNames(names);
     rectJointSetItems().addNames(names);
     dxfJointSetItems().addNames(names);
+    fracmanFractureItems().addNames(names);
+    rectFractureItems().addNames(names);
 }
 
 } // namespace schema

@@ -19,9 +19,6 @@ namespace {
 // of earlier versions and those the writer adds to records the template
 // has none of (the joint sets made from files).
 const char* const olderItems[] = {
-    "fracture number",
-    "normal stiffiness",
-    "shear stiffiness",
     "propertyname",
     "excavation",
     // a template entry marked by an item rather than the attribute

@@ -290,6 +290,18 @@ const Item<MD> kFileInformation[] = {
     {"file information", at<&MD::fileInformation>},
 };
 
+// ---- Principal stresses of the seam and parametric pages ----
+
+using PS = PrincipalStress;
+
+const Item<PS> kPrincipalStress[] = {
+    {"magnitude", [](PS& p) -> double& { return p.stress.x(); }},
+    {"dip angle", [](PS& p) -> double& { return p.stress.z(); }},
+    {"dip direction", [](PS& p) -> double& { return p.stress.y(); }},
+    {"gradient", at<&PS::gradient>},
+    {"std deviation", at<&PS::deviation>},
+};
+
 // ---- Histories ----
 
 using H = History;
@@ -316,6 +328,14 @@ const Item<H> kHistory[] = {
     {"macrocrack area method", at<&H::macrocrackAreaMethod>},
     {"from well trajectory build", at<&H::fromWellTrajectoryBuild>},
     Item<H>("by cluster", Kind::Kept),
+};
+
+// 1.0.0 files: one page per kind, which names the kind.
+const Item<H> kKindPageHistory[] = {
+    {"name", at<&H::name>},
+    {"reference point east", locationEast},
+    {"reference point north", locationNorth},
+    {"reference point up", locationUp},
 };
 
 // ---- Resolution and depletion domains ----
@@ -651,6 +671,16 @@ const Schema<History>& historyItems() {
     return s;
 }
 
+const Schema<PrincipalStress>& principalStressItems() {
+    static const Schema<PrincipalStress> s(kPrincipalStress);
+    return s;
+}
+
+const Schema<History>& kindPageHistoryItems() {
+    static const Schema<History> s(kKindPageHistory);
+    return s;
+}
+
 const Schema<ModelData>& solutionPageItems() {
     static const Schema<ModelData> s(kSolutionPage);
     return s;
@@ -733,6 +763,8 @@ void addPageItemNames(QSet<QString>& names) {
     stressGroupItems().addNames(names);
     fileInformationPageItems().addNames(names);
     historyItems().addNames(names);
+    kindPageHistoryItems().addNames(names);
+    principalStressItems().addNames(names);
     solutionPageItems().addNames(names);
     fluidsPageItems().addNames(names);
     proppantPageItems().addNames(names);

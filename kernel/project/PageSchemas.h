@@ -35,6 +35,14 @@ struct StageMeasureDepth;
 struct StageDesign;
 struct SurveyStation;
 
+// A principal-stress group ("Sigma1" to "Sigma3") of the seam pages and of a
+// varied stress of the parametric setup page.
+struct PrincipalStress {
+    DVect3 stress; // magnitude, dip direction, dip angle
+    double gradient = 0.0;
+    double deviation = 0.0;
+};
+
 namespace schema {
 
 // The pages "mainrock" (model kind, MPI classes, reference point, rock,
@@ -47,6 +55,8 @@ const Schema<ModelData>& fileInformationPageItems();
 // A history definition of the page "histories" (one group per history;
 // "type" names its kind).
 const Schema<History>& historyItems();
+// A history of a page of one kind ("<kind> history", 1.0.0 files).
+const Schema<History>& kindPageHistoryItems();
 // "aperture change" (older) and the two "subgrid extent" items carry page
 // rules the page reader applies (DataBaseSolutionPage.cpp).
 const Schema<ModelData>& solutionPageItems();
@@ -92,6 +102,11 @@ const Schema<StageMeasureDepth>& trajectoryStageItems();
 // a trajectory may carry: all but "resolution width", "override width" and
 // the cluster items, which a stage holds in its group "clusters".
 bool isStageDesignItemOfAStage(const QString& name);
+
+// The items of a principal-stress group: "magnitude", "dip angle", "dip
+// direction", "gradient" and "std deviation" (DataBase::readPrincipalStress
+// and HfData2File::writeSigmaGroup).
+const Schema<PrincipalStress>& principalStressItems();
 
 // Adds the item names of every page table above (older names included).
 void addPageItemNames(QSet<QString>& names);

@@ -305,6 +305,15 @@ const Item<P> kInjectionPhase[] = {
     Item<P>("fluid flow type", at<&P::fluidFlowType>).readBy(readOlderFlowType).older(),
 };
 
+const Item<Q> kSequencePage[] = {
+    {"description", at<&Q::name>},
+};
+
+const Item<WellStage> kWellStage[] = {
+    {"well", at<&WellStage::first>},
+    {"stage", at<&WellStage::second>},
+};
+
 } // namespace
 
 const Schema<MaterialProperty>& rockItems() {
@@ -347,8 +356,16 @@ const Schema<SimSequence>& sequenceItems() {
     static const Schema<SimSequence> s(kSequence);
     return s;
 }
+const Schema<SimSequence>& sequencePageItems() {
+    static const Schema<SimSequence> s(kSequencePage);
+    return s;
+}
 const Schema<InjectionSequence>& injectionPhaseItems() {
     static const Schema<InjectionSequence> s(kInjectionPhase);
+    return s;
+}
+const Schema<WellStage>& wellStageItems() {
+    static const Schema<WellStage> s(kWellStage);
     return s;
 }
 
@@ -363,7 +380,9 @@ void addTableItemNames(QSet<QString>& names) {
     conductivityCurveItems().addNames(names);
     conductivityPointItems().addNames(names);
     sequenceItems().addNames(names);
+    sequencePageItems().addNames(names);
     injectionPhaseItems().addNames(names);
+    wellStageItems().addNames(names);
 }
 
 void convertTableUnits(ModelData& model, bool toField) {

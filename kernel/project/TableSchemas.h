@@ -31,6 +31,7 @@ struct ClusterColorEntry {
 };
 
 using ConductivityPoint = QPair<double, double>; // (stress MPa, conductivity m3)
+using WellStage = QPair<QString, QString>;       // (well name, stage name)
 
 namespace schema {
 
@@ -51,11 +52,17 @@ const Schema<ConductivityCurve>& conductivityCurveItems();
 const Schema<ConductivityPoint>& conductivityPointItems();
 // The flags and numbers of a simulation sequence (library and page alike).
 const Schema<SimSequence>& sequenceItems();
+// The page's own item of a sequence: "description", its name (the
+// library names a sequence by its group).
+const Schema<SimSequence>& sequencePageItems();
 // The items of an injection phase (library and page alike), with the two
 // older forms of the flow type: "simplified toughness dominated regime
 // flag" "yes" sets the simplified regime, "fluid flow type" 0 or 1 full
 // flow and 2 the simplified regime (other codes change nothing).
 const Schema<InjectionSequence>& injectionPhaseItems();
+// A well-stage group of an injection phase of the page's sequences (the
+// library's phases carry none).
+const Schema<WellStage>& wellStageItems();
 
 // Adds the item names of every table above (older names included).
 void addTableItemNames(QSet<QString>& names);

@@ -1,5 +1,5 @@
-// The page "batch simulation": the saved-files folder and base name, then
-// one numbered group per batch step holding the step's own options, its
+// The page "batch simulation": the saved-files folder and base name (the
+// page's table), then one numbered group per batch step holding the step's own options, its
 // lattice reset (with numbered copies of its resolution domains) and its
 // post-processing, item by item through the step's tables
 // (project/BatchSchemas.h). Values are written as the records hold them.
@@ -29,12 +29,7 @@ bool HfData2File::writeBatchSimulationPage(const BatchSimulation& batch) {
     if (!findPageProperties(properties, QStringLiteral("batch simulation"))) return false;
     QDomElement prototype;
     for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = itemName(e);
-        if (name == QLatin1String("saved files directory"))
-            setItemText(e, batch.savedFilesDirectory);
-        else if (name == QLatin1String("saved files base name"))
-            setItemText(e, batch.savedFilesBaseName);
-        else if (name == QLatin1String("batch"))
+        if (!setNamedItem(*this, e, schema::batchPageItems(), batch) && itemName(e) == QLatin1String("batch"))
             prototype = e;
     }
     if (prototype.isNull()) {

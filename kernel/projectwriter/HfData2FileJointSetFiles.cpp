@@ -1,7 +1,8 @@
 // Groups of the joint sets made from files: DFN point pairs, FracMan and
 // rectangular fractures, DXF faces. Items are written through the
 // joint-set tables (project/JointSetSchemas.h), as the set holds them, in
-// the model's unit system; the groups made from files are the page's.
+// the model's unit system, a fracture's properties through the fracture
+// tables there; the other groups made from files are the page's.
 #include "projectwriter/HfData2File.h"
 
 #include "project/JointSetSchemas.h"
@@ -38,10 +39,14 @@ template <typename Fill> void walkChildren(const QDomNode& parent, Fill fill) {
         fill(e, e.attribute(QStringLiteral("name")));
 }
 
-// "fracture n" groups: the vertexes, then the properties (all four of a
-// FracMan fracture, only the aperture of a rectangular one).
+// The type attribute of a new item of kind.
+const char* typeOf(schema::Kind kind) { return kind == schema::Kind::Integer ? "int" : "double"; }
+
+// "fracture n" groups: the vertexes, then the properties by the set kind's
+// fracture table (all four of a FracMan fracture, only the aperture of a
+// rectangular one).
 void writeFractures(HfData2File& w, QDomDocument& doc, QDomElement fractures, const QVector<JointFracture>& list,
-                    bool fullProperties) {
+                    const schema::Schema<JointFracture>& items) {
     int n = 0;
     for (const JointFracture& f : list) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -51,15 +56,9 @@ void writeFractures(HfData2File& w, QDomDocument& doc, QDomElement fractures, co
         for (const DVect3& v : f.vertexes)
             w.setItemVector(newNode(doc, vertexes, "item", QStringLiteral("vertex"), "vector"), v.x(), v.y(), v.z());
         QDomElement properties = newNode(doc, fracture, "group", QStringLiteral("properties %1").arg(n));
-        if (fullProperties)
-            w.setItemInt(newNode(doc, properties, "item", QStringLiteral("fracture number"), "int"), f.id);
-        w.setItemDouble(newNode(doc, properties, "item", QStringLiteral("aperture"), "double"), f.aperture);
-        if (fullProperties) {
-            w.setItemDouble(newNode(doc, properties, "item", QStringLiteral("normal stiffiness"), "double"),
-                            f.normalStiffness);
-            w.setItemDouble(newNode(doc, properties, "item", QStringLiteral("shear stiffiness"), "double"),
-                            f.shearStiffness);
-        }
+        for (const schema::Item<JointFracture>& i : items)
+            if (i.isWritten())
+                w.setItemText(newNode(doc, properties, "item", QLatin1String(i.name()), typeOf(i.kind())), i.text(f));
     }
 }
 
@@ -92,7 +91,7 @@ void HfData2File::writeFracmanJointSetGroup(const JointSetFracman& set, QDomNode
             for (const QString& p : set.jointPropertyNames)
                 setItemText(newNode(doc_, e, "item", QStringLiteral("propertyname"), "string"), p);
         } else if (name == QLatin1String("fractures"))
-            writeFractures(*this, doc_, e, set.fractures, true);
+            writeFractures(*this, doc_, e, set.fractures, schema::fracmanFractureItems());
     });
     properties.appendChild(group);
 }
@@ -101,7 +100,8 @@ void HfData2File::writeRectJointSetGroup(const JointSetRect& set, QDomNode proto
     QDomElement group = namedCopy(prototype, QStringLiteral("rectangular joint set"), index + 1);
     walkChildren(group, [&](QDomElement e, const QString& name) {
         if (pagegroups::setNamedItem(*this, e, schema::rectJointSetItems(), set)) return;
-        if (name == QLatin1String("fractures")) writeFractures(*this, doc_, e, set.fractures, false);
+        if (name == QLatin1String("fractures"))
+            writeFractures(*this, doc_, e, set.fractures, schema::rectFractureItems());
     });
     properties.appendChild(group);
 }

@@ -1,7 +1,7 @@
 // The five joint-set pages and the groups of statistical sets with their
 // single joints. Items are written through the joint-set tables
 // (project/JointSetSchemas.h), as the set holds them, in the model's unit
-// system; the distributions of a statistical set are the page's.
+// system; the distributions of a statistical set through their list there.
 #include "projectwriter/HfData2File.h"
 
 #include "project/JointSetSchemas.h"
@@ -88,22 +88,13 @@ void HfData2File::writeJointSetGroup(const JointSetStat& set, QDomNode prototype
     for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString name = e.attribute(QStringLiteral("name"));
         if (pagegroups::setNamedItem(*this, e, schema::statJointSetItems(), set)) continue;
-        if (name == QLatin1String("dip angle"))
-            setItemDistribution(e, set.dipAngle);
-        else if (name == QLatin1String("dip direction"))
-            setItemDistribution(e, set.dipDirection);
-        else if (name == QLatin1String("spacing"))
-            setItemDistribution(e, set.spacing);
-        else if (name == QLatin1String("aperture"))
-            setItemDistribution(e, set.distribution());
+        if (const schema::StatDistributionItem* d = schema::statDistributionItems().find(name))
+            setItemDistribution(e, d->shown(set));
         else if (name == QLatin1String("optional")) {
-            for (QDomElement o = e.firstChildElement(); !o.isNull(); o = o.nextSiblingElement()) {
-                const QString optional = o.attribute(QStringLiteral("name"));
-                if (optional == QLatin1String("area ratio"))
-                    setItemDistribution(o, set.areaRatio);
-                else if (optional == QLatin1String("radius"))
-                    setItemDistribution(o, set.radius);
-            }
+            for (QDomElement o = e.firstChildElement(); !o.isNull(); o = o.nextSiblingElement())
+                if (const schema::StatDistributionItem* d =
+                        schema::optionalDistributionItems().find(o.attribute(QStringLiteral("name"))))
+                    setItemDistribution(o, d->shown(set));
         } else if (name == QLatin1String("single joint") && singlePrototype.isNull())
             singlePrototype = e;
     }

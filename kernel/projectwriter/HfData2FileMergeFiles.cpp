@@ -7,6 +7,8 @@
 
 #include "projectwriter/HfData2File.h"
 
+#include "project/BatchSchemas.h"
+
 #include "projectwriter/PageGroups.h"
 #include "projectwriter/ProjectXmlFormat.h"
 
@@ -88,12 +90,13 @@ QDomDocument mergeDocument() {
 } // namespace
 
 // Both merge files: the set's group, a copy of the setup page's prototype
-// named groupName imported into a fresh document, its "file id" set and its
-// nested prototype nestedName handed to fill, which appends the rows.
-template <typename Fill>
+// named groupName imported into a fresh document, its own items (the file
+// id) set through its table and its nested prototype nestedName handed to
+// fill, which appends the rows.
+template <class R, typename Fill>
 static bool writeMergeGroup(HfData2File& w, QDomDocument& doc, QDomNode& root, QString& error,
                             const QDomElement& prototype, const QString& groupName, const QString& nestedName,
-                            const QString& fileId, bool hasRecords, Fill fill) {
+                            const schema::Schema<R>& items, const R& set, bool hasRecords, Fill fill) {
     // The prototype is imported while the template document still stands;
     // then the writer's document becomes the merge document, so that the
     // text nodes written from here on belong to it.
@@ -105,13 +108,8 @@ static bool writeMergeGroup(HfData2File& w, QDomDocument& doc, QDomNode& root, Q
     group.removeAttribute(QStringLiteral("prototype"));
     group.setAttribute(QStringLiteral("name"), groupName);
     QDomElement nested;
-    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = itemName(e);
-        if (name == QLatin1String("file id"))
-            w.setItemText(e, fileId);
-        else if (name == nestedName && nested.isNull())
-            nested = e;
-    }
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        if (!pagegroups::setNamedItem(w, e, items, set) && itemName(e) == nestedName && nested.isNull()) nested = e;
     if (nested.isNull() && hasRecords) {
         // Records without a prototype to copy would be lost.
         error = QStringLiteral("Invalid configuration file. Unable to retrieve prototype node for 'Parametric "
@@ -155,12 +153,13 @@ bool HfData2File::createCompletionDesignMergeFile(const QString& path, const Par
     const QString groupName = QStringLiteral("stage design properties for merging files");
     QDomNode prototype;
     if (!openMergePrototype(path, set.fileId, groupName, "Completion Design", prototype)) return false;
-    const bool ok = writeMergeGroup(
-        *this, doc_, root_, error_, prototype.toElement(), groupName, QStringLiteral("stage design group"), set.fileId,
-        !set.boreholeStageDesign.isEmpty(), [&](const QDomElement& rows, QDomElement group) {
-            writeStageDesignGroups(set.boreholeStageDesign, rows, group);
-            return true;
-        });
+    const bool ok =
+        writeMergeGroup(*this, doc_, root_, error_, prototype.toElement(), groupName,
+                        QStringLiteral("stage design group"), schema::stageDesignSetItems(), set,
+                        !set.boreholeStageDesign.isEmpty(), [&](const QDomElement& rows, QDomElement group) {
+                            writeStageDesignGroups(set.boreholeStageDesign, rows, group);
+                            return true;
+                        });
     return ok && saveMergeFile(path);
 }
 
@@ -168,11 +167,12 @@ bool HfData2File::createSimSequenceMergeFile(const QString& path, const Param0Si
     const QString groupName = QStringLiteral("pumping schedule properties for merging files");
     QDomNode prototype;
     if (!openMergePrototype(path, set.fileId, groupName, "Pumping Schedule", prototype)) return false;
-    const bool ok = writeMergeGroup(*this, doc_, root_, error_, prototype.toElement(), groupName,
-                                    QStringLiteral("simulation sequence"), set.fileId, !set.simSequenceVect.isEmpty(),
-                                    [&](const QDomElement& sequences, QDomElement group) {
-                                        return writeSimSequenceGroup(set.simSequenceVect, sequences, group);
-                                    });
+    const bool ok =
+        writeMergeGroup(*this, doc_, root_, error_, prototype.toElement(), groupName,
+                        QStringLiteral("simulation sequence"), schema::sequenceSetItems(), set,
+                        !set.simSequenceVect.isEmpty(), [&](const QDomElement& sequences, QDomElement group) {
+                            return writeSimSequenceGroup(set.simSequenceVect, sequences, group);
+                        });
     return ok && saveMergeFile(path);
 }
 

@@ -33,19 +33,9 @@ bool HfData2File::writeStressPage() {
 }
 
 void HfData2File::writeSigmaGroup(QDomElement group, const DVect3& stress, double gradient, double deviation) {
-    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = pagegroups::itemName(e);
-        if (name == QLatin1String("magnitude"))
-            setItemDouble(e, stress.x());
-        else if (name == QLatin1String("dip angle"))
-            setItemDouble(e, stress.z());
-        else if (name == QLatin1String("dip direction"))
-            setItemDouble(e, stress.y());
-        else if (name == QLatin1String("gradient"))
-            setItemDouble(e, gradient);
-        else if (name == QLatin1String("std deviation"))
-            setItemDouble(e, deviation);
-    }
+    const PrincipalStress p{stress, gradient, deviation};
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        pagegroups::setNamedItem(*this, e, schema::principalStressItems(), p);
 }
 
 bool HfData2File::writeFileInformationPage() {

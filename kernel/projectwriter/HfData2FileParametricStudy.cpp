@@ -63,9 +63,10 @@ QString missingNested(const QString& path) {
         .arg(path);
 }
 
-void writeFileId(HfData2File& w, QDomElement copy, const QString& fileId) {
+// The set's own items (its file id) through its table.
+template <class R> void writeSetItems(HfData2File& w, QDomElement copy, const schema::Schema<R>& items, const R& set) {
     for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        if (itemName(e) == QLatin1String("file id")) w.setItemText(e, fileId);
+        pagegroups::setNamedItem(w, e, items, set);
 }
 
 } // namespace
@@ -139,7 +140,7 @@ bool HfData2File::writeParametricSetupPage(const ParametricStudySetup& setup) {
     for (int n = 0; n < setup.param0StageDesigns.size(); ++n) {
         const Param0StageDesign& set = setup.param0StageDesigns[n];
         QDomElement copy = copyOf(StageDesign, n);
-        writeFileId(*this, copy, set.fileId);
+        writeSetItems(*this, copy, schema::stageDesignSetItems(), set);
         const QDomElement rows = takeNested(copy, QStringLiteral("stage design group"));
         // Rows without a prototype to copy would be lost.
         if (rows.isNull() && !set.boreholeStageDesign.isEmpty()) {
@@ -152,7 +153,7 @@ bool HfData2File::writeParametricSetupPage(const ParametricStudySetup& setup) {
     for (int n = 0; n < setup.param0SimSequences.size(); ++n) {
         const Param0SimSequence& set = setup.param0SimSequences[n];
         QDomElement copy = copyOf(PumpingSchedule, n);
-        writeFileId(*this, copy, set.fileId);
+        writeSetItems(*this, copy, schema::sequenceSetItems(), set);
         const QDomElement sequences = takeNested(copy, QStringLiteral("simulation sequence"));
         if (sequences.isNull() && !set.simSequenceVect.isEmpty()) {
             error_ = missingNested(QStringLiteral("Pumping Schedule properties/simulation sequence"));

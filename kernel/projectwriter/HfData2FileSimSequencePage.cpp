@@ -2,8 +2,8 @@
 // sequence of the model, each holding numbered copies of its injection
 // phases (with their well-stage pairs) and of its phase-1 resolution
 // domains. The same group writer fills the parametric setup page and the
-// simulation-sequence merge file. A sequence's and a phase's items are
-// written through their tables (project/TableSchemas.h), as the model holds
+// simulation-sequence merge file. A sequence's, a phase's and a well-stage
+// pair's items are written through their tables (project/TableSchemas.h), as the model holds
 // them, in its own unit system.
 
 #include "projectwriter/HfData2File.h"
@@ -65,13 +65,8 @@ QString writeInjectionPhases(HfData2File& w, QDomElement group, const QVector<In
         if (pairPrototype.isNull() && !phase.wellStages.isEmpty()) return QString::fromLatin1(missingPairPrototype);
         for (int q = 0; q < phase.wellStages.size(); ++q) {
             QDomElement pair = numberedCopy(pairPrototype, pairWord, q + 1);
-            for (QDomElement it = pair.firstChildElement(); !it.isNull(); it = it.nextSiblingElement()) {
-                const QString item = itemName(it);
-                if (item == QLatin1String("well"))
-                    w.setItemText(it, phase.wellStages[q].first);
-                else if (item == QLatin1String("stage"))
-                    w.setItemText(it, phase.wellStages[q].second);
-            }
+            for (QDomElement it = pair.firstChildElement(); !it.isNull(); it = it.nextSiblingElement())
+                setNamedItem(w, it, schema::wellStageItems(), phase.wellStages[q]);
             p.appendChild(pair);
         }
         group.appendChild(p);
@@ -104,11 +99,10 @@ bool HfData2File::writeSimSequenceGroup(const QVector<SimSequence>& sequences, c
         QString failure;
         for (QDomElement e = copy.firstChildElement(); !e.isNull() && failure.isEmpty(); e = e.nextSiblingElement()) {
             const QString name = itemName(e);
-            if (setNamedItem(*this, e, schema::sequenceItems(), s)) continue;
-            // The page names a sequence by this item (the library by its group).
-            if (name == QLatin1String("description")) {
-                setItemText(e, s.name);
-            } else if (name == QLatin1String("batch resolution specification")) {
+            if (setNamedItem(*this, e, schema::sequenceItems(), s) ||
+                setNamedItem(*this, e, schema::sequencePageItems(), s))
+                continue;
+            if (name == QLatin1String("batch resolution specification")) {
                 failure = writeSequenceDomains(*this, e, s.batchResolutionSpecifications);
                 domainsWritten = true;
             } else if (name == QLatin1String("injection phase group")) {

@@ -891,7 +891,7 @@ public:
     // p + rho g z, temperature_ / sumCount_ for T (a count of 0 taken as 1).
     // Both sub-steps: reset the sums of the nodes outside removed cores
     // (state bit 31), sum under each node's spin lock, exchange the sums
-    // between process domains (facade::exchangeNodeSums), update every own
+    // between process domains (exchangeNodeSums, core/ProcessDomain.h), update every own
     // spring with both ends outside removed cores; interface events after
     // each pass (a cancel is the caller's to see). Springs with coincident
     // end nodes exchange nothing. Exception for a time step that is not

@@ -1,5 +1,5 @@
 // The model-build entry points whose subsystems are not in this build
-// (their entries in assembly/PendingStages.h), and the facade hooks. Each
+// (their entries in assembly/PendingStages.h). Each
 // subsystem replaces its own entries here when it lands.
 
 #include "assembly/ModelBuildStages.h"
@@ -7,15 +7,7 @@
 #include "assembly/NotAvailable.h"
 #include "core/ProcessDomain.h"
 
-#include <atomic>
-
 namespace morvellattice {
-
-namespace {
-
-std::atomic<facade::NodeSumExchange> nodeSumExchange{nullptr};
-
-} // namespace
 
 namespace generation {} // namespace generation
 
@@ -57,18 +49,5 @@ double criticalTimeStep(SBLattice&) { throw StageUnavailable(PendingStage::SubLa
 void setStepRatio(double) { throw StageUnavailable(PendingStage::SubLatticeStepRatio); }
 
 } // namespace sublattice
-
-namespace facade {
-
-void installNodeSumExchange(NodeSumExchange exchange) { nodeSumExchange.store(exchange); }
-
-void exchangeNodeSums(int kind) {
-    if (const NodeSumExchange exchange = nodeSumExchange.load())
-        exchange(kind);
-    else if (splitRun())
-        notAvailable(PendingStage::NodeSumExchange);
-}
-
-} // namespace facade
 
 } // namespace morvellattice

@@ -150,20 +150,4 @@ double criticalTimeStep(SBLattice& subLattice);
 void setStepRatio(double ratio);
 } // namespace sublattice
 
-// ---- Lattice facade ----
-// Installed by the domain decomposition; without it no node sum crosses a
-// process boundary.
-namespace facade {
-
-// Exchanges the node sums of the matrix and thermal sub-steps with the
-// neighbouring process domains: kind 1 temperature sum and counter, kind 2
-// pressure sum and counter. Without an installed exchange nothing in a
-// single process, and Exception "The node-sum exchange of a split run is not
-// available in this build" in a split run, whose sums would stay partial.
-using NodeSumExchange = void (*)(int kind);
-void installNodeSumExchange(NodeSumExchange exchange); // null removes it
-void exchangeNodeSums(int kind);
-
-} // namespace facade
-
 } // namespace morvellattice

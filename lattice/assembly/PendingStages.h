@@ -9,7 +9,6 @@
 //
 // Hooks kept for a subsystem not built (installed by it once it exists,
 // by tests until then):
-//   facade::installNodeSumExchange             domain decomposition
 //   installSubLatticeJointLookup               sub-lattice
 //   CrackConnectivity::setZoneMarker           sub-lattice
 
@@ -29,7 +28,6 @@ enum class PendingStage {
     DecomposedJointStiffnessCounts,
     DecomposedLatticeState,
     ImplicitGhostExchange,
-    NodeSumExchange,
     GhostPressureExchange,
     SplitClusterSpringsSave,
     SplitClusterSpringsRestore,
@@ -38,7 +36,6 @@ enum class PendingStage {
     SplitLinerSpringsSave,
     SplitLinerSpringsRestore,
     SplitRunCycle,
-    DecompositionRebuild,
     // Sub-lattice.
     SubLatticeCreate,
     SubLatticeActiveFlag,
@@ -74,7 +71,6 @@ constexpr PendingEntry pendingEntries[] = {
      pendingsubsystem::decomposition},
     {PendingStage::ImplicitGhostExchange, "The implicit-solver exchange of ghost fluid joints",
      pendingsubsystem::decomposition},
-    {PendingStage::NodeSumExchange, "The node-sum exchange of a split run", pendingsubsystem::decomposition},
     {PendingStage::GhostPressureExchange, "The pressure exchange of ghost fluid joints",
      pendingsubsystem::decomposition},
     {PendingStage::SplitClusterSpringsSave, "Saving the springs of a cluster in a split run",
@@ -90,8 +86,6 @@ constexpr PendingEntry pendingEntries[] = {
     {PendingStage::SplitLinerSpringsRestore, "Restoring the liner springs of a borehole in a split run",
      pendingsubsystem::decomposition},
     {PendingStage::SplitRunCycle, "Cycling a model split over processes", pendingsubsystem::decomposition},
-    {PendingStage::DecompositionRebuild, "LatticeInterface::createMPIDomainAndCommunicator",
-     pendingsubsystem::decomposition},
     {PendingStage::SubLatticeCreate, "SBLattice::create", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeActiveFlag, "SBLattice active flag", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeCriticalTimeStep, "SBLattice::criticalTimeStep", pendingsubsystem::subLattice},

@@ -3,6 +3,8 @@
 #include "core/IMPIDomain.h"
 #include "cycle/LatticeInterface.h"
 
+#include "gorsk/Exception.h"
+
 #include <mpi.h>
 
 namespace morvellattice {
@@ -28,6 +30,15 @@ bool mpiAvailable() {
 
 morvelxd::IDomainInterComm* defaultProcessCommunicator() {
     return LatticeInterface::me_ ? LatticeInterface::me_->MPIDomainCommunicator() : nullptr;
+}
+
+void exchangeNodeSums(int kind) {
+    LatticeInterface* facade = LatticeInterface::me_;
+    if (facade && facade->MPIDomainCommunicator()) {
+        facade->mpiCommunicateMechNode(kind);
+        return;
+    }
+    if (splitRun()) throw Exception("A run split over processes has no ghost communicator for its node sums");
 }
 
 } // namespace morvellattice

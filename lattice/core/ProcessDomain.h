@@ -24,4 +24,11 @@ bool mpiAvailable();
 // The facade's ghost communicator; null in a single process.
 morvelxd::IDomainInterComm* defaultProcessCommunicator();
 
+// Sends the node sums of the matrix and thermal sub-steps from their owners
+// to the ghost copies (kind 1 temperature sum and count, 2 pressure sum and
+// count) through the facade's exchange; nothing in a single process. A split
+// run without a communicator throws Exception: its ghosts' sums would stay
+// partial.
+void exchangeNodeSums(int kind);
+
 } // namespace morvellattice

@@ -193,12 +193,46 @@ public:
     morvelxd::IMPIDomain* MPIDomain() const { return mpiDomain_; }
     void setMPIDomainCommunicator(morvelxd::IDomainInterComm* communicator) { mpiCommunicator_ = communicator; }
     morvelxd::IDomainInterComm* MPIDomainCommunicator() const { return mpiCommunicator_; }
-    // Deletes the communicator and the domain: the model of this process is
-    // no longer split (cycle/LatticeInterfaceMpi.cpp).
+    // ---- Across processes (cycle/LatticeInterfaceMpi.cpp) ----
+    // Deletes the communicator, then the domain: the model of this process
+    // is no longer split.
     void deleteMpi();
-    // Builds the domain and communicator of the split named by the model's
-    // description again, before a split state is restored.
+    // Builds the process boxes the model's description names
+    // ("SimpleRectangularDomain": the facade's domain split, automatic when
+    // a component is below 1) over its box (x in [-W, 0], y in [-L/2, L/2],
+    // z in [-H, 0], feet converted), then the ghost communicator
+    // ("DomainInterCommunicatorGhostNodes"). A domain that fails to
+    // initialise (one process, a split that does not match the process
+    // count) is deleted with the debug line "mpiDomain invalid init. " and
+    // its reason: the run goes on in one process. A communicator held
+    // before goes with the domain it works on. On every rank but 0 the
+    // facade's output becomes a sink that drops every message (the output
+    // given stays the caller's).
     void createMPIDomainAndCommunicator(ModelData* model);
+    // A domain exists and is initialised.
+    bool mpiOn() const;
+    // The fine-cell key of pos over the model box (2000000 cells per axis;
+    // a point on an upper face in the last cell), the same on every
+    // process; -1 outside the box (bounds included) or without a model.
+    long long generateGlobalIDBasedOnPos(ModelData* model, const Vector3<double>& pos) const;
+    void dumpFJCommMaps();
+    // The exchanges of a split run, each collective and a no-op without a
+    // communicator. tag labels the error message only. A failed exchange
+    // writes one debug line (formatMpiErrorMsg) and aborts every process
+    // with the MPI error code (the fluid ones dump their maps first).
+    void mpiCommunicateFJ(int tag);
+    void mpiCommunicateImplicitFJ(int tag);
+    void mpiCommunicateFJPressure(int tag);
+    void mpiCommunicateFJTemp(int tag);
+    void mpiCommunicateSB(int tag);
+    // Runs under the named timer "Node forces comm time"; the message's tag
+    // is kind + 3355.
+    void mpiCommunicateMechNode(int kind);
+    // What a failed exchange does once its message is built: the default
+    // writes nothing more and calls MPI_Abort(MPI_COMM_WORLD, code). Null
+    // restores the default.
+    using MpiAbort = void (*)(const QString& message, int code);
+    static void setMpiAbort(MpiAbort abort);
     // Loaded spring-model plug-ins by name (the process's table, which the
     // lattice reads too); the map does not own them.
     QMap<QString, ISpringModel*>& springModels() { return SpringModelLookup::models(); }
@@ -276,6 +310,9 @@ private:
     // Deletes the held model (through its virtual destructor) and clears
     // the pointer and the process-wide instance.
     void deleteModel();
+    // prefix, then " Tag=%1  Rank=%2 Time=%3 Error class='%4' Error='%5'".
+    QString formatMpiErrorMsg(int errorCode, int tag, const QString& prefix) const;
+    template <typename Exchange> void guardedExchange(Exchange exchange, bool dumpMaps, const char* prefix, int tag);
 
     IGlobal* model_ = nullptr;
     bool canceled_ = false;

@@ -7,11 +7,15 @@
 
 #include "core/Node.h"
 #include "core/NodeArray.h"
+#include "core/NodeSB.h"
 #include "core/SpringList.h"
 #include "core/SpringSB.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "fluid/FluidElementArray.h"
 #include "fluid/Pipe.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/ZoneSB.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Timer.h"
@@ -132,11 +136,19 @@ DomainCommGhost::DomainCommGhost(MPIDomainSimple* domain,
 
 DomainCommGhost::~DomainCommGhost() { reset(); }
 
+void DomainCommGhost::setFluidNetwork(morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
+                                      morvellattice::FluidElementArray<morvellattice::Pipe>* pipes) {
+    pipes_ = pipes;
+    if (!fjointComm_ || fjointComm_->elements() == joints) return;
+    fjointComm_ = std::make_unique<FJointCommGhost>(domain_, joints, clusters_);
+}
+
 void DomainCommGhost::setLattice(morvellattice::NodeArray* nodes, const morvellattice::SpringList* springs,
                                  const std::vector<morvellattice::Clust*>* clusters) {
     nodes_ = nodes;
     springs_ = springs;
     clusters_ = clusters;
+    if (fjointComm_) fjointComm_->setClusters(clusters);
 }
 
 bool DomainCommGhost::split() const { return domain_ && domain_->isInitialized() && domain_->getSize() >= 2; }
@@ -158,7 +170,15 @@ void DomainCommGhost::reset() {
 bool DomainCommGhost::agree(const QString& own) {
     int mine = own.isEmpty() ? -1 : domain_->getRank();
     int first = -1;
-    MPI_Allreduce(&mine, &first, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    const int rc = MPI_Allreduce(&mine, &first, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    if (rc != MPI_SUCCESS) {
+        reset();
+        throw ExchangeFailure(getName() + QStringLiteral(" :error: rank %1: MPI_Allreduce of the ghost-map refusals "
+                                                         "failed (MPI code %2)")
+                                              .arg(domain_->getRank())
+                                              .arg(rc),
+                              rc);
+    }
     if (first < 0) return true;
     reset();
     errorMessage_ =
@@ -240,18 +260,33 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin) {
         sendRanks_.push_back({r, count});
     }
 
-    // Counts.
+    // Counts, then the ids of the listed nodes.
+    const char* const build = "buildGhostMaps";
+    QString failure;
+    int code = MPI_SUCCESS;
     requests_.assign(sendRanks_.size(), MPI_REQUEST_NULL);
     for (size_t k = 0; k < sendRanks_.size(); ++k)
-        MPI_Isend(&sendRanks_[k].count, 1, MPI_INT, sendRanks_[k].rank, countTag, MPI_COMM_WORLD, &requests_[k]);
+        checkedCall(
+            MPI_Isend(&sendRanks_[k].count, 1, MPI_INT, sendRanks_[k].rank, countTag, MPI_COMM_WORLD, &requests_[k]),
+            "MPI_Isend", me, "DomainCommGhost", build, failure, code);
     for (const RankCount& s : sendRanks_) {
         int32_t count = 0;
-        MPI_Recv(&count, 1, MPI_INT, s.rank, countTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-        receiveRanks_.push_back({s.rank, count});
+        receiveChecked(&count, int(sizeof count), s.rank, countTag, me, "DomainCommGhost", build, failure, code);
+        if (count < 0 && failure.isEmpty()) {
+            failure =
+                getName() +
+                QStringLiteral(" :error: rank %1 received the count %2 from rank %3").arg(me).arg(count).arg(s.rank);
+            code = MPI_ERR_COUNT;
+        }
+        receiveRanks_.push_back({s.rank, std::max(count, 0)});
     }
-    MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);
+    checkedCall(MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE), "MPI_Waitall", me,
+                "DomainCommGhost", build, failure, code);
+    if (!failure.isEmpty()) {
+        reset();
+        throw ExchangeFailure(failure, code);
+    }
 
-    // Ids.
     std::vector<long long> sentIds(sendNodes_.size());
     for (size_t i = 0; i < sendNodes_.size(); ++i)
         sentIds[i] = domain_->nodeGlobalId(sendNodes_[i]);
@@ -260,18 +295,24 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin) {
     for (size_t k = 0; k < sendRanks_.size(); ++k) {
         requests_[k] = MPI_REQUEST_NULL;
         if (sendRanks_[k].count > 0)
-            MPI_Isend(sentIds.data() + at, sendRanks_[k].count, MPI_LONG_LONG_INT, sendRanks_[k].rank, idTag,
-                      MPI_COMM_WORLD, &requests_[k]);
+            checkedCall(MPI_Isend(sentIds.data() + at, sendRanks_[k].count, MPI_LONG_LONG_INT, sendRanks_[k].rank,
+                                  idTag, MPI_COMM_WORLD, &requests_[k]),
+                        "MPI_Isend", me, "DomainCommGhost", build, failure, code);
         at += size_t(sendRanks_[k].count);
     }
     at = 0;
     for (const RankCount& r : receiveRanks_) {
         if (r.count > 0)
-            MPI_Recv(receivedIds.data() + at, r.count, MPI_LONG_LONG_INT, r.rank, idTag, MPI_COMM_WORLD,
-                     MPI_STATUS_IGNORE);
+            receiveChecked(receivedIds.data() + at, int(r.count * sizeof(long long)), r.rank, idTag, me,
+                           "DomainCommGhost", build, failure, code);
         at += size_t(r.count);
     }
-    MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);
+    checkedCall(MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE), "MPI_Waitall", me,
+                "DomainCommGhost", build, failure, code);
+    if (!failure.isEmpty()) {
+        reset();
+        throw ExchangeFailure(failure, code);
+    }
     at = 0;
     for (const RankCount& r : receiveRanks_) {
         for (int32_t j = 0; j < r.count; ++j, ++at) {
@@ -295,13 +336,148 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin) {
     receiveBuffer_.assign(receiveNodes_.size(), NodeSlot{});
     sendNodes_.resetChunks();
     receiveNodes_.resetChunks();
+    reportTotals(int64_t(sendNodes_.size()), int64_t(receiveNodes_.size()), "total");
 
-    int sums[2] = {int(sendNodes_.size()), int(receiveNodes_.size())};
-    int totals[2] = {0, 0};
-    MPI_Reduce(sums, totals, 2, MPI_INT, MPI_SUM, 0, MPI_COMM_WORLD);
-    if (me == 0)
-        qDebug() << "\n Size of receive buffer(total) =" << totals[1] << ",  Size of send buffer(total) =" << totals[0]
-                 << "\n";
+    if (subLatticeMargin && subLatticeGrid_ && !buildSubLatticeMaps()) return false;
+    return buildFluidMaps(subLatticeMargin);
+}
+
+void DomainCommGhost::reportTotals(int64_t sent, int64_t received, const char* what) {
+    long long sums[2] = {sent, received};
+    long long totals[2] = {0, 0};
+    const int rc = MPI_Reduce(sums, totals, 2, MPI_LONG_LONG_INT, MPI_SUM, 0, MPI_COMM_WORLD);
+    if (rc != MPI_SUCCESS)
+        throw ExchangeFailure(getName() + QStringLiteral(" :error: rank %1: MPI_Reduce of the %2 map sizes failed "
+                                                         "(MPI code %3)")
+                                              .arg(domain_->getRank())
+                                              .arg(QLatin1String(what))
+                                              .arg(rc),
+                              rc);
+    if (domain_->getRank() == 0)
+        qDebug().noquote() << QStringLiteral("\n Size of receive buffer(%1) = %2 ,  Size of send buffer(%1) = %3\n")
+                                  .arg(QLatin1String(what))
+                                  .arg(totals[1])
+                                  .arg(totals[0]);
+}
+
+bool DomainCommGhost::matchSlotCounts(const std::map<int32_t, int64_t>& sending,
+                                      const std::map<int32_t, int64_t>& receiving, const char* what) {
+    // Every neighbour is told how many slots this rank sends it, zero
+    // included, and compares that with what it expects from this rank: a
+    // one-sided entry would leave a message without its receive.
+    const int me = domain_->getRank();
+    std::vector<int32_t> ranks = domain_->neighbourRanks().toVector();
+    std::sort(ranks.begin(), ranks.end());
+    QString refusal;
+    for (const auto& entry : sending)
+        if (refusal.isEmpty() && !std::binary_search(ranks.begin(), ranks.end(), entry.first))
+            refusal = getName() + QStringLiteral(" :error: rank %1 maps %2 %3 slots toward rank %4, which is not a "
+                                                 "neighbour")
+                                      .arg(me)
+                                      .arg(entry.second)
+                                      .arg(QLatin1String(what))
+                                      .arg(entry.first);
+    for (const auto& entry : receiving)
+        if (refusal.isEmpty() && !std::binary_search(ranks.begin(), ranks.end(), entry.first))
+            refusal = getName() + QStringLiteral(" :error: rank %1 expects %2 %3 slots from rank %4, which is not a "
+                                                 "neighbour")
+                                      .arg(me)
+                                      .arg(entry.second)
+                                      .arg(QLatin1String(what))
+                                      .arg(entry.first);
+    std::vector<long long> counts(ranks.size(), 0);
+    for (size_t k = 0; k < ranks.size(); ++k) {
+        const auto it = sending.find(ranks[k]);
+        counts[k] = it == sending.end() ? 0 : it->second;
+    }
+    QString failure;
+    int code = MPI_SUCCESS;
+    std::vector<MPI_Request> requests(ranks.size(), MPI_REQUEST_NULL);
+    for (size_t k = 0; k < ranks.size(); ++k)
+        checkedCall(MPI_Isend(&counts[k], 1, MPI_LONG_LONG_INT, ranks[k], countTag, MPI_COMM_WORLD, &requests[k]),
+                    "MPI_Isend", me, "DomainCommGhost", "buildGhostMaps", failure, code);
+    for (int32_t r : ranks) {
+        long long announced = 0;
+        receiveChecked(&announced, int(sizeof announced), r, countTag, me, "DomainCommGhost", "buildGhostMaps", failure,
+                       code);
+        const auto it = receiving.find(r);
+        const long long expected = it == receiving.end() ? 0 : it->second;
+        if (failure.isEmpty() && refusal.isEmpty() && announced != expected)
+            refusal = getName() + QStringLiteral(" :error: rank %1 expects %2 %3 slots from rank %4, which sends %5")
+                                      .arg(me)
+                                      .arg(expected)
+                                      .arg(QLatin1String(what))
+                                      .arg(r)
+                                      .arg(announced);
+    }
+    checkedCall(MPI_Waitall(int(requests.size()), requests.data(), MPI_STATUSES_IGNORE), "MPI_Waitall", me,
+                "DomainCommGhost", "buildGhostMaps", failure, code);
+    if (!failure.isEmpty()) {
+        reset();
+        throw ExchangeFailure(failure, code);
+    }
+    return agree(refusal);
+}
+
+namespace {
+
+template <typename Slot> std::map<int32_t, int64_t> slotCounts(const QMap<int32_t, std::vector<Slot>>& tables) {
+    std::map<int32_t, int64_t> counts;
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+        if (!it->empty()) counts[it.key()] = int64_t(it->size());
+    return counts;
+}
+
+} // namespace
+
+bool DomainCommGhost::buildSubLatticeMaps() {
+    QString refusal;
+    if (!sbComm_ || !sbComm_->isValid()) {
+        refusal = getName() + " :error: the sub-lattice exchange has no node list";
+    } else {
+        try {
+            for (morvellattice::Node* n : subLatticeGrid_->nodes())
+                if (n) static_cast<morvellattice::NodeSB*>(n)->flag_ = 1;
+            for (morvellattice::ZoneSB* zone : subLatticeGrid_->zones())
+                for (const morvellattice::ISpring* s : zone->springs()) {
+                    // The zone owns its springs; the list holds them read-only.
+                    auto* spring = static_cast<morvellattice::SpringSB*>(const_cast<morvellattice::ISpring*>(s));
+                    spring->flag_ = 0;
+                    addSpringSBToMaps(spring);
+                }
+            updateSBMultiMaps();
+        } catch (const std::exception& e) {
+            refusal = getName() + " :error: " + QString::fromUtf8(e.what());
+        }
+    }
+    if (!agree(refusal)) return false;
+    if (!matchSlotCounts(slotCounts(sbComm_->nodeSend()), slotCounts(sbComm_->nodeReceive()), "sub-lattice node"))
+        return false;
+    reportTotals(int64_t(sbComm_->sendMultiMap().size()), int64_t(sbComm_->receiveMultiMap().size()), "for SB nodes");
+    return true;
+}
+
+bool DomainCommGhost::buildFluidMaps(const double* subLatticeMargin) {
+    if (!fjointComm_) return true;
+    QString refusal;
+    try {
+        fjointComm_->setSubLattice(subLatticeMargin && subLatticeGrid_, subLatticeMargin ? *subLatticeMargin : 0.0);
+        if (fjointComm_->isValid()) {
+            for (morvellattice::FJoint* joint : *fjointComm_->elements())
+                addFJointToMaps(joint);
+            if (pipes_)
+                for (morvellattice::Pipe* pipe : *pipes_)
+                    addPipeToMaps(pipe);
+        }
+        updateFJMultiMaps();
+    } catch (const std::exception& e) {
+        refusal = getName() + " :error: " + QString::fromUtf8(e.what());
+    }
+    if (!agree(refusal)) return false;
+    if (!matchSlotCounts(slotCounts(fjointComm_->stateSend()), slotCounts(fjointComm_->stateReceive()), "fluid-joint"))
+        return false;
+    reportTotals(int64_t(fjointComm_->sendMultiMap().size()), int64_t(fjointComm_->receiveMultiMap().size()),
+                 "FJoint total");
     return true;
 }
 
@@ -321,25 +497,30 @@ void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
     }
 
     morvel::ScopedTimer timer("MPI comm time");
+    const int me = domain_->getRank();
+    QString failure;
+    int code = MPI_SUCCESS;
     size_t at = 0;
     for (size_t k = 0; k < sendRanks_.size(); ++k) {
         requests_[k] = MPI_REQUEST_NULL;
         if (sendRanks_[k].count > 0)
-            MPI_Isend(sendBuffer_.data() + at, int(sendRanks_[k].count * sizeof(NodeSlot)), MPI_CHAR,
-                      sendRanks_[k].rank, valueTag, MPI_COMM_WORLD, &requests_[k]);
+            checkedCall(MPI_Isend(sendBuffer_.data() + at, int(sendRanks_[k].count * sizeof(NodeSlot)), MPI_CHAR,
+                                  sendRanks_[k].rank, valueTag, MPI_COMM_WORLD, &requests_[k]),
+                        "MPI_Isend", me, "DomainCommGhost", "communicateNodeForces", failure, code);
         at += size_t(sendRanks_[k].count);
     }
-    QString failure;
     at = 0;
     for (const RankCount& r : receiveRanks_) {
         if (r.count > 0)
-            receiveChecked(receiveBuffer_.data() + at, int(r.count * sizeof(NodeSlot)), r.rank, valueTag,
-                           domain_->getRank(), "DomainCommGhost", "communicateNodeForces", failure);
+            receiveChecked(receiveBuffer_.data() + at, int(r.count * sizeof(NodeSlot)), r.rank, valueTag, me,
+                           "DomainCommGhost", "communicateNodeForces", failure, code);
         at += size_t(r.count);
     }
-    if (!requests_.empty()) MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);
+    if (!requests_.empty())
+        checkedCall(MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE), "MPI_Waitall", me,
+                    "DomainCommGhost", "communicateNodeForces", failure, code);
     timer.stop();
-    if (!failure.isEmpty()) throw Exception(failure);
+    if (!failure.isEmpty()) throw ExchangeFailure(failure, code);
 
     d.slot = receiveBuffer_.data();
     switch (kind) {

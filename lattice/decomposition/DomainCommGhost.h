@@ -31,7 +31,10 @@
 // returns false; a receive that fails or comes short throws Exception
 // naming both ranks and the byte counts, after every send completed; a
 // cluster id beyond the receiver's cluster list throws std::out_of_range
-// from the unpack pass.
+// from the unpack pass. The sibling maps are refused the same way when an
+// entity is refused or the slot counts of a neighbour pair differ (one side
+// would post a message the other never receives). A failed MPI call throws
+// ExchangeFailure (CheckedReceive.h) with its text and MPI code.
 
 #include "core/IMPIDomain.h"
 #include "core/MultiContainer.h"
@@ -40,6 +43,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -50,7 +54,9 @@ class ThreadPool;
 namespace morvellattice {
 class Clust;
 class FJoint;
+class GridSB;
 class NodeArray;
+class Pipe;
 class SpringList;
 } // namespace morvellattice
 
@@ -104,10 +110,22 @@ public:
     void setLattice(morvellattice::NodeArray* nodes, const morvellattice::SpringList* springs,
                     const std::vector<morvellattice::Clust*>* clusters);
 
+    // The fluid network whose joints and boundary pipes the build maps
+    // (either null: none). Other joints than the exchange's own make a new
+    // fluid-joint exchange, whose maps the next build fills.
+    void setFluidNetwork(morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
+                         morvellattice::FluidElementArray<morvellattice::Pipe>* pipes);
+    // The grid of an active sub-lattice (null: inactive); its springs make
+    // the sub-lattice maps when the build is given a margin.
+    void setSubLatticeGrid(morvellattice::GridSB* grid) { subLatticeGrid_ = grid; }
+
     // Builds the node maps and buffers from the lattice set by setLattice;
-    // subLatticeMargin (m) non-null adds the margin nodes. Collective with
-    // two or more ranks, nothing with one. False with errorMessage when
-    // the build was refused.
+    // subLatticeMargin (m) non-null adds the margin nodes and, with a
+    // sub-lattice grid, the sub-lattice maps from its zones' springs. Then
+    // the fluid-joint maps from every joint and pipe of the network.
+    // Collective with two or more ranks, nothing with one. False with
+    // errorMessage when the build was refused (on every rank, all maps
+    // empty).
     bool buildGhostMaps(const double* subLatticeMargin);
 
     void communicateNodeForces(MechNodeValues kind) override;
@@ -142,6 +160,17 @@ private:
     // Empties the maps and sets errorMessage on every rank when any rank
     // reports a refusal (own non-empty); collective.
     bool agree(const QString& own);
+    // Steps of buildGhostMaps: the sibling maps, each refusal agreed.
+    bool buildSubLatticeMaps();
+    bool buildFluidMaps(const double* subLatticeMargin);
+    // Sums the entry counts over the ranks and rank 0 writes them as one
+    // debug line naming what.
+    void reportTotals(int64_t sent, int64_t received, const char* what);
+    // Swaps the slot counts of a sibling exchange with every neighbour,
+    // zero included, and refuses (agreed) when what a neighbour sends
+    // differs from what this rank expects of it.
+    bool matchSlotCounts(const std::map<int32_t, int64_t>& sending, const std::map<int32_t, int64_t>& receiving,
+                         const char* what);
 
     MPIDomainSimple* domain_ = nullptr; // not owned
     std::unique_ptr<FJointCommGhost> fjointComm_;
@@ -158,6 +187,8 @@ private:
     morvellattice::NodeArray* nodes_ = nullptr;
     const morvellattice::SpringList* springs_ = nullptr;
     const std::vector<morvellattice::Clust*>* clusters_ = nullptr;
+    morvellattice::FluidElementArray<morvellattice::Pipe>* pipes_ = nullptr;
+    morvellattice::GridSB* subLatticeGrid_ = nullptr;
 };
 
 } // namespace morvelxd

@@ -111,6 +111,8 @@ public:
                     const std::vector<morvellattice::Clust*>* clusters = nullptr);
     virtual ~FJointCommGhost() = default;
 
+    // The cluster list the pressure exchange resolves cluster ids in.
+    void setClusters(const std::vector<morvellattice::Clust*>* clusters) { clusters_ = clusters; }
     // Maps, trackers and tables emptied; the pack and unpack lists kept.
     virtual void clearMaps();
     void addToBoundarySendMap(int32_t rank, int64_t local);

@@ -68,6 +68,8 @@ public:
     template <typename Slot> using Tables = QMap<int32_t, std::vector<Slot>>;
 
     bool isValid() const { return domain_ && elements_; }
+    // The element list whose positions are the local ids (null when invalid).
+    Array* elements() const { return elements_; }
     const QString& errorText() const { return errorText_; }
 
     const QMap<Key, int64_t>& sendMap() const { return sent_.map; }
@@ -282,16 +284,23 @@ private:
     }
 
     template <typename Slot> void exchange(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* function) {
-        int k = 0;
-        for (auto it = send.begin(); it != send.end(); ++it, ++k)
-            MPI_Isend(it->data(), int(it->size() * sizeof(Slot)), MPI_CHAR, it.key(), tag, MPI_COMM_WORLD,
-                      &requests_[size_t(k)]);
+        const int me = domain_->getRank();
         QString failure;
+        int code = MPI_SUCCESS;
+        int k = 0;
+        for (auto it = send.begin(); it != send.end(); ++it, ++k) {
+            requests_[size_t(k)] = MPI_REQUEST_NULL;
+            checkedCall(MPI_Isend(it->data(), int(it->size() * sizeof(Slot)), MPI_CHAR, it.key(), tag, MPI_COMM_WORLD,
+                                  &requests_[size_t(k)]),
+                        "MPI_Isend", me, owner_, function, failure, code);
+        }
         for (auto it = receive.begin(); it != receive.end(); ++it)
-            receiveChecked(it->data(), int(it->size() * sizeof(Slot)), it.key(), tag, domain_->getRank(), owner_,
-                           function, failure);
-        if (k > 0) MPI_Waitall(k, requests_.data(), MPI_STATUSES_IGNORE);
-        if (!failure.isEmpty()) throw Exception(failure);
+            receiveChecked(it->data(), int(it->size() * sizeof(Slot)), it.key(), tag, me, owner_, function, failure,
+                           code);
+        if (k > 0)
+            checkedCall(MPI_Waitall(k, requests_.data(), MPI_STATUSES_IGNORE), "MPI_Waitall", me, owner_, function,
+                        failure, code);
+        if (!failure.isEmpty()) throw ExchangeFailure(failure, code);
     }
 };
 

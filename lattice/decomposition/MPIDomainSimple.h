@@ -170,10 +170,10 @@ public:
     // After a restore: every lattice node of the node table is checked to
     // lie in the model box (Exception " bad new global node ID!"; node ids
     // stay), every spring of the spring table gets the position key of its
-    // end nodes' midpoint (Exception " bad new global spring ID!"). Table
-    // entries are visited in ascending local index, so that of two springs
-    // in one fine cell the map keeps the later; std::out_of_range for an
-    // index outside the containers. A failure leaves the tables as they
+    // end nodes' midpoint (Exception " bad new global spring ID!"). Two
+    // entities in one fine cell are refused (Exception " springs a and b
+    // lie in one fine cell ..."), never given one id. std::out_of_range for
+    // an index outside the containers. A failure leaves the tables as they
     // were.
     void renumberLattice(const morvellattice::NodeArray& nodes, const morvellattice::SpringList& springs);
     // Every joint of the joint table gets the position key of its place

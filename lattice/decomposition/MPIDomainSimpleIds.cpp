@@ -26,8 +26,8 @@ namespace morvelxd {
 
 namespace {
 
-// The local keys of a table in ascending order, so that of two entities
-// sharing a fine cell the map keeps the same one on every run.
+// The local keys of a table in ascending order, so that a refusal names the
+// same entities on every run.
 std::vector<int64_t> sortedKeys(const QHash<int64_t, int64_t>& ids) {
     std::vector<int64_t> keys(ids.keyBegin(), ids.keyEnd());
     std::sort(keys.begin(), keys.end());
@@ -38,6 +38,21 @@ const morvellattice::Node& nodeAt(const morvellattice::NodeArray& nodes, int64_t
     if (index < 0 || uint64_t(index) >= nodes.size() || !nodes[size_t(index)])
         throw std::out_of_range("invalid vector subscript");
     return *nodes[size_t(index)];
+}
+
+QString describe(int64_t local) { return QString::number(local); }
+QString describe(const SpringSBLocation& l) { return QStringLiteral("%1 of zone %2").arg(l.index).arg(l.zone); }
+
+// Adds (local, key) to a renumbered table; a key already taken by another
+// entity is refused: two entities in one fine cell would share one id and
+// the later would hide the earlier from every lookup.
+template <typename Local> void addUnique(IdTable<Local>& table, const Local& local, int64_t key, const char* what) {
+    const auto taken = table.indices.constFind(key);
+    if (taken != table.indices.constEnd() && !(taken.value() == local))
+        throw Exception(QStringLiteral(" %1 %2 and %3 lie in one fine cell (key %4): they would share one global id!")
+                            .arg(QLatin1String(what), describe(taken.value()), describe(local))
+                            .arg(key));
+    table.add(local, key);
 }
 
 DVect3 midpoint(const DVect3& a, const DVect3& b) {
@@ -76,7 +91,7 @@ void MPIDomainSimple::renumberLattice(const morvellattice::NodeArray& nodes, con
             throw std::out_of_range("invalid vector subscript");
         const morvellattice::SpringML& spring = *springs[size_t(s)];
         const DVect3 p = midpoint(nodeAt(nodes, spring.end1()).pos(), nodeAt(nodes, spring.end2()).pos());
-        renumbered.add(s, positionKey(p, " bad new global spring ID!"));
+        addUnique(renumbered, s, positionKey(p, " bad new global spring ID!"), "springs");
     }
     springTable_ = renumbered;
 }
@@ -86,7 +101,8 @@ void MPIDomainSimple::renumberFJoints(const morvellattice::FJointArray& joints) 
     for (const int64_t j : sortedKeys(fjointTable_.ids)) {
         if (j < 0 || uint64_t(j) >= joints.size() || !joints[size_t(j)])
             throw std::out_of_range("invalid vector subscript");
-        renumbered.add(j, positionKey(joints[size_t(j)]->getLocation(), " bad new global FJoint ID!"));
+        addUnique(renumbered, j, positionKey(joints[size_t(j)]->getLocation(), " bad new global FJoint ID!"),
+                  "fluid joints");
     }
     fjointTable_ = renumbered;
 }
@@ -95,14 +111,16 @@ void MPIDomainSimple::renumberSubLattice(morvellattice::GridSB& grid) {
     const morvellattice::NodeArray& nodes = grid.nodes();
     IdTable<int64_t> renumberedNodes;
     for (const int64_t n : sortedKeys(nodeSBTable_.ids))
-        renumberedNodes.add(n, positionKey(nodeAt(nodes, n).pos(), " node SB : bad new global node ID!"));
+        addUnique(renumberedNodes, n, positionKey(nodeAt(nodes, n).pos(), " node SB : bad new global node ID!"),
+                  "sub-lattice nodes");
     IdTable<SpringSBLocation> renumberedSprings;
     for (int32_t z = 0; z < grid.zoneCount(); ++z) {
         const std::vector<const morvellattice::ISpring*>& list = grid.zoneSB(z)->springs();
         for (size_t j = 0; j < list.size(); ++j) {
             const auto* spring = static_cast<const morvellattice::SpringSB*>(list[j]);
             const DVect3 p = midpoint(nodeAt(nodes, spring->end1()).pos(), nodeAt(nodes, spring->end2()).pos());
-            renumberedSprings.add({z, int32_t(j)}, positionKey(p, " bad new global spring SB ID!"));
+            addUnique(renumberedSprings, SpringSBLocation{z, int32_t(j)},
+                      positionKey(p, " bad new global spring SB ID!"), "sub-lattice springs");
         }
     }
     nodeSBTable_ = renumberedNodes;

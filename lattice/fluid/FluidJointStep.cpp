@@ -28,7 +28,6 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double invSqrtPi = 0.5641895835477563; // 1 / sqrt(pi)
 
 using fluidpass::heldFluid;

@@ -16,7 +16,6 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double jointAreaScale = JointSpringLaw::jointAreaScale;
 constexpr double jointStiffnessDivisor = 1.3;
 constexpr double rockShearRatio = 0.333;
 constexpr double elasticStrength = 1e30; // N, a joint that cannot fail

@@ -9,6 +9,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
@@ -183,7 +184,7 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     LatticeInterface::pollGuiEvents();
     sumAtNodes(*this, pass, pass.rhoG, false, pool);
     LatticeInterface::pollGuiEvents();
-    facade::exchangeNodeSums(2);
+    exchangeNodeSums(2);
 
     stores_.springs.run(&updatePressures, &pass, true, pool);
     LatticeInterface::pollGuiEvents();

@@ -7,6 +7,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
@@ -95,7 +96,7 @@ void Lattice::thermalStep(double dt) {
     LatticeInterface::pollGuiEvents();
     sumAtNodes(*this, pass, 0.0, true, pool);
     LatticeInterface::pollGuiEvents();
-    facade::exchangeNodeSums(1);
+    exchangeNodeSums(1);
 
     stores_.springs.run(&updateTemperatures, &pass, true, pool);
     LatticeInterface::pollGuiEvents();

@@ -2,8 +2,11 @@
 // state (version 0) of a dock area of 1440 by 832 pixels with every page in
 // the left dock area, found by the object names of the program's docks.
 //
-//   layoutgen OUTPUT_FOLDER   writes horizontal, vertical, single and
-//                             wide.layout there (scripts/update-layouts.sh)
+//   layoutgen OUTPUT_FOLDER [PROGRAM_FOLDER]
+//       writes horizontal, vertical, single and wide.layout to
+//       OUTPUT_FOLDER, and dravo's default.layout (its project page
+//       "Dravo Controls" beside the plot pages) to PROGRAM_FOLDER
+//       (scripts/update-layouts.sh)
 
 #include <QApplication>
 #include <QDataStream>
@@ -100,6 +103,19 @@ QByteArray wide() {
     return w.state0();
 }
 
+// dravo's default: the project page on the left, the plot pages in the
+// middle, the control panel on the right.
+QByteArray dravo() {
+    Window w;
+    QDockWidget* controls = w.dock("Project_Dravo Controls");
+    w.window.splitDockWidget(controls, w.plot, Qt::Horizontal);
+    w.window.splitDockWidget(w.plot, w.panel, Qt::Horizontal);
+    w.tabs({controls, w.console, w.state, w.project});
+    controls->raise();
+    w.window.resizeDocks({controls, w.plot, w.panel}, {560, 676, 204}, Qt::Horizontal);
+    return w.state0();
+}
+
 bool write(const QString& path, const QByteArray& state) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -112,8 +128,8 @@ bool write(const QString& path, const QByteArray& state) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: layoutgen OUTPUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: layoutgen OUTPUT_FOLDER [PROGRAM_FOLDER]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -126,5 +142,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s.layout\n", l.name);
             return 1;
         }
+    if (argc == 3 && !write(QDir(QString::fromLocal8Bit(argv[2])).filePath("default.layout"), dravo())) {
+        std::fprintf(stderr, "cannot write default.layout\n");
+        return 1;
+    }
     return 0;
 }

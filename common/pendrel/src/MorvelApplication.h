@@ -101,6 +101,13 @@ signals:
 
 protected:
     QString dialogTitle() const override { return getVersionText(false); }
+    // The identity the getters answer, for a program's own setup.
+    void setIdentity(const QString& name, int version, int minor, int build) {
+        name_ = name;
+        version_ = version;
+        minor_ = minor;
+        build_ = build;
+    }
 
 private:
     QString name_;

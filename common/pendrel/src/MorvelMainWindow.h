@@ -100,6 +100,9 @@ public:
     virtual QAction* getPasteAction() const { return pasteAction_; }
     virtual QAction* getSelectAllAction() const { return selectAllAction_; }
     virtual QByteArray getDefaultLayout();
+    // The window state a layout file holds (one QByteArray in a QDataStream);
+    // empty when it cannot be opened or read.
+    static QByteArray readLayoutFile(const QString& path);
     virtual OptionsDialog* createOptionsDialog();
     virtual void runStartupDialog(bool argumentsProcessed);
     virtual void setAboutStartYear(const QString& year) { aboutStartYear_ = year; }
@@ -126,6 +129,8 @@ public:
     QToolBar* pageToolBar() const { return pageToolBar_; }
     QMenu* windowsMenu() const { return windowsMenu_; }
     QMenu* helpMenu() const { return helpMenu_; }
+    // The menu bar, which sits in the menu tool bar.
+    QMenuBar* frameworkMenuBar() const { return menuBar_; }
     QList<QAction*> projectActions() const;
     QList<QAction*> pageFileActions() const;
     QStringList pluginList() const { return pluginList_; }

@@ -87,8 +87,10 @@ void MorvelMainWindow::restoreDefaultLayout(unsigned kind) {
     MorvelDockWidget::adjustForTabification();
 }
 
-QByteArray MorvelMainWindow::getDefaultLayout() {
-    QFile file(QStringLiteral(":/misc/horizontal.layout"));
+QByteArray MorvelMainWindow::getDefaultLayout() { return readLayoutFile(QStringLiteral(":/misc/horizontal.layout")); }
+
+QByteArray MorvelMainWindow::readLayoutFile(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QByteArray();
     QDataStream stream(&file);
     QByteArray state;

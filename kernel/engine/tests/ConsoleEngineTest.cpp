@@ -134,8 +134,10 @@ TEST(ConsoleEngineCommandLine, refusesBadArgumentsWithTheUsageAndCode2) {
         {{"-in", project, "-doms", "1", "1"}, "-doms needs three numbers"},
         {{"-in", project, "-doms", "0", "1", "1"}, "-doms '0'"},
         {{"-in", project, "-doms", "1", "1", "5000"}, "-doms '5000'"},
-        {{"-in", project, "-doms", "2", "1", "1"}, "domain decomposition is not available"},
-        {{"-in", project, "-doms", "20", "2", "2"}, "split over 80 process boxes"},
+        {{"-in", project, "-doms", "2", "1", "1"},
+         "-doms 2 1 1 makes 2 process boxes and the run has 1 process: start "
+         "it with mpirun -np 2"},
+        {{"-in", project, "-doms", "20", "2", "2"}, "makes 80 process boxes"},
         {{"-in", project, "-acc"}, "-acc needs a value"},
         {{"-in", project, "-acc", "x"}, "-acc 'x' is not one of n, d, i"},
         {{"-in", project, "-acc", "N"}, "-acc 'N'"},

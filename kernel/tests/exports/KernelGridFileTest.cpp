@@ -39,7 +39,11 @@ struct GridFiles : ::testing::Test, kerneltest::KernelScope {
                    bool* cancel = nullptr) {
         bool own = false;
         kernel->setModelData(&model);
-        return kernel->createGridFile(path(name), global, extent, edge, bySeam, cancel ? cancel : &own);
+        GridFileSettings settings;
+        settings.edge = edge;
+        settings.divideBySeam = bySeam;
+        settings.globalCoordinates = global;
+        return kernel->createGridFile(path(name), extent, settings, cancel ? cancel : &own);
     }
     QString lastStatus() const { return status.isEmpty() ? QString() : status.back().first; }
     int maxK(const Kernel::ExportGridCells& cells) const {
@@ -250,7 +254,7 @@ TEST_F(GridFiles, creationRefusalsAndCancels) {
         bool none = false;
         DCube extent = box;
         EXPECT_EQ(QStringLiteral("You must have a model loaded first!"),
-                  kernel->createGridFile(path("none.txt"), false, extent, 10.0, false, &none));
+                  kernel->createGridFile(path("none.txt"), extent, GridFileSettings{10.0}, &none));
         EXPECT_FALSE(QFile::exists(path("none.txt")));
     }
     struct Case {

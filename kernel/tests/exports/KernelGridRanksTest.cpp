@@ -97,7 +97,7 @@ TEST(GridExportsRanks, rowsOfAllRanksMatchOneProcess) {
     DCube extent({-1.0, -0.5, -1.0}, {0.0, 0.5, 0.0});
     const QString made = s.path("grid.txt");
     EXPECT_EQ(QStringLiteral("\nFinished creating grid file"),
-              s.kernel->createGridFile(made, false, extent, 0.5, false, &cancel));
+              s.kernel->createGridFile(made, extent, GridFileSettings{0.5}, &cancel));
     EXPECT_EQ(worldRank() == 0, QFile::exists(made));
     if (worldRank() == 0) {
         EXPECT_EQ(8 * 5, content(made).count('\n'));

@@ -361,7 +361,7 @@ std::vector<PageCase> pageCases() {
              q.name = QStringLiteral("Zipper");
              q.injectionSequences = {filled(injectionPhaseItems(), seed), filled(injectionPhaseItems(), seed)};
              for (InjectionSequence& p : q.injectionSequences)
-                 p.wellStages = {{QStringLiteral("W1"), QStringLiteral("S1")}};
+                 p.wellStages = {filled(wellStageItems(), seed), filled(wellStageItems(), seed)};
              m.simSequences = {q};
          },
          [](DataBase& db, ModelData& m) { return db.populateSimSequencePage(&m); },
@@ -369,27 +369,38 @@ std::vector<PageCase> pageCases() {
              ASSERT_EQ(1, b.simSequences.size());
              const SimSequence& s = a.simSequences[0];
              const SimSequence& t = b.simSequences[0];
-             EXPECT_EQ(s.name, t.name);
+             expectSame(sequencePageItems(), s, t, "sequence");
              expectSame(sequenceItems(), s, t, "sequence");
              ASSERT_EQ(s.injectionSequences.size(), t.injectionSequences.size());
-             for (int n = 0; n < s.injectionSequences.size(); ++n)
-                 expectSame(injectionPhaseItems(), s.injectionSequences[n], t.injectionSequences[n], "injection phase");
+             for (int n = 0; n < s.injectionSequences.size(); ++n) {
+                 const InjectionSequence& p = s.injectionSequences[n];
+                 const InjectionSequence& q = t.injectionSequences[n];
+                 expectSame(injectionPhaseItems(), p, q, "injection phase");
+                 ASSERT_EQ(p.wellStages.size(), q.wellStages.size());
+                 for (int k = 0; k < p.wellStages.size(); ++k)
+                     expectSame(wellStageItems(), p.wellStages[k], q.wellStages[k], "well-stage pair");
+             }
          },
-         // The page's own: the sequence's name and fluid, its domains (of
-         // the resolution page's items) and a phase's well-stage pairs.
+         // The page's own: the sequence's fluid and its domains (of the
+         // resolution page's items).
          [](const QDomElement& properties, QStringList& m) {
              const auto phases = [](const QDomElement& e, QStringList& missing) {
                  if (e.attribute(QStringLiteral("name")) == QLatin1String("batch resolution specification")) return;
                  if (e.attribute(QStringLiteral("name")) != QLatin1String("injection phase group"))
                      return noNested(e, missing);
                  for (QDomElement p = e.firstChildElement(); !p.isNull(); p = p.nextSiblingElement())
-                     uncovered(p, injectionPhaseItems(), missing, [](const QDomElement&, QStringList&) {});
+                     uncovered(p, injectionPhaseItems(), missing, [](const QDomElement& g, QStringList& pairs) {
+                         if (g.attribute(QStringLiteral("name")) == QLatin1String("well-stage group"))
+                             uncovered(g, wellStageItems(), pairs, noNested);
+                         else
+                             noNested(g, pairs);
+                     });
              };
              for (QDomElement g = properties.firstChildElement(); !g.isNull(); g = g.nextSiblingElement()) {
                  QStringList missing;
                  uncovered(g, sequenceItems(), missing, phases);
                  for (const QString& name : missing)
-                     if (name != QLatin1String("description") && name != QLatin1String("Fluid Type")) m << name;
+                     if (!sequencePageItems().find(name) && name != QLatin1String("Fluid Type")) m << name;
              }
          }},
         {"resolution specification page",
@@ -591,12 +602,14 @@ TEST(PageTables, nameEveryItemOfTheShippedTemplatesPage) {
     }
 }
 
-// A batch step with every item of its own, its reset and its
-// post-processing filled, and the template's step prototype.
+// The page "batch simulation" and a batch step with every item of its own,
+// its reset and its post-processing filled, and the template's page with
+// its step prototype.
 TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
     BatchSimulation batch;
     BatchSimulationData step;
     int seed = 0;
+    fill(schema::batchPageItems(), batch, seed);
     fill(schema::batchStepItems(), step, seed);
     fill(schema::resetItems(), step.reset, seed);
     fill(schema::postProcessItems(), step.postProcess, seed);
@@ -616,6 +629,7 @@ TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
     ASSERT_TRUE(writertest::parseWritten(db, writertest::readAll(ws.path(QStringLiteral("out.xml")))));
     BatchSimulation back;
     db.populateBatchSimulationPage(&model, back);
+    expectSame(schema::batchPageItems(), batch, back, "batch page");
     ASSERT_EQ(2u, back.items.size());
     for (std::size_t n = 0; n < 2; ++n) {
         const BatchSimulationData& a = batch.items[n];
@@ -628,6 +642,7 @@ TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
     QDomDocument doc;
     ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
     const QDomElement properties = pageProperties(doc, QStringLiteral("batch simulation"));
+    EXPECT_EQ(QStringList(), unnamedItems(properties, schema::batchPageItems()));
     const QDomElement prototype = properties.firstChildElement(QStringLiteral("group"));
     ASSERT_EQ(QStringLiteral("batch"), prototype.attribute(QStringLiteral("name")));
     EXPECT_EQ(QStringList(),
@@ -709,7 +724,8 @@ TEST(PageTables, seamsWithEveryItemSetReadBackEqual) {
 }
 
 // A set of each of the five kinds with every item its page holds set
-// (a statistical set with two single joints), read back from the five
+// (a statistical set with two single joints, a fracture of a FracMan and
+// of a rectangular set), read back from the five
 // pages; the pages' prototypes, the group "optional" and the single
 // joint's prototype hold no item the tables miss.
 TEST(PageTables, jointSetsOfEveryKindWithEveryItemSetReadBackEqual) {
@@ -744,9 +760,11 @@ TEST(PageTables, jointSetsOfEveryKindWithEveryItemSetReadBackEqual) {
     custom(*fracman);
     fracman->translation = DVect3(-4.5, 5.5, -6.5);
     fracman->jointPropertyNames = QStringList{QStringLiteral("Aperture")};
+    fracman->fractures = {filled(schema::fracmanFractureItems(), seed)};
     auto* rect = new JointSetRect(filled(schema::rectJointSetItems(), seed));
     custom(*rect);
     rect->translation = DVect3(7.5, -8.5, 9.5);
+    rect->fractures = {filled(schema::rectFractureItems(), seed)};
     auto* dxf = new JointSetDXF(filled(schema::dxfJointSetItems(), seed));
     custom(*dxf);
     dxf->translation = DVect3(-10.5, 11.5, 12.5);
@@ -791,9 +809,13 @@ TEST(PageTables, jointSetsOfEveryKindWithEveryItemSetReadBackEqual) {
     ASSERT_NE(nullptr, f);
     expectSame(schema::fracmanJointSetItems(), *fracman, *f, "FracMan set");
     EXPECT_EQ(fracman->jointPropertyNames, f->jointPropertyNames);
+    ASSERT_EQ(1, f->fractures.size());
+    expectSame(schema::fracmanFractureItems(), fracman->fractures[0], f->fractures[0], "FracMan fracture");
     const auto* r = dynamic_cast<const JointSetRect*>(back.jointSets[3]);
     ASSERT_NE(nullptr, r);
     expectSame(schema::rectJointSetItems(), *rect, *r, "rectangular set");
+    ASSERT_EQ(1, r->fractures.size());
+    expectSame(schema::rectFractureItems(), rect->fractures[0], r->fractures[0], "rectangular fracture");
     const auto* x = dynamic_cast<const JointSetDXF*>(back.jointSets[4]);
     ASSERT_NE(nullptr, x);
     expectSame(schema::dxfJointSetItems(), *dxf, *x, "DXF set");
@@ -806,15 +828,16 @@ TEST(PageTables, jointSetsOfEveryKindWithEveryItemSetReadBackEqual) {
     };
     const QDomElement statPrototype = prototype("jointsets");
     QStringList missing = unnamedItems(statPrototype, schema::statJointSetItems());
+    for (const schema::StatDistributionItem& d : schema::statDistributionItems())
+        if (!schema::statJointSetItems().find(QLatin1String(d.name))) missing << QLatin1String(d.name);
     for (QDomElement g = statPrototype.firstChildElement(QStringLiteral("group")); !g.isNull();
          g = g.nextSiblingElement(QStringLiteral("group"))) {
         const QString name = g.attribute(QStringLiteral("name"));
         if (name == QLatin1String("single joint")) missing << unnamedItems(g, schema::singleJointItems());
-        // "optional" holds two distributions the page reads.
+        // "optional" holds two distributions.
         for (QDomElement o = g.firstChildElement(); name == QLatin1String("optional") && !o.isNull();
              o = o.nextSiblingElement())
-            if (o.attribute(QStringLiteral("name")) != QLatin1String("area ratio") &&
-                o.attribute(QStringLiteral("name")) != QLatin1String("radius"))
+            if (!schema::optionalDistributionItems().find(o.attribute(QStringLiteral("name"))))
                 missing << o.attribute(QStringLiteral("name"));
     }
     missing << unnamedItems(prototype("DFN Joint Sets"), schema::dfnJointSetItems())
@@ -906,9 +929,10 @@ template <class R> QStringList uncoveredSetupGroup(const char* group, const Sche
 
 } // namespace
 
-// Varied rocks, fluids and stresses of the parametric setup page with every
-// item filled (each spread's deviation and distribution name, a stress's
-// principal stresses), and the page's prototypes.
+// Varied rocks, fluids and stresses, fracture networks and the sets of the
+// merge files of the parametric setup page with every item filled (each
+// spread's deviation and distribution name, a stress's principal stresses,
+// a network's translation), and the page's prototypes.
 TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
     ParametricStudyData study;
     ParametricStudySetup& setup = study.ppSetup();
@@ -936,6 +960,11 @@ TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
         }
         t.gradient = {0.5 + n, 1.5 + n, 2.5 + n};
         setup.stress.append(t);
+        ParamDfn network = filled(schema::paramDfnItems(), seed);
+        network.translation = {{-1.5 - n, 2.25 + n, 3.125}};
+        setup.dfn.append(network);
+        setup.param0StageDesigns.append(filled(schema::stageDesignSetItems(), seed));
+        setup.param0SimSequences.append(filled(schema::sequenceSetItems(), seed));
     }
     DataBase db;
     ASSERT_TRUE(writeAndParseStudy(study, db));
@@ -944,6 +973,9 @@ TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
     ASSERT_EQ(2, back.ppSetup().materials.size());
     ASSERT_EQ(2, back.ppSetup().fluids.size());
     ASSERT_EQ(2, back.ppSetup().stress.size());
+    ASSERT_EQ(2, back.ppSetup().dfn.size());
+    ASSERT_EQ(2, back.ppSetup().param0StageDesigns.size());
+    ASSERT_EQ(2, back.ppSetup().param0SimSequences.size());
     for (int n = 0; n < 2; ++n) {
         const ParamMaterial& m = back.ppSetup().materials[n];
         const ParamFluid& f = back.ppSetup().fluids[n];
@@ -956,10 +988,41 @@ TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
         EXPECT_EQ(setup.stress[n].sigma2, t.sigma2);
         EXPECT_EQ(setup.stress[n].gradient, t.gradient);
         EXPECT_EQ(setup.stress[n].roll, t.roll);
+        expectSame(schema::paramDfnItems(), setup.dfn[n], back.ppSetup().dfn[n], "fracture network");
+        EXPECT_EQ(setup.dfn[n].translation, back.ppSetup().dfn[n].translation);
+        expectSame(schema::stageDesignSetItems(), setup.param0StageDesigns[n], back.ppSetup().param0StageDesigns[n],
+                   "stage-design set");
+        expectSame(schema::sequenceSetItems(), setup.param0SimSequences[n], back.ppSetup().param0SimSequences[n],
+                   "sequence set");
     }
     EXPECT_EQ(QStringList(), uncoveredSetupGroup("rock properties", schema::paramMaterialItems()));
     EXPECT_EQ(QStringList(), uncoveredSetupGroup("fluid properties", schema::paramFluidItems()));
     EXPECT_EQ(QStringList(), uncoveredSetupGroup("stress properties", schema::paramStressItems()));
+    EXPECT_EQ(QStringList(), uncoveredSetupGroup("dfn properties", schema::paramDfnItems()));
+    EXPECT_EQ(QStringList(),
+              uncoveredSetupGroup("stage design properties for merging files", schema::stageDesignSetItems()));
+    EXPECT_EQ(QStringList(),
+              uncoveredSetupGroup("pumping schedule properties for merging files", schema::sequenceSetItems()));
+}
+
+// The page "parametric study output" (a post-processing record) with every
+// item filled, and its template items.
+TEST(PageTables, theStudyOutputPageWithEveryItemFilledReadsBackEqual) {
+    ParametricStudyData study;
+    PostProcess& output = study.ppOutput().postProcess;
+    int seed = 0;
+    fill(schema::postProcessItems(), output, seed);
+
+    DataBase db;
+    ASSERT_TRUE(writeAndParseStudy(study, db));
+    ParametricStudyData back;
+    ASSERT_EQ(QStringList(), db.populateParametricStudyOutput(&back.ppOutput()));
+    expectSame(schema::postProcessItems(), output, back.ppOutput().postProcess, "study output");
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    EXPECT_EQ(QStringList(),
+              unnamedItems(pageProperties(doc, QStringLiteral("parametric study output")), schema::postProcessItems()));
 }
 
 // The page "parametric study run" with every item filled, the page's

@@ -60,8 +60,8 @@ TEST(SchedulerReplies, jobListsGiveTheJobNames) {
 
     const char* const refused[] = {
         "<job_info><JB_name>a</job_info>",
-        "<?xml version='1.0'?>\n<!DOCTYPE job_info [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
-        "<job_info><JB_name>&x;</JB_name></job_info>",
+        ("<?xml version='1.0'?>\n<!DOCTYPE job_info [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
+         "<job_info><JB_name>&x;</JB_name></job_info>"),
         "<!DOCTYPE a [<!ENTITY b \"bbbbbbbb\"><!ENTITY c \"&b;&b;&b;&b;\">]><a>&c;</a>",
         "",
     };

@@ -65,29 +65,22 @@ struct SplitDomain : morvelxd::IMPIDomain {
 
 SplitDomain splitProcesses;
 
-int exchangedKind = 0;
-void recordExchange(int kind) { exchangedKind = kind; }
-
 } // namespace
 
 // Partial node sums of a split run must not pass for whole ones.
-TEST(PendingStages, nodeSumsOfASplitRunNeedTheExchange) {
-    EXPECT_NO_THROW(facade::exchangeNodeSums(1)); // one process: nothing to exchange
+TEST(PendingStages, nodeSumsOfASplitRunNeedTheCommunicator) {
+    EXPECT_NO_THROW(exchangeNodeSums(1)); // one process: nothing to exchange
 
-    auto domainScope = std::make_unique<facadetest::DomainScope>(&splitProcesses);
+    facadetest::DomainScope domainScope(&splitProcesses);
     for (int kind : {1, 2}) {
         SCOPED_TRACE(kind);
         try {
-            facade::exchangeNodeSums(kind);
+            exchangeNodeSums(kind);
             ADD_FAILURE() << "a split run went on with partial sums";
         } catch (const Exception& e) {
-            EXPECT_STREQ("The node-sum exchange of a split run is not available in this build", e.what());
+            EXPECT_STREQ("A run split over processes has no ghost communicator for its node sums", e.what());
         }
     }
-    facade::installNodeSumExchange(&recordExchange);
-    EXPECT_NO_THROW(facade::exchangeNodeSums(2));
-    EXPECT_EQ(2, exchangedKind);
-    facade::installNodeSumExchange(nullptr);
 }
 
 // What needs the decomposition's own records refuses in a split run.

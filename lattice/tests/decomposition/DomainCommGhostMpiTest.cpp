@@ -11,7 +11,10 @@
 #include "core/NodeArray.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
+#include "decomposition/FJointCommGhost.h"
 #include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidElementArray.h"
 
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
@@ -28,6 +31,7 @@
 #include <vector>
 
 using morvellattice::Clust;
+using morvellattice::FJoint;
 using morvellattice::Node;
 using morvellattice::SpringML;
 using morvelxd::DomainCommGhost;
@@ -319,6 +323,86 @@ TEST(DomainCommGhost, refusedBuildsNameTheirReasonOnEveryRank) {
         EXPECT_TRUE(comm.receiveNodes().empty());
         comm.communicateNodeForces(IDomainInterComm::Forces); // no messages left to post
     }
+}
+
+// Fluid joints on the boundary springs, each 0.5 m into the box to the
+// right of its face (owned there), global id 800 + the face's number. With
+// oneSided, the right neighbour keeps no record of the joint on rank 0's
+// right face.
+struct SplitNetwork {
+    SplitLattice& c;
+    morvellattice::FJointArray joints;
+    std::vector<std::unique_ptr<FJoint>> owned;
+    std::map<int64_t, int64_t> localOf; // global id -> local id
+
+    double face(int f) const { return -10.0 * c.p + 10.0 * (f + 1); }
+    void add(int64_t global, int64_t end1, int64_t end2, double x) {
+        const auto spring = std::find_if(c.owned.begin(), c.owned.end(), [&](const auto& s) {
+            return s->end1() == c.localOf.at(end1) && s->end2() == c.localOf.at(end2);
+        });
+        ASSERT_NE(spring, c.owned.end());
+        const int64_t local = int64_t(joints.size());
+        owned.push_back(std::make_unique<FJoint>(local));
+        owned.back()->spring_ = spring->get();
+        owned.back()->position_ = DVect3(x, 0.0, -1.0);
+        joints.push_back(owned.back().get());
+        c.domain.addFJointId(local, global);
+        localOf[global] = local;
+    }
+    SplitNetwork(SplitLattice& lattice, bool oneSided) : c(lattice) {
+        if (c.right) add(800 + c.me, 504 + 5 * c.me, 505 + 5 * c.me, face(c.me) + 0.5);
+        if (c.left && !(oneSided && c.me == 1))
+            add(800 + c.me - 1, 499 + 5 * c.me, 500 + 5 * c.me, face(c.me - 1) + 0.5);
+    }
+};
+
+TEST(DomainCommGhost, buildMapsTheFluidJointsOfTheNetworkAndTheirPressureCrosses) {
+    SplitLattice c;
+    ASSERT_TRUE(c.domain.isInitialized()) << c.domain.errorText().toStdString();
+    SplitNetwork net(c, false);
+    DomainCommGhost comm(&c.domain, nullptr, nullptr);
+    comm.setLattice(&c.nodes, &c.springs, &c.clusters);
+    comm.setFluidNetwork(&net.joints, nullptr);
+    ASSERT_TRUE(comm.buildGhostMaps(nullptr)) << comm.errorMessage().toStdString();
+
+    const morvelxd::FJointCommGhost* fj = comm.fjointComm();
+    ASSERT_NE(nullptr, fj);
+    using Key = morvelxd::FJointCommGhost::Key;
+    QList<Key> sends, receives;
+    if (c.left) sends << Key(c.me - 1, 800 + c.me - 1);
+    if (c.right) receives << Key(c.me + 1, 800 + c.me);
+    EXPECT_EQ(sends, fj->sendMap().keys());
+    EXPECT_EQ(receives, fj->receiveMap().keys());
+
+    // The owner's pressure reaches its copy, and only the copy changes.
+    for (const auto& [g, local] : net.localOf) {
+        FJoint& j = *net.joints[size_t(local)];
+        j.pressure_ = c.domain.rankOfPoint(j.getLocation()) == c.me ? 1.0e6 + g : -1.0;
+    }
+    comm.communicateFJPressure();
+    for (const auto& [g, local] : net.localOf)
+        EXPECT_EQ(1.0e6 + g, net.joints[size_t(local)]->pressure_) << "joint " << g;
+}
+
+TEST(DomainCommGhost, aJointMappedOnOneSideOnlyIsRefusedOnEveryRank) {
+    SplitLattice c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    SplitNetwork net(c, true);
+    DomainCommGhost comm(&c.domain, nullptr, nullptr);
+    comm.setLattice(&c.nodes, &c.springs, &c.clusters);
+    comm.setFluidNetwork(&net.joints, nullptr);
+    EXPECT_FALSE(comm.buildGhostMaps(nullptr));
+    const std::string text = comm.errorMessage().toStdString();
+    if (c.me == 0)
+        EXPECT_EQ(text, "DomainInterCommunicatorGhostNodes :error: rank 0 expects 1 fluid-joint slots from rank 1, "
+                        "which sends 0");
+    else
+        EXPECT_EQ(text, "DomainInterCommunicatorGhostNodes :error: rank 0 refused the ghost maps");
+    // Every map is empty on every rank: no exchange can post into a stale slot.
+    EXPECT_TRUE(comm.sendNodes().empty());
+    EXPECT_TRUE(comm.fjointComm()->sendMap().isEmpty());
+    EXPECT_TRUE(comm.fjointComm()->receiveMap().isEmpty());
+    comm.communicateFJ();
 }
 
 } // namespace

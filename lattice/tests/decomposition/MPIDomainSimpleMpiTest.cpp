@@ -398,7 +398,8 @@ template <typename F> std::string failureOf(F f) {
 // The lattice, fluid joints and sub-lattice of a restore, on every rank
 // alike (the renumbering is local): nodes left and right of the upper
 // corner (the right one outside the box) and at the lower corner; a spring
-// across the upper corner, two in the lowest cell, one on the outside node.
+// across the upper corner, one in the lowest cell, one on the outside node
+// (and a second one in the lowest cell, which one case lists).
 TEST(MPIDomainSimpleIds, renumberingKeysByPositionAndRefusesPointsOutsideTheBox) {
     const int p = worldSize();
     const Corners c(p);
@@ -436,11 +437,11 @@ TEST(MPIDomainSimpleIds, renumberingKeysByPositionAndRefusesPointsOutsideTheBox)
         s->setEnd2(b);
         grid.zoneSB(0)->springs().push_back(s);
     }
-    // The lattice tables of a restore: nodes 0 and 2, springs 0 to 2.
+    // The lattice tables of a restore: nodes 0 and 2, springs 0 and 1.
     auto latticeTables = [](MPIDomainSimple& d) {
         d.addNodeId(0, 40);
         d.addNodeId(2, 42);
-        for (int64_t s = 0; s < 3; ++s)
+        for (int64_t s = 0; s < 2; ++s)
             d.addSpringId(s, 70 + s);
     };
 
@@ -454,14 +455,13 @@ TEST(MPIDomainSimpleIds, renumberingKeysByPositionAndRefusesPointsOutsideTheBox)
     d->renumberLattice(nodes, springs);
     d->renumberFJoints(joints);
     d->renumberSubLattice(grid);
-    // Node ids stay; springs take their midpoint's key (two in one cell:
-    // the map keeps the later), joints and sub-lattice entities their own.
+    // Node ids stay; springs take their midpoint's key, joints and
+    // sub-lattice entities their own.
     EXPECT_EQ(d->nodeGlobalId(0), 40);
     EXPECT_EQ(d->nodeLocalIndex(42), 2);
     EXPECT_EQ(d->springGlobalId(0), Corners::topKey);
     EXPECT_EQ(d->springGlobalId(1), 0);
-    EXPECT_EQ(d->springGlobalId(2), 0);
-    EXPECT_EQ(d->springLocalIndex(0), 2);
+    EXPECT_EQ(d->springLocalIndex(0), 1);
     EXPECT_EQ(d->springLocalIndex(70), -1);
     EXPECT_EQ(d->fjointGlobalId(0), Corners::topKey);
     EXPECT_EQ(d->fjointLocalIndex(0), 1);
@@ -483,6 +483,8 @@ TEST(MPIDomainSimpleIds, renumberingKeysByPositionAndRefusesPointsOutsideTheBox)
         {"a node outside the box", [](MPIDomainSimple& d) { d.addNodeId(1, 41); }, 0, " bad new global node ID!"},
         {"a spring outside the box", [](MPIDomainSimple& d) { d.addSpringId(3, 73); }, 0, " bad new global spring ID!"},
         {"a spring beyond the list", [](MPIDomainSimple& d) { d.addSpringId(9, 79); }, 0, "out of range"},
+        {"two springs in one fine cell", [](MPIDomainSimple& d) { d.addSpringId(2, 72); }, 0,
+         " springs 1 and 2 lie in one fine cell (key 0): they would share one global id!"},
         {"a joint outside the box", [](MPIDomainSimple& d) { d.addFJointId(2, 82); }, 1, " bad new global FJoint ID!"},
         {"a joint beyond the list", [](MPIDomainSimple& d) { d.addFJointId(3, 83); }, 1, "out of range"},
         {"a sub-lattice node outside the box", [](MPIDomainSimple& d) { d.addNodeSBId(2, 92); }, 2,

@@ -4,12 +4,17 @@
 // counts from each node's owner to its copies.
 #include "SplitRunTestSupport.h"
 
+#include "decomposition/DomainCommGhost.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "decomposition/SBCommGhost.h"
 
 #include "core/NodeArray.h"
 #include "core/NodeSB.h"
 #include "core/SpringSB.h"
+
+#include "core/SpringList.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/ZoneSB.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -24,6 +29,7 @@
 
 using morvellattice::NodeSB;
 using morvellattice::SpringSB;
+using morvelxd::DomainCommGhost;
 using morvelxd::MPIDomainSimple;
 using morvelxd::SBCommGhost;
 using splittest::worldRank;
@@ -295,4 +301,52 @@ TEST(SBCommGhost, aShortMessageIsRefusedByTheReceiver) {
     } else {
         EXPECT_NO_THROW(comm.communicate(nullptr));
     }
+}
+
+// The ghost-node communicator's build maps an active sub-lattice from its
+// grid: every node starts as a ghost, and each zone's springs in turn make
+// the entries and clear the flags of what this rank owns or receives.
+TEST(SBCommGhost, theGhostMapBuildTakesEveryZoneSpringOfTheGrid) {
+    SplitChain c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    morvellattice::GridSB grid;
+    for (auto& n : c.owned) {
+        n->flag_ = 0; // the build sets them
+        grid.nodes().push_back(n.release());
+    }
+    c.domain.setSubLatticeNodes(&grid.nodes());
+    // Two zones, the springs dealt out between them; the grid owns both.
+    for (int z = 0; z < 2; ++z)
+        grid.zones().push_back(new morvellattice::ZoneSB(&grid));
+    for (size_t k = 0; k < c.springs.size(); ++k) {
+        c.springs[k]->flag_ = 1; // the build clears them
+        grid.zones()[k % 2]->springs().push_back(c.springs[k].release());
+    }
+    morvellattice::NodeArray latticeNodes;
+    morvellattice::SpringList latticeSprings;
+    DomainCommGhost comm(&c.domain, nullptr, &grid.nodes());
+    comm.setLattice(&latticeNodes, &latticeSprings, nullptr);
+    comm.setSubLatticeGrid(&grid);
+    const double margin = 0.5;
+    ASSERT_TRUE(comm.buildGhostMaps(&margin)) << comm.errorMessage().toStdString();
+
+    using Key = SBCommGhost::Key;
+    QList<Key> send, receive;
+    const int me = c.me;
+    if (c.left) {
+        send << Key(me - 1, 500 + 5 * me) << Key(me - 1, 900 + 5 * me);
+        receive << Key(me - 1, 499 + 5 * me);
+    }
+    if (c.right) {
+        send << Key(me + 1, 504 + 5 * me);
+        receive << Key(me + 1, 505 + 5 * me) << Key(me + 1, 905 + 5 * me);
+    }
+    EXPECT_EQ(comm.sbComm()->sendMap().keys(), send);
+    EXPECT_EQ(comm.sbComm()->receiveMap().keys(), receive);
+    EXPECT_EQ(comm.sbComm()->sendMultiMap().size(), size_t(send.size())); // the lists follow the maps
+    for (size_t n = 0; n < grid.nodes().size(); ++n)
+        EXPECT_EQ(int(static_cast<NodeSB*>(grid.nodes()[n])->flag_), int64_t(n) == c.farNode ? 1 : 0) << "node " << n;
+    for (int z = 0; z < 2; ++z)
+        for (const morvellattice::ISpring* s : grid.zones()[size_t(z)]->springs())
+            EXPECT_EQ(int(static_cast<const SpringSB*>(s)->flag_), s == c.foreignSpring ? 1 : 0);
 }

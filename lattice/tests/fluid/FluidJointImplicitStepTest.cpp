@@ -47,6 +47,16 @@ int32_t implicitStep(FlowModel& m, double dt) {
     return sweeps;
 }
 
+// The fluid joints 1 to n - 1 of a chain hold, c = V s (1 + p / K).
+double heldFluid(FlowModel& m, int n) {
+    double fluid = 0.0;
+    for (int i = 1; i < n; ++i) {
+        const FJoint& j = m.joint(size_t(i));
+        fluid += j.volume_ * j.saturation_ * (1.0 + j.pressure_ / bulk);
+    }
+    return fluid;
+}
+
 void explicitStep(FlowModel& m, double dt) {
     m.global.fluid().fluidTimeStepFactor = 1.0;
     m.network->timeStep_ = dt;
@@ -306,14 +316,7 @@ TEST(ImplicitSolverDesaturation, aDesaturatedJointFedFarBeyondTheExplicitLimitNe
             m.joint(i + 1).saturation_ = c.saturations[i];
         }
         const double dt = c.factor * m.network->timeStep_;
-        auto content = [&] {
-            double fluid = 0.0;
-            for (int i = 1; i < n; ++i) {
-                const FJoint& j = m.joint(size_t(i));
-                fluid += j.volume_ * j.saturation_ * (1.0 + j.pressure_ / bulk);
-            }
-            return fluid;
-        };
+        auto content = [&] { return heldFluid(m, n); };
         const double before = content();
         double given = 0.0;
         std::vector<bool> rose(n, false);
@@ -358,14 +361,7 @@ TEST(ImplicitSolverDesaturation, aJointAtTheFloorFillsBeforeItPassesFluidOn) {
         m.joint(0).pressureFree_ = false;
         m.joint(1).pressure_ = cavitation;
         m.joint(1).saturation_ = 0.5;
-        auto content = [&] {
-            double fluid = 0.0;
-            for (int i = 1; i < n; ++i) {
-                const FJoint& j = m.joint(size_t(i));
-                fluid += j.volume_ * j.saturation_ * (1.0 + j.pressure_ / bulk);
-            }
-            return fluid;
-        };
+        auto content = [&] { return heldFluid(m, n); };
         const double before = content();
         const double dt = 50.0 * m.network->timeStep_;
         implicitStep(m, dt);

@@ -1,0 +1,80 @@
+#pragma once
+// The table controller of a batch's steps: one row per step (name, run
+// time, physics, status, start and end), rebuilt from the batch on every
+// change, and the operations on the selected rows: delete, clone, move up,
+// move down, move before a given step, and their total wall-clock duration.
+// Adding and editing a step go through the step editor the caller installs
+// (none: add and edit do nothing).
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QModelIndex;
+class QStandardItemModel;
+class QTableView;
+
+namespace morvellattice {
+class BatchSimulation;
+class BatchSimulationData;
+class ModelData;
+} // namespace morvellattice
+
+class BatchSimulationGuiItem : public QObject {
+    Q_OBJECT
+
+public:
+    // Edits a step in place; true when it was accepted.
+    using StepEditor = std::function<bool(morvellattice::BatchSimulationData& step, bool fieldUnits, bool matrixFlow)>;
+
+    BatchSimulationGuiItem(morvellattice::ModelData* model, morvellattice::BatchSimulation* batch, bool fieldUnits,
+                           bool matrixFlow, QObject* parent = nullptr);
+
+    void setStepEditor(StepEditor editor) { editor_ = std::move(editor); }
+    void setFieldUnits(bool on) { fieldUnits_ = on; }
+    void setMatrixFlow(bool on) { matrixFlow_ = on; }
+    bool fieldUnits() const { return fieldUnits_; }
+    bool matrixFlow() const { return matrixFlow_; }
+
+    // Keeps the view, gives it the item model and fills it.
+    void setupTable(QTableView* view);
+    QTableView* view() const { return view_; }
+    QStandardItemModel* itemModel() const { return model_; }
+
+    void reloadRows();
+    void refresh() { reloadRows(); }
+    void add();
+    void deleteSelected();
+    void cloneSelected();
+    void moveUp();
+    void moveDown();
+    // Moves the selected steps, in order, before step target (1-based; past
+    // the end: to the end).
+    void moveItemsTo(int target);
+    // The wall-clock minutes between a step's start and end (ISO dates), 0
+    // when either is missing.
+    static double durationMinutes(const morvellattice::BatchSimulationData& step);
+    void showTaskDuration();
+
+    // Selected step positions, ascending.
+    std::vector<int> selectedRows() const;
+
+public slots:
+    void editRow(const QModelIndex& index);
+
+signals:
+    void noOfItemChanged(int count);
+
+private:
+    void select(const std::vector<int>& rows);
+
+    morvellattice::ModelData* modelData_;
+    morvellattice::BatchSimulation* batch_;
+    bool fieldUnits_;
+    bool matrixFlow_;
+    QTableView* view_ = nullptr;
+    QStandardItemModel* model_ = nullptr;
+    StepEditor editor_;
+};

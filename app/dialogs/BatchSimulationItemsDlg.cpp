@@ -1,0 +1,184 @@
+#include "BatchSimulationItemsDlg.h"
+
+#include "BatchSimulationGuiItem.h"
+
+#include "ui_BatchSimulationItemsDlg.h"
+
+#include "model/ModelData.h"
+#include "study/BatchSimulation.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+using morvellattice::BatchSimulationData;
+
+// The icons are compiled into this static library: registered at first use
+// (outside any namespace, as the resource's function is global).
+static void initDialogResources() { Q_INIT_RESOURCE(dialogs); }
+
+BatchSimulationItemsDlg::BatchSimulationItemsDlg(morvellattice::ModelData* model, morvellattice::BatchSimulation* batch,
+                                                 bool fieldUnits, bool matrixFlow, QWidget* parent)
+    : QDialog(parent), ui_(new Ui::BatchSimulationItemsDlgClass), model_(model), batch_(batch),
+      fieldUnits_(fieldUnits) {
+    initDialogResources();
+    ui_->setupUi(this);
+    controller_ = new BatchSimulationGuiItem(model, batch, fieldUnits, matrixFlow, this);
+    connect(ui_->batchSimulationTableView, &QTableView::doubleClicked, controller_, &BatchSimulationGuiItem::editRow);
+    controller_->setupTable(ui_->batchSimulationTableView);
+    connect(controller_, &BatchSimulationGuiItem::noOfItemChanged, this, &BatchSimulationItemsDlg::setMoveToMaximum);
+    setMoveToMaximum(batch_ ? int(batch_->items.size()) : 0);
+}
+
+BatchSimulationItemsDlg::~BatchSimulationItemsDlg() { delete ui_; }
+
+void BatchSimulationItemsDlg::prepare(bool fieldUnits, bool matrixFlow, const QString& currentFileName) {
+    if (batch_ && deriveSavedFiles_ && batch_->savedFilesDirectory.isEmpty()) {
+        const int xml = currentFileName.lastIndexOf(QLatin1String(".xml"), -1, Qt::CaseSensitive);
+        if (xml >= 0) {
+            const QString stem = currentFileName.left(xml);
+            batch_->savedFilesDirectory = stem + QStringLiteral("_batch");
+            const int slash = stem.lastIndexOf(QLatin1Char('/'));
+            if (slash >= 0) batch_->savedFilesBaseName = stem.mid(slash + 1) + QLatin1Char('_');
+        }
+    }
+    deriveSavedFiles_ = false;
+    fieldUnits_ = fieldUnits;
+    controller_->setFieldUnits(fieldUnits);
+    controller_->setMatrixFlow(matrixFlow);
+    if (batch_) {
+        ui_->dirNameEdt->setText(batch_->savedFilesDirectory);
+        ui_->baseNameEdt->setText(batch_->savedFilesBaseName);
+    }
+}
+
+void BatchSimulationItemsDlg::refreshSteps() {
+    controller_->refresh();
+    deriveSavedFiles_ = true;
+}
+
+void BatchSimulationItemsDlg::reloadAndShow() {
+    controller_->reloadRows();
+    raise();
+    showNormal();
+}
+
+void BatchSimulationItemsDlg::onSimulationStatusChanged() { controller_->reloadRows(); }
+
+void BatchSimulationItemsDlg::onBatchStatus(const QStringList& lines) {
+    if (lines.isEmpty()) return;
+    appendLog(QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+}
+
+void BatchSimulationItemsDlg::setMoveToMaximum(int count) { ui_->moveToSb->setMaximum(count); }
+
+void BatchSimulationItemsDlg::appendLog(const QString& text) {
+    ui_->resultsEdt->setPlainText(ui_->resultsEdt->toPlainText() + text);
+}
+
+void BatchSimulationItemsDlg::storeNames() {
+    if (!batch_) return;
+    batch_->savedFilesDirectory = ui_->dirNameEdt->text();
+    batch_->savedFilesBaseName = ui_->baseNameEdt->text();
+}
+
+void BatchSimulationItemsDlg::setRunning(bool running) {
+    ui_->stopBt->setEnabled(running);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->executeBt, ui_->resetBt, ui_->addBt_2, ui_->deleteBt_2, ui_->cloneBt_2})
+        w->setEnabled(!running);
+}
+
+QString BatchSimulationItemsDlg::checkBeforeRun() {
+    const QString dir = batch_ ? batch_->savedFilesDirectory : QString();
+    if (!dir.isEmpty() && !QDir(dir).exists() && !QDir().mkpath(dir))
+        return tr("Batch simulation failed, unable to create directory  '%1'").arg(dir);
+    const bool simplified = batch_ && std::any_of(batch_->items.begin(), batch_->items.end(),
+                                                  [](const BatchSimulationData& s) { return s.fluidFlowType == 1; });
+    const bool scheduled =
+        model_ && std::any_of(model_->boreholes.begin(), model_->boreholes.end(),
+                              [](const morvellattice::HfBorehole& b) { return !b.injectionRates.empty(); });
+    if (simplified && !scheduled)
+        return tr("'Simplified toughness-dominated regime' requires injection schedule to be specified");
+    return QString();
+}
+
+void BatchSimulationItemsDlg::on_executeBt_clicked() {
+    if (!batch_) return;
+    storeNames();
+    const QString refusal = checkBeforeRun();
+    if (!refusal.isEmpty()) {
+        QMessageBox::warning(nullptr, tr("Error"), refusal, QMessageBox::Ok);
+        return;
+    }
+    stopRequested_ = false;
+    setRunning(true);
+    // the list is read again at every position: a step may change the batch
+    for (size_t i = 0; i < batch_->items.size(); ++i) {
+        BatchSimulationData& step = batch_->items[i];
+        if (!step.status.isEmpty()) {
+            step.status = QStringLiteral("STEP SKIPPED");
+            continue;
+        }
+        if (stopRequested_) continue;
+        const QString name = step.description.isEmpty() ? QString::number(i + 1) : step.description;
+        appendLog(QStringLiteral("PROCESSING STEP '%1'\n").arg(name));
+        emit executeBatchItem(step, stopRequested_);
+        if (stopRequested_) break;
+    }
+    if (stopRequested_) appendLog(QStringLiteral("\n Aborted by user or error on the configuration"));
+    setRunning(false);
+    controller_->reloadRows();
+}
+
+void BatchSimulationItemsDlg::on_stopBt_clicked() {
+    stopRequested_ = true;
+    emit stopSimulation();
+}
+
+void BatchSimulationItemsDlg::on_resetBt_clicked() {
+    if (batch_)
+        for (BatchSimulationData& s : batch_->items) {
+            s.status.clear();
+            s.startTime.clear();
+            s.endTime.clear();
+        }
+    ui_->resultsEdt->clear();
+    controller_->reloadRows();
+}
+
+void BatchSimulationItemsDlg::on_browseBt_clicked() {
+    if (!batch_) return;
+    const QString dir = QFileDialog::getExistingDirectory(this, tr("Open Directory"), batch_->savedFilesDirectory,
+                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (!dir.isEmpty()) batch_->savedFilesDirectory = dir;
+    ui_->dirNameEdt->setText(batch_->savedFilesDirectory);
+}
+
+void BatchSimulationItemsDlg::on_okButton_2_clicked() {
+    accept();
+    storeNames();
+    emit batchSimulationDone();
+}
+
+void BatchSimulationItemsDlg::on_addBt_2_clicked() { controller_->add(); }
+void BatchSimulationItemsDlg::on_cloneBt_2_clicked() { controller_->cloneSelected(); }
+void BatchSimulationItemsDlg::on_deleteBt_2_clicked() { controller_->deleteSelected(); }
+void BatchSimulationItemsDlg::on_batchItemUpBt_clicked() { controller_->moveUp(); }
+void BatchSimulationItemsDlg::on_batchItemDownBt_clicked() { controller_->moveDown(); }
+void BatchSimulationItemsDlg::on_durationBt_clicked() { controller_->showTaskDuration(); }
+void BatchSimulationItemsDlg::on_moveToBt_clicked() { controller_->moveItemsTo(ui_->moveToSb->value()); }
+
+void BatchSimulationItemsDlg::on_depletionWorkFlowBt_clicked() {
+    if (depletionWorkflow_ && depletionWorkflow_(fieldUnits_, model_, batch_)) controller_->reloadRows();
+}
+
+void BatchSimulationItemsDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int width = event->size().width() - 10;
+    ui_->batchSimulationTableView->resize(width, ui_->batchSimulationTableView->height());
+    ui_->resultsEdt->resize(width, ui_->resultsEdt->height());
+}

@@ -1,0 +1,95 @@
+#pragma once
+// "Batch Simulation Steps": the modeless dialog over the batch's steps and
+// the folder their saved datasets go to. Execute runs the steps in order,
+// each through the executeBatchItem signal (connected directly by the model
+// manager, which runs the step and may raise the stop flag), marks steps
+// that already carry a status "STEP SKIPPED", and keeps the batch log.
+// Close only hides it.
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class BatchSimulationGuiItem;
+
+namespace morvellattice {
+class BatchSimulation;
+class BatchSimulationData;
+class ModelData;
+} // namespace morvellattice
+namespace Ui {
+class BatchSimulationItemsDlgClass;
+}
+
+class BatchSimulationItemsDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // Runs the depletion workflow over the batch; true when it changed it.
+    using DepletionWorkflow =
+        std::function<bool(bool fieldUnits, morvellattice::ModelData* model, morvellattice::BatchSimulation* batch)>;
+
+    BatchSimulationItemsDlg(morvellattice::ModelData* model, morvellattice::BatchSimulation* batch, bool fieldUnits,
+                            bool matrixFlow, QWidget* parent = nullptr);
+    ~BatchSimulationItemsDlg() override;
+
+    // Before every showing: derives the saved-files folder and base name
+    // from the current dataset once (when no folder is set yet) and shows
+    // them.
+    void prepare(bool fieldUnits, bool matrixFlow, const QString& currentFileName);
+    // After the batch changed underneath.
+    void refreshSteps();
+    void reloadAndShow();
+
+    BatchSimulationGuiItem* controller() const { return controller_; }
+    void setDepletionWorkflow(DepletionWorkflow workflow) { depletionWorkflow_ = std::move(workflow); }
+    bool stopRequested() const { return stopRequested_; }
+
+    // Execute's checks before anything runs: the warning text, empty when
+    // the steps may run. Creates a missing saved-files folder.
+    QString checkBeforeRun();
+
+signals:
+    void batchSimulationDone();
+    // Runs one step; the receiver raises stopRequested to end the batch.
+    void executeBatchItem(morvellattice::BatchSimulationData& step, bool& stopRequested);
+    void stopSimulation();
+
+public slots:
+    void onSimulationStatusChanged();
+    void onBatchStatus(const QStringList& lines);
+    void setMoveToMaximum(int count);
+
+private slots:
+    void on_browseBt_clicked();
+    void on_stopBt_clicked();
+    void on_resetBt_clicked();
+    void on_okButton_2_clicked();
+    void on_cloneBt_2_clicked();
+    void on_deleteBt_2_clicked();
+    void on_addBt_2_clicked();
+    void on_executeBt_clicked();
+    void on_batchItemUpBt_clicked();
+    void on_batchItemDownBt_clicked();
+    void on_durationBt_clicked();
+    void on_moveToBt_clicked();
+    void on_depletionWorkFlowBt_clicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void storeNames();
+    void appendLog(const QString& text);
+    void setRunning(bool running);
+
+    Ui::BatchSimulationItemsDlgClass* ui_;
+    morvellattice::ModelData* model_;
+    morvellattice::BatchSimulation* batch_;
+    BatchSimulationGuiItem* controller_;
+    bool stopRequested_ = false;
+    bool deriveSavedFiles_ = true;
+    bool fieldUnits_;
+    DepletionWorkflow depletionWorkflow_;
+};

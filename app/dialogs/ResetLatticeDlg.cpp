@@ -1,0 +1,609 @@
+#include "ResetLatticeDlg.h"
+
+#include "InputFormAccess.h"
+#include "ResolutionEditorDlg.h"
+#include "SegmentTemperatureDlg.h"
+
+#include "ui_ResetLatticeDlg.h"
+
+#include "model/JointSet.h"
+#include "model/ModelData.h"
+
+#include <QDoubleValidator>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardItemModel>
+
+using morvellattice::ModelData;
+using morvellattice::ResetLattice;
+using morvellattice::Segment;
+
+namespace {
+
+constexpr double megaPascal = 1000000.0;
+
+void addValidator(QLineEdit* edit, double bottom, double top, int decimals) {
+    auto* v = new QDoubleValidator(bottom, top, decimals, edit);
+    v->setNotation(QDoubleValidator::ScientificNotation);
+    // the texts are written and read in the C locale (QString::number)
+    v->setLocale(QLocale::c());
+    edit->setValidator(v);
+}
+
+bool acceptable(const QLineEdit* edit) {
+    QString text = edit->text();
+    int pos = 0;
+    return edit->validator() && edit->validator()->validate(text, pos) == QValidator::Acceptable;
+}
+
+QString rangeMessage(const QString& field, const QLineEdit* edit) {
+    const auto* v = qobject_cast<const QDoubleValidator*>(edit->validator());
+    return QObject::tr("Value for '%1' may be in wrong format or outside the range %2 to %3")
+        .arg(field, QString::number(v ? v->bottom() : 0.0, 'g'), QString::number(v ? v->top() : 0.0, 'g'));
+}
+
+bool sameText(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+ResetLatticeDlg::ResetLatticeDlg(ModelData* model, bool fieldUnits, QWidget* parent, QWidget* inputForm)
+    : QDialog(parent), ui_(new Ui::ResetLatticeClass), fieldUnits_(fieldUnits), modelData_(model),
+      inputForm_(inputForm) {
+    // building the widgets connects the slots by name: the settings below
+    // run the enable rules
+    ui_->setupUi(this);
+    segmentTable_ = ui_->resetTemperatureSegmentTableView;
+    static const ModelData none;
+    const ModelData& m = model ? *model : none;
+
+    ui_->calibVelChk->setEnabled(m.calibrationMode);
+    ui_->calibVelEdt->setEnabled(m.calibrationMode);
+    ui_->latticeGridEdgeDsb->setValue(m.gridEdge);
+    ui_->interGridFactorDsb->setValue(m.interpolationGridFactor);
+    if (inputForm_)
+        ui_->allowApertureChangeCbx->setChecked(InputFormAccess::checked(inputForm_, "allowApertureChangeCbx"));
+
+    addValidator(ui_->calibVelEdt, -1e16, 1e16, 14);
+    addValidator(ui_->simplifiedMaxFluidTimeStepEdt, 0.0, 999999.999, 12);
+    addValidator(ui_->advectionTimeStepFactorEdt, 0.0, 999999.999, 12);
+    addValidator(ui_->implicitConvergenceFactorEdt, 0.0, 999999.999, 12);
+    addValidator(ui_->simpPressureDropRelaxFactEdt, 1e-8, 1.0, 6);
+    ui_->simplifiedMaxFluidTimeStepEdt->setText(QString::number(m.simplifiedMaxTimeStep, 'e', 6));
+    ui_->advectionTimeStepFactorEdt->setText(QString::number(m.advectionTimeStepFactor, 'e', 6));
+    ui_->implicitConvergenceFactorEdt->setText(QString::number(m.implicitConvergenceCriterion, 'e', 6));
+    if (inputForm_) {
+        const double relax = InputFormAccess::value(inputForm_, "simpPressureDropRelaxFactEdt", 0.0);
+        ui_->simpPressureDropRelaxFactEdt->setText(QString::number(relax, 'e', 6));
+        ui_->simplifiedRelaxFactorDsb->setValue(InputFormAccess::value(inputForm_, "simplifiedRelaxFactorDsb", 0.0));
+    } else {
+        ui_->simpPressureDropRelaxFactEdt->setText(QStringLiteral("1.0e-4"));
+        ui_->simplifiedRelaxFactorDsb->setValue(1.0);
+    }
+
+    ui_->applyDepletionOptionsCb->addItem(tr("Do not apply depletion pore pressure"), 0);
+    ui_->applyDepletionOptionsCb->addItem(tr("Apply pore pressure using built-in definition"), 1);
+    ui_->applyDepletionOptionsCb->addItem(tr("Apply pore pressure using grid file"), 2);
+
+    options_.resolutionSpecifications = m.resolutionSpecifications;
+
+    const double pressureScale = fieldUnits_ ? 1.0 : megaPascal;
+    ui_->resetFluidtoConstPresDsb->setValue(m.fluid.uniformPressure / pressureScale);
+    ui_->gradientPresDsb->setValue(m.fluid.pressureGradient / pressureScale);
+    ui_->restFluidtoLevelDsp->setValue(m.fluid.pressureGradientElevation);
+    ui_->resetJointsPresureChk->setChecked(true);
+    ui_->resetMicroCrackPreesureChk->setChecked(true);
+
+    const bool f = fieldUnits_;
+    ui_->resetLatticeGridEdgeChk->setText(f ? tr("Reset lattice grid edge (ft)") : tr("Reset lattice grid edge (m)"));
+    ui_->maxFluidTimeStepChk->setText(f ? tr("Set fluid maximum timestep (min)")
+                                        : tr("Set fluid maximum timestep (sec)"));
+    ui_->resetTimeChk->setText(f ? tr("Reset time (min)") : tr("Reset time (sec)"));
+    ui_->applyProppantFinestoClustersChk->setText(f ? tr("Apply proppant fines to frac. tip (ft3)")
+                                                    : tr("Apply proppant fines to frac. tip (m3)"));
+    ui_->constantPressureLbl->setText(f ? tr("Constant pressure (psi)") : tr("Constant pressure (MPa)"));
+    ui_->gradientPressureChk->setText(f ? tr("Gradient pressure (psi/ft)") : tr("Gradient pressure (MPa/m)"));
+    ui_->resetPresGradElevationLbl->setText(f ? tr("Elevation of ref. point (ft)  ")
+                                              : tr("Elevation of ref. point (m)"));
+    ui_->latticeGridEdgeDsb->setEnabled(false);
+    ui_->simplifiedMaxFluidTimeStepEdt->setEnabled(false);
+    ui_->resetTimeDsb->setEnabled(false);
+    ui_->totalInjectedBallsSb->setEnabled(false);
+    ui_->finesVolumeDsb->setEnabled(false);
+    ui_->editDomainResolutionBt->setEnabled(false);
+    if (m.resolutionSpecifications.empty()) ui_->resolutionGroupApplyChk->setEnabled(false);
+
+    fillSegmentTable();
+    ui_->resetJointsPressureLabelCb->addItems(jointLabelChoices(m));
+
+    ui_->propConcentrationRb->setText(f ? tr("Concentration (lbm/ft2)") : tr("Concentration (kg/m2)"));
+    ui_->volumeFractionRb->setChecked(true);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->volumeFractionRb, ui_->volumFractDsb, ui_->propConcentrationRb,
+                                         ui_->particleConcentrationDsb, ui_->propConcentrationToClusterOnlyChk})
+        w->setEnabled(false);
+    ui_->propConcExtentGb->setTitle(f ? tr("Extent (ft)") : tr("Extent (m)"));
+    ui_->propConcTransGb->setText(f ? tr("Shift (ft)") : tr("Shift (m)"));
+
+    ui_->historySamapleIntervalSb->setValue(m.historySamplingInterval);
+    ui_->importInitialStateFileEdt->setEnabled(false);
+    ui_->browseImportInitialStateFileBt->setEnabled(false);
+    ui_->importInitialStateConnectedCracksChk->setEnabled(false);
+
+    for (const auto& rock : m.materials) {
+        ui_->linerMaterialCb->addItem(QString::fromStdString(rock.first));
+        ui_->linerCementMaterialCb->addItem(QString::fromStdString(rock.first));
+    }
+    if (m.materials.count(m.material)) {
+        const QString material = QString::fromStdString(m.material);
+        ui_->linerMaterialCb->setCurrentIndex(ui_->linerMaterialCb->findText(material, Qt::MatchExactly));
+        ui_->linerCementMaterialCb->setCurrentIndex(ui_->linerCementMaterialCb->findText(material, Qt::MatchExactly));
+    }
+
+    const morvellattice::FluidSettings& fluid = m.fluid;
+    QString selected;
+    if (!sameText(fluid.baseFluidType, morvellattice::FluidSettings::noBaseFluid)) {
+        ui_->fluidTypeCb->addItems({fluid.baseFluidType, fluid.highViscosityFluidType});
+        selected = fluid.baseFluidType;
+    } else {
+        for (const auto& entry : m.fluids)
+            ui_->fluidTypeCb->addItem(QString::fromStdString(entry.first));
+        selected = fluid.fluidType;
+    }
+    ui_->fluidTypeCb->setCurrentIndex(ui_->fluidTypeCb->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
+
+    ui_->propConcLengthLowerDsb->setValue(-m.length);
+    ui_->propConcLengthUpperDsb->setValue(0.0);
+    ui_->propConcWidthLowerDsb->setValue(-0.5 * m.width);
+    ui_->propConcWidthUpperDsb->setValue(0.5 * m.width);
+    ui_->propConcHeightLowerDsb->setValue(-m.height);
+    ui_->propConcHeightUpperDsb->setValue(0.0);
+
+    if (m.proppant.permeabilityMethod == 1 && !m.conductivityCurves.isEmpty()) {
+        QComboBox* curves = ui_->permFunctionConductivityCurveNameCb;
+        curves->addItems(m.conductivityCurves.keys());
+        curves->setCurrentIndex(
+            curves->findText(m.proppant.conductivityTableName, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    } else {
+        ui_->conductivityCurvesGb->setEnabled(false);
+    }
+
+    on_linerBoreholesChk_toggled(ui_->linerBoreholesChk->isChecked());
+    connect(ui_->fluidTimeStepFactorChk, &QCheckBox::toggled, ui_->fluidTimeStepFactorDsb, &QWidget::setEnabled);
+    connect(ui_->simpPressureDropRelaxFactChk, &QCheckBox::toggled, ui_->simpPressureDropRelaxFactEdt,
+            &QWidget::setEnabled);
+    connect(ui_->simplifiedRelaxFactorChk, &QCheckBox::toggled, ui_->simplifiedRelaxFactorDsb, &QWidget::setEnabled);
+    connect(ui_->simplifiedMaxNoMechStepsChk, &QCheckBox::toggled, ui_->simplifiedMaxNoMechStepsDsb,
+            &QWidget::setEnabled);
+
+    ui_->depEastDsb->setValue(m.referencePoint.x());
+    ui_->depNorthDsb->setValue(m.referencePoint.y());
+    ui_->depUpDsb->setValue(m.referencePoint.z());
+    ui_->advectionTimeStepFactorEdt->setEnabled(false);
+    ui_->implicitConvergenceFactorEdt->setEnabled(false);
+}
+
+ResetLatticeDlg::~ResetLatticeDlg() { delete ui_; }
+
+QStringList ResetLatticeDlg::jointLabelChoices(const ModelData& model) {
+    QStringList labels{QStringLiteral("All")};
+    for (const morvellattice::JointSet* set : model.jointSets)
+        if (set && !labels.contains(set->label)) labels << set->label;
+    return labels;
+}
+
+// ---- segment temperatures ----
+
+void ResetLatticeDlg::fillSegmentTable() {
+    if (modelData_)
+        for (const morvellattice::HfBorehole& b : modelData_->boreholes) {
+            for (size_t j = 0; j < b.segments.size(); ++j) {
+                segmentOwners_.push_back(QStringList{b.name});
+                segmentIndices_.push_back(int(j) + 1);
+            }
+            segments_.insert(segments_.end(), b.segments.begin(), b.segments.end());
+        }
+    segmentModel_ = new QStandardItemModel(0, 3, segmentTable_);
+    segmentModel_->setHorizontalHeaderLabels({tr("Borehole Name"), tr("Segment Index"), tr("Temperature")});
+    segmentTable_->setModel(segmentModel_);
+    for (int c = 0; c < 3; ++c)
+        segmentTable_->setColumnWidth(c, 90);
+    segmentTable_->setAlternatingRowColors(true);
+    for (int i = 0; i < int(segments_.size()); ++i)
+        segmentModel_->appendRow(segmentRow(i));
+    connect(segmentTable_, &QTableView::doubleClicked, this, &ResetLatticeDlg::on_segmentTableDoubleClick);
+}
+
+QList<QStandardItem*> ResetLatticeDlg::segmentRow(int i) const {
+    const Segment& s = segments_[size_t(i)];
+    const QString temperature =
+        s.temperatureMode == QLatin1String(Segment::temperatureLoose)
+            ? s.temperatureMode
+            : s.temperatureMode + QStringLiteral(" : ") + QString::number(s.temperature, 'g', 6);
+    QList<QStandardItem*> cells{new QStandardItem(segmentOwners_[size_t(i)].join(QStringLiteral(", "))),
+                                new QStandardItem(QStringLiteral("%1").arg(segmentIndices_[size_t(i)])),
+                                new QStandardItem(temperature)};
+    for (QStandardItem* cell : cells)
+        cell->setEditable(false);
+    return cells;
+}
+
+void ResetLatticeDlg::on_segmentTableDoubleClick(const QModelIndex& index) {
+    const int r = index.row();
+    if (r < 0 || r >= int(segments_.size())) return;
+    Segment copy = segments_[size_t(r)];
+    SegmentTemperatureDlg dialog(&copy, this, inputForm_);
+    if (dialog.exec() != QDialog::Accepted) return;
+    segments_[size_t(r)] = copy;
+    segmentModel_->removeRow(r);
+    segmentModel_->insertRow(r, segmentRow(r));
+}
+
+// ---- prompts ----
+
+QString ResetLatticeDlg::browseForFile(QWidget* parent, const QString& filter) {
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("HfGui"));
+    const QString start = settings.value(QStringLiteral("path")).toString();
+    const QString file = QFileDialog::getOpenFileName(parent, tr("Open File"), start, filter);
+    if (file.isEmpty()) return QString();
+    settings.setValue(QStringLiteral("path"), QFileInfo(file).absolutePath());
+    return file;
+}
+
+void ResetLatticeDlg::on_browseDepletionGeometryFileBt_clicked() {
+    const QString f = browseForFile(this, tr("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)"));
+    if (!f.isEmpty()) ui_->depletionGeometryFileEdt->setText(f);
+}
+
+void ResetLatticeDlg::on_browseDepletionPorePressureFileBt_clicked() {
+    const QString f = browseForFile(this, tr("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
+    if (!f.isEmpty()) ui_->depletionPorePressureFileEdt->setText(f);
+}
+
+void ResetLatticeDlg::on_browseImportInitialStateFileBt_clicked() {
+    const QString f = browseForFile(this, tr("Initial State File (*.xml);;All (*.*)"));
+    if (!f.isEmpty()) ui_->importInitialStateFileEdt->setText(f);
+}
+
+void ResetLatticeDlg::on_propConcBrowseBt_clicked() {
+    const QString f = QFileDialog::getOpenFileName(this, tr("Open File"), ui_->propConcFilenameEdt->text(),
+                                                   tr("Fluid ElementFile  (*.csv *.dat *.txt);;All (*.*)"));
+    if (!f.isEmpty()) ui_->propConcFilenameEdt->setText(f);
+}
+
+void ResetLatticeDlg::on_editDomainResolutionBt_clicked() {
+    std::vector<morvellattice::ResolutionSpecification> copy = options_.resolutionSpecifications;
+    ResolutionEditorDlg editor(modelData_, fieldUnits_, &copy, this);
+    if (editor.exec() == QDialog::Accepted) options_.resolutionSpecifications = copy;
+}
+
+// ---- OK ----
+
+std::optional<ResetLatticeDlg::Refusal> ResetLatticeDlg::check() const {
+    const QString error = tr("Error");
+    if (ui_->resetLatticeGridEdgeChk->isChecked() && ui_->latticeGridEdgeDsb->value() == 0.0)
+        return Refusal{error, tr("Please enter a value greater than ZERO for the Lattice edge"),
+                       ui_->latticeGridEdgeDsb};
+    if (ui_->resetThermalTimeStepFactorChk->isChecked() && ui_->resetThermalTimeStepFactorDsb->value() == 0.0)
+        return Refusal{error,
+                       tr("Please enter a value greater than ZERO for 'Max. number of fluid flow steps per conduction "
+                          "step"),
+                       ui_->resetThermalTimeStepFactorDsb};
+    if (ui_->plugMostProducingClustersChk->isChecked() && ui_->totalInjectedBallsSb->value() == 0)
+        return Refusal{error,
+                       tr("Please enter a value greater than ZERO for the number of balls that will be injected in the "
+                          "most producing clusters"),
+                       ui_->totalInjectedBallsSb};
+    if (ui_->applyProppantFinestoClustersChk->isChecked() && ui_->finesVolumeDsb->value() == 0.0)
+        return Refusal{error,
+                       tr("Please enter a value greater than ZERO for the volume of fines that will be applied the tip "
+                          "of the most producing clusters"),
+                       ui_->finesVolumeDsb};
+    if (ui_->applyProppantConcJointsChk->isChecked() && !ui_->volumeFractionRb->isChecked() &&
+        InputFormAccess::value(inputForm_, "propParticleDensityDsb", 0.0) == 0.0)
+        return Refusal{error, tr("Please populate Proppant Properties on Features/Proppant tab")};
+    if (ui_->applyDepletionOptionsCb->currentData().toInt() == 2 &&
+        (ui_->depletionGeometryFileEdt->text().isEmpty() || ui_->depletionPorePressureFileEdt->text().isEmpty()))
+        return Refusal{error, tr("Please provide a valid path for Depletion files  or unselect 'Apply pore pressure "
+                                 "using grid file' option")};
+    if (ui_->importInitialStateChk->isChecked() && ui_->importInitialStateFileEdt->text().isEmpty())
+        return Refusal{error,
+                       tr("Please provide a valid path for Initaial State file or unselect 'Import Initial State' "
+                          "checkbox."),
+                       ui_->importInitialStateFileEdt};
+    const QString invalid = tr("Invalid Entry");
+    if (ui_->simpPressureDropRelaxFactChk->isChecked() && !acceptable(ui_->simpPressureDropRelaxFactEdt))
+        return Refusal{invalid,
+                       rangeMessage(QStringLiteral("Simplified regime pressure drop relaxation factor"),
+                                    ui_->simpPressureDropRelaxFactEdt),
+                       ui_->simpPressureDropRelaxFactEdt};
+    if (ui_->importproppantConcentrationChk->isChecked() && ui_->propConcFilenameEdt->text().isEmpty())
+        return Refusal{error, tr("Please provide a valid path for 'Import aperture/prop. conc' file or unselect "
+                                 "'Import Aperture or Proppant Concentration' option")};
+    // checked whether or not their box is ticked
+    const std::pair<const char*, QLineEdit*> edits[] = {
+        {"Maximum Fluid time step", ui_->simplifiedMaxFluidTimeStepEdt},
+        {"Advection time step factor", ui_->advectionTimeStepFactorEdt},
+        {"Implicit mode convergence factor", ui_->implicitConvergenceFactorEdt},
+    };
+    for (const auto& [field, edit] : edits)
+        if (!acceptable(edit)) return Refusal{invalid, rangeMessage(QLatin1String(field), edit), edit};
+    return std::nullopt;
+}
+
+void ResetLatticeDlg::on_OKButton_clicked() {
+    if (const std::optional<Refusal> r = check()) {
+        // a range message belongs to its line edit
+        QWidget* parent = qobject_cast<QLineEdit*>(r->focus) && r->title == tr("Invalid Entry") ? r->focus : this;
+        QMessageBox::warning(parent, r->title, r->text, QMessageBox::Ok);
+        if (r->focus) r->focus->setFocus();
+        return;
+    }
+    transfer();
+    // the edited segment temperatures reach the model only from an accepted
+    // dialog
+    if (ui_->resetTemperatureGB->isChecked() && modelData_) {
+        size_t k = 0;
+        for (morvellattice::HfBorehole& b : modelData_->boreholes)
+            for (Segment& s : b.segments)
+                if (k < segments_.size()) s = segments_[k++];
+    }
+    accept();
+}
+
+void ResetLatticeDlg::transfer() {
+    ResetLattice& o = options_;
+    const Ui::ResetLatticeClass& u = *ui_;
+    if (u.simpPressureDropRelaxFactChk->isChecked()) {
+        o.simpPressureDropRelaxFactor = u.simpPressureDropRelaxFactEdt->text().toDouble();
+        o.simpPressureDropRelaxActive = true;
+    }
+    o.simpRelaxFactorActive = u.simplifiedRelaxFactorChk->isChecked();
+    o.simpRelaxFactor = u.simplifiedRelaxFactorDsb->value();
+    o.simpMaxMechStepsActive = u.simplifiedMaxNoMechStepsChk->isChecked();
+    o.simpMaxMechSteps = double(u.simplifiedMaxNoMechStepsDsb->value());
+
+    o.importFluidData = u.importproppantConcentrationChk->isChecked();
+    o.fluidDataFile = u.propConcFilenameEdt->text();
+    o.fluidDataKind = u.importApertureTypeRb->isChecked() ? 0 : 1;
+    o.importTagActive = u.userDefCrackCounterChk->isChecked();
+    o.importTag = u.userDefCrackCounterDsb->value();
+    o.importValueActive = u.overrideCreationTimeChk->isChecked();
+    o.importValue = u.overrideCreationTimeDsb->value();
+    o.importConvertFactor = u.propConcUseFieldUnitsChk->isChecked();
+    o.importConnectedOnly = u.importConnectedOnlyChk->isChecked();
+    o.importExtent = DCube(
+        DVect3(u.propConcLengthLowerDsb->value(), u.propConcWidthLowerDsb->value(), u.propConcHeightLowerDsb->value()),
+        DVect3(u.propConcLengthUpperDsb->value(), u.propConcWidthUpperDsb->value(), u.propConcHeightUpperDsb->value()));
+    o.importTranslation =
+        DVect3(u.propConcTransEastDsb->value(), u.propConcTransNorthDsb->value(), u.propcConcTransUpDsb->value());
+    o.importRotation = u.propConcRotateDsb->value();
+
+    o.resetNodeDisplacement = u.resetDisplacementsBox->isChecked();
+    o.resetSubGrid = u.resetSubGridBox->isChecked();
+    o.incrementCrackCounter = u.incrementCrackCounterBox->isChecked();
+    o.resetCalibrationVelocity = u.calibVelChk->isChecked();
+    o.calibrationVelocity = u.calibVelEdt->text().toDouble(); // 0 when empty or not a number
+    o.initializeReferencePressure = u.initializeReferencePressureBox->isChecked();
+    o.setFluidToRockTemperature = u.setFluidTempToRockTempChk->isChecked();
+    o.removeCoreOpenHole = u.removeCoreOpenholeCompletionChk->isChecked();
+    o.removeCoreBoreholes = u.removeCoreBoreholesChk->isChecked();
+    o.installLiner = u.linerBoreholesChk->isChecked();
+    o.linerMaterial = u.linerMaterialCb->currentText();
+    o.linerCementMaterial = u.linerCementMaterialCb->currentText();
+    o.installCement = u.installLinerCementChk->isChecked();
+    o.resetCasingTemperature = u.resetTemperatureCasingChk->isChecked();
+    o.resetCementTemperature = u.resetTemperatureCementChk->isChecked();
+    o.casingTemperature = u.casingTemperatureDsb->value();
+    o.cementTemperature = u.cementTemperatureDsb->value();
+    o.removeCorePerfTunnel = u.removeCorePerforationTunnelsChk->isChecked();
+    o.toggleMicroseismicity = u.togleMicroseismicityChk->isChecked();
+    o.microseismicityChoice = u.microseismicitOnRb->isChecked() ? 0 : 1;
+    o.combineSlipEvents = u.combineMicroseismicitySlipEventsChk->isChecked();
+    o.eventMinimumActive = u.msEventMinMagChk->isChecked();
+    o.eventMinimumMagnitude = u.msEventMinMagDsb->value();
+    o.combineMagnitudeRange = u.maxMagSubtrahendInputSb->value();
+    o.allowApertureChange = u.allowApertureChangeCbx->isChecked();
+    o.activateSink = u.activateSinkChk->isChecked();
+    o.activateMultistepping = u.activeMultistepChk->isChecked();
+    o.healMicrocracks = u.healMicrocracksChx->isChecked();
+    o.resetGridEdge = u.resetLatticeGridEdgeChk->isChecked();
+    o.gridEdge = u.latticeGridEdgeDsb->value();
+    o.addPluggingBalls = u.plugMostProducingClustersChk->isChecked();
+    o.removeDiversionBalls = u.unplugClustersChk->isChecked();
+    o.pluggingBallCount = u.totalInjectedBallsSb->value();
+    o.applyProppantFines = u.applyProppantFinestoClustersChk->isChecked();
+    o.finesVolume = u.finesVolumeDsb->value();
+    o.reinstallSlipStrength = u.reinstallStrengthOnSlippingJointsChk->isChecked();
+    o.fluidTimeStepFactor = u.fluidTimeStepFactorDsb->value();
+    o.fluidTimeStepFactorActive = u.fluidTimeStepFactorChk->isChecked();
+    o.resolutionGroupActive = u.resolutionGroupApplyChk->isChecked();
+    o.relaxationGridFactorActive = u.resolutionGroupGridChk->isChecked();
+    o.relaxationGridFactor = u.interGridFactorDsb->value();
+    o.resetSegmentTemperature = u.resetTemperatureGB->isChecked();
+    o.fluidMaxTimeStep = u.simplifiedMaxFluidTimeStepEdt->text().toDouble();
+    o.fluidMaxTimeStepActive = u.maxFluidTimeStepChk->isChecked();
+    o.advectionTimeStepFactor = u.advectionTimeStepFactorEdt->text().toDouble();
+    o.advectionTimeStepActive = u.advectionTimeStepFactorCbx->isChecked();
+    o.implicitConvergenceFactor = u.implicitConvergenceFactorEdt->text().toDouble();
+    o.implicitConvergenceActive = u.implicitConvergenceFactorChk->isChecked();
+
+    o.resetPressure = u.resetPressureChk->isChecked();
+    o.applyPressureGradient = u.gradientPressureChk->isChecked();
+    o.blendPressure = u.fractionPressureIncChk->isChecked();
+    o.blendFactor = u.fractionPressureIncDsb->value();
+    const double pressureScale = fieldUnits_ ? 1.0 : megaPascal;
+    o.uniformPressure = u.resetFluidtoConstPresDsb->value() * pressureScale;
+    o.gradientPressure = u.gradientPresDsb->value() * pressureScale;
+    o.gradientElevation = u.restFluidtoLevelDsp->value();
+    o.resetPressureType = (u.resetJointsPresureChk->isChecked() ? 1 : 0) +
+                          (u.resetMicroCrackPreesureChk->isChecked() ? 2 : 0) +
+                          (u.resetMatrixPressureChk->isChecked() ? 4 : 0);
+    o.jointLabels = u.resetJointsPressureLabelCb->currentText();
+
+    o.applyProppantConcentration = u.applyProppantConcJointsChk->isChecked();
+    o.applyMaxProppantStress = u.applyMaxPropStressChk->isChecked();
+    o.maxProppantStress = u.maxPropStressDsb->value();
+    o.proppantMode = u.volumeFractionRb->isChecked() ? 0 : 1;
+    o.jointVolumeFraction = u.volumFractDsb->value();
+    o.jointProppantConcentration = u.particleConcentrationDsb->value();
+    o.proppantOption = u.propConcentrationToClusterOnlyChk->isChecked();
+    o.switchFluidType = u.switchFluidTypeChk->isChecked();
+    o.newFluidType = u.fluidTypeCb->currentText();
+    if (u.resetConductivityCurvesBox->isChecked())
+        o.conductivityCurveName = u.permFunctionConductivityCurveNameCb->currentText();
+
+    const int depletion = u.applyDepletionOptionsCb->currentData().toInt();
+    o.depletionBuiltIn = depletion == 1;
+    o.depletionGridFileActive = depletion == 2;
+    o.depletionGridFile = u.depletionGeometryFileEdt->text();
+    o.depletionPressureFile = u.depletionPorePressureFileEdt->text();
+    o.depletionTranslation = DVect3(u.depEastDsb->value(), u.depNorthDsb->value(), u.depUpDsb->value());
+    o.depletionGridRotation = u.gridRotationDsb->value();
+    o.depletionUniformGrid = u.depletionRectUniformGridChk->isChecked();
+    o.depletionConversion = u.depletionGeoFileConvertChk->isChecked();
+    o.depletionPressureFactor = u.pressureConvFactorDsb->value();
+    o.depletionInitialPressure = u.initialPressureDsb->value();
+    o.importInitialState = u.importInitialStateChk->isChecked();
+    o.initialStateFile = u.importInitialStateFileEdt->text();
+    o.initialStateConnectedOnly = u.importInitialStateConnectedCracksChk->isChecked();
+    o.resetSimulationTime = u.resetTimeChk->isChecked();
+    o.newSimulationTime = u.resetTimeDsb->value();
+    o.resetThermalTimeStep = u.resetThermalTimeStepFactorChk->isChecked();
+    o.thermalTimeStepFactor = u.resetThermalTimeStepFactorDsb->value();
+    o.historySamplingActive = u.historySampleIntervalCbx->isChecked();
+    o.historySamplingInterval = u.historySamapleIntervalSb->value();
+}
+
+// ---- enable rules ----
+
+void ResetLatticeDlg::on_resetPressureChk_toggled(bool b) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->resetJointsPresureChk, ui_->resetMicroCrackPreesureChk,
+                                                      ui_->resetMatrixPressureChk, ui_->resetFluidtoConstPresDsb,
+                                                      ui_->constantPressureLbl, ui_->gradientPressureChk,
+                                                      ui_->fractionPressureIncChk})
+        w->setEnabled(b);
+    ui_->resetJointsPressureLabelCb->setEnabled(b && ui_->resetJointsPresureChk->isChecked());
+    ui_->gradientPresDsb->setEnabled(b && ui_->gradientPressureChk->isChecked());
+    ui_->restFluidtoLevelDsp->setEnabled(b && ui_->gradientPressureChk->isChecked());
+    ui_->fractionPressureIncDsb->setEnabled(b && ui_->fractionPressureIncChk->isChecked());
+}
+
+void ResetLatticeDlg::on_resetJointsPresureChk_toggled(bool b) { ui_->resetJointsPressureLabelCb->setEnabled(b); }
+
+void ResetLatticeDlg::on_gradientPressureChk_toggled(bool b) {
+    ui_->gradientPresDsb->setEnabled(b);
+    ui_->restFluidtoLevelDsp->setEnabled(b);
+}
+
+void ResetLatticeDlg::on_fractionPressureIncChk_toggled(bool b) { ui_->fractionPressureIncDsb->setEnabled(b); }
+void ResetLatticeDlg::on_resetLatticeGridEdgeChk_toggled(bool b) { ui_->latticeGridEdgeDsb->setEnabled(b); }
+void ResetLatticeDlg::on_plugMostProducingClustersChk_toggled(bool b) { ui_->totalInjectedBallsSb->setEnabled(b); }
+void ResetLatticeDlg::on_applyProppantFinestoClustersChk_toggled(bool b) { ui_->finesVolumeDsb->setEnabled(b); }
+void ResetLatticeDlg::on_resolutionGroupApplyChk_toggled(bool b) { ui_->editDomainResolutionBt->setEnabled(b); }
+void ResetLatticeDlg::on_resolutionGroupGridChk_toggled(bool b) { ui_->interGridFactorDsb->setEnabled(b); }
+
+void ResetLatticeDlg::on_applyProppantConcJointsChk_toggled(bool b) {
+    ui_->volumeFractionRb->setEnabled(b);
+    ui_->propConcentrationRb->setEnabled(b);
+    ui_->volumFractDsb->setEnabled(b && ui_->volumeFractionRb->isChecked());
+    ui_->particleConcentrationDsb->setEnabled(b && ui_->propConcentrationRb->isChecked());
+    ui_->propConcentrationToClusterOnlyChk->setEnabled(b && ui_->propConcentrationRb->isChecked());
+}
+
+void ResetLatticeDlg::on_volumeFractionRb_toggled(bool b) {
+    ui_->volumFractDsb->setEnabled(b);
+    ui_->particleConcentrationDsb->setEnabled(!b);
+    ui_->propConcentrationToClusterOnlyChk->setEnabled(!b);
+}
+
+void ResetLatticeDlg::on_propConcentrationRb_toggled(bool b) {
+    ui_->volumFractDsb->setEnabled(!b);
+    ui_->particleConcentrationDsb->setEnabled(b);
+    ui_->propConcentrationToClusterOnlyChk->setEnabled(b);
+}
+
+void ResetLatticeDlg::on_applyMaxPropStressChk_toggled(bool b) { ui_->maxPropStressDsb->setEnabled(b); }
+
+void ResetLatticeDlg::on_linerBoreholesChk_toggled(bool) {
+    const bool c = ui_->linerBoreholesChk->isChecked();
+    const bool cement = c && ui_->installLinerCementChk->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->linerMaterialCb, ui_->linerMaterialLb,
+                                                      ui_->installLinerCementChk, ui_->resetTemperatureCasingChk})
+        w->setEnabled(c);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->linerCementMaterialCb, ui_->linerCementMaterialLb,
+                                                      ui_->resetTemperatureCementChk})
+        w->setEnabled(cement);
+    ui_->casingTemperatureDsb->setEnabled(c && ui_->resetTemperatureCasingChk->isChecked());
+    ui_->cementTemperatureDsb->setEnabled(c && ui_->resetTemperatureCementChk->isChecked());
+}
+
+void ResetLatticeDlg::on_installLinerCementChk_toggled(bool b) {
+    ui_->linerCementMaterialCb->setEnabled(b);
+    ui_->linerCementMaterialLb->setEnabled(b);
+    ui_->resetTemperatureCementChk->setEnabled(b);
+}
+
+void ResetLatticeDlg::on_resetTemperatureCasingChk_toggled(bool b) { ui_->casingTemperatureDsb->setEnabled(b); }
+void ResetLatticeDlg::on_resetTemperatureCementChk_toggled(bool b) { ui_->cementTemperatureDsb->setEnabled(b); }
+void ResetLatticeDlg::on_switchFluidTypeChk_toggled(bool b) { ui_->fluidTypeCb->setEnabled(b); }
+
+void ResetLatticeDlg::on_resetConductivityCurvesBox_toggled(bool b) {
+    ui_->permFunctionConductivityCurveNameCb->setEnabled(b);
+}
+
+void ResetLatticeDlg::on_applyDepletionOptionsCb_currentIndexChanged(int idx) {
+    const bool g = ui_->applyDepletionOptionsCb->itemData(idx).toInt() == 2;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->grdFileInfGB, ui_->initialPressureDsb, ui_->depletionInitialPresLbl,
+                                         ui_->pressureConvFactorLbl, ui_->pressureConvFactorDsb})
+        w->setEnabled(g);
+}
+
+void ResetLatticeDlg::on_resetTimeChk_toggled(bool b) { ui_->resetTimeDsb->setEnabled(b); }
+
+void ResetLatticeDlg::on_importInitialStateChk_toggled(bool b) {
+    ui_->importInitialStateFileEdt->setEnabled(b);
+    ui_->browseImportInitialStateFileBt->setEnabled(b);
+    ui_->importInitialStateConnectedCracksChk->setEnabled(b);
+}
+
+void ResetLatticeDlg::on_importproppantConcentrationChk_toggled(bool b) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui_->propConcBrowseBt, ui_->propConcFilenameEdt, ui_->importApertureTypeRb, ui_->importPropConcTypeRb,
+             ui_->propConcUseFieldUnitsChk, ui_->importConnectedOnlyChk, ui_->label_20, ui_->label_21,
+             ui_->propConcTransEastDsb, ui_->propConcTransNorthDsb, ui_->propcConcTransUpDsb, ui_->propConcRotateDsb,
+             ui_->propConcTransGb, ui_->userDefCrackCounterChk, ui_->overrideCreationTimeChk})
+        w->setEnabled(b);
+    ui_->userDefCrackCounterDsb->setEnabled(b && ui_->userDefCrackCounterChk->isChecked());
+    ui_->overrideCreationTimeDsb->setEnabled(b && ui_->overrideCreationTimeChk->isChecked());
+}
+
+void ResetLatticeDlg::on_userDefCrackCounterChk_toggled(bool b) { ui_->userDefCrackCounterDsb->setEnabled(b); }
+void ResetLatticeDlg::on_overrideCreationTimeChk_toggled(bool b) { ui_->overrideCreationTimeDsb->setEnabled(b); }
+void ResetLatticeDlg::on_maxFluidTimeStepChk_toggled(bool b) { ui_->simplifiedMaxFluidTimeStepEdt->setEnabled(b); }
+void ResetLatticeDlg::on_advectionTimeStepFactorCbx_toggled(bool b) { ui_->advectionTimeStepFactorEdt->setEnabled(b); }
+
+void ResetLatticeDlg::on_implicitConvergenceFactorChk_toggled(bool b) {
+    ui_->implicitConvergenceFactorEdt->setEnabled(b);
+}
+
+void ResetLatticeDlg::on_resetThermalTimeStepFactorChk_toggled(bool b) {
+    ui_->resetThermalTimeStepFactorDsb->setEnabled(b);
+}
+
+void ResetLatticeDlg::on_historySampleIntervalCbx_toggled(bool b) { ui_->historySamapleIntervalSb->setEnabled(b); }
+
+void ResetLatticeDlg::on_togleMicroseismicityChk_toggled(bool b) {
+    ui_->microseismicitOnRb->setEnabled(b);
+    ui_->microseismicitOffRb->setEnabled(b);
+}
+
+void ResetLatticeDlg::on_combineMicroseismicitySlipEventsChk_toggled(bool b) {
+    ui_->maxMagSubtrahendInputLbl->setEnabled(b);
+    ui_->maxMagSubtrahendInputSb->setEnabled(b);
+}
+
+void ResetLatticeDlg::on_msEventMinMagChk_toggled(bool b) { ui_->msEventMinMagDsb->setEnabled(b); }

@@ -1,0 +1,126 @@
+#pragma once
+// The controller of the program's one project: it owns the batch and the
+// parametric study, binds the kernel to globalModelData and to its output,
+// and carries out the main window's project commands (new, load, save, run,
+// stop, reset, movie recording).
+//
+// A dataset is the project file with two companions named after it: the
+// state file (".sav", valid only with the project content it was saved
+// with) and the plot-page file (".prj"). Saves go through the project
+// writer's QSaveFile and the kernel's temporary-and-rename, so a failed save
+// says so and leaves the previous files as they were.
+//
+// Files: ModelManager.cpp (construction, wiring, combo boxes, movies),
+// ModelManagerDatasets.cpp (new, load, save), ModelManagerRun.cpp (runs).
+
+#include "KernelOutput.h"
+
+#include "study/BatchSimulation.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class HfMainWindow;
+class ModelInterface;
+class QComboBox;
+struct SimulationOptions;
+
+namespace morvellattice {
+class JointSet;
+class Kernel;
+class ParametricStudyData;
+struct ResolutionSpecification;
+} // namespace morvellattice
+
+class ModelManager : public QObject {
+    Q_OBJECT
+
+public:
+    // mainWindow may be null (then nothing is wired to a window).
+    ModelManager(QObject* parent, QObject* mainWindow);
+    ~ModelManager() override;
+
+    // Binds the kernel to the output and to globalModelData, then makes the
+    // first dataset.
+    void initialize();
+
+    void setMovieInterface(ModelInterface* movie) { movie_ = movie; }
+    ModelInterface* movieInterface() const { return movie_; }
+    bool isChanged() const { return changed_; }
+    KernelOutput& output() { return output_; }
+    morvellattice::BatchSimulation& batch() { return batch_; }
+    morvellattice::ParametricStudyData* study() const { return study_; }
+
+    // The folder of the last dataset prompt ("HfGui"/"path").
+    QString lastFolder;
+
+    // Opens name and loads it as the current dataset (project, state and,
+    // withPlotPages, plot-page file). False when it could not be opened
+    // (reported when reportOpenFailure).
+    bool loadFile(const QString& name, bool reportOpenFailure, bool withPlotPages);
+    // Writes the project, state and (withPlotPages) plot-page files of
+    // currentFileName. False (reported) when the project file was not
+    // written; the state and plot pages are then not written either, so the
+    // previous dataset stays whole.
+    bool writeDataset(bool withPlotPages, bool results);
+    // Checks the model (and step, may be null) through the kernel; with
+    // show, errors are shown, and warnings asked about.
+    bool verifyModel(const char* title, morvellattice::BatchSimulationData* step, QStringList& errors, bool show);
+    // Verifies, hands the window's run settings to the kernel, runs, reports
+    // a failure and auto-saves a successful run when so set. The run's
+    // result text (empty: success); a refused verification gives its errors.
+    QString runWithOptions(const SimulationOptions& options);
+    void runKernel(QString& result, const SimulationOptions& options,
+                   const std::vector<morvellattice::ResolutionSpecification>& resolutions);
+    // Discards the lattice model, zeroes the excavation states, enables the
+    // simulation variables.
+    void clearModelState();
+
+    // The companion of a dataset: its final ".xml" (any case) replaced by
+    // replacement; empty for a name without that ending.
+    static QString companionName(const QString& xmlName, const QString& replacement);
+
+signals:
+    void resetGui();
+    void updateModelData();
+    void enableSimulationVariables(bool on);
+    void updateSimulationStatus();
+    void batchStatus(QStringList lines);
+
+public slots:
+    void setChanged();
+    void onResetModel();
+    void newDataset();
+    void loadDataset(bool withPlotPages);
+    void saveDataset();
+    void saveDatasetAs(bool withPlotPages);
+    void saveResultFile();
+    void recordAVI(bool on);
+    void captureScreen();
+    void startSimulation();
+    void onStopSimulation();
+    void populateResolutionGroupCombo(std::vector<morvellattice::ResolutionSpecification> specifications,
+                                      QComboBox* combo);
+    void populateJointLabelCombo(std::vector<morvellattice::JointSet*> jointSets, QComboBox* combo);
+
+private:
+    void clearProjectData();
+    void readProjectXml(const QString& name);
+    void restoreStateFile(const QString& xmlName);
+    void readPlotPageFile(const QString& xmlName);
+    bool writeStateFile(bool results);
+    bool writePlotPageFile();
+    void enableActions(bool enable) const;
+    void regeneratePlots() const;
+    QWidget* window() const;
+
+    HfMainWindow* mainWindow_ = nullptr;
+    ModelInterface* movie_ = nullptr;
+    bool changed_ = false;
+    morvellattice::ParametricStudyData* study_ = nullptr;
+    morvellattice::BatchSimulation batch_;
+    KernelOutput output_;
+};

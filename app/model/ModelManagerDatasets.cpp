@@ -1,0 +1,287 @@
+// New, load and save of a dataset with its state and plot-page files.
+
+#include "ModelManager.h"
+
+#include "ModelGlobals.h"
+
+#include "shell/HfMainWindow.h"
+
+#include "PlotModule.h"
+
+#include "core/Kernel.h"
+#include "cycle/LatticeInterface.h"
+#include "gorsk/Exception.h"
+#include "model/History.h"
+#include "model/ModelData.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <exception>
+
+using morvellattice::Kernel;
+
+namespace {
+
+const QString datasetFilter = QStringLiteral("Dravo v4.0 (*.xml)");
+
+QString readLastFolder() {
+    QSettings settings;
+    return settings.value(QStringLiteral("HfGui/path")).toString();
+}
+
+void storeLastFolder(const QString& folder) {
+    QSettings settings;
+    settings.setValue(QStringLiteral("HfGui/path"), folder);
+}
+
+void processEvents() { QCoreApplication::processEvents(); }
+
+} // namespace
+
+QString ModelManager::companionName(const QString& xmlName, const QString& replacement) {
+    return Kernel::companionFileName(xmlName, replacement);
+}
+
+void ModelManager::newDataset() {
+    enableActions(false);
+    currentFileName = QString();
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/hfconfig.xml");
+    loadFile(QFileInfo::exists(beside) ? beside : QStringLiteral(":/hf/hfconfig.xml"), true, true);
+    globalModelData.gravity = 0.0;
+    const struct {
+        const char* kind;
+        const char* name;
+    } defaults[] = {{"cracks", "Cracks"},
+                    {"fluid time step", "Ftime step"},
+                    {"stage relative unbalanced volume", "Relative unbal. vol."}};
+    for (const auto& d : defaults) {
+        morvellattice::History history;
+        history.type = morvellattice::History::typeFromName(QString::fromLatin1(d.kind));
+        history.name = QString::fromLatin1(d.name);
+        globalModelData.histories.push_back(history);
+    }
+    enableActions(true);
+}
+
+void ModelManager::loadDataset(bool withPlotPages) {
+    enableActions(false);
+    if (Kernel* k = Kernel::me_) k->setModelData(&globalModelData);
+    lastFolder = readLastFolder();
+    const QString name = QFileDialog::getOpenFileName(window(), QStringLiteral("Open File"), lastFolder, datasetFilter);
+    if (name.isEmpty()) {
+        enableActions(true);
+        return;
+    }
+    currentFileName = name;
+    output_.waitNotice(QStringLiteral("Loading file %1").arg(name));
+    lastFolder = QFileInfo(name).absolutePath();
+    storeLastFolder(lastFolder);
+    loadFile(name, true, withPlotPages);
+    output_.waitNotice(QString());
+    enableActions(true);
+}
+
+bool ModelManager::loadFile(const QString& name, bool reportOpenFailure, bool withPlotPages) {
+    {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            if (reportOpenFailure)
+                QMessageBox::critical(
+                    nullptr, QStringLiteral("Failure"),
+                    QStringLiteral("Failed loading file '%1'. Error: %2").arg(name, file.errorString()));
+            return false;
+        }
+    }
+    output_.progress(-1, QStringLiteral("Restoring Model: Loading XML file."));
+    processEvents();
+    clearProjectData();
+    readProjectXml(name);
+    restoreStateFile(name);
+    processEvents();
+    output_.progress(99);
+    if (withPlotPages) {
+        try {
+            readPlotPageFile(name);
+        } catch (const Exception& e) {
+            QMessageBox::warning(window(), QStringLiteral("Problem loading plot items"),
+                                 QStringLiteral("%1").arg(e.message()));
+        }
+    } else {
+        regeneratePlots();
+    }
+    changed_ = false;
+    if (mainWindow_) HfMainWindow::updateTitle(mainWindow_, currentFileName);
+    output_.progress(101);
+    return true;
+}
+
+void ModelManager::clearProjectData() {
+    if (!batch_.savedFilesDirectory.isNull()) batch_.savedFilesDirectory = QStringLiteral("");
+    if (!batch_.savedFilesBaseName.isNull()) batch_.savedFilesBaseName = QStringLiteral("");
+    batch_.items.clear();
+    globalModelData.clusterColors.clear();
+    emit enableSimulationVariables(true);
+}
+
+// The project is read whole by the kernel, which keeps the digest of the
+// content it read: the state file is checked against that very content.
+void ModelManager::readProjectXml(const QString& name) {
+    Kernel* k = Kernel::me_;
+    if (!k) return;
+    const QStringList messages = k->loadXmlFile(name, &globalModelData, &batch_, study_);
+    if (!messages.isEmpty() && !messages.first().isEmpty())
+        QMessageBox::warning(
+            nullptr, QStringLiteral("Error"),
+            QStringLiteral("Error reading config file: %1\n").arg(messages.join(QStringLiteral("\n"))));
+    emit resetGui();
+    if (mainWindow_) mainWindow_->onStepCountChanged(int(k->stepCount()));
+}
+
+void ModelManager::restoreStateFile(const QString& xmlName) {
+    clearModelState();
+    Kernel* k = Kernel::me_;
+    if (!k) return;
+    const QByteArray digest = k->loadedProjectDigest();
+    if (digest.isEmpty()) {
+        QMessageBox::warning(window(), QStringLiteral("Warning"),
+                             QStringLiteral("Unable to create XML file hash. The model will not be recreated"));
+        return;
+    }
+    if (mainWindow_ && morvellattice::LatticeInterface::me_)
+        morvellattice::LatticeInterface::me_->setNoThreads(mainWindow_->numberOfThreads());
+    const QString failure = k->restoreState(xmlName, &globalModelData, digest, nullptr);
+    k->setModelData(&globalModelData);
+    if (failure == QLatin1String("XML file was altered. Unable to set the model")) {
+        QMessageBox::warning(window(), QStringLiteral("Warning"), failure);
+        return;
+    }
+    if (!failure.isEmpty()) {
+        QMessageBox::critical(window(), QStringLiteral("Failure"),
+                              QStringLiteral("Model will not be loaded. Error on file '%1'. Error: '%2")
+                                  .arg(companionName(xmlName, QStringLiteral(".sav")), failure));
+        clearModelState();
+        k->setModelData(&globalModelData);
+        return;
+    }
+    if (!k->getGlobal()) return; // no state file
+    emit updateModelData();
+    if (mainWindow_) mainWindow_->onUpdateHistoryPage();
+}
+
+void ModelManager::readPlotPageFile(const QString& xmlName) {
+    QFile file(companionName(xmlName, QStringLiteral(".prj")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        regeneratePlots();
+        return;
+    }
+    QDir::setCurrent(QFileInfo(file).absolutePath());
+    QDataStream stream(&file);
+    if (mainWindow_) mainWindow_->restoreProjectData(stream);
+}
+
+void ModelManager::saveDataset() {
+    if (!currentFileName.isEmpty()) {
+        if (writeDataset(true, false)) changed_ = false;
+        return;
+    }
+    saveDatasetAs(true);
+}
+
+void ModelManager::saveDatasetAs(bool withPlotPages) {
+    lastFolder = readLastFolder();
+    const QString name = QFileDialog::getSaveFileName(window(), QStringLiteral("Save As"), lastFolder, datasetFilter);
+    if (name.isEmpty()) return;
+    // The companions are named after the ".xml" ending.
+    currentFileName = name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".xml");
+    lastFolder = QFileInfo(currentFileName).absolutePath();
+    storeLastFolder(lastFolder);
+    const bool written = writeDataset(withPlotPages, false);
+    if (mainWindow_) HfMainWindow::updateTitle(mainWindow_, currentFileName);
+    if (written) changed_ = false;
+}
+
+void ModelManager::saveResultFile() {
+    Kernel* k = Kernel::me_;
+    if (currentFileName.isEmpty() || !k || !k->getGlobal()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Nothing to save"),
+                             QStringLiteral("You need to run a simulation first"));
+        return;
+    }
+    const QString name = companionName(currentFileName, QStringLiteral("_results.xml"));
+    if (name.isEmpty()) {
+        QMessageBox::critical(window(), QStringLiteral("Failure"),
+                              QStringLiteral("Unable to name the results file of '%1'").arg(currentFileName));
+        return;
+    }
+    currentFileName = name;
+    const bool written = writeDataset(true, true);
+    if (mainWindow_) HfMainWindow::updateTitle(mainWindow_, currentFileName);
+    if (written) changed_ = false;
+}
+
+bool ModelManager::writeDataset(bool withPlotPages, bool results) {
+    enableActions(false);
+    emit updateModelData();
+    output_.progress(-1, QStringLiteral("Saving model: Saving XML file."));
+    processEvents();
+    QString failure;
+    bool written = false;
+    if (Kernel* k = Kernel::me_) {
+        QFile file(currentFileName);
+        written = k->saveXmlFile(file, &globalModelData, &batch_, study_, failure);
+    } else {
+        failure = QStringLiteral("no kernel");
+    }
+    if (!written) {
+        output_.progress(101);
+        QMessageBox::critical(window(), QStringLiteral("Failure"),
+                              QStringLiteral("Failed writing dataset. Error:") + failure);
+        enableActions(true);
+        return false;
+    }
+    output_.waitNotice(QStringLiteral("Saving file %1").arg(currentFileName));
+    written = writeStateFile(results);
+    output_.progress(99);
+    processEvents();
+    if (withPlotPages) written = writePlotPageFile() && written;
+    output_.progress(101);
+    output_.waitNotice(QString());
+    enableActions(true);
+    return written;
+}
+
+bool ModelManager::writeStateFile(bool results) {
+    if (Kernel::getFileHash(currentFileName).isEmpty()) {
+        QMessageBox::warning(window(), QStringLiteral("Warning"),
+                             QStringLiteral("Unable to create XML hash file. Model file (.sav) will not be saved"));
+        return false;
+    }
+    Kernel* k = Kernel::me_;
+    if (k && k->saveModel(currentFileName, &globalModelData, results)) return true;
+    clearModelState();
+    return false;
+}
+
+bool ModelManager::writePlotPageFile() {
+    const QString name = companionName(currentFileName, QStringLiteral(".prj"));
+    QSaveFile file(name);
+    QString failure;
+    if (file.open(QIODevice::WriteOnly)) {
+        QDir::setCurrent(QFileInfo(name).absolutePath());
+        QDataStream stream(&file);
+        if (mainWindow_) mainWindow_->saveProjectData(stream, false);
+        if (stream.status() == QDataStream::Ok && file.commit()) return true;
+    }
+    failure = file.errorString();
+    QMessageBox::critical(window(), QStringLiteral("Failure"),
+                          QStringLiteral("Failed writing the plot pages '%1'. Error: %2").arg(name, failure));
+    return false;
+}

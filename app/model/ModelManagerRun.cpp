@@ -1,0 +1,112 @@
+// Verification, start and stop of a run from the interface. A run is
+// synchronous: Kernel::run returns when the cycle ends, fails or is stopped;
+// the lattice lets the interface handle its events between steps, which is
+// how the Stop action reaches onStopSimulation inside the run.
+
+#include "ModelManager.h"
+
+#include "ModelGlobals.h"
+
+#include "shell/HfMainWindow.h"
+
+#include "core/Kernel.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/SimulationOptions.h"
+#include "model/ModelData.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+using morvellattice::Kernel;
+
+void ModelManager::setChanged() {
+    changed_ = true;
+    emit updateModelData();
+    if (Kernel* k = Kernel::me_) {
+        k->regeneratePlotItemsTime();
+        k->regenerateSketch();
+    }
+}
+
+bool ModelManager::verifyModel(const char* title, morvellattice::BatchSimulationData* step, QStringList& errors,
+                               bool show) {
+    const QString boxTitle = title ? QString::fromLatin1(title) : QStringLiteral("Error");
+    emit updateModelData();
+    QStringList warnings;
+    const bool stepValid = Kernel::verifyBatchItemData(&globalModelData, step, errors, warnings);
+    const bool modelValid = Kernel::verifyModelData(&globalModelData, errors, warnings);
+    if (!errors.isEmpty()) {
+        if (show) QMessageBox::warning(window(), boxTitle, errors.join(QStringLiteral("\n")), QMessageBox::Ok);
+        return false;
+    }
+    if (!warnings.isEmpty() && show) {
+        warnings << QStringLiteral("\nPress OK to continue.");
+        const auto answer =
+            QMessageBox::warning(window(), QStringLiteral("Warning list:"), warnings.join(QStringLiteral("\n")),
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton);
+        if (answer == QMessageBox::Cancel) return false;
+    }
+    return stepValid && modelValid;
+}
+
+// The run options are chosen in the start-simulation dialog, which the
+// manager opens here once the program has it; without it Start ends
+// as a cancelled dialog does.
+void ModelManager::startSimulation() {
+    if (Kernel* k = Kernel::me_) k->setEngineFilePath(QCoreApplication::applicationDirPath());
+    emit updateModelData();
+    if (mainWindow_) mainWindow_->setSimulationRunning(false);
+    if (Kernel* k = Kernel::me_) k->regeneratePlotItemsTime();
+    recordAVI(false);
+}
+
+QString ModelManager::runWithOptions(const SimulationOptions& options) {
+    QStringList errors;
+    QString result;
+    if (!verifyModel("Unable to perform model simulation", nullptr, errors, true)) {
+        result = errors.isEmpty() ? QStringLiteral("The model was refused") : errors.join(QStringLiteral("\n"));
+    } else {
+        if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_)
+            lattice->setHistSamplingInterval(globalModelData.historySamplingInterval);
+        runKernel(result, options, globalModelData.resolutionSpecifications);
+        // the lattice a run leaves is unsaved work: the question at exit asks
+        Kernel* k = Kernel::me_;
+        if (k && k->getGlobal()) changed_ = true;
+        if (!result.isEmpty()) {
+            QMessageBox::warning(window(), QStringLiteral("Error"), result, QMessageBox::Ok);
+        } else if (mainWindow_ && mainWindow_->autoSave()) {
+            // only a run that ended without an error replaces the dataset
+            if (!currentFileName.isEmpty()) {
+                if (writeDataset(true, false)) changed_ = false;
+            } else {
+                saveDatasetAs(true);
+            }
+        }
+    }
+    if (mainWindow_) mainWindow_->setSimulationRunning(false);
+    if (Kernel* k = Kernel::me_) k->regeneratePlotItemsTime();
+    recordAVI(false);
+    return result;
+}
+
+void ModelManager::runKernel(QString& result, const SimulationOptions& options,
+                             const std::vector<morvellattice::ResolutionSpecification>& resolutions) {
+    emit enableSimulationVariables(false);
+    Kernel* k = Kernel::me_;
+    if (!k) {
+        result = QStringLiteral("No kernel");
+        return;
+    }
+    if (mainWindow_) {
+        k->setUpdatePlotInterval(mainWindow_->plotRefreshInterval());
+        k->setUpdatePlotIntervalType(Kernel::PlotItemIntervalType(mainWindow_->plotRefreshType()));
+        if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_)
+            lattice->setNoThreads(mainWindow_->numberOfThreads());
+    }
+    result = k->run(&globalModelData, options, resolutions);
+}
+
+void ModelManager::onStopSimulation() {
+    if (Kernel* k = Kernel::me_) k->setCanceled(true);
+    recordAVI(false);
+}

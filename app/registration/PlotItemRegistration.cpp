@@ -1,0 +1,194 @@
+#include "registration/PlotItemRegistration.h"
+
+#include "InteractiveTargetDistance.h"
+#include "InteractiveTargetPlane.h"
+#include "PlotModule.h"
+
+#include "brandol/PlotItemAxes.h"
+#include "brandol/PlotItemScaleBox.h"
+
+#include "cassel/AttContour.h"
+#include "cassel/ColorRamp.h"
+#include "cassel/PlotItem.h"
+#include "cassel/PlotItemRegistry.h"
+
+#include <QtGlobal>
+
+namespace {
+
+template <class T> morvel3d::PlotItem* make(int) { return new T(nullptr); }
+
+} // namespace
+
+const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
+    static const std::vector<Row> list = {
+        {"PlotItemAxes", 0, make<morvel3d::PlotItemAxes>},
+        {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
+        {"PlotItemSketchModel", 0, nullptr},
+        {"PlotItemFracmanSelection", 0, nullptr},
+        {"PlotItemsJointTrace", 0, nullptr},
+        {"PlotItemJointContour", 0, nullptr},
+        {"PlotItemJointDisplacement", 0, nullptr},
+        {"PlotItemJointShearDisplacement", 0, nullptr},
+        {"PlotItemJointProps", 0, nullptr},
+        {"PlotItemsMicroCracks", 0, nullptr},
+        {"PlotItemsVelocityHistory", 0, nullptr},
+        {"PlotItemsDisplacementHistory", 0, nullptr},
+        {"PlotItemTotalDisplHistory", 0, nullptr},
+        {"PlotItemsAccelerationHistory", 0, nullptr},
+        {"PlotItemsSimulationTime", 0, nullptr},
+        {"PlotItemsVelocityField", 0, nullptr},
+        {"PlotItemsDisplacementField", 0, nullptr},
+        {"PlotItemsFluidPressure", 0, nullptr},
+        {"PlotItemFJGroup", 0, nullptr},
+        {"PlotItemApertureHistory", 0, nullptr},
+        {"PlotItemsPipes", 0, nullptr},
+        {"PlotItemsFlowRate", 0, nullptr},
+        {"PlotItemsFluidInjectionRate", 0, nullptr},
+        {"PlotItemBoreholeFlowRate", 0, nullptr},
+        {"PlotItemsMaterial", 0, nullptr},
+        {"PlotItemMaterialScaleFactor", 0, nullptr},
+        {"PlotItemMaterialProp", 0, nullptr},
+        {"PlotItemMaterialSpacialVar", 0, nullptr},
+        {"PlotItemsFluidPressureHistory", 0, nullptr},
+        {"PlotItemFluidTemperatureHistory", 0, nullptr},
+        {"PlotItemClusterAverageVelocityHistory", 0, nullptr},
+        {"PlotItemsFlowRateHistory", 0, nullptr},
+        {"PlotitemsInflowFracHistory", 0, nullptr},
+        {"PlotitemsOutflowFracHistory", 0, nullptr},
+        {"PlotitemsInflowMatrixHistory", 0, nullptr},
+        {"PlotitemsOutflowMatrixHistory", 0, nullptr},
+        {"PlotitemsInflowFracMatrixHistory", 0, nullptr},
+        {"PlotitemsOutflowFracMatrixHistory", 0, nullptr},
+        {"PlotItemsClusterBoundary", 0, nullptr},
+        {"PlotItemsClusterSprings", 0, nullptr},
+        {"PlotItemsPressureMatrix", 0, nullptr},
+        {"PlotItemsDisplacementContour", 0, nullptr},
+        {"PlotItemsCalibForceHistory", 0, nullptr},
+        {"PlotItemsFixity", 0, nullptr},
+        {"PlotItemsProppantConcentration", 0, nullptr},
+        {"PlotItemFluidTemperature", 0, nullptr},
+        {"PlotItemsProppantStress", 0, nullptr},
+        {"PlotItemSpringForce", 0, nullptr},
+        {"PlotItemMpiDomain", 0, nullptr},
+        {"PlotItemSpringLength", 0, nullptr},
+        {"PlotitemFluidNodeFines", 0, nullptr},
+        {"PlotItemsMatrixPorePressureHistory", 0, nullptr},
+        {"PlotItemsTemperature", 0, nullptr},
+        {"PlotItemsTemperatureHistory", 0, nullptr},
+        {"PlotItemsAcousticEmission", 0, nullptr},
+        {"PlotItemsAcousticEmissionImported", 0, nullptr},
+        {"PlotItemsCrackHistory", 0, nullptr},
+        {"PlotItemsClusterNodes", 0, nullptr},
+        {"PlotItemsViscosityHistory", 0, nullptr},
+        {"PlotItemClusterPressureHistory", 0, nullptr},
+        {"PlotItemClusterPressurePresDropHistory", 0, nullptr},
+        {"PlotItemsClusterFlowRateHistory", 0, nullptr},
+        {"PlotItemClusterVolumeChangeHistory", 0, nullptr},
+        {"PlotitemShearVolumeHistory", 0, nullptr},
+        {"PlotitemTotalVolumeHistory", 0, nullptr},
+        {"PlotitemImplSolverNumbInter", 0, nullptr},
+        {"PlotitemSinkFlowRateHistory", 0, nullptr},
+        {"PlotItemClusterTemperatureHistory", 0, nullptr},
+        {"PlotitemSinkTotalEnergyHistory", 0, nullptr},
+        {"PlotitemSinkProducedPowerHistory", 0, nullptr},
+        {"PlotitemSinkTemperatureHistory", 0, nullptr},
+        {"PlotItemFractureConductivity", 0, nullptr},
+        {"PlotItemGrid", 0, nullptr},
+        {"PlotitemGlobalCoordinates", 0, nullptr},
+        {"PlotItemsMicroCracksContour", 0, nullptr},
+        {"PlotItemsMicroCracksAverageOrientation", 0, nullptr},
+        {"PlotItemsMicroCracksPermTensorField", 0, nullptr},
+        {"PlotItemsStimulatedAreaHistory", 1, nullptr},
+        {"PlotItemsStimulatedAreaHistory", 2, nullptr},
+        {"PlotItemsStimulatedAreaHistory", 3, nullptr},
+        {"PlotItemsMicrocrackAreaHistory", 0, nullptr},
+        {"PlotItemsClusterPipes", 0, nullptr},
+        {"PlotItemMatrixContour", 0, nullptr},
+        {"PlotItemMatrixFlowRateField", 0, nullptr},
+        {"PlotItemStressContour", 0, nullptr},
+        {"PlotItemStressTensor", 0, nullptr},
+        {"PlotitemClusterFJoints", 0, nullptr},
+        {"PlotItemSpringModel", 0, nullptr},
+        {"PlotItemUnbreakableSprings", 0, nullptr},
+        {"PlotItemFluidTimeStepHistory", 0, nullptr},
+        {"PlotItemThermalCondTimeStepHistory", 0, nullptr},
+        {"PlotItemThermalAdvecTimeStepHistory", 0, nullptr},
+        {"PlotItemThermalTimeHistory", 0, nullptr},
+        {"PlotItemSpringState", 0, nullptr},
+        {"PlotItemGap", 0, nullptr},
+        {"PlotItemPath", 0, nullptr},
+        {"PlotItemStageUnbalVolHistory", 0, nullptr},
+        {"PlotItemStageFEVolChangeHistory", 0, nullptr},
+        {"PlotItemStageRelUnbalVolHistory", 0, nullptr},
+        {"PlotItemFJointUpstream", 0, nullptr},
+        {"PlotitemCarterLeakoff", 0, nullptr},
+        {"PlotItemClusterTotalCarterLeakoffHist", 0, nullptr},
+        {"PlotItemStageTotalCarterLeakoffHist", 0, nullptr},
+        {"PlotItemUDM", 0, nullptr},
+        {"PlotItemFluidCycleTimeHistory", 0, nullptr},
+        {"PlotItemFluidSubStepCountHistory", 0, nullptr},
+        {"PlotItemConnectedPipes", 0, nullptr},
+        {"PlotItemClusterPlacedProppantHist", 0, nullptr},
+        {"PlotItemClusterVolumeHistory", 0, nullptr},
+        {"PlotItemStageInjectedProppantHist", 0, nullptr},
+        {"PlotItemStageInjectedVolumeHist", 0, nullptr},
+        {"PlotItemStagePlacedProppantHist", 0, nullptr},
+        {"PlotItemStageVolumeHist", 0, nullptr},
+        {"PlotItemsStressHistory", 0, nullptr},
+        {"PlotItemSbGrid", 0, nullptr},
+        {"PlotItemSbMaterial", 0, nullptr},
+        {"PlotItemSbSpringForce", 0, nullptr},
+        {"PlotItemSbJointTrace", 0, nullptr},
+        {"PlotItemSbMicroCracks", 0, nullptr},
+        {"PlotItemsSbMicroCracksContour", 0, nullptr},
+        {"PlotItemSbVelocityField", 0, nullptr},
+        {"PlotItemSbDisplacementField", 0, nullptr},
+        {"PlotItemSbSpringPressure", 0, nullptr},
+        {"PlotItemSbStressContour", 0, nullptr},
+    };
+    return list;
+}
+
+QStringList PlotItemRegistration::missingClasses() {
+    QStringList names;
+    for (const Row& row : rows()) {
+        const QString name = QLatin1String(row.className);
+        if (!row.make && !names.contains(name)) names << name;
+    }
+    return names;
+}
+
+void PlotItemRegistration::registerColorRamps() {
+    const morvel3d::ColorRampRainbow rainbow;
+    const morvel3d::ColorRampGray gray;
+    for (const morvel3d::ColorRamp* ramp :
+         {static_cast<const morvel3d::ColorRamp*>(&rainbow), static_cast<const morvel3d::ColorRamp*>(&gray)}) {
+        morvel3d::AttContour::registerRamp(ramp);
+        if (morvel3d::ColorRampRegistry::global_) morvel3d::ColorRampRegistry::global_->add(*ramp);
+    }
+}
+
+int PlotItemRegistration::registerPrototypes(morvel3d::PlotItemRegistry& registry) {
+    int taken = 0;
+    for (const Row& row : rows()) {
+        if (!row.make) continue;
+        if (registry.registerPlotItem(row.make(row.type), QString(), morvel3d::PlotItem::Entry())) ++taken;
+    }
+    return taken;
+}
+
+void PlotItemRegistration::addMeasureTools(morvel3d::PlotModule& module) {
+    module.addInteractiveTarget(new morvel3d::InteractiveTargetDistance(nullptr, nullptr));
+    module.addInteractiveTarget(new morvel3d::InteractiveTargetPlane(nullptr, nullptr));
+}
+
+QStringList PlotItemRegistration::registerAll() {
+    registerColorRamps();
+    if (morvel3d::PlotItemRegistry::global_) registerPrototypes(*morvel3d::PlotItemRegistry::global_);
+    if (morvel3d::PlotModule::global_) addMeasureTools(*morvel3d::PlotModule::global_);
+    const QStringList missing = missingClasses();
+    if (!missing.isEmpty())
+        qInfo("plot items not built yet, not offered: %s", qPrintable(missing.join(QStringLiteral(", "))));
+    return missing;
+}

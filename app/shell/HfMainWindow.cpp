@@ -1,0 +1,187 @@
+#include "HfMainWindow.h"
+
+#include "HfPage.h"
+#include "VoDaveVodeze.h"
+
+#include "Legend.h"
+#include "PlotModule.h"
+#include "PlotPage.h"
+#include "PlotPageProperties.h"
+#include "UserInterface.h"
+
+#include "brandol/GuiRangeElementRegistry.h"
+#include "brandol/MorvelDockWidget.h"
+
+#include "core/Kernel.h"
+#include "cycle/LatticeInterface.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QMessageBox>
+#include <QSettings>
+#include <QToolBar>
+
+HfMainWindow* mainWindowInstance = nullptr;
+morvellattice::ModelData* currentModelData = nullptr;
+
+namespace {
+
+const QString startupGroup = QStringLiteral("startup");
+const QString keyPath = QStringLiteral("Path for Dravo files");
+const QString keyRefreshInterval = QStringLiteral("Plot items refresh interval");
+const QString keyRefreshType = QStringLiteral("Plot items update refresh type");
+const QString keyAutoSave = QStringLiteral("Auto save model after simulation");
+const QString keyThreads = QStringLiteral("Number of threads");
+
+// The plot pages add their actions to the page tool bar once.
+bool plotPageActionsAdded = false;
+
+} // namespace
+
+HfMainWindow::HfMainWindow(const QStringList&, QWidget* parent, bool acknowledge)
+    : MorvelMainWindow(QString(), QString(), QStringList(), parent), acknowledge_(acknowledge),
+      filesPath_(QDir::currentPath()) {
+    kernel_ = new morvellattice::Kernel();
+    mainWindowInstance = this;
+    // the plot module makes its base page when it is initialised
+    auto* plots = new VoDaveVodeze(this);
+    registerModule(plots);
+    plots->initialize();
+    threads_ = defaultThreads;
+    adjustMenus();
+    page_ = new HfPage(this);
+    currentModelData = page_->modelData();
+    QDockWidget* baseDock = morvel3d::PlotPage::base_ ? morvel3d::PlotPage::base_->getDock() : nullptr;
+    addDockWidget(new morvel3d::MorvelDockWidget(page_, this), baseDock);
+    page_->setActive(true);
+    new morvel3d::GuiRangeElementRegistry(this);
+    readSettings();
+    if (morvel3d::UserInterface* ui = morvel3d::UserInterface::global_) {
+        connect(ui, SIGNAL(notifySignal(QVariant, QVariant, QVariant)), this,
+                SLOT(notifySlot(QVariant, QVariant, QVariant)), Qt::QueuedConnection);
+    }
+    connect(kernel_, &morvellattice::Kernel::updatePlot, this, &HfMainWindow::onStepCountChanged);
+    onStepCountChanged(0);
+    restoreDefaultLayout(0);
+    constructed_ = true;
+    if (startupHeld_) QCoreApplication::postEvent(this, new QEvent(QEvent::Type(startupEventType)));
+}
+
+// Loading the first dataset lets pending events run while the window is
+// being built; the start-up stages wait for the finished window.
+void HfMainWindow::customEvent(QEvent* event) {
+    if (!constructed_ && event->type() == QEvent::Type(startupEventType)) {
+        startupHeld_ = true;
+        return;
+    }
+    MorvelMainWindow::customEvent(event);
+}
+
+HfMainWindow::~HfMainWindow() {
+    writeSettings();
+    delete page_;
+    page_ = nullptr;
+    currentModelData = nullptr;
+    delete kernel_;
+    kernel_ = nullptr;
+    mainWindowInstance = nullptr;
+}
+
+void HfMainWindow::readSettings() {
+    QSettings settings;
+    settings.beginGroup(startupGroup);
+    filesPath_ = settings.value(keyPath, QDir::currentPath()).toString();
+    refreshInterval_ = settings.value(keyRefreshInterval, defaultRefreshInterval).toInt();
+    refreshType_ = settings.value(keyRefreshType, 0).toInt();
+    autoSave_ = settings.value(keyAutoSave, false).toBool();
+    threads_ = settings.value(keyThreads, threads_).toInt();
+    settings.endGroup();
+    if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_)
+        lattice->setNoThreads(threads_);
+}
+
+void HfMainWindow::writeSettings() const {
+    QSettings settings;
+    settings.beginGroup(startupGroup);
+    settings.setValue(keyPath, filesPath_);
+    settings.setValue(keyRefreshInterval, refreshInterval_);
+    settings.setValue(keyRefreshType, refreshType_);
+    settings.setValue(keyAutoSave, autoSave_);
+    settings.setValue(keyThreads, threads_);
+    settings.endGroup();
+}
+
+void HfMainWindow::updateTitle(QWidget* window, const QString& fileName) {
+    if (!window) return;
+    QString title = QStringLiteral("Dravo 4.0.36 (64bit)");
+    if (!fileName.isEmpty()) title += QStringLiteral(" - ") + fileName;
+    window->setWindowTitle(title);
+}
+
+bool HfMainWindow::initializeUserInterface() {
+    if (!MorvelMainWindow::initializeUserInterface()) return false;
+    createActions();
+    createFileMenu();
+    updateTitle(this, QString());
+    if (page_) page_->addToolBarActions(pageToolBar());
+    return true;
+}
+
+QStringList HfMainWindow::getPluginList() { return kernel_ ? kernel_->loadSpringModels(9, 0) : QStringList(); }
+
+QByteArray HfMainWindow::resetLayout() const { return readLayoutFile(QStringLiteral(":/gui/default.layout")); }
+
+QByteArray HfMainWindow::getDefaultLayout() { return resetLayout(); }
+
+void HfMainWindow::restoreDefaultLayout(unsigned kind) {
+    try {
+        const QByteArray state = resetLayout();
+        if (state.isEmpty()) return;
+        restoreState(state, 0);
+        for (morvel3d::GuiModule* module : getModuleList()) {
+            if (!module) break;
+            module->arrangeDocks(kind);
+        }
+    } catch (...) {
+        QMessageBox::warning(this, QStringLiteral("Restoring layout"), QStringLiteral("Unable to restore layout"));
+    }
+}
+
+void HfMainWindow::onPageActivated(morvel3d::IPage* page) {
+    QToolBar* toolBar = pageToolBar();
+    if (!toolBar || plotPageActionsAdded) return;
+    if (auto* plotPage = dynamic_cast<morvel3d::PlotPage*>(page)) {
+        plotPage->addToolBarActions(toolBar);
+        plotPageActionsAdded = true;
+    }
+}
+
+void HfMainWindow::closeEvent(QCloseEvent* event) {
+    if (simulationRunning) {
+        QMessageBox::warning(nullptr, QStringLiteral("Program is running a simulation"),
+                             QStringLiteral("Please cancel the Simulation before closing the program!"));
+        event->ignore();
+        return;
+    }
+    emit closeBatchSimulationDlg();
+    emit stopSimulation();
+    MorvelMainWindow::closeEvent(event);
+}
+
+void HfMainWindow::notifySlot(const QVariant& code, const QVariant& val, const QVariant& cap) {
+    int c = code.toInt();
+    QString text = QString::fromLocal8Bit(cap.toString().toLocal8Bit());
+    emit OnNotify(c, val.toInt(), text);
+    if (morvel3d::UserInterface* ui = morvel3d::UserInterface::global_) {
+        if (acknowledge_) ui->notifyAck(c);
+    }
+}
+
+void HfMainWindow::onStepCountChanged(int stepCount) {
+    morvel3d::PlotModule* module = morvel3d::PlotModule::global_;
+    morvel3d::PlotPage* page = module ? module->getCurrentPlotPage() : nullptr;
+    morvel3d::PlotPageProperties* properties = page ? page->getProperties() : nullptr;
+    if (morvel3d::Legend* legend = properties ? properties->getLegend() : nullptr) legend->setStep(qint64(stepCount));
+}

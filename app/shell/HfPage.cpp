@@ -1,0 +1,58 @@
+#include "HfPage.h"
+
+#include "HfMainWindow.h"
+
+#include "model/Hf.h"
+#include "model/ModelGlobals.h"
+#include "model/ModelInterface.h"
+#include "model/ModelManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QMetaObject>
+#include <QResizeEvent>
+
+HfPage::HfPage(QWidget* parent) : Page(true, parent) {
+    setPageTitle(QStringLiteral("Dravo Controls"));
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    hf_ = new Hf(parent);
+    model_ = &globalModelData;
+    ModelManager* manager = hf_->manager();
+    connect(manager, &ModelManager::resetGui, this, &HfPage::resetGui);
+    connect(manager, &ModelManager::updateModelData, this, &HfPage::updateModelData);
+    movie_ = new ModelInterface();
+    manager->setMovieInterface(movie_);
+}
+
+HfPage::~HfPage() {
+    delete hf_;
+    hf_ = nullptr;
+    delete movie_;
+    movie_ = nullptr;
+    delete form_;
+    form_ = nullptr;
+}
+
+void HfPage::addToolBarActions(QWidget* toolBar) {
+    if (!toolBar) return;
+    if (mainWindowInstance) toolBar->addActions(mainWindowInstance->modelActions());
+    auto* separator = new QAction(toolBar);
+    separator->setSeparator(true);
+    toolBar->addAction(separator);
+}
+
+void HfPage::resetGui() {
+    if (form_) QMetaObject::invokeMethod(form_, "resetGui", Qt::DirectConnection);
+}
+
+void HfPage::updateModelData() {
+    if (form_) QMetaObject::invokeMethod(form_, "updateModelData", Qt::DirectConnection);
+}
+
+void HfPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    if (form_) QApplication::sendEvent(form_, event);
+}

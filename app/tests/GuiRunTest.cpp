@@ -1,0 +1,107 @@
+// A run started from the interface takes the kernel's road of the console
+// engine: the same dataset gives the same histories from the model manager
+// and from "dravo_cons_4.0 -acc d".
+
+#include "support/ShellFixture.h"
+
+#include "model/ModelGlobals.h"
+
+#include "batch/StepOptions.h"
+#include "core/Kernel.h"
+#include "model/ModelData.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+using GuiRun = ShellFixture;
+
+// Closes every message box the run shows (the kernel's notices) and keeps
+// their texts.
+class Notices {
+public:
+    Notices() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer_.start(50);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+TEST_F(GuiRun, givesTheHistoriesOfTheConsoleEngine) {
+    QTemporaryDir dir;
+    const QString sample = dir.filePath(QStringLiteral("sample.xml"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"), sample));
+    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(manager()->loadFile(sample, true, false));
+    ASSERT_FALSE(manager()->batch().items.empty());
+
+    // One dataset for both: the sample's first step without its lattice
+    // reset (a single run from the interface applies none), compensated
+    // node sums and fixed-point fluid joints (the engine's "-acc d").
+    morvellattice::BatchSimulationData step = manager()->batch().items.front();
+    step.reset = morvellattice::ResetLattice();
+    manager()->batch().items = {step};
+    globalModelData.deterministicBehaviorType = 1;
+    currentFileName = dir.filePath(QStringLiteral("run.xml"));
+    ASSERT_TRUE(manager()->writeDataset(false, false));
+    QFile::remove(dir.filePath(QStringLiteral("run.sav")));
+
+    QProcess engine;
+    engine.setProcessChannelMode(QProcess::MergedChannels);
+    engine.start(QStringLiteral(DRAVO_ENGINE_PATH), {QStringLiteral("-in"), currentFileName, QStringLiteral("-procs"),
+                                                     QStringLiteral("1"), QStringLiteral("-acc"), QStringLiteral("d")});
+    ASSERT_TRUE(engine.waitForFinished(600000));
+    const std::string engineOutput = engine.readAll().toStdString();
+    ASSERT_EQ(0, engine.exitCode()) << engineOutput;
+    const QByteArray expected = contents(dir.filePath(QStringLiteral("run_history.csv")));
+    ASSERT_FALSE(expected.isEmpty());
+
+    // from the beginning, as the engine ran it: not from the state it saved
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("run.sav"))));
+    ASSERT_TRUE(manager()->loadFile(currentFileName, true, false));
+    ASSERT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal());
+    const SimulationOptions options = morvellattice::stepOptions(step, globalModelData.useFieldUnits);
+    Notices notices;
+    EXPECT_EQ(QString(), manager()->runWithOptions(options));
+    EXPECT_TRUE(manager()->isChanged());
+    // what the engine printed, the interface showed
+    for (const QString& notice : notices.texts)
+        EXPECT_NE(std::string::npos, engineOutput.find(notice.toStdString())) << notice.toStdString();
+    const QString history = dir.filePath(QStringLiteral("gui_history.csv"));
+    bool cancel = false;
+    morvellattice::Kernel::me_->exportHistory("Export History", history.toUtf8().constData(), 0.0,
+                                              step.postProcess.useGlobalCoordinates, &cancel);
+    EXPECT_EQ(expected, contents(history));
+
+    // the run's results become the current dataset, and load with their state
+    manager()->saveResultFile();
+    EXPECT_EQ(dir.filePath(QStringLiteral("run_results.xml")), currentFileName);
+    for (const char* name : {"run_results.xml", "run_results.sav", "run_results.prj"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(name)))) << name;
+    const unsigned long steps = morvellattice::Kernel::me_->stepCount();
+    ASSERT_TRUE(manager()->loadFile(currentFileName, true, true));
+    ASSERT_NE(nullptr, morvellattice::Kernel::me_->getGlobal());
+    EXPECT_EQ(steps, morvellattice::Kernel::me_->stepCount());
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("run_results.xml")));
+    currentFileName = QString();
+}

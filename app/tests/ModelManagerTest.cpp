@@ -1,0 +1,317 @@
+// The model manager: the first dataset, saving and loading with the state
+// and plot-page files, the refusals, the exit question, the kernel output,
+// movie frames and the combo boxes it fills.
+
+#include "support/ShellFixture.h"
+
+#include "model/KernelOutput.h"
+#include "model/ModelGlobals.h"
+#include "model/ModelInterface.h"
+
+#include "ModalAnswer.h"
+
+#include "core/Kernel.h"
+#include "cycle/SimulationOptions.h"
+#include "model/History.h"
+#include "model/JointSet.h"
+#include "model/ModelData.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The title and text of every message box shown while step runs, each
+// answered with its first button.
+template <typename Step> QStringList boxes(Step&& step) {
+    QStringList seen;
+    auto answer = modal::answer([&](QWidget* w) {
+        seen << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
+        modal::escape(w);
+    });
+    step();
+    return seen;
+}
+
+class ModelManagerTest : public ShellFixture {
+protected:
+    void TearDown() override {
+        currentFileName = QString();
+        ShellFixture::TearDown();
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ModelManagerTest, firstDatasetIsTheTemplateWithoutGravityAndWithThreeHistories) {
+    EXPECT_TRUE(currentFileName.isNull());
+    EXPECT_EQ(0.0, globalModelData.gravity);
+    QStringList names;
+    for (const auto& h : globalModelData.histories)
+        names << h.name;
+    EXPECT_EQ(QStringList({"Cracks", "Ftime step", "Relative unbal. vol."}), names);
+    const morvellattice::History::HistType kinds[] = {
+        morvellattice::History::typeFromName(QStringLiteral("cracks")),
+        morvellattice::History::typeFromName(QStringLiteral("fluid time step")),
+        morvellattice::History::typeFromName(QStringLiteral("stage relative unbalanced volume"))};
+    for (size_t i = 0; i < 3 && i < globalModelData.histories.size(); ++i) {
+        EXPECT_NE(morvellattice::History::NoType, kinds[i]);
+        EXPECT_EQ(kinds[i], globalModelData.histories[i].type) << i;
+    }
+    EXPECT_FALSE(manager()->isChanged());
+    EXPECT_EQ(&globalModelData, currentModelData);
+}
+
+TEST_F(ModelManagerTest, savedDatasetHasItsCompanionsAndReadsBackEqual) {
+    const struct {
+        const char* name;
+        const char* state;
+        const char* pages;
+    } cases[] = {{"Case.XML", "Case.sav", "Case.prj"}, {"well.xml", "well.sav", "well.prj"}};
+    for (const auto& c : cases) {
+        currentFileName = file(QString::fromLatin1(c.name));
+        manager()->setChanged();
+        manager()->saveDataset();
+        EXPECT_FALSE(manager()->isChanged()) << c.name;
+        ASSERT_TRUE(QFileInfo::exists(file(QString::fromLatin1(c.state)))) << c.state;
+        ASSERT_TRUE(QFileInfo::exists(file(QString::fromLatin1(c.pages)))) << c.pages;
+        const QByteArray saved = contents(currentFileName);
+        ASSERT_FALSE(saved.isEmpty());
+
+        const QString name = currentFileName;
+        const QStringList shown = boxes([&] { EXPECT_TRUE(manager()->loadFile(name, true, true)); });
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+        EXPECT_EQ(QStringLiteral("Dravo 4.0.36 (64bit) - ") + name, window->windowTitle());
+        EXPECT_FALSE(manager()->isChanged());
+        EXPECT_EQ(0.0, globalModelData.gravity);
+        // what was loaded is saved again byte for byte
+        manager()->saveDataset();
+        EXPECT_EQ(saved, contents(name)) << c.name;
+    }
+}
+
+TEST_F(ModelManagerTest, anAlteredProjectFileKeepsItsDescriptionButNoState) {
+    currentFileName = file(QStringLiteral("A.xml"));
+    manager()->saveDataset();
+    {
+        QFile f(currentFileName);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("<!-- edited -->\n");
+    }
+    const QString name = currentFileName;
+    const QStringList shown = boxes([&] { manager()->loadFile(name, true, true); });
+    EXPECT_EQ(QStringList({"Warning: XML file was altered. Unable to set the model"}), shown);
+    EXPECT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal());
+    EXPECT_EQ(3u, globalModelData.histories.size());
+}
+
+TEST_F(ModelManagerTest, refusalsSayWhatWasNotDone) {
+    const struct {
+        const char* what;
+        std::function<void(ModelManager*)> step;
+        const char* box;
+    } cases[] = {
+        {"results before a run", [](ModelManager* m) { m->saveResultFile(); },
+         "Nothing to save: You need to run a simulation first"},
+        {"a missing dataset", [this](ModelManager* m) { m->loadFile(file(QStringLiteral("none.xml")), true, true); },
+         "Failure: Failed loading file '%1'. Error: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const QStringList shown = boxes([&] { c.step(manager()); });
+        ASSERT_EQ(1, shown.size()) << c.what;
+        const QString box = QString::fromLatin1(c.box);
+        EXPECT_EQ(box.contains(QLatin1String("%1")) ? box.arg(file(QStringLiteral("none.xml"))) : box, shown.first())
+            << c.what;
+    }
+    EXPECT_TRUE(currentFileName.isEmpty());
+}
+
+TEST_F(ModelManagerTest, aFailedSaveSaysSoAndKeepsTheDatasetUnsaved) {
+    currentFileName = file(QStringLiteral("gone/B.xml"));
+    manager()->setChanged();
+    const QStringList shown = boxes([&] { manager()->saveDataset(); });
+    ASSERT_EQ(1, shown.size());
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Failure: Failed writing dataset. Error:")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(manager()->isChanged());
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("gone"))));
+    // every model action is back on
+    for (QAction* a : window->modelActions())
+        EXPECT_TRUE(a->isEnabled() || a == window->stopAction()) << a->text().toStdString();
+    // the question at exit: No leaves everything as it is
+    QStringList asked;
+    {
+        auto answer = modal::answer([&](QWidget* w) {
+            asked << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
+            modal::press(w, QStringLiteral("No"));
+        });
+        window.reset();
+    }
+    EXPECT_EQ(QStringList({"Closing Dravo: There are unsaved data.\nDo you want to save the unsaved data?"}), asked);
+}
+
+TEST_F(ModelManagerTest, yesAtExitSavesToTheCurrentFileBeforeTheKernelGoes) {
+    currentFileName = file(QStringLiteral("C.xml"));
+    manager()->setChanged();
+    {
+        auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("Yes")); });
+        window.reset();
+    }
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("C.xml"))));
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("C.sav"))));
+}
+
+TEST_F(ModelManagerTest, resetKeepsTheFileTheFlagAndReenablesTheSimulationVariables) {
+    currentFileName = file(QStringLiteral("D.xml"));
+    manager()->setChanged();
+    QSignalSpy enabled(window.get(), &HfMainWindow::enableSimulationVariables);
+    window->resetModel();
+    EXPECT_EQ(file(QStringLiteral("D.xml")), currentFileName);
+    EXPECT_TRUE(manager()->isChanged());
+    ASSERT_EQ(1, enabled.count());
+    EXPECT_TRUE(enabled.first().at(0).toBool());
+    // answer the exit question
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+}
+
+TEST(KernelOutput, showsOrCollectsMessagesAndSignalsProgress) {
+    KernelOutput output;
+    QStringList log;
+    output.setCollectingList(&log);
+    output.setCollecting(true);
+    output.information(QStringLiteral("i"));
+    output.warning(QStringLiteral("w"));
+    output.error(QStringLiteral("e"));
+    EXPECT_EQ(QStringList({"i", "w", "e"}), log);
+
+    output.setCollecting(false);
+    const struct {
+        void (KernelOutput::*say)(const QString&);
+        QMessageBox::Icon icon;
+    } shown[] = {{&KernelOutput::information, QMessageBox::Information},
+                 {&KernelOutput::warning, QMessageBox::Warning},
+                 {&KernelOutput::error, QMessageBox::Critical}};
+    for (const auto& s : shown) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title = QStringLiteral("unset"), text;
+        {
+            auto answer = modal::answer([&](QWidget* w) {
+                icon = static_cast<QMessageBox*>(w)->icon();
+                title = w->windowTitle();
+                text = modal::text(w);
+                modal::press(w, QStringLiteral("OK"));
+            });
+            (output.*s.say)(QStringLiteral("shown"));
+        }
+        EXPECT_EQ(s.icon, icon);
+        EXPECT_EQ(QStringLiteral("shown"), text);
+    }
+    EXPECT_EQ(3, log.size());
+
+    QSignalSpy progress(&output, &KernelOutput::progressSignal);
+    QSignalSpy notice(&output, &KernelOutput::waitNoticeSignal);
+    output.progress(-1, QStringLiteral("Saving"));
+    output.progress(101);
+    output.waitNotice(QStringLiteral("Loading file x"));
+    output.waitNotice(QString());
+    ASSERT_EQ(2, progress.count());
+    EXPECT_EQ(-1, progress.at(0).at(0).toInt());
+    EXPECT_EQ(QStringLiteral("Saving"), progress.at(0).at(1).toString());
+    EXPECT_EQ(101, progress.at(1).at(0).toInt());
+    ASSERT_EQ(2, notice.count());
+    EXPECT_TRUE(notice.at(0).at(0).toBool());
+    EXPECT_EQ(QStringLiteral("Loading file x"), notice.at(0).at(1).toString());
+    EXPECT_FALSE(notice.at(1).at(0).toBool());
+}
+
+TEST_F(ModelManagerTest, movieFramesWaitForTheSamplingInterval) {
+    ModelInterface* movie = window->page()->movieRecorder();
+    ASSERT_NE(nullptr, movie);
+    window->recordAviAction()->setChecked(true);
+    EXPECT_TRUE(movie->recording());
+    // simulated time 0 (no model): the first tick takes a frame and moves the
+    // reference just past 0; an unchanged time takes none after it
+    EXPECT_EQ(0.0, movie->lastMovieTime());
+    movie->createMovieImage();
+    EXPECT_EQ(1e-7, movie->lastMovieTime());
+    movie->createMovieImage();
+    EXPECT_EQ(1e-7, movie->lastMovieTime());
+    // Stop ends the recording and unchecks the action
+    window->setSimulationRunning(true);
+    window->stopAction()->trigger();
+    EXPECT_FALSE(movie->recording());
+    EXPECT_FALSE(window->recordAviAction()->isChecked());
+    EXPECT_EQ(0.0, movie->lastMovieTime());
+}
+
+TEST_F(ModelManagerTest, combosGetEachNameOnceAfterWhatTheyHeld) {
+    QComboBox labels;
+    labels.addItem(QStringLiteral("kept"));
+    morvellattice::JointSet a, b, c, all;
+    a.label = QStringLiteral("A");
+    b.label = QStringLiteral("A");
+    c.label = QStringLiteral("B");
+    all.label = QStringLiteral("All");
+    manager()->populateJointLabelCombo({&a, &b, &c}, &labels);
+    ASSERT_EQ(4, labels.count());
+    EXPECT_EQ(QStringLiteral("kept"), labels.itemText(0));
+    EXPECT_EQ(QStringLiteral("All"), labels.itemText(1));
+    EXPECT_FALSE(labels.itemData(1).isValid());
+    QStringList rest = {labels.itemText(2), labels.itemText(3)};
+    rest.sort();
+    EXPECT_EQ(QStringList({"A", "B"}), rest);
+
+    QComboBox withAll;
+    manager()->populateJointLabelCombo({&all, &c}, &withAll);
+    EXPECT_EQ(2, withAll.count());
+    const int at = withAll.findText(QStringLiteral("All"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(QStringLiteral("All"), withAll.itemData(at).toString());
+
+    QComboBox groups;
+    groups.addItem(QStringLiteral("kept"));
+    manager()->populateResolutionGroupCombo({}, &groups);
+    EXPECT_EQ(1, groups.count());
+    morvellattice::ResolutionSpecification r1, r2;
+    r1.resolutionName = r2.resolutionName = QStringLiteral("near well");
+    manager()->populateResolutionGroupCombo({r1, r2}, &groups);
+    ASSERT_EQ(2, groups.count());
+    EXPECT_EQ(QStringLiteral("near well"), groups.itemData(1).toString());
+}
+
+TEST_F(ModelManagerTest, aRefusedRunIsReportedAndNeverSavedOverTheDataset) {
+    currentFileName = file(QStringLiteral("E.xml"));
+    manager()->saveDataset();
+    const QByteArray saved = contents(currentFileName);
+    window->setAutoSave(true);
+    manager()->setChanged();
+    const double resolution = globalModelData.modelResolution;
+    globalModelData.modelResolution = 0.0;
+    window->setSimulationRunning(true);
+    QString result;
+    const QStringList shown = boxes([&] { result = manager()->runWithOptions(SimulationOptions()); });
+    globalModelData.modelResolution = resolution;
+    ASSERT_EQ(1, shown.size());
+    // the errors one per line, under the run's title
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Unable to perform model simulation: ")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("\nInvalid model resolution"))) << shown.first().toStdString();
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_EQ(saved, contents(file(QStringLiteral("E.xml"))));
+    EXPECT_TRUE(manager()->isChanged());
+    EXPECT_FALSE(window->isSimulationRunning());
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+}

@@ -1,0 +1,354 @@
+// The application object, the main window's settings, title, actions and
+// menus, and the project page.
+
+#include "support/ShellFixture.h"
+
+#include "shell/RaVizozezoroz.h"
+
+#include "ModalAnswer.h"
+
+#include "core/Kernel.h"
+#include "cycle/LatticeInterface.h"
+#include "model/ModelData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+RaVizozezoroz* application() { return static_cast<RaVizozezoroz*>(morvel3d::MorvelApplication::instance); }
+
+QStringList entries(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    return texts;
+}
+
+QAction* entry(const QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(RaVizozezoroz, namesItselfDravo4036WhateverTheNumbersGivenToSetup) {
+    RaVizozezoroz* app = application();
+    const struct { int version, minor, build; } cases[] = {{9, 0, 36}, {1, 2, 3}, {100, 99, 0}};
+    for (const auto& c : cases) {
+        app->setup(QStringLiteral("Dravo"), c.version, c.minor, c.build);
+        EXPECT_EQ(QStringLiteral("Dravo 4.0.36"), QCoreApplication::applicationName()) << c.version;
+        EXPECT_EQ(QStringLiteral("Morvel"), QCoreApplication::organizationName());
+        EXPECT_EQ(c.version, app->getMajorVersion());
+        EXPECT_EQ(c.minor, app->getMinorVersion());
+        EXPECT_EQ(c.build, app->getBuild());
+    }
+    app->setup(QStringLiteral("Dravo"), 9, 0, 36);
+    EXPECT_EQ(QStringLiteral("Dravo"), app->getName());
+    EXPECT_EQ(QStringLiteral("Dravo 4.0.36"), app->getApplicationName());
+    EXPECT_EQ(QStringLiteral("Dravo 4.0.36"), app->getVersionText(true));
+    EXPECT_EQ(QStringLiteral("Dravo 4.0.36"), app->getVersionText(false));
+}
+
+TEST(RaVizozezoroz, readsTheSplashSwitchAndTheStartUpProject) {
+    RaVizozezoroz* app = application();
+    const int choice = app->startupProjectChoice();
+    const struct {
+        QVariant splash, project;
+        bool splashOn;
+        int projectChoice;
+    } cases[] = {{QVariant(), QVariant(), true, 0}, {false, 3, false, 3}, {true, 1, true, 1}};
+    for (const auto& c : cases) {
+        QSettings settings;
+        settings.remove(QStringLiteral("startup"));
+        if (c.splash.isValid()) settings.setValue(QStringLiteral("startup/splash enable"), c.splash);
+        if (c.project.isValid()) settings.setValue(QStringLiteral("startup/project"), c.project);
+        settings.sync();
+        app->setup(QStringLiteral("Dravo"), 9, 0, 36);
+        EXPECT_EQ(c.splashOn, app->isSplashEnabled());
+        EXPECT_EQ(c.projectChoice, app->startupProjectChoice());
+    }
+    QSettings().remove(QStringLiteral("startup"));
+    app->setSplashEnabled(true);
+    app->setStartupProjectChoice(choice);
+}
+
+TEST(RaVizozezoroz, showsThePlainSplashImageAndKeepsTheExitCode) {
+    RaVizozezoroz* app = application();
+    const QPixmap pixmap = app->createSplashPixmap(QStringLiteral(":/gui/splash.svg"), QStringLiteral("Loading"));
+    EXPECT_EQ(QPixmap(QStringLiteral(":/gui/splash.svg")).toImage(), pixmap.toImage());
+    EXPECT_EQ(0, app->errorCode());
+    app->setError(7);
+    EXPECT_EQ(7, app->errorCode());
+    app->setError(0);
+}
+
+using MainWindowSettings = ShellFixture;
+
+TEST_F(MainWindowSettings, startWithTheirDefaultsAndAreWrittenAtExit) {
+    EXPECT_EQ(12, morvellattice::LatticeInterface::me_->noThreads());
+    EXPECT_EQ(12, window->numberOfThreads());
+    EXPECT_EQ(2000, window->plotRefreshInterval());
+    EXPECT_EQ(0, window->plotRefreshType());
+    EXPECT_FALSE(window->autoSave());
+    EXPECT_EQ(QDir::currentPath(), window->filesPath());
+    window.reset();
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("startup"));
+    const struct {
+        const char* key;
+        QVariant value;
+    } written[] = {{"Path for Dravo files", QDir::currentPath()},
+                   {"Plot items refresh interval", 2000},
+                   {"Plot items update refresh type", 0},
+                   {"Auto save model after simulation", false},
+                   {"Number of threads", 12}};
+    for (const auto& w : written) {
+        ASSERT_TRUE(settings.contains(QLatin1String(w.key))) << w.key;
+        EXPECT_EQ(w.value.toString(), settings.value(QLatin1String(w.key)).toString()) << w.key;
+    }
+}
+
+TEST_F(MainWindowSettings, storedValuesReachTheWindowAndTheLatticeBeforeAnyRun) {
+    window.reset();
+    {
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("startup"));
+        settings.setValue(QStringLiteral("Number of threads"), 4);
+        settings.setValue(QStringLiteral("Plot items refresh interval"), 25);
+        settings.setValue(QStringLiteral("Plot items update refresh type"), 1);
+        settings.setValue(QStringLiteral("Auto save model after simulation"), true);
+        settings.setValue(QStringLiteral("Path for Dravo files"), QStringLiteral("/data/frac"));
+    }
+    makeWindow();
+    EXPECT_EQ(4, morvellattice::LatticeInterface::me_->noThreads());
+    EXPECT_EQ(25, window->plotRefreshInterval());
+    EXPECT_EQ(1, window->plotRefreshType());
+    EXPECT_TRUE(window->autoSave());
+    EXPECT_EQ(QStringLiteral("/data/frac"), window->filesPath());
+    window->setNumberOfThreads(6);
+    window.reset();
+    EXPECT_EQ(6, QSettings().value(QStringLiteral("startup/Number of threads")).toInt());
+}
+
+using MainWindowShell = ShellFixture;
+
+TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
+    EXPECT_EQ(window.get(), mainWindowInstance);
+    EXPECT_EQ(window->kernel(), morvellattice::Kernel::me_);
+    ASSERT_NE(nullptr, window->page());
+    EXPECT_EQ(window->page()->modelData(), currentModelData);
+    window.reset();
+    EXPECT_EQ(nullptr, mainWindowInstance);
+    EXPECT_EQ(nullptr, morvellattice::Kernel::me_);
+    EXPECT_EQ(nullptr, morvellattice::LatticeInterface::me_);
+}
+
+TEST_F(MainWindowShell, titleNamesTheProgramAndTheDataset) {
+    EXPECT_EQ(QStringLiteral("Dravo 4.0.36 (64bit)"), window->windowTitle());
+    const struct {
+        const char* file;
+        const char* title;
+    } cases[] = {{"/data/Case.xml", "Dravo 4.0.36 (64bit) - /data/Case.xml"}, {"", "Dravo 4.0.36 (64bit)"}};
+    for (const auto& c : cases) {
+        HfMainWindow::updateTitle(window.get(), QString::fromLatin1(c.file));
+        EXPECT_EQ(QString::fromLatin1(c.title), window->windowTitle());
+    }
+}
+
+TEST_F(MainWindowShell, projectPageAnswersAsTheProgramsOnePage) {
+    HfPage* page = window->page();
+    EXPECT_EQ(QStringLiteral("Dravo Controls"), page->getPageTitle());
+    EXPECT_EQ(QStringLiteral("Project"), page->getGroupName());
+    EXPECT_FALSE(page->canDestroy());
+    ASSERT_NE(nullptr, page->getDock());
+    EXPECT_EQ(QStringLiteral("Project_Dravo Controls"), page->getDock()->objectName());
+    // the page tool bar after start-up: the model actions, then a separator
+    const QList<QAction*> onBar = window->pageToolBar()->actions();
+    ASSERT_GE(onBar.size(), window->modelActions().size() + 1);
+    EXPECT_EQ(window->modelActions(), onBar.mid(0, window->modelActions().size()));
+    EXPECT_TRUE(onBar.at(window->modelActions().size())->isSeparator());
+}
+
+TEST_F(MainWindowShell, refusesToCloseOrQuitDuringARun) {
+    window->show();
+    window->setSimulationRunning(true);
+    QSignalSpy stops(window.get(), &HfMainWindow::stopSimulation);
+    QAction* quit = entry(window->getFileMenu(), QStringLiteral("&Quit"));
+    ASSERT_NE(nullptr, quit);
+    const std::function<void()> attempts[] = {[this] {
+                                                  QCloseEvent event;
+                                                  QApplication::sendEvent(window.get(), &event);
+                                                  EXPECT_FALSE(event.isAccepted());
+                                              },
+                                              [quit] { quit->trigger(); }};
+    for (const auto& attempt : attempts) {
+        QString title, text;
+        {
+            auto answer = modal::answer([&](QWidget* w) {
+                title = w->windowTitle();
+                text = modal::text(w);
+                modal::press(w, QStringLiteral("OK"));
+            });
+            attempt();
+        }
+        EXPECT_EQ(QStringLiteral("Program is running a simulation"), title);
+        EXPECT_EQ(QStringLiteral("Please cancel the Simulation before closing the program!"), text);
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_EQ(0, stops.count());
+    window->setSimulationRunning(false);
+}
+
+TEST_F(MainWindowShell, closingWhenIdleStopsAndClosesTheBatchDialogFirst) {
+    QSignalSpy stops(window.get(), &HfMainWindow::stopSimulation);
+    QSignalSpy batch(window.get(), &HfMainWindow::closeBatchSimulationDlg);
+    QCloseEvent event;
+    QApplication::sendEvent(window.get(), &event);
+    EXPECT_EQ(1, stops.count());
+    EXPECT_EQ(1, batch.count());
+}
+
+using MainWindowActions = ShellFixture;
+
+TEST_F(MainWindowActions, switchBetweenIdleAndRunning) {
+    const QStringList dataset = {"Reset model",  "New dataset",       "Load dataset",
+                                 "Save dataset", "&Start simulation", "&Reset spring counters, displacements"};
+    auto action = [this](const QString& text) -> QAction* {
+        for (QAction* a : window->modelActions())
+            if (a->text() == text) return a;
+        for (QAction* a : window->getFileMenu()->actions())
+            if (a->text() == text) return a;
+        return nullptr;
+    };
+    const QStringList fileOnly = {"Save &dataset as...", "Load &state...", "Save &State...", "Save &Results file..."};
+    for (const QString& t : dataset + fileOnly) {
+        ASSERT_NE(nullptr, action(t)) << t.toStdString();
+        EXPECT_TRUE(action(t)->isEnabled()) << t.toStdString();
+    }
+    EXPECT_FALSE(window->stopAction()->isEnabled());
+    QSignalSpy starts(window.get(), &HfMainWindow::startSimulation);
+    window->startAction()->trigger();
+    EXPECT_EQ(1, starts.count());
+    // the manager's Start without its options dialog ends the run at once:
+    // take the running state as the action leaves it
+    window->setSimulationRunning(true);
+    for (const QString& t : dataset + fileOnly)
+        EXPECT_FALSE(action(t)->isEnabled()) << t.toStdString();
+    EXPECT_TRUE(window->stopAction()->isEnabled());
+    EXPECT_TRUE(window->recordAviAction()->isEnabled());
+    window->setSimulationRunning(false);
+    for (const QString& t : dataset + fileOnly)
+        EXPECT_TRUE(action(t)->isEnabled()) << t.toStdString();
+    EXPECT_FALSE(window->stopAction()->isEnabled());
+
+    window->enableModelActions(false);
+    for (const QString& t : dataset + fileOnly)
+        EXPECT_FALSE(action(t)->isEnabled()) << t.toStdString();
+    EXPECT_TRUE(window->recordAviAction()->isEnabled());
+    window->enableModelActions(true);
+}
+
+TEST_F(MainWindowActions, loadAndSaveEntriesSayWhetherThePlotPagesTakePart) {
+    QMenu* file = window->getFileMenu();
+    QSignalSpy loads(window.get(), &HfMainWindow::loadDataset);
+    QSignalSpy saves(window.get(), &HfMainWindow::saveDatasetAs);
+    // the dialogs the manager opens are cancelled
+    const struct {
+        const char* text;
+        QSignalSpy* spy;
+        bool withPlotPages;
+    } cases[] = {{"Load dataset", &loads, true},
+                 {"Load &state...", &loads, false},
+                 {"Save &dataset as...", &saves, true},
+                 {"Save &State...", &saves, false}};
+    for (const auto& c : cases) {
+        QAction* a = entry(file, QString::fromLatin1(c.text));
+        ASSERT_NE(nullptr, a) << c.text;
+        auto answer = modal::answer([](QWidget* w) { modal::escape(w); });
+        const int before = c.spy->count();
+        a->trigger();
+        ASSERT_EQ(before + 1, c.spy->count()) << c.text;
+        EXPECT_EQ(c.withPlotPages, c.spy->last().at(0).toBool()) << c.text;
+    }
+}
+
+TEST_F(MainWindowActions, stopSwitchesARecordingOffBeforeItStops) {
+    QStringList order;
+    QObject::connect(window.get(), &HfMainWindow::recordAVI,
+                     [&](bool on) { order << QStringLiteral("record %1").arg(on); });
+    QObject::connect(window.get(), &HfMainWindow::stopSimulation, [&] { order << QStringLiteral("stop"); });
+    window->setSimulationRunning(true);
+    window->stopAction()->trigger();
+    window->setSimulationRunning(true);
+    window->recordAviAction()->setChecked(true);
+    order.clear();
+    window->stopAction()->trigger();
+    EXPECT_EQ(QStringList({"record 0", "stop"}), order);
+    EXPECT_FALSE(window->recordAviAction()->isChecked());
+    EXPECT_FALSE(window->isSimulationRunning());
+}
+
+TEST_F(MainWindowActions, menusHoldTheProgramsEntries) {
+    EXPECT_EQ(QStringList({"Load dataset", "Save dataset", "Save &dataset as...", "Load &state...", "Save &State...",
+                           "Save &Results file...", "&Start simulation", "&Export data...", "&Create export grid...",
+                           "&Import data...", "&Quit"}),
+              entries(window->getFileMenu()));
+    const QStringList layout = entries(window->getLayoutMenu());
+    EXPECT_TRUE(layout.contains(QStringLiteral("&Save Layout...")));
+    EXPECT_TRUE(layout.contains(QStringLiteral("&Restore Layout...")));
+    EXPECT_TRUE(layout.contains(QStringLiteral("&Restore")));
+    for (const char* gone : {"&Horizontal", "&Vertical", "S&ingle", "&Wide"})
+        EXPECT_FALSE(layout.contains(QLatin1String(gone))) << gone;
+    const QStringList tools = entries(window->getToolsMenu());
+    for (const char* t : {"Batch simulation...", "Parametric study...", "Test sub-lattice activation...",
+                          "Test sub-lattice connectivity..."})
+        EXPECT_TRUE(tools.contains(QLatin1String(t))) << t;
+    QMenu* resources = nullptr;
+    for (QAction* a : window->frameworkMenuBar()->actions())
+        if (a->text() == QLatin1String("&Resources")) resources = a->menu();
+    ASSERT_NE(nullptr, resources);
+    EXPECT_EQ(QStringList({"&Conductivity curves...", "&Cluster Design...", "&Fluid...", "&Materials...",
+                           "&Pumping Schedule...", "&Simulation Sequence Design...", "&Stage Design..."}),
+              entries(resources));
+    for (const QString& help : entries(window->helpMenu()))
+        EXPECT_FALSE(help.contains(QLatin1String("Modifications"))) << help.toStdString();
+}
+
+TEST_F(MainWindowActions, aClusterColourIsStoredAndAnnounced) {
+    QSignalSpy announced(window.get(), &HfMainWindow::clusterColorChanged);
+    const QString name = QStringLiteral("Stage 1 cluster 2");
+    window->onClusterColorChanged(QColor(10, 20, 30, 40), name);
+    window->onClusterColorChanged(QColor(1, 2, 3, 4), name);
+    ASSERT_TRUE(currentModelData->clusterColors.contains(name));
+    const auto& c = currentModelData->clusterColors[name];
+    EXPECT_EQ(1, c.red);
+    EXPECT_EQ(2, c.green);
+    EXPECT_EQ(3, c.blue);
+    EXPECT_EQ(4, c.transparency);
+    EXPECT_EQ(2, announced.count());
+    currentModelData->clusterColors.remove(name);
+}
+
+TEST_F(MainWindowActions, restoreBringsBackTheDefaultLayout) {
+    ASSERT_FALSE(window->resetLayout().isEmpty());
+    QDockWidget* project = window->page()->getDock();
+    ASSERT_NE(nullptr, project);
+    EXPECT_EQ(Qt::LeftDockWidgetArea, window->dockWidgetArea(project));
+    window->QMainWindow::addDockWidget(Qt::RightDockWidgetArea, project);
+    ASSERT_EQ(Qt::RightDockWidgetArea, window->dockWidgetArea(project));
+    QAction* restore = entry(window->getLayoutMenu(), QStringLiteral("&Restore"));
+    ASSERT_NE(nullptr, restore);
+    restore->trigger();
+    EXPECT_EQ(Qt::LeftDockWidgetArea, window->dockWidgetArea(project));
+}

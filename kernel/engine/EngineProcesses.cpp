@@ -1,0 +1,44 @@
+#include "EngineProcesses.h"
+
+#include <mpi.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace morvellattice {
+
+bool EngineProcesses::underLauncher() {
+    for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_SIZE", "PMI_RANK"})
+        if (std::getenv(name)) return true;
+    return false;
+}
+
+EngineProcesses::EngineProcesses(int& argc, char**& argv, bool wanted) {
+    if (!wanted && !underLauncher()) return;
+    int provided = 0;
+    if (MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided) != MPI_SUCCESS) {
+        std::fputs("dravo_cons_4.0: MPI could not be started\n", stderr);
+        return;
+    }
+    started_ = true;
+    if (MPI_Comm_set_errhandler(MPI_COMM_WORLD, MPI_ERRORS_RETURN) != MPI_SUCCESS ||
+        MPI_Comm_rank(MPI_COMM_WORLD, &rank_) != MPI_SUCCESS || MPI_Comm_size(MPI_COMM_WORLD, &size_) != MPI_SUCCESS) {
+        std::fputs("dravo_cons_4.0: MPI gave no rank and size for this process\n", stderr);
+        MPI_Abort(MPI_COMM_WORLD, 1);
+    }
+}
+
+EngineProcesses::~EngineProcesses() {
+    if (started_) MPI_Finalize();
+}
+
+bool EngineProcesses::barrier() const { return !started_ || size_ < 2 || MPI_Barrier(MPI_COMM_WORLD) == MPI_SUCCESS; }
+
+void EngineProcesses::abortAll(int code) const {
+    if (!started_ || size_ < 2) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    MPI_Abort(MPI_COMM_WORLD, code);
+}
+
+} // namespace morvellattice
