@@ -1,11 +1,11 @@
 #include "HfGui.h"
 
-#include "DepletionSpecGuiItem.h"
+#include "DepletionDomainGuiItem.h"
 #include "EditWellGeometryItem.h"
 #include "HfBoreholeGuiItem.h"
 #include "HistoryGuiItem.h"
 #include "JointsetGuiItem.h"
-#include "ResolutionSpecGuiItem.h"
+#include "ResolutionDomainGuiItem.h"
 #include "SeamGuiItem.h"
 #include "SimSequenceItem.h"
 #include "TwoColumnTableReader.h"

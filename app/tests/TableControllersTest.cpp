@@ -2,7 +2,7 @@
 // records, the selection, and deleting, cloning and moving records, each
 // keeping the table rows and the model's list in step.
 
-#include "DepletionSpecGuiItem.h"
+#include "DepletionDomainGuiItem.h"
 #include "EditWellGeometryItem.h"
 #include "HfBoreholeGuiItem.h"
 #include "HistoryGuiItem.h"

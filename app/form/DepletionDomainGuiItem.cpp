@@ -1,4 +1,4 @@
-#include "DepletionSpecGuiItem.h"
+#include "DepletionDomainGuiItem.h"
 
 #include "model/ModelData.h"
 

@@ -1,4 +1,4 @@
-#include "ResolutionSpecGuiItem.h"
+#include "ResolutionDomainGuiItem.h"
 
 #include "model/ModelData.h"
 
