@@ -12,9 +12,6 @@
 
 #include "core/Kernel.h"
 #include "model/ModelData.h"
-#include "project/DataBase.h"
-#include "project/DbWriter.h"
-#include "project/XmlReader.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
 
@@ -1203,35 +1200,18 @@ void HfGui::importBoreholes(const QString& fileName) {
                               QStringLiteral("Failed opening file '%1'. Error: %2").arg(fileName, file.errorString()));
         return;
     }
-    // A file too large for a project, or one that does not parse whole, is
-    // refused like a failed table: a partial tree would pass for a dataset.
-    if (file.size() > ml::Kernel::maxProjectFileBytes) {
-        QMessageBox::warning(
-            nullptr, QStringLiteral("Error"),
-            QStringLiteral("Error reading config file: %1")
-                .arg(QStringLiteral("the file holds %1 bytes, more than a project can").arg(file.size())));
-        return;
-    }
-    ml::DataBase db;
-    ml::DbWriter writer(&db.root);
-    ml::XmlReader reader(writer, ml::XmlReader::Errors::Return);
-    if (!reader.parse(&file)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Error"),
-                             QStringLiteral("Error reading config file: %1").arg(reader.errorText()));
-        return;
-    }
+    // The project loader refuses a file too large for a project, one that
+    // does not parse whole and one with a value not of its item's kind: a
+    // partial model would pass for the dataset.
     ml::ModelData other;
     ml::BatchSimulation batch;
     ml::ParametricStudyData study(&batch);
-    const QString& version = reader.version();
-    if (version != QLatin1String("2.0.0") && version != QLatin1String("1.0.0")) {
+    const QStringList messages = ml::Kernel::loadXmlFile(file, &other, &batch, &study);
+    if (messages.first() == QLatin1String(ml::Kernel::incorrectVersionText)) {
         QMessageBox::warning(nullptr, QStringLiteral("Incorrect version"),
                              QStringLiteral("Configuration file %1 has an incorrect version.").arg(fileName));
         return;
     }
-    db.version = version;
-    QStringList messages{db.populateStaticModelData(&other)};
-    messages << db.populateModelData(&other, batch, &study);
     if (!messages.first().isEmpty()) {
         QMessageBox::warning(nullptr, QStringLiteral("Error"),
                              QStringLiteral("Error reading config file: %1").arg(messages.join(QLatin1Char('\n'))));

@@ -90,8 +90,9 @@ public:
     // Bounds the six sub-lattice extent boxes by the model's size.
     void setSubGridExtentLimits();
     // Appends every borehole of another project file to the model and the
-    // borehole table; the rest of that file is dropped. Unreadable files,
-    // other versions and failed tables are reported and change nothing.
+    // borehole table; the rest of that file is dropped. Files the project
+    // loader refuses (unreadable, too large, other versions, failed tables,
+    // values not of their kind) are reported and change nothing.
     void importBoreholes(const QString& fileName);
 
 signals:
