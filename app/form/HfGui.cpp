@@ -28,6 +28,7 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 HfGui* hfGuiInstance = nullptr;
@@ -58,6 +59,36 @@ void setTableHeaders(QTableView* view, const QStringList& labels, std::initializ
     int column = 0;
     for (int width : widths)
         view->horizontalHeader()->resizeSection(column++, width);
+}
+
+// One face of the model box: the record's fixed flag and value, the box and
+// the spin box that show them.
+template <class Record> struct Face {
+    bool Record::*fixed;
+    double Record::*value;
+    QCheckBox* box;
+    QDoubleSpinBox* spin;
+};
+
+// North, south, east, west, top (up), bottom (down).
+std::array<Face<morvellattice::FluidSettings>, 6> pressureFaces(const Ui::HfGuiClass& ui) {
+    using F = morvellattice::FluidSettings;
+    return {{{&F::pressureBoundaryNorth, &F::boundaryPressureNorth, ui.fluidBCNCb, ui.fluidBCNDsb},
+             {&F::pressureBoundarySouth, &F::boundaryPressureSouth, ui.fluidBCSCb, ui.fluidBCSDsb},
+             {&F::pressureBoundaryEast, &F::boundaryPressureEast, ui.fluidBCECb, ui.fluidBCEDsb},
+             {&F::pressureBoundaryWest, &F::boundaryPressureWest, ui.fluidBCWCb, ui.fluidBCWDsb},
+             {&F::pressureBoundaryTop, &F::boundaryPressureTop, ui.fluidBCUCb, ui.fluidBCUDsb},
+             {&F::pressureBoundaryBottom, &F::boundaryPressureBottom, ui.fluidBCDCb, ui.fluidBCDDsb}}};
+}
+
+std::array<Face<morvellattice::ModelData>, 6> temperatureFaces(const Ui::HfGuiClass& ui) {
+    using M = morvellattice::ModelData;
+    return {{{&M::fixNorthTemperature, &M::temperatureBcNorth, ui.thermalBCNCb, ui.thermalBCNDsb},
+             {&M::fixSouthTemperature, &M::temperatureBcSouth, ui.thermalBCSCb, ui.thermalBCSDsb},
+             {&M::fixEastTemperature, &M::temperatureBcEast, ui.thermalBCECb, ui.thermalBCEDsb},
+             {&M::fixWestTemperature, &M::temperatureBcWest, ui.thermalBCWCb, ui.thermalBCWDsb},
+             {&M::fixTopTemperature, &M::temperatureBcTop, ui.thermalBCUCb, ui.thermalBCUDsb},
+             {&M::fixBottomTemperature, &M::temperatureBcBottom, ui.thermalBCDCb, ui.thermalBCDDsb}}};
 }
 
 } // namespace
@@ -361,16 +392,9 @@ void HfGui::loadFluidPage() {
     showValue(ui.gradientPresDsb, f.pressureGradient * shown);
     showValue(ui.presGradElevationDsb, f.pressureGradientElevation);
     showValue(ui.cavitationPressureDsb, f.cavitationPressure * shown);
-    const bool faces[] = {f.pressureBoundaryNorth, f.pressureBoundarySouth, f.pressureBoundaryEast,
-                          f.pressureBoundaryWest,  f.pressureBoundaryTop,   f.pressureBoundaryBottom};
-    const double pressures[] = {f.boundaryPressureNorth, f.boundaryPressureSouth, f.boundaryPressureEast,
-                                f.boundaryPressureWest,  f.boundaryPressureTop,   f.boundaryPressureBottom};
-    QCheckBox* boxes[] = {ui.fluidBCNCb, ui.fluidBCSCb, ui.fluidBCECb, ui.fluidBCWCb, ui.fluidBCUCb, ui.fluidBCDCb};
-    QDoubleSpinBox* values[] = {ui.fluidBCNDsb, ui.fluidBCSDsb, ui.fluidBCEDsb,
-                                ui.fluidBCWDsb, ui.fluidBCUDsb, ui.fluidBCDDsb};
-    for (int i = 0; i < 6; ++i) {
-        boxes[i]->setChecked(faces[i]);
-        showValue(values[i], pressures[i] * shown);
+    for (const auto& face : pressureFaces(ui)) {
+        face.box->setChecked(f.*face.fixed);
+        showValue(face.spin, f.*face.value * shown);
     }
     showValue(ui.fluidResolutionDsb, f.fluidResolution);
 
@@ -426,17 +450,9 @@ void HfGui::loadThermalPage() {
     showValue(ui.fluidTempGradientDsb, m.fluidTemperatureGradient);
     showValue(ui.fluidTempGradElevationDsb, m.fluidTemperatureGradientElevation);
     showValue(ui.initInjectedFluidTempDsp, m.initialInjectedFluidTemperature);
-    const bool fixed[] = {m.fixNorthTemperature, m.fixSouthTemperature, m.fixEastTemperature,
-                          m.fixWestTemperature,  m.fixTopTemperature,   m.fixBottomTemperature};
-    const double temperatures[] = {m.temperatureBcNorth, m.temperatureBcSouth, m.temperatureBcEast,
-                                   m.temperatureBcWest,  m.temperatureBcTop,   m.temperatureBcBottom};
-    QCheckBox* boxes[] = {ui.thermalBCNCb, ui.thermalBCSCb, ui.thermalBCECb,
-                          ui.thermalBCWCb, ui.thermalBCUCb, ui.thermalBCDCb};
-    QDoubleSpinBox* values[] = {ui.thermalBCNDsb, ui.thermalBCSDsb, ui.thermalBCEDsb,
-                                ui.thermalBCWDsb, ui.thermalBCUDsb, ui.thermalBCDDsb};
-    for (int i = 0; i < 6; ++i) {
-        boxes[i]->setChecked(fixed[i]);
-        showValue(values[i], temperatures[i]);
+    for (const auto& face : temperatureFaces(ui)) {
+        face.box->setChecked(m.*face.fixed);
+        showValue(face.spin, m.*face.value);
     }
     ui.solutionThermalRb->setChecked(m.thermalActive);
     ui.multisteppingActiveChk->setChecked(m.thermalMultisteppingActive);
@@ -1287,17 +1303,9 @@ void HfGui::writeFluidPage() {
     f.resetBoundaryPressureType =
         (ui.presBCFractureChk->isChecked() ? 1 : 0) | (ui.presBCMatrixChk->isChecked() ? 4 : 0);
     f.cavitationPressure = ui.cavitationPressureDsb->value() * stored;
-    bool* faces[] = {&f.pressureBoundaryNorth, &f.pressureBoundarySouth, &f.pressureBoundaryEast,
-                     &f.pressureBoundaryWest,  &f.pressureBoundaryTop,   &f.pressureBoundaryBottom};
-    double* pressures[] = {&f.boundaryPressureNorth, &f.boundaryPressureSouth, &f.boundaryPressureEast,
-                           &f.boundaryPressureWest,  &f.boundaryPressureTop,   &f.boundaryPressureBottom};
-    const QCheckBox* boxes[] = {ui.fluidBCNCb, ui.fluidBCSCb, ui.fluidBCECb,
-                                ui.fluidBCWCb, ui.fluidBCUCb, ui.fluidBCDCb};
-    const QDoubleSpinBox* values[] = {ui.fluidBCNDsb, ui.fluidBCSDsb, ui.fluidBCEDsb,
-                                      ui.fluidBCWDsb, ui.fluidBCUDsb, ui.fluidBCDDsb};
-    for (int i = 0; i < 6; ++i) {
-        *faces[i] = boxes[i]->isChecked();
-        *pressures[i] = values[i]->value() * stored;
+    for (const auto& face : pressureFaces(ui)) {
+        f.*face.fixed = face.box->isChecked();
+        f.*face.value = face.spin->value() * stored;
     }
     // The constant pressure initialises fractures, the gradient the matrix.
     f.uniformPressure = ui.presGradFractureChk->isChecked() ? ui.fluidUPresDsb->value() * stored : 0.0;
@@ -1343,17 +1351,9 @@ void HfGui::writeThermalPage() {
     morvellattice::ModelData& m = *model_;
     m.thermalActive = ui.solutionThermalRb->isChecked();
     m.thermalMultisteppingActive = ui.multisteppingActiveChk->isChecked();
-    bool* fixed[] = {&m.fixNorthTemperature, &m.fixSouthTemperature, &m.fixEastTemperature,
-                     &m.fixWestTemperature,  &m.fixTopTemperature,   &m.fixBottomTemperature};
-    double* temperatures[] = {&m.temperatureBcNorth, &m.temperatureBcSouth, &m.temperatureBcEast,
-                              &m.temperatureBcWest,  &m.temperatureBcTop,   &m.temperatureBcBottom};
-    const QCheckBox* boxes[] = {ui.thermalBCNCb, ui.thermalBCSCb, ui.thermalBCECb,
-                                ui.thermalBCWCb, ui.thermalBCUCb, ui.thermalBCDCb};
-    const QDoubleSpinBox* values[] = {ui.thermalBCNDsb, ui.thermalBCSDsb, ui.thermalBCEDsb,
-                                      ui.thermalBCWDsb, ui.thermalBCUDsb, ui.thermalBCDDsb};
-    for (int i = 0; i < 6; ++i) {
-        *fixed[i] = boxes[i]->isChecked();
-        *temperatures[i] = values[i]->value();
+    for (const auto& face : temperatureFaces(ui)) {
+        m.*face.fixed = face.box->isChecked();
+        m.*face.value = face.spin->value();
     }
     m.initialRockTemperature = ui.rockInitTempDsp->value();
     m.applyRockTemperatureGradient = ui.rockTempGradientChk->isChecked();
