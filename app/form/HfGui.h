@@ -51,6 +51,8 @@ public:
     Ui::HfGuiClass ui;
 
     morvellattice::ModelData* model() const { return model_; }
+    // True while no lattice model exists (no kernel, or no model built).
+    static bool noLatticeModel();
     bool isLoading() const { return loading_; }
     double fluidTimeStepFactor() const { return ui.fluidTimeStepFactorDsb->value(); }
 
@@ -224,8 +226,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // True while no lattice model exists (no kernel, or no model built).
-    static bool noLatticeModel();
     // Whether the form shows oil-field units.
     bool fieldUnits() const { return ui.useFieldUnitsChk->isChecked(); }
     void setValidator(QLineEdit* edit, QDoubleValidator*& member, double bottom, double top, int decimals);
