@@ -174,11 +174,8 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent,
     simSequenceItem_->setMoveButtons(ui.simSequenceUpBt, ui.simSequenceDownBt);
     bindTable(ui.simSequenceTableView, simSequenceItem_);
 
-    connect(ui.wellGeometryTableView, SIGNAL(doubleClicked(QModelIndex)), wellGeometryItem_,
-            SLOT(editRow(QModelIndex)));
     connect(wellGeometryItem_, SIGNAL(updateHFPage()), this, SLOT(onUpdateHFPage()));
-    wellGeometryItem_->setupTable(ui.wellGeometryTableView);
-    wellGeometryItem_->populate();
+    bindTable(ui.wellGeometryTableView, wellGeometryItem_);
 
     const bool calibration = model_ && model_->calibrationMode;
     const bool substeps = model_ && model_->substepActive;
@@ -612,9 +609,7 @@ void HfGui::resetGui() {
     loadThermalPage();
     loadSolutionPage();
     loading_ = false;
-    for (GuiItem* item :
-         std::initializer_list<GuiItem*>{seamItem_, jointSetItem_, historyItem_, boreholeItem_, resolutionItem_,
-                                         depletionItem_, simSequenceItem_, wellGeometryItem_})
+    for (GuiItem* item : controllers())
         item->refresh();
 }
 
@@ -675,9 +670,7 @@ void HfGui::loadLabels(bool fu) {
     ui.simplifiedMaxFluidTimeStepLbl->setText(pick("Maximum time step (sec)", "Maximum time step (min)"));
     ui.looseNodeApertLimitLbl->setText(pick("Loose node aperture limit (m)", "Loose node aperture limit (in)"));
     ui.gravityLbl->setText(pick("Gravity (m/s^2)", "Gravity (ft/s^2)"));
-    for (GuiItem* item :
-         std::initializer_list<GuiItem*>{seamItem_, jointSetItem_, historyItem_, boreholeItem_, resolutionItem_,
-                                         depletionItem_, simSequenceItem_, wellGeometryItem_})
+    for (GuiItem* item : controllers())
         if (item) item->setFieldUnits(fu);
     populateProppantProp();
     ui.slipThresholdLbl->hide();
@@ -1015,6 +1008,11 @@ void HfGui::on_featureDeleteBt_clicked() {
 
 void HfGui::on_featureCloneBt_clicked() {
     if (GuiItem* item = currentFeatureController()) item->cloneRows();
+}
+
+std::array<GuiItem*, 8> HfGui::controllers() const {
+    return {seamItem_,       jointSetItem_,  historyItem_,     boreholeItem_,
+            resolutionItem_, depletionItem_, simSequenceItem_, wellGeometryItem_};
 }
 
 GuiItem* HfGui::boreholeControllerOnItsTab() const {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -264,6 +265,8 @@ private:
     GuiItem* currentFeatureController() const;
     // The borehole controller while the hydraulic-fracturing tab is shown.
     GuiItem* boreholeControllerOnItsTab() const;
+    // The eight table controllers.
+    std::array<GuiItem*, 8> controllers() const;
 
     morvellattice::ModelData* model_;
     SeamGuiItem* seamItem_ = nullptr;
