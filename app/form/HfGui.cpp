@@ -154,9 +154,7 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent,
     bindTable(ui.featJointSetTableView, jointSetItem_);
     bindTable(ui.featSeamTableView, seamItem_);
 
-    populateFluidComboBox(ui.fluidPropCb);
-    populateFluidComboBox(ui.baseFluidPropCb);
-    populateFluidComboBox(ui.highViscFluidPropCb);
+    populateFluidPropComboBoxes();
     loadFluidPage();
     populateProppantProp();
     loadProppantPage();
