@@ -87,8 +87,15 @@ export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1"
 if [ "$mode" = address ]; then
   status=0
   for program in "$build"/bin/bench_*; do
-    echo "=== $(basename "$program") --tiny"
-    "$program" --tiny || { echo "=== $(basename "$program") --tiny: FAILED"; status=1; }
+    name="$(basename "$program")"
+    run=("$program")
+    # The split-run exchange needs two processes; Open MPI's own
+    # allocations are alive at exit, as in the MPI tests.
+    if [ "$name" = bench_ghost_exchange ]; then
+      run=(mpirun -np 2 -x ASAN_OPTIONS=detect_leaks=0 "$program")
+    fi
+    echo "=== $name --tiny"
+    "${run[@]}" --tiny || { echo "=== $name --tiny: FAILED"; status=1; }
   done
   exit "$status"
 fi
