@@ -131,6 +131,7 @@ void HistoryExport::writeTable(const char* title, const char* fileName, const do
 
     const morvelxd::IMPIDomain* domain = session_.domain();
     bool written = true;
+    bool writeFailed = false;
     if (session_.writesFiles()) {
         const bool field = data->useFieldUnits;
         QStringList labels;
@@ -159,11 +160,13 @@ void HistoryExport::writeTable(const char* title, const char* fileName, const do
         QTextStream out(&file);
         writeHistoryTable(out, *records, labels, kinds, field, startTime, keepGoing);
         written = finish(out, file);
+        writeFailed = !written;
         if (!written) session_.warning(prefix + QStringLiteral(". ") + writeFailure(file));
         if (!written) session_.failed(writeFailure(file));
         if (stopped) written = false;
     }
-    barrier(domain);
+    // The writer's failure is every rank's: the others keep "not written".
+    if (stopsEverywhere(domain, writeFailed)) written = false;
     if (written && !(cancel && *cancel)) session_.written();
     if (written && !(cancel && *cancel))
         session_.status(QStringLiteral("Finished exporting history records. %1 records exported.").arg(count), count);
@@ -200,26 +203,26 @@ void HistoryExport::writeKind(const QString& fileName, const QString& kindName, 
                                                          : refusal));
         return;
     }
+    bool written = true;
     if (session_.writesFiles()) {
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             session_.warning(prefix +
                              QStringLiteral(". Failed to open file %1. Error %2").arg(fileName, file.errorString()));
             session_.failed(QStringLiteral("Failed to open file %1. Error %2").arg(fileName, file.errorString()));
+            written = false;
         } else {
             QTextStream out(&file);
             writeHistoryColumns(out, *records, width, picked.labels, picked.columns, picked.kinds, field);
-            if (finish(out, file))
-                session_.written();
-            else {
+            written = finish(out, file);
+            if (!written) {
                 session_.warning(prefix + QStringLiteral(". ") + writeFailure(file));
                 session_.failed(writeFailure(file));
             }
         }
-    } else {
-        session_.written();
     }
-    barrier(session_.domain());
+    // The writer's failure is every rank's: the others keep "not written".
+    if (!stopsEverywhere(session_.domain(), !written)) session_.written();
 }
 
 void HistoryExport::writeDisplacements(const char* title, const char* fileName) const {

@@ -6,36 +6,12 @@
 
 #include "ExportTestSupport.h"
 
-#include <csignal>
+#include "FileSizeCap.h"
+
 #include <functional>
-#include <sys/resource.h>
 
 using namespace morvellattice;
-
-namespace {
-
-// Caps the size of every file this process writes; a write past the cap
-// fails (EFBIG) instead of raising SIGXFSZ.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit cap = previous_;
-        cap.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    ~FileSizeCap() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-} // namespace
+using exporttest::FileSizeCap;
 
 TEST(ExportWriteFailure, everyExportReportsAFailedWriteAndKeepsThePreviousFile) {
     exporttest::ExportModel m;

@@ -1,8 +1,10 @@
 // The full history export under several processes: every rank checks and
 // meets the others, rank 0 alone writes the file, every rank reports the
-// same count; a refusal on one rank ends the export on all.
+// same count; a refusal on one rank ends the export on all, and so does a
+// failed write of rank 0.
 
 #include "../core/KernelTestSupport.h"
+#include "FileSizeCap.h"
 
 #include "core/IGlobal.h"
 #include "history/IHistoryContainer.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mpi.h>
 
 using namespace morvellattice;
@@ -56,4 +59,37 @@ TEST(HistoryExportsMpi, rankZeroAloneWritesAndEveryRankFinishes) {
     EXPECT_EQ(rank == ranks - 1, !s.output.warnings.isEmpty()) << rank;
     EXPECT_FALSE(QFile::exists(changed));
     if (rank == ranks - 1) model.histories.pop_back();
+}
+
+TEST(HistoryExportsMpi, aFailedWriteOfRankZeroFailsTheExportOnEveryRank) {
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    kerneltest::KernelScope s;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    History pressure;
+    pressure.type = History::ClusterPressure;
+    pressure.clusterIndex = QStringLiteral("1-1-1");
+    model.histories.push_back(pressure);
+    s.kernel->setModelData(&model);
+    s.kernel->setHistSamplingInterval(1);
+    ASSERT_EQ(QString(), s.kernel->run(&model, s.mechanical(2e-4), {}));
+    kerneltest::RankDomain domain(rank);
+    s.facade().setMPIDomain(&domain);
+    QString last;
+    QObject::connect(s.kernel.get(), &Kernel::updateStatus, [&](const QString& text, int) { last = text; });
+    bool cancel = false;
+    const QString file = s.path("capped.csv");
+    const QString cluster = s.path("capped-cluster.csv");
+    {
+        // rank 0's disk refuses the table after its first bytes
+        std::unique_ptr<exporttest::FileSizeCap> cap;
+        if (rank == 0) cap = std::make_unique<exporttest::FileSizeCap>(16);
+        s.kernel->exportHistory("Export", file.toUtf8().constData(), 0.0, false, &cancel);
+        EXPECT_FALSE(s.kernel->exportFailure().isEmpty()) << rank;
+        EXPECT_FALSE(last.startsWith("Finished")) << rank << ": " << last.toStdString();
+        s.kernel->exportClusterPressureHistory(cluster.toUtf8().constData());
+        EXPECT_FALSE(s.kernel->exportFailure().isEmpty()) << rank;
+    }
+    EXPECT_FALSE(QFile::exists(file));
 }
