@@ -159,7 +159,7 @@ void ModelManager::restoreStateFile(const QString& xmlName) {
         morvellattice::LatticeInterface::me_->setNoThreads(mainWindow_->numberOfThreads());
     const QString failure = k->restoreState(xmlName, &globalModelData, digest, nullptr);
     k->setModelData(&globalModelData);
-    if (failure == QLatin1String("XML file was altered. Unable to set the model")) {
+    if (failure == QLatin1String(Kernel::alteredProjectText)) {
         QMessageBox::warning(window(), QStringLiteral("Warning"), failure);
         return;
     }
@@ -264,10 +264,10 @@ bool ModelManager::writeStateFile(bool results) {
                              QStringLiteral("Unable to create XML hash file. Model file (.sav) will not be saved"));
         return false;
     }
+    // A state that could not be written keeps the model in memory: the run's
+    // lattice is not thrown away, and the dataset can be saved elsewhere.
     Kernel* k = Kernel::me_;
-    if (k && k->saveModel(currentFileName, &globalModelData, results)) return true;
-    clearModelState();
-    return false;
+    return k && k->saveModel(currentFileName, &globalModelData, results);
 }
 
 bool ModelManager::writePlotPageFile() {

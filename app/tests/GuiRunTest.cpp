@@ -11,6 +11,7 @@
 #include "core/Kernel.h"
 #include "model/ModelData.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -71,6 +72,20 @@ TEST_F(GuiRun, givesTheHistoriesOfTheConsoleEngine) {
     morvellattice::Kernel::me_->exportHistory("Export History", history.toUtf8().constData(), 0.0,
                                               step.postProcess.useGlobalCoordinates, &cancel);
     EXPECT_EQ(expected, contents(history));
+
+    // a state that cannot be written (a folder in its place) is reported and
+    // keeps the run's lattice and the unsaved mark
+    const unsigned long ran = morvellattice::Kernel::me_->stepCount();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("run.sav")));
+    {
+        MessageBoxNotices refused;
+        manager()->saveDataset();
+        EXPECT_FALSE(refused.texts.isEmpty());
+    }
+    ASSERT_NE(nullptr, morvellattice::Kernel::me_->getGlobal());
+    EXPECT_EQ(ran, morvellattice::Kernel::me_->stepCount());
+    EXPECT_TRUE(manager()->isChanged());
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("run.sav")));
 
     // the run's results become the current dataset, and load with their state
     manager()->saveResultFile();

@@ -169,6 +169,9 @@ public:
     // The first entry of a load whose project version is neither "2.0.0" nor
     // "1.0.0".
     static constexpr const char* incorrectVersionText = "XML Configuration file has an incorrect version.";
+    // What restoreState returns when the state file was saved over another
+    // content of its project file.
+    static constexpr const char* alteredProjectText = "XML file was altered. Unable to set the model";
     // Reads a project file into model (cleared first), batch and study (may
     // be null: its pages are not read). The first entry is empty exactly
     // when the file was read: else it holds the one text of the failure,

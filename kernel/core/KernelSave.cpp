@@ -353,7 +353,7 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model, const
     const QByteArray header = check.read(digestBytes);
     if (header.size() != digestBytes)
         return QStringLiteral("The state file '%1' is truncated: it ends inside its header").arg(stateName);
-    if (header != projectDigest) return QStringLiteral("XML file was altered. Unable to set the model");
+    if (header != projectDigest) return QString::fromLatin1(alteredProjectText);
     const qint64 size = check.size();
     const StateFileTrailer::Inspection trailer = StateFileTrailer::inspect(check);
     check.close();

@@ -297,7 +297,7 @@ int ConsoleRun::run() {
     QByteArray record;
     const QString restored = kernel.restoreState(project, &model, projectDigest_, &record);
     if (split() && (!restored.isEmpty() || !kernel.getGlobal()))
-        return fail(restored == QLatin1String("XML file was altered. Unable to set the model")
+        return fail(restored == QLatin1String(Kernel::alteredProjectText)
                         ? QStringLiteral("the state file '%1' was saved over another version of '%2': a split run "
                                          "starts from a state of this very project. Make it anew with a "
                                          "one-process run (dravo_cons_4.0 -in %3)")
@@ -306,7 +306,7 @@ int ConsoleRun::run() {
                                          : restored);
     RunRecord resume;
     bool resuming = false;
-    if (restored == QLatin1String("XML file was altered. Unable to set the model"))
+    if (restored == QLatin1String(Kernel::alteredProjectText))
         output_.information(QStringLiteral("The state file was saved with another version of '%1': the run "
                                            "starts from the beginning")
                                 .arg(project));
