@@ -135,6 +135,9 @@ public slots:
     void onCloseBatchSimulationDlg();
     void onBatchSimulationDone() {}
     void executeBatchItem(morvellattice::BatchSimulationData& step, bool& stop);
+    // Batch steps and the wells' injection rates from the model's
+    // simulation sequences, after asking whether the old ones go.
+    void onBuildSimulationSequence();
     void appendToBatchItems(morvellattice::ResolutionSpecification specification);
     void deleteVARFromBatchItems(int row);
     void exportDispHistory();

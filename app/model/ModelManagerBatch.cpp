@@ -10,6 +10,7 @@
 
 #include "dialogs/BatchSimulationItemsDlg.h"
 #include "dialogs/BatchStepTimes.h"
+#include "dialogs/InputFormAccess.h"
 #include "dialogs/ResetLatticeLauncher.h"
 #include "shell/HfMainWindow.h"
 #include "shell/RaVizozezoroz.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSet>
 
 using morvellattice::BatchSimulation;
 using morvellattice::BatchSimulationData;
@@ -265,6 +267,40 @@ void ModelManager::executeBatchItem(BatchSimulationData& step, bool& stop) {
     flush();
     emit updateSimulationStatus();
     close();
+}
+
+void ModelManager::onBuildSimulationSequence() {
+    const auto answer =
+        QMessageBox::question(nullptr, QStringLiteral("Delete batch items and pumping schedule for all boreholes"),
+                              QStringLiteral("Hit either YES or NO button to delete or Abort to cancel"),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort);
+    if (answer == QMessageBox::Abort) return;
+    if (answer == QMessageBox::Yes) {
+        for (auto& borehole : globalModelData.boreholes)
+            borehole.injectionRates.clear();
+        batch_.items.clear();
+    }
+    Kernel* k = Kernel::me_;
+    if (!k) return;
+    const size_t before = batch_.items.size();
+    QSet<QString> wells;
+    QStringList errors, notes;
+    k->buildSimulationSequence(&globalModelData, batch_, wells,
+                               InputFormAccess::checked(inputForm(), "useFieldUnitsChk"), errors, notes,
+                               globalModelData.simSequences);
+    if (mainWindow_) emit mainWindow_->regenerateStageList();
+    QString summary = QStringLiteral("Created %1 batch records\n").arg(batch_.items.size() - before);
+    if (!errors.isEmpty()) summary += errors.join(QLatin1Char('\n'));
+    if (wells.isEmpty()) {
+        summary += QStringLiteral("\nNo injection rate records were created. (No pumping schedule defined)\n");
+    } else {
+        QStringList names = wells.values();
+        names.sort();
+        summary += QStringLiteral("\n\nCreated injection rate records for the following wells: ") +
+                   names.join(QLatin1Char(',')) + QLatin1Char('\n') + notes.join(QLatin1Char('\n'));
+    }
+    QMessageBox::information(nullptr, QStringLiteral("Simulation sequence: "), summary, QMessageBox::Ok);
+    if (batchDialog_) batchDialog_->refreshSteps();
 }
 
 void ModelManager::appendToBatchItems(ResolutionSpecification specification) {

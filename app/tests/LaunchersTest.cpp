@@ -16,15 +16,18 @@
 #include "cycle/SimulationOptions.h"
 #include "model/ModelData.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -179,6 +182,10 @@ TEST_F(Launchers, batchFromTheDialogGivesTheConsoleEnginesResults) {
     ASSERT_TRUE(manager()->loadFile(guiProject, true, false));
     currentFileName = guiProject; // as "Load dataset" leaves it
     ASSERT_EQ(2u, manager()->batch().items.size());
+    // the last step saves under the project's name: the same name on
+    const QByteArray loaded = contents(guiProject);
+    manager()->batch().items[1].saveState = true;
+    manager()->batch().items[1].saveStateProjectName = true;
     globalModelData.deterministicBehaviorType = 1;
     emit window->batchSimulate();
     BatchSimulationItemsDlg* dialog = manager()->batchDialog();
@@ -215,8 +222,12 @@ TEST_F(Launchers, batchFromTheDialogGivesTheConsoleEnginesResults) {
     for (const QString& f : files)
         EXPECT_EQ("", firstDifference(contents(enginePost.filePath(f)), contents(guiPost.filePath(f))))
             << f.toStdString();
-    // the steps do not save: the dataset is still the one loaded
+    // the saved step's dataset with its state, named in the log and title
     EXPECT_EQ(guiProject, currentFileName);
+    EXPECT_EQ(1, log.count(QStringLiteral("\nFile saved: '%1'").arg(guiProject))) << log.toStdString();
+    EXPECT_NE(loaded, contents(guiProject));
+    EXPECT_TRUE(QFile::exists(guiDir.filePath(QStringLiteral("two-steps.sav"))));
+    EXPECT_TRUE(window->windowTitle().contains(guiProject)) << window->windowTitle().toStdString();
 
     emit window->closeBatchSimulationDlg();
     manager()->batch().items.clear();
@@ -303,4 +314,108 @@ TEST_F(Launchers, stepsResolutionDomainsFollowTheModels) {
     EXPECT_EQ(QStringLiteral("a"), steps[0].reset.resolutionSpecifications[0].resolutionName);
     EXPECT_EQ(QStringLiteral("b"), steps[1].reset.resolutionSpecifications[0].resolutionName);
     steps.clear();
+}
+
+// The batch steps of the fixture's one simulation sequence: the question's
+// three answers, and a model without sequences.
+TEST_F(Launchers, simulationSequenceBecomesBatchStepsAsAnswered) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("sequence.xml"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVO_ENGINE_FIXTURES "/sequence.xml"), project));
+    const char* made =
+        "Created 1 batch records\n   Simulation Sequence 'pump'\n\tPhase (3) - Creating batch item with simulation "
+        "time=0.01.\n\nCreated injection rate records for the following wells: Well 1\n";
+    const struct {
+        const char* answer;
+        bool withSequences;
+        size_t steps;        // afterwards, from one step before
+        const char* summary; // empty: none shown
+        bool schedulesKept;  // the wells' injection rates before the call
+    } cases[] = {
+        // the kernel's account of the sequence, then the wells
+        {"No", true, 2, made, true},
+        {"Yes", true, 1, made, false},
+        {"Abort", true, 1, "", true},
+        {"Yes", false, 0,
+         "Created 0 batch records\n\nNo injection rate records were created. (No pumping schedule "
+         "defined)\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + (c.withSequences ? "" : ", no sequences"));
+        ASSERT_TRUE(manager()->loadFile(project, true, false));
+        if (!c.withSequences) globalModelData.simSequences.clear();
+        auto& boreholes = globalModelData.boreholes;
+        ASSERT_FALSE(boreholes.empty());
+        boreholes[0].injectionRates.resize(1);
+        manager()->batch().items.assign(1, BatchSimulationData());
+        QStringList asked, shown;
+        QTimer answers;
+        QObject::connect(&answers, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (box->windowTitle() == QLatin1String("Delete batch items and pumping schedule for all boreholes")) {
+                asked << box->text();
+                modal::press(box, QLatin1String(c.answer));
+            } else {
+                shown << box->windowTitle() + box->text();
+                modal::press(box, QStringLiteral("OK"));
+            }
+        });
+        answers.start(20);
+        manager()->onBuildSimulationSequence();
+        EXPECT_EQ(QStringList({"Hit either YES or NO button to delete or Abort to cancel"}), asked);
+        EXPECT_EQ(*c.summary ? QStringList({QStringLiteral("Simulation sequence: ") + QLatin1String(c.summary)})
+                             : QStringList(),
+                  shown);
+        EXPECT_EQ(c.steps, manager()->batch().items.size());
+        if (c.schedulesKept) {
+            EXPECT_FALSE(boreholes[0].injectionRates.empty());
+        }
+        if (!c.withSequences) {
+            EXPECT_TRUE(boreholes[0].injectionRates.empty());
+        }
+    }
+    manager()->batch().items.clear();
+}
+
+// A step whose dataset cannot be written says so in the log and leaves the
+// current dataset the one before; the batch goes on (the step completes).
+TEST_F(Launchers, stepSaveThatFailsKeepsTheCurrentDataset) {
+    QTemporaryDir dir;
+    const QString sample = dir.filePath(QStringLiteral("sample.xml"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"), sample));
+    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(manager()->loadFile(sample, true, false));
+    currentFileName = sample;
+    BatchSimulationData step = manager()->batch().items.at(0);
+    step.reset = morvellattice::ResetLattice();
+    step.simulationTime = 1e-5;
+    step.saveState = true;
+    step.saveStateProjectName = false;
+    manager()->batch().items = {step};
+    // the batch folder lies below a plain file: nothing can be written there
+    QFile(dir.filePath(QStringLiteral("blocked"))).open(QIODevice::WriteOnly);
+    manager()->batch().savedFilesDirectory = dir.filePath(QStringLiteral("blocked/batch"));
+    QStringList lines;
+    QObject receiver; // goes before lines
+    QObject::connect(manager(), &ModelManager::batchStatus, &receiver, [&](const QStringList& l) { lines << l; });
+    MessageBoxNotices notices;
+    bool stop = false;
+    manager()->executeBatchItem(manager()->batch().items[0], stop);
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(sample, currentFileName);
+    EXPECT_EQ(QStringLiteral("Completed"), manager()->batch().items[0].status);
+    const QString log = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("\nModel will not be saved. Failure creating file '%1/batch/")
+                                 .arg(dir.filePath(QStringLiteral("blocked")))))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("File saved"))) << log.toStdString();
+    ASSERT_FALSE(notices.titles.isEmpty());
+    EXPECT_EQ(QStringLiteral("Failure"), notices.titles.first());
+    EXPECT_FALSE(window->isSimulationRunning());
+    manager()->batch().items.clear();
+    manager()->batch().savedFilesDirectory.clear();
+    manager()->onResetModel();
+    currentFileName = QString();
 }
