@@ -86,9 +86,7 @@ modal::Answer answerPrompt(Prompt& seen, const QString& file) {
 TEST_F(Launchers, directExportsWriteTheKernelsFilesUnderTheChosenName) {
     QTemporaryDir dir;
     const QString sample = dir.filePath(QStringLiteral("sample.xml"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"), sample));
-    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(manager()->loadFile(sample, true, false));
+    ASSERT_TRUE(loadSampleCopy(sample));
     Kernel& kernel = *Kernel::me_;
     {
         // a short pumping run, so that pipes, clusters and joints carry values
@@ -384,9 +382,7 @@ TEST_F(Launchers, simulationSequenceBecomesBatchStepsAsAnswered) {
 TEST_F(Launchers, stepSaveThatFailsKeepsTheCurrentDataset) {
     QTemporaryDir dir;
     const QString sample = dir.filePath(QStringLiteral("sample.xml"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"), sample));
-    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(manager()->loadFile(sample, true, false));
+    ASSERT_TRUE(loadSampleCopy(sample));
     currentFileName = sample;
     BatchSimulationData step = manager()->batch().items.at(0);
     step.reset = morvellattice::ResetLattice();
