@@ -1,5 +1,7 @@
 #include "BatchSimulationGuiItem.h"
 
+#include "BatchStepTimes.h"
+
 #include "study/BatchSimulation.h"
 
 #include <QDateTime>
@@ -153,8 +155,8 @@ void BatchSimulationGuiItem::moveItemsTo(int target) {
 }
 
 double BatchSimulationGuiItem::durationMinutes(const BatchSimulationData& step) {
-    const QDateTime start = QDateTime::fromString(step.startTime, Qt::ISODate);
-    const QDateTime end = QDateTime::fromString(step.endTime, Qt::ISODate);
+    const QDateTime start = BatchStepTimes::parse(step.startTime);
+    const QDateTime end = BatchStepTimes::parse(step.endTime);
     if (!start.isValid() || !end.isValid()) return 0.0;
     return double(start.secsTo(end)) / 60.0;
 }

@@ -53,7 +53,7 @@ public:
     // Moves the selected steps, in order, before step target (1-based; past
     // the end: to the end).
     void moveItemsTo(int target);
-    // The wall-clock minutes between a step's start and end (ISO dates), 0
+    // The wall-clock minutes between a step's start and end (the batch run's stamps or ISO dates), 0
     // when either is missing.
     static double durationMinutes(const morvellattice::BatchSimulationData& step);
     void showTaskDuration();

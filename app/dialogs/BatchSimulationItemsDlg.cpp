@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QResizeEvent>
 
@@ -46,6 +47,7 @@ void BatchSimulationItemsDlg::prepare(bool fieldUnits, bool matrixFlow, const QS
         }
     }
     deriveSavedFiles_ = false;
+    currentFileName_ = currentFileName;
     fieldUnits_ = fieldUnits;
     controller_->setFieldUnits(fieldUnits);
     controller_->setMatrixFlow(matrixFlow);
@@ -92,8 +94,13 @@ void BatchSimulationItemsDlg::setRunning(bool running) {
         w->setEnabled(!running);
 }
 
+QString BatchSimulationItemsDlg::resolvedFolder(const QString& folder, const QString& currentFileName) {
+    if (folder.isEmpty() || QDir::isAbsolutePath(folder) || currentFileName.isEmpty()) return folder;
+    return QDir::cleanPath(QFileInfo(currentFileName).absoluteDir().filePath(folder));
+}
+
 QString BatchSimulationItemsDlg::checkBeforeRun() {
-    const QString dir = batch_ ? batch_->savedFilesDirectory : QString();
+    const QString dir = batch_ ? resolvedFolder(batch_->savedFilesDirectory, currentFileName_) : QString();
     if (!dir.isEmpty() && !QDir(dir).exists() && !QDir().mkpath(dir))
         return tr("Batch simulation failed, unable to create directory  '%1'").arg(dir);
     const bool simplified = batch_ && std::any_of(batch_->items.begin(), batch_->items.end(),

@@ -49,6 +49,9 @@ public:
     // Execute's checks before anything runs: the warning text, empty when
     // the steps may run. Creates a missing saved-files folder.
     QString checkBeforeRun();
+    // The saved-files folder the steps use: a relative one below the folder
+    // of the current dataset (as is when there is none).
+    static QString resolvedFolder(const QString& folder, const QString& currentFileName);
 
 signals:
     void batchSimulationDone();
@@ -90,6 +93,7 @@ private:
     BatchSimulationGuiItem* controller_;
     bool stopRequested_ = false;
     bool deriveSavedFiles_ = true;
+    QString currentFileName_;
     bool fieldUnits_;
     DepletionWorkflow depletionWorkflow_;
 };

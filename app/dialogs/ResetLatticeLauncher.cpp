@@ -26,6 +26,11 @@ bool ResetLatticeLauncher::apply(morvellattice::Kernel& kernel, const ResetLatti
     const bool fieldUnits = InputFormAccess::checked(inputForm, "useFieldUnitsChk");
     if (!kernel.resetLattice(fieldUnits, options.fluidTimeStepFactorActive, options, lastFolder, batch, study))
         return false;
+    refreshForm(kernel, options, inputForm);
+    return true;
+}
+
+void ResetLatticeLauncher::refreshForm(morvellattice::Kernel& kernel, const ResetLattice& options, QWidget* inputForm) {
     if (kernel.getGlobal()) {
         const bool allow = kernel.allowApertureChange();
         if (InputFormAccess::setChecked(inputForm, "allowApertureChangeCbx", allow))
@@ -35,7 +40,6 @@ bool ResetLatticeLauncher::apply(morvellattice::Kernel& kernel, const ResetLatti
     if (options.relaxationGridFactorActive)
         InputFormAccess::setValue(inputForm, "interGridFactorDsb", options.relaxationGridFactor);
     if (options.switchFluidType) showSwitchedFluidType(inputForm, options.newFluidType);
-    return true;
 }
 
 void ResetLatticeLauncher::showSwitchedFluidType(QWidget* inputForm, const QString& fluid) {

@@ -26,6 +26,11 @@ public:
     // refresh; false (the form untouched) when the kernel refused or failed.
     static bool apply(morvellattice::Kernel& kernel, const morvellattice::ResetLattice& options, QWidget* inputForm,
                       const QString& lastFolder);
+    // The form's controls a reset changed: "allow aperture change" from the
+    // kernel, the grid edge, the relaxation grid factor and the switched
+    // fluid from options. inputForm may be null.
+    static void refreshForm(morvellattice::Kernel& kernel, const morvellattice::ResetLattice& options,
+                            QWidget* inputForm);
     // Selects fluid in the form's fluid choice when its base fluid reads
     // "NONE" (any case); otherwise nothing.
     static void showSwitchedFluidType(QWidget* inputForm, const QString& fluid);

@@ -44,6 +44,11 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::captureScreen, this, &ModelManager::captureScreen);
         connect(w, &HfMainWindow::stopSimulation, this, &ModelManager::onStopSimulation);
         connect(w, &HfMainWindow::startSimulation, this, &ModelManager::startSimulation);
+        connect(w, &HfMainWindow::exportDispHistory, this, &ModelManager::exportDispHistory);
+        connect(w, &HfMainWindow::exportJointDisplacement, this, &ModelManager::exportJointDisplacement);
+        connect(w, &HfMainWindow::exportPipes, this, &ModelManager::exportPipes);
+        connect(w, &HfMainWindow::exportNodes, this, &ModelManager::exportNodes);
+        connect(w, &HfMainWindow::exportClusters, this, &ModelManager::exportClusters);
         connect(w, &HfMainWindow::resetLattice, this, &ModelManager::resetLattice);
         connect(w, &HfMainWindow::batchSimulate, this, &ModelManager::onBatchSimulate);
         connect(w, &HfMainWindow::closeBatchSimulationDlg, this, &ModelManager::onCloseBatchSimulationDlg);
@@ -124,13 +129,6 @@ void ModelManager::onBatchSimulate() {
 void ModelManager::onCloseBatchSimulationDlg() {
     delete batchDialog_;
     batchDialog_ = nullptr;
-}
-
-// The batch steps are not executed from the interface yet: the first step
-// stops the batch and says so, instead of reporting steps that never ran.
-void ModelManager::executeBatchItem(morvellattice::BatchSimulationData&, bool& stop) {
-    stop = true;
-    emit batchStatus(QStringList() << QStringLiteral("Batch steps cannot be executed from the interface yet."));
 }
 
 void ModelManager::enableActions(bool enable) const {

@@ -11,10 +11,12 @@
 // says so and leaves the previous files as they were.
 //
 // Files: ModelManager.cpp (construction, wiring, combo boxes, movies),
-// ModelManagerDatasets.cpp (new, load, save), ModelManagerRun.cpp (runs).
+// ModelManagerDatasets.cpp (new, load, save), ModelManagerRun.cpp (runs),
+// ModelManagerBatch.cpp (batch steps), ModelManagerExports.cpp (exports).
 
 #include "KernelOutput.h"
 
+#include "exports/PostProcessBatch.h"
 #include "study/BatchSimulation.h"
 
 #include <QObject>
@@ -33,6 +35,7 @@ struct SimulationOptions;
 namespace morvellattice {
 class JointSet;
 class Kernel;
+class ModelData;
 class ParametricStudyData;
 struct ResolutionSpecification;
 } // namespace morvellattice
@@ -85,6 +88,25 @@ public:
     // simulation variables.
     void clearModelState();
 
+    // The CSV file prompt of the exports ("HfGui"/"path" kept); false when
+    // cancelled.
+    bool getExportFileName(QString& fileName);
+    // Writes the form into the model and returns the model description.
+    morvellattice::ModelData* currentModelData();
+
+    // The dataset file a batch step saves (folder is the batch folder as
+    // resolved for the step): false without error when the step saves
+    // nothing, false with error when all 5000 names of the step are taken.
+    static bool saveBatchItemFiles(const morvellattice::BatchSimulation& batch, const QString& folder,
+                                   const double& simulationTime, bool fieldUnits, QString& error, QString& fileName,
+                                   const morvellattice::BatchSimulationData& step);
+    // The batch folder of the steps: a relative folder is taken below the
+    // current dataset's folder.
+    QString batchFolder() const;
+    // Shows in the form what a step's lattice reset changed, and the
+    // kernel's log lines of it.
+    void refreshGuiAfterReset(const morvellattice::BatchSimulationData& step);
+
     // The companion of a dataset: its final ".xml" (any case) replaced by
     // replacement; empty for a name without that ending.
     static QString companionName(const QString& xmlName, const QString& replacement);
@@ -113,6 +135,16 @@ public slots:
     void onCloseBatchSimulationDlg();
     void onBatchSimulationDone() {}
     void executeBatchItem(morvellattice::BatchSimulationData& step, bool& stop);
+    // Batch steps and the wells' injection rates from the model's
+    // simulation sequences, after asking whether the old ones go.
+    void onBuildSimulationSequence();
+    void appendToBatchItems(morvellattice::ResolutionSpecification specification);
+    void deleteVARFromBatchItems(int row);
+    void exportDispHistory();
+    void exportJointDisplacement();
+    void exportNodes();
+    void exportPipes();
+    void exportClusters();
     void onCreatePerfTunnelResolution();
     void populateResolutionGroupCombo(std::vector<morvellattice::ResolutionSpecification> specifications,
                                       QComboBox* combo);
@@ -129,6 +161,8 @@ private:
     void regeneratePlots() const;
     QWidget* window() const;
     void createBatchSimulationItemsDlg();
+    static QString readLastFolder();
+    static void storeLastFolder(const QString& folder);
 
     HfMainWindow* mainWindow_ = nullptr;
     ModelInterface* movie_ = nullptr;
@@ -137,4 +171,9 @@ private:
     BatchSimulationItemsDlg* batchDialog_ = nullptr;
     morvellattice::BatchSimulation batch_;
     KernelOutput output_;
+    // The post-processing names the executed steps of the batch took, so a
+    // later step does not replace an earlier one's files; a new pass over
+    // the batch (a step at or before the last one executed) starts afresh.
+    morvellattice::PostProcessBatch postFiles_;
+    int lastExecutedStep_ = -1;
 };

@@ -32,19 +32,19 @@ namespace {
 
 const QString datasetFilter = QStringLiteral("Dravo v4.0 (*.xml)");
 
-QString readLastFolder() {
+void processEvents() { QCoreApplication::processEvents(); }
+
+} // namespace
+
+QString ModelManager::readLastFolder() {
     QSettings settings;
     return settings.value(QStringLiteral("HfGui/path")).toString();
 }
 
-void storeLastFolder(const QString& folder) {
+void ModelManager::storeLastFolder(const QString& folder) {
     QSettings settings;
     settings.setValue(QStringLiteral("HfGui/path"), folder);
 }
-
-void processEvents() { QCoreApplication::processEvents(); }
-
-} // namespace
 
 QString ModelManager::companionName(const QString& xmlName, const QString& replacement) {
     return Kernel::companionFileName(xmlName, replacement);

@@ -7,6 +7,7 @@
 
 #include "dialogs/BatchSimulationGuiItem.h"
 #include "dialogs/BatchSimulationItemsDlg.h"
+#include "dialogs/BatchStepTimes.h"
 
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -313,6 +315,24 @@ TEST(BatchSimulationGuiItem, theDurationIsTheWallClockOfTheSteps) {
     s.startTime = "2026-03-01T10:00:00";
     s.endTime = "2026-03-01T11:30:00";
     EXPECT_DOUBLE_EQ(90.0, BatchSimulationGuiItem::durationMinutes(s));
+    // the stamps the batch run writes, in English under any system language
+    const QLocale system;
+    QLocale::setDefault(QLocale(QLocale::German));
+    const QDateTime start(QDate(2026, 12, 29), QTime(23, 5, 7));
+    const struct {
+        QDateTime end;
+        const char* endText;
+        double minutes;
+    } cases[] = {{start.addSecs(150), "Tue December 29,26 11:7:37 pm", 2.5},
+                 {start.addSecs(3600), "Wed December 30,26 12:5:7 am", 60.0}};
+    for (const auto& c : cases) {
+        s.startTime = BatchStepTimes::startStamp(start);
+        s.endTime = BatchStepTimes::endStamp(c.end);
+        EXPECT_EQ("Tue December 29, 26 11:5:7 pm", s.startTime);
+        EXPECT_EQ(c.endText, s.endTime);
+        EXPECT_DOUBLE_EQ(c.minutes, BatchSimulationGuiItem::durationMinutes(s)) << c.endText;
+    }
+    QLocale::setDefault(system);
 }
 
 } // namespace

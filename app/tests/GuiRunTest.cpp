@@ -30,9 +30,7 @@ using GuiRun = ShellFixture;
 TEST_F(GuiRun, givesTheHistoriesOfTheConsoleEngine) {
     QTemporaryDir dir;
     const QString sample = dir.filePath(QStringLiteral("sample.xml"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"), sample));
-    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(manager()->loadFile(sample, true, false));
+    ASSERT_TRUE(loadSampleCopy(sample));
     ASSERT_FALSE(manager()->batch().items.empty());
 
     // One dataset for both: the sample's first step without its lattice

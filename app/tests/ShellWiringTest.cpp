@@ -181,15 +181,22 @@ TEST_F(ShellWiring, batchDialogIsModelessKeptUntilClosedAndStopsItsSteps) {
     emit window->batchSimulate();
     EXPECT_EQ(dialog, manager()->batchDialog());
 
-    // a step is not run from the interface: the batch stops at the first and
-    // says so
-    manager()->batch().items.assign(2, morvellattice::BatchSimulationData());
+    // a step its verification refuses stops the batch there, its reasons in
+    // the log, its status untouched
+    morvellattice::BatchSimulationData endless;
+    endless.simulationTime = qQNaN();
+    manager()->batch().items.assign(2, endless);
     dialog->refreshSteps();
     dialog->findChild<QPushButton*>(QStringLiteral("executeBt"))->click();
     const QString log = dialog->findChild<QPlainTextEdit*>(QStringLiteral("resultsEdt"))->toPlainText();
     EXPECT_EQ(1, log.count(QStringLiteral("PROCESSING STEP"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("cannot be executed"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Version: 4.0.36"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("'simulation time' is nan; it must be a finite number.")))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Aborted by user or error on the configuration"))) << log.toStdString();
+    EXPECT_EQ(QString(), manager()->batch().items[0].status);
     EXPECT_FALSE(window->isSimulationRunning());
+    EXPECT_FALSE(Kernel::me_->isLogActive());
 
     QSignalSpy destroyed(dialog, &QObject::destroyed);
     emit window->closeBatchSimulationDlg();

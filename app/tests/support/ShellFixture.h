@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 
 #include <memory>
@@ -28,6 +29,13 @@ protected:
         window->initializeUserInterface();
     }
     ModelManager* manager() const { return window->page()->project()->manager(); }
+    // Loads a writable copy of the small sample, made at path, as the
+    // dataset (currentFileName is the caller's to set).
+    bool loadSampleCopy(const QString& path) const {
+        if (!QFile::copy(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"), path)) return false;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return manager()->loadFile(path, true, false);
+    }
 
     std::unique_ptr<HfMainWindow> window;
 };
