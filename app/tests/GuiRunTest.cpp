@@ -75,11 +75,9 @@ TEST_F(GuiRun, givesTheHistoriesOfTheConsoleEngine) {
     // keeps the run's lattice and the unsaved mark
     const unsigned long ran = morvellattice::Kernel::me_->stepCount();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("run.sav")));
-    {
-        MessageBoxNotices refused;
-        manager()->saveDataset();
-        EXPECT_FALSE(refused.texts.isEmpty());
-    }
+    const int shown = notices.texts.size();
+    manager()->saveDataset();
+    EXPECT_GT(notices.texts.size(), shown);
     ASSERT_NE(nullptr, morvellattice::Kernel::me_->getGlobal());
     EXPECT_EQ(ran, morvellattice::Kernel::me_->stepCount());
     EXPECT_TRUE(manager()->isChanged());
