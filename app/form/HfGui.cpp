@@ -653,6 +653,7 @@ void HfGui::resetGui() {
     rememberShown();
     for (GuiItem* item : controllers())
         item->refresh();
+    reportOutOfRange();
 }
 
 void HfGui::setSubGridExtentLimits() {

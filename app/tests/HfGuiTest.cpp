@@ -1271,6 +1271,16 @@ TEST_F(Form, modelValuesOutsideTheFieldsAreReported) {
     model.historySamplingInterval = 10;
     form->resetGui(); // nothing to report: no box
     EXPECT_EQ(50.0, form->ui.seedDsb->value());
+    // a reload reports too, and the model keeps what the box cannot show
+    model.seedValue = 777;
+    text.clear();
+    {
+        const auto answer = answerOk(text);
+        form->resetGui();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("seedDsb: 777 (range 0 to 100)"))) << text.toStdString();
+    form->updateModelData();
+    EXPECT_EQ(777, model.seedValue);
 }
 
 } // namespace
