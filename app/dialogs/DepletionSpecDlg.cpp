@@ -2,11 +2,12 @@
 
 #include "ui_DepletionSpecDlg.h"
 
+#include "InputFormAccess.h"
+
 #include "model/ModelData.h"
 
 #include <QMessageBox>
 
-#include <QMetaObject>
 #include <algorithm>
 
 using morvellattice::DepletionSpecification;
@@ -90,13 +91,7 @@ void DepletionSpecDlg::on_saveBt_clicked() {
     domain.usesGlobalCoordinate = ui_->globalCordinateCkb->isChecked();
     domain.layerName = ui_->layersCb->currentText();
     accept();
-    if (!model_) return;
-    auto& domains = model_->depletionSpecifications;
-    if (row_ >= 0 && row_ < int(domains.size()))
-        domains[row_] = domain;
-    else
-        domains.push_back(domain);
-    if (inputForm_) QMetaObject::invokeMethod(inputForm_, "guiChanged", Qt::DirectConnection);
+    if (model_) InputFormAccess::storeRecord(model_->depletionSpecifications, row_, domain, inputForm_);
 }
 
 void DepletionSpecDlg::on_cancelBt_clicked() { reject(); }
