@@ -77,3 +77,7 @@ bool InputFormAccess::call(QObject* form, const char* slot, double v) {
 bool InputFormAccess::call(QObject* form, const char* slot, bool on) {
     return form && QMetaObject::invokeMethod(form, slot, Qt::DirectConnection, Q_ARG(bool, on));
 }
+
+void InputFormAccess::reportChange(QObject* form) {
+    if (form) QMetaObject::invokeMethod(form, "guiChanged", Qt::DirectConnection);
+}

@@ -22,4 +22,16 @@ public:
     // has no such slot.
     static bool call(QObject* form, const char* slot, double v);
     static bool call(QObject* form, const char* slot, bool on);
+    // Tells the form that a dialog changed the model (its guiChanged).
+    static void reportChange(QObject* form);
+    // A dialog's record into its model list: at the row the dialog was
+    // opened for, appended for a new one (row -1); then reportChange.
+    template <class List, class Record>
+    static void storeRecord(List& list, int row, const Record& record, QObject* form) {
+        if (row >= 0 && row < int(list.size()))
+            list[row] = record;
+        else
+            list.push_back(record);
+        reportChange(form);
+    }
 };

@@ -2,9 +2,9 @@
 
 #include "ui_SegmentTemperatureDlg.h"
 
-#include "model/WellRecords.h"
+#include "InputFormAccess.h"
 
-#include <QMetaObject>
+#include "model/WellRecords.h"
 
 using morvellattice::Segment;
 
@@ -29,5 +29,5 @@ void SegmentTemperatureDlg::on_saveBt_clicked() {
         segment_->temperatureMode = QLatin1String(fixed ? Segment::temperatureFixed : Segment::temperatureLoose);
     }
     accept();
-    if (inputForm_) QMetaObject::invokeMethod(inputForm_, "guiChanged", Qt::DirectConnection);
+    InputFormAccess::reportChange(inputForm_);
 }

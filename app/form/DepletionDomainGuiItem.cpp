@@ -1,5 +1,8 @@
 #include "DepletionDomainGuiItem.h"
 
+#include "HfGui.h"
+
+#include "dialogs/DepletionSpecDlg.h"
 #include "model/ModelData.h"
 
 #include <QStandardItem>
@@ -44,4 +47,18 @@ void DepletionSpecGuiItem::cloneRows() {
         domains, [this](const morvellattice::DepletionSpecification& d) { return buildRow(d); },
         [&domains](morvellattice::DepletionSpecification& copy) { copy.name = QString::number(domains.size() + 1); });
     reportChange();
+}
+
+void DepletionSpecGuiItem::addRow() {
+    if (!modelData) return;
+    DepletionSpecDlg dialog(HfGui::noLatticeModel(), modelData, -1, fieldUnits, tableView, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted || modelData->depletionSpecifications.empty()) return;
+    appendRow(buildRow(modelData->depletionSpecifications.back()));
+}
+
+void DepletionSpecGuiItem::editRow(const QModelIndex& idx) {
+    if (!modelData || !idx.isValid() || idx.row() >= int(modelData->depletionSpecifications.size())) return;
+    DepletionSpecDlg dialog(HfGui::noLatticeModel(), modelData, idx.row(), fieldUnits, tableView, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted) return;
+    replaceRow(idx.row(), buildRow(modelData->depletionSpecifications[idx.row()]));
 }

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -97,6 +98,15 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent,
     initFormResources();
     hfGuiInstance = this;
     ui.setupUi(this);
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        // the line edits inside spin and combo boxes are parts of those
+        const bool part = qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) ||
+                          qobject_cast<const QComboBox*>(w->parentWidget());
+        if (!part && (qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+                      qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+                      qobject_cast<const QPlainTextEdit*>(w)))
+            inputs_.push_back(w);
+    }
 
     ui.fluidUPresDsb->setMaximum(largestDouble);
     ui.gradientPresDsb->setMaximum(largestDouble);
@@ -210,6 +220,7 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent,
         setValidator(edit, *member, 0, 1e21, 6);
 
     if (model_) setModelEnabledStates();
+    rememberShown();
     reportOutOfRange();
 }
 
@@ -305,7 +316,9 @@ void HfGui::selectFluid(QComboBox* box, const QString& name) {
         capitalised[0] = capitalised[0].toUpper();
         index = box->findText(capitalised, Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
-    if (index >= 0) box->setCurrentIndex(index);
+    // A name the list lacks shows no selection (the refill may have chosen
+    // the first entry); the model keeps the name.
+    box->setCurrentIndex(index);
 }
 
 void HfGui::populateProppantProp() {
@@ -466,6 +479,8 @@ void HfGui::loadSolutionPage() {
         ui.solutionMatrixFlowRb->setChecked(true);
         ui.solutionCarterLeakoffRb->setChecked(false);
         ui.solutionCarterLeakoffRb->setEnabled(false);
+        // announced, so written back
+        loadWrites_.push_back(ui.solutionCarterLeakoffRb);
     } else {
         ui.solutionMatrixFlowRb->setChecked(m.matrixFlowOption);
         ui.solutionCarterLeakoffRb->setChecked(m.carterLeakOffOption);
@@ -588,8 +603,36 @@ void HfGui::reportOutOfRange() {
     outOfRange_.clear();
     QMessageBox::warning(this, QStringLiteral("Values outside their ranges"),
                          QStringLiteral("The form cannot show these values of the model; it shows the nearest value "
-                                        "of each field, which a save would keep:\n%1")
+                                        "of each field, and the model keeps its own value until the field is "
+                                        "edited:\n%1")
                              .arg(fields));
+}
+
+HfGui::Shown HfGui::shownBy(const QWidget* w) {
+    if (const auto* box = qobject_cast<const QDoubleSpinBox*>(w)) return {box->value(), {}};
+    if (const auto* box = qobject_cast<const QSpinBox*>(w)) return {double(box->value()), {}};
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return {0, edit->text()};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return {button->isChecked() ? 1.0 : 0.0, {}};
+    if (const auto* box = qobject_cast<const QComboBox*>(w)) return {0, box->currentText()};
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(w)) return {0, edit->toPlainText()};
+    return {};
+}
+
+void HfGui::rememberShown() {
+    for (const QWidget* w : inputs_)
+        if (!refused_.contains(w)) rememberShown(w);
+    for (const QWidget* w : loadWrites_)
+        shown_.remove(w);
+    loadWrites_.clear();
+}
+
+bool HfGui::edited(const QWidget* w) const {
+    const auto it = shown_.constFind(w);
+    return it == shown_.constEnd() || !(*it == shownBy(w));
+}
+
+bool HfGui::edited(std::initializer_list<const QWidget*> widgets) const {
+    return std::any_of(widgets.begin(), widgets.end(), [this](const QWidget* w) { return edited(w); });
 }
 
 void HfGui::resetGui() {
@@ -607,8 +650,10 @@ void HfGui::resetGui() {
     loadThermalPage();
     loadSolutionPage();
     loading_ = false;
+    rememberShown();
     for (GuiItem* item : controllers())
         item->refresh();
+    reportOutOfRange();
 }
 
 void HfGui::setSubGridExtentLimits() {
@@ -775,6 +820,12 @@ void HfGui::on_rockMaterialCb_currentIndexChanged(const QString& name) {
 void HfGui::on_useFieldUnitsChk_toggled(bool fu) {
     if (loading_ || !model_) return;
     model_->convertTables(fu);
+    // The fluid page's pressures are stored by the unit system shown.
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{ui.fluidUPresDsb, ui.gradientPresDsb, ui.cavitationPressureDsb})
+        shown_.remove(w);
+    for (const auto& face : pressureFaces(ui))
+        shown_.remove(face.spin);
     if (simSequenceItem_) simSequenceItem_->refresh();
 }
 
@@ -1074,11 +1125,13 @@ void HfGui::onUpdateResolutionSpecPage() {
 
 void HfGui::onUpdateFluidTimeStepFactor(const double& factor) {
     ui.fluidTimeStepFactorDsb->setValue(factor);
+    rememberShown(ui.fluidTimeStepFactorDsb);
     if (model_) model_->fluidTimeStepFactor = factor;
 }
 
 void HfGui::showAndStore(QLineEdit* edit, double morvellattice::ModelData::*member, double value) {
     edit->setText(exponent6(value));
+    rememberShown(edit);
     if (model_) model_->*member = value;
 }
 
@@ -1101,22 +1154,26 @@ void HfGui::onUpdateSimpPressureDropRelaxFact(double value) {
 
 void HfGui::onUpdateSimplifiedRelaxationFactor(double value) {
     ui.simplifiedRelaxFactorDsb->setValue(value);
+    rememberShown(ui.simplifiedRelaxFactorDsb);
     if (model_) model_->simplifiedRelaxationFactor = value;
 }
 
 void HfGui::onUpdateSimplifiedMaxNoMechSteps(double value) {
     const int steps = int(value);
     ui.simplifiedMaxNoMechStepsDsb->setValue(steps);
+    rememberShown(ui.simplifiedMaxNoMechStepsDsb);
     if (model_) model_->simplifiedMaxMechanicalSteps = steps;
 }
 
 void HfGui::onUpdateThermalTimeStepFactor(int factor) {
     ui.thermalSubstepFactorDsb->setValue(factor);
+    rememberShown(ui.thermalSubstepFactorDsb);
     if (model_) model_->maxFluidStepsPerConductionStep = factor;
 }
 
 void HfGui::onUpdateHistorySamplingInterval(int cycles) {
     ui.historySamapleIntervalSb->setValue(cycles);
+    rememberShown(ui.historySamapleIntervalSb);
     if (model_) model_->historySamplingInterval = cycles;
 }
 
@@ -1254,87 +1311,110 @@ void HfGui::updateModelData() {
     writeThermalPage();
     writeHistoryValues();
     writeSolutionPage();
+    rememberShown();
+    refused_.clear();
 }
 
 void HfGui::writeRockPage() {
     morvellattice::ModelData& m = *model_;
-    m.springModel = ui.springModelCb->currentText();
-    m.material = ui.rockMaterialCb->currentText().toStdString();
-    m.referencePoint =
-        DVect3(ui.rockRefPointEastDsb->value(), ui.rockRefPointNorthDsb->value(), ui.rockRefPointUpDsb->value());
-    m.azimuth = ui.azimuthDsb->value();
-    m.length = number(ui.rockLengthEdt);
-    m.width = number(ui.rockWidthEdt);
-    m.height = number(ui.rockHeightEdt);
-    m.sigma1 = DVect3(number(ui.stressSigma1MagEdt), ui.stressSigma1DDDsb->value(), ui.stressSigma1DipDsb->value());
-    m.sigma2 = DVect3(number(ui.stressSigma2MagEdt), ui.stressSigma2DDDsb->value(), ui.stressSigma2DipDsb->value());
-    m.sigma3 = DVect3(number(ui.stressSigma3MagEdt), ui.stressSigma3DDDsb->value(), ui.stressSigma3DipDsb->value());
-    m.sigma1Gradient = ui.stressSigma1GradDsb->value();
-    m.sigma2Gradient = ui.stressSigma2GradDsb->value();
-    m.sigma3Gradient = ui.stressSigma3GradDsb->value();
-    m.overrideMinStressReference = number(ui.overrideMinStressRefEdt);
-    m.rollerFarFieldBoundary = ui.stressRollerFarFieldBoundCkb->isChecked();
-    m.calibrationConfinementPressure = ui.stressCalibConfPressDsb->value();
-    m.calibrationVelocity = number(ui.stressCalibVelEdt);
-    m.calibrationMode = ui.stressCalibModeChkBox->isChecked();
-    m.calibrationSymmetry = ui.stresscalibSymmetryCkb->isChecked();
-    m.calibrationBendingTest = ui.calibBendingTestChkBox->isChecked();
-    m.calibrationAreaResolutionFactor = ui.calibAreaResFactorDsb->value();
-    m.gridEdge = ui.latticeGridEdgeDsb->value();
-    m.useFieldUnits = ui.useFieldUnitsChk->isChecked();
-    m.substepActive = ui.solutionSubstepActiveChk->isChecked();
-    m.substepMaxValue = ui.solutionMultistepMaxValSb->value();
-    m.substepFactor = ui.solutionMultistepFactorDsb->value();
-    m.userNotes = ui.userNotesEdt->toPlainText();
-    m.fileInformation = ui.fileInfoEdt->toPlainText();
+    put(ui.springModelCb, m.springModel, ui.springModelCb->currentText());
+    put(ui.rockMaterialCb, m.material, ui.rockMaterialCb->currentText().toStdString());
+    put(ui.rockRefPointEastDsb, m.referencePoint.x(), ui.rockRefPointEastDsb->value());
+    put(ui.rockRefPointNorthDsb, m.referencePoint.y(), ui.rockRefPointNorthDsb->value());
+    put(ui.rockRefPointUpDsb, m.referencePoint.z(), ui.rockRefPointUpDsb->value());
+    put(ui.azimuthDsb, m.azimuth, ui.azimuthDsb->value());
+    put(ui.rockLengthEdt, m.length, number(ui.rockLengthEdt));
+    put(ui.rockWidthEdt, m.width, number(ui.rockWidthEdt));
+    put(ui.rockHeightEdt, m.height, number(ui.rockHeightEdt));
+    DVect3* sigmas[] = {&m.sigma1, &m.sigma2, &m.sigma3};
+    const QLineEdit* magnitudes[] = {ui.stressSigma1MagEdt, ui.stressSigma2MagEdt, ui.stressSigma3MagEdt};
+    const QDoubleSpinBox* directions[] = {ui.stressSigma1DDDsb, ui.stressSigma2DDDsb, ui.stressSigma3DDDsb};
+    const QDoubleSpinBox* dips[] = {ui.stressSigma1DipDsb, ui.stressSigma2DipDsb, ui.stressSigma3DipDsb};
+    for (int i = 0; i < 3; ++i) {
+        put(magnitudes[i], sigmas[i]->x(), number(magnitudes[i]));
+        put(directions[i], sigmas[i]->y(), directions[i]->value());
+        put(dips[i], sigmas[i]->z(), dips[i]->value());
+    }
+    put(ui.stressSigma1GradDsb, m.sigma1Gradient, ui.stressSigma1GradDsb->value());
+    put(ui.stressSigma2GradDsb, m.sigma2Gradient, ui.stressSigma2GradDsb->value());
+    put(ui.stressSigma3GradDsb, m.sigma3Gradient, ui.stressSigma3GradDsb->value());
+    put(ui.overrideMinStressRefEdt, m.overrideMinStressReference, number(ui.overrideMinStressRefEdt));
+    put(ui.stressRollerFarFieldBoundCkb, m.rollerFarFieldBoundary, ui.stressRollerFarFieldBoundCkb->isChecked());
+    put(ui.stressCalibConfPressDsb, m.calibrationConfinementPressure, ui.stressCalibConfPressDsb->value());
+    put(ui.stressCalibVelEdt, m.calibrationVelocity, number(ui.stressCalibVelEdt));
+    put(ui.stressCalibModeChkBox, m.calibrationMode, ui.stressCalibModeChkBox->isChecked());
+    put(ui.stresscalibSymmetryCkb, m.calibrationSymmetry, ui.stresscalibSymmetryCkb->isChecked());
+    put(ui.calibBendingTestChkBox, m.calibrationBendingTest, ui.calibBendingTestChkBox->isChecked());
+    put(ui.calibAreaResFactorDsb, m.calibrationAreaResolutionFactor, ui.calibAreaResFactorDsb->value());
+    put(ui.latticeGridEdgeDsb, m.gridEdge, ui.latticeGridEdgeDsb->value());
+    put(ui.useFieldUnitsChk, m.useFieldUnits, ui.useFieldUnitsChk->isChecked());
+    put(ui.solutionSubstepActiveChk, m.substepActive, ui.solutionSubstepActiveChk->isChecked());
+    put(ui.solutionMultistepMaxValSb, m.substepMaxValue, ui.solutionMultistepMaxValSb->value());
+    put(ui.solutionMultistepFactorDsb, m.substepFactor, ui.solutionMultistepFactorDsb->value());
+    put(ui.userNotesEdt, m.userNotes, ui.userNotesEdt->toPlainText());
+    put(ui.fileInfoEdt, m.fileInformation, ui.fileInfoEdt->toPlainText());
 }
 
 void HfGui::writeFluidPage() {
     morvellattice::FluidSettings& f = model_->fluid;
     // MPa as shown in SI units, Pa as stored.
     const double stored = fieldUnits() ? 1.0 : 1e6;
-    f.fluidType = ui.fluidPropCb->currentText();
-    f.baseFluidType = ui.baseFluidPropCb->currentText();
-    f.highViscosityFluidType = ui.highViscFluidPropCb->currentText();
-    f.resetBoundaryPressureType =
-        (ui.presBCFractureChk->isChecked() ? 1 : 0) | (ui.presBCMatrixChk->isChecked() ? 4 : 0);
-    f.cavitationPressure = ui.cavitationPressureDsb->value() * stored;
+    put(ui.fluidPropCb, f.fluidType, ui.fluidPropCb->currentText());
+    put(ui.baseFluidPropCb, f.baseFluidType, ui.baseFluidPropCb->currentText());
+    put(ui.highViscFluidPropCb, f.highViscosityFluidType, ui.highViscFluidPropCb->currentText());
+    if (edited({ui.presBCFractureChk, ui.presBCMatrixChk}))
+        f.resetBoundaryPressureType =
+            (ui.presBCFractureChk->isChecked() ? 1 : 0) | (ui.presBCMatrixChk->isChecked() ? 4 : 0);
+    put(ui.cavitationPressureDsb, f.cavitationPressure, ui.cavitationPressureDsb->value() * stored);
     for (const auto& face : pressureFaces(ui)) {
-        f.*face.fixed = face.box->isChecked();
-        f.*face.value = face.spin->value() * stored;
+        put(face.box, f.*face.fixed, face.box->isChecked());
+        put(face.spin, f.*face.value, face.spin->value() * stored);
     }
     // The constant pressure initialises fractures, the gradient the matrix.
-    f.uniformPressure = ui.presGradFractureChk->isChecked() ? ui.fluidUPresDsb->value() * stored : 0.0;
-    if (ui.presGradMatrixChk->isChecked()) f.pressureGradient = ui.gradientPresDsb->value() * stored;
-    f.fluidResolution = ui.fluidResolutionDsb->value();
-    f.pressureGradientElevation = ui.presGradElevationDsb->value();
-    f.applyPressureGradient = ui.gradientPressureChk->isChecked();
-    f.resetPressureType = (ui.presGradFractureChk->isChecked() ? 1 : 0) | (ui.presGradMatrixChk->isChecked() ? 4 : 0);
-    f.sinkActive = ui.sinkActiveChk->isChecked();
-    f.sinkFixedBoundary = ui.sinkSetFixedBoundaryChk->isChecked();
-    f.sinkConstantPressureActive = ui.sinkConstPressureRb->isChecked();
-    f.sinkConstantPressure = ui.sinkPressureDsb->value();
-    f.sinkPressureGradientZ = ui.sinkPresGradZDsb->value();
-    f.sinkUsesGlobalCoordinates = ui.sinkUsesGlobalCoordinateCkb->isChecked();
-    f.sinkRadius = ui.sinkRadiusDsb->value();
-    f.sinkLength = ui.sinkLengthDsb->value();
-    f.sinkDip = ui.sinkDipDsb->value();
-    f.sinkDipDirection = ui.sinkDipDirectionDsb->value();
-    f.sinkCoordinate = DVect3(ui.sinkCoordXDsb->value(), ui.sinkCoordYDsb->value(), ui.sinkCoordZDsb->value());
+    if (edited({ui.presGradFractureChk, ui.fluidUPresDsb}))
+        f.uniformPressure = ui.presGradFractureChk->isChecked() ? ui.fluidUPresDsb->value() * stored : 0.0;
+    if (ui.presGradMatrixChk->isChecked() && edited({ui.presGradMatrixChk, ui.gradientPresDsb}))
+        f.pressureGradient = ui.gradientPresDsb->value() * stored;
+    put(ui.fluidResolutionDsb, f.fluidResolution, ui.fluidResolutionDsb->value());
+    put(ui.presGradElevationDsb, f.pressureGradientElevation, ui.presGradElevationDsb->value());
+    put(ui.gradientPressureChk, f.applyPressureGradient, ui.gradientPressureChk->isChecked());
+    if (edited({ui.presGradFractureChk, ui.presGradMatrixChk}))
+        f.resetPressureType =
+            (ui.presGradFractureChk->isChecked() ? 1 : 0) | (ui.presGradMatrixChk->isChecked() ? 4 : 0);
+    put(ui.sinkActiveChk, f.sinkActive, ui.sinkActiveChk->isChecked());
+    put(ui.sinkSetFixedBoundaryChk, f.sinkFixedBoundary, ui.sinkSetFixedBoundaryChk->isChecked());
+    if (edited({ui.sinkConstPressureRb, ui.sinkPressureGradientRb}))
+        f.sinkConstantPressureActive = ui.sinkConstPressureRb->isChecked();
+    put(ui.sinkPressureDsb, f.sinkConstantPressure, ui.sinkPressureDsb->value());
+    put(ui.sinkPresGradZDsb, f.sinkPressureGradientZ, ui.sinkPresGradZDsb->value());
+    put(ui.sinkUsesGlobalCoordinateCkb, f.sinkUsesGlobalCoordinates, ui.sinkUsesGlobalCoordinateCkb->isChecked());
+    put(ui.sinkRadiusDsb, f.sinkRadius, ui.sinkRadiusDsb->value());
+    put(ui.sinkLengthDsb, f.sinkLength, ui.sinkLengthDsb->value());
+    put(ui.sinkDipDsb, f.sinkDip, ui.sinkDipDsb->value());
+    put(ui.sinkDipDirectionDsb, f.sinkDipDirection, ui.sinkDipDirectionDsb->value());
+    put(ui.sinkCoordXDsb, f.sinkCoordinate.x(), ui.sinkCoordXDsb->value());
+    put(ui.sinkCoordYDsb, f.sinkCoordinate.y(), ui.sinkCoordYDsb->value());
+    put(ui.sinkCoordZDsb, f.sinkCoordinate.z(), ui.sinkCoordZDsb->value());
 }
 
 void HfGui::writeProppantPage() {
     morvellattice::ProppantSettings& p = model_->proppant;
-    p.particleDiameter = ui.propParticleDiameterDsb->value();
-    p.particleDensity = ui.propParticleDensityDsb->value();
-    p.maxNoLoadPackingFraction = ui.propVolFractionAtMaxNoLoadPackingDsb->value();
-    p.packConfinedModulus = ui.propConfinedModulusDsb->value();
-    p.screenOutRatio = ui.propScreenOutRatioDsb->value();
-    p.allowScreenOut = ui.allowScreenOutChk->isChecked();
-    p.viscosityMaxConcentrationFraction = ui.propConcMaxfracViscCalcDsb->value();
-    p.permeabilityMethod = ui.permFunctionStressChk->isChecked() ? 0 : 1;
-    p.conductivityTableName = ui.permFunctionConductivityCurveNameCb->currentText();
+    put(ui.propParticleDiameterDsb, p.particleDiameter, ui.propParticleDiameterDsb->value());
+    put(ui.propParticleDensityDsb, p.particleDensity, ui.propParticleDensityDsb->value());
+    put(ui.propVolFractionAtMaxNoLoadPackingDsb, p.maxNoLoadPackingFraction,
+        ui.propVolFractionAtMaxNoLoadPackingDsb->value());
+    put(ui.propConfinedModulusDsb, p.packConfinedModulus, ui.propConfinedModulusDsb->value());
+    put(ui.propScreenOutRatioDsb, p.screenOutRatio, ui.propScreenOutRatioDsb->value());
+    put(ui.allowScreenOutChk, p.allowScreenOut, ui.allowScreenOutChk->isChecked());
+    put(ui.propConcMaxfracViscCalcDsb, p.viscosityMaxConcentrationFraction, ui.propConcMaxfracViscCalcDsb->value());
+    if (edited({ui.permFunctionStressChk, ui.permFunctionConductivityChk}))
+        p.permeabilityMethod = ui.permFunctionStressChk->isChecked() ? 0 : 1;
+    put(ui.permFunctionConductivityCurveNameCb, p.conductivityTableName,
+        ui.permFunctionConductivityCurveNameCb->currentText());
     // 0 inactive, 2 Nolte's formula, 1 Keck's; kept when no formula is chosen.
+    if (!edited({ui.propEffectSlurryViscActiveChk, ui.propEffectSlurryViscNoltesFormulaChk,
+                 ui.propEffectSlurryViscKecksFormulaChk}))
+        return;
     if (!ui.propEffectSlurryViscActiveChk->isChecked())
         p.slurryViscosityEffect = 0;
     else if (ui.propEffectSlurryViscNoltesFormulaChk->isChecked())
@@ -1345,75 +1425,82 @@ void HfGui::writeProppantPage() {
 
 void HfGui::writeThermalPage() {
     morvellattice::ModelData& m = *model_;
-    m.thermalActive = ui.solutionThermalRb->isChecked();
-    m.thermalMultisteppingActive = ui.multisteppingActiveChk->isChecked();
+    put(ui.solutionThermalRb, m.thermalActive, ui.solutionThermalRb->isChecked());
+    put(ui.multisteppingActiveChk, m.thermalMultisteppingActive, ui.multisteppingActiveChk->isChecked());
     for (const auto& face : temperatureFaces(ui)) {
-        m.*face.fixed = face.box->isChecked();
-        m.*face.value = face.spin->value();
+        put(face.box, m.*face.fixed, face.box->isChecked());
+        put(face.spin, m.*face.value, face.spin->value());
     }
-    m.initialRockTemperature = ui.rockInitTempDsp->value();
-    m.applyRockTemperatureGradient = ui.rockTempGradientChk->isChecked();
-    m.rockTemperatureGradient = ui.rockTempGradientDsb->value();
-    m.rockTemperatureGradientElevation = ui.rockTempGradElevationDsb->value();
-    m.initialFluidTemperature = ui.fluidInitTempDsp->value();
-    m.applyFluidTemperatureGradient = ui.fluidGradientTempChk->isChecked();
-    m.fluidTemperatureGradient = ui.fluidTempGradientDsb->value();
-    m.fluidTemperatureGradientElevation = ui.fluidTempGradElevationDsb->value();
-    m.initialInjectedFluidTemperature = ui.initInjectedFluidTempDsp->value();
-    m.maxFluidStepsPerConductionStep = ui.thermalSubstepFactorDsb->value();
-    m.maxAdvectionStepsPerConductionStep = ui.maxNoAdvectionSubstepsSb->value();
+    put(ui.rockInitTempDsp, m.initialRockTemperature, ui.rockInitTempDsp->value());
+    put(ui.rockTempGradientChk, m.applyRockTemperatureGradient, ui.rockTempGradientChk->isChecked());
+    put(ui.rockTempGradientDsb, m.rockTemperatureGradient, ui.rockTempGradientDsb->value());
+    put(ui.rockTempGradElevationDsb, m.rockTemperatureGradientElevation, ui.rockTempGradElevationDsb->value());
+    put(ui.fluidInitTempDsp, m.initialFluidTemperature, ui.fluidInitTempDsp->value());
+    put(ui.fluidGradientTempChk, m.applyFluidTemperatureGradient, ui.fluidGradientTempChk->isChecked());
+    put(ui.fluidTempGradientDsb, m.fluidTemperatureGradient, ui.fluidTempGradientDsb->value());
+    put(ui.fluidTempGradElevationDsb, m.fluidTemperatureGradientElevation, ui.fluidTempGradElevationDsb->value());
+    put(ui.initInjectedFluidTempDsp, m.initialInjectedFluidTemperature, ui.initInjectedFluidTempDsp->value());
+    put(ui.thermalSubstepFactorDsb, m.maxFluidStepsPerConductionStep, ui.thermalSubstepFactorDsb->value());
+    put(ui.maxNoAdvectionSubstepsSb, m.maxAdvectionStepsPerConductionStep, ui.maxNoAdvectionSubstepsSb->value());
 }
 
 void HfGui::writeHistoryValues() {
     morvellattice::ModelData& m = *model_;
-    m.stimulatedAreaConductivityThreshold = ui.histSaConductivityThresholdDsb->value();
-    m.stimulatedAreaApertureCap = ui.histSaApertureCapDsb->value();
-    m.stimulatedAreaUseApertureCap = ui.histSaUseThisApertureCapChk->isChecked();
-    m.historySamplingInterval = ui.historySamapleIntervalSb->value();
+    put(ui.histSaConductivityThresholdDsb, m.stimulatedAreaConductivityThreshold,
+        ui.histSaConductivityThresholdDsb->value());
+    put(ui.histSaApertureCapDsb, m.stimulatedAreaApertureCap, ui.histSaApertureCapDsb->value());
+    put(ui.histSaUseThisApertureCapChk, m.stimulatedAreaUseApertureCap, ui.histSaUseThisApertureCapChk->isChecked());
+    put(ui.historySamapleIntervalSb, m.historySamplingInterval, ui.historySamapleIntervalSb->value());
 }
 
 void HfGui::writeSolutionPage() {
     morvellattice::ModelData& m = *model_;
-    m.matrixFlowOption = ui.solutionMatrixFlowRb->isChecked();
-    m.carterLeakOffOption = ui.solutionCarterLeakoffRb->isChecked();
-    m.modelResolution = number(ui.solutionParticleSizeEdt);
-    m.fluidInitConvergenceFactor = ui.fluidInitConvergeceFactorDsb->value();
-    m.allowApertureChange = ui.allowApertureChangeCbx->isChecked();
-    m.applyApertureCap = ui.doNotApplyCapRb->isChecked() ? 0 : ui.fixedApertureCapRb->isChecked() ? 1 : 2;
-    m.fixedApertureCap = ui.fixedApertureCapDsb->value();
-    m.clusterAverageCapFactor = ui.clusterAverageApertureFactorDsb->value();
-    m.clusterAverageUpdateInterval = ui.clusterAverageUpdateIntervalDs->value();
-    if (ui.limitFlowRateRb->isChecked()) m.apertureCapEffect = 0;
-    if (ui.noPressureDropRb->isChecked()) m.apertureCapEffect = 1;
-    m.pressureDropUpdateInterval = ui.pressureDropUpdateIntervalDs->value();
-    m.spin = ui.solutionSpinOnChkB->isChecked();
+    put(ui.solutionMatrixFlowRb, m.matrixFlowOption, ui.solutionMatrixFlowRb->isChecked());
+    put(ui.solutionCarterLeakoffRb, m.carterLeakOffOption, ui.solutionCarterLeakoffRb->isChecked());
+    put(ui.solutionParticleSizeEdt, m.modelResolution, number(ui.solutionParticleSizeEdt));
+    put(ui.fluidInitConvergeceFactorDsb, m.fluidInitConvergenceFactor, ui.fluidInitConvergeceFactorDsb->value());
+    put(ui.allowApertureChangeCbx, m.allowApertureChange, ui.allowApertureChangeCbx->isChecked());
+    if (edited({ui.doNotApplyCapRb, ui.fixedApertureCapRb, ui.clusterAverageApertureFactorRb}))
+        m.applyApertureCap = ui.doNotApplyCapRb->isChecked() ? 0 : ui.fixedApertureCapRb->isChecked() ? 1 : 2;
+    put(ui.fixedApertureCapDsb, m.fixedApertureCap, ui.fixedApertureCapDsb->value());
+    put(ui.clusterAverageApertureFactorDsb, m.clusterAverageCapFactor, ui.clusterAverageApertureFactorDsb->value());
+    put(ui.clusterAverageUpdateIntervalDs, m.clusterAverageUpdateInterval, ui.clusterAverageUpdateIntervalDs->value());
+    if (edited({ui.limitFlowRateRb, ui.noPressureDropRb})) {
+        if (ui.limitFlowRateRb->isChecked()) m.apertureCapEffect = 0;
+        if (ui.noPressureDropRb->isChecked()) m.apertureCapEffect = 1;
+    }
+    put(ui.pressureDropUpdateIntervalDs, m.pressureDropUpdateInterval, ui.pressureDropUpdateIntervalDs->value());
+    put(ui.solutionSpinOnChkB, m.spin, ui.solutionSpinOnChkB->isChecked());
     const QString fluidTab = QStringLiteral("Invalid Entry on Tab Solution/Fluid");
     storeChecked(ui.simplifiedMaxFluidTimeStepEdt, fluidTab, QStringLiteral("Maximum Fluid time step"),
                  m.simplifiedMaxTimeStep);
     storeChecked(ui.advectionTimeStepFactorEdt, QStringLiteral("Invalid Entry on Tab Solution/Thermal"),
                  QStringLiteral("Advection time step factor"), m.advectionTimeStepFactor);
-    m.fluidTimeStepUpdateInterval = ui.fluidTimeStepIntervalSb->value();
-    m.fluidTimeStepFactor = ui.fluidTimeStepFactorDsb->value();
-    m.simplifiedRelaxationFactor = ui.simplifiedRelaxFactorDsb->value();
-    m.simplifiedMaxUnbalancedVolume = ui.simplifiedMaxRelUnbalVolDsb->value();
-    m.simplifiedMaxMechanicalSteps = ui.simplifiedMaxNoMechStepsDsb->value();
-    m.simplifiedFluidVelocityFactor = ui.simplifiedFluidVelFactorDsb->value();
+    put(ui.fluidTimeStepIntervalSb, m.fluidTimeStepUpdateInterval, ui.fluidTimeStepIntervalSb->value());
+    put(ui.fluidTimeStepFactorDsb, m.fluidTimeStepFactor, ui.fluidTimeStepFactorDsb->value());
+    put(ui.simplifiedRelaxFactorDsb, m.simplifiedRelaxationFactor, ui.simplifiedRelaxFactorDsb->value());
+    put(ui.simplifiedMaxRelUnbalVolDsb, m.simplifiedMaxUnbalancedVolume, ui.simplifiedMaxRelUnbalVolDsb->value());
+    put(ui.simplifiedMaxNoMechStepsDsb, m.simplifiedMaxMechanicalSteps, ui.simplifiedMaxNoMechStepsDsb->value());
+    put(ui.simplifiedFluidVelFactorDsb, m.simplifiedFluidVelocityFactor, ui.simplifiedFluidVelFactorDsb->value());
     storeChecked(ui.simpReferenceYoungModulusEdt, fluidTab,
                  QStringLiteral("Simplified regime reference Young's Module"), m.simplifiedReferenceYoungsModulus);
-    m.simplifiedUsesSmallestYoungsModulus = ui.simpUseYoungMinValChk->isChecked();
-    m.hydraulicallyConnectedToIntersectedHF = ui.hydrConnected2IntersectedHFChk->isChecked();
+    put(ui.simpUseYoungMinValChk, m.simplifiedUsesSmallestYoungsModulus, ui.simpUseYoungMinValChk->isChecked());
+    put(ui.hydrConnected2IntersectedHFChk, m.hydraulicallyConnectedToIntersectedHF,
+        ui.hydrConnected2IntersectedHFChk->isChecked());
     storeChecked(ui.simpPressureDropRelaxFactEdt, fluidTab,
                  QStringLiteral("Simplified regime pressure drop relaxation factor"),
                  m.simplifiedPressureDropRelaxationFactor);
-    m.useVoronoi = ui.useVoronoiChk->isChecked();
-    m.preserveInnerClusterSpringIntact = ui.keepSpringsInsideClusterUnbrokenChk->isChecked();
-    m.shearVolumeThreshold = ui.slipThresholdDsb->value();
-    m.microseismicityEventType = ui.msEventTypeCb->currentData().toInt();
-    m.microseismicityMinMagnitude = ui.msEventMinMagDsb->value();
+    put(ui.useVoronoiChk, m.useVoronoi, ui.useVoronoiChk->isChecked());
+    put(ui.keepSpringsInsideClusterUnbrokenChk, m.preserveInnerClusterSpringIntact,
+        ui.keepSpringsInsideClusterUnbrokenChk->isChecked());
+    put(ui.slipThresholdDsb, m.shearVolumeThreshold, ui.slipThresholdDsb->value());
+    put(ui.msEventTypeCb, m.microseismicityEventType, ui.msEventTypeCb->currentData().toInt());
+    put(ui.msEventMinMagDsb, m.microseismicityMinMagnitude, ui.msEventMinMagDsb->value());
     const QRadioButton* modes[] = {ui.accumNonDeterministicBt, ui.accumDeterministicFloatQuadBt,
                                    ui.accumDeterministicInteger64Bt};
-    for (int i = 0; i < 3; ++i)
-        if (modes[i]->isChecked()) m.deterministicBehaviorType = i;
+    if (edited({modes[0], modes[1], modes[2]}))
+        for (int i = 0; i < 3; ++i)
+            if (modes[i]->isChecked()) m.deterministicBehaviorType = i;
     double* limits[] = {
         &m.avgPipeLengthAccumulatorLimit, &m.unbalancedFlowRateAccumulatorLimit,    &m.maxFlowRateAccumulatorLimit,
         &m.flowRateAccumulatorLimit,      &m.proppantConcIncrementAccumulatorLimit, &m.nodalForcesAccumulatorLimit,
@@ -1421,34 +1508,41 @@ void HfGui::writeSolutionPage() {
     for (size_t i = 0; i < accumulatorValidators_.size(); ++i)
         storeChecked(accumulatorValidators_[i].second, QStringLiteral("Invalid Entry"),
                      QStringLiteral("Accumulator Limit for 64-bit integer"), *limits[i]);
-    m.flatJointModelActive = ui.fjModelActiveChk->isChecked();
-    m.flatJointDiskRadiusMultiplier = ui.fjDiskRadiusMultiplierDsb->value();
-    m.flatJointContactPoints = ui.fjNumberContactPointsSb->value();
-    m.looseNodeCriterion = ui.looseNodeCriterionSb->value();
-    m.deleteInitialLooseNodes = ui.deleteInitialLooseNodesChk->isChecked();
-    m.looseNodeApertureLimit = ui.looseNodeApertLimitDsb->value();
-    m.implicitMinIterations = ui.implicitMinNumbIteractSb->value();
-    m.implicitMaxIterations = ui.implicitMaxNumbIteractSb->value();
-    m.implicitConvergenceCriterion = number(ui.implicitConvergenceFactorEdt);
-    m.mechanicalTimestepFactor = ui.mechTimeStepFactorDsb->value();
-    m.springFailureLatencyRadiusMultiplier = ui.spFailLateRadiusMultiplierDsb->value();
-    m.springFailureLatencyTimeStepMultiplier = ui.spFailLateTimeStepMultiplierDsb->value();
-    m.subgridActive = ui.subGridActiveChk->isChecked();
-    m.subgridResolution = ui.subGridResolutionDsb->value();
-    m.subgridAddDxfSeamsWithNeighborInfo = ui.subGridDXFAddSeamNeigborInfoChk->isChecked();
+    put(ui.fjModelActiveChk, m.flatJointModelActive, ui.fjModelActiveChk->isChecked());
+    put(ui.fjDiskRadiusMultiplierDsb, m.flatJointDiskRadiusMultiplier, ui.fjDiskRadiusMultiplierDsb->value());
+    put(ui.fjNumberContactPointsSb, m.flatJointContactPoints, ui.fjNumberContactPointsSb->value());
+    put(ui.looseNodeCriterionSb, m.looseNodeCriterion, ui.looseNodeCriterionSb->value());
+    put(ui.deleteInitialLooseNodesChk, m.deleteInitialLooseNodes, ui.deleteInitialLooseNodesChk->isChecked());
+    put(ui.looseNodeApertLimitDsb, m.looseNodeApertureLimit, ui.looseNodeApertLimitDsb->value());
+    put(ui.implicitMinNumbIteractSb, m.implicitMinIterations, ui.implicitMinNumbIteractSb->value());
+    put(ui.implicitMaxNumbIteractSb, m.implicitMaxIterations, ui.implicitMaxNumbIteractSb->value());
+    put(ui.implicitConvergenceFactorEdt, m.implicitConvergenceCriterion, number(ui.implicitConvergenceFactorEdt));
+    put(ui.mechTimeStepFactorDsb, m.mechanicalTimestepFactor, ui.mechTimeStepFactorDsb->value());
+    put(ui.spFailLateRadiusMultiplierDsb, m.springFailureLatencyRadiusMultiplier,
+        ui.spFailLateRadiusMultiplierDsb->value());
+    put(ui.spFailLateTimeStepMultiplierDsb, m.springFailureLatencyTimeStepMultiplier,
+        ui.spFailLateTimeStepMultiplierDsb->value());
+    put(ui.subGridActiveChk, m.subgridActive, ui.subGridActiveChk->isChecked());
+    put(ui.subGridResolutionDsb, m.subgridResolution, ui.subGridResolutionDsb->value());
+    put(ui.subGridDXFAddSeamNeigborInfoChk, m.subgridAddDxfSeamsWithNeighborInfo,
+        ui.subGridDXFAddSeamNeigborInfoChk->isChecked());
     if (m.subgridActive) checkSubLatticeExtent();
-    m.subgridExtent =
-        DCube(DVect3(ui.subGridBottomXDsb->value(), ui.subGridBottomYDsb->value(), ui.subGridBottomZDsb->value()),
-              DVect3(ui.subGridTopXDsb->value(), ui.subGridTopYDsb->value(), ui.subGridTopZDsb->value()));
-    m.gravity = ui.gravityDsb->value();
-    m.seedValue = int(ui.seedDsb->value());
-    m.interpolationGridFactor = ui.interGridFactorDsb->value();
-    m.jointIntersectionToleranceAngle = ui.tolAngleJointIntersectionDsb->value();
+    // An extent never set stays unset until one of its boxes is edited.
+    if (edited({ui.subGridBottomXDsb, ui.subGridBottomYDsb, ui.subGridBottomZDsb, ui.subGridTopXDsb, ui.subGridTopYDsb,
+                ui.subGridTopZDsb}))
+        m.subgridExtent =
+            DCube(DVect3(ui.subGridBottomXDsb->value(), ui.subGridBottomYDsb->value(), ui.subGridBottomZDsb->value()),
+                  DVect3(ui.subGridTopXDsb->value(), ui.subGridTopYDsb->value(), ui.subGridTopZDsb->value()));
+    put(ui.gravityDsb, m.gravity, ui.gravityDsb->value());
+    put(ui.seedDsb, m.seedValue, int(ui.seedDsb->value()));
+    put(ui.interGridFactorDsb, m.interpolationGridFactor, ui.interGridFactorDsb->value());
+    put(ui.tolAngleJointIntersectionDsb, m.jointIntersectionToleranceAngle, ui.tolAngleJointIntersectionDsb->value());
 }
 
 // A value the validator refuses is reported, with the focus on its field, and
 // the model keeps its last good value.
 void HfGui::storeChecked(QLineEdit* edit, const QString& title, const QString& field, double& member) {
+    if (!edited(edit)) return;
     QString text = edit->text();
     int position = 0;
     const auto* validator = qobject_cast<const QDoubleValidator*>(edit->validator());
@@ -1462,6 +1556,7 @@ void HfGui::storeChecked(QLineEdit* edit, const QString& title, const QString& f
                              .arg(validator->bottom(), 0, 'g', QLocale::FloatingPointShortest)
                              .arg(validator->top(), 0, 'g', QLocale::FloatingPointShortest));
     edit->setFocus();
+    refused_.insert(edit);
 }
 
 void HfGui::checkSubLatticeExtent() {

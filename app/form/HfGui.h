@@ -11,15 +11,23 @@
 //
 // Pressures of the fluid page are stored in Pa; in SI units the form shows
 // MPa, in oil-field units the stored psi.
+//
+// The write-back stores only what the user changed: a widget that still
+// shows what the last load (or write-back) put into it leaves its model
+// value alone, so a value shown rounded, a name its list does not hold and
+// a default shown for an unset value reach the model unchanged.
 
 #include "ui_HfGui.h"
 
 #include "gorsk/Vector.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -84,10 +92,14 @@ public:
     // Reloads the whole form from the model without writing back, then
     // refreshes the eight tables.
     void resetGui();
-    // Writes every value of the form into the model, as shown (pressures of
-    // the fluid page in Pa in SI units); nothing while the form is loading.
-    // A line edit that holds no number gives 0.
+    // Writes every value the user changed since the last load into the
+    // model, as shown (pressures of the fluid page in Pa in SI units);
+    // nothing while the form is loading. A line edit that holds no number
+    // gives 0.
     void updateModelData();
+    // Whether the widget shows something else than the last load or
+    // write-back left in it (a widget never shown counts as changed).
+    bool edited(const QWidget* widget) const;
     // The model's conductivity curves, reconnected to their slot.
     void populateConductivityCurveCombo();
     // Bounds the six sub-lattice extent boxes by the model's size.
@@ -241,6 +253,7 @@ private:
     void writeSolutionPage();
     // member = the line edit's number when its validator accepts the text;
     // otherwise a warning, the focus on the field, and member kept.
+    // Only an edited field is checked and stored.
     void storeChecked(QLineEdit* edit, const QString& title, const QString& field, double& member);
     // A warning for each axis whose bottom is not below its top.
     void checkSubLatticeExtent();
@@ -249,6 +262,22 @@ private:
     template <class Box> void showValue(Box* box, double value);
     // One warning naming every noted field, after a load.
     void reportOutOfRange();
+    // What a widget shows, as the write-back compares it.
+    struct Shown {
+        double number = 0;
+        QString text;
+        bool operator==(const Shown& o) const { return number == o.number && text == o.text; }
+    };
+    static Shown shownBy(const QWidget* widget);
+    // Notes what every input widget shows now (refused fields keep their
+    // earlier note; fields the load changed on purpose count as edited).
+    void rememberShown();
+    void rememberShown(const QWidget* widget) { shown_[widget] = shownBy(widget); }
+    bool edited(std::initializer_list<const QWidget*> widgets) const;
+    // member = value when the widget was edited.
+    template <class T, class V> void put(const QWidget* widget, T& member, const V& value) {
+        if (edited(widget)) member = T(value);
+    }
     // Constant pressure or pressure gradient, in the form's units.
     void setSinkPressureLabel(bool constant, bool fieldUnits);
     // The constant pressure and the gradient widgets follow the two
@@ -290,7 +319,11 @@ private:
     QDoubleValidator* accumNodalForcesValidator_ = nullptr;
     QDoubleValidator* accumMomentValidator_ = nullptr;
     bool loading_ = false;
-    QStringList outOfRange_; // fields a load could not show
+    QStringList outOfRange_;                 // fields a load could not show
+    std::vector<const QWidget*> inputs_;     // every value-holding widget of the form
+    QHash<const QWidget*, Shown> shown_;     // what each showed after the last load or write-back
+    QSet<const QWidget*> refused_;           // refused by the current write-back
+    std::vector<const QWidget*> loadWrites_; // changed by the load itself, to be written
     QDoubleValidator* particleSizeValidator_ = nullptr;
     QDoubleValidator* lengthValidator_ = nullptr;
     QDoubleValidator* widthValidator_ = nullptr;

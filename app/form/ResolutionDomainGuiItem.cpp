@@ -1,8 +1,15 @@
 #include "ResolutionDomainGuiItem.h"
 
+#include "HfGui.h"
+
+#include "dialogs/ResolutionSpecDlg.h"
+
 #include "model/ModelData.h"
 
+#include <QMessageBox>
 #include <QStandardItem>
+
+#include <algorithm>
 
 void ResolutionSpecGuiItem::setupTable(QWidget* view) {
     if (fieldUnits)
@@ -54,4 +61,30 @@ void ResolutionSpecGuiItem::cloneRows() {
         [this](const morvellattice::ResolutionSpecification& d) { return buildRow(d); },
         [this](const morvellattice::ResolutionSpecification& copy) { modelData->appendToSimSequences(copy); });
     reportChange();
+}
+
+void ResolutionSpecGuiItem::addRow() {
+    if (!modelData) return;
+    ResolutionSpecDlg dialog(HfGui::noLatticeModel(), modelData, -1, fieldUnits, tableView, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted || modelData->resolutionSpecifications.empty()) return;
+    const morvellattice::ResolutionSpecification domain = modelData->resolutionSpecifications.back();
+    appendRow(buildRow(domain));
+    modelData->appendToSimSequences(domain);
+}
+
+void ResolutionSpecGuiItem::editRow(const QModelIndex& idx) {
+    if (!modelData || !idx.isValid() || idx.row() >= int(modelData->resolutionSpecifications.size())) return;
+    ResolutionSpecDlg dialog(HfGui::noLatticeModel(), modelData, idx.row(), fieldUnits, tableView, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted) return;
+    replaceRow(idx.row(), buildRow(modelData->resolutionSpecifications[idx.row()]));
+    // The sequences' copies keep their old values: a sequence or library
+    // template that applies its own domains may need the same edit.
+    const auto applies = [](const morvellattice::SimSequence& s) { return s.resolutionGroupActive; };
+    const bool sequences = std::any_of(modelData->simSequences.begin(), modelData->simSequences.end(), applies) ||
+                           std::any_of(modelData->simSequenceTable.begin(), modelData->simSequenceTable.end(), applies);
+    if (sequences)
+        QMessageBox::warning(nullptr, QStringLiteral("Attention"),
+                             QStringLiteral("You changed the resolution for this domain. You may also need to edit "
+                                            "Domain Resolution for %1.")
+                                 .arg(QStringLiteral("Simulation Sequence")));
 }

@@ -19,14 +19,15 @@ public:
 
     void setupTable(QWidget* view) override;
     void populate() override;
-    // Adding and editing a record open its dialog, which comes with the
-    // record dialogs; until then they change nothing.
-    void addRow() override {}
+    // Adding and editing run ResolutionSpecDlg; an accepted new domain is
+    // also appended to the simulation sequences. An edit warns when the
+    // sequences keep their own domain lists.
+    void addRow() override;
     void deleteRows() override;
     void cloneRows() override;
 
     QList<QStandardItem*> buildRow(const morvellattice::ResolutionSpecification& record) const;
 
 public slots:
-    void editRow(const QModelIndex& idx) override { Q_UNUSED(idx); }
+    void editRow(const QModelIndex& idx) override;
 };

@@ -21,9 +21,16 @@ HfPage::HfPage(QWidget* parent) : Page(true, parent) {
     layout->setSpacing(0);
     hf_ = new Hf(parent);
     model_ = &globalModelData;
+    form_ = new HfGui(model_, this);
     ModelManager* manager = hf_->manager();
     connect(manager, &ModelManager::resetGui, this, &HfPage::resetGui);
     connect(manager, &ModelManager::updateModelData, this, &HfPage::updateModelData);
+    connect(form_, &HfGui::createPerfTunnelResolution, manager, &ModelManager::onCreatePerfTunnelResolution);
+    connect(form_, &HfGui::setChanged, manager, &ModelManager::setChanged);
+    // The main window's lock of the simulation settings; the form cannot
+    // see the window's class.
+    if (auto* window = qobject_cast<HfMainWindow*>(parent))
+        connect(window, &HfMainWindow::enableSimulationVariables, form_, &HfGui::onEnableSimulationVariables);
     movie_ = new ModelInterface();
     manager->setMovieInterface(movie_);
 }

@@ -1,10 +1,8 @@
 #pragma once
 // The project page: the dockable page that carries the model-input form and
 // owns the project object Hf (and through it the model manager) and the
-// movie recorder. Its model description is always globalModelData. The page
-// does not make its model-input form HfGui yet: the form's write-back still
-// changes values of a loaded dataset; until then form() is null and every
-// use of it is skipped.
+// movie recorder and the model-input form HfGui over globalModelData, its
+// one model description.
 
 #include "brandol/Page.h"
 

@@ -6,7 +6,12 @@
 
 #include "OkAnswer.h"
 
+#include "../../common/tests/GoldenFile.h"
+
+#include "core/Kernel.h"
 #include "model/ModelData.h"
+#include "projectwriter/HfData2File.h"
+#include "study/BatchSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -1133,6 +1138,65 @@ TEST_F(Form, aReloadedModelWritesBackUnchanged) {
     EXPECT_EQ(before.implicitConvergenceCriterion, model.implicitConvergenceCriterion);
 }
 
+namespace {
+
+// The project file the writer makes of model.
+std::string projectFile(morvellattice::ModelData& model, morvellattice::BatchSimulation& batch, const QString& path) {
+    QFile file(path);
+    morvellattice::HfData2File writer(&model);
+    EXPECT_TRUE(writer.writeBd(&file, batch, nullptr)) << writer.errorString().toStdString();
+    QFile written(path);
+    return written.open(QIODevice::ReadOnly) ? written.readAll().toStdString() : std::string();
+}
+
+} // namespace
+
+// The small sample through the form and back with no field touched: values
+// shown rounded, a fluid name the list lacks, a Young's modulus of 0 and an
+// unset sub-lattice extent (both shown by their defaults) all stay as loaded.
+TEST_F(Form, anUneditedSampleWritesBackTheProjectFileItWasLoadedFrom) {
+    QFile sample(QStringLiteral(DRAVO_SAMPLES_DIR "/block-well-small.xml"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    morvellattice::BatchSimulation batch;
+    const QStringList messages = morvellattice::Kernel::loadXmlFile(sample, &model, &batch, nullptr);
+    ASSERT_TRUE(messages.first().isEmpty()) << messages.join('\n').toStdString();
+    QTemporaryDir dir;
+    const std::string loaded = projectFile(model, batch, dir.filePath(QStringLiteral("loaded.xml")));
+    EXPECT_TRUE(golden::matchesBytes(DRAVO_FORM_GOLDEN_DIR "/block-well-small-written.xml", loaded));
+
+    build();
+    EXPECT_EQ(QString(), form->ui.highViscFluidPropCb->currentText()) << "the sample's fluid is not in the list";
+    form->updateModelData();
+    form->resetGui();
+    form->updateModelData();
+    EXPECT_EQ(QStringLiteral("YF125FlexD"), model.fluid.highViscosityFluidType);
+    EXPECT_EQ(0.0, model.simplifiedReferenceYoungsModulus);
+    EXPECT_TRUE(model.subgridExtent.isEmpty());
+    EXPECT_TRUE(golden::matchesBytes(DRAVO_FORM_GOLDEN_DIR "/block-well-small-written.xml",
+                                     projectFile(model, batch, dir.filePath(QStringLiteral("written.xml")))));
+}
+
+// An edited field is written as shown; one set back to what it showed before
+// is written too (it changed the model in between).
+TEST_F(Form, editedFieldsAreWrittenAndOthersKeepTheModelsValue) {
+    model.azimuth = 30.123456789;
+    model.gravity = 9.80665123;
+    build();
+    Ui::HfGuiClass& ui = form->ui;
+    ui.latticeGridEdgeDsb->setValue(2.5);
+    ui.azimuthDsb->setValue(31);
+    form->updateModelData();
+    EXPECT_EQ(2.5, model.gridEdge);
+    EXPECT_EQ(31.0, model.azimuth);
+    EXPECT_EQ(9.80665123, model.gravity) << "shown rounded, kept exact";
+    ui.azimuthDsb->setValue(30.123);
+    form->updateModelData();
+    EXPECT_EQ(30.123, model.azimuth);
+    model.azimuth = 45.0; // set elsewhere: the form's unchanged box leaves it
+    form->updateModelData();
+    EXPECT_EQ(45.0, model.azimuth);
+}
+
 // A refused value is reported and the model keeps its last good one.
 TEST_F(Form, refusedValuesAreReportedAndNotStored) {
     build();
@@ -1207,6 +1271,16 @@ TEST_F(Form, modelValuesOutsideTheFieldsAreReported) {
     model.historySamplingInterval = 10;
     form->resetGui(); // nothing to report: no box
     EXPECT_EQ(50.0, form->ui.seedDsb->value());
+    // a reload reports too, and the model keeps what the box cannot show
+    model.seedValue = 777;
+    text.clear();
+    {
+        const auto answer = answerOk(text);
+        form->resetGui();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("seedDsb: 777 (range 0 to 100)"))) << text.toStdString();
+    form->updateModelData();
+    EXPECT_EQ(777, model.seedValue);
 }
 
 } // namespace

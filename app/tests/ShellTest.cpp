@@ -5,6 +5,9 @@
 
 #include "shell/RaVizozezoroz.h"
 
+#include "form/HfGui.h"
+#include "model/ModelGlobals.h"
+
 #include "ModalAnswer.h"
 
 #include "core/Kernel.h"
@@ -148,7 +151,22 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     EXPECT_EQ(window->kernel(), morvellattice::Kernel::me_);
     ASSERT_NE(nullptr, window->page());
     EXPECT_EQ(window->page()->modelData(), currentModelData);
+    // the page's form over the one model description, wired to the manager
+    HfGui* form = window->page()->form();
+    ASSERT_NE(nullptr, form);
+    EXPECT_EQ(form, hfGuiInstance);
+    EXPECT_EQ(window->page(), form->parentWidget());
+    EXPECT_EQ(&globalModelData, form->model());
+    EXPECT_FALSE(manager()->isChanged());
+    emit form->setChanged();
+    EXPECT_TRUE(manager()->isChanged());
+    emit window->enableSimulationVariables(false);
+    EXPECT_FALSE(form->ui.useFieldUnitsChk->isEnabled());
+    emit window->enableSimulationVariables(true);
+    EXPECT_TRUE(form->ui.useFieldUnitsChk->isEnabled());
+    manager()->newDataset();
     window.reset();
+    EXPECT_EQ(nullptr, hfGuiInstance);
     EXPECT_EQ(nullptr, mainWindowInstance);
     EXPECT_EQ(nullptr, morvellattice::Kernel::me_);
     EXPECT_EQ(nullptr, morvellattice::LatticeInterface::me_);
