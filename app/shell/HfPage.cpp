@@ -27,6 +27,7 @@ HfPage::HfPage(QWidget* parent) : Page(true, parent) {
     connect(manager, &ModelManager::updateModelData, this, &HfPage::updateModelData);
     connect(form_, &HfGui::createPerfTunnelResolution, manager, &ModelManager::onCreatePerfTunnelResolution);
     connect(form_, &HfGui::setChanged, manager, &ModelManager::setChanged);
+    connect(form_, &HfGui::buildSimulationSequence, manager, &ModelManager::onBuildSimulationSequence);
     // The main window's lock of the simulation settings; the form cannot
     // see the window's class.
     if (auto* window = qobject_cast<HfMainWindow*>(parent))

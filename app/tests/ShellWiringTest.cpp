@@ -13,6 +13,7 @@
 #include "dialogs/HfStartupOptionsTab.h"
 #include "dialogs/ResetLatticeDlg.h"
 #include "dialogs/RunModelDlg.h"
+#include "form/HfGui.h"
 #include "registration/PlotItemRegistration.h"
 #include "tunnels/AddPerfTunnelResolutionDlg.h"
 
@@ -244,4 +245,21 @@ TEST_F(ShellWiring, perforationTunnelResolutionAddsDomainsOnlyWhenAccepted) {
     }
     globalModelData.boreholes = wells;
     globalModelData.resolutionSpecifications = domains;
+}
+
+TEST_F(ShellWiring, theFormsSequenceButtonAsksTheModelManagerToBuildTheBatchSteps) {
+    HfGui* form = window->page()->form();
+    ASSERT_NE(nullptr, form);
+    auto* button = form->findChild<QPushButton*>(QStringLiteral("simSequenceBatchBt"));
+    ASSERT_NE(nullptr, button);
+    QStringList asked;
+    {
+        auto answer = modal::answer([&](QWidget* w) {
+            asked << w->windowTitle();
+            modal::press(w, QStringLiteral("Abort"));
+        });
+        button->setEnabled(true);
+        button->click();
+    }
+    EXPECT_EQ(QStringList({"Delete batch items and pumping schedule for all boreholes"}), asked);
 }
