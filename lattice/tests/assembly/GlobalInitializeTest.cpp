@@ -669,20 +669,7 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     model.fluid.fluidType = "Water";
     model.proppant.particleDensity = 2650.0;
 
-    HfBorehole well;
-    well.name = "W1";
-    well.radius = 0.1;
-    Segment segment;
-    segment.type = Segment::ClusterSegment;
-    segment.start = DVect3(-0.5, 0.0, 0.0);
-    segment.end = DVect3(-0.5, 0.0, -1.0);
-    ClusterSpecification cluster;
-    cluster.originEast = -0.5;
-    cluster.originUp = -0.5;
-    cluster.radius = 0.35;
-    cluster.stageName = "Stage 1";
-    segment.clusters.push_back(cluster);
-    well.segments.push_back(segment);
+    HfBorehole well = rockcube::wellWithOneCluster();
     // Rows start after the model time 0, so that no cluster is pumped yet.
     InjectionRate rate;
     rate.startTime = 60.0;
