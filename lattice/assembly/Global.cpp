@@ -41,6 +41,7 @@ Global::Global(morvel::IKernelOutput* output) : output_(output) {
     instance_ = this;
     histories_ = std::make_unique<HistContainer>();
     regions_.reset(new RegionContainer);
+    createPumping();
 }
 
 Global::~Global() {
@@ -146,16 +147,6 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
                                     false, false, message, blend, blendFactor);
     if (Lattice* lattice = L()) lattice->updateClusterPressures();
     return message;
-}
-
-void Global::rebuildInjectionSchedule(int boreholeIndex) {
-    const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
-    if (model) readPumpingRows(*model);
-    if (!boreholeNetwork_) return;
-    if (!model)
-        throw Exception("Rebuilding the injection schedule of borehole %1 needs the model description",
-                        boreholeIndex + 1);
-    boreholeNetwork_.get()->rebuildInjectionSchedule(boreholeIndex, *model);
 }
 
 bool Global::activateSubLatticeZones(bool, double, double, double, double, double, double) {

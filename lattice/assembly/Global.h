@@ -61,6 +61,7 @@ class Pipe;
 class ProgressReporter;
 class RegionContainer;
 class SBLattice;
+class StagePumping;
 struct ResolutionSpecification;
 class Clust;
 class ISpring;
@@ -437,16 +438,17 @@ public:
     // ---- Stages (fluid/Stages.cpp) ----
     // The stage table: one record per (well, stage name) in ascending key
     // order ("10-A" before "2-A"), each with the clusters of that stage.
-    std::vector<StageRecord>& stages() { return stages_; }
-    const std::vector<StageRecord>& stages() const { return stages_; }
+    std::vector<StageRecord>& stages();
+    const std::vector<StageRecord>& stages() const;
     // Rebuilds the table from the wells of model (Exception "Unable to setup
     // stages. Unable to find cluster %1. ..." for a cluster name without a
     // cluster; the stages built before it stay). The current stage becomes
     // the first record whose well has a schedule row holding the model time
     // and naming it. Needs the lattice.
     void setupStages(const ModelData& model);
-    // The wells' schedule rows of model in SI into pumping().wellRows; by
-    // setupStages and rebuildInjectionSchedule, after a change of schedule.
+    // The wells' schedule rows of model in SI (StagePumping::readSchedule);
+    // by setupStages, setupBoreholes and rebuildInjectionSchedule, after a
+    // change of schedule.
     void readPumpingRows(const ModelData& model);
     // Perforation-tunnel volume (m3) of a type-2 segment (0 otherwise):
     // pi ri^2 Lt per inclined tunnel, pi rt^2 Lt per other tunnel; appends
@@ -480,9 +482,15 @@ public:
     // than stages is a damaged file (Exception, the table as rebuilt).
     void archiveStages(const ModelData* model, Archive& archive);
 
-    // ---- Stage activation and pumping schedule (fluid/StageActivation.cpp) ----
-    PumpingState& pumping() { return pumping_; }
-    const PumpingState& pumping() const { return pumping_; }
+    // ---- Stage activation and pumping schedule (fluid/StagePumping.cpp) ----
+    // The stage table, the schedule in SI and the pumping state are the
+    // model's StagePumping; these members forward to it.
+    PumpingState& pumping();
+    const PumpingState& pumping() const;
+    StagePumping& stagePumping() const;
+    // Well well's rows of the SI schedule (none for a well the schedule
+    // does not have).
+    const std::vector<InjectionRate>& scheduleRows(size_t well) const;
     // Cycle start: cycle start time = model time, last active step = step
     // counter, no stage change.
     void markCycleStart();
@@ -617,7 +625,7 @@ public:
                           const double& uniform, const double& blendFactor, const double& elevation);
     // Reads the wells' schedule rows again for the stage activation (with a
     // model description) and rebuilds one borehole's injection schedule
-    // (nothing more without borehole network).
+    // (nothing more without borehole network; fluid/StagePumping.cpp).
     void rebuildInjectionSchedule(int boreholeIndex);
     // Activates (or deactivates) the sub-lattice zones inside the box; false
     // without sub-lattice or when the box is not inside the sub-lattice grid.
@@ -840,8 +848,8 @@ private:
     std::vector<MaterialRecord> materials_;
     Grid zoneGrid_;
     std::unique_ptr<Grid> subLatticeZoneGrid_;
-    std::vector<StageRecord> stages_; // stage table (fluid/Stages.cpp)
-    PumpingState pumping_;
+    OwnedPart<StagePumping> pumping_; // stages, schedule, pumping state
+    void createPumping();             // by the constructor (fluid/StagePumping.cpp)
     SimplifiedLogic simplifiedLogic_;
     std::map<uint64_t, std::vector<Pipe*>> pipeIndex_;
     std::atomic<double> tdelIntrinsic_{0.0};

@@ -155,11 +155,11 @@ void Global::archiveRunState(Archive& ar) {
     ar.archiveDouble(clock_.sinceEquilibrium);
     ar.archiveDouble(clock_.massScaleFactor);
     ar.archiveInt32(clock_.carriedCount);
-    ar.archiveDouble(pumping_.cycleStartTime);
-    ar.archiveInt32(pumping_.lastActiveStep);
-    ar.archiveBool(pumping_.stageChanged);
-    ar.archiveDouble(pumping_.currentRate);
-    ar.archiveDouble(pumping_.currentFraction);
+    ar.archiveDouble(pumping().cycleStartTime);
+    ar.archiveInt32(pumping().lastActiveStep);
+    ar.archiveBool(pumping().stageChanged);
+    ar.archiveDouble(pumping().currentRate);
+    ar.archiveDouble(pumping().currentFraction);
     ar.archiveInt32(run_.runFluidMode);
     for (bool& b : run_.runOptionFlags)
         ar.archiveBool(b);

@@ -47,6 +47,7 @@ QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPoi
 FluidBHContainer* Global::setupBoreholes(ModelData* model) {
     if (!model) throw Exception("The borehole flow set-up needs a model description");
     const bool field = model->useFieldUnits;
+    readPumpingRows(*model); // the heads' schedules are the model's SI rows
     Lattice* lattice = L();
     std::unique_ptr<BoreholeFlowPass> pass;
 
@@ -95,7 +96,7 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
             pass->current = borehole.createNode(field, head, false, QString(), 0.0, rate, nullptr, nullptr, model);
         else
             pass->current =
-                borehole.createNode(field, head, false, QString(), 0.0, 0.0, &well.injectionRates, nullptr, model);
+                borehole.createNode(field, head, false, QString(), 0.0, 0.0, &scheduleRows(w), nullptr, model);
 
         for (const Segment& segment : well.segments) {
             switch (segment.type) {

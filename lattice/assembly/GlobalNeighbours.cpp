@@ -247,7 +247,7 @@ void Global::transferState(Global& oldModel, bool moveHistories) {
 
     if (oldModel.histories_) histories_ = std::move(oldModel.histories_);
     // The new table keeps its own clusters and takes over which stages pump.
-    copyActiveFlags(stages_, oldModel.stages_);
+    copyActiveFlags(stages(), oldModel.stages());
     // Thermal time already covered by conduction steps.
     if (lattice_ && oldModel.lattice_)
         lattice_.get()->statistics().stepClocks[3] = oldModel.lattice_.get()->statistics().stepClocks[3];

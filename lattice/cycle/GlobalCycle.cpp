@@ -200,7 +200,7 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
         clock_.stepCount = options.continued ? options.stepsDone : 0;
         // The stage logic counts idle steps from this cycle's first step.
         markCycleStart();
-        if (options.continued) pumping_.cycleStartTime = options.startTime;
+        if (options.continued) pumping().cycleStartTime = options.startTime;
         clock_.sinceEquilibrium = 0.0;
     }
 

@@ -49,7 +49,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
     if (!updateActiveStages()) return false;
 
     if (fluidSettings_.clusterHoldMode != holdMode) network->applyClusterHoldMode();
-    interpolateSchedule(clock_.time, network->stepLength(*this), pumping_.currentRow.startTime);
+    interpolateSchedule(clock_.time, network->stepLength(*this), pumping().currentRow.startTime);
 
     const bool multiplier = fluidSettings_.fluidOptionFlag;
     if (simplifiedLogic_.active) {

@@ -32,6 +32,7 @@ class Archive;
 class Lattice;
 class ModelData;
 struct FluidRecord;
+struct WellSchedules;
 struct HfBorehole;
 
 class FluidBHContainer final : public IFBoreholeContainer {
@@ -112,8 +113,9 @@ public:
     // well's rows (a well skipped at set-up has no borehole: nothing
     // happens). A head without a schedule list gets one when the well has
     // rows (a head without list and without rows keeps its constant rate or
-    // pressure). Exception for a well index outside the model.
-    void rebuildInjectionSchedule(int wellIndex, const ModelData& model);
+    // pressure). The rows are the model's SI schedule. Exception for a well
+    // index outside the schedule.
+    void rebuildInjectionSchedule(int wellIndex, const WellSchedules& schedule);
     // The context of a sub-step at time read from the model (Global).
     static FluidBorehole::FlowContext flowContext(double time);
 

@@ -43,15 +43,14 @@ public:
     // row's start.
     bool isInCurrentStage(const FluidBHNode& head, double t) const;
 
-    // Replaces the schedule by rows converted to SI: with fieldUnits times
-    // x 60 (min -> s), values x 0.0026497882 (bbl/min -> m3/s, pressure rows
-    // alike), concentrations x 119.826427 (lb/gal -> kg/m3); then both
-    // concentrations / particleDensity (kg/m3) into volume fractions. A gap
+    // Replaces the schedule by rows of the model's SI schedule (s, m3/s,
+    // kg/m3; WellSchedules), both concentrations / particleDensity (kg/m3)
+    // into volume fractions. A gap
     // between a row's start and the end of the row before gets a filler row
     // (rate 0, empty texts) in front of it. Exception (the schedule left
     // empty) when particleDensity is not positive. Creates the list on a node
     // without one.
-    void initializeInjectionSchedule(const std::vector<InjectionRate>& rows, bool fieldUnits, double particleDensity);
+    void initializeInjectionSchedule(const std::vector<InjectionRate>& rows, double particleDensity);
 
     // stageNames_ joined with ","; set from such a text (empty parts skipped).
     QString stageNamesText() const;

@@ -43,7 +43,7 @@ FluidBHNode* FluidBorehole::createNode(bool fieldUnits, const DVect3& position, 
         node->fixedRate_ = rate;
     } else if (rows && !rows->empty()) {
         const double density = container_ ? container_->particleDensity_ : FluidBHContainer::defaultParticleDensity;
-        node->initializeInjectionSchedule(*rows, fieldUnits, density);
+        node->initializeInjectionSchedule(*rows, density);
     }
     if (nodes_.empty())
         node->stageNames_.append(QString::fromLatin1(FluidBHNode::headStageName));

@@ -74,7 +74,8 @@ public:
     // != 0: pressureBoundary_ = pressure - reference stress (model's "override
     // min. stress reference value" x 6894.757 with fieldUnits, else x 1e6;
     // 0 without model); else rate != 0: fixedRate_ = rate; else non-empty
-    // rows: the node's schedule (FluidBHNode::initializeInjectionSchedule).
+    // rows (in SI, WellSchedules): the node's schedule
+    // (FluidBHNode::initializeInjectionSchedule).
     // A cluster counts the node as active.
     FluidBHNode* createNode(bool fieldUnits, const DVect3& position, bool pressureHead, const QString& stageNames,
                             double pressure, double rate, const std::vector<InjectionRate>* rows, Clust* cluster,

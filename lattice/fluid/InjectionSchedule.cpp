@@ -1,26 +1,17 @@
-// A head's injection schedule: the well's pumping rows in SI with the gaps
-// between them closed by rows of no flow.
+// A head's injection schedule: the well's pumping rows of the model's SI
+// schedule, concentrations as volume fractions, with the gaps between rows
+// closed by rows of no flow.
 
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
-#include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "fluid/WellSchedules.h"
 
 #include "gorsk/Exception.h"
 
 namespace morvellattice {
 
-namespace {
-
-using units::cubicMetresPerSecondPerBblPerMin;
-using units::kgPerCubicMetrePerPoundPerGallon;
-using units::secondsPerMinute;
-
-} // namespace
-
-void FluidBHNode::initializeInjectionSchedule(const std::vector<InjectionRate>& rows, bool fieldUnits,
-                                              double particleDensity) {
+void FluidBHNode::initializeInjectionSchedule(const std::vector<InjectionRate>& rows, double particleDensity) {
     if (!schedule_) schedule_ = std::make_unique<std::vector<InjectionRate>>();
     std::vector<InjectionRate>& out = *schedule_;
     out.clear();
@@ -31,16 +22,7 @@ void FluidBHNode::initializeInjectionSchedule(const std::vector<InjectionRate>& 
     out.reserve(rows.size() * 2);
     double end = -1.0; // final time of the row before
     for (size_t i = 0; i < rows.size(); ++i) {
-        // min, bbl/min and lb/gal in SI; the values of every row as rates
         InjectionRate row = rows[i];
-        row.startTime = units::toSI(row.startTime, fieldUnits, secondsPerMinute);
-        row.finishTime = units::toSI(row.finishTime, fieldUnits, secondsPerMinute);
-        row.initialValue = units::toSI(row.initialValue, fieldUnits, cubicMetresPerSecondPerBblPerMin);
-        row.finalValue = units::toSI(row.finalValue, fieldUnits, cubicMetresPerSecondPerBblPerMin);
-        row.initialProppantConcentration =
-            units::toSI(row.initialProppantConcentration, fieldUnits, kgPerCubicMetrePerPoundPerGallon);
-        row.finalProppantConcentration =
-            units::toSI(row.finalProppantConcentration, fieldUnits, kgPerCubicMetrePerPoundPerGallon);
         // Mass per volume of slurry into a volume fraction.
         row.initialProppantConcentration /= particleDensity;
         row.finalProppantConcentration /= particleDensity;
@@ -55,19 +37,19 @@ void FluidBHNode::initializeInjectionSchedule(const std::vector<InjectionRate>& 
     }
 }
 
-void FluidBHContainer::rebuildInjectionSchedule(int wellIndex, const ModelData& model) {
-    if (wellIndex < 0 || size_t(wellIndex) >= model.boreholes.size())
+void FluidBHContainer::rebuildInjectionSchedule(int wellIndex, const WellSchedules& schedule) {
+    if (wellIndex < 0 || size_t(wellIndex) >= schedule.wells.size())
         throw Exception("Rebuilding the injection schedule of borehole %1: the model has %2 boreholes", wellIndex + 1,
-                        int64_t(model.boreholes.size()));
+                        int64_t(schedule.wells.size()));
     // Paired by the well each borehole was built from: once a well is
     // skipped at set-up, borehole i is no longer well i.
     for (const std::unique_ptr<FluidBorehole>& borehole : boreholes_) {
         if (borehole->wellIndex_ != wellIndex) continue;
         FluidBHNode* head = borehole->headNode();
         if (!head) return;
-        const std::vector<InjectionRate>& rows = model.boreholes[size_t(wellIndex)].injectionRates;
+        const std::vector<InjectionRate>& rows = schedule.wells[size_t(wellIndex)];
         if (!head->schedule_ && rows.empty()) return;
-        head->initializeInjectionSchedule(rows, model.useFieldUnits, particleDensity_);
+        head->initializeInjectionSchedule(rows, particleDensity_);
         return;
     }
 }

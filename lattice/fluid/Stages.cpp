@@ -9,6 +9,7 @@
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/StagePumping.h"
 #include "model/ModelData.h"
 #include "model/PerfTunnelDesign.h"
 #include "model/UnitFactors.h"
@@ -63,8 +64,8 @@ double Global::tunnelVolumeAndNames(const ModelData& model, const Segment& segme
 }
 
 void Global::setupStages(const ModelData& model) {
-    stages_.clear();
-    pumping_.currentStage = nullptr;
+    stages().clear();
+    pumping().currentStage = nullptr;
     const Lattice* lattice = L();
     if (!lattice) throw Exception("Global::setupStages: the model has no lattice");
     readPumpingRows(model);
@@ -136,7 +137,7 @@ void Global::setupStages(const ModelData& model) {
     // The current stage is kept as an index while the table still grows.
     const double t = clock_.time;
     ptrdiff_t current = -1;
-    stages_.reserve(entries.size());
+    stages().reserve(entries.size());
     for (const auto& [key, entry] : entries) {
         StageRecord record;
         record.name = key;
@@ -150,18 +151,18 @@ void Global::setupStages(const ModelData& model) {
             record.clusters.push_back(c);
         }
         // A row without a stage name (a gap in the schedule) names no stage.
-        for (const InjectionRate& row : pumping_.wellRows[size_t(entry.well)]) {
+        for (const InjectionRate& row : stagePumping().schedule().rowsOf(size_t(entry.well))) {
             if (row.startTime <= t && t <= row.finishTime && !row.stageName.isEmpty() &&
                 record.name.contains(row.stageName, Qt::CaseInsensitive)) {
                 record.active = true;
-                pumping_.currentRow = row;
-                current = ptrdiff_t(stages_.size());
+                pumping().currentRow = row;
+                current = ptrdiff_t(stages().size());
                 break;
             }
         }
-        stages_.push_back(record);
+        stages().push_back(record);
     }
-    if (current >= 0) pumping_.currentStage = &stages_[size_t(current)];
+    if (current >= 0) pumping().currentStage = &stages()[size_t(current)];
 }
 
 StageRecord* Global::findStageByName(std::vector<StageRecord>& table, const QString& name, const Clust* cluster) {
@@ -195,7 +196,7 @@ void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
     if (setChange) {
         const std::vector<Clust*>& clusters = L()->clusters();
         std::vector<char> booked(clusters.size(), 0);
-        for (const StageRecord& s : stages_)
+        for (const StageRecord& s : stages())
             if (s.active)
                 for (const Clust* c : s.clusters)
                     if (!isPlugged(*c) && c->listIndex_ >= 0 && size_t(c->listIndex_) < booked.size())
@@ -203,7 +204,7 @@ void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
         changes = network->takeClusterVolumeChanges(booked);
     }
     std::vector<char> counted(changes.size(), 0); // a cluster of two stages books once
-    for (StageRecord& s : stages_) {
+    for (StageRecord& s : stages()) {
         double fe = 0.0, active = 0.0, change = 0.0;
         if (s.active && !s.clusters.empty()) {
             for (const Clust* c : s.clusters) {
@@ -224,8 +225,8 @@ void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
 }
 
 void Global::updateStagePressures() {
-    if (stages_.empty() || !fluidNetwork()) return;
-    for (StageRecord& s : stages_) {
+    if (stages().empty() || !fluidNetwork()) return;
+    for (StageRecord& s : stages()) {
         double sum = 0.0;
         int32_t n = 0;
         for (const Clust* c : s.clusters)
@@ -256,22 +257,22 @@ double Global::stageTotalCarterLeakoff(const StageRecord& stage) {
 void Global::archiveStages(const ModelData* model, Archive& ar) {
     const bool store = ar.isStore();
     if (!store) {
-        stages_.clear();
-        pumping_.currentStage = nullptr;
+        stages().clear();
+        pumping().currentStage = nullptr;
         if (model) setupStages(*model);
     }
-    if (store && stages_.size() > size_t(std::numeric_limits<int32_t>::max()))
+    if (store && stages().size() > size_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Unable to save model state: %1 stage records exceed the format's count",
-                        uint64_t(stages_.size()));
-    int32_t count = int32_t(stages_.size());
+                        uint64_t(stages().size()));
+    int32_t count = int32_t(stages().size());
     ar.archiveInt32(count);
-    if (!store && (count < 0 || size_t(count) > stages_.size()))
+    if (!store && (count < 0 || size_t(count) > stages().size()))
         throw Exception("Unable to restore model state: the file holds %1 stage records, the model has %2 stages",
-                        count, uint64_t(stages_.size()));
+                        count, uint64_t(stages().size()));
 
     const int32_t minor = StateVersion::inForce();
     for (int32_t i = 0; i < count; ++i) {
-        StageRecord& s = stages_[size_t(i)];
+        StageRecord& s = stages()[size_t(i)];
         ar.archiveDouble(s.incInjFluid);
         ar.archiveDouble(s.pres);
         ar.archiveBool(s.active);

@@ -12,6 +12,7 @@
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidTable.h"
+#include "fluid/WellSchedules.h"
 #include "model/ModelData.h"
 
 #include <algorithm>
@@ -176,11 +177,10 @@ void FluidBorehole::calcWellboreFlowRate(const FlowContext& ctx, double dt) {
         // Linear in time, taken at the middle of the sub-step.
         const double tau = 0.5 * dt + t - row.startTime;
         head.flowRate_ = tau > 0.0 && row.boundaryConditionType == InjectionRate::Rate
-                             ? row.initialValue + (row.finalValue - row.initialValue) * tau / duration
+                             ? alongRow(row.initialValue, row.finalValue, tau, duration)
                              : 0.0;
         head.proppantConcentration_ =
-            row.initialProppantConcentration +
-            (row.finalProppantConcentration - row.initialProppantConcentration) * tau / duration;
+            alongRow(row.initialProppantConcentration, row.finalProppantConcentration, tau, duration);
         head.fluidFraction_ = ctx.secondFluid ? 1.0 : 0.0;
     }
 }

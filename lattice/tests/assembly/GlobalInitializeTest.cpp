@@ -14,11 +14,13 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/StagePumping.h"
 #include "generation/NodeBucket.h"
 #include "history/HistContainer.h"
 #include "history/NodeHistories.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/Random.h"
@@ -647,6 +649,159 @@ TEST_F(ModelInitialisation, aWellWithAStageOfClustersReachesItsRealClustersWithF
                              "We recommend to increase the cluster size or to create a domain with finer resolution "
                              "around the borehole and clusters.\n"),
               out.warnings[0]);
+}
+
+// ---- One unit border ----
+
+// A project in field units and the same project in SI give the same SI run
+// records. The field copy is written with the SI -> field factors of the
+// table conversion, whose pairs agree to 2e-8 (bbl/min: 377.38864623 x
+// 0.0026497882), hence the relative tolerance 1e-7. Its pressure row is
+// written as a rate row is, so it must come back with the rate factor in
+// the stage activation's copy and in the wellbore's alike.
+TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy) {
+    using namespace units;
+    model.fluidFlowOption = true;
+    FluidProperty water;
+    water.density = 1000.0;
+    water.viscosity = 0.001;
+    model.fluids["Water"] = water;
+    model.fluid.fluidType = "Water";
+    model.proppant.particleDensity = 2650.0;
+
+    HfBorehole well = rockcube::wellWithOneCluster();
+    // Rows start after the model time 0, so that no cluster is pumped yet.
+    InjectionRate rate;
+    rate.startTime = 60.0;
+    rate.finishTime = 600.0;
+    rate.initialValue = 0.01;
+    rate.finalValue = 0.02;
+    rate.initialProppantConcentration = 100.0;
+    rate.finalProppantConcentration = 200.0;
+    rate.stageName = "Stage 1";
+    InjectionRate pressure = rate;
+    pressure.boundaryConditionType = InjectionRate::Pressure;
+    pressure.startTime = 900.0; // a gap before it: the wellbore fills it
+    pressure.finishTime = 1200.0;
+    pressure.initialValue = 2e6;
+    pressure.finalValue = 3e6;
+    well.injectionRates = {rate, pressure};
+    model.boreholes.push_back(well);
+
+    ModelData field = model;
+    field.useFieldUnits = true;
+    field.convertTables(true);
+    for (double* v : {&field.length, &field.width, &field.height})
+        *v *= feetPerMetre;
+    field.modelResolution = model.modelResolution * metresPerCentimetre * feetPerMetre;
+    field.proppant.particleDensity *= poundPerCubicFootPerKgPerCubicMetre;
+    field.gravity *= feetPerMetre;
+    field.fluid.cavitationPressure *= psiPerPascal;
+    HfBorehole& w = field.boreholes[0];
+    w.radius *= inchesPerMetre;
+    Segment& s = w.segments[0];
+    s.start *= feetPerMetre;
+    s.end *= feetPerMetre;
+    ClusterSpecification& c = s.clusters[0];
+    for (double* v : {&c.originEast, &c.originNorth, &c.originUp, &c.radius})
+        *v *= feetPerMetre;
+    for (InjectionRate& row : w.injectionRates) {
+        row.startTime /= secondsPerMinute;
+        row.finishTime /= secondsPerMinute;
+        row.initialValue *= bblPerMinPerCubicMetrePerSecond;
+        row.finalValue *= bblPerMinPerCubicMetrePerSecond;
+        row.initialProppantConcentration *= poundPerGallonPerKgPerCubicMetre;
+        row.finalProppantConcentration *= poundPerGallonPerKgPerCubicMetre;
+    }
+
+    // The SI run records of one initialisation (one model at a time).
+    struct Records {
+        std::string message;
+        double resolution = 0.0, gravity = 0.0, cavitation = 0.0, bulkModulus = 0.0, rockDensity = 0.0,
+               particleDensity = 0.0, wellRadius = 0.0;
+        int64_t nodes = 0;
+        std::vector<InjectionRate> stageRows, wellboreRows;
+        DVect3 head;
+        std::vector<StageRecord> stages;
+    };
+    std::vector<Records> runs;
+    for (ModelData* m : {&model, &field}) {
+        global.reset();
+        report.stages.clear();
+        global = std::make_unique<Global>(&out);
+        Records r;
+        try {
+            global->initialize(global->runControl(), m, false, dir.path(), {}, true, &report);
+        } catch (const Exception& e) {
+            r.message = e.what();
+        }
+        EXPECT_TRUE(ran("Global::setupStages")) << r.message;
+        ASSERT_NE(nullptr, global->L());
+        ASSERT_NE(nullptr, global->boreholeNetwork());
+        r.resolution = global->geometry().resolution;
+        r.nodes = global->L()->nodeCount();
+        r.gravity = global->mechanics().gravity;
+        r.cavitation = global->cavitationPressure();
+        r.bulkModulus = global->material(0).bulkModulus();
+        r.rockDensity = global->material(0).density;
+        r.particleDensity = global->proppant().particleDensity;
+        r.stageRows = global->stagePumping().schedule().rowsOf(0);
+        const FluidBorehole& bore = global->boreholeNetwork()->borehole(0);
+        r.wellRadius = bore.radius_;
+        ASSERT_NE(nullptr, bore.node(0).schedule_);
+        r.wellboreRows = *bore.node(0).schedule_;
+        r.head = bore.node(0).position_;
+        r.stages = global->stages();
+        runs.push_back(r);
+    }
+    const Records& si = runs[0];
+    const Records& fu = runs[1];
+    EXPECT_EQ(si.message, fu.message);
+
+    auto near = [](double expected, double actual, const std::string& what) {
+        EXPECT_NEAR(expected, actual, 1e-7 * std::fabs(expected)) << what;
+    };
+    near(si.resolution, fu.resolution, "resolution");
+    EXPECT_EQ(si.nodes, fu.nodes);
+    near(si.gravity, fu.gravity, "gravity");
+    near(si.cavitation, fu.cavitation, "cavitation pressure");
+    near(si.bulkModulus, fu.bulkModulus, "bulk modulus");
+    near(si.rockDensity, fu.rockDensity, "rock density");
+    near(si.particleDensity, fu.particleDensity, "particle density");
+    near(si.wellRadius, fu.wellRadius, "well radius");
+    for (int a = 0; a < 3; ++a)
+        EXPECT_NEAR(si.head[a], fu.head[a], 1e-7) << "head position, m";
+
+    auto rowsNear = [&near](const std::vector<InjectionRate>& a, const std::vector<InjectionRate>& b,
+                            const std::string& what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const std::string row = what + " row " + std::to_string(i);
+            EXPECT_EQ(a[i].boundaryConditionType, b[i].boundaryConditionType) << row;
+            near(a[i].startTime, b[i].startTime, row + " start");
+            near(a[i].finishTime, b[i].finishTime, row + " finish");
+            near(a[i].initialValue, b[i].initialValue, row + " initial value");
+            near(a[i].finalValue, b[i].finalValue, row + " final value");
+            near(a[i].initialProppantConcentration, b[i].initialProppantConcentration, row + " initial c");
+            near(a[i].finalProppantConcentration, b[i].finalProppantConcentration, row + " final c");
+        }
+    };
+    // The stage activation's schedule, and the wellbore's: the same rows
+    // (concentrations as fractions there) with one filler before the
+    // pressure row.
+    rowsNear(si.stageRows, fu.stageRows, "stage schedule");
+    rowsNear(si.wellboreRows, fu.wellboreRows, "wellbore schedule");
+    ASSERT_EQ(2u, si.stageRows.size());
+    ASSERT_EQ(3u, si.wellboreRows.size());
+    EXPECT_EQ(2e6, si.stageRows[1].initialValue) << "the SI project's pressure row as stored";
+    EXPECT_EQ(si.stageRows[1].initialValue, si.wellboreRows[2].initialValue);
+    EXPECT_EQ(fu.stageRows[1].initialValue, fu.wellboreRows[2].initialValue) << "one copy: both read the same row";
+
+    ASSERT_EQ(si.stages.size(), fu.stages.size());
+    for (size_t i = 0; i < si.stages.size(); ++i) {
+        EXPECT_EQ(si.stages[i].name, fu.stages[i].name);
+        near(si.stages[i].vol, fu.stages[i].vol, "stage volume");
+    }
 }
 
 // ---- Segment resolution domains ----

@@ -24,6 +24,28 @@ inline void describeOneRockCube(morvellattice::ModelData& model) {
     model.materials["rock"] = rock;
 }
 
+// Well "W1" (radius 0.1 m) down the cube's middle from the top face at
+// x = -0.5 m, with one cluster of stage "Stage 1" (radius 0.35 m) at z = -0.5 m;
+// no schedule.
+inline morvellattice::HfBorehole wellWithOneCluster() {
+    using namespace morvellattice;
+    HfBorehole well;
+    well.name = "W1";
+    well.radius = 0.1;
+    Segment segment;
+    segment.type = Segment::ClusterSegment;
+    segment.start = DVect3(-0.5, 0.0, 0.0);
+    segment.end = DVect3(-0.5, 0.0, -1.0);
+    ClusterSpecification cluster;
+    cluster.originEast = -0.5;
+    cluster.originUp = -0.5;
+    cluster.radius = 0.35;
+    cluster.stageName = "Stage 1";
+    segment.clusters.push_back(cluster);
+    well.segments.push_back(segment);
+    return well;
+}
+
 // A brick of one plain node in the box [0, 0.2]^3: volume per node 0.008,
 // so the lattice resolution is 0.2 x the length scale.
 inline QByteArray oneNodeBrick() {

@@ -64,20 +64,7 @@ inline void describeCubeWithWell(morvellattice::ModelData& model) {
     joint.triangles.push_back({DVect3(0.5, -1.0, -0.4), DVect3(-0.5, 2.0, -0.4)});
     model.jointSets.push_back(new JointSetDFN(joint));
 
-    HfBorehole well;
-    well.name = "W1";
-    well.radius = 0.1;
-    Segment segment;
-    segment.type = Segment::ClusterSegment;
-    segment.start = DVect3(-0.5, 0.0, 0.0);
-    segment.end = DVect3(-0.5, 0.0, -1.0);
-    ClusterSpecification cluster;
-    cluster.originEast = -0.5;
-    cluster.originUp = -0.5;
-    cluster.radius = 0.35;
-    cluster.stageName = "Stage 1";
-    segment.clusters.push_back(cluster);
-    well.segments.push_back(segment);
+    HfBorehole well = rockcube::wellWithOneCluster();
     InjectionRate row;
     row.startTime = 0.0;
     row.finishTime = 100.0;

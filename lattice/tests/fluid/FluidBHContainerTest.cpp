@@ -9,6 +9,7 @@
 #include "fluid/FluidBHSegment.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidTable.h"
+#include "fluid/WellSchedules.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
 
@@ -308,7 +309,7 @@ TEST(InjectionSchedule, rowsArriveInSIWithTheirGapsClosed) {
             rows.push_back(row);
         }
         FluidBHNode head(1, {}, nullptr);
-        head.initializeInjectionSchedule(rows, c.field, d);
+        head.initializeInjectionSchedule(WellSchedules::rowsInSI(rows, c.field), d);
         ASSERT_EQ(c.expected.size(), head.schedule_->size()) << c.field;
         for (size_t i = 0; i < c.expected.size(); ++i) {
             const InjectionRate& got = (*head.schedule_)[i];
@@ -326,7 +327,7 @@ TEST(InjectionSchedule, rowsArriveInSIWithTheirGapsClosed) {
     }
 
     FluidBHNode head(1, {}, nullptr);
-    EXPECT_THROW(head.initializeInjectionSchedule(std::vector<InjectionRate>(1), false, 0.0), Exception);
+    EXPECT_THROW(head.initializeInjectionSchedule(std::vector<InjectionRate>(1), 0.0), Exception);
     ASSERT_NE(nullptr, head.schedule_);
     EXPECT_TRUE(head.schedule_->empty()) << "the head keeps an empty schedule";
 }
@@ -342,14 +343,14 @@ TEST(InjectionSchedule, rebuildGivesAHeadWithoutListOneWhenTheWellHasRows) {
     model.boreholes.resize(2);
     model.boreholes[0].injectionRates.resize(2);
     model.boreholes[0].injectionRates[1].startTime = 5.0;
-    container.rebuildInjectionSchedule(0, model);
+    container.rebuildInjectionSchedule(0, WellSchedules::fromModel(model));
     ASSERT_NE(nullptr, constant.headNode()->schedule_);
     EXPECT_EQ(3u, constant.headNode()->schedule_->size()) << "rows and one filler";
-    container.rebuildInjectionSchedule(1, model);
+    container.rebuildInjectionSchedule(1, WellSchedules::fromModel(model));
     EXPECT_EQ(nullptr, pressure.headNode()->schedule_) << "no rows: the pressure head stays as it was";
 
-    EXPECT_THROW(container.rebuildInjectionSchedule(2, model), Exception);
-    EXPECT_THROW(container.rebuildInjectionSchedule(-1, model), Exception);
+    EXPECT_THROW(container.rebuildInjectionSchedule(2, WellSchedules::fromModel(model)), Exception);
+    EXPECT_THROW(container.rebuildInjectionSchedule(-1, WellSchedules::fromModel(model)), Exception);
 }
 
 // Once a well is skipped at set-up (no radius), borehole i is no longer
@@ -375,8 +376,8 @@ TEST(InjectionSchedule, rebuildPairsEachBoreholeWithTheWellItWasBuiltFrom) {
         if (restored) container.assignWellIndices(model);
         model.boreholes[1].injectionRates.resize(4);
         model.boreholes[2].injectionRates.resize(5);
-        container.rebuildInjectionSchedule(2, model);
-        container.rebuildInjectionSchedule(0, model); // skipped at set-up: nothing to rebuild
+        container.rebuildInjectionSchedule(2, WellSchedules::fromModel(model));
+        container.rebuildInjectionSchedule(0, WellSchedules::fromModel(model)); // skipped at set-up: nothing to rebuild
         EXPECT_EQ(2u, container.borehole(0).headNode()->schedule_->size()) << "well 1 as built";
         EXPECT_EQ(5u, container.borehole(1).headNode()->schedule_->size()) << "well 2's five rows";
         model.boreholes[1].injectionRates.resize(2);

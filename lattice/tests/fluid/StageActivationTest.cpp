@@ -283,3 +283,19 @@ TEST(StageActivation, theStepReadsTheScheduleInSIAsLastRead) {
     ASSERT_TRUE(m.global.updateActiveStages());
     EXPECT_EQ(nullptr, p.currentStage) << "the rows rebuilt: 180 to 240 s";
 }
+
+// A pressure row of a field-units description comes into SI with the rate
+// factor, as the table conversion writes it and the wellbore reads it.
+TEST(StageActivation, aPressureRowInFieldUnitsTakesTheRateFactor) {
+    TwoWells m;
+    m.model.useFieldUnits = true;
+    m.well(0).injectionRates = {StageModel::row(1, 2, 10, 20, "A", InjectionRate::Pressure)};
+    m.global.rebuildInjectionSchedule(0);
+    m.global.clock().time = 90.0; // s
+    ASSERT_TRUE(m.global.updateActiveStages());
+    const PumpingState& p = m.global.pumping();
+    ASSERT_NE(nullptr, p.currentStage);
+    EXPECT_EQ(InjectionRate::Pressure, p.currentRow.boundaryConditionType);
+    EXPECT_EQ(10.0 * 0.0026497882, p.currentRow.initialValue);
+    EXPECT_EQ(20.0 * 0.0026497882, p.currentRow.finalValue);
+}

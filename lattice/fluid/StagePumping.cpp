@@ -1,0 +1,275 @@
+// The model's pumping: stage activation of every fluid step, the
+// pumping-schedule interpolation for the fluid step and the simplified
+// regime, the time-step limit derived from it and the run abort checks; the
+// model's forwarders to it and the fold of cluster areas after a change of
+// stage.
+
+#include "fluid/StagePumping.h"
+
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "core/MpiReduce.h"
+#include "core/ProcessDomain.h"
+#include "core/RunControl.h"
+#include "core/Spring.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidJoint.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double noLimit = 1e30;
+// Steps without an active stage that the simplified regime tolerates.
+constexpr int64_t idleStepLimit = 250;
+
+} // namespace
+
+void StagePumping::markCycleStart(double time, int64_t stepCount) {
+    state_.cycleStartTime = time;
+    state_.lastActiveStep = int32_t(stepCount);
+    state_.stageChanged = false;
+}
+
+bool StagePumping::selectStage(const StageStep& step) {
+    Lattice* lattice = step.lattice;
+    if (!lattice) throw Exception("Stage activation needs the model's lattice");
+
+    const double t = step.time;
+    // The run ends at the next event check; the stages stay as they are.
+    auto abort = [&step, t](const QString& message) {
+        const QString text = message.arg(QString::number(t, 'g', QLocale::FloatingPointShortest));
+        if (step.output) step.output->error(text);
+        if (step.run) step.run->setAborted(true);
+        return false;
+    };
+
+    state_.stageChanged = false;
+    const StageRecord* previous = state_.currentStage;
+    state_.currentStage = nullptr;
+    state_.currentRow = InjectionRate();
+    std::vector<char> wasActive(stages_.size());
+    for (size_t i = 0; i < stages_.size(); ++i) {
+        wasActive[i] = stages_[i].active;
+        stages_[i].active = false;
+    }
+
+    // The first row holding t (wells in order, rows in order) whose key names
+    // a stage with clusters.
+    const std::vector<std::vector<InjectionRate>>& wells = schedule_.wells;
+    for (size_t w = 0; w < wells.size() && !state_.currentStage; ++w) {
+        for (const InjectionRate& row : wells[w]) {
+            if (t < row.startTime || t > row.finishTime) continue;
+            const QString key = QStringLiteral("%1-%2").arg(w + 1).arg(row.stageName);
+            auto match = std::find_if(stages_.begin(), stages_.end(),
+                                      [&key](const StageRecord& s) { return !s.clusters.empty() && s.name == key; });
+            if (match == stages_.end()) continue;
+            if (step.simplifiedLogic && row.boundaryConditionType != InjectionRate::Rate)
+                return abort(QStringLiteral("Error: Simulation was aborted at %1 seconds because when running flow "
+                                            "simulation with simplified logic 'Pressure'boundary condition was "
+                                            "detected in the injection schedule\n"));
+            match->active = true;
+            state_.currentRow = row;
+            state_.currentStage = &*match;
+            break;
+        }
+    }
+
+    // A newly pumped stage opens the joints of its clusters' inner springs
+    // for good: the pending joint reset is cleared with the flag, so that
+    // reinstalling joint strength does not close them again.
+    if (state_.currentStage && state_.currentStage != previous) {
+        for (Clust* c : state_.currentStage->clusters)
+            for (ISpring* is : c->springsIn_) {
+                SpringML* s = dynamic_cast<SpringML*>(is);
+                if (!s || !s->getJointProp()) continue;
+                s->setFlags(s->getFlags() & ~uint32_t(Spring::IMPERMEABLE_JOINT));
+                s->jointFlag_ = 0;
+            }
+    }
+
+    // Clusters follow their stages; a cluster shared by several stages is
+    // active while any of them is.
+    bool anyActive = false;
+    for (size_t i = 0; i < stages_.size(); ++i)
+        if (!stages_[i].active)
+            for (Clust* c : stages_[i].clusters)
+                c->setActive(false, *lattice);
+    for (size_t i = 0; i < stages_.size(); ++i) {
+        if (!stages_[i].active) continue;
+        anyActive = true;
+        for (Clust* c : stages_[i].clusters)
+            c->setActive(true, *lattice);
+        if (!wasActive[i]) state_.stageChanged = true;
+    }
+
+    if (anyActive) {
+        state_.lastActiveStep = int32_t(step.stepCount);
+        return true;
+    }
+    if (step.simplifiedLogic && int64_t(state_.lastActiveStep) + idleStepLimit < step.stepCount)
+        return abort(QStringLiteral("Error: Simulation was aborted at %1 seconds because simplified logic must have "
+                                    "at least one stage active!\nPlease check if the stage name defined in the "
+                                    "clusters matches the stage name in the injection schedule of the borehole\n"));
+    return true;
+}
+
+bool StagePumping::updateActiveStages(const StageStep& step) {
+    if (stages_.empty()) return true;
+    if (!splitRun()) return selectStage(step);
+    // The answer ends the run's loop, which exchanges data: every process
+    // goes on only when all do, and one that meets an error still takes
+    // part in the agreement before the error leaves.
+    bool goOn = false;
+    std::exception_ptr failure;
+    try {
+        goOn = selectStage(step);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const bool all = mpiAllTrue(goOn);
+    if (failure) std::rethrow_exception(failure);
+    if (goOn && !all && step.run) step.run->setAborted(true);
+    return all;
+}
+
+void StagePumping::interpolateSchedule(double time, double dt, double start, double proppantDensity) {
+    const StageRecord* stage = state_.currentStage;
+    if (!stage || !stage->active) return;
+    state_.currentRate = 0.0;
+    state_.currentFraction = 0.0;
+    const InjectionRate& row = state_.currentRow;
+    // At the step's midpoint tau, from start to the row's end.
+    const double span = row.finishTime - start;
+    const double tau = time + 0.5 * dt - start;
+    if (!(span > 0.0) || tau < 0.0) return;
+    state_.currentRate = alongRow(row.initialValue, row.finalValue, tau, span);
+    // Concentration (kg/m3) over the proppant density gives the volume
+    // fraction; without a positive density there is none.
+    if (!(proppantDensity > 0.0)) return;
+    const double f0 = row.initialProppantConcentration / proppantDensity;
+    const double f1 = row.finalProppantConcentration / proppantDensity;
+    state_.currentFraction = alongRow(f0, f1, tau, span);
+}
+
+bool StagePumping::injectStageFluid(double dt, double time, double proppantDensity) {
+    StageRecord* stage = state_.currentStage;
+    if (!stage || !stage->active) return false;
+    interpolateSchedule(time, dt, state_.currentRow.startTime, proppantDensity);
+    const bool pressureRow = state_.currentRow.boundaryConditionType != InjectionRate::Rate;
+    const double volume = pressureRow ? 0.0 : dt * state_.currentRate;
+    stage->injRate = state_.currentRate;
+    stage->incInjFluid = volume;
+    stage->totInjVol += volume;
+    return true;
+}
+
+bool StagePumping::injectStageProppant(double dt, double time, double proppantDensity) {
+    StageRecord* stage = state_.currentStage;
+    if (!stage || !stage->active) return false;
+    interpolateSchedule(time, dt, std::max(state_.currentRow.startTime, state_.cycleStartTime), proppantDensity);
+    if (state_.currentRow.boundaryConditionType != InjectionRate::Rate) {
+        stage->propVolInc = 0.0;
+        return true;
+    }
+    const double fluid = dt * state_.currentRate;
+    stage->propVolInc = state_.currentFraction * fluid;
+    if (fluid != 0.0) stage->totPropInjVol += stage->propVolInc;
+    return true;
+}
+
+void StagePumping::scheduleTimeStepLimit(double& dt, double time, double proppantDensity) {
+    const StageRecord* stage = state_.currentStage;
+    if (!stage || !stage->active) return;
+    interpolateSchedule(time, dt, state_.currentRow.startTime, proppantDensity);
+    // A step that pumps 0.2 % of the stage's open fracture volume.
+    const double rate = state_.currentRate;
+    dt = rate > 0.0 && stage->activeVol > 0.0 ? 0.002 * stage->activeVol / rate : noLimit;
+    dt = std::min(dt, noLimit);
+}
+
+// ---- The model's members, forwarded ----
+
+std::vector<StageRecord>& Global::stages() { return pumping_.get()->stages(); }
+const std::vector<StageRecord>& Global::stages() const { return pumping_.get()->stages(); }
+PumpingState& Global::pumping() { return pumping_.get()->state(); }
+const PumpingState& Global::pumping() const { return pumping_.get()->state(); }
+StagePumping& Global::stagePumping() const { return *pumping_.get(); }
+
+void Global::createPumping() { pumping_.reset(new StagePumping); }
+
+const std::vector<InjectionRate>& Global::scheduleRows(size_t well) const {
+    return pumping_.get()->schedule().rowsOf(well);
+}
+
+void Global::readPumpingRows(const ModelData& model) { pumping_.get()->readSchedule(model); }
+
+void Global::rebuildInjectionSchedule(int boreholeIndex) {
+    const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
+    if (model) readPumpingRows(*model);
+    if (!boreholeNetwork_) return;
+    if (!model)
+        throw Exception("Rebuilding the injection schedule of borehole %1 needs the model description",
+                        boreholeIndex + 1);
+    boreholeNetwork_.get()->rebuildInjectionSchedule(boreholeIndex, pumping_.get()->schedule());
+}
+
+void Global::markCycleStart() { pumping_.get()->markCycleStart(clock_.time, int64_t(clock_.stepCount)); }
+
+bool Global::updateActiveStages() {
+    StageStep step;
+    step.lattice = L();
+    step.time = clock_.time;
+    step.stepCount = int64_t(clock_.stepCount);
+    step.simplifiedLogic = simplifiedLogic_.active;
+    step.output = output_;
+    step.run = &runControl();
+    return pumping_.get()->updateActiveStages(step);
+}
+
+void Global::interpolateSchedule(double time, double dt, double start) {
+    // the borehole network's proppant density, else the model's
+    pumping_.get()->interpolateSchedule(time, dt, start, fluidDensity(false));
+}
+
+bool Global::injectStageFluid(double dt, double time) {
+    return pumping_.get()->injectStageFluid(dt, time, fluidDensity(false));
+}
+
+bool Global::injectStageProppant(double dt, double time) {
+    return pumping_.get()->injectStageProppant(dt, time, fluidDensity(false));
+}
+
+void Global::scheduleTimeStepLimit(double& dt) {
+    pumping_.get()->scheduleTimeStepLimit(dt, clock_.time, fluidDensity(false));
+}
+
+void Global::foldClusterAreasOnStageChange() {
+    if (!pumping().stageChanged) return;
+    Lattice* lattice = L();
+    if (!lattice) throw Exception("Global::foldClusterAreasOnStageChange: the model has no lattice");
+    lattice->refreshCrackConnectivity();
+    lattice->refreshCrackConnectivity();
+    if (FluidJoint* network = fluidNetwork()) network->updateClusterVolumes(0.0);
+    if (lattice->exchangeClusterValues()) return; // a split run folds while it exchanges
+    for (Clust* c : lattice->clusters()) {
+        c->oldArea_ = c->area_;
+        std::lock_guard<CheapSpinLock> guard(c->lock_);
+        c->area_ += c->areaIncrement_;
+        c->areaIncrement_ = 0.0;
+    }
+}
+
+} // namespace morvellattice
