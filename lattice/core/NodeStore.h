@@ -111,6 +111,8 @@ public:
     bool gatherDue(int64_t i) const {
         return dueActive_ && i < due_.nodeCount && __atomic_load_n(&gathered_[size_t(i)], __ATOMIC_ACQUIRE) != epoch_;
     }
+    // Whether a due gather is open (some record may still wait for it).
+    bool anyGatherDue() const { return dueActive_; }
     // Completes the due gather of every record, serially; nothing when none is due.
     void completeGather();
     // Ends the due gather once a pass took it for every record.

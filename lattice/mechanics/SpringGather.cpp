@@ -49,7 +49,8 @@ SpringGather::~SpringGather() { completeDue(); }
 
 void SpringGather::completeDue(NodeArray& nodes, morvel::ThreadPool* pool) {
     if (!dueIn_) return;
-    if (nodes.isBound() && &nodes.store() == dueIn_ && !nodes.empty()) {
+    // Once the law of motion took the gather no node waits: no pool region.
+    if (dueIn_->anyGatherDue() && nodes.isBound() && &nodes.store() == dueIn_ && !nodes.empty()) {
         GatherPass pass;
         pass.begin = nodes.begin();
         pass.store = dueIn_;

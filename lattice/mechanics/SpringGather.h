@@ -101,7 +101,8 @@ public:
     void defer(NodeArray& nodes, SpringIncidence& incidence);
     // Completes a due gather of this pass's slots; nothing when none is due.
     void completeDue();
-    // The same on the pool, when the gather is due in the store of nodes.
+    // The same on the pool, when the gather is due in the store of nodes
+    // and not yet taken there.
     void completeDue(NodeArray& nodes, morvel::ThreadPool* pool);
 
 private:
