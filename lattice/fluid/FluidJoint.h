@@ -104,6 +104,10 @@ public:
     // (FJointCellSpace::connectNew). std::out_of_range for an end outside
     // the node vector.
     FJoint* createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect, double aperture = 0.0);
+    // Gives joint the face area of its spring (fluidpass::crackFaceArea;
+    // none for a joint without a spring or with an end outside the node
+    // vector): at creation and when a state restores the joint.
+    static void setFaceArea(FJoint& joint, const Global& model, const Lattice& lattice);
     // A pipe numbered from the pipe counter (above the last pipe's number)
     // between first and second (fjoint1_ = first), appended to pipes_.
     // Ends' pipe sets, registration and values are the caller's. Called

@@ -255,10 +255,10 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
         for (size_t line = r.out.find('\n', results) + 1; line < r.out.size(); line = r.out.find('\n', line) + 1)
             EXPECT_EQ("  /", r.out.substr(line, 3)) << r.out.substr(results);
         EXPECT_EQ(std::string::npos, r.err.find("Destructing")) << r.err;
-        // The stage pumps 1.2e-2 m3/s for 0.03 s; the wells deliver from the
+        // The stage pumps 3e-2 m3/s for 0.03 s; the wells deliver from the
         // first fluid steps on.
         const double injected = summaryValue(r.out, "injected");
-        EXPECT_NEAR(3.6e-4, injected, 2e-3 * 3.6e-4) << r.out;
+        EXPECT_NEAR(9e-4, injected, 2e-3 * 9e-4) << r.out;
         EXPECT_GT(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_GE(summaryValue(r.out, "leaked off"), 0.0) << r.out;
         // The rock has no porosity: new cracks draw nothing and hold only
@@ -282,10 +282,12 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
 
 // The sample's notches break down and their cracks grow: a cluster's
 // pressure peaks above the least stress (7 MPa east) before the pumping
-// ends and then falls by at least 5 % while springs go on breaking, and every broken spring belongs to a cluster, lies
-// within 1.5 lattice spacings (0.3 m) of its cluster's notch plane (normal
-// to east, through the cluster centre) and some lie beyond the notch's edge
-// (0.3 m from the well).
+// ends and then falls by at least 5 % while springs go on breaking. Every
+// broken spring lies within 1.5 lattice spacings (0.3 m) of a notch plane
+// (normal to east, through a cluster centre), of its own cluster's where it
+// belongs to one; the few the opening notches break in the rock between
+// them (0.5 m apart) belong to none. Most belong to a cluster, and some lie
+// beyond the notch's edge (0.3 m from the well).
 TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBreakdown) {
     SampleRun run;
     runSample(run, {"-procs", "8"});
@@ -326,7 +328,7 @@ TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBr
     EXPECT_GT(last[4], top[4]);
 
     const double clusterEast[3] = {-1.5, -1.0, -0.5}; // m; the well at north 0, up -1
-    int beyondTheNotch = 0, cracks = 0;
+    int beyondTheNotch = 0, cracks = 0, ofACluster = 0;
     const QList<QByteArray> table = contents(run.path("_mc.csv")).split('\n');
     for (int i = 1; i < table.size(); ++i) {
         const QList<QByteArray> f = table[i].split(',');
@@ -334,14 +336,23 @@ TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBr
         ++cracks;
         const QByteArray name = f[16].trimmed();
         SCOPED_TRACE(table[i].toStdString());
-        ASSERT_TRUE(name.startsWith("Well 1-Stage 1-1-"));
-        const int c = name.right(1).toInt();
-        ASSERT_TRUE(c >= 1 && c <= 3);
         const double east = f[0].toDouble(), north = f[1].toDouble(), up = f[2].toDouble();
-        EXPECT_LT(std::fabs(east - clusterEast[c - 1]), 0.3);
+        double nearest = std::fabs(east - clusterEast[0]);
+        for (double c : clusterEast)
+            nearest = std::min(nearest, std::fabs(east - c));
+        if (name.startsWith("Well 1-Stage 1-1-")) {
+            const int c = name.right(1).toInt();
+            ASSERT_TRUE(c >= 1 && c <= 3);
+            EXPECT_LT(std::fabs(east - clusterEast[c - 1]), 0.3);
+            ++ofACluster;
+        } else {
+            EXPECT_EQ("None", name);
+            EXPECT_LT(nearest, 0.3);
+        }
         if (std::max(std::fabs(north), std::fabs(up + 1.0)) > 0.3) ++beyondTheNotch;
     }
     EXPECT_GE(cracks, 5);
+    EXPECT_GE(4 * ofACluster, 3 * cracks);
     EXPECT_GE(beyondTheNotch, 1);
 }
 
@@ -424,7 +435,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
     const ProgramResult r = runEngine({"-in", project});
     ASSERT_EQ(0, r.exitCode) << r.out << r.err;
     const double injected = summaryValue(r.out, "injected");
-    EXPECT_NEAR(3.6e-4, injected, 5e-3 * 3.6e-4) << r.out; // delivery starts with the first fluid step
+    EXPECT_NEAR(9e-4, injected, 5e-3 * 9e-4) << r.out; // delivery starts with the first fluid step
     EXPECT_EQ(0.0, summaryValue(r.out, "springs,")) << r.out;
     EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
 }
@@ -454,7 +465,7 @@ std::set<std::array<long long, 3>> brokenSprings(const QString& path) {
 // gradually, so no spring breaks farther than two lattice spacings (0.4 m)
 // from the cluster centres but those the in-situ stress breaks on its own
 // (the same model run without fluid for as long, in more steps). Every
-// pumped volume is in the summary once: what the stage pumped (1.2e-2 m3/s)
+// pumped volume is in the summary once: what the stage pumped (3e-2 m3/s)
 // = stored + unbalanced + leaked off to round-off. The histories are the
 // same bits at 1 and 8 threads.
 TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheClusters) {
@@ -489,7 +500,7 @@ TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheCluste
         const ProgramResult r = runEngine({"-in", projects[i], "-procs", i == 0 ? "1" : "8", "-acc", "d"});
         ASSERT_EQ(0, r.exitCode) << r.out << r.err;
         const double injected = summaryValue(r.out, "injected");
-        EXPECT_NEAR(1.2e-2 * summaryValue(r.out, "simulated time"), injected, 1e-5 * injected) << r.out;
+        EXPECT_NEAR(3e-2 * summaryValue(r.out, "simulated time"), injected, 1e-5 * injected) << r.out;
         EXPECT_GE(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_EQ(0.0, summaryValue(r.out, "leaked off")) << r.out;
         EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
@@ -610,7 +621,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
         const std::string out = p.readAllStandardOutput().toStdString();
         ASSERT_EQ(0, p.exitCode()) << out << p.readAllStandardError().toStdString();
         const double injected = summaryValue(out, "injected");
-        EXPECT_NEAR(1.2e-4, injected, 5e-3 * 1.2e-4) << out; // 1.2e-2 m3/s for 0.01 s, from the first fluid step
+        EXPECT_NEAR(3e-4, injected, 5e-3 * 3e-4) << out; // 3e-2 m3/s for 0.01 s, from the first fluid step
         EXPECT_NEAR(injected, summaryValue(out, "wells delivered"), 1e-3 * injected) << out;
         EXPECT_LE(std::fabs(summaryValue(out, "unaccounted")), 1e-9 * injected) << out;
         const double broken = summaryValue(out, "springs,");
@@ -781,7 +792,7 @@ TEST(ConsoleEngineSample, resetStepRuns) {
 
 // A dataset with a simulation sequence and no batch steps (written by
 // samplegen's "sequence" variant): the sequence becomes its step and the
-// well's schedule, 1.2e-2 m3/s for 0.01 s.
+// well's schedule, 3e-2 m3/s for 0.01 s.
 TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     QTemporaryDir dir;
     const QString project = dir.filePath("sequence.xml");
@@ -791,7 +802,7 @@ TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     EXPECT_NE(std::string::npos, r.out.find("1 batch steps made from 1 simulation sequences")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("Running step 1 'SIM-pump' of 1: 0.01 s")) << r.out;
     EXPECT_NEAR(0.01, summaryValue(r.out, "simulated time"), 1e-4);
-    EXPECT_NEAR(1.2e-4, summaryValue(r.out, "injected"), 0.01 * 1.2e-4) << r.out;
+    EXPECT_NEAR(3e-4, summaryValue(r.out, "injected"), 0.01 * 3e-4) << r.out;
 }
 
 namespace {
