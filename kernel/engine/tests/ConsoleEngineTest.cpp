@@ -709,13 +709,15 @@ std::string summaryFigures(const std::string& out) {
 
 } // namespace
 
-// Two runs of 0.02 s over one project file (the second continuing from the
-// state the first saved) end, byte for byte, where one run of 0.04 s on the
+// Two runs of 0.012 s over one project file (the second continuing from the
+// state the first saved) end, byte for byte, where one run of 0.024 s on the
 // first run's threads ends: the history of every step (the first run's last
 // step is not repeated), every microcrack with its cluster, the cluster
 // tables, the state after the project's digest and the summary's figures,
 // the fluid balance included. With -acc d; the second run on other threads.
-// Cracks open and join clusters on both sides of the restart.
+// Cracks open and join clusters on both sides of the restart; the runs end
+// before the sample's breakdown at about 25 ms, past which the mechanical
+// step falls tenfold.
 namespace {
 void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* secondThreads) {
     QTemporaryDir dir;
@@ -726,19 +728,19 @@ void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* seco
         return sampleWithBatchItems(sampleWithTime(seconds),
                                     {{"history sampling interval active", "yes"}, {"history sampling interval", "1"}});
     };
-    writeFile(whole, project("0.04"));
+    writeFile(whole, project("0.024"));
     const ProgramResult one = runEngine({"-in", whole, "-procs", firstThreads, "-acc", "d"});
     ASSERT_EQ(0, one.exitCode) << one.out << one.err;
-    // The step is at most the fluid step's cap of 1.5e-5 s: 2000 steps or more.
+    // The step is at most the fluid step's cap of 1.5e-5 s: 1600 steps or more.
     const QRegularExpressionMatch steps =
         QRegularExpression(QStringLiteral("(\\d+) mechanical steps")).match(QString::fromStdString(one.out));
     ASSERT_TRUE(steps.hasMatch()) << one.out;
-    EXPECT_GE(steps.captured(1).toInt(), 2000) << one.out;
+    EXPECT_GE(steps.captured(1).toInt(), 1600) << one.out;
     const QByteArray state = contents(dir.filePath("whole.sav"));
     ASSERT_GT(state.size(), 20);
 
     const QString halves = dir.filePath(QStringLiteral("halves.xml"));
-    writeFile(halves, project("0.02"));
+    writeFile(halves, project("0.012"));
     const ProgramResult first = runEngine({"-in", halves, "-procs", firstThreads, "-acc", "d"});
     ASSERT_EQ(0, first.exitCode) << first.out << first.err;
     const double cracksAtRestart = summaryValue(first.out, "springs,");
@@ -746,7 +748,7 @@ void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* seco
     EXPECT_GT(summaryValue(one.out, "springs,"), cracksAtRestart) << one.out;
     const ProgramResult second = runEngine({"-in", halves, "-procs", secondThreads, "-acc", "d"});
     ASSERT_EQ(0, second.exitCode) << second.out << second.err;
-    ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.02")) << second.out;
+    ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.012")) << second.out;
 
     EXPECT_EQ(summaryFigures(one.out), summaryFigures(second.out));
     // The tables and the rows they hold at least: a row a step, one a
@@ -754,7 +756,7 @@ void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* seco
     const struct {
         const char* suffix;
         int rows;
-    } tables[] = {{"_history.csv", 2000}, {"_cfrac.csv", 2000}, {"_pres.csv", 2000}, {"_mc.csv", 9}};
+    } tables[] = {{"_history.csv", 1600}, {"_cfrac.csv", 1600}, {"_pres.csv", 1600}, {"_mc.csv", 9}};
     for (const auto& t : tables) {
         const QByteArray expected = contents(dir.filePath(QStringLiteral("whole%1").arg(t.suffix)));
         EXPECT_GE(expected.count('\n'), t.rows) << t.suffix;
