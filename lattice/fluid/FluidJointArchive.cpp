@@ -428,6 +428,7 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
         if (spring) {
             joint->spring_ = spring;
             spring->setFluidElement(joint);
+            setFaceArea(*joint, model, *lattice);
         } else {
             joint->inactive_ = true;
             ++springlessRestored_;
@@ -776,6 +777,7 @@ void FluidJoint::shrinkRestoredNetwork(Global& model) {
         if (!spring) throw Exception("Spring map conversion from global to local is invalid when restoring FJ!");
         joint->spring_ = spring;
         spring->setFluidElement(joint);
+        setFaceArea(*joint, model, *lattice);
         double p[3];
         pointOf(*joint, p);
         if (domain->fjointOwnership(p, nullptr, nullptr) == 1) ++local;

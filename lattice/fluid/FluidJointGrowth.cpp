@@ -10,6 +10,7 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
+#include "fluid/FluidPassSupport.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -47,8 +48,18 @@ void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped
         spring->setFluidElement(joint);
         joint->position_ = position;
         joint->aperture_ = spring->initialFluidAperture();
+        if (const Global* model = Global::instance()) setFaceArea(*joint, *model, lattice);
     }
     fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
+}
+
+void FluidJoint::setFaceArea(FJoint& joint, const Global& model, const Lattice& lattice) {
+    joint.faceArea_ = 0.0;
+    const SpringML* s = joint.spring_;
+    if (!s || s->end1() < 0 || s->end2() < 0 || s->end1() >= lattice.nodeCount() || s->end2() >= lattice.nodeCount())
+        return;
+    const double sf = 0.5 * (lattice.nodeAt(s->end1()).sizeFactor() + lattice.nodeAt(s->end2()).sizeFactor());
+    joint.faceArea_ = fluidpass::crackFaceArea(model, *s, sf);
 }
 
 FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect,
@@ -80,6 +91,7 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
         spring.setFluidElement(joint);
     }
     joint->position_ = position;
+    setFaceArea(*joint, model, lattice);
 
     morvelxd::IMPIDomain* domain = defaultProcessDomain();
     if (domain && domain->isInitialized()) {

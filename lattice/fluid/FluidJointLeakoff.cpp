@@ -10,6 +10,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidPassSupport.h"
 #include "fluid/LeakOff.h"
 #include "fluid/SimplifiedLogic.h"
 
@@ -82,7 +83,7 @@ void leakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
         double C = 0.0, spurt = 0.0;
         pass.model->carterLeakoffParameters(spring, C, spurt);
-        const double area = LeakOff::jointArea(j.averageLength_.toDouble(), pass.areaFactor);
+        const double area = fluidpass::storageArea(j, pass.areaFactor);
         const double g = LeakOff::rate(area, C, spurt, pass.time - j.leakoffStartTime_, pass.dt);
         j.flowRate_.fromDouble(-g);
         j.leakoffRate_ = g;

@@ -47,14 +47,29 @@ inline bool keepsItsFluid(const FJoint& j) { return j.pressureFree_ && !j.group_
 // as pressure and saturation (holdFluid), so that the network gains or
 // loses fluid only across its edges (FluidBalance).
 //
-// Storage area A = pi r^2 f (r the joint's mean half pipe length, f the
-// fluid-volume factor): V = A w for aperture w.
-inline double storageArea(double meanHalfPipeLength, double volumeFactor) {
+// Storage area A: V = A w for aperture w. A joint on a lattice spring
+// stores on the area its crack's faces carry its pressure on (faceArea_),
+// so that the fluid it holds is the volume the faces open; one without
+// (faceArea 0) on pi r^2 f (r the joint's mean half pipe length, f the
+// fluid-volume factor).
+inline double storageArea(double meanHalfPipeLength, double volumeFactor, double faceArea = 0.0) {
     constexpr double pi = 3.14159265358979323846;
+    if (faceArea > 0.0) return faceArea;
     return pi * meanHalfPipeLength * meanHalfPipeLength * volumeFactor;
 }
 inline double storageArea(const FJoint& j, double volumeFactor) {
-    return storageArea(j.averageLength_.toDouble(), volumeFactor);
+    return storageArea(j.averageLength_.toDouble(), volumeFactor, j.faceArea_);
+}
+
+// The area a crack on spring s carries its pressure on: the spring's share
+// of a plane, Ap = D res^2 sf^2 (D the plain pressure-area scale, sf the
+// mean size factor of its ends), or the Voronoi pressure-area scale x
+// res^2 sf^2 for a spring with a facet. Joints cut into the lattice take
+// the same share.
+inline double crackFaceArea(const Global& model, const SpringML& s, double meanSizeFactor) {
+    const double scale = s.area_ > 0.0 ? model.springModel().jointLengthFactor : model.constants().latticeConstantD;
+    const double d = model.geometry().resolution;
+    return scale * model.constants().latticeConstantG * d * d * meanSizeFactor * meanSizeFactor;
 }
 
 // K = beta w at the joint's current aperture w, beta the spring's bulk

@@ -47,7 +47,7 @@ void CrackJointCoupling::storeVolume(const ContactLawSettings& cs, FJoint& joint
                                      const CouplingSwitches& sw, ClusterVolumeLog* clusterVolumeChange) {
     // V = A ja.
     st.previousVolume = st.volume;
-    st.volume = fluidpass::storageArea(st.averagePipeLength, cs.fluidVolumeFactor) * st.aperture;
+    st.volume = fluidpass::storageArea(st.averagePipeLength, cs.fluidVolumeFactor, st.faceArea) * st.aperture;
     storeGeometry(joint, st.aperture, st.volume, st.previousVolume);
     Clust* cluster = joint.cluster_;
     if (cluster && clusterVolumeChange && (!sw.approximatePressureGradient || st.hasLinkedEntity) &&

@@ -11,8 +11,8 @@
 // opening a (followOpening):
 //   w = max(a, 1e-6), at most the "loose node aperture limit", at least
 //       1e-4 m when the caller holds the joint open;
-//   V' = V, V = A w (A = pi l^2 f, l the joint's mean pipe length, f the
-//       fluid-volume factor);
+//   V' = V, V = A w (A the joint's storage area: the face area its
+//       pressure acts on, fluidpass::storageArea);
 // a joint that keeps its fluid (free, in no group, not a wellbore joint)
 // then holds the same c at K = beta w: its pressure falls by beta dw while
 // it stays full, a constant stiffness beta Ap on the crack's faces (beta
@@ -60,6 +60,7 @@ struct FluidCrackState {
     double volume = 0.0;                // m3
     double previousVolume = 0.0;        // m3
     double averagePipeLength = 0.0;     // m
+    double faceArea = 0.0;              // m2, the joint's faceArea_
     double pressure = 0.0;              // Pa
     double saturation = 0.0;            // 0..1
     bool pressureFree = true;           // false: the pressure is held fixed
@@ -80,6 +81,7 @@ public:
         st.volume = j.volume_;
         st.previousVolume = j.oldVolume_;
         st.averagePipeLength = j.averageLength_.toDouble();
+        st.faceArea = j.faceArea_;
         st.pressure = j.pressure_;
         st.saturation = j.saturation_;
         st.pressureFree = j.pressureFree_;

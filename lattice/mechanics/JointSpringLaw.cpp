@@ -24,13 +24,15 @@ constexpr uint32_t jointIntact = Spring::IMPERMEABLE_JOINT;
 
 // Normal part of a joint that carries a fluid joint: proppant, crack
 // connectivity and the joint's aperture and volume, with the pressure p of
-// the fluid joint on the faces (area o). In full coupling the joint moves
+// the fluid joint on the faces (area op, the fluid joint's face area; the
+// joint's stiffness acts on o). In full coupling the joint moves
 // as in the simplified exchange and the fluid joint then follows its
 // opening (CrackJointCoupling::followOpening) with "allow aperture change".
 // Updates Fn, the joint's aperture and the matrix pressure pm.
 void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, SpringML& s, NodeArray& nodes,
                           SpringWorkRecord& r, double dt, double un, double dFn, double thermalStrain, double o,
-                          double kj, double kN, double S, double& Fn, ClusterVolumeLog* clusterVolumeChange) {
+                          double op, double kj, double kN, double S, double& Fn,
+                          ClusterVolumeLog* clusterVolumeChange) {
     const ContactLawSettings& fs = cs.fluid;
     const double kn = r.normalStiffness;
     const bool latticeSpring = !s.hasFlag(Spring::SUB_LATTICE);
@@ -45,7 +47,7 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     const double p = st.pressure;
     const double dp = p - pm;
     const double carried = Fn;
-    if (!fullCoupling) CrackJointCoupling::updateProppant(fs, joint, Fn, pm, o);
+    if (!fullCoupling) CrackJointCoupling::updateProppant(fs, joint, Fn, pm, op);
     if (latticeSpring && !fs.connectivityCarried)
         CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], fs.connectivity,
                                   r.fluidActive);
@@ -62,11 +64,11 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     else if (!packed && kj != 0.0)
         w = kn / (kj * o + kn);
 
-    // An open joint (a > 0, not packed) moves with un dt and carries -p o
-    // (or a kN - p o when it closes); a closed one opens with
-    // a = (p o + Fn) / kN once p o + Fn > S.
+    // An open joint (a > 0, not packed) moves with un dt and carries -p op
+    // (or a kN - p op when it closes); a closed one opens with
+    // a = (p op + Fn) / kN once p op + Fn > S.
     double a = s.apertureValue(); // written back on both ways out
-    Fn += dFn - dp * o * w;
+    Fn += dFn - dp * op * w;
     const bool open = a > 0.0 && !packed;
     double closing = 0.0;
     if (open) {
@@ -75,17 +77,17 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
             closing = a;
             a = 0.0;
         }
-    } else if (p * o + Fn > S) {
-        a = (p * o + Fn) / kN;
+    } else if (p * op + Fn > S) {
+        a = (p * op + Fn) / kN;
     }
     if (fullCoupling) {
         if (fs.allowApertureChange)
             CrackJointCoupling::followOpening(fs, joint, st, r, a, holdOpen, clusterVolumeChange);
         else
             CrackJointCoupling::storeGeometry(joint, st.aperture, st.volume, st.volume);
-        CrackJointCoupling::updateProppant(fs, joint, carried, pm, o);
+        CrackJointCoupling::updateProppant(fs, joint, carried, pm, op);
     }
-    if (open) Fn = closing * kN - st.pressure * o;
+    if (open) Fn = closing * kN - st.pressure * op;
     s.setAperture(a);
     pm = st.pressure;
 }
@@ -119,6 +121,10 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     const double o = jointAreaScale * (areaValue > 0.0 ? areaValue : 1.0) * r.contactArea;
 
     FJoint* fluidJoint = s.getFluidElement();
+    // The area the matrix or fluid pressure acts on: a fluid joint's face
+    // area (the share of the plane its spring stands for, which it stores
+    // its fluid on), else o.
+    const double op = fluidJoint && fluidJoint->faceArea_ > 0.0 ? fluidJoint->faceArea_ : o;
 
     // Joint stiffness in series with the rock spring (not with a fluid joint).
     const double kj = s.normalStiffness() / jointStiffnessDivisor;
@@ -153,7 +159,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     // Normal part: an open joint (a > 0) carries the matrix pressure and
     // moves with un dt; a closed one loads and opens past S.
     if (fluidJoint) {
-        normalWithFluidJoint(cs, *fluidJoint, s, nodes, r, dt, un, dFn, thermalStrain, o, kj, kN, S, Fn,
+        normalWithFluidJoint(cs, *fluidJoint, s, nodes, r, dt, un, dFn, thermalStrain, o, op, kj, kN, S, Fn,
                              clusterVolumeChange);
     } else {
         double a = s.apertureValue();
@@ -173,8 +179,8 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
         s.setAperture(a);
     }
 
-    // Effective compression -pm o - Fn against the tensile strength.
-    const double compression = -pm * o - Fn;
+    // Effective compression -pm op - Fn against the tensile strength.
+    const double compression = -pm * op - Fn;
     if (compression <= 1e-6 * std::fabs(Fn) - S)
         s.addFlags(Spring::JOINT_OPEN);
     else
@@ -185,7 +191,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     if (compression < -S) {
         // Opening in tension destroys cohesion and tensile strength.
         Fs = DVect3();
-        Fn = -pm * o;
+        Fn = -pm * op;
         s.clearFlags(jointIntact);
         cj = tj = 0.0;
     } else {

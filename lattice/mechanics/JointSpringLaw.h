@@ -5,7 +5,10 @@
 // spring's normal), the joint stiffness acts in series with the rock spring,
 // the joint opens when its effective tension exceeds its tensile strength
 // and slips by Mohr-Coulomb, dilating while it slips. Normal forces are
-// positive in tension; o = 1.07 x joint area value x contactArea.
+// positive in tension; o = 1.07 x joint area value x contactArea. The
+// matrix pressure pm acts on op: o, or with a fluid joint that joint's face
+// area (the plane's share of a crack on the spring, which the fluid joint
+// stores its fluid on); the rules below read op for o where pm appears.
 //
 //   kN = o kj kn / (o kj + kn), kj = knj / 1.3 (kN = kn when knj = 0)
 //   kS = ksj o ks / (ks + ksj o), ks = 0.333 kn (kS = ks when ksj = 0)

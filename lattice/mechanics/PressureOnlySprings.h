@@ -64,7 +64,7 @@ struct PressureOnlyLaw {
             const double c = fluidpass::heldFluid(joint, CrackJointCoupling::modulus(*contact, joint));
             double w = st.aperture + v.dot(n) * dt;
             w = std::min(std::max(w, minimumAperture), looseNodeApertureLimit);
-            const double volume = fluidpass::storageArea(st.averagePipeLength, fluidVolumeFactor) * w;
+            const double volume = fluidpass::storageArea(st.averagePipeLength, fluidVolumeFactor, st.faceArea) * w;
             CrackJointCoupling::storeGeometry(joint, w, volume, st.volume);
             if (fluidpass::keepsItsFluid(joint) && volume != st.volume)
                 fluidpass::holdFluid(joint, c, CrackJointCoupling::modulus(*contact, joint),

@@ -43,10 +43,14 @@ struct SampleSize {
     double notchHalf;     // m, half the notch's edge
     double rate;          // m3/s for the stage
     double pumpingTime;   // s
+    double viscosity;     // Pa s, the pumped water's
 };
 
-const SampleSize fullSize{4.0, 15.0, 0.9, 0.3, 0.4, 1.5e-2, 0.03};
-const SampleSize smallSize{2.0, 20.0, 0.5, 0.25, 0.3, 1.2e-2, 0.03};
+const SampleSize fullSize{4.0, 15.0, 0.9, 0.3, 0.4, 1.5e-2, 0.03, 1e-3};
+// The small block's notches break down within its run when pumped at
+// 0.03 m3/s with warm water (0.5 mPa s): at 1 mPa s the viscous drop along
+// the thin notches hides the fall of the crack's pressure at breakdown.
+const SampleSize smallSize{2.0, 20.0, 0.5, 0.25, 0.3, 3e-2, 0.03, 5e-4};
 
 void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     m.modelType = 1; // cube
@@ -78,7 +82,7 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
 
     FluidProperty water;
     water.density = 1000.0;
-    water.viscosity = 0.001;
+    water.viscosity = s.viscosity;
     water.bulkModulus = 2.2e9;
     m.fluids["Water"] = water;
     m.fluid.fluidType = "Water";

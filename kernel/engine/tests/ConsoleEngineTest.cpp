@@ -255,10 +255,10 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
         for (size_t line = r.out.find('\n', results) + 1; line < r.out.size(); line = r.out.find('\n', line) + 1)
             EXPECT_EQ("  /", r.out.substr(line, 3)) << r.out.substr(results);
         EXPECT_EQ(std::string::npos, r.err.find("Destructing")) << r.err;
-        // The stage pumps 1.2e-2 m3/s for 0.03 s; the wells deliver from the
+        // The stage pumps 3e-2 m3/s for 0.03 s; the wells deliver from the
         // first fluid steps on.
         const double injected = summaryValue(r.out, "injected");
-        EXPECT_NEAR(3.6e-4, injected, 2e-3 * 3.6e-4) << r.out;
+        EXPECT_NEAR(9e-4, injected, 2e-3 * 9e-4) << r.out;
         EXPECT_GT(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_GE(summaryValue(r.out, "leaked off"), 0.0) << r.out;
         // The rock has no porosity: new cracks draw nothing and hold only
@@ -282,10 +282,12 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
 
 // The sample's notches break down and their cracks grow: a cluster's
 // pressure peaks above the least stress (7 MPa east) before the pumping
-// ends and then falls by at least 5 % while springs go on breaking, and every broken spring belongs to a cluster, lies
-// within 1.5 lattice spacings (0.3 m) of its cluster's notch plane (normal
-// to east, through the cluster centre) and some lie beyond the notch's edge
-// (0.3 m from the well).
+// ends and then falls by at least 5 % while springs go on breaking. Every
+// broken spring lies within 1.5 lattice spacings (0.3 m) of a notch plane
+// (normal to east, through a cluster centre), of its own cluster's where it
+// belongs to one; the few the opening notches break in the rock between
+// them (0.5 m apart) belong to none. Most belong to a cluster, and some lie
+// beyond the notch's edge (0.3 m from the well).
 TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBreakdown) {
     SampleRun run;
     runSample(run, {"-procs", "8"});
@@ -326,7 +328,7 @@ TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBr
     EXPECT_GT(last[4], top[4]);
 
     const double clusterEast[3] = {-1.5, -1.0, -0.5}; // m; the well at north 0, up -1
-    int beyondTheNotch = 0, cracks = 0;
+    int beyondTheNotch = 0, cracks = 0, ofACluster = 0;
     const QList<QByteArray> table = contents(run.path("_mc.csv")).split('\n');
     for (int i = 1; i < table.size(); ++i) {
         const QList<QByteArray> f = table[i].split(',');
@@ -334,14 +336,23 @@ TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBr
         ++cracks;
         const QByteArray name = f[16].trimmed();
         SCOPED_TRACE(table[i].toStdString());
-        ASSERT_TRUE(name.startsWith("Well 1-Stage 1-1-"));
-        const int c = name.right(1).toInt();
-        ASSERT_TRUE(c >= 1 && c <= 3);
         const double east = f[0].toDouble(), north = f[1].toDouble(), up = f[2].toDouble();
-        EXPECT_LT(std::fabs(east - clusterEast[c - 1]), 0.3);
+        double nearest = std::fabs(east - clusterEast[0]);
+        for (double c : clusterEast)
+            nearest = std::min(nearest, std::fabs(east - c));
+        if (name.startsWith("Well 1-Stage 1-1-")) {
+            const int c = name.right(1).toInt();
+            ASSERT_TRUE(c >= 1 && c <= 3);
+            EXPECT_LT(std::fabs(east - clusterEast[c - 1]), 0.3);
+            ++ofACluster;
+        } else {
+            EXPECT_EQ("None", name);
+            EXPECT_LT(nearest, 0.3);
+        }
         if (std::max(std::fabs(north), std::fabs(up + 1.0)) > 0.3) ++beyondTheNotch;
     }
     EXPECT_GE(cracks, 5);
+    EXPECT_GE(4 * ofACluster, 3 * cracks);
     EXPECT_GE(beyondTheNotch, 1);
 }
 
@@ -424,7 +435,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
     const ProgramResult r = runEngine({"-in", project});
     ASSERT_EQ(0, r.exitCode) << r.out << r.err;
     const double injected = summaryValue(r.out, "injected");
-    EXPECT_NEAR(3.6e-4, injected, 5e-3 * 3.6e-4) << r.out; // delivery starts with the first fluid step
+    EXPECT_NEAR(9e-4, injected, 5e-3 * 9e-4) << r.out; // delivery starts with the first fluid step
     EXPECT_EQ(0.0, summaryValue(r.out, "springs,")) << r.out;
     EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
 }
@@ -454,7 +465,7 @@ std::set<std::array<long long, 3>> brokenSprings(const QString& path) {
 // gradually, so no spring breaks farther than two lattice spacings (0.4 m)
 // from the cluster centres but those the in-situ stress breaks on its own
 // (the same model run without fluid for as long, in more steps). Every
-// pumped volume is in the summary once: what the stage pumped (1.2e-2 m3/s)
+// pumped volume is in the summary once: what the stage pumped (3e-2 m3/s)
 // = stored + unbalanced + leaked off to round-off. The histories are the
 // same bits at 1 and 8 threads.
 TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheClusters) {
@@ -489,7 +500,7 @@ TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheCluste
         const ProgramResult r = runEngine({"-in", projects[i], "-procs", i == 0 ? "1" : "8", "-acc", "d"});
         ASSERT_EQ(0, r.exitCode) << r.out << r.err;
         const double injected = summaryValue(r.out, "injected");
-        EXPECT_NEAR(1.2e-2 * summaryValue(r.out, "simulated time"), injected, 1e-5 * injected) << r.out;
+        EXPECT_NEAR(3e-2 * summaryValue(r.out, "simulated time"), injected, 1e-5 * injected) << r.out;
         EXPECT_GE(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_EQ(0.0, summaryValue(r.out, "leaked off")) << r.out;
         EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
@@ -610,7 +621,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
         const std::string out = p.readAllStandardOutput().toStdString();
         ASSERT_EQ(0, p.exitCode()) << out << p.readAllStandardError().toStdString();
         const double injected = summaryValue(out, "injected");
-        EXPECT_NEAR(1.2e-4, injected, 5e-3 * 1.2e-4) << out; // 1.2e-2 m3/s for 0.01 s, from the first fluid step
+        EXPECT_NEAR(3e-4, injected, 5e-3 * 3e-4) << out; // 3e-2 m3/s for 0.01 s, from the first fluid step
         EXPECT_NEAR(injected, summaryValue(out, "wells delivered"), 1e-3 * injected) << out;
         EXPECT_LE(std::fabs(summaryValue(out, "unaccounted")), 1e-9 * injected) << out;
         const double broken = summaryValue(out, "springs,");
@@ -698,13 +709,15 @@ std::string summaryFigures(const std::string& out) {
 
 } // namespace
 
-// Two runs of 0.02 s over one project file (the second continuing from the
-// state the first saved) end, byte for byte, where one run of 0.04 s on the
+// Two runs of 0.012 s over one project file (the second continuing from the
+// state the first saved) end, byte for byte, where one run of 0.024 s on the
 // first run's threads ends: the history of every step (the first run's last
 // step is not repeated), every microcrack with its cluster, the cluster
 // tables, the state after the project's digest and the summary's figures,
 // the fluid balance included. With -acc d; the second run on other threads.
-// Cracks open and join clusters on both sides of the restart.
+// Cracks open and join clusters on both sides of the restart; the runs end
+// before the sample's breakdown at about 25 ms, past which the mechanical
+// step falls tenfold.
 namespace {
 void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* secondThreads) {
     QTemporaryDir dir;
@@ -715,19 +728,19 @@ void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* seco
         return sampleWithBatchItems(sampleWithTime(seconds),
                                     {{"history sampling interval active", "yes"}, {"history sampling interval", "1"}});
     };
-    writeFile(whole, project("0.04"));
+    writeFile(whole, project("0.024"));
     const ProgramResult one = runEngine({"-in", whole, "-procs", firstThreads, "-acc", "d"});
     ASSERT_EQ(0, one.exitCode) << one.out << one.err;
-    // The step is at most the fluid step's cap of 1.5e-5 s: 2000 steps or more.
+    // The step is at most the fluid step's cap of 1.5e-5 s: 1600 steps or more.
     const QRegularExpressionMatch steps =
         QRegularExpression(QStringLiteral("(\\d+) mechanical steps")).match(QString::fromStdString(one.out));
     ASSERT_TRUE(steps.hasMatch()) << one.out;
-    EXPECT_GE(steps.captured(1).toInt(), 2000) << one.out;
+    EXPECT_GE(steps.captured(1).toInt(), 1600) << one.out;
     const QByteArray state = contents(dir.filePath("whole.sav"));
     ASSERT_GT(state.size(), 20);
 
     const QString halves = dir.filePath(QStringLiteral("halves.xml"));
-    writeFile(halves, project("0.02"));
+    writeFile(halves, project("0.012"));
     const ProgramResult first = runEngine({"-in", halves, "-procs", firstThreads, "-acc", "d"});
     ASSERT_EQ(0, first.exitCode) << first.out << first.err;
     const double cracksAtRestart = summaryValue(first.out, "springs,");
@@ -735,7 +748,7 @@ void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* seco
     EXPECT_GT(summaryValue(one.out, "springs,"), cracksAtRestart) << one.out;
     const ProgramResult second = runEngine({"-in", halves, "-procs", secondThreads, "-acc", "d"});
     ASSERT_EQ(0, second.exitCode) << second.out << second.err;
-    ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.02")) << second.out;
+    ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.012")) << second.out;
 
     EXPECT_EQ(summaryFigures(one.out), summaryFigures(second.out));
     // The tables and the rows they hold at least: a row a step, one a
@@ -743,7 +756,7 @@ void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* seco
     const struct {
         const char* suffix;
         int rows;
-    } tables[] = {{"_history.csv", 2000}, {"_cfrac.csv", 2000}, {"_pres.csv", 2000}, {"_mc.csv", 9}};
+    } tables[] = {{"_history.csv", 1600}, {"_cfrac.csv", 1600}, {"_pres.csv", 1600}, {"_mc.csv", 9}};
     for (const auto& t : tables) {
         const QByteArray expected = contents(dir.filePath(QStringLiteral("whole%1").arg(t.suffix)));
         EXPECT_GE(expected.count('\n'), t.rows) << t.suffix;
@@ -781,7 +794,7 @@ TEST(ConsoleEngineSample, resetStepRuns) {
 
 // A dataset with a simulation sequence and no batch steps (written by
 // samplegen's "sequence" variant): the sequence becomes its step and the
-// well's schedule, 1.2e-2 m3/s for 0.01 s.
+// well's schedule, 3e-2 m3/s for 0.01 s.
 TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     QTemporaryDir dir;
     const QString project = dir.filePath("sequence.xml");
@@ -791,7 +804,7 @@ TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     EXPECT_NE(std::string::npos, r.out.find("1 batch steps made from 1 simulation sequences")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("Running step 1 'SIM-pump' of 1: 0.01 s")) << r.out;
     EXPECT_NEAR(0.01, summaryValue(r.out, "simulated time"), 1e-4);
-    EXPECT_NEAR(1.2e-4, summaryValue(r.out, "injected"), 0.01 * 1.2e-4) << r.out;
+    EXPECT_NEAR(3e-4, summaryValue(r.out, "injected"), 0.01 * 3e-4) << r.out;
 }
 
 namespace {
@@ -1100,18 +1113,26 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
 // A run stopped by SIGTERM (a scheduler's time limit) saves the state and
 // results it reached; the next run over the same file continues the step to
 // the end an uninterrupted run reaches: the same time, cracks and tables,
-// byte for byte (deterministic sums).
+// byte for byte (deterministic sums). The small sample over 0.015 s: its
+// first springs break at about 9 ms, and the runs end before its breakdown,
+// past which the opened cracks' explicit fluid step (falling with their
+// aperture cubed) takes the mechanical step down tenfold.
 TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
-    SampleRun whole;
-    runSample(whole, {"-acc", "d"});
-    ASSERT_EQ(0, whole.result.exitCode) << whole.result.out << whole.result.err;
+    const QByteArray text = sampleWithTime("0.015");
+    QTemporaryDir wholeDir;
+    const QString wholeProject = wholeDir.filePath("whole.xml");
+    writeFile(wholeProject, text);
+    const ProgramResult whole = runEngine({"-in", wholeProject, "-acc", "d"});
+    ASSERT_EQ(0, whole.exitCode) << whole.out << whole.err;
+    EXPECT_GE(summaryValue(whole.out, "springs,"), 1.0) << whole.out;
 
     QTemporaryDir dir;
-    const QString project = copySample(dir, QStringLiteral("stopped.xml"));
+    const QString project = dir.filePath("stopped.xml");
+    writeFile(project, text);
     const QString base = dir.filePath("stopped");
     RunningEngine stopped({"-in", project, "-acc", "d"});
     ASSERT_TRUE(stopped.waitFor(" 1 steps,")) << stopped.out.toStdString();
-    QThread::msleep(300);
+    QThread::msleep(150);
     stopped.signal(SIGTERM);
     ASSERT_EQ(143, stopped.finish()) << stopped.out.toStdString()
                                      << stopped.process.readAllStandardError().toStdString();
@@ -1119,7 +1140,7 @@ TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     EXPECT_NE(std::string::npos, first.find("stopped by SIGTERM in step 1 of 1")) << first;
     EXPECT_NE(std::string::npos, first.find("a run over the same project file continues from there")) << first;
     const double stoppedAt = summaryValue(first, "simulated time");
-    EXPECT_LT(stoppedAt, 0.03) << first;
+    EXPECT_LT(stoppedAt, 0.015) << first;
     EXPECT_GT(stoppedAt, 0.0) << first;
     EXPECT_TRUE(QFile::exists(base + ".sav"));
 
@@ -1127,17 +1148,18 @@ TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     ASSERT_EQ(0, continued.exitCode) << continued.out << continued.err;
     EXPECT_NE(std::string::npos, continued.out.find("where a run stopped by SIGTERM left step 1")) << continued.out;
     EXPECT_NE(std::string::npos, continued.out.find("Continuing step 1")) << continued.out;
-    EXPECT_EQ(summaryValue(whole.result.out, "simulated time"), summaryValue(continued.out, "simulated time"));
-    EXPECT_EQ(summaryValue(whole.result.out, "springs,"), summaryValue(continued.out, "springs,"));
+    EXPECT_EQ(summaryValue(whole.out, "simulated time"), summaryValue(continued.out, "simulated time"));
+    EXPECT_EQ(summaryValue(whole.out, "springs,"), summaryValue(continued.out, "springs,"));
     // Every table as the uninterrupted run wrote it: the histories sampled at
     // the same steps, none at the stop.
     for (const char* table : {"_mc.csv", "_history.csv", "_pres.csv", "_cfrac.csv"})
-        EXPECT_EQ(contents(whole.path(table)), contents(base + table)) << table;
+        EXPECT_EQ(contents(wholeDir.filePath(QStringLiteral("whole") + QLatin1String(table))), contents(base + table))
+            << table;
 
     // The run after continues from the end, every step again.
     const ProgramResult after = runEngine({"-in", project, "-acc", "d"});
     ASSERT_EQ(0, after.exitCode) << after.err;
-    EXPECT_NEAR(0.06, summaryValue(after.out, "simulated time"), 1e-4) << after.out;
+    EXPECT_NEAR(0.03, summaryValue(after.out, "simulated time"), 1e-4) << after.out;
 }
 
 // The project file rewritten while the run goes on: the state pairs with the

@@ -38,7 +38,7 @@ TEST(ConsoleEngineInput, aBadItemEndsTheRunWithItsMessageAndCode1) {
     const QByteArray modulus = "<item name=\"youngs modulus\">3.000000000e+10</item>";
     const QByteArray strength = "<item name=\"tensile strength\">2.000000000e+06</item>";
     const QByteArray flow = "<item name=\"fluid flow option\" type=\"bool\">yes</item>";
-    const QByteArray rate = "<item name=\"initial injection rate\" type=\"double\">1.200000000e-02</item>";
+    const QByteArray rate = "<item name=\"initial injection rate\" type=\"double\">3.000000000e-02</item>";
     const QString rock = QStringLiteral("page 'rock', record 'sandstone'");
     struct Case {
         const char* what;
@@ -57,9 +57,9 @@ TEST(ConsoleEngineInput, aBadItemEndsTheRunWithItsMessageAndCode1) {
                         "flag word (yes or no).")
              .arg(lineOf(good, flow)),
          QString()},
-        {"a trailing character", rate, "<item name=\"initial injection rate\" type=\"double\">1.2e-02x</item>",
+        {"a trailing character", rate, "<item name=\"initial injection rate\" type=\"double\">3e-02x</item>",
          QStringLiteral("Line %1, page 'boreholes', record 'injection rate 1': the item 'initial injection rate' has "
-                        "the value '1.2e-02x', which is not a number.")
+                        "the value '3e-02x', which is not a number.")
              .arg(lineOf(good, rate)),
          QString()},
         // The misspelt item is passed over, so the rock keeps no tensile

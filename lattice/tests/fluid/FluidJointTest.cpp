@@ -183,13 +183,13 @@ TEST(FluidJointGrowth, aConnectedNewJointJoinsItsNeighboursAndSetsTheirVolumes) 
     EXPECT_NEAR(0.6, toB->length_, 1e-15);
     EXPECT_DOUBLE_EQ(2.5e-3, toA->aperture_);
     EXPECT_DOUBLE_EQ(3.5e-3, toB->aperture_);
-    // Running mean of half lengths and V = pi l^2 w f.
+    // Running mean of half lengths; V = Ap w on the springs' face area
+    // Ap = D G d^2 sf^2 = 1 m2 (D = G = 1, d = 1 m, sf = 1).
     EXPECT_NEAR(0.25, a.averageLength_.toDouble(), 1e-15);
     EXPECT_NEAR(0.5 * (0.25 + 0.3), j->averageLength_.toDouble(), 1e-15);
-    EXPECT_NEAR(M_PI * 0.25 * 0.25 * 2e-3 * 1.18, a.volume_, 1e-15);
+    EXPECT_NEAR(2e-3, a.volume_, 1e-15);
     EXPECT_DOUBLE_EQ(a.volume_, a.oldVolume_);
-    const double l = 0.275;
-    EXPECT_NEAR(M_PI * l * l * 3e-3 * 1.18, j->volume_, 1e-15);
+    EXPECT_NEAR(3e-3, j->volume_, 1e-15);
 }
 
 TEST(FluidJointGrowth, aNewJointWithoutNeighboursKeepsItsValues) {

@@ -31,6 +31,9 @@ constexpr double kn = 3e9;           // N/m
 constexpr double dt = 1e-4;          // s
 constexpr double contact = 0.01;     // m2
 constexpr double o = 1.07 * contact; // joint area, area value 1
+// The fluid joint's face area D G d^2 sf^2 (D = G = 1, d = 0.1 m, sf = 1):
+// the fluid's pressure acts on it and the joint stores V = ap w on it.
+constexpr double ap = 0.01;
 
 void expectRel(double expected, double actual, const char* what) {
     EXPECT_NEAR(expected, actual, rel * std::fabs(expected) + 1e-12) << what;
@@ -46,6 +49,7 @@ struct JointWithFluid {
     SpringWorkRecord last;
 
     explicit JointWithFluid(double p) {
+        model.global.geometry().resolution = 0.1;
         model.jointProp->normal_ = {0, 0, 1};
         model.jointProp->friction_ = 0.5;
         spring = &model.spring({0, 0, 0}, 0.0);
@@ -79,9 +83,9 @@ struct JointWithFluid {
 // Full coupling, open joint (a = 1e-4 m) opened by du = un dt = 1e-7 m,
 // p = 1 MPa on its fluid joint (aperture 1e-4 m, storage area A, bulk
 // factor beta = 1e11 Pa/m, K = beta w), pm = p. Without aperture change
-// the fluid joint is left to the network: p stays, the joint carries -p o.
+// the fluid joint is left to the network: p stays, the joint carries -p ap.
 // With it the fluid joint follows the opening, w = a, and keeps its fluid
-// c = V (1 + p / K): p' = p - beta du, carried as -p' o.
+// c = V (1 + p / K): p' = p - beta du, carried as -p' ap.
 TEST(FluidLaws, jointedSpringCarriesItsFluidJointsPressureInFullCoupling) {
     constexpr double beta = 1e11, w0 = 1e-4, un = 1e-3;
     for (const bool follows : {false, true}) {
@@ -94,7 +98,7 @@ TEST(FluidLaws, jointedSpringCarriesItsFluidJointsPressureInFullCoupling) {
         j.spring->matrixPressureRef() = 1e6;
         j.fluid->aperture_ = w0;
         j.fluid->averageLength_.fromDouble(0.1);
-        j.fluid->volume_ = M_PI * 0.01 * w0 * j.settings.fluid.fluidVolumeFactor;
+        j.fluid->volume_ = ap * w0;
         j.fluid->saturation_ = 1.0;
         const double held = j.fluid->volume_ * (1.0 + 1e6 / (beta * w0));
         j.step(un, true, false);
@@ -104,7 +108,7 @@ TEST(FluidLaws, jointedSpringCarriesItsFluidJointsPressureInFullCoupling) {
         expectRel(follows ? w0 + du : w0, j.fluid->aperture_, "fluid joint aperture");
         expectRel(p, j.fluid->pressure_, "joint pressure");
         expectRel(p, j.spring->matrixPressureRef(), "pm = p");
-        expectRel(-p * o, j.last.normalForce, "open joint carries -p o");
+        expectRel(-p * ap, j.last.normalForce, "open joint carries -p ap");
         expectRel(held, j.fluid->volume_ * (1.0 + j.fluid->pressure_ / (beta * j.fluid->aperture_)), "fluid held");
     }
 }
@@ -114,7 +118,7 @@ TEST(FluidLaws, jointedSpringCarriesItsFluidJointsPressureInFullCoupling) {
 // its pressure falls with the widening down to minus the cavitation pressure
 // pc and no further; beyond, it desaturates at -pc (at 0 without pc). It
 // keeps its fluid c = V s (1 + p / K) either way, and the joint carries
-// -p o.
+// -p ap.
 TEST(FluidLaws, aWideningFullJointFallsToTheCavitationPressureAndDesaturates) {
     constexpr double beta = 1e11, w0 = 1e-4;
     const struct Case {
@@ -138,7 +142,7 @@ TEST(FluidLaws, aWideningFullJointFallsToTheCavitationPressureAndDesaturates) {
         j.spring->matrixPressureRef() = 1e5;
         j.fluid->aperture_ = w0;
         j.fluid->averageLength_.fromDouble(0.1);
-        j.fluid->volume_ = M_PI * 0.01 * w0 * j.settings.fluid.fluidVolumeFactor;
+        j.fluid->volume_ = ap * w0;
         j.fluid->saturation_ = 1.0;
         const double held = j.fluid->volume_ * (1.0 + 1e5 / (beta * w0));
         j.step(c.un, true, false);
@@ -154,15 +158,15 @@ TEST(FluidLaws, aWideningFullJointFallsToTheCavitationPressureAndDesaturates) {
             EXPECT_LT(f.saturation_, 1.0);
             EXPECT_EQ(-c.pc, f.pressure_);
         }
-        expectRel(-f.pressure_ * o, j.last.normalForce, "open joint carries -p o");
+        expectRel(-f.pressure_ * ap, j.last.normalForce, "open joint carries -p ap");
     }
 }
 
 // Opening and closing of the joint itself, kj = 0 (w = 0), pm = 0, Fn = 0
-// at the start. Full coupling: a closed joint opens when p' o + Fn exceeds
-// S = 1.5 tj o (tj = 1e5 Pa), with a = (p' o + Fn) / kn and Fn = -p' o.
-// Simplified: an open joint moves by un dt and carries -p o, or closes with
-// Fn = a kn - p o.
+// at the start. Full coupling: a closed joint opens when p' ap + Fn exceeds
+// S = 1.5 tj o (tj = 1e5 Pa), with a = (p' ap + Fn) / kn and Fn = -p' ap.
+// Simplified: an open joint moves by un dt and carries -p ap, or closes with
+// Fn = a kn - p ap.
 TEST(FluidLaws, jointWithFluidJointOpensAndClosesAgainstThePressure) {
     const double S = 1.5 * 1e5 * o;
     struct Case {
@@ -171,10 +175,10 @@ TEST(FluidLaws, jointWithFluidJointOpensAndClosesAgainstThePressure) {
         double p, a, un;
         double aperture, normalForce; // expected
     } cases[] = {
-        {"coupled, closed, p' o > S: opens", false, 1e6, 0.0, 0.0, 1e6 * o / kn, -1e6 * o},
-        {"coupled, closed, p' o < S: stays closed", false, 1e5, 0.0, 0.0, 0.0, 0.0},
-        {"simplified, open, widens", true, 1e6, 1e-3, 0.1, 1e-3 + 0.1 * dt, -1e6 * o},
-        {"simplified, open, closes", true, 1e6, 1e-6, -1.0, 0.0, (1e-6 - dt) * kn - 1e6 * o},
+        {"coupled, closed, p' ap > S: opens", false, 1e6, 0.0, 0.0, 1e6 * ap / kn, -1e6 * ap},
+        {"coupled, closed, p' ap < S: stays closed", false, 1e5, 0.0, 0.0, 0.0, 0.0},
+        {"simplified, open, widens", true, 1e6, 1e-3, 0.1, 1e-3 + 0.1 * dt, -1e6 * ap},
+        {"simplified, open, closes", true, 1e6, 1e-6, -1.0, 0.0, (1e-6 - dt) * kn - 1e6 * ap},
     };
     for (const Case& c : cases) {
         JointWithFluid j(c.p);
@@ -185,8 +189,8 @@ TEST(FluidLaws, jointWithFluidJointOpensAndClosesAgainstThePressure) {
         expectRel(c.normalForce, j.last.normalForce, c.name);
         expectRel(c.p, j.spring->matrixPressureRef(), c.name);
     }
-    EXPECT_GT(1e6 * o, S);
-    EXPECT_LT(1e5 * o, S);
+    EXPECT_GT(1e6 * ap, S);
+    EXPECT_LT(1e5 * ap, S);
 }
 
 // Whatever the spring does, the mechanics never moves a joint's pressure
@@ -224,7 +228,7 @@ TEST(FluidLaws, fullCouplingPressureRules) {
 }
 
 // Simplified exchange on a closed joint in compression (Fn = -1e5 N, un = 0,
-// p = 1 MPa, pm = 0): Fn = -1e5 - p o w, w the share of the pressure change
+// p = 1 MPa, pm = 0): Fn = -1e5 - p ap w, w the share of the pressure change
 // that reaches the spring; pm becomes p.
 TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
     const double Ep = 1e9, ja = 1e-3;
@@ -247,7 +251,7 @@ TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
         if (c.jointStiffness) j.halfShare();
         j.spring->normalForceRef() = {0, 0, -1e5};
         j.step(0.0, true, true);
-        expectRel(-1e5 - 1e6 * o * c.w, j.last.normalForce, c.name);
+        expectRel(-1e5 - 1e6 * ap * c.w, j.last.normalForce, c.name);
         expectRel(1e6, j.spring->matrixPressureRef(), c.name);
         EXPECT_EQ(0.0, j.spring->apertureValue()) << c.name;
     }
@@ -255,20 +259,19 @@ TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
 
 // With "allow aperture change" the fluid joint moves by un dt within
 // [1e-6 m, limit]; on a cluster it stays at least 1e-4 m open, and its
-// volume change V - V0 (V = pi l^2 ja f) goes to the worker's cluster sum.
+// volume change V - V0 (V = ap ja) goes to the worker's cluster sum.
 TEST(FluidLaws, fluidJointApertureAndVolumeFollowTheJoint) {
     JointWithFluid j(0.0);
     j.model.global.fluid().allowApertureChange = true;
     j.settings.fluid = ContactLaw::currentSettings(*j.model.lattice);
     j.settings.fluid.timeStep = dt;
     j.fluid->averageLength_.fromDouble(0.5);
-    const double f = j.settings.fluid.fluidVolumeFactor;
-    const double v0 = M_PI * 0.25 * 1e-3 * f;
+    const double v0 = ap * 1e-3;
     j.fluid->volume_ = v0;
 
     j.step(2.0, false, false); // ja = 1e-3 + 2e-4
     expectRel(1.2e-3, j.fluid->aperture_, "ja + un dt");
-    expectRel(M_PI * 0.25 * 1.2e-3 * f, j.fluid->volume_, "volume");
+    expectRel(ap * 1.2e-3, j.fluid->volume_, "volume");
     expectRel(v0, j.fluid->oldVolume_, "previous volume");
 
     Clust cluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, 0, 0, DVect3(), DVect3(1, 0, 0), "s", 0);
