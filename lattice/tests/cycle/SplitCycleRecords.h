@@ -4,7 +4,9 @@
 // line per node (the bits of position, displacement and velocity as
 // integers) and one "broken KEY" line per broken spring (springKey of its
 // end nodes) and one "crossing KEY" line per broken spring that joins two
-// process boxes, all by global node id.
+// process boxes, all by global node id; with fluid one "joint ID P A T"
+// line per fluid joint (the bits of pressure, aperture and temperature) by
+// position id.
 
 #include <array>
 #include <cstdint>
@@ -26,6 +28,7 @@ struct Outcome {
     std::map<int64_t, NodeValues> nodes;
     std::set<int64_t> broken;
     std::set<int64_t> crossing; // broken springs between two boxes
+    std::map<int64_t, std::array<int64_t, 3>> joints;
 };
 
 inline int64_t bitsOf(double x) {
@@ -52,6 +55,17 @@ inline std::map<int64_t, NodeValues> nodesById(const std::vector<int64_t>& recor
     return out;
 }
 
+// (id, pressure, aperture, temperature) records; a joint listed twice is
+// refused.
+inline std::map<int64_t, std::array<int64_t, 3>> jointsById(const std::vector<int64_t>& records) {
+    if (records.size() % 4 != 0) throw std::runtime_error("joint records are not of four values");
+    std::map<int64_t, std::array<int64_t, 3>> out;
+    for (size_t i = 0; i < records.size(); i += 4)
+        if (!out.emplace(records[i], std::array<int64_t, 3>{records[i + 1], records[i + 2], records[i + 3]}).second)
+            throw std::runtime_error("joint " + std::to_string(records[i]) + " owned twice");
+    return out;
+}
+
 inline void write(const Outcome& o, const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     out << "steps " << o.steps << '\n';
@@ -65,6 +79,8 @@ inline void write(const Outcome& o, const std::string& path) {
         out << "broken " << id << '\n';
     for (const int64_t id : o.crossing)
         out << "crossing " << id << '\n';
+    for (const auto& [id, v] : o.joints)
+        out << "joint " << id << ' ' << v[0] << ' ' << v[1] << ' ' << v[2] << '\n';
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
@@ -88,6 +104,9 @@ inline Outcome read(const std::string& path) {
             o.broken.insert(id);
         } else if (kind == "crossing") {
             o.crossing.insert(id);
+        } else if (kind == "joint") {
+            std::array<int64_t, 3>& v = o.joints[id];
+            fields >> v[0] >> v[1] >> v[2];
         }
         if (!fields && !fields.eof()) throw std::runtime_error("malformed line in " + path + ": " + line);
     }

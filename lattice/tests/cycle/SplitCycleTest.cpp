@@ -5,14 +5,12 @@
 // 2x1x1 and 2x2x1 boxes (lattice_split_cycle_run), long enough for springs
 // at and near the cuts to break; positions, displacements, velocities and
 // broken springs agree bit for bit by global node id.
-//
-// The brick is irregular on purpose: a regular lattice fails springs of
-// exactly equal force, which one process orders by spring id and a split
-// run by global (position) id, so the two may rightly break different ones.
+// With fluid flow on (water in a joint across the cuts) the fluid joints
+// end with the one-process pressures and apertures as well.
 
 #include "../../../common/tests/RunProgram.h"
-#include "../core/RockCubeSupport.h"
 #include "FacadeScope.h"
+#include "SplitCycleModel.h"
 #include "SplitCycleRecords.h"
 
 #include "assembly/Global.h"
@@ -26,10 +24,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <set>
 
 using namespace morvellattice;
 
@@ -38,47 +36,26 @@ namespace {
 const QString runner = QStringLiteral(DRAVO_SPLIT_CYCLE_RUN);
 const QString mpirun = QStringLiteral(DRAVO_MPIEXEC);
 
-// Four plain nodes at unequal places in the box [0, 0.2]^3.
-QByteArray irregularBrick() {
-    const double places[4][3] = {
-        {0.047, 0.061, 0.039}, {0.143, 0.052, 0.112}, {0.068, 0.151, 0.131}, {0.132, 0.128, 0.058}};
-    morvellattice::Pbrick header;
-    header.numb = 4;
-    for (int a = 0; a < 3; ++a)
-        header.boxMax[a] = 0.2;
-    QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
-    for (const auto& p : places) {
-        morvellattice::PbrickNode node;
-        for (int a = 0; a < 3; ++a)
-            node.pos[a] = p[a];
-        node.radius = 0.03;
-        node.density = 2650.0;
-        bytes.append(reinterpret_cast<const char*>(&node), sizeof node);
-    }
-    return bytes;
-}
-
 class SplitCycle : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QFile brick(dir.filePath("pbrick.bin"));
         ASSERT_TRUE(brick.open(QIODevice::WriteOnly));
-        brick.write(irregularBrick());
+        brick.write(splitcycle::irregularBrick());
         brick.close();
         statePath = dir.filePath("cube.sav");
         session = dir.filePath("mpi-session");
         QDir().mkpath(session);
-        saveCube();
     }
 
-    // The one-process model with integer node sums, saved.
-    void saveCube() {
+    // The one-process model, saved.
+    void saveCube(splitcycle::Physics physics) {
+        physics_ = physics;
         const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
         facadetest::FacadeScope scope;
         ModelData model;
-        rockcube::describeOneRockCube(model);
-        model.deterministicBehaviorType = 2;
+        splitcycle::describeCube(model, physics);
         auto* global = new Global(nullptr);
         scope.facade.setGlobal(global, true);
         InitializationReport report;
@@ -94,17 +71,20 @@ protected:
     splitcycle::Outcome cycled(int nx, int ny, int nz, int steps) {
         const int processes = nx * ny * nz;
         const QString out = dir.filePath(QStringLiteral("run-%1%2%3-%4.txt").arg(nx).arg(ny).arg(nz).arg(steps));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("OMPI_ALLOW_RUN_AS_ROOT"), QStringLiteral("1"));
-        env.insert(QStringLiteral("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM"), QStringLiteral("1"));
-        env.insert(QStringLiteral("OMPI_MCA_rmaps_base_oversubscribe"), QStringLiteral("1"));
-        env.insert(QStringLiteral("OMPI_MCA_orte_tmpdir_base"), session);
-        env.remove(QStringLiteral("DISPLAY"));
-        const programtest::ProgramResult r = programtest::runProgram(
-            mpirun,
-            {QStringLiteral("--oversubscribe"), QStringLiteral("-np"), QString::number(processes), runner, statePath,
-             QString::number(nx), QString::number(ny), QString::number(nz), QString::number(steps), out},
-            env);
+        QStringList arguments{QStringLiteral("--oversubscribe"),
+                              QStringLiteral("-np"),
+                              QString::number(processes),
+                              runner,
+                              statePath,
+                              QString::number(nx),
+                              QString::number(ny),
+                              QString::number(nz),
+                              QString::number(steps),
+                              out};
+        if (physics_ == splitcycle::Physics::Fluid) arguments << QStringLiteral("fluid");
+        if (physics_ == splitcycle::Physics::Heat) arguments << QStringLiteral("heat");
+        const programtest::ProgramResult r =
+            programtest::runProgram(mpirun, arguments, programtest::mpirunEnvironment(session));
         EXPECT_TRUE(r.started);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         if (r.exitCode != 0) return {};
@@ -114,6 +94,7 @@ protected:
     QTemporaryDir dir;
     QString statePath;
     QString session;
+    splitcycle::Physics physics_ = splitcycle::Physics::Mechanics;
 };
 
 // How many nodes of `split` differ from `one` in any bit.
@@ -128,7 +109,8 @@ size_t differingNodes(const splitcycle::Outcome& one, const splitcycle::Outcome&
 
 } // namespace
 
-TEST_F(SplitCycle, splitRunsBreakAndMoveAsOneProcessBoxDoes) {
+TEST_F(SplitCycle, splitRunsBreakAndMoveAsOneProcessDoes) {
+    saveCube(splitcycle::Physics::Mechanics);
     for (const int steps : {20, 60}) {
         SCOPED_TRACE(steps);
         const splitcycle::Outcome one = cycled(1, 1, 1, steps);
@@ -148,6 +130,42 @@ TEST_F(SplitCycle, splitRunsBreakAndMoveAsOneProcessBoxDoes) {
             EXPECT_EQ(split.broken, one.broken);
             // By 60 steps springs across the cuts have broken too.
             EXPECT_TRUE(steps < 60 || !split.crossing.empty()) << "no spring between two boxes breaks";
+        }
+    }
+}
+
+// Fluid flow, and heat carried by it and conducted through the rock.
+TEST_F(SplitCycle, fluidAndHeatAcrossTheCutsEvolveAsOnOneProcess) {
+    using splitcycle::Physics;
+    for (const auto physics : {Physics::Fluid, Physics::Heat}) {
+        SCOPED_TRACE(int(physics));
+        saveCube(physics);
+        const int steps = 30;
+        const splitcycle::Outcome one = cycled(1, 1, 1, steps);
+        ASSERT_EQ(one.steps, steps);
+        ASSERT_GT(one.joints.size(), 10u);
+        std::set<int64_t> pressures, temperatures;
+        for (const auto& joint : one.joints) {
+            pressures.insert(joint.second[0]);
+            temperatures.insert(joint.second[2]);
+        }
+        EXPECT_GT(pressures.size(), 2u) << "the joints keep one pressure: nothing flows";
+        if (physics == Physics::Heat) {
+            EXPECT_GT(temperatures.size(), 2u) << "no heat moves";
+        }
+        for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
+            SCOPED_TRACE(nx * ny);
+            const splitcycle::Outcome split = cycled(nx, ny, 1, steps);
+            EXPECT_EQ(split.steps, one.steps);
+            EXPECT_EQ(differingNodes(one, split), 0u);
+            EXPECT_EQ(split.broken, one.broken);
+            EXPECT_EQ(split.joints.size(), one.joints.size());
+            size_t differing = 0;
+            for (const auto& [id, v] : one.joints) {
+                const auto it = split.joints.find(id);
+                differing += it == split.joints.end() || it->second != v ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0u);
         }
     }
 }
