@@ -35,4 +35,17 @@ inline ProgramResult runProgram(const QString& program, const QStringList& argum
     return r;
 }
 
+// The environment of an mpirun that a test starts: Open MPI allowed to run
+// as root and to oversubscribe, its session directory under session (runs
+// side by side do not share one), no X display for its topology probe.
+inline QProcessEnvironment mpirunEnvironment(const QString& session) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMPI_ALLOW_RUN_AS_ROOT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("OMPI_MCA_rmaps_base_oversubscribe"), QStringLiteral("1"));
+    env.insert(QStringLiteral("OMPI_MCA_orte_tmpdir_base"), session);
+    env.remove(QStringLiteral("DISPLAY"));
+    return env;
+}
+
 } // namespace programtest

@@ -49,4 +49,9 @@ void RunControl::exchangeNodeSums(int kind) {
     if (splitRun()) throw Exception("A run split over processes has no ghost communicator for its node sums");
 }
 
+void RunControl::exchangeFluidJoints(FluidJointValues values, int tag) {
+    if (listener_ && listener_->exchangeFluidJoints(values, tag)) return;
+    if (splitRun()) throw Exception("A run split over processes has no ghost communicator for its fluid joints");
+}
+
 } // namespace morvellattice

@@ -18,6 +18,10 @@ namespace morvellattice {
 class IGlobal;
 class ModelData;
 
+// The fluid-joint values a split run sends from the owners to the copies:
+// the state after a flow pass, pressures, temperatures, implicit-solver data.
+enum class FluidJointValues { State, Pressure, Temperature, Implicit };
+
 // Told by RunControl of what the run does; the driver implements it.
 class IRunListener {
 public:
@@ -40,6 +44,9 @@ public:
     // ghost communicator, aborting every process on a failure; false when the
     // driver has no communicator.
     virtual bool exchangeNodeSums(int kind) = 0;
+    // Sends the fluid-joint values of a phase (tag: the phase's label for a
+    // failure message) the same way; false when the driver has no communicator.
+    virtual bool exchangeFluidJoints(FluidJointValues values, int tag) = 0;
 };
 
 class RunControl {
@@ -75,6 +82,10 @@ public:
     // driver has no communicator throws Exception: its ghosts' sums would
     // stay partial.
     void exchangeNodeSums(int kind);
+    // The fluid-joint values of a phase to the copies on the neighbouring
+    // processes; nothing in a single process, Exception in a split run
+    // without a communicator.
+    void exchangeFluidJoints(FluidJointValues values, int tag);
 
 private:
     morvel::IKernelOutput* output_ = nullptr;

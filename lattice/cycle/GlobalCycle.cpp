@@ -58,6 +58,7 @@ void initialiseFlow(Global& model, FluidJoint& network, const double& convergenc
             progress.update(1.0 - (convergenceFactor + residual));
         }
         network.computeFlowRates(true, false);
+        model.runControl().exchangeFluidJoints(FluidJointValues::State, 1001);
         network.updatePressures(FluidJoint::StepOptions(), false, true, false);
         if (!(residual > convergenceFactor)) break;
     }
@@ -118,10 +119,11 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     }
     Lattice* lattice = L();
     if (!lattice) throw Exception("Global::cycle needs a lattice");
-    // A split run exchanges the node forces of its ghost copies; the fluid,
-    // thermal and matrix-flow phases do not exchange theirs yet.
+    // A split run exchanges the node sums and fluid-joint values of its
+    // ghost copies between the phases; its matrix flow does not yet follow
+    // the one-process run.
     const bool split = splitRun();
-    if (split && (options.fluid || options.thermal || matrixFlow)) notAvailable(PendingStage::SplitRunCycle);
+    if (split && matrixFlow) notAvailable(PendingStage::SplitMatrixFlow);
 
     // ---- Set-up ----
     fluidSettings_.implicitIterations = 0;
@@ -170,6 +172,7 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
             if (fluidSettings_.allowApertureChange && fluidSettings_.apertureCapMode == 2) updateClusterAverages();
             network->resetRateAccumulators();
             network->computeConductances();
+            runControl().exchangeFluidJoints(FluidJointValues::State, 1000);
             network->computeTimeStep();
         }
         if (onRankZero() && !resume) {

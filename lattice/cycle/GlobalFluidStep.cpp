@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
+#include "core/RunControl.h"
 #include "cycle/FluidSubSteps.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
@@ -48,12 +49,16 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
     const int32_t holdMode = fluidSettings_.clusterHoldMode;
     if (!updateActiveStages()) return false;
 
-    if (fluidSettings_.clusterHoldMode != holdMode) network->applyClusterHoldMode();
+    if (fluidSettings_.clusterHoldMode != holdMode) {
+        network->applyClusterHoldMode();
+        runControl().exchangeFluidJoints(FluidJointValues::State, 1009);
+    }
     interpolateSchedule(clock_.time, network->stepLength(*this), pumping().currentRow.startTime);
 
     const bool multiplier = fluidSettings_.fluidOptionFlag;
     if (simplifiedLogic_.active) {
         simplifiedLogic_.fluidStep(clock_.time, dtStep);
+        runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1007);
     } else {
         ++network->fluidStepCount_;
         if (fluidSettings_.clusterAverageInterval > 0 &&
@@ -73,6 +78,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         }
         const bool firstStep = network->fluidStepCount_ == 1;
         network->computeFlowRates(false, firstStep || mayRecompute);
+        runControl().exchangeFluidJoints(FluidJointValues::State, 1002);
         const int32_t interval = std::max(fluidSettings_.fluidStepUpdateInterval, 1);
         if (firstStep || network->jointsAdded_ || (network->fluidStepCount_ % interval == 0 && mayRecompute))
             network->computeTimeStep();
@@ -98,6 +104,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
             if (i > 0) {
                 ++network->fluidStepCount_;
                 network->computeFlowRates(false, false);
+                runControl().exchangeFluidJoints(FluidJointValues::State, 1004);
                 total += dt;
             }
             if (groupCap) network->updateGroupAverages(*this, multiplier);

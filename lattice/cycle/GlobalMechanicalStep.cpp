@@ -32,6 +32,8 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
         // Ghost copies take their owners' force sums before they move.
         if (split) runControl().exchangeNodeSums(0);
         lattice.lawOfMotion(*this);
+        // The copies of fluid joints take their owners' pressures.
+        if (split && fluid && fluidNetwork()) runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1008);
         if (lattice.acousticEmission().active_) {
             lattice.acousticEmission().updateEvents();
             if (clock_.stepCount == 1 || clock_.stepCount % 10000 == 0)

@@ -4,6 +4,7 @@
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
+#include "core/RunControl.h"
 #include "cycle/SimulationOptions.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
@@ -51,6 +52,7 @@ void Global::thermalStep(const SimulationOptions& options) {
             do {
                 lattice.setInjectedFluidTemperature();
                 network->advectHeat();
+                runControl().exchangeFluidJoints(FluidJointValues::Temperature, 1020);
                 network->exchangeHeat();
                 advected += dc;
                 if (!runControl().pollEvents()) break;

@@ -123,8 +123,6 @@ void shrinkRestoredLattice(NodeArray& nodes, SpringList& springs, Global& global
     global.geometry().longestSpringLength = longest;
     for (size_t n = 0; n < nodes.size(); ++n)
         domain->addNodeId(int64_t(n), int64_t(n));
-    for (size_t s = 0; s < springs.size(); ++s)
-        domain->addSpringId(int64_t(s), springs[s]->id_);
     domain->setRealNodeCount(int64_t(nodes.size()));
     domain->setRealSpringCount(int64_t(springs.size()));
 
@@ -138,9 +136,12 @@ void shrinkRestoredLattice(NodeArray& nodes, SpringList& springs, Global& global
     near.reserve(read.size());
     for (SpringML* spring : read)
         if (domain->isIn(spring, nullptr, ghostMargin) != 0) near.push_back(spring);
+    // The shrink reads the ids by position in the list it is given.
     springs.clear();
-    for (SpringML* spring : near)
+    for (SpringML* spring : near) {
+        domain->addSpringId(int64_t(springs.size()), spring->id_);
         springs.push_back(spring);
+    }
     try {
         domain->shrinkLattice(nodes, springs, margin, 0.0, false);
     } catch (...) {

@@ -228,4 +228,23 @@ bool LatticeInterface::RunListener::exchangeNodeSums(int kind) {
     return true;
 }
 
+bool LatticeInterface::RunListener::exchangeFluidJoints(FluidJointValues values, int tag) {
+    if (!facade_.MPIDomainCommunicator()) return false;
+    switch (values) {
+    case FluidJointValues::State:
+        facade_.mpiCommunicateFJ(tag);
+        break;
+    case FluidJointValues::Pressure:
+        facade_.mpiCommunicateFJPressure(tag);
+        break;
+    case FluidJointValues::Temperature:
+        facade_.mpiCommunicateFJTemp(tag);
+        break;
+    case FluidJointValues::Implicit:
+        facade_.mpiCommunicateImplicitFJ(tag);
+        break;
+    }
+    return true;
+}
+
 } // namespace morvellattice

@@ -324,6 +324,7 @@ private:
         void stepCountChanged(int steps) override;
         void cycleCompleted() override;
         bool exchangeNodeSums(int kind) override;
+        bool exchangeFluidJoints(FluidJointValues values, int tag) override;
 
     private:
         LatticeInterface& facade_;

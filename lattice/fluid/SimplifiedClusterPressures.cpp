@@ -204,6 +204,7 @@ void FluidJoint::propagateClusterPressure(StageRecord& stage, Clust& cluster) {
         morvel::Timer::stop("FJoint comm time");
     }
     stage.buktVol += volume;
+    model.runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1005);
 }
 
 } // namespace morvellattice

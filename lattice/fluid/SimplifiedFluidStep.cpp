@@ -7,9 +7,6 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
-#include "assembly/NotAvailable.h"
-#include "core/MpiReduce.h"
-#include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
@@ -46,15 +43,6 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
     Global& model = modelOf("SimplifiedLogic::fluidStep");
     if (!active) return;
     FluidJoint* network = model.fluidNetwork();
-    // Ghost joints would need the pressure exchange of the process domain,
-    // which this build does not contain; every process refuses together.
-    if (splitRun()) {
-        bool ghosts = false;
-        if (network)
-            for (const FJoint* j : network->fjoints_)
-                ghosts = ghosts || network->fjoints_.isGhost(j);
-        if (!mpiAllTrue(!ghosts)) notAvailable(PendingStage::GhostPressureExchange);
-    }
 
     model.foldClusterAreasOnStageChange();
     model.updateStagePressures();

@@ -7,7 +7,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
@@ -218,14 +217,8 @@ void SimplifiedLogic::distributeProppant() {
                 c->stagePropConcInc_ = s.propVolInc / S;
     }
 
-    // The exchange needs the ghost joints' pressures, which the process
-    // domain of this build cannot exchange; every process refuses together.
-    if (splitRun()) {
-        bool ghosts = false;
-        for (const FJoint* j : network->fjoints_)
-            ghosts = ghosts || network->fjoints_.isGhost(j);
-        if (!mpiAllTrue(!ghosts)) notAvailable(PendingStage::GhostPressureExchange);
-    }
+    // The exchange reads the copies' pressures, their owners' ones.
+    model.runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1011);
     network->applyProppantExchange(threshold, approximatePressureGradient);
 }
 

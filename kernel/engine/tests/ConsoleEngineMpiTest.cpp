@@ -25,15 +25,9 @@ const QString sample = QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml");
 // mpirun -np processes dravo_cons_4.0 arguments, its session directory under
 // session (runs side by side do not share one).
 ProgramResult runSplit(int processes, const QStringList& arguments, const QString& session) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("OMPI_ALLOW_RUN_AS_ROOT"), QStringLiteral("1"));
-    env.insert(QStringLiteral("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM"), QStringLiteral("1"));
-    env.insert(QStringLiteral("OMPI_MCA_rmaps_base_oversubscribe"), QStringLiteral("1"));
-    env.insert(QStringLiteral("OMPI_MCA_orte_tmpdir_base"), session);
-    env.remove(QStringLiteral("DISPLAY"));
     QStringList all{QStringLiteral("--oversubscribe"), QStringLiteral("-np"), QString::number(processes), engine};
     all << arguments;
-    return runProgram(mpirun, all, env);
+    return runProgram(mpirun, all, programtest::mpirunEnvironment(session));
 }
 
 size_t occurrences(const std::string& text, const std::string& what) {

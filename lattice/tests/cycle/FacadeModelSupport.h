@@ -44,25 +44,30 @@ public:
     QStringList informations, warnings, errors, progressLines, notices;
 };
 
-// The description of the cube with its well, stage, schedule, fluid and heat.
-inline void describeCubeWithWell(morvellattice::ModelData& model) {
+// Fluid flow of water in a horizontal joint at z = -0.4 m across the cube.
+inline void describeWaterInJoint(morvellattice::ModelData& model) {
     using namespace morvellattice;
-    rockcube::describeOneRockCube(model);
     model.fluidFlowOption = true;
     FluidProperty water;
     water.density = 1000.0;
     water.viscosity = 0.001;
     model.fluids["Water"] = water;
     model.fluid.fluidType = "Water";
-    model.proppant.particleDensity = 2650.0;
-    model.thermalActive = true;
-    model.initialRockTemperature = 80.0;
-    model.initialInjectedFluidTemperature = 20.0;
-
     JointSetDFN joint;
     joint.referencePoint = DVect3(-1.5, -1.0, -0.4);
     joint.triangles.push_back({DVect3(0.5, -1.0, -0.4), DVect3(-0.5, 2.0, -0.4)});
     model.jointSets.push_back(new JointSetDFN(joint));
+}
+
+// The description of the cube with its well, stage, schedule, fluid and heat.
+inline void describeCubeWithWell(morvellattice::ModelData& model) {
+    using namespace morvellattice;
+    rockcube::describeOneRockCube(model);
+    describeWaterInJoint(model);
+    model.proppant.particleDensity = 2650.0;
+    model.thermalActive = true;
+    model.initialRockTemperature = 80.0;
+    model.initialInjectedFluidTemperature = 20.0;
 
     HfBorehole well = rockcube::wellWithOneCluster();
     InjectionRate row;

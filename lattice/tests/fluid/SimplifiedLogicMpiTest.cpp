@@ -10,9 +10,14 @@
 
 #include "assembly/ModelBuildStages.h"
 
+#include "core/RunControl.h"
+
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace morvellattice;
 using stagetest::abortCalls;
@@ -21,6 +26,27 @@ using stagetest::AbortWatch;
 namespace {
 
 bool lastRank() { return mpitest::worldRank() == mpitest::worldSize() - 1; }
+
+// The driver of a split run whose ranks share no fluid joint: it records
+// the fluid-joint exchanges asked of it and has nothing to send.
+class ExchangeLog : public IRunListener {
+public:
+    void pumpEvents() override {}
+    void aborted(bool) override {}
+    void historyPageChanged() override {}
+    void sinkActivated(bool) override {}
+    void jointSetsReplaced() override {}
+    void zoneGridRebuilt(const IGlobal&, ModelData*) override {}
+    void cycleStarted(double) override {}
+    void stepCountChanged(int) override {}
+    void cycleCompleted() override {}
+    bool exchangeNodeSums(int) override { return true; }
+    bool exchangeFluidJoints(FluidJointValues values, int tag) override {
+        exchanges.emplace_back(values, tag);
+        return true;
+    }
+    std::vector<std::pair<FluidJointValues, int>> exchanges;
+};
 
 } // namespace
 
@@ -99,9 +125,15 @@ TEST(SimplifiedSplitRun, leakoffAndBucketVolumeAreSummedOverTheRanks) {
     m.stageAt(s).incInjFluid = 1e-3;
     m.stageAt(s).activeVol = 1e-2;
     mpitest::RankDomainScope split;
+    ExchangeLog driver;
+    m.global.runControl().setListener(&driver);
     double dt = 1.0;
     bool allZero = true;
     m.logic().balanceVolumes(dt, true, allZero);
+    m.global.runControl().setListener(nullptr);
+    // The pressures spread from the cluster reach the copies on the other ranks.
+    const std::vector<std::pair<FluidJointValues, int>> pressures{{FluidJointValues::Pressure, 1005}};
+    EXPECT_EQ(driver.exchanges, pressures);
     const double ranks = size * (size + 1) / 2.0;
     const double dp = (1e-3 - ranks * 1e-5) * 2e4 / 1e-2;
     EXPECT_NEAR(dp, m.stageAt(s).pres, 1e-12 * dp);

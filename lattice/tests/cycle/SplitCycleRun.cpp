@@ -1,0 +1,172 @@
+// One run of the rock cube's saved state over process boxes, started by
+// mpirun from the split-cycle tests:
+//   lattice_split_cycle_run STATE NX NY NZ STEPS OUT [fluid|heat]
+// restores STATE (the model of SplitCycleModel.h with that physics, saved
+// by one process) on the
+// NX x NY x NZ split (1 1 1: one process, no process boxes, as the console
+// engine runs it), cycles it mechanically for STEPS time steps and has
+// rank 0 write OUT: the step count, then per node, by global id, the bits
+// of its position, displacement and velocity, then the broken springs by
+// the global ids of their end nodes, and which of them cross a cut. Exit code 0 on success, 1 on any
+// failure (all ranks). With fluid the run has fluid flow on and OUT also
+// holds the pressure, aperture and temperature of every fluid joint, by
+// position id; with heat the thermal step runs too, from rock and joints
+// cooled to 20 C where x < -0.6 m, with a conduction step of one time step.
+
+#include "FacadeScope.h"
+#include "SplitCycleModel.h"
+#include "SplitCycleRecords.h"
+
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/SimulationOptions.h"
+#include "decomposition/MPIDomainSimple.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
+#include "model/ModelData.h"
+
+#include <mpi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+// Every rank's values, rank by rank, on rank 0.
+std::vector<int64_t> gatheredOnRankZero(const std::vector<int64_t>& mine) {
+    int size = 1, rank = 0;
+    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    const int count = int(mine.size());
+    std::vector<int> counts(static_cast<size_t>(size)), offsets(static_cast<size_t>(size));
+    if (MPI_Gather(&count, 1, MPI_INT, counts.data(), 1, MPI_INT, 0, MPI_COMM_WORLD) != MPI_SUCCESS)
+        throw std::runtime_error("count gather failed");
+    int total = 0;
+    for (int r = 0; r < size; ++r) {
+        offsets[size_t(r)] = total;
+        total += counts[size_t(r)];
+    }
+    std::vector<int64_t> all(static_cast<size_t>(rank == 0 ? total : 0));
+    if (MPI_Gatherv(mine.data(), count, MPI_INT64_T, all.data(), counts.data(), offsets.data(), MPI_INT64_T, 0,
+                    MPI_COMM_WORLD) != MPI_SUCCESS)
+        throw std::runtime_error("record gather failed");
+    return all;
+}
+
+int run(int argc, char** argv) {
+    using splitcycle::Physics;
+    const Physics physics = argc == 7                                         ? Physics::Mechanics
+                            : argc == 8 && std::strcmp(argv[7], "fluid") == 0 ? Physics::Fluid
+                            : argc == 8 && std::strcmp(argv[7], "heat") == 0
+                                ? Physics::Heat
+                                : throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT "
+                                                           "[fluid|heat]");
+    const int steps = std::atoi(argv[5]);
+    const bool fluid = physics != Physics::Mechanics;
+    facadetest::FacadeScope scope;
+    ModelData model;
+    splitcycle::describeCube(model, physics);
+    const int nx = std::atoi(argv[2]), ny = std::atoi(argv[3]), nz = std::atoi(argv[4]);
+    if (nx * ny * nz > 1) {
+        scope.facade.setDomainSimple({nx, ny, nz});
+        scope.facade.createMPIDomainAndCommunicator(&model);
+        if (!scope.facade.mpiOn()) throw std::runtime_error("the process boxes are not set up");
+    }
+    {
+        std::fstream in(argv[1], std::ios::in | std::ios::binary);
+        scope.facade.archive(true, &model, in, false, false);
+    }
+    Global& global = *Global::instance();
+    SimulationOptions options;
+    options.mechanical = true;
+    options.fluid = fluid;
+    // The fluid step at most the mechanical one, so that the run takes
+    // about STEPS steps with fluid too.
+    if (fluid) global.fluid().simplifiedMaxTimeStep = global.clock().computedTimeStep;
+    if (physics == Physics::Heat) {
+        options.thermal = true;
+        Lattice& lattice = *global.L();
+        const NodeArray& nodes = lattice.stores().nodes;
+        for (SpringML* s : lattice.stores().springs)
+            if (nodes[size_t(s->end1())]->pos().x() + nodes[size_t(s->end2())]->pos().x() < -1.2)
+                s->setTemperature(20.0);
+        for (FJoint* j : global.fluidNetwork()->fjoints_)
+            if (j->getLocation().x() < -0.6) j->setTemperature(20.0);
+        lattice.statistics().stepClocks[1] = global.clock().computedTimeStep;
+    }
+
+    options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
+    if (const char* failure = scope.facade.cycle(1.0, false, options)) throw std::runtime_error(failure);
+
+    const auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
+    auto nodeId = [domain](int64_t n) { return domain ? domain->nodeGlobalId(n) : n; };
+    const Lattice& lattice = *global.L();
+    const NodeArray& nodes = lattice.stores().nodes;
+    std::vector<int64_t> owned;
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        if (domain && domain->isIn(nodes[n], nullptr, nullptr) != 1) continue;
+        owned.push_back(nodeId(int64_t(n)));
+        for (const DVect3& v : {nodes[n]->pos(), nodes[n]->disp(), nodes[n]->vel()})
+            for (int k = 0; k < 3; ++k)
+                owned.push_back(splitcycle::bitsOf(v[k]));
+    }
+    // A broken spring counts once: by the rank that holds it as its own
+    // (inner or boundary, boundary ones on both ranks, deduplicated below).
+    std::vector<int64_t> broken, crossing;
+    for (const SpringML* s : lattice.failures().brokenSprings) {
+        if (domain && s->id_ >= domain->localSpringCount()) continue;
+        broken.push_back(splitcycle::springKey(nodeId(s->end1()), nodeId(s->end2())));
+        if (domain && domain->classifySpring(*s, nullptr, nullptr) == 2) crossing.push_back(broken.back());
+    }
+    std::vector<int64_t> joints;
+    if (const FluidJoint* network = global.fluidNetwork(); network && fluid) {
+        for (const FJoint* j : network->fjoints_) {
+            if (domain && domain->isIn(j, nullptr, nullptr) != 1) continue;
+            joints.push_back(scope.facade.generateGlobalIDBasedOnPos(&model, j->getLocation()));
+            joints.push_back(splitcycle::bitsOf(j->pressure_));
+            joints.push_back(splitcycle::bitsOf(j->aperture_));
+            joints.push_back(splitcycle::bitsOf(j->temperature_));
+        }
+    }
+    const std::vector<int64_t> allOwned = gatheredOnRankZero(owned);
+    const std::vector<int64_t> allJoints = gatheredOnRankZero(joints);
+    const std::vector<int64_t> allBroken = gatheredOnRankZero(broken);
+    const std::vector<int64_t> allCrossing = gatheredOnRankZero(crossing);
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    if (rank == 0) {
+        splitcycle::Outcome outcome;
+        outcome.steps = int64_t(global.clock().stepCount);
+        outcome.nodes = splitcycle::nodesById(allOwned);
+        outcome.broken.insert(allBroken.begin(), allBroken.end());
+        outcome.crossing.insert(allCrossing.begin(), allCrossing.end());
+        outcome.joints = splitcycle::jointsById(allJoints);
+        splitcycle::write(outcome, argv[6]);
+    }
+    scope.facade.reset();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    MPI_Init(&argc, &argv);
+    int code = 0;
+    try {
+        code = run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lattice_split_cycle_run: %s\n", e.what());
+        MPI_Abort(MPI_COMM_WORLD, 1);
+    }
+    MPI_Finalize();
+    return code;
+}

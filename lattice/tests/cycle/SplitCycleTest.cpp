@@ -1,0 +1,171 @@
+// A mechanical run of a model split over processes moves the nodes and
+// breaks the springs as the one-process run of the same saved state does:
+// the rock cube, built from an irregular brick and saved by one process
+// with integer node sums, is cycled under mpirun on one process and on
+// 2x1x1 and 2x2x1 boxes (lattice_split_cycle_run), long enough for springs
+// at and near the cuts to break; positions, displacements, velocities and
+// broken springs agree bit for bit by global node id.
+// With fluid flow on (water in a joint across the cuts) the fluid joints
+// end with the one-process pressures and apertures as well.
+
+#include "../../../common/tests/RunProgram.h"
+#include "FacadeScope.h"
+#include "SplitCycleModel.h"
+#include "SplitCycleRecords.h"
+
+#include "assembly/Global.h"
+#include "assembly/InitializationReport.h"
+#include "cycle/LatticeInterface.h"
+#include "model/ModelData.h"
+
+#include "worrin/Accumulator.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <set>
+
+using namespace morvellattice;
+
+namespace {
+
+const QString runner = QStringLiteral(DRAVO_SPLIT_CYCLE_RUN);
+const QString mpirun = QStringLiteral(DRAVO_MPIEXEC);
+
+class SplitCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QFile brick(dir.filePath("pbrick.bin"));
+        ASSERT_TRUE(brick.open(QIODevice::WriteOnly));
+        brick.write(splitcycle::irregularBrick());
+        brick.close();
+        statePath = dir.filePath("cube.sav");
+        session = dir.filePath("mpi-session");
+        QDir().mkpath(session);
+    }
+
+    // The one-process model, saved.
+    void saveCube(splitcycle::Physics physics) {
+        physics_ = physics;
+        const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
+        facadetest::FacadeScope scope;
+        ModelData model;
+        splitcycle::describeCube(model, physics);
+        auto* global = new Global(nullptr);
+        scope.facade.setGlobal(global, true);
+        InitializationReport report;
+        report.continuePastMissing = true;
+        global->initialize(scope.facade.runControl(), &model, false, dir.path(), {}, true, &report);
+        std::fstream out(statePath.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
+        scope.facade.archive(true, &model, out, true, false);
+        scope.facade.reset();
+        morvel::Accumulator::config_ = accumulators;
+    }
+
+    // The saved state cycled for `steps` on nx x ny x nz boxes.
+    splitcycle::Outcome cycled(int nx, int ny, int nz, int steps) {
+        const int processes = nx * ny * nz;
+        const QString out = dir.filePath(QStringLiteral("run-%1%2%3-%4.txt").arg(nx).arg(ny).arg(nz).arg(steps));
+        QStringList arguments{QStringLiteral("--oversubscribe"),
+                              QStringLiteral("-np"),
+                              QString::number(processes),
+                              runner,
+                              statePath,
+                              QString::number(nx),
+                              QString::number(ny),
+                              QString::number(nz),
+                              QString::number(steps),
+                              out};
+        if (physics_ == splitcycle::Physics::Fluid) arguments << QStringLiteral("fluid");
+        if (physics_ == splitcycle::Physics::Heat) arguments << QStringLiteral("heat");
+        const programtest::ProgramResult r =
+            programtest::runProgram(mpirun, arguments, programtest::mpirunEnvironment(session));
+        EXPECT_TRUE(r.started);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        if (r.exitCode != 0) return {};
+        return splitcycle::read(out.toStdString());
+    }
+
+    QTemporaryDir dir;
+    QString statePath;
+    QString session;
+    splitcycle::Physics physics_ = splitcycle::Physics::Mechanics;
+};
+
+// How many nodes of `split` differ from `one` in any bit.
+size_t differingNodes(const splitcycle::Outcome& one, const splitcycle::Outcome& split) {
+    size_t differing = 0;
+    for (const auto& [id, v] : one.nodes) {
+        const auto it = split.nodes.find(id);
+        differing += it == split.nodes.end() || it->second != v ? 1 : 0;
+    }
+    return differing;
+}
+
+} // namespace
+
+TEST_F(SplitCycle, splitRunsBreakAndMoveAsOneProcessDoes) {
+    saveCube(splitcycle::Physics::Mechanics);
+    for (const int steps : {20, 60}) {
+        SCOPED_TRACE(steps);
+        const splitcycle::Outcome one = cycled(1, 1, 1, steps);
+        ASSERT_EQ(one.steps, steps);
+        ASSERT_GT(one.nodes.size(), 100u);
+        EXPECT_GE(one.broken.size(), 4u) << "the run breaks too few springs to test breakage";
+        size_t moving = 0;
+        for (const auto& node : one.nodes)
+            moving += node.second[6] != 0 || node.second[7] != 0 || node.second[8] != 0 ? 1 : 0;
+        EXPECT_GT(moving, 0u);
+        for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
+            SCOPED_TRACE(nx * ny);
+            const splitcycle::Outcome split = cycled(nx, ny, 1, steps);
+            EXPECT_EQ(split.steps, one.steps);
+            EXPECT_EQ(split.nodes.size(), one.nodes.size());
+            EXPECT_EQ(differingNodes(one, split), 0u);
+            EXPECT_EQ(split.broken, one.broken);
+            // By 60 steps springs across the cuts have broken too.
+            EXPECT_TRUE(steps < 60 || !split.crossing.empty()) << "no spring between two boxes breaks";
+        }
+    }
+}
+
+// Fluid flow, and heat carried by it and conducted through the rock.
+TEST_F(SplitCycle, fluidAndHeatAcrossTheCutsEvolveAsOnOneProcess) {
+    using splitcycle::Physics;
+    for (const auto physics : {Physics::Fluid, Physics::Heat}) {
+        SCOPED_TRACE(int(physics));
+        saveCube(physics);
+        const int steps = 30;
+        const splitcycle::Outcome one = cycled(1, 1, 1, steps);
+        ASSERT_EQ(one.steps, steps);
+        ASSERT_GT(one.joints.size(), 10u);
+        std::set<int64_t> pressures, temperatures;
+        for (const auto& joint : one.joints) {
+            pressures.insert(joint.second[0]);
+            temperatures.insert(joint.second[2]);
+        }
+        EXPECT_GT(pressures.size(), 2u) << "the joints keep one pressure: nothing flows";
+        if (physics == Physics::Heat) {
+            EXPECT_GT(temperatures.size(), 2u) << "no heat moves";
+        }
+        for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
+            SCOPED_TRACE(nx * ny);
+            const splitcycle::Outcome split = cycled(nx, ny, 1, steps);
+            EXPECT_EQ(split.steps, one.steps);
+            EXPECT_EQ(differingNodes(one, split), 0u);
+            EXPECT_EQ(split.broken, one.broken);
+            EXPECT_EQ(split.joints.size(), one.joints.size());
+            size_t differing = 0;
+            for (const auto& [id, v] : one.joints) {
+                const auto it = split.joints.find(id);
+                differing += it == split.joints.end() || it->second != v ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+}
