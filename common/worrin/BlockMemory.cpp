@@ -54,6 +54,34 @@ BlockMemory* BlockMemory::find(const std::string& name) {
     return nullptr;
 }
 
+void BlockMemory::newBlockLocked() {
+    char* block =
+        static_cast<char*>(std::aligned_alloc(kBlockAlign, (blockSize_ + kBlockAlign - 1) / kBlockAlign * kBlockAlign));
+    if (!block) throw std::bad_alloc();
+    blocks_.push_back(block);
+    cursor_ = block;
+    left_ = blockSize_ / granule_ * granule_;
+}
+
+void* BlockMemory::takeLocked(std::size_t size, std::size_t cls) {
+    if (free_[cls]) {
+        FreeNode* n = static_cast<FreeNode*>(free_[cls]);
+        free_[cls] = n->next;
+        return n;
+    }
+    if (left_ < size) newBlockLocked();
+    void* p = cursor_;
+    cursor_ += size;
+    left_ -= size;
+    return p;
+}
+
+void BlockMemory::releaseLocked(void* p, std::size_t cls) {
+    FreeNode* n = static_cast<FreeNode*>(p);
+    n->next = static_cast<FreeNode*>(free_[cls]);
+    free_[cls] = n;
+}
+
 void* BlockMemory::alloc(std::size_t bytes) {
     const std::size_t size = (bytes + granule_ - 1) / granule_ * granule_;
     const std::size_t cls = size / granule_;
@@ -64,26 +92,8 @@ void* BlockMemory::alloc(std::size_t bytes) {
         return p;
     }
     std::lock_guard<CheapSpinLock> g(lock_);
+    void* p = takeLocked(size, cls);
     ++live_;
-    if (free_[cls]) {
-        FreeNode* n = static_cast<FreeNode*>(free_[cls]);
-        free_[cls] = n->next;
-        return n;
-    }
-    if (left_ < size) {
-        char* block = static_cast<char*>(
-            std::aligned_alloc(kBlockAlign, (blockSize_ + kBlockAlign - 1) / kBlockAlign * kBlockAlign));
-        if (!block) {
-            --live_;
-            throw std::bad_alloc();
-        }
-        blocks_.push_back(block);
-        cursor_ = block;
-        left_ = blockSize_ / granule_ * granule_;
-    }
-    void* p = cursor_;
-    cursor_ += size;
-    left_ -= size;
     return p;
 }
 
@@ -96,36 +106,17 @@ void BlockMemory::allocMany(std::size_t bytes, std::size_t count, void** out) {
     }
     const std::size_t cls = size / granule_;
     std::lock_guard<CheapSpinLock> g(lock_);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (free_[cls]) {
-            FreeNode* n = static_cast<FreeNode*>(free_[cls]);
-            free_[cls] = n->next;
-            out[i] = n;
-            ++live_;
-            continue;
-        }
-        if (left_ < size) {
-            char* block = static_cast<char*>(
-                std::aligned_alloc(kBlockAlign, (blockSize_ + kBlockAlign - 1) / kBlockAlign * kBlockAlign));
-            if (!block) {
-                // What was handed out goes back, newest first, as free would.
-                while (i-- > 0) {
-                    FreeNode* n = static_cast<FreeNode*>(out[i]);
-                    n->next = static_cast<FreeNode*>(free_[cls]);
-                    free_[cls] = n;
-                    --live_;
-                }
-                throw std::bad_alloc();
-            }
-            blocks_.push_back(block);
-            cursor_ = block;
-            left_ = blockSize_ / granule_ * granule_;
-        }
-        out[i] = cursor_;
-        cursor_ += size;
-        left_ -= size;
-        ++live_;
+    std::size_t i = 0;
+    try {
+        for (; i < count; ++i)
+            out[i] = takeLocked(size, cls);
+    } catch (...) {
+        // What was handed out goes back, newest first, as free would.
+        while (i-- > 0)
+            releaseLocked(out[i], cls);
+        throw;
     }
+    live_ += count;
 }
 
 void BlockMemory::free(void* p, std::size_t bytes) {
@@ -140,9 +131,7 @@ void BlockMemory::free(void* p, std::size_t bytes) {
     }
     std::lock_guard<CheapSpinLock> g(lock_);
     --live_;
-    FreeNode* n = static_cast<FreeNode*>(p);
-    n->next = static_cast<FreeNode*>(free_[cls]);
-    free_[cls] = n;
+    releaseLocked(p, cls);
 }
 
 } // namespace morvel

@@ -42,6 +42,16 @@ private:
     static constexpr std::size_t kPooledLimit = 1024; // smallest size taken from operator new
     static constexpr std::size_t kClasses = kPooledLimit / 8;
 
+    // One object of a pooled size class, lock held: the newest released
+    // one, else the next of the current block (a new block when it is
+    // used up).
+    void* takeLocked(std::size_t size, std::size_t cls);
+    // A fresh block becomes the current one, lock held; std::bad_alloc
+    // when the system has none to give.
+    void newBlockLocked();
+    // p onto the free list of its class, lock held.
+    void releaseLocked(void* p, std::size_t cls);
+
     std::size_t blockSize_;
     std::size_t granule_;
     std::string name_;

@@ -19,25 +19,24 @@ int runEngine(const morvellattice::EngineProcesses& processes, const QStringList
     using morvellattice::EngineCommandLine;
     EngineCommandLine options;
     const bool speaks = processes.rank() == 0;
+    // The reason and the usage from rank 0, exit code 2 on every rank.
+    auto refuse = [speaks](const QString& reason) {
+        if (speaks)
+            std::fprintf(stderr, "dravo_cons_4.0: %s\n%s", reason.toLocal8Bit().constData(),
+                         EngineCommandLine::usage().toLocal8Bit().constData());
+        return 2;
+    };
     switch (options.parse(arguments)) {
     case EngineCommandLine::Outcome::Help:
         if (speaks) std::fputs(EngineCommandLine::usage().toLocal8Bit().constData(), stdout);
         return 0;
     case EngineCommandLine::Outcome::Refused:
-        if (speaks)
-            std::fprintf(stderr, "dravo_cons_4.0: %s\n%s", options.error.toLocal8Bit().constData(),
-                         EngineCommandLine::usage().toLocal8Bit().constData());
-        return 2;
+        return refuse(options.error);
     case EngineCommandLine::Outcome::Run:
         break;
     }
     const QString mismatch = options.processMismatch(processes.size());
-    if (!mismatch.isEmpty()) {
-        if (speaks)
-            std::fprintf(stderr, "dravo_cons_4.0: %s\n%s", mismatch.toLocal8Bit().constData(),
-                         EngineCommandLine::usage().toLocal8Bit().constData());
-        return 2;
-    }
+    if (!mismatch.isEmpty()) return refuse(mismatch);
     morvellattice::ConsoleRun run(options, processes);
     return run.exec();
 }

@@ -199,8 +199,10 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
         const QByteArray tensionRows = ranks.toRankZero(tensionBlock);
         if (ranks.writer()) {
             out << header;
-            const int64_t rows = writeByTime(out, slipRows) + writeByTime(out, tensionRows);
-            written = rows < 0 ? -1 : rows;
+            // either block cut short fails the whole file
+            const int64_t slipCount = writeByTime(out, slipRows);
+            const int64_t tensionCount = slipCount < 0 ? -1 : writeByTime(out, tensionRows);
+            written = tensionCount < 0 ? -1 : slipCount + tensionCount;
             if (written >= 0) out << '\n';
         }
         written = ranks.fromRankZero(written);
