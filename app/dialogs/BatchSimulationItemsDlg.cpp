@@ -1,10 +1,10 @@
 #include "BatchSimulationItemsDlg.h"
 
 #include "BatchSimulationGuiItem.h"
+#include "RunModelDlg.h"
 
 #include "ui_BatchSimulationItemsDlg.h"
 
-#include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 
 #include <QDir>
@@ -98,12 +98,7 @@ QString BatchSimulationItemsDlg::checkBeforeRun() {
         return tr("Batch simulation failed, unable to create directory  '%1'").arg(dir);
     const bool simplified = batch_ && std::any_of(batch_->items.begin(), batch_->items.end(),
                                                   [](const BatchSimulationData& s) { return s.fluidFlowType == 1; });
-    const bool scheduled =
-        model_ && std::any_of(model_->boreholes.begin(), model_->boreholes.end(),
-                              [](const morvellattice::HfBorehole& b) { return !b.injectionRates.empty(); });
-    if (simplified && !scheduled)
-        return tr("'Simplified toughness-dominated regime' requires injection schedule to be specified");
-    return QString();
+    return simplified ? RunModelDlg::simplifiedRegimeRefusal(model_) : QString();
 }
 
 void BatchSimulationItemsDlg::on_executeBt_clicked() {

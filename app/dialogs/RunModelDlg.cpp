@@ -213,14 +213,18 @@ std::optional<RunModelDlg::Refusal> RunModelDlg::check() {
     if (!c.mechanical && !c.fluid && !c.thermal)
         return Refusal{title, tr("At least of of the option 'Mechanical', 'Fluid' or 'Thermal' must be selected")};
     if (c.simplified) {
-        const bool scheduled =
-            model_ && std::any_of(model_->boreholes.begin(), model_->boreholes.end(),
-                                  [](const morvellattice::HfBorehole& b) { return !b.injectionRates.empty(); });
-        if (!scheduled)
-            return Refusal{title,
-                           tr("'Simplified toughness-dominated regime' requires injection schedule to be specified")};
+        const QString refusal = simplifiedRegimeRefusal(model_);
+        if (!refusal.isEmpty()) return Refusal{title, refusal};
     }
     return std::nullopt;
+}
+
+QString RunModelDlg::simplifiedRegimeRefusal(const ModelData* model) {
+    const bool scheduled =
+        model && std::any_of(model->boreholes.begin(), model->boreholes.end(),
+                             [](const morvellattice::HfBorehole& b) { return !b.injectionRates.empty(); });
+    return scheduled ? QString()
+                     : tr("'Simplified toughness-dominated regime' requires injection schedule to be specified");
 }
 
 void RunModelDlg::accept() {

@@ -57,6 +57,9 @@ public:
     // The rule OK refuses by, after refreshing the remembered choices from
     // the widgets; none when the run may start.
     std::optional<Refusal> check();
+    // Why a run in the simplified toughness-dominated regime cannot start
+    // over model (no well with an injection schedule); empty when it can.
+    static QString simplifiedRegimeRefusal(const morvellattice::ModelData* model);
 
 public slots:
     void accept() override;

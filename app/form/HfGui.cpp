@@ -12,9 +12,6 @@
 
 #include "core/Kernel.h"
 #include "model/ModelData.h"
-#include "project/DataBase.h"
-#include "project/DbWriter.h"
-#include "project/XmlReader.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
 
@@ -31,6 +28,7 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 HfGui* hfGuiInstance = nullptr;
@@ -61,6 +59,36 @@ void setTableHeaders(QTableView* view, const QStringList& labels, std::initializ
     int column = 0;
     for (int width : widths)
         view->horizontalHeader()->resizeSection(column++, width);
+}
+
+// One face of the model box: the record's fixed flag and value, the box and
+// the spin box that show them.
+template <class Record> struct Face {
+    bool Record::*fixed;
+    double Record::*value;
+    QCheckBox* box;
+    QDoubleSpinBox* spin;
+};
+
+// North, south, east, west, top (up), bottom (down).
+std::array<Face<morvellattice::FluidSettings>, 6> pressureFaces(const Ui::HfGuiClass& ui) {
+    using F = morvellattice::FluidSettings;
+    return {{{&F::pressureBoundaryNorth, &F::boundaryPressureNorth, ui.fluidBCNCb, ui.fluidBCNDsb},
+             {&F::pressureBoundarySouth, &F::boundaryPressureSouth, ui.fluidBCSCb, ui.fluidBCSDsb},
+             {&F::pressureBoundaryEast, &F::boundaryPressureEast, ui.fluidBCECb, ui.fluidBCEDsb},
+             {&F::pressureBoundaryWest, &F::boundaryPressureWest, ui.fluidBCWCb, ui.fluidBCWDsb},
+             {&F::pressureBoundaryTop, &F::boundaryPressureTop, ui.fluidBCUCb, ui.fluidBCUDsb},
+             {&F::pressureBoundaryBottom, &F::boundaryPressureBottom, ui.fluidBCDCb, ui.fluidBCDDsb}}};
+}
+
+std::array<Face<morvellattice::ModelData>, 6> temperatureFaces(const Ui::HfGuiClass& ui) {
+    using M = morvellattice::ModelData;
+    return {{{&M::fixNorthTemperature, &M::temperatureBcNorth, ui.thermalBCNCb, ui.thermalBCNDsb},
+             {&M::fixSouthTemperature, &M::temperatureBcSouth, ui.thermalBCSCb, ui.thermalBCSDsb},
+             {&M::fixEastTemperature, &M::temperatureBcEast, ui.thermalBCECb, ui.thermalBCEDsb},
+             {&M::fixWestTemperature, &M::temperatureBcWest, ui.thermalBCWCb, ui.thermalBCWDsb},
+             {&M::fixTopTemperature, &M::temperatureBcTop, ui.thermalBCUCb, ui.thermalBCUDsb},
+             {&M::fixBottomTemperature, &M::temperatureBcBottom, ui.thermalBCDCb, ui.thermalBCDDsb}}};
 }
 
 } // namespace
@@ -126,9 +154,7 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent,
     bindTable(ui.featJointSetTableView, jointSetItem_);
     bindTable(ui.featSeamTableView, seamItem_);
 
-    populateFluidComboBox(ui.fluidPropCb);
-    populateFluidComboBox(ui.baseFluidPropCb);
-    populateFluidComboBox(ui.highViscFluidPropCb);
+    populateFluidPropComboBoxes();
     loadFluidPage();
     populateProppantProp();
     loadProppantPage();
@@ -146,11 +172,8 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent,
     simSequenceItem_->setMoveButtons(ui.simSequenceUpBt, ui.simSequenceDownBt);
     bindTable(ui.simSequenceTableView, simSequenceItem_);
 
-    connect(ui.wellGeometryTableView, SIGNAL(doubleClicked(QModelIndex)), wellGeometryItem_,
-            SLOT(editRow(QModelIndex)));
     connect(wellGeometryItem_, SIGNAL(updateHFPage()), this, SLOT(onUpdateHFPage()));
-    wellGeometryItem_->setupTable(ui.wellGeometryTableView);
-    wellGeometryItem_->populate();
+    bindTable(ui.wellGeometryTableView, wellGeometryItem_);
 
     const bool calibration = model_ && model_->calibrationMode;
     const bool substeps = model_ && model_->substepActive;
@@ -364,16 +387,9 @@ void HfGui::loadFluidPage() {
     showValue(ui.gradientPresDsb, f.pressureGradient * shown);
     showValue(ui.presGradElevationDsb, f.pressureGradientElevation);
     showValue(ui.cavitationPressureDsb, f.cavitationPressure * shown);
-    const bool faces[] = {f.pressureBoundaryNorth, f.pressureBoundarySouth, f.pressureBoundaryEast,
-                          f.pressureBoundaryWest,  f.pressureBoundaryTop,   f.pressureBoundaryBottom};
-    const double pressures[] = {f.boundaryPressureNorth, f.boundaryPressureSouth, f.boundaryPressureEast,
-                                f.boundaryPressureWest,  f.boundaryPressureTop,   f.boundaryPressureBottom};
-    QCheckBox* boxes[] = {ui.fluidBCNCb, ui.fluidBCSCb, ui.fluidBCECb, ui.fluidBCWCb, ui.fluidBCUCb, ui.fluidBCDCb};
-    QDoubleSpinBox* values[] = {ui.fluidBCNDsb, ui.fluidBCSDsb, ui.fluidBCEDsb,
-                                ui.fluidBCWDsb, ui.fluidBCUDsb, ui.fluidBCDDsb};
-    for (int i = 0; i < 6; ++i) {
-        boxes[i]->setChecked(faces[i]);
-        showValue(values[i], pressures[i] * shown);
+    for (const auto& face : pressureFaces(ui)) {
+        face.box->setChecked(f.*face.fixed);
+        showValue(face.spin, f.*face.value * shown);
     }
     showValue(ui.fluidResolutionDsb, f.fluidResolution);
 
@@ -429,17 +445,9 @@ void HfGui::loadThermalPage() {
     showValue(ui.fluidTempGradientDsb, m.fluidTemperatureGradient);
     showValue(ui.fluidTempGradElevationDsb, m.fluidTemperatureGradientElevation);
     showValue(ui.initInjectedFluidTempDsp, m.initialInjectedFluidTemperature);
-    const bool fixed[] = {m.fixNorthTemperature, m.fixSouthTemperature, m.fixEastTemperature,
-                          m.fixWestTemperature,  m.fixTopTemperature,   m.fixBottomTemperature};
-    const double temperatures[] = {m.temperatureBcNorth, m.temperatureBcSouth, m.temperatureBcEast,
-                                   m.temperatureBcWest,  m.temperatureBcTop,   m.temperatureBcBottom};
-    QCheckBox* boxes[] = {ui.thermalBCNCb, ui.thermalBCSCb, ui.thermalBCECb,
-                          ui.thermalBCWCb, ui.thermalBCUCb, ui.thermalBCDCb};
-    QDoubleSpinBox* values[] = {ui.thermalBCNDsb, ui.thermalBCSDsb, ui.thermalBCEDsb,
-                                ui.thermalBCWDsb, ui.thermalBCUDsb, ui.thermalBCDDsb};
-    for (int i = 0; i < 6; ++i) {
-        boxes[i]->setChecked(fixed[i]);
-        showValue(values[i], temperatures[i]);
+    for (const auto& face : temperatureFaces(ui)) {
+        face.box->setChecked(m.*face.fixed);
+        showValue(face.spin, m.*face.value);
     }
     ui.solutionThermalRb->setChecked(m.thermalActive);
     ui.multisteppingActiveChk->setChecked(m.thermalMultisteppingActive);
@@ -599,9 +607,7 @@ void HfGui::resetGui() {
     loadThermalPage();
     loadSolutionPage();
     loading_ = false;
-    for (GuiItem* item :
-         std::initializer_list<GuiItem*>{seamItem_, jointSetItem_, historyItem_, boreholeItem_, resolutionItem_,
-                                         depletionItem_, simSequenceItem_, wellGeometryItem_})
+    for (GuiItem* item : controllers())
         item->refresh();
 }
 
@@ -662,9 +668,7 @@ void HfGui::loadLabels(bool fu) {
     ui.simplifiedMaxFluidTimeStepLbl->setText(pick("Maximum time step (sec)", "Maximum time step (min)"));
     ui.looseNodeApertLimitLbl->setText(pick("Loose node aperture limit (m)", "Loose node aperture limit (in)"));
     ui.gravityLbl->setText(pick("Gravity (m/s^2)", "Gravity (ft/s^2)"));
-    for (GuiItem* item :
-         std::initializer_list<GuiItem*>{seamItem_, jointSetItem_, historyItem_, boreholeItem_, resolutionItem_,
-                                         depletionItem_, simSequenceItem_, wellGeometryItem_})
+    for (GuiItem* item : controllers())
         if (item) item->setFieldUnits(fu);
     populateProppantProp();
     ui.slipThresholdLbl->hide();
@@ -1004,6 +1008,11 @@ void HfGui::on_featureCloneBt_clicked() {
     if (GuiItem* item = currentFeatureController()) item->cloneRows();
 }
 
+std::array<GuiItem*, 8> HfGui::controllers() const {
+    return {seamItem_,       jointSetItem_,  historyItem_,     boreholeItem_,
+            resolutionItem_, depletionItem_, simSequenceItem_, wellGeometryItem_};
+}
+
 GuiItem* HfGui::boreholeControllerOnItsTab() const {
     return ui.mainTab->currentIndex() == hydraulicFracturingTab ? boreholeItem_ : nullptr;
 }
@@ -1203,35 +1212,18 @@ void HfGui::importBoreholes(const QString& fileName) {
                               QStringLiteral("Failed opening file '%1'. Error: %2").arg(fileName, file.errorString()));
         return;
     }
-    // A file too large for a project, or one that does not parse whole, is
-    // refused like a failed table: a partial tree would pass for a dataset.
-    if (file.size() > ml::Kernel::maxProjectFileBytes) {
-        QMessageBox::warning(
-            nullptr, QStringLiteral("Error"),
-            QStringLiteral("Error reading config file: %1")
-                .arg(QStringLiteral("the file holds %1 bytes, more than a project can").arg(file.size())));
-        return;
-    }
-    ml::DataBase db;
-    ml::DbWriter writer(&db.root);
-    ml::XmlReader reader(writer, ml::XmlReader::Errors::Return);
-    if (!reader.parse(&file)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Error"),
-                             QStringLiteral("Error reading config file: %1").arg(reader.errorText()));
-        return;
-    }
+    // The project loader refuses a file too large for a project, one that
+    // does not parse whole and one with a value not of its item's kind: a
+    // partial model would pass for the dataset.
     ml::ModelData other;
     ml::BatchSimulation batch;
     ml::ParametricStudyData study(&batch);
-    const QString& version = reader.version();
-    if (version != QLatin1String("2.0.0") && version != QLatin1String("1.0.0")) {
+    const QStringList messages = ml::Kernel::loadXmlFile(file, &other, &batch, &study);
+    if (messages.first() == QLatin1String(ml::Kernel::incorrectVersionText)) {
         QMessageBox::warning(nullptr, QStringLiteral("Incorrect version"),
                              QStringLiteral("Configuration file %1 has an incorrect version.").arg(fileName));
         return;
     }
-    db.version = version;
-    QStringList messages{db.populateStaticModelData(&other)};
-    messages << db.populateModelData(&other, batch, &study);
     if (!messages.first().isEmpty()) {
         QMessageBox::warning(nullptr, QStringLiteral("Error"),
                              QStringLiteral("Error reading config file: %1").arg(messages.join(QLatin1Char('\n'))));
@@ -1307,17 +1299,9 @@ void HfGui::writeFluidPage() {
     f.resetBoundaryPressureType =
         (ui.presBCFractureChk->isChecked() ? 1 : 0) | (ui.presBCMatrixChk->isChecked() ? 4 : 0);
     f.cavitationPressure = ui.cavitationPressureDsb->value() * stored;
-    bool* faces[] = {&f.pressureBoundaryNorth, &f.pressureBoundarySouth, &f.pressureBoundaryEast,
-                     &f.pressureBoundaryWest,  &f.pressureBoundaryTop,   &f.pressureBoundaryBottom};
-    double* pressures[] = {&f.boundaryPressureNorth, &f.boundaryPressureSouth, &f.boundaryPressureEast,
-                           &f.boundaryPressureWest,  &f.boundaryPressureTop,   &f.boundaryPressureBottom};
-    const QCheckBox* boxes[] = {ui.fluidBCNCb, ui.fluidBCSCb, ui.fluidBCECb,
-                                ui.fluidBCWCb, ui.fluidBCUCb, ui.fluidBCDCb};
-    const QDoubleSpinBox* values[] = {ui.fluidBCNDsb, ui.fluidBCSDsb, ui.fluidBCEDsb,
-                                      ui.fluidBCWDsb, ui.fluidBCUDsb, ui.fluidBCDDsb};
-    for (int i = 0; i < 6; ++i) {
-        *faces[i] = boxes[i]->isChecked();
-        *pressures[i] = values[i]->value() * stored;
+    for (const auto& face : pressureFaces(ui)) {
+        f.*face.fixed = face.box->isChecked();
+        f.*face.value = face.spin->value() * stored;
     }
     // The constant pressure initialises fractures, the gradient the matrix.
     f.uniformPressure = ui.presGradFractureChk->isChecked() ? ui.fluidUPresDsb->value() * stored : 0.0;
@@ -1363,17 +1347,9 @@ void HfGui::writeThermalPage() {
     morvellattice::ModelData& m = *model_;
     m.thermalActive = ui.solutionThermalRb->isChecked();
     m.thermalMultisteppingActive = ui.multisteppingActiveChk->isChecked();
-    bool* fixed[] = {&m.fixNorthTemperature, &m.fixSouthTemperature, &m.fixEastTemperature,
-                     &m.fixWestTemperature,  &m.fixTopTemperature,   &m.fixBottomTemperature};
-    double* temperatures[] = {&m.temperatureBcNorth, &m.temperatureBcSouth, &m.temperatureBcEast,
-                              &m.temperatureBcWest,  &m.temperatureBcTop,   &m.temperatureBcBottom};
-    const QCheckBox* boxes[] = {ui.thermalBCNCb, ui.thermalBCSCb, ui.thermalBCECb,
-                                ui.thermalBCWCb, ui.thermalBCUCb, ui.thermalBCDCb};
-    const QDoubleSpinBox* values[] = {ui.thermalBCNDsb, ui.thermalBCSDsb, ui.thermalBCEDsb,
-                                      ui.thermalBCWDsb, ui.thermalBCUDsb, ui.thermalBCDDsb};
-    for (int i = 0; i < 6; ++i) {
-        *fixed[i] = boxes[i]->isChecked();
-        *temperatures[i] = values[i]->value();
+    for (const auto& face : temperatureFaces(ui)) {
+        m.*face.fixed = face.box->isChecked();
+        m.*face.value = face.spin->value();
     }
     m.initialRockTemperature = ui.rockInitTempDsp->value();
     m.applyRockTemperatureGradient = ui.rockTempGradientChk->isChecked();

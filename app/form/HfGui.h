@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     Ui::HfGuiClass ui;
 
     morvellattice::ModelData* model() const { return model_; }
+    // True while no lattice model exists (no kernel, or no model built).
+    static bool noLatticeModel();
     bool isLoading() const { return loading_; }
     double fluidTimeStepFactor() const { return ui.fluidTimeStepFactorDsb->value(); }
 
@@ -90,8 +93,9 @@ public:
     // Bounds the six sub-lattice extent boxes by the model's size.
     void setSubGridExtentLimits();
     // Appends every borehole of another project file to the model and the
-    // borehole table; the rest of that file is dropped. Unreadable files,
-    // other versions and failed tables are reported and change nothing.
+    // borehole table; the rest of that file is dropped. Files the project
+    // loader refuses (unreadable, too large, other versions, failed tables,
+    // values not of their kind) are reported and change nothing.
     void importBoreholes(const QString& fileName);
 
 signals:
@@ -223,8 +227,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // True while no lattice model exists (no kernel, or no model built).
-    static bool noLatticeModel();
     // Whether the form shows oil-field units.
     bool fieldUnits() const { return ui.useFieldUnitsChk->isChecked(); }
     void setValidator(QLineEdit* edit, QDoubleValidator*& member, double bottom, double top, int decimals);
@@ -263,6 +265,8 @@ private:
     GuiItem* currentFeatureController() const;
     // The borehole controller while the hydraulic-fracturing tab is shown.
     GuiItem* boreholeControllerOnItsTab() const;
+    // The eight table controllers.
+    std::array<GuiItem*, 8> controllers() const;
 
     morvellattice::ModelData* model_;
     SeamGuiItem* seamItem_ = nullptr;

@@ -1,6 +1,7 @@
 #include "SimSequenceItem.h"
 
-#include "core/Kernel.h"
+#include "HfGui.h"
+
 #include "model/ModelData.h"
 
 #include <QItemSelectionModel>
@@ -44,8 +45,7 @@ QList<QStandardItem*> SimSequenceItem::buildRow(const morvellattice::SimSequence
 }
 
 void SimSequenceItem::enableMoveButtons() {
-    const bool noLattice = !morvellattice::Kernel::me_ || !morvellattice::Kernel::me_->getGlobal();
-    const bool enable = noLattice && modelData && !modelData->simSequences.isEmpty();
+    const bool enable = HfGui::noLatticeModel() && modelData && !modelData->simSequences.isEmpty();
     if (moveUpButton) moveUpButton->setEnabled(enable);
     if (moveDownButton) moveDownButton->setEnabled(enable);
 }

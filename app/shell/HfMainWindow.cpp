@@ -1,6 +1,7 @@
 #include "HfMainWindow.h"
 
 #include "HfPage.h"
+#include "RaVizozezoroz.h"
 #include "VoDaveVodeze.h"
 
 #include "Legend.h"
@@ -115,9 +116,14 @@ void HfMainWindow::writeSettings() const {
     settings.endGroup();
 }
 
+QString HfMainWindow::programTitle() {
+    return QStringLiteral("%1 %2 (64bit)")
+        .arg(QLatin1String(RaVizozezoroz::programName), QLatin1String(RaVizozezoroz::versionText));
+}
+
 void HfMainWindow::updateTitle(QWidget* window, const QString& fileName) {
     if (!window) return;
-    QString title = QStringLiteral("Dravo 4.0.36 (64bit)");
+    QString title = programTitle();
     if (!fileName.isEmpty()) title += QStringLiteral(" - ") + fileName;
     window->setWindowTitle(title);
 }

@@ -50,7 +50,9 @@ public:
     // save through the kernel), then the kernel.
     ~HfMainWindow() override;
 
-    // "Dravo 4.0.36 (64bit)", then " - " and fileName when there is one.
+    // The program's name and version, "Dravo 4.0.36 (64bit)".
+    static QString programTitle();
+    // programTitle(), then " - " and fileName when there is one.
     static void updateTitle(QWidget* window, const QString& fileName);
 
     bool initializeUserInterface() override;

@@ -324,8 +324,8 @@ void HfMainWindow::onClusterColorChanged(QColor c, QString name) {
 
 void HfMainWindow::aboutGui() {
     QMessageBox::about(this, QStringLiteral("About Dravo"),
-                       QStringLiteral("Dravo 4.0.36 (64bit)\nHydraulic fracturing in 3-D rock.\n"
-                                      "Framework version %1-%2")
+                       QStringLiteral("%1\nHydraulic fracturing in 3-D rock.\nFramework version %2-%3")
+                           .arg(programTitle())
                            .arg(morvel3d::GuiInterface::getMajorVersion(), 3, 10, QChar('0'))
                            .arg(morvel3d::GuiInterface::getMinorVersion(), 3, 10, QChar('0')));
 }

@@ -19,7 +19,7 @@ void RaVizozezoroz::setup(const QString& name, int version, int minor, int build
     setIdentity(name, version, minor, build);
     setOrganizationName(QStringLiteral("Morvel"));
     setOrganizationDomain(QStringLiteral("morvel.example"));
-    setApplicationName(QStringLiteral("%1 %2.%3.%4").arg(name).arg(4).arg(0).arg(36));
+    setApplicationName(QStringLiteral("%1 %2").arg(name, QLatin1String(versionText)));
     QSettings settings;
     settings.beginGroup(QStringLiteral("startup"));
     setSplashEnabled(settings.value(QStringLiteral("splash enable"), true).toBool());

@@ -52,12 +52,6 @@ QStringList statuses(const BatchSimulation& b) {
     return n;
 }
 
-template <class W> W* find(const QWidget& d, const char* name) {
-    W* w = d.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(nullptr, w) << name;
-    return w;
-}
-
 TEST(BatchSimulationItemsDlg, theFormHasItsNamedWidgets) {
     ModelData m;
     BatchSimulation b;

@@ -988,10 +988,19 @@ TEST_F(Form, aBoreholeImportThatFailsChangesNothing) {
     const QString otherVersion = write("other.xml", "<?xml version=\"1.0\"?><DUVoduruded version=\"3.1.0\"/>");
     const QString broken = write("broken.xml", "<?xml version=\"1.0\"?><DUVoduruded version=\"2.0.0\"><page");
     const QString missing = dir.filePath(QStringLiteral("missing.xml"));
+    // A value not of its item's kind in the borehole page refuses the file.
+    QFile sample(QStringLiteral(DRAVO_SAMPLES_DIR "/block-well-small.xml"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray refused = sample.readAll();
+    const QByteArray rate = "\"initial injection rate\" type=\"double\">1.200000000e-02<";
+    ASSERT_GE(refused.indexOf(rate), 0);
+    refused.replace(rate, "\"initial injection rate\" type=\"double\">1.2e-02x<");
+    const QString refusedValue = write("refused.xml", refused.constData());
     const std::pair<QString, QString> cases[] = {
         {oldVersion, QStringLiteral("Configuration file %1 has an incorrect version.").arg(oldVersion)},
         {otherVersion, QStringLiteral("Error reading config file: ")},
         {broken, QStringLiteral("Error reading config file: ")},
+        {refusedValue, QStringLiteral("Error reading config file: Line 1035, page 'boreholes'")},
         {missing, QStringLiteral("Failed opening file '%1'. Error: ").arg(missing)},
     };
     build();

@@ -116,6 +116,37 @@ TEST_F(ModelManagerTest, anAlteredProjectFileKeepsItsDescriptionButNoState) {
     EXPECT_EQ(3u, globalModelData.histories.size());
 }
 
+TEST_F(ModelManagerTest, aDamagedPlotPageFileIsReportedAndTheDatasetStillLoads) {
+    currentFileName = file(QStringLiteral("P.xml"));
+    manager()->saveDataset();
+    const QString name = currentFileName;
+    const QString pages = file(QStringLiteral("P.prj"));
+    const QByteArray whole = contents(pages);
+    ASSERT_GT(whole.size(), 16);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"cut after its header", whole.left(12)},
+        {"cut in half", whole.left(whole.size() / 2)},
+        {"not a plot-page file", QByteArray(64, '\x7f')},
+    };
+    for (const auto& c : cases) {
+        {
+            QFile f(pages);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        bool loaded = false;
+        const QStringList shown = boxes([&] { loaded = manager()->loadFile(name, true, true); });
+        EXPECT_TRUE(loaded) << c.what;
+        ASSERT_EQ(1, shown.size()) << c.what << ": " << shown.join(" | ").toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Problem loading plot items: "))) << c.what;
+        EXPECT_EQ(QStringLiteral("Dravo 4.0.36 (64bit) - ") + name, window->windowTitle()) << c.what;
+    }
+}
+
 TEST_F(ModelManagerTest, refusalsSayWhatWasNotDone) {
     const struct {
         const char* what;

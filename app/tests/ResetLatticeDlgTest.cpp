@@ -43,11 +43,6 @@ using morvellattice::Segment;
 
 namespace {
 
-template <class W> W* find(const QWidget& d, const char* name) {
-    W* w = d.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(nullptr, w) << name;
-    return w;
-}
 QCheckBox* box(const QWidget& d, const char* name) { return namedChild<QCheckBox>(d, name); }
 QDoubleSpinBox* dsb(const QWidget& d, const char* name) { return namedChild<QDoubleSpinBox>(d, name); }
 QLineEdit* edit(const QWidget& d, const char* name) { return namedChild<QLineEdit>(d, name); }

@@ -32,11 +32,6 @@ protected:
     }
     void TearDown() override { RunModelDlg::remembered() = RunModelDlg::Choices(); }
 
-    template <class W> static W* find(QDialog& d, const char* name) {
-        W* w = d.findChild<W*>(QLatin1String(name));
-        EXPECT_NE(nullptr, w) << name;
-        return w;
-    }
     static QCheckBox* box(QDialog& d, const char* name) { return namedChild<QCheckBox>(d, name); }
     static void withSchedule(ModelData& m) {
         HfBorehole b;

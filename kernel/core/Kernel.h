@@ -166,12 +166,15 @@ public:
     // file is no project, and its tree (several times the file) would only
     // exhaust the memory.
     static constexpr qint64 maxProjectFileBytes = qint64(256) << 20;
+    // The first entry of a load whose project version is neither "2.0.0" nor
+    // "1.0.0".
+    static constexpr const char* incorrectVersionText = "XML Configuration file has an incorrect version.";
     // Reads a project file into model (cleared first), batch and study (may
     // be null: its pages are not read). The first entry is empty exactly
     // when the file was read: else it holds the one text of the failure,
     // shown by no one else: the size refusal, the parse error (with the
-    // format version the file states), the version refusal "XML
-    // Configuration file has an incorrect version.", the static-table
+    // format version the file states), the version refusal
+    // incorrectVersionText, the static-table
     // failure, or the first value that is not of its item's kind (with its
     // item, page and line; then the failure is the only entry). The other
     // entries are the page readers' messages, then one warning per item

@@ -53,7 +53,7 @@ QStringList Kernel::loadXmlFile(QIODevice& source, ModelData* model, BatchSimula
 
     const QString& version = reader.version();
     if (version != QLatin1String("2.0.0") && version != QLatin1String("1.0.0"))
-        return {QStringLiteral("XML Configuration file has an incorrect version.")};
+        return {QString::fromLatin1(incorrectVersionText)};
     db.version = version;
 
     QStringList messages;
