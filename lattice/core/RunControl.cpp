@@ -16,6 +16,12 @@ bool RunControl::pollEvents() {
     return !canceled_;
 }
 
+size_t RunControl::pollEvery(size_t count, size_t interval) {
+    for (size_t i = 0; i < count; i += interval)
+        if (!pollEvents()) return i;
+    return count;
+}
+
 void RunControl::historyPageChanged() {
     if (listener_) listener_->historyPageChanged();
 }

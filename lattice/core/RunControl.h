@@ -9,6 +9,8 @@
 //
 // Everything runs on the thread that drives the model; no locks.
 
+#include <cstddef>
+
 namespace morvel {
 class IKernelOutput;
 }
@@ -62,6 +64,11 @@ public:
     void setAborted(bool b);
     // Pumps the driver's events; false once the cancel flag is set.
     bool pollEvents();
+    // The event checks a serial pass over count elements makes, one at
+    // every interval-th element (interval > 0) from the first, all at
+    // once: the elements before the check that saw a cancel, count
+    // without one.
+    size_t pollEvery(size_t count, size_t interval);
 
     // Ghost margin (m) of the process boxes when positive; else not used.
     double epsilon() const { return epsilon_; }

@@ -131,10 +131,7 @@ int& LatticeInterface::majorRestoredVersion() { return StateVersion::restoredMaj
 int& LatticeInterface::minorVersion() { return StateVersion::writtenMinor(); }
 int& LatticeInterface::minorRestoredVersion() { return StateVersion::restoredMinorInPlace(); }
 
-void LatticeInterface::setAborted(bool b) {
-    run_.setCanceled(b);
-    emit simulationAborted(b);
-}
+void LatticeInterface::setAborted(bool b) { run_.setAborted(b); }
 
 // ---- Counters and model queries ----
 

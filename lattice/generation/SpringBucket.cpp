@@ -197,14 +197,8 @@ void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32
                                   RunControl& run) {
     // The serial fill's event checks, all before the work: a cancel at the
     // check of spring k enters the springs before k, as there.
-    size_t listed = cells.size();
-    bool cancelled = false;
-    for (size_t k = 0; k < listed; k += eventCheckInterval)
-        if (!run.pollEvents()) {
-            listed = k;
-            cancelled = true;
-            break;
-        }
+    const size_t listed = run.pollEvery(cells.size(), eventCheckInterval);
+    const bool cancelled = listed < cells.size();
 
     // Counts per cell (integer adds in any order), then the offsets.
     std::vector<uint32_t> start(total + 1, 0);

@@ -50,6 +50,53 @@ using FreeMask = uint8_t;
 constexpr FreeMask translation(int axis) { return FreeMask(1u << axis); }
 constexpr FreeMask rotation(int axis) { return FreeMask(8u << axis); }
 
+// What nodeEntries takes of item k: its two end nodes, nothing, or an end
+// outside the nodes (the pass stops there).
+enum class Ends { take, skip, outside };
+
+// Entries offsets[i] .. offsets[i + 1] list the items ending at node i in
+// increasing k: 2 k for end 1 and 2 k + 1 for end 2 of every item that
+// ends(k, e1, e2) takes. Integer counts and slots taken on the worker pool
+// in any order, then each node's entries sorted: the lists of a serial
+// pass. Returns the lowest k whose end lies outside (then the lists are
+// not made), else count.
+template <typename EndsOf>
+size_t nodeEntries(size_t count, size_t n, EndsOf ends, std::vector<int64_t>& offsets, std::vector<uint32_t>& entries) {
+    const size_t block = blockFor(count);
+    offsets.assign(n + 1, 0);
+    const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
+        int64_t e1 = 0, e2 = 0;
+        for (size_t k = from; k < to; ++k) {
+            const Ends e = ends(k, e1, e2);
+            if (e == Ends::outside) return k;
+            if (e == Ends::skip) continue;
+            __atomic_fetch_add(&offsets[size_t(e1) + 1], 1, __ATOMIC_RELAXED);
+            __atomic_fetch_add(&offsets[size_t(e2) + 1], 1, __ATOMIC_RELAXED);
+        }
+        return count;
+    });
+    if (bad < count) return bad;
+    for (size_t i = 0; i < n; ++i)
+        offsets[i + 1] += offsets[i];
+    entries.assign(size_t(offsets[n]), 0);
+    std::vector<int64_t> next(offsets.begin(), offsets.end() - 1);
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        int64_t e1 = 0, e2 = 0;
+        for (size_t k = from; k < to; ++k)
+            if (ends(k, e1, e2) == Ends::take) {
+                entries[size_t(__atomic_fetch_add(&next[size_t(e1)], 1, __ATOMIC_RELAXED))] = uint32_t(2 * k);
+                entries[size_t(__atomic_fetch_add(&next[size_t(e2)], 1, __ATOMIC_RELAXED))] = uint32_t(2 * k + 1);
+            }
+        return count;
+    });
+    runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            std::sort(entries.begin() + offsets[i], entries.begin() + offsets[i + 1]);
+        return n;
+    });
+    return count;
+}
+
 // The arms of a spring's moments on its ends as the contact law applies
 // them (end 1 gets -F and arm1 x F, end 2 gets F and arm2 x F): p1 - c and
 // c - p2 at a facet, the half branch along the joint normal for a joint,
@@ -223,67 +270,37 @@ public:
         const SpringList& springs = lattice_.stores().springs;
         const size_t count = springs.size();
         std::vector<double> magnitude(count, 0.0);
-        std::vector<int64_t> offsets(n + 1, 0);
-        const size_t block = blockFor(count);
-        std::vector<int64_t> forcesPerBlock(count / block + 1, 0);
-        auto appliesForce = [&](size_t k) {
-            const SpringML* s = springs[k];
-            return s && !s->hasFlag(appliesNoForce);
-        };
-        const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
-            int64_t found = 0;
-            for (size_t k = from; k < to; ++k) {
-                if (!appliesForce(k)) continue;
-                const SpringML& s = *springs[k];
-                const size_t e1 = size_t(s.end1()), e2 = size_t(s.end2());
-                if (e1 >= n || e2 >= n) return k;
-                magnitude[k] = s.normalForceRef().mag();
-                ++found;
-            }
-            // Counted only for a block without a bad end: none is used otherwise.
-            for (size_t k = from; k < to; ++k)
-                if (appliesForce(k)) {
-                    __atomic_fetch_add(&offsets[size_t(springs[k]->end1()) + 1], 1, __ATOMIC_RELAXED);
-                    __atomic_fetch_add(&offsets[size_t(springs[k]->end2()) + 1], 1, __ATOMIC_RELAXED);
-                }
-            forcesPerBlock[from / block] = found;
-            return count;
-        });
+        // Entries 2 k (end 1) and 2 k + 1 (end 2) of every node, sorted.
+        std::vector<int64_t> offsets;
+        std::vector<uint32_t> entries;
+        const size_t bad = nodeEntries(
+            count, n,
+            [&](size_t k, int64_t& e1, int64_t& e2) {
+                const SpringML* s = springs[k];
+                if (!s || s->hasFlag(appliesNoForce)) return Ends::skip;
+                e1 = s->end1();
+                e2 = s->end2();
+                return size_t(e1) >= n || size_t(e2) >= n ? Ends::outside : Ends::take;
+            },
+            offsets, entries);
         if (bad < count) {
             const SpringML& s = *springs[bad];
             lattice_.nodeAt(size_t(s.end1()) >= n ? s.end1() : s.end2()); // raises the range error
         }
-        for (size_t i = 0; i < n; ++i)
-            offsets[i + 1] += offsets[i];
-        // Entries 2 k (end 1) and 2 k + 1 (end 2) of every node, sorted.
-        std::vector<uint32_t> entries(static_cast<size_t>(offsets[n]));
-        {
-            std::vector<int64_t> next(offsets.begin(), offsets.end() - 1);
-            runBlocks(count, block, [&](size_t from, size_t to) {
-                for (size_t k = from; k < to; ++k)
-                    if (appliesForce(k)) {
-                        const SpringML& s = *springs[k];
-                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end1())], 1, __ATOMIC_RELAXED))] =
-                            uint32_t(2 * k);
-                        entries[size_t(__atomic_fetch_add(&next[size_t(s.end2())], 1, __ATOMIC_RELAXED))] =
-                            uint32_t(2 * k + 1);
-                    }
-                return count;
-            });
-        }
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
-                std::sort(entries.begin() + offsets[i], entries.begin() + offsets[i + 1]);
                 DVect3& f = r.force[i];
                 DVect3& m = r.moment[i];
                 for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e) {
                     const uint32_t entry = entries[size_t(e)];
                     const SpringML& s = *springs[entry >> 1];
                     const DVect3& F = s.normalForceRef();
-                    if (entry & 1u)
+                    if (entry & 1u) {
                         f += F;
-                    else
+                    } else {
                         f -= F;
+                        magnitude[entry >> 1] = F.mag(); // once per spring: its end 1 entry
+                    }
                     if (spin_) {
                         const Arms a =
                             armsOf(s, lattice_.nodeAt(s.end1()).pos(), lattice_.nodeAt(s.end2()).pos(), hasFacet(s));
@@ -295,8 +312,8 @@ public:
         });
         for (const double f : magnitude)
             forceSum += f;
-        for (const int64_t f : forcesPerBlock)
-            forces += f;
+        // Every spring that applies a force has its two entries.
+        forces += int64_t(entries.size() / 2);
     }
 
     // Solves K x = r (r is used up) and adds dF = W d(x) to the corrected
@@ -427,37 +444,16 @@ public:
         });
         termForce_.assign(terms_.size(), DVect3());
 
-        // Entries offsets_[i] .. offsets_[i + 1] of node i in spring order:
-        // 2 k for end 1 and 2 k + 1 for end 2 of term k. Integer counts and
-        // slots taken in any order, then each node's entries sorted.
-        const size_t n = free_.size();
-        const size_t termBlock = blockFor(terms_.size());
-        offsets_.assign(n + 1, 0);
-        runBlocks(terms_.size(), termBlock, [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k) {
-                __atomic_fetch_add(&offsets_[size_t(terms_[k].end1) + 1], 1, __ATOMIC_RELAXED);
-                __atomic_fetch_add(&offsets_[size_t(terms_[k].end2) + 1], 1, __ATOMIC_RELAXED);
-            }
-            return terms_.size();
-        });
-        for (size_t i = 0; i < n; ++i)
-            offsets_[i + 1] += offsets_[i];
-        entries_.assign(size_t(offsets_[n]), 0);
-        std::vector<int64_t> next(offsets_.begin(), offsets_.end() - 1);
-        runBlocks(terms_.size(), termBlock, [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k) {
-                entries_[size_t(__atomic_fetch_add(&next[size_t(terms_[k].end1)], 1, __ATOMIC_RELAXED))] =
-                    uint32_t(2 * k);
-                entries_[size_t(__atomic_fetch_add(&next[size_t(terms_[k].end2)], 1, __ATOMIC_RELAXED))] =
-                    uint32_t(2 * k + 1);
-            }
-            return terms_.size();
-        });
-        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i)
-                std::sort(entries_.begin() + offsets_[i], entries_.begin() + offsets_[i + 1]);
-            return n;
-        });
+        // Entries offsets_[i] .. offsets_[i + 1]: the terms of node i in
+        // spring order, 2 k for end 1 and 2 k + 1 for end 2 of term k.
+        nodeEntries(
+            terms_.size(), free_.size(),
+            [&](size_t k, int64_t& e1, int64_t& e2) {
+                e1 = terms_[k].end1;
+                e2 = terms_[k].end2;
+                return Ends::take;
+            },
+            offsets_, entries_);
     }
 
 private:

@@ -31,7 +31,7 @@ namespace morvellattice {
 namespace {
 
 constexpr int maximumPasses = 5;
-constexpr int64_t elementsPerEventCheck = 10000;
+constexpr size_t elementsPerEventCheck = 10000;
 // Chunk size of the containers a deletion pass leaves behind.
 constexpr uint64_t rebuiltChunkSize = 1000;
 
@@ -39,18 +39,6 @@ const Global& currentModel(const char* operation) {
     const Global* g = Global::instance();
     if (!g) throw Exception("%1 needs a model", operation);
     return *g;
-}
-
-// The cancel checks a serial pass over count elements makes, every
-// elementsPerEventCheck from the first. A cancel throws, or with
-// raise false ends the checks: returns the elements before it.
-size_t pollCancels(RunControl& run, size_t count, bool raise = true) {
-    for (size_t i = 0; i < count; i += size_t(elementsPerEventCheck))
-        if (!run.pollEvents()) {
-            if (raise) throw InterruptException("Cancel by user");
-            return i;
-        }
-    return count;
 }
 
 // Springs of this process: those before the domain's own-spring count,
@@ -147,7 +135,8 @@ bool Lattice::deleteLooseNodes() {
     int64_t kept = 0;
     {
         ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting loose nodes ..."), 1.0, run_.output);
-        pollCancels(runControl(), nodeCount);
+        if (runControl().pollEvery(nodeCount, elementsPerEventCheck) < nodeCount)
+            throw InterruptException("Cancel by user");
         const size_t block = blockFor(nodeCount);
         std::vector<int64_t> firstKept(nodeCount / block + 2, 0);
         auto keeps = [&](size_t i) {
@@ -179,7 +168,7 @@ bool Lattice::deleteLooseNodes() {
     const size_t springCount = stores_.springs.size();
     std::vector<char> keepSpring(springCount, 0);
     SpringML* const* springs = stores_.springs.data();
-    const size_t checked = pollCancels(runControl(), springCount, false);
+    const size_t checked = runControl().pollEvery(springCount, elementsPerEventCheck);
     const size_t springBlock = blockFor(springCount);
     const size_t bad = runBlocks(checked, springBlock, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
