@@ -78,7 +78,7 @@ struct Snapshot {
     double pressure = 0.0;   // Pa, the stage's (simplified) or the cluster's
     double area = 0.0;       // m2, projected area of the open cracks
     double radius = 0.0;     // m, sqrt(area / pi)
-    double stored = 0.0;     // m3, fluid volume of the cluster's joints
+    double stored = 0.0;     // m3, volume of the cluster's joints (full or not)
     double mechanical = 0.0; // m3, sum of the opened cracks' a x pressure area
     size_t broken = 0;       // broken springs
     size_t offPlane = 0;     // broken springs whose midpoint is more than 1.5 d off the plane
@@ -93,6 +93,11 @@ struct Snapshot {
     double meanPressure = 0.0; // Pa, the joints' over the area of open cracks
     double unbalanced = 0.0;   // m3, the stage's unbalanced volume (simplified)
     double storedBook = 0.0;   // m3, the stage's booked fracture volume (simplified)
+    // The network's balance (full flow): the fluid its joints hold now
+    // (FluidJoint::heldVolume), what its edges booked since it was built,
+    // and what the updates could not take from joints that ran dry.
+    double held = 0.0, taken = 0.0, leakedOff = 0.0, drawn = 0.0, shortfall = 0.0; // m3
+    double heldOutsideCluster = 0.0; // m3, held by the joints beyond the cluster's sphere
 };
 
 class RadialFractureModel {
@@ -218,6 +223,18 @@ public:
             s.pressure = g.stages()[0].pres;
             s.unbalanced = g.stages()[0].unbalVol;
             s.storedBook = g.stages()[0].storedVol;
+        }
+        if (const FluidJoint* network = g.fluidNetwork()) {
+            s.held = network->heldVolume();
+            s.taken = network->balance_.injected;
+            s.leakedOff = network->balance_.leakedOff();
+            s.drawn = network->balance_.drawnFromMatrix;
+            s.shortfall = network->shortfall_;
+            const double a = fluidpass::stepMultiplier(g);
+            for (const FJoint* j : network->fjoints_)
+                if (j->isOpen() && (j->position_ - centre_).mag() > case_.clusterRadius)
+                    s.heldOutsideCluster +=
+                        fluidpass::heldFluid(*j, fluidpass::jointModulus(*j, network->fluidTable_, a));
         }
         Clust* cluster = l.clusters().empty() ? nullptr : l.clusters()[0];
         if (!case_.simplified && cluster) s.pressure = cluster->updatePressure();
