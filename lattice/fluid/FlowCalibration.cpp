@@ -7,7 +7,7 @@
 namespace morvellattice {
 
 double flowCalibrationFactor(const FlowCalibrationTable& table, double argument) {
-    if (table.empty()) return 1.0;
+    if (table.empty()) return 0.0;
     if (table.size() == 1) return table.front().second;
     if (argument < table.front().first) return table.front().second;
     for (size_t i = 1; i < table.size(); ++i) {

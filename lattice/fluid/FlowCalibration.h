@@ -2,9 +2,7 @@
 // The flow calibration factor: the model's table of (x, factor) pairs in
 // rising x, read at the fluid resolution factor ("fluid resolution dsb").
 //
-// - empty table: 1, the parallel-plate law uncalibrated (a factor of 0
-//   would leave every pipe without conductance: no fluid would move);
-// - one pair: its factor whatever the argument;
+// - empty table: 0; one pair: its factor whatever the argument;
 // - argument below the first x: the first factor;
 // - otherwise the first pair i >= 1 with x_i > argument brackets it, and
 //   factor = f_(i-1) + (f_i - f_(i-1)) (argument - x_(i-1)) / (x_i - x_(i-1));

@@ -15,7 +15,7 @@ TEST(FlowCalibrationFactor, followsTheTableWithItsEndRules) {
         double argument, expected;
     };
     const Case cases[] = {
-        {{}, 0.8, 1.0},             // no table: the pipe law as it is
+        {{}, 0.8, 0.0},             // no table: 0
         {{{3.0, 1.7}}, -10.0, 1.7}, // one pair: its factor for any argument
         {{{3.0, 1.7}}, 10.0, 1.7},
         {rising, 0.1, 2.0},             // below the first x

@@ -9,7 +9,8 @@
 // A vertical well through the cube's centre with one stage of one spherical
 // cluster at the centre (radius clusterRadius), on a horizontal disk-shaped
 // notch (a DFN fan of 24 triangles, radius notchRadius, no strength) through
-// the centre; water pumped at a constant rate q into the stage.
+// the centre; water pumped at a constant rate q into the stage; the pipes
+// calibrated by 1.
 //
 // The toughness-dominated radial fracture (zero viscosity, uniform
 // pressure, no leak-off) of radius R(t) under the net pressure p:
@@ -69,6 +70,7 @@ struct RadialCase {
     bool allowApertureChange = true;
     double viscosity = 1e-3;             // Pa s
     double simplifiedMaxTimeStep = 1e-2; // s, also the full flow's step cap
+    double flowCalibration = 1.0;        // the pipes' calibration factor
 };
 
 // What the fracture looks like at one moment.
@@ -147,6 +149,9 @@ public:
         m.fluidFlowOption = true;
         m.allowApertureChange = case_.allowApertureChange;
         m.simplifiedMaxTimeStep = case_.simplifiedMaxTimeStep;
+        // The pipes conduct by the parallel-plate law as it is (a model
+        // without a calibration table has a factor of 0: no pipe conducts).
+        m.flowCalibrationFactors = {{m.fluid.fluidResolution, case_.flowCalibration}};
         m.proppant.particleDensity = 2650.0;
 
         const DVect3 c(-0.5 * case_.boxEdge, 0.0, -0.5 * case_.boxEdge);

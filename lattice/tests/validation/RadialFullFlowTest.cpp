@@ -1,14 +1,14 @@
 // The radial fracture's notch in full flow, at a size that runs in seconds:
 // a 0.6 m notch (full at 5e-5 m where it is cut) at the centre of a 4 m
 // cube at 20 cm, water of 0.1 mPa s pumped at 1e-3 m3/s into the cluster's
-// joints at its centre, without a flow calibration table.
+// joints at its centre, the pipes calibrated by 1.
 //
 // The network gains exactly what the wells deliver, and the fluid leaves the
-// cluster's joints into the rest of the notch. A model without a
-// calibration table once had a factor of 0: no pipe conducted, the
-// delivered fluid stayed in the few cluster joints, whose pressure rose
-// without bound and pushed the notch open around them (0.5 s: 150 MPa, the
-// opened volume seven times the delivered one).
+// cluster's joints into the rest of the notch. The case once had no
+// calibration table, so a factor of 0: no pipe conducted, the delivered
+// fluid stayed in the few cluster joints, whose pressure rose without bound
+// and pushed the notch open around them (0.5 s: 150 MPa, the opened volume
+// seven times the delivered one, nearly all of it dry).
 
 #include "RadialFractureModel.h"
 
