@@ -235,12 +235,15 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
     const double held0 = m.snapshot().held; // what the notch holds at the start
     // In full flow the cluster's joints need not be full: their volume is
     // what the faces opened, the network's balance what the fluid filled.
-    std::printf(
-        "| t | p | R | R closed | R / R closed | K_I | broken | off plane | %s / injected | "
-        "mechanical / injected | As / Ap | wall |%s\n",
-        c.simplified ? "fluid" : "joint volume",
-        c.simplified ? "" : " fluid gained / taken | drawn / taken | leaked off / taken | shortfall / taken | steps |");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n", c.simplified ? "" : "---|---|---|---|---|");
+    std::printf("| t | p | R | R closed | R / R closed | K_I | broken | off plane | %s / injected | "
+                "mechanical / injected | As / Ap | wall |%s\n",
+                c.simplified ? "fluid" : "joint volume",
+                c.simplified
+                    ? ""
+                    : " fluid gained / taken | drawn / taken | leaked off / taken | shortfall / taken | steps | fluid "
+                      "passes | fluid step |");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n",
+                c.simplified ? "" : "---|---|---|---|---|---|---|");
     for (double t : times) {
         if (const char* failure = m.runTo(t)) {
             std::printf("run failed: %s\n", failure);
@@ -255,8 +258,9 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
                     2e-6 * s.pressure * std::sqrt(s.radius / pi), s.broken, s.offPlane, s.stored / s.injected,
                     s.mechanical / s.injected, Ap > 0.0 ? As / Ap : 0.0, clock.elapsed() * 1e-3);
         if (!c.simplified && s.taken > 0.0)
-            std::printf(" %.6f | %.4f | %.4f | %.4f | %u |", (s.held - held0) / s.taken, s.drawn / s.taken,
-                        s.leakedOff / s.taken, s.shortfall / s.taken, s.steps);
+            std::printf(" %.6f | %.4f | %.4f | %.4f | %u | %d | %.3g s |", (s.held - held0) / s.taken,
+                        s.drawn / s.taken, s.leakedOff / s.taken, s.shortfall / s.taken, s.steps, s.fluidSteps,
+                        s.fluidStep);
         std::printf("\n");
         std::fflush(stdout);
     }

@@ -100,6 +100,8 @@ struct Snapshot {
     // and what the updates could not take from joints that ran dry.
     double held = 0.0, taken = 0.0, leakedOff = 0.0, drawn = 0.0, shortfall = 0.0; // m3
     double heldOutsideCluster = 0.0; // m3, held by the joints beyond the cluster's sphere
+    double fluidStep = 0.0;          // s, the network's stable step now
+    int32_t fluidSteps = 0;          // fluid passes so far
 };
 
 class RadialFractureModel {
@@ -235,6 +237,8 @@ public:
             s.leakedOff = network->balance_.leakedOff();
             s.drawn = network->balance_.drawnFromMatrix;
             s.shortfall = network->shortfall_;
+            s.fluidStep = network->timeStep_;
+            s.fluidSteps = network->fluidStepCount_;
             const double a = fluidpass::stepMultiplier(g);
             for (const FJoint* j : network->fjoints_)
                 if (j->isOpen() && (j->position_ - centre_).mag() > case_.clusterRadius)

@@ -6,9 +6,10 @@
 // The network gains exactly what the wells deliver, and the fluid leaves the
 // cluster's joints into the rest of the notch. The case once had no
 // calibration table, so a factor of 0: no pipe conducted, the delivered
-// fluid stayed in the few cluster joints, whose pressure rose without bound
-// and pushed the notch open around them (0.5 s: 150 MPa, the opened volume
-// seven times the delivered one, nearly all of it dry).
+// fluid stayed in the few joints at the cluster, whose pressure rose without
+// bound and pushed the notch open around them (6 m cube, 0.1 s: 32 MPa, 82
+// of the 90 joints of the cluster dry, the volume the faces opened 2.6
+// times the delivered one).
 
 #include "RadialFractureModel.h"
 
