@@ -992,9 +992,9 @@ TEST_F(Form, aBoreholeImportThatFailsChangesNothing) {
     QFile sample(QStringLiteral(DRAVO_SAMPLES_DIR "/block-well-small.xml"));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     QByteArray refused = sample.readAll();
-    const QByteArray rate = "\"initial injection rate\" type=\"double\">1.200000000e-02<";
+    const QByteArray rate = "\"initial injection rate\" type=\"double\">3.000000000e-02<";
     ASSERT_GE(refused.indexOf(rate), 0);
-    refused.replace(rate, "\"initial injection rate\" type=\"double\">1.2e-02x<");
+    refused.replace(rate, "\"initial injection rate\" type=\"double\">3.0e-02x<");
     const QString refusedValue = write("refused.xml", refused.constData());
     const std::pair<QString, QString> cases[] = {
         {oldVersion, QStringLiteral("Configuration file %1 has an incorrect version.").arg(oldVersion)},

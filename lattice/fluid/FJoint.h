@@ -182,7 +182,8 @@ public:
     double volume_ = 0.0; // m3
     // Area its spring's faces carry the joint's pressure on (m2; 0: none
     // known): the joint stores V = faceArea_ w, the volume the faces open
-    // (fluidpass::storageArea). Set with the spring, not saved.
+    // (fluidpass::storageArea). Not saved: derived from the spring when the
+    // joint is made and when a state restores it.
     double faceArea_ = 0.0;
     double oldVolume_ = 0.0;     // m3, before the last change
     int32_t stepLevel_ = 0;      // thermal step level 0..4

@@ -56,7 +56,8 @@ public:
     // Adds a joint made during the run; with connectFlag joins it as connect
     // does within half-width fluid resolution x its spring size, updating
     // both ends' pipe counts and mean half-lengths under each end's lock,
-    // and their volumes pi l^2 aperture x the fluid volume factor.
+    // and their volumes A x aperture (A the storage area,
+    // fluidpass::storageArea).
     void connectNew(FJoint& joint, const Global& model, bool connectFlag);
 
     // The joint nearest point within radius (d <= radius), the last visited

@@ -243,7 +243,8 @@ public:
     // Every open non-ghost joint: flow sums zeroed; with Carter leak-off on,
     // the leak-off clock starts once an end node lies outside its active
     // cluster, and a joint 10 kPa above its spring's reference pressure
-    // loses g = pi r^2 f 2 C / sqrt(tau) (the spurt volume in the first
+    // loses g = A 2 C / sqrt(tau) through its storage area A
+    // (fluidpass::storageArea; the spurt volume in the first
     // step): flowRate_ = -g, leakoffRate_ = g, leakoffVolume_ and the
     // cluster's total grow by g dt (dt = stepLength). The joints run in fixed blocks; the clusters' totals are added
     // afterwards in joint order (no locks; the same sums at any thread
@@ -404,7 +405,8 @@ public:
     //
     // Stable step of the explicit update. Per joint: referenceAperture_ =
     // aperture_, a zero averageLength_ becomes (mean end size factor) x
-    // fluid resolution / 2, V = pi r^2 w f; with sum C = unitRate_ > 0 and
+    // fluid resolution / 2, V = A w (A the storage area,
+    // fluidpass::storageArea); with sum C = unitRate_ > 0 and
     // K = springValue() x w (the fluid's bulk modulus when that is 0):
     //   timeStep_  = factor x min V / (K sum C) / 1.2
     //   timeStep1_ = factor x min V / (Kfluid sum C) / 1.2

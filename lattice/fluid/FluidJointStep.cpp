@@ -50,8 +50,8 @@ double jointModulus(const FJoint& j, const FluidValues& fluid) { return fluidpas
 
 // ---- Fluid held ----
 
-// V = A w (A = pi r^2 f, r the mean half pipe length; half the spring's
-// fluid size before a pipe has set it).
+// V = A w (A the storage area, fluidpass::storageArea; a joint's mean half
+// pipe length is half the spring's fluid size before a pipe has set it).
 double jointVolume(FJoint& j, double fluidResolution, double areaFactor) {
     if (j.averageLength_.toDouble() == 0.0) j.averageLength_.fromDouble(j.springSize() * fluidResolution * 0.5);
     return fluidpass::storageArea(j, areaFactor) * j.aperture_;

@@ -1111,18 +1111,26 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
 // A run stopped by SIGTERM (a scheduler's time limit) saves the state and
 // results it reached; the next run over the same file continues the step to
 // the end an uninterrupted run reaches: the same time, cracks and tables,
-// byte for byte (deterministic sums).
+// byte for byte (deterministic sums). The small sample over 0.015 s: its
+// first springs break at about 9 ms, and the runs end before its breakdown,
+// past which the opened cracks' explicit fluid step (falling with their
+// aperture cubed) takes the mechanical step down tenfold.
 TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
-    SampleRun whole;
-    runSample(whole, {"-acc", "d"});
-    ASSERT_EQ(0, whole.result.exitCode) << whole.result.out << whole.result.err;
+    const QByteArray text = sampleWithTime("0.015");
+    QTemporaryDir wholeDir;
+    const QString wholeProject = wholeDir.filePath("whole.xml");
+    writeFile(wholeProject, text);
+    const ProgramResult whole = runEngine({"-in", wholeProject, "-acc", "d"});
+    ASSERT_EQ(0, whole.exitCode) << whole.out << whole.err;
+    EXPECT_GE(summaryValue(whole.out, "springs,"), 1.0) << whole.out;
 
     QTemporaryDir dir;
-    const QString project = copySample(dir, QStringLiteral("stopped.xml"));
+    const QString project = dir.filePath("stopped.xml");
+    writeFile(project, text);
     const QString base = dir.filePath("stopped");
     RunningEngine stopped({"-in", project, "-acc", "d"});
     ASSERT_TRUE(stopped.waitFor(" 1 steps,")) << stopped.out.toStdString();
-    QThread::msleep(300);
+    QThread::msleep(150);
     stopped.signal(SIGTERM);
     ASSERT_EQ(143, stopped.finish()) << stopped.out.toStdString()
                                      << stopped.process.readAllStandardError().toStdString();
@@ -1130,7 +1138,7 @@ TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     EXPECT_NE(std::string::npos, first.find("stopped by SIGTERM in step 1 of 1")) << first;
     EXPECT_NE(std::string::npos, first.find("a run over the same project file continues from there")) << first;
     const double stoppedAt = summaryValue(first, "simulated time");
-    EXPECT_LT(stoppedAt, 0.03) << first;
+    EXPECT_LT(stoppedAt, 0.015) << first;
     EXPECT_GT(stoppedAt, 0.0) << first;
     EXPECT_TRUE(QFile::exists(base + ".sav"));
 
@@ -1138,17 +1146,18 @@ TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     ASSERT_EQ(0, continued.exitCode) << continued.out << continued.err;
     EXPECT_NE(std::string::npos, continued.out.find("where a run stopped by SIGTERM left step 1")) << continued.out;
     EXPECT_NE(std::string::npos, continued.out.find("Continuing step 1")) << continued.out;
-    EXPECT_EQ(summaryValue(whole.result.out, "simulated time"), summaryValue(continued.out, "simulated time"));
-    EXPECT_EQ(summaryValue(whole.result.out, "springs,"), summaryValue(continued.out, "springs,"));
+    EXPECT_EQ(summaryValue(whole.out, "simulated time"), summaryValue(continued.out, "simulated time"));
+    EXPECT_EQ(summaryValue(whole.out, "springs,"), summaryValue(continued.out, "springs,"));
     // Every table as the uninterrupted run wrote it: the histories sampled at
     // the same steps, none at the stop.
     for (const char* table : {"_mc.csv", "_history.csv", "_pres.csv", "_cfrac.csv"})
-        EXPECT_EQ(contents(whole.path(table)), contents(base + table)) << table;
+        EXPECT_EQ(contents(wholeDir.filePath(QStringLiteral("whole") + QLatin1String(table))), contents(base + table))
+            << table;
 
     // The run after continues from the end, every step again.
     const ProgramResult after = runEngine({"-in", project, "-acc", "d"});
     ASSERT_EQ(0, after.exitCode) << after.err;
-    EXPECT_NEAR(0.06, summaryValue(after.out, "simulated time"), 1e-4) << after.out;
+    EXPECT_NEAR(0.03, summaryValue(after.out, "simulated time"), 1e-4) << after.out;
 }
 
 // The project file rewritten while the run goes on: the state pairs with the
