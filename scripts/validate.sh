@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs the full validation cases against closed forms and prints
 # their figures as tables (the small cases run as tests: lattice_sneddon_tests,
-# lattice_flow_validation_tests). The penny-crack sections took 50 minutes on a
+# lattice_flow_validation_tests, lattice_radial_flow_tests). The penny-crack sections took 50 minutes on a
 # shared 15-core machine at load 40 to 70 (16 spacings per radius, 885,000
 # nodes: 32 minutes of it); the radial fracture takes minutes per row.
 #   ./scripts/validate.sh              every section
 #   ./scripts/validate.sh sneddon      one of: elastic, sneddon, voronoi, box,
 #                                      toughness, radial, flow
+#   ./scripts/validate.sh fullflow [edge t1 t2 ...]
+#                                      the radial fracture's full-flow rows
+#                                      alone (6 m; 0.5, 1, 2 s by default)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -19,5 +22,5 @@ if [ "$section" = all ] || [ "$section" = flow ]; then
   "$build/bin/lattice_flow_validation_tests"
 fi
 if [ "$section" != flow ]; then
-  "$build/bin/lattice_validation" "$section"
+  "$build/bin/lattice_validation" "$@"
 fi

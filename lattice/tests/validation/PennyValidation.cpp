@@ -2,6 +2,7 @@
 // their figures on standard output (scripts/validate.sh runs it).
 //
 //   lattice_validation [elastic|sneddon|voronoi|box|toughness|radial|all]
+//   lattice_validation fullflow [edge t1 t2 ...]
 //
 // elastic:   the lattice's Young's modulus and Poisson's ratio from a
 //            uniaxial strain of 1e-5 (the fixity bands of a 2 m cube moved
@@ -27,6 +28,9 @@
 //            of a cube (RadialFractureModel.h) against the
 //            toughness-dominated R(t) over a decade of time, at two
 //            strengths, and in full flow with a fluid of low viscosity.
+// fullflow:  the full-flow rows alone, in a cube of the edge given (m, 6
+//            unless given) at the times given (s; 0.5, 1 and 2 unless
+//            given), with the network's fluid balance.
 
 #include "PennyCrackModel.h"
 #include "RadialFractureModel.h"
@@ -35,6 +39,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -227,9 +232,18 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
     std::printf("\n%s: %lld nodes, d = %.4f m, T = %.1f MPa, box %.0f m, q = %.0e m3/s, mu = %.0e Pa s\n", title,
                 (long long)m.lattice().nodeCount(), m.spacing(), c.tensileStrength * 1e-6, c.boxEdge, c.rate,
                 c.viscosity);
-    std::printf("| t | p | R | R closed | R / R closed | K_I | broken | off plane | fluid / injected | "
-                "mechanical / injected | As / Ap | wall |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    const double held0 = m.snapshot().held; // what the notch holds at the start
+    // In full flow the cluster's joints need not be full: their volume is
+    // what the faces opened, the network's balance what the fluid filled.
+    std::printf("| t | p | R | R closed | R / R closed | K_I | broken | off plane | %s / injected | "
+                "mechanical / injected | As / Ap | wall |%s\n",
+                c.simplified ? "fluid" : "joint volume",
+                c.simplified
+                    ? ""
+                    : " fluid gained / taken | drawn / taken | leaked off / taken | shortfall / taken | steps | fluid "
+                      "passes | fluid step |");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n",
+                c.simplified ? "" : "---|---|---|---|---|---|---|");
     for (double t : times) {
         if (const char* failure = m.runTo(t)) {
             std::printf("run failed: %s\n", failure);
@@ -239,10 +253,15 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
         const double closed = m.closedFormRadius(s.time, K);
         const double As = s.crackStorageArea + s.notchStorageArea, Ap = s.crackPressureArea + s.notchPressureArea;
         std::printf("| %.2f s | %.2f MPa | %.3f m | %.3f m | %.3f | %.2f MPa m^0.5 | %zu | %zu | %.3f | %.3f | %.3f | "
-                    "%.0f s |\n",
+                    "%.0f s |",
                     s.time, s.pressure * 1e-6, s.radius, closed, s.radius / closed,
                     2e-6 * s.pressure * std::sqrt(s.radius / pi), s.broken, s.offPlane, s.stored / s.injected,
                     s.mechanical / s.injected, Ap > 0.0 ? As / Ap : 0.0, clock.elapsed() * 1e-3);
+        if (!c.simplified && s.taken > 0.0)
+            std::printf(" %.6f | %.4f | %.4f | %.4f | %u | %d | %.3g s |", (s.held - held0) / s.taken,
+                        s.drawn / s.taken, s.leakedOff / s.taken, s.shortfall / s.taken, s.steps, s.fluidSteps,
+                        s.fluidStep);
+        std::printf("\n");
         std::fflush(stdout);
     }
 }
@@ -252,6 +271,18 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
 // 10.25 MPa m^0.5 for T = 5 MPa), water at 1e-3 m3/s, over a decade of
 // time; the same at half the strength (the toughness-dominated radius grows
 // by 2^0.4 = 1.32); and the full-flow mode with a fluid of 0.1 mPa s.
+radialtest::RadialCase fullFlowCase(double edge) {
+    radialtest::RadialCase full;
+    full.boxEdge = edge;
+    full.simplified = false;
+    full.viscosity = 1e-4;
+    // The simplified regime's 1e-2 s cap is also the full flow's fluid step
+    // cap: the first step would jump past the delivery into the notch. The
+    // samples' cap keeps the fluid step below the mechanical one.
+    full.simplifiedMaxTimeStep = 1.5e-5;
+    return full;
+}
+
 void radial() {
     const double K = 10.25e6; // Pa m^0.5, T = 5 MPa at d = 0.186 m
     const std::vector<double> decade = {1.0, 2.0, 5.0, 10.0};
@@ -261,15 +292,18 @@ void radial() {
     radialtest::RadialCase weak = c;
     weak.tensileStrength = 2.5e6;
     radialRun("The same at half the strength (R closed for K_Ic,eff / 2)", weak, 0.5 * K, decade);
-    radialtest::RadialCase full = c;
-    full.boxEdge = 6.0;
-    full.simplified = false;
-    full.viscosity = 1e-4;
-    // The simplified regime's 1e-2 s cap is also the full flow's fluid step
-    // cap: the first step would jump past the delivery into the notch. The
-    // samples' cap keeps the fluid step below the mechanical one.
-    full.simplifiedMaxTimeStep = 1.5e-5;
-    radialRun("The radial fracture, full flow", full, K, {0.5, 1.0, 2.0});
+    radialRun("The radial fracture, full flow", fullFlowCase(6.0), K, {0.5, 1.0, 2.0});
+}
+
+// The full-flow rows alone: lattice_validation fullflow [edge t1 t2 ...].
+void fullFlow(int argc, char** argv) {
+    const double K = 10.25e6;
+    const double edge = argc > 2 ? std::atof(argv[2]) : 6.0;
+    std::vector<double> times;
+    for (int i = 3; i < argc; ++i)
+        times.push_back(std::atof(argv[i]));
+    if (times.empty()) times = {0.5, 1.0, 2.0};
+    radialRun("The radial fracture, full flow", fullFlowCase(edge > 0.0 ? edge : 6.0), K, times);
 }
 
 } // namespace
@@ -277,10 +311,15 @@ void radial() {
 int main(int argc, char** argv) {
     const char* what = argc > 1 ? argv[1] : "all";
     const bool all = std::strcmp(what, "all") == 0;
+    if (std::strcmp(what, "fullflow") == 0) {
+        fullFlow(argc, argv);
+        return 0;
+    }
     if (!all && std::strcmp(what, "elastic") != 0 && std::strcmp(what, "sneddon") != 0 &&
         std::strcmp(what, "voronoi") != 0 && std::strcmp(what, "box") != 0 && std::strcmp(what, "toughness") != 0 &&
         std::strcmp(what, "radial") != 0) {
-        std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|voronoi|box|toughness|radial|all]\n");
+        std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|voronoi|box|toughness|radial|all]\n"
+                             "       lattice_validation fullflow [edge t1 t2 ...]\n");
         return 2;
     }
     if (all || std::strcmp(what, "elastic") == 0) elastic();

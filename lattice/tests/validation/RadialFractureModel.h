@@ -9,7 +9,8 @@
 // A vertical well through the cube's centre with one stage of one spherical
 // cluster at the centre (radius clusterRadius), on a horizontal disk-shaped
 // notch (a DFN fan of 24 triangles, radius notchRadius, no strength) through
-// the centre; water pumped at a constant rate q into the stage.
+// the centre; water pumped at a constant rate q into the stage; the pipes
+// calibrated by 1.
 //
 // The toughness-dominated radial fracture (zero viscosity, uniform
 // pressure, no leak-off) of radius R(t) under the net pressure p:
@@ -69,6 +70,7 @@ struct RadialCase {
     bool allowApertureChange = true;
     double viscosity = 1e-3;             // Pa s
     double simplifiedMaxTimeStep = 1e-2; // s, also the full flow's step cap
+    double flowCalibration = 1.0;        // the pipes' calibration factor
 };
 
 // What the fracture looks like at one moment.
@@ -78,7 +80,7 @@ struct Snapshot {
     double pressure = 0.0;   // Pa, the stage's (simplified) or the cluster's
     double area = 0.0;       // m2, projected area of the open cracks
     double radius = 0.0;     // m, sqrt(area / pi)
-    double stored = 0.0;     // m3, fluid volume of the cluster's joints
+    double stored = 0.0;     // m3, volume of the cluster's joints (full or not)
     double mechanical = 0.0; // m3, sum of the opened cracks' a x pressure area
     size_t broken = 0;       // broken springs
     size_t offPlane = 0;     // broken springs whose midpoint is more than 1.5 d off the plane
@@ -93,6 +95,13 @@ struct Snapshot {
     double meanPressure = 0.0; // Pa, the joints' over the area of open cracks
     double unbalanced = 0.0;   // m3, the stage's unbalanced volume (simplified)
     double storedBook = 0.0;   // m3, the stage's booked fracture volume (simplified)
+    // The network's balance (full flow): the fluid its joints hold now
+    // (FluidJoint::heldVolume), what its edges booked since it was built,
+    // and what the updates could not take from joints that ran dry.
+    double held = 0.0, taken = 0.0, leakedOff = 0.0, drawn = 0.0, shortfall = 0.0; // m3
+    double heldOutsideCluster = 0.0; // m3, held by the joints beyond the cluster's sphere
+    double fluidStep = 0.0;          // s, the network's stable step now
+    int32_t fluidSteps = 0;          // fluid passes so far
 };
 
 class RadialFractureModel {
@@ -142,6 +151,9 @@ public:
         m.fluidFlowOption = true;
         m.allowApertureChange = case_.allowApertureChange;
         m.simplifiedMaxTimeStep = case_.simplifiedMaxTimeStep;
+        // The pipes conduct by the parallel-plate law as it is (a model
+        // without a calibration table has a factor of 0: no pipe conducts).
+        m.flowCalibrationFactors = {{m.fluid.fluidResolution, case_.flowCalibration}};
         m.proppant.particleDensity = 2650.0;
 
         const DVect3 c(-0.5 * case_.boxEdge, 0.0, -0.5 * case_.boxEdge);
@@ -218,6 +230,20 @@ public:
             s.pressure = g.stages()[0].pres;
             s.unbalanced = g.stages()[0].unbalVol;
             s.storedBook = g.stages()[0].storedVol;
+        }
+        if (const FluidJoint* network = g.fluidNetwork()) {
+            s.held = network->heldVolume();
+            s.taken = network->balance_.injected;
+            s.leakedOff = network->balance_.leakedOff();
+            s.drawn = network->balance_.drawnFromMatrix;
+            s.shortfall = network->shortfall_;
+            s.fluidStep = network->timeStep_;
+            s.fluidSteps = network->fluidStepCount_;
+            const double a = fluidpass::stepMultiplier(g);
+            for (const FJoint* j : network->fjoints_)
+                if (j->isOpen() && (j->position_ - centre_).mag() > case_.clusterRadius)
+                    s.heldOutsideCluster +=
+                        fluidpass::heldFluid(*j, fluidpass::jointModulus(*j, network->fluidTable_, a));
         }
         Clust* cluster = l.clusters().empty() ? nullptr : l.clusters()[0];
         if (!case_.simplified && cluster) s.pressure = cluster->updatePressure();
