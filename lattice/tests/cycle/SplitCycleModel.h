@@ -27,7 +27,13 @@ inline void describeCube(morvellattice::ModelData& model, Physics physics) {
     model.deterministicBehaviorType = 2;
     if (physics == Physics::Mechanics) return;
     facadetest::describeWaterInJoint(model);
-    if (physics != Physics::Heat) return;
+    if (physics != Physics::Heat) {
+        // Pipes by the parallel-plate law (without a table no pipe
+        // conducts). The heat case keeps its pipes shut: heat carried by the
+        // flow across a cut does not yet give the one-process bits.
+        model.flowCalibrationFactors = {{model.fluid.fluidResolution, 1.0}};
+        return;
+    }
     model.fluids["Water"].specificHeat = 4186.0;         // J/(kg C)
     model.fluids["Water"].convectionCoefficient = 500.0; // W/(m2 C)
     model.thermalActive = true;

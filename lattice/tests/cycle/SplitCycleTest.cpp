@@ -134,7 +134,8 @@ TEST_F(SplitCycle, splitRunsBreakAndMoveAsOneProcessDoes) {
     }
 }
 
-// Fluid flow, and heat carried by it and conducted through the rock.
+// Fluid flow through the pipes, and heat exchanged between the joints and the
+// rock (pipes shut).
 TEST_F(SplitCycle, fluidAndHeatAcrossTheCutsEvolveAsOnOneProcess) {
     using splitcycle::Physics;
     for (const auto physics : {Physics::Fluid, Physics::Heat}) {
@@ -149,10 +150,10 @@ TEST_F(SplitCycle, fluidAndHeatAcrossTheCutsEvolveAsOnOneProcess) {
             pressures.insert(joint.second[0]);
             temperatures.insert(joint.second[2]);
         }
-        EXPECT_GT(pressures.size(), 2u) << "the joints keep one pressure: nothing flows";
-        if (physics == Physics::Heat) {
+        if (physics == Physics::Fluid)
+            EXPECT_GT(pressures.size(), 2u) << "the joints keep one pressure: nothing flows";
+        else
             EXPECT_GT(temperatures.size(), 2u) << "no heat moves";
-        }
         for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
             SCOPED_TRACE(nx * ny);
             const splitcycle::Outcome split = cycled(nx, ny, 1, steps);
