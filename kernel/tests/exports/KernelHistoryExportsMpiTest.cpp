@@ -19,12 +19,16 @@
 
 using namespace morvellattice;
 
-TEST(HistoryExportsMpi, rankZeroAloneWritesAndEveryRankFinishes) {
+TEST(HistoryExportsMpi, rankZeroAloneWritesAndEveryRankFinishesOrFails) {
     int rank = 0;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     kerneltest::KernelScope s;
     ModelData model;
     facadetest::describeCubeWithWell(model);
+    History pressure;
+    pressure.type = History::ClusterPressure;
+    pressure.clusterIndex = QStringLiteral("1-1-1");
+    model.histories.push_back(pressure);
     s.kernel->setModelData(&model);
     s.kernel->setHistSamplingInterval(1);
     ASSERT_EQ(QString(), s.kernel->run(&model, s.mechanical(2e-4), {}));
@@ -59,37 +63,20 @@ TEST(HistoryExportsMpi, rankZeroAloneWritesAndEveryRankFinishes) {
     EXPECT_EQ(rank == ranks - 1, !s.output.warnings.isEmpty()) << rank;
     EXPECT_FALSE(QFile::exists(changed));
     if (rank == ranks - 1) model.histories.pop_back();
-}
 
-TEST(HistoryExportsMpi, aFailedWriteOfRankZeroFailsTheExportOnEveryRank) {
-    int rank = 0;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-    kerneltest::KernelScope s;
-    ModelData model;
-    facadetest::describeCubeWithWell(model);
-    History pressure;
-    pressure.type = History::ClusterPressure;
-    pressure.clusterIndex = QStringLiteral("1-1-1");
-    model.histories.push_back(pressure);
-    s.kernel->setModelData(&model);
-    s.kernel->setHistSamplingInterval(1);
-    ASSERT_EQ(QString(), s.kernel->run(&model, s.mechanical(2e-4), {}));
-    kerneltest::RankDomain domain(rank);
-    s.facade().setMPIDomain(&domain);
-    QString last;
-    QObject::connect(s.kernel.get(), &Kernel::updateStatus, [&](const QString& text, int) { last = text; });
-    bool cancel = false;
-    const QString file = s.path("capped.csv");
+    // a failed write of rank 0 (its disk refuses the table after its first
+    // bytes) fails the export on every rank
+    const QString capped = s.path("capped.csv");
     const QString cluster = s.path("capped-cluster.csv");
+    last = QString();
     {
-        // rank 0's disk refuses the table after its first bytes
         std::unique_ptr<exporttest::FileSizeCap> cap;
         if (rank == 0) cap = std::make_unique<exporttest::FileSizeCap>(16);
-        s.kernel->exportHistory("Export", file.toUtf8().constData(), 0.0, false, &cancel);
+        s.kernel->exportHistory("Export", capped.toUtf8().constData(), 0.0, false, &cancel);
         EXPECT_FALSE(s.kernel->exportFailure().isEmpty()) << rank;
         EXPECT_FALSE(last.startsWith("Finished")) << rank << ": " << last.toStdString();
         s.kernel->exportClusterPressureHistory(cluster.toUtf8().constData());
         EXPECT_FALSE(s.kernel->exportFailure().isEmpty()) << rank;
     }
-    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(capped));
 }
