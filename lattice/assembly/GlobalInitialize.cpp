@@ -509,6 +509,10 @@ void Global::setupFluidNetwork(ModelData& model) {
     qDebug("The fluid resolution is %13.4e and the cavitation pressure is %13.4e", fluidSettings_.fluidResolution,
            fluidSettings_.cavitationPressure);
     network->initializeFluid(*this, model, creationList);
+    // An empty table calibrates by 0: the pipes of full flow carry nothing.
+    if (model.flowCalibrationFactors.empty() && output_)
+        output_->information(QStringLiteral("The flow calibration table is empty: its factor is 0 and no pipe "
+                                            "conducts fluid in full flow.\n"));
 }
 
 void Global::setupHistories(ModelData& model) {

@@ -72,6 +72,20 @@ TEST(FacadeInit, theCubeWithAWellIsBuiltToItsEnd) {
     EXPECT_EQ(QStringList({"Please wait, initializing model", ""}), m.output.notices);
 }
 
+// An empty flow calibration table gives the pipes a factor of 0: the build
+// says so, and does not with a table.
+TEST(FacadeInit, anEmptyFlowCalibrationTableIsReported) {
+    const QString line =
+        "The flow calibration table is empty: its factor is 0 and no pipe conducts fluid in full flow.\n";
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table);
+        FacadeModel m;
+        if (table) m.model.flowCalibrationFactors = {{m.model.fluid.fluidResolution, 1.0}};
+        ASSERT_EQ("<null>", text(m.init()));
+        EXPECT_EQ(!table, m.output.informations.contains(line)) << qPrintable(m.output.informations.join('|'));
+    }
+}
+
 TEST(FacadeInit, aSecondInitRefreshesTheModelInsteadOfBuildingAnother) {
     FacadeModel m;
     ASSERT_EQ("<null>", text(m.init()));
