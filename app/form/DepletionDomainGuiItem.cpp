@@ -2,7 +2,7 @@
 
 #include "HfGui.h"
 
-#include "dialogs/DepletionSpecDlg.h"
+#include "dialogs/DepletionDomainDlg.h"
 #include "model/ModelData.h"
 
 #include <QStandardItem>

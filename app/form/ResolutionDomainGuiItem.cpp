@@ -2,7 +2,7 @@
 
 #include "HfGui.h"
 
-#include "dialogs/ResolutionSpecDlg.h"
+#include "dialogs/ResolutionDomainDlg.h"
 
 #include "model/ModelData.h"
 

@@ -8,7 +8,7 @@
 #include "NamedWidget.h"
 #include "OkAnswer.h"
 
-#include "dialogs/ResolutionSpecDlg.h"
+#include "dialogs/ResolutionDomainDlg.h"
 #include "model/ModelData.h"
 
 #include <gtest/gtest.h>

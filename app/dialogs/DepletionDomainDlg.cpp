@@ -1,6 +1,6 @@
-#include "DepletionSpecDlg.h"
+#include "DepletionDomainDlg.h"
 
-#include "ui_DepletionSpecDlg.h"
+#include "ui_DepletionDomainDlg.h"
 
 #include "InputFormAccess.h"
 

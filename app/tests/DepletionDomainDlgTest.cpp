@@ -8,7 +8,7 @@
 #include "NamedWidget.h"
 #include "OkAnswer.h"
 
-#include "dialogs/DepletionSpecDlg.h"
+#include "dialogs/DepletionDomainDlg.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
 

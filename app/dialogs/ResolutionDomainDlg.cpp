@@ -1,6 +1,6 @@
-#include "ResolutionSpecDlg.h"
+#include "ResolutionDomainDlg.h"
 
-#include "ui_ResolutionSpecDlg.h"
+#include "ui_ResolutionDomainDlg.h"
 
 #include "InputFormAccess.h"
 
