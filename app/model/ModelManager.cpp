@@ -52,6 +52,7 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::resetLattice, this, &ModelManager::resetLattice);
         connect(w, &HfMainWindow::batchSimulate, this, &ModelManager::onBatchSimulate);
         connect(w, &HfMainWindow::closeBatchSimulationDlg, this, &ModelManager::onCloseBatchSimulationDlg);
+        connectImports();
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {
             connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);

@@ -12,7 +12,8 @@
 //
 // Files: ModelManager.cpp (construction, wiring, combo boxes, movies),
 // ModelManagerDatasets.cpp (new, load, save), ModelManagerRun.cpp (runs),
-// ModelManagerBatch.cpp (batch steps), ModelManagerExports.cpp (exports).
+// ModelManagerBatch.cpp (batch steps), ModelManagerExports.cpp (exports),
+// ModelManagerImports.cpp (imports).
 
 #include "KernelOutput.h"
 
@@ -149,6 +150,12 @@ public slots:
     void populateResolutionGroupCombo(std::vector<morvellattice::ResolutionSpecification> specifications,
                                       QComboBox* combo);
     void populateJointLabelCombo(std::vector<morvellattice::JointSet*> jointSets, QComboBox* combo);
+    // The import launchers (ModelManagerImports.cpp).
+    void onImportDFN();
+    void onImportJoints();
+    void onImportFracman();
+    void onImportTarqa3DBlockModel();
+    void onImportMicroseismicEvents();
 
 private:
     void clearProjectData();
@@ -161,6 +168,7 @@ private:
     void regeneratePlots() const;
     QWidget* window() const;
     void createBatchSimulationItemsDlg();
+    void connectImports();
     static QString readLastFolder();
     static void storeLastFolder(const QString& folder);
 
