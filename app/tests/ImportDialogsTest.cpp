@@ -3,6 +3,7 @@
 
 #include "imports/ImportJointDlg.h"
 #include "imports/ImportTarqaBlockModelDlg.h"
+#include "imports/JointStatsInfo.h"
 
 #include "NamedWidget.h"
 #include "support/MessageBoxNotices.h"
@@ -23,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
+
+#include <cmath>
 
 using morvellattice::ModelData;
 
@@ -193,4 +196,24 @@ TEST(ImportTarqaBlockModelDlg, aFileThatStopsMidwayLeavesTheEarlierZones) {
     EXPECT_FALSE(namedChild<QPushButton>(dialog, "okBt")->isEnabled());
     ASSERT_EQ(1u, model.blockModelZones.size());
     EXPECT_EQ(0.0, model.blockModelZones[0].centroid.x());
+}
+
+TEST(JointStatsInfo, aConditionGivesItsFrictionAndUserDefinedNeedsOne) {
+    ModelData model;
+    model.jointConditions = {"Smooth (0.6)"};
+    JointStatsInfo dialog(&model);
+    EXPECT_EQ(QStringLiteral("JointStats Data"), dialog.windowTitle());
+    auto* friction = namedChild<QDoubleSpinBox>(dialog, "frictionDsb");
+    EXPECT_FALSE(friction->isEnabled());
+    EXPECT_NEAR(std::atan(0.6) * 180.0 / 3.1416, friction->value(), 1e-3);
+    dialog.setJoint(4, QStringLiteral("x"), 1, 2, 3, 4, 5);
+    EXPECT_EQ(QStringLiteral("JointStats Data - Joint Number 4"), dialog.windowTitle());
+    EXPECT_EQ(2.0, dialog.friction);
+    namedChild<QComboBox>(dialog, "descriptionCb")->setCurrentIndex(1);
+    friction->setValue(0);
+    QStringList titles;
+    EXPECT_EQ(QStringList{QStringLiteral("Please enter a value greater that ZERO for 'Friction' ")},
+              clickAndCollect(dialog, "okBt", &titles));
+    EXPECT_EQ(QStringList{QStringLiteral("Invalid entry")}, titles);
+    EXPECT_NE(QDialog::Accepted, dialog.result());
 }

@@ -5,6 +5,7 @@
 #include "imports/FracmanScan.h"
 #include "imports/ImportFracmanDlg.h"
 
+#include "ModalAnswer.h"
 #include "NamedWidget.h"
 #include "support/MessageBoxNotices.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,9 +23,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 
@@ -226,4 +230,37 @@ TEST_F(FracmanDialog, refusedImportsLeaveTheModelAsItWas) {
     EXPECT_TRUE(model.jointSets.empty());
     EXPECT_TRUE(model.limitRangeVectBool);
     EXPECT_NE(QDialog::Accepted, dialog->result());
+}
+
+TEST_F(FracmanDialog, aMissingApertureIsAskedAndOkImportsZero) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QFile::WriteOnly));
+    f.write(replaced(fab, "Hydraulic Aperture", "Layer"));
+    f.close();
+    open();
+    click("infoBt");
+    child<QDoubleSpinBox>("frictionDsb")->setValue(30);
+    child<QCheckBox>("apertureOverrideFileCbx")->setChecked(false);
+    QStringList seen;
+    QString answer = QStringLiteral("Cancel");
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        seen << box->windowTitle();
+        modal::press(box, box->windowTitle() == QStringLiteral("Task completed") ? QStringLiteral("OK") : answer);
+    });
+    answers.start(10);
+    child<QPushButton>("okBt")->click();
+    EXPECT_EQ(QStringList{QStringLiteral("Missing aperture property in FRACMAN file")}, seen);
+    EXPECT_TRUE(model.jointSets.empty());
+    seen.clear();
+    answer = QStringLiteral("OK");
+    child<QPushButton>("okBt")->click();
+    answers.stop();
+    EXPECT_EQ(
+        (QStringList{QStringLiteral("Missing aperture property in FRACMAN file"), QStringLiteral("Task completed")}),
+        seen);
+    ASSERT_EQ(1u, model.jointSets.size());
+    EXPECT_EQ(0.0, dynamic_cast<JointSetFracman*>(model.jointSets[0])->fractures[1].aperture);
 }

@@ -6,19 +6,36 @@
 
 #include "model/ModelGlobals.h"
 
+#include "form/HfGui.h"
+#include "imports/ImportTarqaBlockModelDlg.h"
+
 #include "ModalAnswer.h"
 
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
 
-using ImportLaunchers = ShellFixture;
+// The tests that edit the form leave unsaved data: No at exit.
+struct ImportLaunchers : ShellFixture {
+    void TearDown() override {
+        if (window && manager()->isChanged()) {
+            auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+            window.reset();
+        }
+        ShellFixture::TearDown();
+    }
+};
 
 } // namespace
 
@@ -69,7 +86,8 @@ TEST_F(ImportLaunchers, dfnImportReadsTheChosenFileAndKeepsItsFolder) {
         if (!w || !w->isVisible()) return;
         seen << w->windowTitle();
         if (auto* files = qobject_cast<QFileDialog*>(w)) {
-            files->selectFile(path);
+            // The typed name: an absolute path needs no directory listing.
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
             QMetaObject::invokeMethod(files, "accept");
         } else {
             modal::press(w, QStringLiteral("OK"));
@@ -83,4 +101,61 @@ TEST_F(ImportLaunchers, dfnImportReadsTheChosenFileAndKeepsItsFolder) {
     EXPECT_EQ(path, globalModelData.jointSets.back()->filename);
     EXPECT_EQ(dir.path(), QSettings().value(QStringLiteral("HfGui/path")).toString());
     EXPECT_EQ(dir.path(), manager()->lastFolder);
+}
+
+TEST_F(ImportLaunchers, dialogsTakeTheFormsUnitsAndReferencePoint) {
+    ASSERT_NE(nullptr, hfGuiInstance);
+    auto box = [](const char* name) { return hfGuiInstance->findChild<QDoubleSpinBox*>(QLatin1String(name)); };
+    box("rockRefPointEastDsb")->setValue(1000);
+    box("rockRefPointNorthDsb")->setValue(2000);
+    box("rockRefPointUpDsb")->setValue(-500);
+    hfGuiInstance->findChild<QCheckBox*>(QStringLiteral("useFieldUnitsChk"))->setChecked(true);
+    DVect3 shown;
+    {
+        auto answer = modal::answer([&](QWidget* w) {
+            shown = DVect3(w->findChild<QDoubleSpinBox*>(QStringLiteral("refEastDsb"))->value(),
+                           w->findChild<QDoubleSpinBox*>(QStringLiteral("refNorthDsb"))->value(),
+                           w->findChild<QDoubleSpinBox*>(QStringLiteral("refUpDsb"))->value());
+            modal::press(w, QStringLiteral("Close"));
+        });
+        emit window->importMicroseismicEvents();
+    }
+    EXPECT_EQ(DVect3(1000, 2000, -500), shown);
+    QString caption;
+    {
+        auto answer = modal::answer([&](QWidget* w) {
+            caption = w->findChild<QLabel*>(QStringLiteral("tensileStrengthLbl"))->text();
+            modal::press(w, QStringLiteral("Close"));
+        });
+        emit window->importJoints();
+    }
+    EXPECT_EQ(QStringLiteral("Tensile strength (psi)"), caption);
+}
+
+TEST_F(ImportLaunchers, setGeometryCopiesTheBlockModelsExtentIntoTheForm) {
+    ASSERT_NE(nullptr, hfGuiInstance);
+    globalModelData.blockModelZones.resize(1);
+    globalModelData.blockModelExtent = DCube(DVect3(100, -50, -400), DVect3(300, 50, -100));
+    QString folder;
+    ImportTarqaBlockModelDlg dialog(nullptr, &folder, &globalModelData, false);
+    auto value = [](const char* name) {
+        return hfGuiInstance->findChild<QDoubleSpinBox*>(QLatin1String(name))->value();
+    };
+    auto text = [](const char* name) {
+        return hfGuiInstance->findChild<QLineEdit*>(QLatin1String(name))->text().toDouble();
+    };
+    dialog.findChild<QCheckBox*>(QStringLiteral("globalCordinateCkb"))->setChecked(true);
+    dialog.findChild<QPushButton*>(QStringLiteral("setGeometryBt"))->click();
+    EXPECT_EQ(300.0, value("rockRefPointEastDsb"));
+    EXPECT_EQ(50.0, value("rockRefPointNorthDsb"));
+    EXPECT_EQ(-100.0, value("rockRefPointUpDsb"));
+    EXPECT_EQ(200.0, text("rockLengthEdt"));
+    EXPECT_EQ(100.0, text("rockWidthEdt"));
+    EXPECT_EQ(300.0, text("rockHeightEdt"));
+    dialog.findChild<QCheckBox*>(QStringLiteral("globalCordinateCkb"))->setChecked(false);
+    dialog.findChild<QPushButton*>(QStringLiteral("setGeometryBt"))->click();
+    EXPECT_EQ(0.0, value("rockRefPointEastDsb"));
+    EXPECT_EQ(200.0, text("rockLengthEdt"));
+    globalModelData.blockModelZones.clear();
+    globalModelData.blockModelExtent = DCube();
 }
