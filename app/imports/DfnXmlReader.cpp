@@ -129,10 +129,10 @@ void DfnXmlReader::readTruncated() {
 void DfnXmlReader::askProperties(int number) {
     if (applyToNext_) return;
     JointStatsInfo dialog(model_, nullptr);
-    dialog.setJoint(number, askedDescription_, askedTensileStrength_, askedFriction_, askedCohesion_,
-                    askedDilationAngle_, askedZeroDilationSlip_);
+    dialog.setJointData(number, askedDescription_, askedTensileStrength_, askedFriction_, askedCohesion_,
+                        askedDilationAngle_, askedZeroDilationSlip_);
     dialog.exec();
-    applyToNext_ = dialog.applyToNext;
+    applyToNext_ = dialog.applyToNextJoints;
     askedDescription_ = dialog.description;
     askedTensileStrength_ = dialog.tensileStrength;
     askedFriction_ = dialog.friction;

@@ -6,20 +6,25 @@
 #include "model/ModelData.h"
 
 #include <QMessageBox>
-#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <cmath>
 
 JointStatsInfo::JointStatsInfo(morvellattice::ModelData* model, QWidget* parent)
     : QDialog(parent), ui_(new Ui::JointStatsInfoClass) {
     ui_->setupUi(this);
-    fillJointConditions(*ui_->descriptionCb, model);
-    on_descriptionCb_currentIndexChanged(ui_->descriptionCb->currentIndex());
+    ui_->noticeEdtBox->setEnabled(false);
+    {
+        const QSignalBlocker block(ui_->descriptionCb);
+        fillJointConditions(*ui_->descriptionCb, model);
+    }
+    applyDescription(ui_->descriptionCb->currentText());
 }
 
 JointStatsInfo::~JointStatsInfo() { delete ui_; }
 
-void JointStatsInfo::setJoint(int number, const QString& desc, double tensile, double fric, double coh, double dilation,
-                              double zeroSlip) {
+void JointStatsInfo::setJointData(int number, const QString& desc, double tensile, double fric, double coh,
+                                  double dilation, double zeroSlip) {
+    jointNumber = number;
     setWindowTitle(QStringLiteral("JointStats Data - Joint Number %1").arg(number));
     description = desc;
     tensileStrength = tensile;
@@ -29,17 +34,22 @@ void JointStatsInfo::setJoint(int number, const QString& desc, double tensile, d
     zeroDilationSlip = zeroSlip;
 }
 
-void JointStatsInfo::on_descriptionCb_currentIndexChanged(int) {
-    const QString text = ui_->descriptionCb->currentText();
+void JointStatsInfo::on_descriptionCb_currentIndexChanged(int) { applyDescription(ui_->descriptionCb->currentText()); }
+
+void JointStatsInfo::applyDescription(const QString& text) {
     const bool user = text == userDefinedText();
     ui_->tensileStrengthDsb->setEnabled(user);
     ui_->frictionDsb->setEnabled(user);
     ui_->cohesionDsb->setEnabled(user);
     if (user) return;
-    // A joint condition ends with its friction factor in parentheses.
-    static const QRegularExpression factor(QStringLiteral("\\(([^()]*)\\)\\s*$"));
-    const QRegularExpressionMatch m = factor.match(text);
-    if (m.hasMatch()) ui_->frictionDsb->setValue(std::atan(m.captured(1).toDouble()) * 180.0 / 3.1416);
+    // A joint condition carries its friction coefficient between parentheses.
+    const int open = text.indexOf(QLatin1Char('('));
+    double factor = 0.0;
+    if (open >= 0) {
+        const int close = text.indexOf(QLatin1Char(')'), open + 1);
+        factor = text.mid(open + 1, close < 0 ? -1 : close - open - 1).toDouble();
+    }
+    ui_->frictionDsb->setValue(std::atan(factor) * 180.0 / 3.1416);
 }
 
 void JointStatsInfo::on_okBt_clicked() {
@@ -54,6 +64,6 @@ void JointStatsInfo::on_okBt_clicked() {
     }
     dilationAngle = ui_->dilationAngleDsb->value();
     zeroDilationSlip = ui_->zeroDilationSlipDsb->value();
-    applyToNext = ui_->getJointInfoChkBox->isChecked();
+    applyToNextJoints = ui_->getJointInfoChkBox->isChecked();
     accept();
 }

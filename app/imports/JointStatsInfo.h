@@ -22,8 +22,8 @@ public:
 
     // Titles the dialog with the joint's number and takes the previous
     // answers as the results; the widgets are not changed.
-    void setJoint(int number, const QString& description, double tensileStrength, double friction, double cohesion,
-                  double dilationAngle, double zeroDilationSlip);
+    void setJointData(int number, const QString& description, double tensileStrength, double friction, double cohesion,
+                      double dilationAngle, double zeroDilationSlip);
 
     QString description;
     double tensileStrength = 0.0;
@@ -31,12 +31,15 @@ public:
     double cohesion = 0.0;
     double dilationAngle = 0.0;
     double zeroDilationSlip = 0.0;
-    bool applyToNext = false;
+    bool applyToNextJoints = false;
+    int jointNumber = 0;
 
 private slots:
     void on_okBt_clicked();
     void on_descriptionCb_currentIndexChanged(int index);
 
 private:
+    void applyDescription(const QString& text);
+
     Ui::JointStatsInfoClass* ui_;
 };

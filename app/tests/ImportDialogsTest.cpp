@@ -200,16 +200,19 @@ TEST(ImportTarqaBlockModelDlg, aFileThatStopsMidwayLeavesTheEarlierZones) {
 
 TEST(JointStatsInfo, aConditionGivesItsFrictionAndUserDefinedNeedsOne) {
     ModelData model;
-    model.jointConditions = {"Smooth (0.6)"};
+    model.jointConditions = {"Smooth (0.6)", "Plain"};
     JointStatsInfo dialog(&model);
     EXPECT_EQ(QStringLiteral("JointStats Data"), dialog.windowTitle());
     auto* friction = namedChild<QDoubleSpinBox>(dialog, "frictionDsb");
     EXPECT_FALSE(friction->isEnabled());
     EXPECT_NEAR(std::atan(0.6) * 180.0 / 3.1416, friction->value(), 1e-3);
-    dialog.setJoint(4, QStringLiteral("x"), 1, 2, 3, 4, 5);
+    dialog.setJointData(4, QStringLiteral("x"), 1, 2, 3, 4, 5);
     EXPECT_EQ(QStringLiteral("JointStats Data - Joint Number 4"), dialog.windowTitle());
     EXPECT_EQ(2.0, dialog.friction);
-    namedChild<QComboBox>(dialog, "descriptionCb")->setCurrentIndex(1);
+    EXPECT_EQ(4, dialog.jointNumber);
+    namedChild<QComboBox>(dialog, "descriptionCb")->setCurrentIndex(1); // no factor: friction 0
+    EXPECT_EQ(0.0, friction->value());
+    namedChild<QComboBox>(dialog, "descriptionCb")->setCurrentIndex(2);
     friction->setValue(0);
     QStringList titles;
     EXPECT_EQ(QStringList{QStringLiteral("Please enter a value greater that ZERO for 'Friction' ")},
