@@ -407,3 +407,30 @@ TEST(DfnXmlReader, truncatedJointsAskOnceWhenTheAnswerAppliesToTheNext) {
     EXPECT_EQ(0.003, model.jointSets[0]->aperture.val());
     expectNear(DVect3(1, 0, 0), model.jointSets[0]->referencePoint);
 }
+
+TEST(DfnXmlReader, aClosedPropertiesDialogAsksAgainForTheNextJoint) {
+    QTemporaryDir dir;
+    const QString path =
+        writeFile(dir, "trunc2.xml", "<joints_truncated><joint_triangles/><joint_triangles/></joints_truncated>");
+    ModelData model;
+    int asked = 0;
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        if (w->windowTitle() == QStringLiteral("Import DFN issues ")) {
+            modal::press(w, QStringLiteral("OK"));
+            return;
+        }
+        ++asked;
+        w->findChild<QCheckBox*>(QStringLiteral("getJointInfoChkBox"))->setChecked(true);
+        modal::escape(w); // closed without OK: the tick does not count
+    });
+    answers.start(10);
+    DfnXmlReader reader(&model);
+    ASSERT_TRUE(reader.read(path, nullptr));
+    EXPECT_EQ(2, asked);
+    ASSERT_EQ(2u, model.jointSets.size());
+    EXPECT_EQ("", model.jointSets[1]->description);
+    EXPECT_EQ(0.0, model.jointSets[1]->friction);
+}
