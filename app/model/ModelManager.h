@@ -154,6 +154,7 @@ public slots:
     void onImportDFN();
     void onImportJoints();
     void onImportFracman();
+    void onImportDXFData();
     void onImportTarqa3DBlockModel();
     void onImportMicroseismicEvents();
 

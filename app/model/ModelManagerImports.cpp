@@ -8,6 +8,7 @@
 
 #include "dialogs/InputFormAccess.h"
 #include "imports/DfnXmlReader.h"
+#include "imports/ImportDXFItemsDlg.h"
 #include "imports/ImportFracmanDlg.h"
 #include "imports/ImportJointDlg.h"
 #include "imports/ImportMicroseismicEventsDlg.h"
@@ -26,6 +27,7 @@ void ModelManager::connectImports() {
     connect(w, &HfMainWindow::importDFN, this, &ModelManager::onImportDFN);
     connect(w, &HfMainWindow::importJoints, this, &ModelManager::onImportJoints);
     connect(w, &HfMainWindow::importFracman, this, &ModelManager::onImportFracman);
+    connect(w, &HfMainWindow::importDXFData, this, &ModelManager::onImportDXFData);
     connect(w, &HfMainWindow::importTarqa3DBlockModel, this, &ModelManager::onImportTarqa3DBlockModel);
     connect(w, &HfMainWindow::importMicroseismicEvents, this, &ModelManager::onImportMicroseismicEvents);
 }
@@ -51,6 +53,12 @@ void ModelManager::onImportJoints() {
 void ModelManager::onImportFracman() {
     const bool fieldUnits = InputFormAccess::checked(inputForm(), "useFieldUnitsChk");
     ImportFracmanDlg dialog(window(), &lastFolder, &globalModelData, fieldUnits, nullptr);
+    dialog.exec();
+}
+
+void ModelManager::onImportDXFData() {
+    const bool fieldUnits = InputFormAccess::checked(inputForm(), "useFieldUnitsChk");
+    ImportDXFItemsDlg dialog(window(), &lastFolder, &globalModelData, fieldUnits);
     dialog.exec();
 }
 

@@ -2,7 +2,7 @@
 // window opens its dialog modally over the program's model description, and
 // the DFN import asks for its file first.
 
-#include "support/ShellFixture.h"
+#include "ImportShellFixture.h"
 
 #include "model/ModelGlobals.h"
 
@@ -26,16 +26,7 @@
 
 namespace {
 
-// The tests that edit the form leave unsaved data: No at exit.
-struct ImportLaunchers : ShellFixture {
-    void TearDown() override {
-        if (window && manager()->isChanged()) {
-            auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
-            window.reset();
-        }
-        ShellFixture::TearDown();
-    }
-};
+using ImportLaunchers = ImportShellFixture;
 
 } // namespace
 
@@ -48,6 +39,7 @@ TEST_F(ImportLaunchers, eachImportSignalOpensItsDialog) {
     const Row rows[] = {
         {&HfMainWindow::importJoints, "Import Joint Dialog", "Close"},
         {&HfMainWindow::importFracman, "Import Fracman File", "Close"},
+        {&HfMainWindow::importDXFData, "Import Joints and Seams - DXF Format", "Close"},
         {&HfMainWindow::importTarqa3DBlockModel, "Import Tarqa3D Block Model", "Close"},
         {&HfMainWindow::importMicroseismicEvents, "Import Microseismic Events Dialog", "Close"},
         {&HfMainWindow::importDFN, "Open File", nullptr},
