@@ -73,9 +73,11 @@ void ImportDXFItemsDlg::on_readBt_clicked() {
     try {
         drawing_ = kernel->readDxfFile(name);
     } catch (const std::exception& e) {
-        // A drawing that does not parse: its message names file and line;
-        // the layers listed before stay as they were.
+        // A drawing that does not parse: its message names file and line.
+        // The drawing data was refilled in part, so nothing of it is listed.
         drawing_ = nullptr;
+        layerData_.reset();
+        layerItem_->refresh();
         warn(this, QStringLiteral("Error"), QString::fromUtf8(e.what()));
         return;
     }
