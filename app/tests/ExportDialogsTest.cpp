@@ -4,6 +4,7 @@
 // the status box and the browse prompts with the shared last folder.
 
 #include "support/ExportDialogHelpers.h"
+#include "support/FilePrompt.h"
 #include "support/ShellFixture.h"
 
 #include "form/HfGui.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -450,32 +450,45 @@ TEST_F(ExportDialogs, aStartInsideARunningExportIsIgnored) {
     EXPECT_TRUE(child<QPushButton>(&dialog, "exportBt")->isEnabled());
 }
 
-namespace {
-
-struct Seen {
-    QString caption;
+TEST_F(ExportDialogs, cancelStopsTheRunningExporterAndKeepsTheEarlierFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cells.grid"));
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\n");
+    }
+    const double height = globalModelData.height;
+    globalModelData.height = 10.0;
     QString folder;
-    QStringList filters;
-};
-
-// Answers the next file prompt with file (empty: cancelled).
-modal::Answer answerPrompt(Seen& seen, const QString& file) {
-    return modal::answer([&seen, file](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(nullptr, d) << w->metaObject()->className();
-        seen = {d->windowTitle(), d->directory().absolutePath(), d->nameFilters()};
-        if (file.isEmpty()) {
-            d->reject();
-            return;
-        }
-        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(nullptr, name);
-        name->setText(file);
-        QMetaObject::invokeMethod(d, "accept");
+    CreateExportGridDlg dialog(nullptr, &folder, &globalModelData);
+    setText(&dialog, "filenameEdt", file);
+    setValue(&dialog, "lengthLowerDsb", -10.0);
+    setValue(&dialog, "widthLowerDsb", -5.0);
+    setValue(&dialog, "widthUpperDsb", 5.0);
+    setValue(&dialog, "heightLowerDsb", -10.0);
+    setValue(&dialog, "edgeDsb", 1.0);
+    bool idleAtOnce = false;
+    // pressed once the writer has started on its rows
+    const auto c = QObject::connect(Kernel::me_, &Kernel::updateStatus, [&](const QString& msg, int) {
+        if (!msg.contains(QStringLiteral("Started creating grid file"))) return;
+        click(&dialog, "cancelExportBt");
+        idleAtOnce = child<QPushButton>(&dialog, "createtBt")->isEnabled() &&
+                     !child<QPushButton>(&dialog, "cancelExportBt")->isEnabled();
     });
+    {
+        Boxes boxes;
+        click(&dialog, "createtBt");
+    }
+    QObject::disconnect(c);
+    globalModelData.height = height;
+    EXPECT_TRUE(idleAtOnce);
+    const QString results = child<QPlainTextEdit>(&dialog, "resultsEdt")->toPlainText();
+    EXPECT_TRUE(results.endsWith(QStringLiteral("Canceled by user"))) << results.toStdString();
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("earlier\n"), earlier.readAll());
 }
-
-} // namespace
 
 TEST_F(ExportDialogs, browseKeepsTheLastFolderInTheSettings) {
     QTemporaryDir stored, chosen;
@@ -515,7 +528,7 @@ TEST_F(ExportDialogs, browseKeepsTheLastFolderInTheSettings) {
         for (const char* b : c.clicks)
             click(dialog.get(), b);
         setText(dialog.get(), c.edit, QStringLiteral("typed"));
-        Seen seen;
+        Prompt seen;
         {
             // cancelled: the folder refreshed from the settings, the name kept
             auto answer = answerPrompt(seen, QString());
@@ -544,7 +557,7 @@ TEST_F(ExportDialogs, browseKeepsTheLastFolderInTheSettings) {
     ExportMatrixDlg dialog(nullptr, &folder, &globalModelData);
     const QString gridFile = chosen.filePath(QStringLiteral("cells.grid"));
     QFile(gridFile).open(QIODevice::WriteOnly);
-    Seen seen;
+    Prompt seen;
     {
         auto answer = answerPrompt(seen, gridFile);
         click(&dialog, "browseGridBt");

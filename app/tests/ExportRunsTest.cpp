@@ -10,10 +10,8 @@
 
 #include "ModalAnswer.h"
 
-#include "batch/StepOptions.h"
 #include "core/ExportSettings.h"
 #include "core/Kernel.h"
-#include "cycle/SimulationOptions.h"
 #include "model/ModelData.h"
 
 #include <QFile>
@@ -47,13 +45,7 @@ TEST_F(ExportRuns, eachDialogWritesWhatItsExporterWrites) {
     QTemporaryDir dir;
     ASSERT_TRUE(loadSampleCopy(dir.filePath(QStringLiteral("sample.xml"))));
     Kernel& kernel = *Kernel::me_;
-    {
-        MessageBoxNotices notices;
-        SimulationOptions options =
-            morvellattice::stepOptions(manager()->batch().items.at(0), globalModelData.useFieldUnits);
-        options.duration = 0.001;
-        ASSERT_EQ(QString(), kernel.run(&globalModelData, options, globalModelData.resolutionSpecifications));
-    }
+    ASSERT_EQ(QString(), runBriefly());
     ASSERT_NE(nullptr, kernel.getGlobal());
     const double length = globalModelData.length, width = globalModelData.width, height = globalModelData.height;
     const double edge = length / 4.0;
