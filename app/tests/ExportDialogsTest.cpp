@@ -260,6 +260,13 @@ TEST_F(ExportDialogs, entriesAreCheckedInOrderBeforeAnyExport) {
         earlier.write("earlier\n");
     }
     const QString missing = dir.filePath(QStringLiteral("missing.grid"));
+    // a grid file without a single block: the grid read fails, no output
+    const QString garbage = dir.filePath(QStringLiteral("garbage.grid"));
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no grid here\n");
+    }
     const QString invalidEntry = QStringLiteral("Invalid entry");
     using Fill = std::function<void(QWidget*)>;
     const struct {
@@ -301,6 +308,12 @@ TEST_F(ExportDialogs, entriesAreCheckedInOrderBeforeAnyExport) {
          },
          "exportBt", invalidEntry, "Export grid file is invalid, has size 0 or may not exist", "filenameGridEdt",
          false},
+        {"matrix grid unreadable", matrix,
+         [&](QWidget* d) {
+             setText(d, "filenameEdt", out);
+             setText(d, "filenameGridEdt", garbage);
+         },
+         "exportBt", QString(), QString(), nullptr, false},
         {"matrix output name first", matrix, [](QWidget*) {}, "exportBt", invalidEntry, "Please enter a file name",
          "filenameEdt", false},
         {"fluid times reversed, FracMan", fluid,

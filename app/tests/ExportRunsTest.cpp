@@ -62,7 +62,7 @@ TEST_F(ExportRuns, eachDialogWritesWhatItsExporterWrites) {
         Fill fill;
         Direct direct;
     } cases[] = {
-        {"histoire", make<ExportHistoryDlg>(), "filenameEdt", "exportBt", [](QWidget*) {},
+        {"histoire-été", make<ExportHistoryDlg>(), "filenameEdt", "exportBt", [](QWidget*) {},
          [](Kernel& k, const QString& f, bool* c) {
              k.exportHistory("Export History", f.toUtf8().constData(), 0.0, false, c);
          }},
