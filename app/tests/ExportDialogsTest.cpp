@@ -32,6 +32,16 @@ namespace {
 
 using ExportDialogs = ShellFixture;
 
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // The model-input form's three boxes the fracture exports follow, set for
 // the life of the object (signals blocked, so the form converts nothing).
 class FormBoxes {
@@ -254,19 +264,11 @@ TEST_F(ExportDialogs, entriesAreCheckedInOrderBeforeAnyExport) {
     // a file of an earlier export, which neither a refused export nor a
     // failed one (no model has run) touches
     const QString out = dir.filePath(QStringLiteral("out.csv"));
-    {
-        QFile earlier(out);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier\n");
-    }
+    ASSERT_TRUE(writeFile(out, "earlier\n"));
     const QString missing = dir.filePath(QStringLiteral("missing.grid"));
     // a grid file without a single block: the grid read fails, no output
     const QString garbage = dir.filePath(QStringLiteral("garbage.grid"));
-    {
-        QFile f(garbage);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("no grid here\n");
-    }
+    ASSERT_TRUE(writeFile(garbage, "no grid here\n"));
     const QString invalidEntry = QStringLiteral("Invalid entry");
     using Fill = std::function<void(QWidget*)>;
     const struct {
@@ -408,9 +410,7 @@ TEST_F(ExportDialogs, entriesAreCheckedInOrderBeforeAnyExport) {
         }
         dialog->hide();
     }
-    QFile earlier(out);
-    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QByteArray("earlier\n"), earlier.readAll());
+    EXPECT_EQ(QByteArray("earlier\n"), contents(out));
 }
 
 TEST_F(ExportDialogs, statusLinesFollowTheKernelsSignals) {
@@ -466,11 +466,7 @@ TEST_F(ExportDialogs, aStartInsideARunningExportIsIgnored) {
 TEST_F(ExportDialogs, cancelStopsTheRunningExporterAndKeepsTheEarlierFile) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("cells.grid"));
-    {
-        QFile earlier(file);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier\n");
-    }
+    ASSERT_TRUE(writeFile(file, "earlier\n"));
     const double height = globalModelData.height;
     globalModelData.height = 10.0;
     QString folder;
@@ -498,9 +494,7 @@ TEST_F(ExportDialogs, cancelStopsTheRunningExporterAndKeepsTheEarlierFile) {
     EXPECT_TRUE(idleAtOnce);
     const QString results = child<QPlainTextEdit>(&dialog, "resultsEdt")->toPlainText();
     EXPECT_TRUE(results.endsWith(QStringLiteral("Canceled by user"))) << results.toStdString();
-    QFile earlier(file);
-    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QByteArray("earlier\n"), earlier.readAll());
+    EXPECT_EQ(QByteArray("earlier\n"), contents(file));
 }
 
 TEST_F(ExportDialogs, browseKeepsTheLastFolderInTheSettings) {
