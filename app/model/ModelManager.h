@@ -13,7 +13,8 @@
 // Files: ModelManager.cpp (construction, wiring, combo boxes, movies),
 // ModelManagerDatasets.cpp (new, load, save), ModelManagerRun.cpp (runs),
 // ModelManagerBatch.cpp (batch steps), ModelManagerExports.cpp (exports),
-// ModelManagerImports.cpp (imports).
+// ModelManagerExportDialogs.cpp (the export dialogs), ModelManagerImports.cpp
+// (imports).
 
 #include "KernelOutput.h"
 
@@ -146,6 +147,17 @@ public slots:
     void exportNodes();
     void exportPipes();
     void exportClusters();
+    // The export dialogs over the model description
+    // (ModelManagerExportDialogs.cpp).
+    void exportHistory();
+    void exportMicrocracks();
+    void exportFracman();
+    void exportMatrix();
+    void exportFluidElements();
+    void exportAcousticEmissions();
+    void onExportGemFile();
+    // Writes the form into the model and hands it to the kernel first.
+    void onCreateExportGrid();
     void onCreatePerfTunnelResolution();
     void populateResolutionGroupCombo(std::vector<morvellattice::ResolutionSpecification> specifications,
                                       QComboBox* combo);
