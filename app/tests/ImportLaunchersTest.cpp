@@ -7,7 +7,9 @@
 #include "model/ModelGlobals.h"
 
 #include "form/HfGui.h"
+#include "imports/ImportJointDlg.h"
 #include "imports/ImportTarqaBlockModelDlg.h"
+#include "support/FilePrompt.h"
 
 #include "ModalAnswer.h"
 
@@ -15,6 +17,7 @@
 #include "model/ModelData.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
@@ -150,4 +153,34 @@ TEST_F(ImportLaunchers, setGeometryCopiesTheBlockModelsExtentIntoTheForm) {
     EXPECT_EQ(200.0, text("rockLengthEdt"));
     globalModelData.blockModelZones.clear();
     globalModelData.blockModelExtent = DCube();
+}
+
+TEST_F(ImportLaunchers, browseStartsInTheStoredFolderAndStoresTheChosenOne) {
+    QTemporaryDir start;
+    QTemporaryDir other;
+    const QString file = other.filePath(QStringLiteral("joints.txt"));
+    QFile(file).open(QFile::WriteOnly);
+    QSettings().setValue(QStringLiteral("HfGui/path"), start.path());
+    QString folder = QStringLiteral("before");
+    ImportJointDlg dialog(nullptr, &folder, &globalModelData, false);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filenameEdt"));
+    Prompt seen;
+    {
+        auto answer = answerPrompt(seen, QString());
+        dialog.findChild<QPushButton*>(QStringLiteral("browseBt"))->click();
+    }
+    EXPECT_EQ(QStringLiteral("Open File"), seen.caption);
+    EXPECT_EQ(QDir(start.path()).absolutePath(), seen.folder);
+    // Qt's dialog shows the filter "Joint File  (...)" with its blanks joined.
+    EXPECT_EQ((QStringList{QStringLiteral("Joint File (*.csv *.dat *.txt)"), QStringLiteral("All (*.*)")}),
+              seen.filters);
+    EXPECT_EQ(start.path(), folder); // replaced by the stored setting, also when cancelled
+    EXPECT_TRUE(name->text().isEmpty());
+    {
+        auto answer = answerPrompt(seen, file);
+        dialog.findChild<QPushButton*>(QStringLiteral("browseBt"))->click();
+    }
+    EXPECT_EQ(file, name->text());
+    EXPECT_EQ(other.path(), folder);
+    EXPECT_EQ(other.path(), QSettings().value(QStringLiteral("HfGui/path")).toString());
 }
