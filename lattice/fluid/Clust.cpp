@@ -60,8 +60,8 @@ QString csvField(const QString& text) {
 }
 
 void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<ISpring*>& springs) {
-    if (splitRun())
-        notAvailable(ar.isStore() ? PendingStage::SplitClusterSpringsSave : PendingStage::SplitClusterSpringsRestore);
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    if (domain && ar.isStore()) notAvailable(PendingStage::SplitClusterSpringsSave);
     int32_t count = int32_t(springs.size());
     ar.archiveCount(count, sizeof(int64_t));
     if (ar.isStore()) {
@@ -76,7 +76,9 @@ void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<IS
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         ar.archiveInt64(id);
-        SpringML* spring = lattice.stores().springIndex.value(id, nullptr);
+        // A split run reads the file's spring numbers: this rank's local id.
+        if (domain) id = domain->localSpringId(id);
+        SpringML* spring = id >= 0 ? lattice.stores().springIndex.value(id, nullptr) : nullptr;
         if (!spring) continue;
         spring->setFluidLink(&cluster);
         springs.push_back(spring);
@@ -403,9 +405,8 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
 }
 
 void Clust::archiveFluidJoints(Archive& ar) {
-    if (splitRun())
-        notAvailable(ar.isStore() ? PendingStage::SplitClusterFluidJointsSave
-                                  : PendingStage::SplitClusterFluidJointsRestore);
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    if (domain && ar.isStore()) notAvailable(PendingStage::SplitClusterFluidJointsSave);
     if (ar.isStore()) {
         std::vector<int64_t> in = sequenceNumbers(fJointsIn_);
         std::vector<int64_t> inOut = sequenceNumbers(fJointsInOut_);
@@ -423,6 +424,13 @@ void Clust::archiveFluidJoints(Archive& ar) {
     archiveNumbers(ar, restoredJoints_.in);
     archiveNumbers(ar, restoredJoints_.inOut);
     archiveNumbers(ar, restoredJoints_.pathSet);
+    if (domain) {
+        // The file's joint numbers, read after the network's restore and
+        // shrink: this rank's sequence numbers, -1 for joints it dropped.
+        for (std::vector<int64_t>* numbers : {&restoredJoints_.in, &restoredJoints_.inOut, &restoredJoints_.pathSet})
+            for (int64_t& n : *numbers)
+                n = n >= 0 ? domain->localFJointIndex(n) : -1;
+    }
     restoredJoints_.pending = true;
 }
 
