@@ -155,7 +155,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     };
 
     // Candidates of every worker in one order: largest failing force first,
-    // equal forces by smaller id (keys sorted, the records stay in the
+    // equal forces by midpoint, then by smaller id (keys sorted, the records stay in the
     // workers' lists; of equal keys the last found counts). A candidate at
     // a loose node stays intact.
     struct CandidateKey {
@@ -173,7 +173,9 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                 continue;
             }
             const int64_t id = domain ? domain->globalSpringId(s.id_) : s.id_;
-            keys.push_back(CandidateKey{BreakKey{1.0 / c.record.effectiveTensileForce, id}, uint32_t(w), uint32_t(i)});
+            const DVect3 m = midpoint(nodeAt(s.end1()), nodeAt(s.end2()));
+            keys.push_back(CandidateKey{BreakKey{1.0 / c.record.effectiveTensileForce, id, m.x(), m.y(), m.z()},
+                                        uint32_t(w), uint32_t(i)});
         }
     }
     auto sameKey = [](const CandidateKey& a, const CandidateKey& b) { return !(a.key < b.key) && !(b.key < a.key); };
