@@ -22,6 +22,7 @@
 #include "mechanics/CrackJointCoupling.h"
 #include "mechanics/LatencyIndex.h"
 #include "mechanics/MatrixPasses.h"
+#include "mechanics/SpringCount.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/StimulatedArea.h"
@@ -401,8 +402,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         __atomic_fetch_sub(&n2.connectionCount(), 1, __ATOMIC_RELAXED);
     }
     if (!s.hasFlag(Spring::SUB_LATTICE)) acousticEmission_.createTensionEvent(r.workerIndex, s);
-    const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
-    if (!domain || ownSprings < 0 || s.id_ < ownSprings) stats_.brokenSpringCount.fetch_add(1);
+    if (countsSpringHere(s.id_, midpoint(n1, n2))) stats_.brokenSpringCount.fetch_add(1);
 
     if (FluidJoint* network = model.fluidNetwork()) {
         // Crack stiffness per area from the lattice stiffness of the spring.
