@@ -6,6 +6,7 @@
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
@@ -263,10 +264,18 @@ void Clust::setActive(bool active) {
 }
 
 double Clust::updatePressure() {
-    // p = sum p_j / n over the inside joints, 0 for none.
+    // p = sum p_j / n over the inside joints, 0 for none; in the
+    // deterministic modes the sum a split run makes of its ranks' parts.
     double sum = 0.0;
-    for (const IFJoint* joint : fJointsIn_)
-        sum += joint->getPressure(false);
+    if (morvel::Accumulator::config_.deterministicType != 0) {
+        OrderFreeSums sums(1);
+        for (const IFJoint* joint : fJointsIn_)
+            sums.add(0, joint->getPressure(false));
+        sum = sums.sums(false)[0];
+    } else {
+        for (const IFJoint* joint : fJointsIn_)
+            sum += joint->getPressure(false);
+    }
     pressure_ = fJointsIn_.isEmpty() ? 0.0 : sum / double(fJointsIn_.size());
     return pressure_;
 }
