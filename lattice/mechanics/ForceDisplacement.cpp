@@ -402,7 +402,8 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         __atomic_fetch_sub(&n2.connectionCount(), 1, __ATOMIC_RELAXED);
     }
     if (!s.hasFlag(Spring::SUB_LATTICE)) acousticEmission_.createTensionEvent(r.workerIndex, s);
-    if (countsSpringHere(s.id_, midpoint(n1, n2))) stats_.brokenSpringCount.fetch_add(1);
+    const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
+    if (countsSpringHere(ownSprings < 0 || s.id_ < ownSprings, midpoint(n1, n2))) stats_.brokenSpringCount.fetch_add(1);
 
     if (FluidJoint* network = model.fluidNetwork()) {
         // Crack stiffness per area from the lattice stiffness of the spring.

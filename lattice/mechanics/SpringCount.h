@@ -9,16 +9,15 @@
 
 #include "gorsk/Vector.h"
 
-#include <cstdint>
-
 namespace morvellattice {
 
-// True without a split run; otherwise for a spring of this process (local
-// id below the domain's bound) whose midpoint lies in this process's box.
-inline bool countsSpringHere(int64_t localId, const DVect3& midpoint) {
+// True without a split run; otherwise for a spring this process holds as
+// its own (held, the caller's test of its local id) whose midpoint lies in
+// this process's box.
+inline bool countsSpringHere(bool held, const DVect3& midpoint) {
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     if (!domain || !domain->isInitialized()) return true;
-    if (localId >= domain->localIdBound()) return false;
+    if (!held) return false;
     const double point[3] = {midpoint.x(), midpoint.y(), midpoint.z()};
     return domain->processOfPoint(point) == domain->getRank();
 }

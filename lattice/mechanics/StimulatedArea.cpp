@@ -63,8 +63,10 @@ void addToCluster(Lattice::ClusterValues& map, const Clust* cluster, int32_t lay
 // A decomposed run counts only the springs this process owns, a boundary
 // spring on one of its two processes.
 bool ownedHere(const SpringData& spring, const NodeArray& nodes) {
+    const morvelxd::IMPIDomain* d = defaultProcessDomain();
+    if (!d || !d->isInitialized()) return true;
     const DVect3 m = (nodes[size_t(spring.end1())]->pos() + nodes[size_t(spring.end2())]->pos()) * 0.5;
-    return countsSpringHere(spring.id_, m);
+    return countsSpringHere(spring.id_ < d->localIdBound(), m);
 }
 
 // Conductive: threshold <= conductivity at the (capped) aperture.
