@@ -25,16 +25,13 @@ constexpr const char* subLattice = "sub-lattice";
 enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
     // Domain decomposition.
-    DecomposedJointStiffnessCounts,
     DecomposedLatticeSave,
-    ImplicitGhostExchange,
     SplitClusterSpringsSave,
     SplitClusterSpringsRestore,
     SplitClusterFluidJointsSave,
     SplitClusterFluidJointsRestore,
     SplitLinerSpringsSave,
     SplitLinerSpringsRestore,
-    SplitMatrixFlow,
     // Sub-lattice.
     SubLatticeCreate,
     SubLatticeActiveFlag,
@@ -64,11 +61,7 @@ struct PendingEntry {
 
 // In the order of PendingStage.
 constexpr PendingEntry pendingEntries[] = {
-    {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
-     pendingsubsystem::decomposition},
     {PendingStage::DecomposedLatticeSave, "Saving a lattice split over processes", pendingsubsystem::decomposition},
-    {PendingStage::ImplicitGhostExchange, "The implicit-solver exchange of ghost fluid joints",
-     pendingsubsystem::decomposition},
     {PendingStage::SplitClusterSpringsSave, "Saving the springs of a cluster in a split run",
      pendingsubsystem::decomposition},
     {PendingStage::SplitClusterSpringsRestore, "Restoring the springs of a cluster in a split run",
@@ -81,7 +74,6 @@ constexpr PendingEntry pendingEntries[] = {
      pendingsubsystem::decomposition},
     {PendingStage::SplitLinerSpringsRestore, "Restoring the liner springs of a borehole in a split run",
      pendingsubsystem::decomposition},
-    {PendingStage::SplitMatrixFlow, "Matrix flow in a model split over processes", pendingsubsystem::decomposition},
     {PendingStage::SubLatticeCreate, "SBLattice::create", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeActiveFlag, "SBLattice active flag", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeCriticalTimeStep, "SBLattice::criticalTimeStep", pendingsubsystem::subLattice},
