@@ -86,7 +86,13 @@ void JointPass::sumOverProcesses(int32_t* values, int count) const {
         throw Exception("%1: MPI_Allreduce of the joint's counts failed", operation_);
 }
 
-double JointPass::stiffnessScale(int32_t cutShares) const {
+double JointPass::stiffnessScale(int32_t cutSprings) const {
+    if (cutSprings == 0) return 1.0;
+    const double kind = model.useVoronoi ? 0.85 : 1.0;
+    return double(marked_) / (2.0 * double(cutSprings)) * kind;
+}
+
+double JointPass::stiffnessScaleOfShares(int32_t cutShares) const {
     int32_t counts[2] = {cutShares, marked_};
     if (domain_) {
         // Marked nodes in this box only: each node counts on one process.

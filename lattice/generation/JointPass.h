@@ -64,10 +64,12 @@ public:
     // Sums over all processes in place under a decomposition (collective),
     // else nothing.
     void sumOverProcesses(int32_t* values, int count) const;
-    // n / (2 c) x (0.85 with "use voronoi", else 1); 1.0 when c is 0; c =
-    // cutShares / 2 and n the marked nodes, both over all processes under
-    // a decomposition (n counting the nodes in each process's box).
-    double stiffnessScale(int32_t cutShares) const;
+    // n / (2 c) x (0.85 with "use voronoi", else 1); 1.0 when c is 0; n
+    // the marked nodes of this process.
+    double stiffnessScale(int32_t cutSprings) const;
+    // The same with c = cutShares / 2 (cutShare) and n over all processes
+    // under a decomposition (each counting the nodes in its box; collective).
+    double stiffnessScaleOfShares(int32_t cutShares) const;
 
     // Position (m) of a spring's end node; Exception for an index outside
     // the node array.

@@ -147,7 +147,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
         // Sub-lattice: computed on first use from the linked lattice springs.
         joint->areaFactor_ = -1.0;
     } else {
-        joint->areaFactor_ = pass.stiffnessScale(cut);
+        joint->areaFactor_ = pass.stiffnessScaleOfShares(cut);
         if (infinite) {
             recordGeneratedJoint(centre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
             return;
@@ -251,7 +251,7 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
         joint->areaFactor_ = -1.0;
         return;
     }
-    joint->areaFactor_ = pass.stiffnessScale(cut);
+    joint->areaFactor_ = pass.stiffnessScaleOfShares(cut);
     recordGeneratedJoint(centre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
 }
 
