@@ -310,6 +310,7 @@ TEST(RockLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         }
         ASSERT_EQ(1u, model.materials.count("Granite"));
         EXPECT_DOUBLE_EQ(2650.0, model.materials["Granite"].density);
+        EXPECT_TRUE(model.materials["Granite"].spatialDistribution.isEmpty()) << "no entry was chosen";
         EXPECT_EQ(QStringLiteral("Granite"), cellText(view, 3, 0));
         // renaming A to C keeps the row in place
         {
