@@ -35,20 +35,10 @@ SeamEditDlg::SeamEditDlg(bool editable, morvellattice::ModelData* model, int row
                          QWidget* inputForm)
     : QDialog(parent), ui_(new Ui::seamEditDlgClass), model_(model), row_(row), inputForm_(inputForm) {
     ui_->setupUi(this);
-    panel_ = {ui_->refPointAndOrientationGb,
-              ui_->geometryGb,
-              ui_->trianglePointsGb,
-              ui_->shapeLbl,
-              ui_->shapeCb,
-              ui_->lengthLabel,
-              ui_->lengthDsb,
-              ui_->widthLbl,
-              ui_->widthDsb,
-              ui_->heightLbl,
-              ui_->seamThicknessDsb,
-              ui_->typePicture,
-              {ui_->seamPoint1X, ui_->seamPoint1Y, ui_->seamPoint1Z, ui_->seamPoint2X, ui_->seamPoint2Y,
-               ui_->seamPoint2Z, ui_->p1xLbl, ui_->p1yLbl, ui_->p1zLbl, ui_->p2xLbl, ui_->p2yLbl, ui_->p2zLbl}};
+    panel_ = GeometryPanel::over(*ui_, ui_->seamThicknessDsb,
+                                 {ui_->seamPoint1X, ui_->seamPoint1Y, ui_->seamPoint1Z, ui_->seamPoint2X,
+                                  ui_->seamPoint2Y, ui_->seamPoint2Z, ui_->p1xLbl, ui_->p1yLbl, ui_->p1zLbl,
+                                  ui_->p2xLbl, ui_->p2yLbl, ui_->p2zLbl});
     ui_->fileNameLbl->hide();
     ui_->seamSaveBt->setEnabled(editable);
 
@@ -274,8 +264,15 @@ void SeamEditDlg::on_leakoffActiveChk_toggled(bool on) {
 }
 
 void SeamEditDlg::on_seamSaveBt_clicked() {
+    const bool existing = model_ && row_ >= 0 && row_ < int(model_->seams.size());
+    const Seam* original = existing ? model_->seams[size_t(row_)] : nullptr;
     Seam working;
+    // No type button stands for an excavation (read from a project file):
+    // it stays one, with its own material behind the list's "None".
+    const bool excavation = original && original->seamType() == Seam::Excavation;
+    if (excavation) working.setSeamType(Seam::Excavation);
     storeSeam(working);
+    if (excavation) working.setMaterial(original->material());
     const auto refuse = [this](QWidget* focus, const QString& title, const QString& text) {
         QMessageBox::warning(this, title, text, QMessageBox::Ok);
         focus->setFocus();
@@ -290,7 +287,6 @@ void SeamEditDlg::on_seamSaveBt_clicked() {
                       QStringLiteral("You must select a Seam Material"));
     accept();
     if (!model_) return;
-    const bool existing = row_ >= 0 && row_ < int(model_->seams.size());
     if (!existing) {
         auto* seam = new Seam;
         *seam = working;

@@ -259,6 +259,20 @@ TEST_F(SeamDialog, aDxfSeamKeepsItsFacesAndType) {
     EXPECT_EQ(3, saved->seamId());
 }
 
+TEST_F(SeamDialog, anExcavationStaysOneWithItsMaterial) {
+    ml::Seam& seam = *model.seams[0];
+    seam.setSeamType(ml::Seam::Excavation);
+    SeamEditDlg d(true, &model, 0, false, nullptr);
+    ASSERT_EQ(1, combo(d, "seamMaterialCb")->count());
+    EXPECT_EQ(QStringLiteral("None"), combo(d, "seamMaterialCb")->currentText());
+    EXPECT_FALSE(combo(d, "seamMaterialCb")->isEnabled());
+    saveButton(d)->click();
+    ASSERT_EQ(QDialog::Accepted, d.result());
+    EXPECT_EQ(ml::Seam::Excavation, seam.seamType());
+    EXPECT_EQ("shale", seam.material());
+    EXPECT_EQ(40.0, seam.length());
+}
+
 TEST_F(SeamDialog, aCheckedSubLatticeBoxWithholdsTheFlatJointModel) {
     model.seams[0]->setSpringModel(QStringLiteral("Flat Joint Model"));
     QWidget form;
