@@ -243,7 +243,7 @@ TEST(GridSBNodes, theNodesComeFromTheBrickTheSubLatticeRead) {
     for (size_t i = 0; i < records.size(); ++i) {
         const int r = 56 + 48 * int(i);
         for (int a = 0; a < 3; ++a)
-            putDouble(r + 8 + 8 * a, records[i].position[a]);
+            putDouble(r + 8 + 8 * a, records[i].second[a]);
         putDouble(r + 32, 0.1);
         putDouble(r + 40, 2630.0);
     }

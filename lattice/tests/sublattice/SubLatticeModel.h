@@ -7,6 +7,8 @@
 // places nodes 0.2 m apart at 0.1 + 0.2 n, whose Voronoi cells are cubes
 // touching their six axis neighbours only.
 
+#include "../generation/LatticeBuildSupport.h"
+
 #include "sublattice/GridSB.h"
 #include "sublattice/ZoneSB.h"
 
@@ -14,6 +16,7 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringList.h"
+#include "core/SpringML.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
@@ -26,10 +29,8 @@ namespace sltest {
 
 using namespace morvellattice;
 
-struct BrickRecord {
-    int32_t flags;
-    DVect3 position; // brick units
-};
+// Flags and position (brick units) of one brick record.
+using BrickRecord = std::pair<int32_t, DVect3>;
 
 inline std::vector<BrickRecord> cubicBrick() {
     std::vector<BrickRecord> r;
@@ -61,28 +62,14 @@ struct SubLatticeModel {
     }
 
     void setBrick(double lo, double hi, const std::vector<BrickRecord>& records) {
-        Pbrick& h = owner.stores().brickHeader;
-        h = Pbrick();
-        h.numb = int32_t(records.size());
-        for (int a = 0; a < 3; ++a) {
-            h.boxMin[a] = lo;
-            h.boxMax[a] = hi;
-        }
-        owner.stores().brickNodes.clear();
-        for (const BrickRecord& r : records) {
-            PbrickNode n;
-            n.flags = r.flags;
-            for (int a = 0; a < 3; ++a)
-                n.pos[a] = r.position[a];
-            n.radius = 0.1;
-            n.density = 2630.0;
-            owner.stores().brickNodes.push_back(n);
-        }
+        buildtest::setBrick(owner, lo, hi, records);
     }
 
-    // Main-lattice nodes at the given points, with the node and (empty)
-    // spring cell spaces the zone build searches.
-    void setMainNodes(const std::vector<DVect3>& points) {
+    // Main-lattice nodes at the given points and springs between the given
+    // node pairs, with the node and spring cell spaces the zone build
+    // searches.
+    void setMainNodes(const std::vector<DVect3>& points,
+                      const std::vector<std::pair<int64_t, int64_t>>& springPairs = {}) {
         main->stores().nodeCells.reset(new NodeBucket);
         NodeBucket& cells = *main->stores().nodeCells.get();
         cells.setup(0.001, DVect3(-1.0), DVect3(2.0));
@@ -91,6 +78,13 @@ struct SubLatticeModel {
             n->pos() = p;
             main->nodeArray().push_back(n);
             cells.addNode(int(main->nodeArray().size()) - 1, p);
+        }
+        for (const auto& e : springPairs) {
+            SpringML* spring = new SpringML;
+            spring->id_ = int64_t(main->stores().springs.size());
+            spring->setEnd1(e.first);
+            spring->setEnd2(e.second);
+            main->stores().springs.push_back(spring);
         }
         auto* springs = new SpringBucket;
         main->stores().springCells.reset(springs);

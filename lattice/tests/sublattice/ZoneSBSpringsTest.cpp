@@ -1,5 +1,6 @@
 // Springs of a sub-lattice zone, built when it is activated.
 
+#include "../core/PoolScope.h"
 #include "SubLatticeModel.h"
 
 #include "sublattice/Face.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -209,4 +211,123 @@ TEST(ZoneSBSprings, nearestMainNodesOnePerOccupiedOctantByDistance) {
             EXPECT_NEAR((q - p).mag(), c.distances[k], 1e-12) << c.what << " " << k;
         }
     }
+}
+
+namespace {
+
+// The two zones with one main spring along x through the plane x = 0.2,
+// 0.02 from the centre of the disk (radius 0.1) of the sub spring
+// (0.1, 0.1, 0.1)-(0.3, 0.1, 0.1) and outside every other disk of zone 0,
+// which is active.
+struct LinkedZone : SubLatticeModel {
+    LinkedZone() {
+        setMainNodes({DVect3(0.15, 0.12, 0.1), DVect3(0.25, 0.12, 0.1)}, {{0, 1}});
+        build(DCube(DVect3(0.0), DVect3(0.8, 0.4, 0.4)), 0.4);
+        grid.zoneSB(0)->setActive(true, nullptr);
+    }
+};
+
+} // namespace
+
+TEST(ZoneSBSprings, newSpringsAndNodesAreLinkedToTheMainLattice) {
+    LinkedZone m;
+    ZoneSB& zone = *m.grid.zoneSB(0);
+    const SpringML* mainSpring = m.main->stores().springs[0];
+    size_t crossed = 0;
+    for (const ISpring* is : zone.springs()) {
+        const SpringSB& s = *static_cast<const SpringSB*>(is);
+        const DVect3 mid =
+            (m.grid.gridNode(uint32_t(s.end1()))->pos() + m.grid.gridNode(uint32_t(s.end2()))->pos()) * 0.5;
+        if (s.crossingSprings_.empty()) continue;
+        ++crossed;
+        EXPECT_NEAR((mid - DVect3(0.2, 0.1, 0.1)).mag(), 0.0, 1e-12);
+        ASSERT_EQ(s.crossingSprings_.size(), 1);
+        EXPECT_EQ(s.crossingSprings_[0].spring, mainSpring);
+        ASSERT_FALSE(s.nearestSprings_.empty());
+        EXPECT_EQ(s.nearestSprings_[0].spring, mainSpring);
+    }
+    EXPECT_EQ(crossed, 1u);
+    // The nodes at (0.1, 0.1, 0.1) and (0.3, 0.1, 0.1) have both main nodes
+    // in one octant: each keeps the nearer.
+    for (int32_t i : zone.nodeIndices()) {
+        const NodeSB& n = *m.grid.gridNode(uint32_t(i));
+        for (const auto& c : {std::make_pair(0.1, 0u), std::make_pair(0.3, 1u)}) {
+            if ((n.pos() - DVect3(c.first, 0.1, 0.1)).mag() > 1e-12) continue;
+            ASSERT_EQ(n.neighbours().size(), 1u) << c.first;
+            EXPECT_EQ(n.neighbours()[0]->neighbour(), c.second) << c.first;
+        }
+    }
+
+    // Copying from the main lattice: region number (without the second
+    // family's offset), material and the seam bit.
+    m.global.resetMaterialTable(3);
+    Node& near = *m.main->nodeArray()[0];
+    near.regionNumber_ = 1000000 + 7;
+    near.material() = 2;
+    zone.copyFromMainLattice();
+    for (int32_t i : zone.nodeIndices()) {
+        const NodeSB& n = *m.grid.gridNode(uint32_t(i));
+        if (n.nearest()->neighbour() != 0) continue;
+        EXPECT_EQ(n.regionNumber_, 7);
+        EXPECT_EQ(n.material(), 2);
+        EXPECT_TRUE(n.hasState(Node::InSeam));
+    }
+    // A zone whose nodes see no main node has nothing to copy from.
+    EXPECT_THROW(m.grid.zoneSB(1)->copyFromMainLattice(), Exception);
+}
+
+TEST(ZoneSBSprings, aRefreshReplacesPlaceholdersAndRelinksTheSprings) {
+    LinkedZone m;
+    ZoneSB& zone = *m.grid.zoneSB(0);
+    // Stand a placeholder, as a restore leaves it, in for every spring.
+    std::vector<std::tuple<int64_t, int64_t, int64_t, size_t>> before;
+    for (const ISpring*& entry : zone.springs()) {
+        const SpringSB& s = *static_cast<const SpringSB*>(entry);
+        SpringSB* placeholder = new SpringSB;
+        placeholder->id_ = s.id_;
+        placeholder->setEnd1(s.end1());
+        placeholder->setEnd2(s.end2());
+        placeholder->setArea(s.area_);
+        placeholder->setFlags(s.getFlags() | Spring::FLAG_100000);
+        placeholder->setBrokenState(s.id_ == 3 ? 1 : 0);
+        before.push_back({s.id_, s.end1(), s.end2(), size_t(s.crossingSprings_.size())});
+        delete &s;
+        entry = placeholder;
+    }
+    pooltest::PoolScope scope;
+    for (uint32_t threads : {0u, 3u}) {
+        pooltest::PoolScope::use(threads);
+        m.grid.refreshZoneSprings(threads > 0);
+        ASSERT_EQ(zone.springs().size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k) {
+            const SpringSB& s = *static_cast<const SpringSB*>(zone.springs()[k]);
+            EXPECT_EQ(s.getFlags() & Spring::FLAG_100000, 0u);
+            EXPECT_TRUE(s.getFlags() & Spring::SUB_LATTICE);
+            EXPECT_EQ(std::make_tuple(s.id_, s.end1(), s.end2(), size_t(s.crossingSprings_.size())), before[k]);
+            EXPECT_EQ(s.brokenState(), s.id_ == 3 ? 1 : 0);
+            EXPECT_NEAR(s.area_, 0.04, 1e-12);
+        }
+    }
+}
+
+TEST(ZoneSBSprings, theSameLinksAtAnyThreadCount) {
+    pooltest::PoolScope scope;
+    auto links = [](uint32_t threads) {
+        pooltest::PoolScope::use(threads);
+        LinkedZone m;
+        m.grid.zoneSB(1)->setActive(true, nullptr);
+        std::vector<std::tuple<int64_t, std::vector<double>, size_t>> out;
+        for (int z = 0; z < 2; ++z)
+            for (const ISpring* is : m.grid.zoneSB(z)->springs()) {
+                const SpringSB& s = *static_cast<const SpringSB*>(is);
+                std::vector<double> near;
+                for (const SpringSB::NearestLink& l : s.nearestSprings_)
+                    near.push_back(l.distance2);
+                out.push_back({s.id_, near, size_t(s.crossingSprings_.size())});
+            }
+        return out;
+    };
+    const auto one = links(0);
+    EXPECT_EQ(one.size(), 28u);
+    EXPECT_EQ(links(7), one);
 }
