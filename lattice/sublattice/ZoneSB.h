@@ -97,7 +97,8 @@ public:
     void createNodeSprings(int32_t a, std::vector<SpringSB*>& newSprings);
     // createNodeSprings for every node of the zone, in list order.
     void createAllNodeSprings(std::vector<SpringSB*>& newSprings);
-    // Each node within distance of a face plane of the zone, measured along
+    // The zone's side lists refilled: each node within distance of a face
+    // plane of the zone, measured along
     // unit(c1 - c2) x unit(c1 - c3) (not normalised again, so the band is
     // wider than distance on faces that are not square), joins the zone's
     // side list of that face.

@@ -104,6 +104,9 @@ void ZoneSB::createAllNodeSprings(std::vector<SpringSB*>& newSprings) {
 }
 
 void ZoneSB::collectFaceNodes(double distance) {
+    // From empty sides, so that a build that failed later can be repeated.
+    for (Face* face : faces_)
+        if (face) face->clearSideNodes(*this);
     for (int32_t index : nodeIndices_) {
         const DVect3 p = getGridNode(uint32_t(index))->pos();
         for (Face* face : faces_) {

@@ -5,6 +5,7 @@
 
 #include "sublattice/Face.h"
 
+#include "core/IMPIDomain.h"
 #include "core/NodeSB.h"
 #include "core/SpringSB.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -330,4 +332,34 @@ TEST(ZoneSBSprings, theSameLinksAtAnyThreadCount) {
     const auto one = links(0);
     EXPECT_EQ(one.size(), 28u);
     EXPECT_EQ(links(7), one);
+}
+
+namespace {
+
+class SplitDomain : public morvelxd::IMPIDomain {
+public:
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return 0; }
+};
+
+} // namespace
+
+TEST(ZoneSBSprings, aModelSplitOverProcessesIsRefusedByName) {
+    TwoZones m;
+    SplitDomain domain;
+    m.grid.nodes().setDomain(&domain);
+    std::string message = "no error";
+    try {
+        m.zone(0).setActive(true, nullptr);
+    } catch (const Exception& e) {
+        message = e.what();
+    }
+    m.grid.nodes().setDomain(nullptr);
+    EXPECT_EQ(message, "Building sub-lattice springs in a model split over processes is not available in this build");
+    EXPECT_FALSE(m.zone(0).isActive());
+    EXPECT_TRUE(m.zone(0).springs().empty());
+    // Back on one process the build runs again from the start.
+    m.zone(0).setActive(true, nullptr);
+    EXPECT_EQ(m.zone(0).springs().size(), 16u);
+    EXPECT_EQ(m.zone(0).face(0)->sideNodes(m.zone(0))->size(), 4u);
 }
