@@ -136,10 +136,7 @@ public:
     // its joint-set passes cut the zones' springs. Not owned.
     void setOwner(Lattice* owner) { owner_ = owner; }
     Lattice* owner() const { return owner_; }
-    std::vector<NodeConnectivity>& connectivity() { return connectivity_; }
-    const std::vector<NodeConnectivity>& connectivity() const { return connectivity_; }
     NodeBucket& nodeCells() { return nodeCells_; }
-    const NodeArray& nodes() const { return nodes_; }
     // Next spring index, then advances it.
     uint64_t takeSpringIndex() { return springCounter_++; }
 
@@ -164,6 +161,10 @@ public:
     ZoneSB* zoneSB(int32_t index) const;
     const std::vector<Face*>& faces() const { return faces_; }
     NodeArray& nodes() { return nodes_; }
+    const NodeArray& nodes() const { return nodes_; }
+    // One list per node, same index.
+    std::vector<NodeConnectivity>& connectivity() { return connectivity_; }
+    const std::vector<NodeConnectivity>& connectivity() const { return connectivity_; }
     const DVect3& cellSize() const { return cell_; }
     const DVect3& origin() const { return origin_; }
     const int32_t* zoneCounts() const { return counts_; }
@@ -186,10 +187,10 @@ private:
     int32_t counts_[3] = {0, 0, 0};
     std::vector<Face*> faces_; // owned
     DCube bounds_;
-    NodeArray nodes_; // NodeSB, owned
+    NodeArray nodes_;                            // NodeSB, owned
+    std::vector<NodeConnectivity> connectivity_; // one per node
     uint64_t springCounter_ = 1;
     std::map<uint64_t, uint64_t> idMap_;
-    std::vector<NodeConnectivity> connectivity_; // one per node
     NodeBucket nodeCells_;
     Lattice* owner_ = nullptr;
 };
