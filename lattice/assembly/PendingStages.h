@@ -26,13 +26,9 @@ enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
     // Domain decomposition.
     DecomposedJointStiffnessCounts,
-    DecomposedLatticeSave,
     ImplicitGhostExchange,
-    SplitClusterSpringsSave,
     SplitClusterSpringsRestore,
-    SplitClusterFluidJointsSave,
     SplitClusterFluidJointsRestore,
-    SplitLinerSpringsSave,
     SplitLinerSpringsRestore,
     SplitMatrixFlow,
     // Sub-lattice.
@@ -66,18 +62,11 @@ struct PendingEntry {
 constexpr PendingEntry pendingEntries[] = {
     {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
      pendingsubsystem::decomposition},
-    {PendingStage::DecomposedLatticeSave, "Saving a lattice split over processes", pendingsubsystem::decomposition},
     {PendingStage::ImplicitGhostExchange, "The implicit-solver exchange of ghost fluid joints",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitClusterSpringsSave, "Saving the springs of a cluster in a split run",
      pendingsubsystem::decomposition},
     {PendingStage::SplitClusterSpringsRestore, "Restoring the springs of a cluster in a split run",
      pendingsubsystem::decomposition},
-    {PendingStage::SplitClusterFluidJointsSave, "Saving the fluid joints of a cluster in a split run",
-     pendingsubsystem::decomposition},
     {PendingStage::SplitClusterFluidJointsRestore, "Restoring the fluid joints of a cluster in a split run",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitLinerSpringsSave, "Saving the liner springs of a borehole in a split run",
      pendingsubsystem::decomposition},
     {PendingStage::SplitLinerSpringsRestore, "Restoring the liner springs of a borehole in a split run",
      pendingsubsystem::decomposition},

@@ -6,6 +6,7 @@
 #include "core/Borehole.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
+#include "fluid/SplitSpringList.h"
 
 #include "gorsk/Exception.h"
 
@@ -33,6 +34,11 @@ void checkFits(const Archive& ar, int64_t count, uint64_t elementBytes, const QS
 void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& lattice, int32_t borehole,
                        uint32_t record) {
     if (ar.isStore()) {
+        if (const morvelxd::IMPIDomain* domain = splitDomain()) {
+            storeSplitSpringList(ar, lattice, *domain, std::vector<const SpringML*>(springs.begin(), springs.end()),
+                                 "liner spring list");
+            return;
+        }
         if (springs.size() > std::numeric_limits<int32_t>::max())
             throw Exception("Unable to save model state: borehole %1 lists %2 liner springs", borehole,
                             int64_t(springs.size()));
@@ -70,9 +76,8 @@ void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Lattic
 } // namespace
 
 void Borehole::archive(Archive& ar, const Lattice& lattice) {
-    // Under a process domain the lists are global ids gathered to rank 0.
-    if (splitRun())
-        notAvailable(ar.isStore() ? PendingStage::SplitLinerSpringsSave : PendingStage::SplitLinerSpringsRestore);
+    // Under a process domain the lists are gathered to rank 0.
+    if (splitRun() && !ar.isStore()) notAvailable(PendingStage::SplitLinerSpringsRestore);
     ar.archiveDouble(radius_);
     ar.archiveDouble(pressure_);
     ar.archiveDouble(rate_);

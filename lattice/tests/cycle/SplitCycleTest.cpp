@@ -12,6 +12,7 @@
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
 #include "SplitCycleRecords.h"
+#include "SplitCycleState.h"
 
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
@@ -40,10 +41,6 @@ class SplitCycle : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QFile brick(dir.filePath("pbrick.bin"));
-        ASSERT_TRUE(brick.open(QIODevice::WriteOnly));
-        brick.write(splitcycle::irregularBrick());
-        brick.close();
         statePath = dir.filePath("cube.sav");
         session = dir.filePath("mpi-session");
         QDir().mkpath(session);
@@ -52,19 +49,7 @@ protected:
     // The one-process model, saved.
     void saveCube(splitcycle::Physics physics) {
         physics_ = physics;
-        const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
-        facadetest::FacadeScope scope;
-        ModelData model;
-        splitcycle::describeCube(model, physics);
-        auto* global = new Global(nullptr);
-        scope.facade.setGlobal(global, true);
-        InitializationReport report;
-        report.continuePastMissing = true;
-        global->initialize(scope.facade.runControl(), &model, false, dir.path(), {}, true, &report);
-        std::fstream out(statePath.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
-        scope.facade.archive(true, &model, out, true, false);
-        scope.facade.reset();
-        morvel::Accumulator::config_ = accumulators;
+        splitcycle::saveCube(dir.path(), statePath, physics);
     }
 
     // The saved state cycled for `steps` on nx x ny x nz boxes.
