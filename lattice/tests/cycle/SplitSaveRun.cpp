@@ -1,10 +1,16 @@
 // One save of the rock cube's state from a run over process boxes, started
 // by mpirun from the split-save tests:
-//   lattice_split_save_run STATE NX NY NZ STEPS OUT [fluid] [collide]
+//   lattice_split_save_run STATE NX NY NZ STEPS OUT [fluid] [wells] [collide]
 // restores STATE (SplitCycleModel.h, saved by one process) on the
 // NX x NY x NZ split (1 1 1: one process, no process boxes), cycles it for
 // STEPS time steps and saves it to OUT: rank 0 writes, every rank takes
 // part; OUT is replaced only when the save succeeded on every rank. With
+// wells every rank adds, before the save, a cluster of the springs around
+// (-0.5, 0, -0.4) and the joints of the fluid network on them, and a
+// borehole with a liner of the springs around the vertical line x = -0.5,
+// y = 0 (wellsAround); the clusters' fluid-joint lists, which the state
+// file holds in its borehole-flow section, are saved after the state to
+// OUT.joints (three lists a cluster). With
 // collide the last rank gives two of its springs one global id before the
 // save, which must then fail on every rank: each rank appends its message
 // to OUT.refused ("rank R: TEXT"). Exit code 0 when the run went as
@@ -16,10 +22,15 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/Archive.h"
+#include "core/Borehole.h"
+#include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "decomposition/MPIDomainSimple.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
 #include "model/ModelData.h"
 
 #include <QFile>
@@ -64,17 +75,49 @@ void collide(morvelxd::MPIDomainSimple& domain, const Lattice& lattice) {
     throw std::runtime_error("the last rank owns fewer than two springs");
 }
 
+// The same cluster and liner on every rank, of the springs it holds.
+void wellsAround(Lattice& lattice) {
+    const NodeArray& nodes = lattice.stores().nodes;
+    const DVect3 centre(-0.5, 0.0, -0.4);
+    Clust* cluster = lattice.addCluster(nullptr, centre, 0.25, 1, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
+                                        QStringLiteral("Stage 1"));
+    Borehole* borehole = lattice.createBorehole(0.1, 0.0, 0.0);
+    Borehole::LinerRecord liner;
+    auto inSphere = [&](const DVect3& p) { return (p - centre).mag() < 0.25; };
+    auto inCylinder = [](const DVect3& p) { return (p.x() + 0.5) * (p.x() + 0.5) + p.y() * p.y() < 0.15 * 0.15; };
+    for (SpringML* s : lattice.stores().springs) {
+        const DVect3 a = nodes[size_t(s->end1())]->pos(), b = nodes[size_t(s->end2())]->pos();
+        if (inSphere(a) || inSphere(b)) {
+            const bool crossing = inSphere(a) != inSphere(b);
+            cluster->claim(*s, crossing);
+            if (auto* joint = static_cast<FJoint*>(s->fluidElement())) {
+                if (crossing) {
+                    cluster->addFJointInOut(*joint);
+                } else {
+                    cluster->addFJointIn(*joint);
+                    cluster->fluidJointSet_.insert(joint);
+                }
+            }
+        }
+        if (inCylinder(a) && inCylinder(b)) liner.innerSprings.append(s);
+        if (inCylinder(a) != inCylinder(b)) liner.intersectingSprings.append(s);
+    }
+    borehole->linerRecords_.append(liner);
+}
+
 int run(int argc, char** argv) {
-    bool fluid = false, collision = false;
+    bool fluid = false, wells = false, collision = false;
     for (int i = 7; i < argc; ++i) {
         if (std::strcmp(argv[i], "fluid") == 0)
             fluid = true;
+        else if (std::strcmp(argv[i], "wells") == 0)
+            wells = true;
         else if (std::strcmp(argv[i], "collide") == 0)
             collision = true;
         else
-            throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [collide]");
+            throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide]");
     }
-    if (argc < 7) throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [collide]");
+    if (argc < 7) throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide]");
     const int steps = std::atoi(argv[5]);
     const QString out = QString::fromLocal8Bit(argv[6]);
     facadetest::FacadeScope scope;
@@ -92,6 +135,7 @@ int run(int argc, char** argv) {
         if (const char* failure = scope.facade.cycle(1.0, false, options)) throw std::runtime_error(failure);
 
     auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
+    if (wells) wellsAround(*global.L());
     if (collision) {
         if (!domain) throw std::runtime_error("a collision needs process boxes");
         collide(*domain, *global.L());
@@ -109,12 +153,21 @@ int run(int argc, char** argv) {
         if (refusal.empty()) refusal = "(empty message)";
     }
     const bool saved = everywhere(refusal.empty());
-    if (saved && rank == 0) {
-        QSaveFile file(out);
-        const std::string data = bytes.str();
+    std::stringstream joints(std::ios::in | std::ios::out | std::ios::binary);
+    if (saved && wells) {
+        Archive ar(&joints, true, rank == 0, false);
+        for (Clust* cluster : global.L()->wells().clusters)
+            cluster->archiveFluidJoints(ar);
+    }
+    auto write = [](const QString& path, const std::string& data) {
+        QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(data.data(), qint64(data.size())) != qint64(data.size()) ||
             !file.commit())
-            throw std::runtime_error("cannot write the saved state");
+            throw std::runtime_error("cannot write " + path.toStdString());
+    };
+    if (saved && rank == 0) {
+        write(out, bytes.str());
+        if (wells) write(out + ".joints", joints.str());
     }
     if (!collision && !refusal.empty()) std::fprintf(stderr, "rank %d: %s\n", rank, refusal.c_str());
     if (collision) {

@@ -6,7 +6,9 @@
 // springs, fluid joints and pipes, written in global-id order, come back
 // with the same states, ends and links, compared by their nodes' and
 // joints' places. Two springs under one global id make the save fail on
-// every process and leave the previous file as it was.
+// every process and leave the previous file as it was. With fluid a cluster
+// and a cased borehole (added by the runs) come back with the same spring
+// lists, and the clusters' fluid-joint lists name the same joints.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -15,10 +17,13 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/Archive.h"
+#include "core/Borehole.h"
 #include "core/Node.h"
 #include "core/PackedWriter.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
+#include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"
@@ -47,6 +52,10 @@ const QString mpirun = QStringLiteral(DRAVO_MPIEXEC);
 using Place = std::tuple<double, double, double>;
 Place placeOf(const DVect3& p) { return {p.x(), p.y(), p.z()}; }
 
+std::pair<int64_t, int64_t> endsOf(const SpringML& s) {
+    return {std::min<int64_t>(s.end1(), s.end2()), std::max<int64_t>(s.end1(), s.end2())};
+}
+
 // A restored model, by what does not depend on the numbering: nodes by
 // index (their numbering is the file's in both), springs by their end
 // nodes, fluid joints by place, pipes by their joints' places.
@@ -58,10 +67,43 @@ struct Restored {
     std::set<std::pair<std::pair<int64_t, int64_t>, double>> latency;
     int32_t brokenCount = -1;
     size_t brokenSprings = 0;
+    // Spring lists of clusters and liners, list by list.
+    std::vector<std::set<std::pair<int64_t, int64_t>>> springLists;
+    // The clusters' fluid-joint lists saved beside the state, by place.
+    std::vector<std::set<Place>> jointLists;
 };
 
-std::pair<int64_t, int64_t> endsOf(const SpringML& s) {
-    return {std::min<int64_t>(s.end1(), s.end2()), std::max<int64_t>(s.end1(), s.end2())};
+template <typename List> std::set<std::pair<int64_t, int64_t>> endsOfAll(const List& springs) {
+    std::set<std::pair<int64_t, int64_t>> ends;
+    for (const auto* s : springs)
+        ends.insert(endsOf(*dynamic_cast<const SpringML*>(s)));
+    return ends;
+}
+
+// The lists of joint numbers saved to jointsPath, by the places of the
+// restored joints under those numbers.
+std::vector<std::set<Place>> jointListsOf(const QString& jointsPath, const FluidJoint& network) {
+    std::map<int64_t, Place> places;
+    for (const FJoint* j : network.fjoints_)
+        places[j->seq_] = placeOf(j->getLocation());
+    std::fstream in(jointsPath.toStdString(), std::ios::in | std::ios::binary);
+    Archive ar(&in, false, true, false);
+    std::vector<std::set<Place>> lists;
+    while (in.peek() != std::char_traits<char>::eof()) {
+        int64_t count = -1;
+        ar.archiveInt64(count);
+        if (count < 0) break;
+        std::set<Place> list;
+        for (int64_t i = 0; i < count; ++i) {
+            int64_t n = -2;
+            ar.archiveInt64(n);
+            const auto it = places.find(n);
+            EXPECT_NE(it, places.end()) << "joint number " << n;
+            if (it != places.end()) list.insert(it->second);
+        }
+        lists.push_back(list);
+    }
+    return lists;
 }
 
 Restored restored(const QString& path, bool fluid) {
@@ -88,6 +130,17 @@ Restored restored(const QString& path, bool fluid) {
     for (const Lattice::FailureRecord& f : lattice.failures().failureLatencyList.records)
         r.latency.insert({f.spring ? endsOf(*f.spring) : std::pair<int64_t, int64_t>(-1, -1), f.time});
     r.brokenCount = lattice.statistics().brokenSpringCount.load();
+    for (const Clust* c : lattice.wells().clusters) {
+        r.springLists.push_back(endsOfAll(c->springsIn()));
+        r.springLists.push_back(endsOfAll(c->springsIntersect()));
+    }
+    for (const Borehole* b : lattice.wells().boreholes)
+        for (const Borehole::LinerRecord& liner : b->linerRecords_) {
+            r.springLists.push_back(endsOfAll(liner.innerSprings));
+            r.springLists.push_back(endsOfAll(liner.intersectingSprings));
+        }
+    if (fluid && Global::instance()->fluidNetwork())
+        r.jointLists = jointListsOf(path + ".joints", *Global::instance()->fluidNetwork());
     if (const FluidJoint* network = Global::instance()->fluidNetwork()) {
         QByteArray record;
         for (const FJoint* j : network->fjoints_) {
@@ -143,7 +196,7 @@ protected:
                               QString::number(nz),
                               QString::number(steps),
                               out};
-        if (fluid) arguments << QStringLiteral("fluid");
+        if (fluid) arguments << QStringLiteral("fluid") << QStringLiteral("wells");
         if (collide) arguments << QStringLiteral("collide");
         return programtest::runProgram(mpirun, arguments, programtest::mpirunEnvironment(session));
     }
@@ -179,6 +232,12 @@ TEST_F(SplitSave, aSplitRunsStateReadsBackAsTheOneProcessRunsState) {
         if (fluid) {
             ASSERT_GT(expected.joints.size(), 10u);
             ASSERT_GT(expected.pipes.size(), 10u);
+            ASSERT_EQ(expected.springLists.size(), 4u);
+            for (const auto& list : expected.springLists)
+                EXPECT_GT(list.size(), 3u);
+            ASSERT_EQ(expected.jointLists.size(), 3u);
+            for (const auto& list : expected.jointLists)
+                EXPECT_GT(list.size(), 1u);
         }
         for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
             SCOPED_TRACE(nx * ny);
@@ -199,6 +258,8 @@ TEST_F(SplitSave, aSplitRunsStateReadsBackAsTheOneProcessRunsState) {
             }
             EXPECT_EQ(differing, 0u) << "springs missing or differing";
             EXPECT_EQ(got.latency, expected.latency);
+            EXPECT_EQ(got.springLists, expected.springLists);
+            EXPECT_EQ(got.jointLists, expected.jointLists);
             EXPECT_EQ(got.brokenCount, expected.brokenCount);
             EXPECT_EQ(got.joints == expected.joints, true)
                 << got.joints.size() << " joints against " << expected.joints.size();
