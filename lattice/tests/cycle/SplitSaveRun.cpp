@@ -8,9 +8,8 @@
 // wells every rank adds, before the save, a cluster of the springs around
 // (-0.5, 0, -0.4) and the joints of the fluid network on them, and a
 // borehole with a liner of the springs around the vertical line x = -0.5,
-// y = 0 (wellsAround); the clusters' fluid-joint lists, which the state
-// file holds in its borehole-flow section, are saved after the state to
-// OUT.joints (three lists a cluster). With
+// y = 0, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters' fluid-joint lists, which the
+// state file holds in its borehole-flow section, are saved after the state to OUT.joints (three lists a cluster). With
 // collide the last rank gives two of its springs one global id before the
 // save, which must then fail on every rank: each rank appends its message
 // to OUT.refused ("rank R: TEXT"). Exit code 0 when the run went as
@@ -25,6 +24,7 @@
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/Node.h"
+#include "core/SourceElement.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
@@ -103,6 +103,13 @@ void wellsAround(Lattice& lattice) {
         if (inCylinder(a) != inCylinder(b)) liner.intersectingSprings.append(s);
     }
     borehole->linerRecords_.append(liner);
+    auto* source = new SourceElement;
+    source->axis = 2;
+    source->amplitude = 1e-3;
+    source->period = 1e-3;
+    for (size_t n = 0; n < nodes.size(); ++n)
+        if (nodes[n]->pos().z() > -0.2) source->nodes.push_back(int32_t(n));
+    lattice.runSettings().sourceElement.reset(source);
 }
 
 int run(int argc, char** argv) {

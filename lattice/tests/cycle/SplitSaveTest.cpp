@@ -21,6 +21,7 @@
 #include "core/Borehole.h"
 #include "core/Node.h"
 #include "core/PackedWriter.h"
+#include "core/SourceElement.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
@@ -71,6 +72,9 @@ struct Restored {
     std::vector<std::set<std::pair<int64_t, int64_t>>> springLists;
     // The clusters' fluid-joint lists saved beside the state, by place.
     std::vector<std::set<Place>> jointLists;
+    std::set<int32_t> sourceNodes;
+    // Run sums of the lattice section: stimulated volume and area per layer.
+    std::vector<double> sums;
 };
 
 template <typename List> std::set<std::pair<int64_t, int64_t>> endsOfAll(const List& springs) {
@@ -130,6 +134,11 @@ Restored restored(const QString& path, bool fluid) {
     for (const Lattice::FailureRecord& f : lattice.failures().failureLatencyList.records)
         r.latency.insert({f.spring ? endsOf(*f.spring) : std::pair<int64_t, int64_t>(-1, -1), f.time});
     r.brokenCount = lattice.statistics().brokenSpringCount.load();
+    if (const SourceElement* source = lattice.runSettings().sourceElement.get())
+        r.sourceNodes.insert(source->nodes.begin(), source->nodes.end());
+    r.sums.push_back(lattice.statistics().stimulatedVolume);
+    for (const auto& layer : lattice.statistics().layerSums)
+        r.sums.insert(r.sums.end(), layer.values.begin(), layer.values.end());
     for (const Clust* c : lattice.wells().clusters) {
         r.springLists.push_back(endsOfAll(c->springsIn()));
         r.springLists.push_back(endsOfAll(c->springsIntersect()));
@@ -236,6 +245,7 @@ TEST_F(SplitSave, aSplitRunsStateReadsBackAsTheOneProcessRunsState) {
             for (const auto& list : expected.springLists)
                 EXPECT_GT(list.size(), 3u);
             ASSERT_EQ(expected.jointLists.size(), 3u);
+            EXPECT_GT(expected.sourceNodes.size(), 10u);
             for (const auto& list : expected.jointLists)
                 EXPECT_GT(list.size(), 1u);
         }
@@ -260,6 +270,8 @@ TEST_F(SplitSave, aSplitRunsStateReadsBackAsTheOneProcessRunsState) {
             EXPECT_EQ(got.latency, expected.latency);
             EXPECT_EQ(got.springLists, expected.springLists);
             EXPECT_EQ(got.jointLists, expected.jointLists);
+            EXPECT_EQ(got.sourceNodes, expected.sourceNodes);
+            EXPECT_EQ(got.sums, expected.sums);
             EXPECT_EQ(got.brokenCount, expected.brokenCount);
             EXPECT_EQ(got.joints == expected.joints, true)
                 << got.joints.size() << " joints against " << expected.joints.size();
