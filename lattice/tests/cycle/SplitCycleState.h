@@ -16,6 +16,10 @@
 #include <QFile>
 #include <QString>
 
+#include <mpi.h>
+
+#include <cstdio>
+#include <exception>
 #include <fstream>
 #include <stdexcept>
 
@@ -53,6 +57,21 @@ inline void restoreOnBoxes(morvellattice::LatticeInterface& facade, morvellattic
     }
     std::fstream in(path, std::ios::in | std::ios::binary);
     facade.archive(true, &model, in, false, false);
+}
+
+// A helper program's main under MPI: run's exit code, or on an exception
+// its text on standard error (after name) and an abort of every rank.
+inline int mainUnderMpi(int argc, char** argv, const char* name, int (*run)(int, char**)) {
+    MPI_Init(&argc, &argv);
+    int code = 0;
+    try {
+        code = run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        MPI_Abort(MPI_COMM_WORLD, 1);
+    }
+    MPI_Finalize();
+    return code;
 }
 
 } // namespace splitcycle

@@ -13,6 +13,7 @@
 #include "SplitCycleModel.h"
 #include "SplitCycleRecords.h"
 #include "SplitCycleState.h"
+#include "SplitRunFixture.h"
 
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
@@ -37,15 +38,8 @@ namespace {
 const QString runner = QStringLiteral(DRAVO_SPLIT_CYCLE_RUN);
 const QString mpirun = QStringLiteral(DRAVO_MPIEXEC);
 
-class SplitCycle : public ::testing::Test {
+class SplitCycle : public splitcycle::SplitRunFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        statePath = dir.filePath("cube.sav");
-        session = dir.filePath("mpi-session");
-        QDir().mkpath(session);
-    }
-
     // The one-process model, saved.
     void saveCube(splitcycle::Physics physics) {
         physics_ = physics;
@@ -54,31 +48,17 @@ protected:
 
     // The saved state cycled for `steps` on nx x ny x nz boxes.
     splitcycle::Outcome cycled(int nx, int ny, int nz, int steps) {
-        const int processes = nx * ny * nz;
         const QString out = dir.filePath(QStringLiteral("run-%1%2%3-%4.txt").arg(nx).arg(ny).arg(nz).arg(steps));
-        QStringList arguments{QStringLiteral("--oversubscribe"),
-                              QStringLiteral("-np"),
-                              QString::number(processes),
-                              runner,
-                              statePath,
-                              QString::number(nx),
-                              QString::number(ny),
-                              QString::number(nz),
-                              QString::number(steps),
-                              out};
-        if (physics_ == splitcycle::Physics::Fluid) arguments << QStringLiteral("fluid");
-        if (physics_ == splitcycle::Physics::Heat) arguments << QStringLiteral("heat");
-        const programtest::ProgramResult r =
-            programtest::runProgram(mpirun, arguments, programtest::mpirunEnvironment(session));
+        QStringList extra;
+        if (physics_ == splitcycle::Physics::Fluid) extra << QStringLiteral("fluid");
+        if (physics_ == splitcycle::Physics::Heat) extra << QStringLiteral("heat");
+        const programtest::ProgramResult r = runSplit(mpirun, runner, nx, ny, nz, steps, out, extra);
         EXPECT_TRUE(r.started);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         if (r.exitCode != 0) return {};
         return splitcycle::read(out.toStdString());
     }
 
-    QTemporaryDir dir;
-    QString statePath;
-    QString session;
     splitcycle::Physics physics_ = splitcycle::Physics::Mechanics;
 };
 

@@ -195,15 +195,4 @@ int run(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    MPI_Init(&argc, &argv);
-    int code = 0;
-    try {
-        code = run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lattice_split_save_run: %s\n", e.what());
-        MPI_Abort(MPI_COMM_WORLD, 1);
-    }
-    MPI_Finalize();
-    return code;
-}
+int main(int argc, char** argv) { return splitcycle::mainUnderMpi(argc, argv, "lattice_split_save_run", run); }

@@ -14,6 +14,7 @@
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
 #include "SplitCycleState.h"
+#include "SplitRunFixture.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -182,37 +183,17 @@ Restored restored(const QString& path, bool fluid) {
     return r;
 }
 
-class SplitSave : public ::testing::Test {
+class SplitSave : public splitcycle::SplitRunFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        statePath = dir.filePath("cube.sav");
-        session = dir.filePath("mpi-session");
-        QDir().mkpath(session);
-    }
-
     // The saved state cycled for steps on nx x ny x nz boxes and saved to
     // out; the runner's result.
     programtest::ProgramResult savedRun(int nx, int ny, int nz, int steps, const QString& out, bool fluid,
                                         bool collide = false) {
-        QStringList arguments{QStringLiteral("--oversubscribe"),
-                              QStringLiteral("-np"),
-                              QString::number(nx * ny * nz),
-                              runner,
-                              statePath,
-                              QString::number(nx),
-                              QString::number(ny),
-                              QString::number(nz),
-                              QString::number(steps),
-                              out};
-        if (fluid) arguments << QStringLiteral("fluid") << QStringLiteral("wells");
-        if (collide) arguments << QStringLiteral("collide");
-        return programtest::runProgram(mpirun, arguments, programtest::mpirunEnvironment(session));
+        QStringList extra;
+        if (fluid) extra << QStringLiteral("fluid") << QStringLiteral("wells");
+        if (collide) extra << QStringLiteral("collide");
+        return runSplit(mpirun, runner, nx, ny, nz, steps, out, extra);
     }
-
-    QTemporaryDir dir;
-    QString statePath;
-    QString session;
 };
 
 QByteArray contents(const QString& path) {
