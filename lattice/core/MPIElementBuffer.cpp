@@ -20,7 +20,8 @@ constexpr int32_t headerBytes = int32_t(sizeof(int64_t) + sizeof(int32_t));
 
 } // namespace
 
-MPIElementBuffer::MPIElementBuffer() {
+MPIElementBuffer::MPIElementBuffer(int64_t byteLimit)
+    : byteLimit_(std::min(std::max<int64_t>(byteLimit, 0), maxBytes)) {
     if (!mpiAvailable()) return;
     int rank = 0, size = 1;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
@@ -101,8 +102,10 @@ void MPIElementBuffer::gather(const QByteArray& send, const std::vector<IndexEnt
         }
         if (refusal.isEmpty() && totalRecords > 0 && totalBlocks == 0)
             refusal = QString("Mismatch total number of elements %1 and rcv buffer size %2").arg(totalRecords).arg(0);
-        if (refusal.isEmpty() && totalBlocks * blockBytes > int64_t(INT_MAX))
-            refusal = QString("more than %1 bytes of records to gather").arg(INT_MAX);
+        if (refusal.isEmpty() && totalBlocks * blockBytes > byteLimit_)
+            refusal = QString("%1 bytes of records to gather, more than the %2 one gather carries")
+                          .arg(totalBlocks * blockBytes)
+                          .arg(byteLimit_);
         if (refusal.isEmpty()) {
             try {
                 receive_.assign(size_t(totalBlocks * blockBytes), 0);

@@ -36,6 +36,7 @@ namespace morvellattice {
 class MPIElementBuffer {
 public:
     static constexpr int32_t blockBytes = 128;
+    static constexpr int64_t maxBytes = 2147483647; // INT_MAX
 
     struct IndexEntry {
         int64_t key = 0;
@@ -51,7 +52,9 @@ public:
     // one element.
     using SameElement = std::function<bool(const Record&, const Record&)>;
 
-    MPIElementBuffer();
+    // byteLimit: the most bytes (in whole blocks) rank 0 receives in one
+    // gather; at most, and by default, what one MPI_Gatherv addresses.
+    explicit MPIElementBuffer(int64_t byteLimit = maxBytes);
     MPIElementBuffer(const MPIElementBuffer&) = delete;
     MPIElementBuffer& operator=(const MPIElementBuffer&) = delete;
 
@@ -86,6 +89,7 @@ private:
 
     int32_t rank_ = 0;
     int32_t size_ = 1;
+    int64_t byteLimit_ = maxBytes;
     std::vector<char> receive_;
     std::vector<Received> records_;
     QString refusal_;

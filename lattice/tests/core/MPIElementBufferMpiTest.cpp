@@ -107,6 +107,38 @@ TEST(ElementRecordGather, aBadIndexOnOneProcessFailsEverywhereAndTheNextGatherWo
     }
 }
 
+// More bytes than the gather's limit are refused on every process before
+// they travel; within it they arrive.
+TEST(ElementRecordGather, moreBytesThanTheLimitAreRefusedEverywhere) {
+    const int rank = mpitest::worldRank(), size = mpitest::worldSize();
+    // Every rank one record that fills one block.
+    QByteArray send;
+    Index index;
+    add(send, index, rank, QByteArray(MPIElementBuffer::blockBytes - 12, 'r'));
+    for (const int64_t limit : {int64_t(size) * MPIElementBuffer::blockBytes, int64_t(size - 1) * 128}) {
+        SCOPED_TRACE(limit);
+        MPIElementBuffer buffer(limit);
+        std::map<int64_t, MPIElementBuffer::Record> out;
+        std::string message;
+        try {
+            buffer.gatherToMap(send, index, out);
+        } catch (const Exception& e) {
+            message = e.what();
+        }
+        if (limit == int64_t(size) * MPIElementBuffer::blockBytes) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(out.size(), rank == 0 ? size_t(size) : 0u);
+            continue;
+        }
+        const std::string refusal = QString("%1 bytes of records to gather, more than the %2 one gather carries")
+                                        .arg(size * 128)
+                                        .arg(limit)
+                                        .toStdString();
+        EXPECT_EQ(message,
+                  rank == 0 ? refusal : "Gathering the records of the state file was refused by rank 0: " + refusal);
+    }
+}
+
 // Two elements under one key are refused on every process, never one of
 // them dropped: the same key on two ranks with different records, the same
 // key twice on one rank; copies that the caller's test calls one element
