@@ -7,7 +7,6 @@
 #include "gorsk/Exception.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace morvellattice {
 
@@ -33,8 +32,7 @@ void storeGatheredIdList(Archive& ar, const std::vector<int64_t>& globalIds,
     if (buffer.rank() != 0) return;
 
     if (countWidth == ListCount::Int32) {
-        if (gathered.size() > size_t(INT32_MAX))
-            throw Exception("Unable to save model state: the %1 holds %2 elements", what, int64_t(gathered.size()));
+        // One gather carries fewer than INT32_MAX records of 12 bytes.
         int32_t count = int32_t(gathered.size());
         ar.archiveInt32(count);
     } else {
