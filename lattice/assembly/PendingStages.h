@@ -27,9 +27,6 @@ enum class PendingStage {
     // Domain decomposition.
     DecomposedJointStiffnessCounts,
     ImplicitGhostExchange,
-    SplitClusterSpringsRestore,
-    SplitClusterFluidJointsRestore,
-    SplitLinerSpringsRestore,
     SplitMatrixFlow,
     // Sub-lattice.
     SubLatticeCreate,
@@ -63,12 +60,6 @@ constexpr PendingEntry pendingEntries[] = {
     {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
      pendingsubsystem::decomposition},
     {PendingStage::ImplicitGhostExchange, "The implicit-solver exchange of ghost fluid joints",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitClusterSpringsRestore, "Restoring the springs of a cluster in a split run",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitClusterFluidJointsRestore, "Restoring the fluid joints of a cluster in a split run",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitLinerSpringsRestore, "Restoring the liner springs of a borehole in a split run",
      pendingsubsystem::decomposition},
     {PendingStage::SplitMatrixFlow, "Matrix flow in a model split over processes", pendingsubsystem::decomposition},
     {PendingStage::SubLatticeCreate, "SBLattice::create", pendingsubsystem::subLattice},

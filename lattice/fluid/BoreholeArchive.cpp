@@ -1,9 +1,9 @@
 // State-file section of a lattice borehole and its liner records.
 
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
+#include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/SplitSpringList.h"
@@ -58,8 +58,11 @@ void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& la
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         ar.archiveInt64(id);
+        // A split run reads the file's spring numbers: this rank's local id.
+        if (const morvelxd::IMPIDomain* domain = splitDomain()) id = domain->localSpringId(id);
         // A spring the lattice no longer holds is dropped, not kept as a hole.
-        if (SpringML* spring = lattice.stores().springIndex.value(id, nullptr)) springs.append(spring);
+        if (SpringML* spring = id >= 0 ? lattice.stores().springIndex.value(id, nullptr) : nullptr)
+            springs.append(spring);
     }
 }
 
@@ -76,8 +79,8 @@ void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Lattic
 } // namespace
 
 void Borehole::archive(Archive& ar, const Lattice& lattice) {
-    // Under a process domain the lists are gathered to rank 0.
-    if (splitRun() && !ar.isStore()) notAvailable(PendingStage::SplitLinerSpringsRestore);
+    // Under a process domain the lists are gathered to rank 0 and read back
+    // through the domain's spring ids.
     ar.archiveDouble(radius_);
     ar.archiveDouble(pressure_);
     ar.archiveDouble(rate_);
