@@ -135,7 +135,9 @@ public:
     // project content the state belongs to), the lattice state, the trailer
     // holding runRecord (at most StateFileTrailer::maxRunRecord bytes). The
     // console engine stages its state with it; messages name stateName.
-    // False when reported through error().
+    // False when reported through error(). In a split run every process
+    // takes part and gives the same answer: rank 0's file opened and written,
+    // and no process failed.
     bool saveState(const QString& path, const QString& stateName, const QByteArray& projectDigest, ModelData* model,
                    const QByteArray& runRecord);
     // Resets the model, then restores the state file of projectFile when it

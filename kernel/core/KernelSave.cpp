@@ -7,6 +7,9 @@
 
 #include "core/StateFileTrailer.h"
 
+#include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
+
 #include "cycle/LatticeInterface.h"
 #include "projectwriter/HfData2File.h"
 #include "study/BatchSimulation.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <streambuf>
@@ -234,8 +238,6 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
         return false;
     };
     const bool writer = writesFiles();
-    if (writer && projectDigest.size() != StateFileTrailer::digestBytes)
-        return failed(createFailedForm, QStringLiteral("no digest of the project file to pair the state with"));
     if (runRecord.size() > StateFileTrailer::maxRunRecord)
         return failed(createFailedForm, QStringLiteral("a run record of %1 bytes is longer than %2")
                                             .arg(runRecord.size())
@@ -244,22 +246,52 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
     QFile file;
     // Only a file this save created is removed after a failure.
     const bool created = !viaTemporary && !QFileInfo::exists(path);
+    // A split run's processes agree twice: whether rank 0 opened its file
+    // (else none enters the gathers of the body), and whether every process
+    // saved (else rank 0 keeps the previous state and every process fails).
+    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const bool split = domain && domain->isInitialized();
+    auto agreed = [split](const std::exception_ptr& failure, const char* elsewhere) {
+        const bool everywhere = !split || mpiAllTrue(!failure);
+        if (failure) std::rethrow_exception(failure);
+        if (!everywhere) throw Exception(elsewhere);
+    };
     try {
         // Every process takes part: the state of a split run is gathered to rank 0.
         if (!writer) {
-            writeState(nullptr, projectDigest, model, resultsFile, runRecord);
+            agreed(nullptr, "Unable to save model state: rank 0 could not open the state file");
+            std::exception_ptr failure;
+            try {
+                writeState(nullptr, projectDigest, model, resultsFile, runRecord);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            agreed(failure, "Unable to save model state: the state file was not written");
             return true;
         }
+        std::exception_ptr failure;
         std::unique_ptr<TemporaryBeside> temporary;
-        if (viaTemporary) temporary = std::make_unique<TemporaryBeside>(path);
-        file.setFileName(temporary ? temporary->name() : path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            throw Exception(
-                QStringLiteral("Unable to open '%1' for writing: %2").arg(file.fileName(), file.errorString()));
-        writeState(&file, projectDigest, model, resultsFile, runRecord);
-        // On the disk before it replaces the previous state.
-        if (!syncToDisk(file))
-            throw Exception(QStringLiteral("Writing '%1' failed: %2").arg(file.fileName(), file.errorString()));
+        try {
+            if (projectDigest.size() != StateFileTrailer::digestBytes)
+                throw Exception("no digest of the project file to pair the state with");
+            if (viaTemporary) temporary = std::make_unique<TemporaryBeside>(path);
+            file.setFileName(temporary ? temporary->name() : path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                throw Exception(
+                    QStringLiteral("Unable to open '%1' for writing: %2").arg(file.fileName(), file.errorString()));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        agreed(failure, "Unable to save model state: another process could not take part");
+        try {
+            writeState(&file, projectDigest, model, resultsFile, runRecord);
+            // On the disk before it replaces the previous state.
+            if (!syncToDisk(file))
+                throw Exception(QStringLiteral("Writing '%1' failed: %2").arg(file.fileName(), file.errorString()));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        agreed(failure, "Unable to save model state: saving failed on another process");
         file.close();
         if (temporary) temporary->commit();
         keep = true;

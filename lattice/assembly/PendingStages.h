@@ -25,10 +25,6 @@ constexpr const char* subLattice = "sub-lattice";
 enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
     // Domain decomposition.
-    DecomposedLatticeSave,
-    SplitClusterSpringsSave,
-    SplitClusterFluidJointsSave,
-    SplitLinerSpringsSave,
     // Sub-lattice.
     SubLatticeCreate,
     SubLatticeActiveFlag,
@@ -56,13 +52,6 @@ struct PendingEntry {
 
 // In the order of PendingStage.
 constexpr PendingEntry pendingEntries[] = {
-    {PendingStage::DecomposedLatticeSave, "Saving a lattice split over processes", pendingsubsystem::decomposition},
-    {PendingStage::SplitClusterSpringsSave, "Saving the springs of a cluster in a split run",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitClusterFluidJointsSave, "Saving the fluid joints of a cluster in a split run",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitLinerSpringsSave, "Saving the liner springs of a borehole in a split run",
-     pendingsubsystem::decomposition},
     {PendingStage::SubLatticeCreate, "SBLattice::create", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeActiveFlag, "SBLattice active flag", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeCriticalTimeStep, "SBLattice::criticalTimeStep", pendingsubsystem::subLattice},

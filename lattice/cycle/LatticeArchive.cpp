@@ -9,7 +9,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/DebugTrace.h"
@@ -17,6 +16,7 @@
 #include "core/SourceElement.h"
 #include "core/StateVersion.h"
 #include "cycle/LatticeSectionChecks.h"
+#include "cycle/LatticeSplitSave.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/Clust.h"
 #include "generation/NodeBucket.h"
@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 
 namespace morvellattice {
@@ -209,9 +210,17 @@ void keepRunSumsOnRankZero(Lattice& lattice) {
 void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (!global) throw Exception("The lattice section of the state file needs its model");
     const bool store = ar.isStore();
-    if (store && decomposed()) notAvailable(PendingStage::DecomposedLatticeSave);
     const bool split = !store && decomposed();
     run_.modelData = model;
+    // A split run's save makes its collective calls of nodes, springs, the
+    // source and the latency list first; rank 0 writes them below.
+    std::unique_ptr<LatticeSplitSave> splitSave;
+    if (store && decomposed()) {
+        const auto* domain = dynamic_cast<const morvelxd::MPIDomainSimple*>(defaultProcessDomain());
+        if (!domain)
+            throw Exception("Unable to save model state: a run split over processes needs rectangular process boxes");
+        splitSave = std::make_unique<LatticeSplitSave>(*this, *domain);
+    }
 
     // 1: minor version; a save writes the facade's (and the layout it
     // gates), a restore reads the rest in the file's layout.
@@ -238,9 +247,9 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
         ar.archiveDouble(v);
     for (double& v : stores_.brickHeader.boxMax)
         ar.archiveDouble(v);
-    int32_t broken = stats_.brokenSpringCount.load();
+    int32_t broken = splitSave ? splitSave->brokenCount() : stats_.brokenSpringCount.load();
     ar.archiveInt32(broken);
-    stats_.brokenSpringCount.store(broken);
+    if (!store) stats_.brokenSpringCount.store(broken);
     ar.archiveBool(run_.spin);
     ar.archiveDouble(stats_.stepClocks[1]);
     ar.archiveDouble(stats_.stepClocks[2]);
@@ -268,11 +277,11 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     }
 
     // 19-21: nodes, joint properties, springs.
-    const int nodeCount = archiveNodes(ar);
+    const int nodeCount = splitSave ? splitSave->writeNodes(ar) : archiveNodes(ar);
     archiveJointProps(ar);
     progress(run_.output, 20, QString());
     barrier();
-    int springCount = archiveSprings(nodeCount, ar);
+    int springCount = splitSave ? splitSave->writeSprings(ar) : archiveSprings(nodeCount, ar);
     if (split) {
         shrinkRestoredLattice(stores_.nodes, stores_.springs, *global, run_.output);
         springCount = int(stores_.springs.size());
@@ -286,7 +295,10 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (hasSource) {
         if (store && !run_.sourceElement) throw Exception("No 'source' element found while storing lattice");
         if (!run_.sourceElement) run_.sourceElement.reset(new SourceElement);
-        run_.sourceElement.get()->archive(ar, nodeCount);
+        if (splitSave)
+            splitSave->writeSource(ar, *run_.sourceElement.get());
+        else
+            run_.sourceElement.get()->archive(ar, nodeCount);
         if (split) localiseSourceNodes(*run_.sourceElement.get());
     }
 
@@ -366,7 +378,10 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     barrier();
 
     // 31, 32.
-    archiveFailureLatency(ar);
+    if (splitSave)
+        splitSave->writeFailureLatency(ar);
+    else
+        archiveFailureLatency(ar);
     archiveSpringModels(ar);
 
     // 33, from minor 37: the sums a continued run goes on from (the volume

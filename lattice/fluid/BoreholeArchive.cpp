@@ -1,12 +1,12 @@
 // State-file section of a lattice borehole and its liner records.
 
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
+#include "fluid/SplitSpringList.h"
 
 #include "gorsk/Exception.h"
 
@@ -34,6 +34,11 @@ void checkFits(const Archive& ar, int64_t count, uint64_t elementBytes, const QS
 void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& lattice, int32_t borehole,
                        uint32_t record) {
     if (ar.isStore()) {
+        if (const morvelxd::IMPIDomain* domain = splitDomain()) {
+            storeSplitSpringList(ar, lattice, *domain, std::vector<const SpringML*>(springs.begin(), springs.end()),
+                                 "liner spring list");
+            return;
+        }
         if (springs.size() > std::numeric_limits<int32_t>::max())
             throw Exception("Unable to save model state: borehole %1 lists %2 liner springs", borehole,
                             int64_t(springs.size()));
@@ -74,8 +79,8 @@ void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Lattic
 } // namespace
 
 void Borehole::archive(Archive& ar, const Lattice& lattice) {
-    // Under a process domain the lists are global ids gathered to rank 0.
-    if (ar.isStore() && splitRun()) notAvailable(PendingStage::SplitLinerSpringsSave);
+    // Under a process domain the lists are gathered to rank 0 and read back
+    // through the domain's spring ids.
     ar.archiveDouble(radius_);
     ar.archiveDouble(pressure_);
     ar.archiveDouble(rate_);

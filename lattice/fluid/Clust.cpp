@@ -2,15 +2,17 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
+#include "core/GatheredIdList.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
 #include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/SplitSpringList.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
@@ -62,7 +64,14 @@ QString csvField(const QString& text) {
 
 void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<ISpring*>& springs) {
     const morvelxd::IMPIDomain* domain = splitDomain();
-    if (domain && ar.isStore()) notAvailable(PendingStage::SplitClusterSpringsSave);
+    if (domain && ar.isStore()) {
+        std::vector<const SpringML*> held;
+        held.reserve(size_t(springs.size()));
+        for (const ISpring* spring : springs)
+            held.push_back(dynamic_cast<const SpringML*>(spring));
+        storeSplitSpringList(ar, lattice, *domain, held, "spring list of a cluster");
+        return;
+    }
     int32_t count = int32_t(springs.size());
     ar.archiveCount(count, sizeof(int64_t));
     if (ar.isStore()) {
@@ -116,6 +125,31 @@ std::vector<int64_t> sequenceNumbers(const QVector<IFJoint*>& joints) {
 }
 
 } // namespace
+
+void Clust::storeSplitFluidJoints(Archive& ar, const morvelxd::IMPIDomain& domain) {
+    const Global* global = Global::instance();
+    const FluidJoint* network = global ? global->fluidNetwork() : nullptr;
+    auto fileNumber = [network](int64_t g) { return network ? network->savedJointNumber(g) : int64_t(-1); };
+    // The joints this process owns; each list in ascending global id.
+    auto owned = [&domain](auto&& joints) {
+        std::vector<int64_t> ids;
+        for (const FJoint* joint : joints)
+            if (joint && joint->isOwnedHere()) ids.push_back(domain.globalFJointId(joint->seq_));
+        return ids;
+    };
+    auto jointsOf = [](const QVector<IFJoint*>& list) {
+        std::vector<const FJoint*> joints;
+        joints.reserve(size_t(list.size()));
+        for (const IFJoint* j : list)
+            joints.push_back(static_cast<const FJoint*>(j));
+        return joints;
+    };
+    storeGatheredIdList(ar, owned(jointsOf(fJointsIn_)), fileNumber, ListCount::Int64,
+                        "inner fluid joints of a cluster");
+    storeGatheredIdList(ar, owned(jointsOf(fJointsInOut_)), fileNumber, ListCount::Int64,
+                        "crossing fluid joints of a cluster");
+    storeGatheredIdList(ar, owned(fluidJointSet_), fileNumber, ListCount::Int64, "fluid-joint set of a cluster");
+}
 
 void Clust::SampleWindow::write(double sample) {
     const int32_t slot = (next >= 0 && next < capacity) ? next : 0;
@@ -415,7 +449,10 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
 
 void Clust::archiveFluidJoints(Archive& ar) {
     const morvelxd::IMPIDomain* domain = splitDomain();
-    if (domain && ar.isStore()) notAvailable(PendingStage::SplitClusterFluidJointsSave);
+    if (domain && ar.isStore()) {
+        storeSplitFluidJoints(ar, *domain);
+        return;
+    }
     if (ar.isStore()) {
         std::vector<int64_t> in = sequenceNumbers(fJointsIn_);
         std::vector<int64_t> inOut = sequenceNumbers(fJointsInOut_);

@@ -39,6 +39,10 @@
 #include <set>
 #include <vector>
 
+namespace morvelxd {
+class IMPIDomain;
+}
+
 namespace morvellattice {
 
 class Archive;
@@ -168,13 +172,16 @@ public:
     // stored number (null for none), springs by id from the lattice's spring
     // index (unknown ids skipped; each spring found is linked to this
     // cluster). The fields after the inside count follow the minor version
-    // in force. Exception for a damaged record; saving or restoring spring
-    // lists of a split run is not available yet.
+    // in force. Exception for a damaged record. A split run saves the
+    // spring lists through rank 0 (fluid/SplitSpringList.h, collective);
+    // restoring them there is not available yet.
     void archive(Archive& ar, Lattice& lattice);
     // The fluid-joint section: fJointsIn_, fJointsInOut_ and the path set,
     // each as an int64 count and one int64 sequence number per joint (the
     // path set in ascending sequence number). A restore keeps the numbers
-    // until relinkFluidJoints.
+    // until relinkFluidJoints. A split run saves the joints each process
+    // owns, gathered to rank 0 in ascending global id as their numbers in
+    // the state file (collective, after the fluid network's section).
     void archiveFluidJoints(Archive& ar);
     // Replaces the restored numbers by the joints of idMap (sequence number
     // -> joint); numbers not found, and negative ones, are dropped.
@@ -249,6 +256,7 @@ public:
     RestoredJoints restoredJoints_;
 
 private:
+    void storeSplitFluidJoints(Archive& ar, const morvelxd::IMPIDomain& domain);
     // A cluster is archived with its lattice only; the entity's own
     // one-argument archive stays out of reach.
     using morvel::ThingID::archive;

@@ -662,6 +662,13 @@ public:
     // damaged record, a write) ends the call with an Exception on every
     // process, never a hang in a collective call.
     void archive(Archive& ar, Global& model, const ModelData& description, QHash<int64_t, FJoint*>& idMap);
+    // Rank 0 after saving the network of a split run: the number in the
+    // state file of the joint with global id g; -1 when the file does not
+    // hold it (and on other processes).
+    int64_t savedJointNumber(int64_t g) const {
+        const auto it = savedJointIndex_.find(g);
+        return it == savedJointIndex_.end() ? -1 : it->second;
+    }
     // The console engine's count for its summary (saved with the run values).
     FluidMeterRecord meter_;
     // The section's last item (from minor 37): the fluid-step count, the

@@ -1,6 +1,7 @@
 // Under mpirun: every rank uses the temporary dataset named by rank 0, and
 // a failed save on rank 0 ends both conversions on every rank (none is left
-// waiting at a barrier) with the dataset removed.
+// waiting at a barrier) with the dataset removed; a state file that rank 0
+// cannot write fails the save on every rank.
 
 #include "KernelTestSupport.h"
 
@@ -73,6 +74,38 @@ TEST(SplitRunDatasetRanks, aSaveFailureOnRankZeroEndsTheConversionOnEveryRank) {
             EXPECT_FALSE(QFileInfo(name).absoluteDir().exists());
         } else {
             EXPECT_TRUE(s.output.errors.isEmpty());
+        }
+        MPI_Barrier(MPI_COMM_WORLD);
+    }
+    delete s.facade().MPIDomain();
+    s.facade().setMPIDomain(nullptr);
+}
+
+// Every rank takes part in a save of a split run; each answers what rank 0
+// could do with the file.
+TEST(SplitRunDatasetRanks, aStateFileRankZeroCannotWriteFailsTheSaveOnEveryRank) {
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    kerneltest::BasicKernelScope<ServicesKernel> s;
+    s.facade().setMPIDomain(new kerneltest::RankDomain(rank));
+    QTemporaryDir folder;
+    const QByteArray digest(20, 'd');
+    struct Case {
+        const char* what;
+        QString path;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", folder.filePath("missing/state.sav"), false},
+        {"a folder rank 0 writes in", folder.filePath("state.sav"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.output.errors.clear();
+        EXPECT_EQ(c.saved, s.kernel->saveState(c.path, c.path, digest, nullptr, QByteArray()));
+        EXPECT_EQ(rank == 0 && c.saved, QFileInfo::exists(c.path));
+        if (rank == 0) {
+            EXPECT_EQ(c.saved ? 0 : 1, s.output.errors.size());
         }
         MPI_Barrier(MPI_COMM_WORLD);
     }

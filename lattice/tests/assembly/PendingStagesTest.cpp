@@ -98,7 +98,8 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
         std::string message;
         std::function<void()> call;
     } cases[] = {
-        {"Saving a lattice split over processes" + suffix,
+        // The split save is built on the rectangular process boxes alone.
+        {"Unable to save model state: a run split over processes needs rectangular process boxes",
          [&] {
              Archive store(&bytes, true, true, false);
              lattice->archive(&model, store, &global);

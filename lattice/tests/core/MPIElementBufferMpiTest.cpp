@@ -1,7 +1,7 @@
 // Gathers of element records to rank 0: records of every process by key,
-// the lowest rank winning a shared key, pipes by their pair of joint
-// numbers; a process with a bad record index makes every process fail, and
-// the next gather still works.
+// copies of one element kept once (the lowest rank's), pipes by their pair
+// of joint numbers; a process with a bad record index, and two elements
+// under one key, make every process fail, and the next gather still works.
 
 #include "MpiRankDomain.h"
 
@@ -42,10 +42,11 @@ TEST(ElementRecordGather, rankZeroHoldsEveryRecordByKeyWithTheLowestRankFirst) {
     const int rank = mpitest::worldRank(), size = mpitest::worldSize();
     QByteArray send;
     Index index;
-    // An empty record, a long one crossing blocks, and a key every rank has.
+    // An empty record, a long one crossing blocks, and an element every
+    // rank holds a copy of.
     add(send, index, 1000 + rank, QByteArray());
     add(send, index, 2000 + rank, QByteArray(300 + rank, char('a' + rank)));
-    add(send, index, 7, QByteArray("rank ") + QByteArray::number(rank));
+    add(send, index, 7, QByteArray("shared"));
     MPIElementBuffer buffer;
     std::map<int64_t, MPIElementBuffer::Record> out;
     buffer.gatherToMap(send, index, out);
@@ -54,7 +55,7 @@ TEST(ElementRecordGather, rankZeroHoldsEveryRecordByKeyWithTheLowestRankFirst) {
         return;
     }
     ASSERT_EQ(out.size(), size_t(2 * size + 1));
-    EXPECT_EQ(text(out.at(7)), "rank 0");
+    EXPECT_EQ(text(out.at(7)), "shared");
     for (int r = 0; r < size; ++r) {
         EXPECT_EQ(out.at(1000 + r).length, 0);
         EXPECT_EQ(text(out.at(2000 + r)), std::string(size_t(300 + r), char('a' + r)));
@@ -94,11 +95,106 @@ TEST(ElementRecordGather, aBadIndexOnOneProcessFailsEverywhereAndTheNextGatherWo
     EXPECT_EQ(message,
               rank == 0
                   ? QString("rank %1 handed over a record index that does not match its buffer").arg(last).toStdString()
-                  : "Gathering the records of the state file was refused by rank 0");
+                  : QString("Gathering the records of the state file was refused by rank 0: rank %1 handed over a "
+                            "record index that does not match its buffer")
+                        .arg(last)
+                        .toStdString());
 
     index = {{rank, 4}};
     buffer.gatherToMap(send, index, out);
     if (rank == 0) {
         EXPECT_EQ(out.size(), size_t(mpitest::worldSize()));
+    }
+}
+
+// More bytes than the gather's limit are refused on every process before
+// they travel; within it they arrive.
+TEST(ElementRecordGather, moreBytesThanTheLimitAreRefusedEverywhere) {
+    const int rank = mpitest::worldRank(), size = mpitest::worldSize();
+    // Every rank one record that fills one block.
+    QByteArray send;
+    Index index;
+    add(send, index, rank, QByteArray(MPIElementBuffer::blockBytes - 12, 'r'));
+    for (const int64_t limit : {int64_t(size) * MPIElementBuffer::blockBytes, int64_t(size - 1) * 128}) {
+        SCOPED_TRACE(limit);
+        MPIElementBuffer buffer(limit);
+        std::map<int64_t, MPIElementBuffer::Record> out;
+        std::string message;
+        try {
+            buffer.gatherToMap(send, index, out);
+        } catch (const Exception& e) {
+            message = e.what();
+        }
+        if (limit == int64_t(size) * MPIElementBuffer::blockBytes) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(out.size(), rank == 0 ? size_t(size) : 0u);
+            continue;
+        }
+        const std::string refusal = QString("%1 bytes of records to gather, more than the %2 one gather carries")
+                                        .arg(size * 128)
+                                        .arg(limit)
+                                        .toStdString();
+        EXPECT_EQ(message,
+                  rank == 0 ? refusal : "Gathering the records of the state file was refused by rank 0: " + refusal);
+    }
+}
+
+// Two elements under one key are refused on every process, never one of
+// them dropped: the same key on two ranks with different records, the same
+// key twice on one rank; copies that the caller's test calls one element
+// are kept once, from rank 0.
+TEST(ElementRecordGather, twoElementsUnderOneKeyFailEverywhere) {
+    const int rank = mpitest::worldRank(), last = mpitest::worldSize() - 1;
+    struct Case {
+        const char* name;
+        bool twiceOnLastRank;
+        bool sameByFirstByte;
+        const char* rankZeroMessage; // empty: the gather succeeds
+    };
+    const std::string pair =
+        QString("two different elements of ranks 0 and %1 share the key 42").arg(last).toStdString();
+    const std::string twice = QString("two elements of rank %1 share the key 42").arg(last).toStdString();
+    const Case cases[] = {
+        {"differing records on two ranks", false, false, pair.c_str()},
+        {"one key twice on one rank", true, false, twice.c_str()},
+        {"copies by the caller's test", false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray send;
+        Index index;
+        if (c.twiceOnLastRank) {
+            if (rank == last) {
+                add(send, index, 42, QByteArray("x"));
+                add(send, index, 42, QByteArray("y"));
+            }
+        } else if (rank == 0 || rank == last) {
+            add(send, index, 42, QByteArray("x") + QByteArray::number(rank));
+        }
+        MPIElementBuffer buffer;
+        std::map<int64_t, MPIElementBuffer::Record> out;
+        MPIElementBuffer::SameElement same;
+        if (c.sameByFirstByte)
+            same = [](const MPIElementBuffer::Record& a, const MPIElementBuffer::Record& b) {
+                return a.length > 0 && b.length > 0 && a.bytes[0] == b.bytes[0];
+            };
+        std::string message;
+        try {
+            buffer.gatherToMap(send, index, out, same);
+        } catch (const Exception& e) {
+            message = e.what();
+        }
+        if (std::string(c.rankZeroMessage).empty()) {
+            EXPECT_EQ(message, "");
+            if (rank == 0) {
+                ASSERT_EQ(out.size(), 1u);
+                EXPECT_EQ(text(out.at(42)), "x0");
+            }
+            continue;
+        }
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(message, rank == 0 ? std::string(c.rankZeroMessage)
+                                     : "Gathering the records of the state file was refused by rank 0: " +
+                                           std::string(c.rankZeroMessage));
     }
 }

@@ -24,6 +24,7 @@
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
 #include "SplitCycleRecords.h"
+#include "SplitCycleState.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -120,16 +121,8 @@ int run(int argc, char** argv) {
     facadetest::FacadeScope scope;
     ModelData model;
     splitcycle::describeCube(model, physics);
-    const int nx = std::atoi(argv[2]), ny = std::atoi(argv[3]), nz = std::atoi(argv[4]);
-    if (nx * ny * nz > 1) {
-        scope.facade.setDomainSimple({nx, ny, nz});
-        scope.facade.createMPIDomainAndCommunicator(&model);
-        if (!scope.facade.mpiOn()) throw std::runtime_error("the process boxes are not set up");
-    }
-    {
-        std::fstream in(argv[1], std::ios::in | std::ios::binary);
-        scope.facade.archive(true, &model, in, false, false);
-    }
+    splitcycle::restoreOnBoxes(scope.facade, model, argv[1], std::atoi(argv[2]), std::atoi(argv[3]),
+                               std::atoi(argv[4]));
     Global& global = *Global::instance();
     SimulationOptions options;
     options.mechanical = true;
@@ -244,15 +237,4 @@ int run(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    MPI_Init(&argc, &argv);
-    int code = 0;
-    try {
-        code = run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lattice_split_cycle_run: %s\n", e.what());
-        MPI_Abort(MPI_COMM_WORLD, 1);
-    }
-    MPI_Finalize();
-    return code;
-}
+int main(int argc, char** argv) { return splitcycle::mainUnderMpi(argc, argv, "lattice_split_cycle_run", run); }

@@ -15,6 +15,8 @@
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
 #include "SplitCycleRecords.h"
+#include "SplitCycleState.h"
+#include "SplitRunFixture.h"
 
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
@@ -41,64 +43,27 @@ namespace {
 const QString runner = QStringLiteral(DRAVO_SPLIT_CYCLE_RUN);
 const QString mpirun = QStringLiteral(DRAVO_MPIEXEC);
 
-class SplitCycle : public ::testing::Test {
+class SplitCycle : public splitcycle::SplitRunFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        QFile brick(dir.filePath("pbrick.bin"));
-        ASSERT_TRUE(brick.open(QIODevice::WriteOnly));
-        brick.write(splitcycle::irregularBrick());
-        brick.close();
-        statePath = dir.filePath("cube.sav");
-        session = dir.filePath("mpi-session");
-        QDir().mkpath(session);
-    }
-
     // The one-process model, saved; mode: the runner's argument.
     void saveCube(splitcycle::Physics physics, const QString& mode = {}) {
         physics_ = physics;
         mode_ = mode;
-        const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
-        facadetest::FacadeScope scope;
-        ModelData model;
-        splitcycle::describeCube(model, physics);
-        auto* global = new Global(nullptr);
-        scope.facade.setGlobal(global, true);
-        InitializationReport report;
-        report.continuePastMissing = true;
-        global->initialize(scope.facade.runControl(), &model, false, dir.path(), {}, true, &report);
-        std::fstream out(statePath.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
-        scope.facade.archive(true, &model, out, true, false);
-        scope.facade.reset();
-        morvel::Accumulator::config_ = accumulators;
+        splitcycle::saveCube(dir.path(), statePath, physics);
     }
 
     // The saved state cycled for `steps` on nx x ny x nz boxes.
     splitcycle::Outcome cycled(int nx, int ny, int nz, int steps) {
-        const int processes = nx * ny * nz;
         const QString out = dir.filePath(QStringLiteral("run-%1%2%3-%4.txt").arg(nx).arg(ny).arg(nz).arg(steps));
-        QStringList arguments{QStringLiteral("--oversubscribe"),
-                              QStringLiteral("-np"),
-                              QString::number(processes),
-                              runner,
-                              statePath,
-                              QString::number(nx),
-                              QString::number(ny),
-                              QString::number(nz),
-                              QString::number(steps),
-                              out};
-        if (!mode_.isEmpty()) arguments << mode_;
-        const programtest::ProgramResult r =
-            programtest::runProgram(mpirun, arguments, programtest::mpirunEnvironment(session));
+        QStringList extra;
+        if (!mode_.isEmpty()) extra << mode_;
+        const programtest::ProgramResult r = runSplit(mpirun, runner, nx, ny, nz, steps, out, extra);
         EXPECT_TRUE(r.started);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         if (r.exitCode != 0) return {};
         return splitcycle::read(out.toStdString());
     }
 
-    QTemporaryDir dir;
-    QString statePath;
-    QString session;
     splitcycle::Physics physics_ = splitcycle::Physics::Mechanics;
     QString mode_;
 };

@@ -1,0 +1,22 @@
+#pragma once
+// 64-bit fields of the packed (big-endian) records read and rewritten in
+// place.
+
+#include <cstdint>
+
+namespace morvellattice {
+
+inline int64_t readBigEndian64(const char* p) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = (v << 8) | uint64_t(static_cast<unsigned char>(p[i]));
+    return int64_t(v);
+}
+
+inline void writeBigEndian64(char* p, int64_t value) {
+    uint64_t v = uint64_t(value);
+    for (int i = 7; i >= 0; --i, v >>= 8)
+        p[i] = char(v & 0xff);
+}
+
+} // namespace morvellattice

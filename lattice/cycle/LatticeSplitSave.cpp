@@ -1,0 +1,220 @@
+#include "cycle/LatticeSplitSave.h"
+
+#include "assembly/Lattice.h"
+#include "core/Archive.h"
+#include "core/BigEndian.h"
+#include "core/MpiReduce.h"
+#include "core/Node.h"
+#include "core/PackedWriter.h"
+#include "core/SourceElement.h"
+#include "core/SpringML.h"
+#include "decomposition/MPIDomainSimple.h"
+
+#include "gorsk/Exception.h"
+
+#include <QByteArray>
+#include <mpi.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+// A spring record opens with its id and its two end nodes (big-endian
+// qint64 each).
+constexpr int32_t springHeadBytes = 24;
+// ... then its flag word (int32) and its broken state (one byte).
+constexpr int32_t springBrokenByte = 28;
+
+// The failure where it happened, "on another process" elsewhere.
+void agree(const std::exception_ptr& failure) {
+    const bool everywhere = mpiAllTrue(!failure);
+    if (failure) std::rethrow_exception(failure);
+    if (!everywhere) throw Exception("Unable to save model state: saving the lattice failed on another process");
+}
+
+struct Records {
+    QByteArray bytes;
+    std::vector<MPIElementBuffer::IndexEntry> index;
+    void add(int64_t key, const char* data, size_t length) {
+        if (length > size_t(INT_MAX - bytes.size()))
+            throw Exception("Unable to save model state: the lattice records of one process exceed one send buffer");
+        bytes.append(data, int(length));
+        index.push_back({key, int32_t(length)});
+    }
+};
+
+void writeRecord(Archive& ar, const MPIElementBuffer::Record& r) {
+    ar.archiveBytes(const_cast<char*>(r.bytes), r.length);
+}
+
+} // namespace
+
+LatticeSplitSave::LatticeSplitSave(Lattice& lattice, const morvelxd::MPIDomainSimple& domain) : lattice_(lattice) {
+    const Lattice::Stores& stores = lattice.stores();
+    Records nodes, springs, source, latency;
+    std::exception_ptr failure;
+    double longest = 0.0;
+    try {
+        PackedWriter out;
+        for (size_t n = 0; n < stores.nodes.size(); ++n) {
+            const Node* node = stores.nodes[n];
+            if (!node || domain.isIn(node, nullptr, nullptr) != 1) continue;
+            const int64_t g = domain.nodeGlobalId(int64_t(n));
+            if (g < 0) throw Exception("Invalid map local to global when saving mechanical nodes!");
+            out.clear();
+            node->packStateTo(out);
+            nodes.add(g, out.data(), out.size());
+        }
+        for (const SpringML* spring : stores.springs) {
+            if (!spring) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
+            const int32_t kind = domain.isIn(spring, nullptr, nullptr);
+            if (kind != 1 && kind != 2) continue;
+            const Node& a = *stores.nodes[size_t(spring->end1())];
+            const Node& b = *stores.nodes[size_t(spring->end2())];
+            longest = std::max(longest, (b.pos() - a.pos()).mag());
+            const int64_t g = domain.springGlobalId(spring->id_);
+            const int64_t g1 = domain.nodeGlobalId(spring->end1()), g2 = domain.nodeGlobalId(spring->end2());
+            if (g < 0 || g1 < 0 || g2 < 0) throw Exception("Invalid map local to global when saving springs!");
+            out.clear();
+            spring->packStateTo(out, true, g1, g2);
+            springs.add(g, out.data(), out.size());
+        }
+        if (const SourceElement* s = lattice.runSettings().sourceElement.get()) {
+            std::vector<int64_t> ids;
+            for (const int32_t n : s->nodes)
+                if (n >= 0 && size_t(n) < stores.nodes.size() &&
+                    domain.isIn(stores.nodes[size_t(n)], nullptr, nullptr) == 1)
+                    ids.push_back(domain.nodeGlobalId(n));
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            for (const int64_t g : ids) {
+                if (g < 0) throw Exception("Invalid map local to global when saving mechanical nodes!");
+                source.add(g, nullptr, 0);
+            }
+        }
+        // A spring once, with the time of its first entry.
+        std::vector<std::pair<int64_t, double>> entries;
+        for (const Lattice::FailureRecord& r : lattice.failures().failureLatencyList.records)
+            if (r.spring) entries.emplace_back(domain.springGlobalId(r.spring->id_), r.time);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (i > 0 && entries[i].first == entries[i - 1].first) continue;
+            if (entries[i].first < 0) throw Exception("Invalid map local to global when saving springs!");
+            char time[8];
+            std::memcpy(time, &entries[i].second, sizeof time);
+            latency.add(entries[i].first, time, sizeof time);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    agree(failure);
+
+    MPI_Allreduce(&longest, &longest_, 1, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD);
+    // A boundary spring comes from both its processes: copies join the same
+    // two nodes.
+    const MPIElementBuffer::SameElement sameSpring = [](const MPIElementBuffer::Record& x,
+                                                        const MPIElementBuffer::Record& y) {
+        return x.length >= springHeadBytes && y.length >= springHeadBytes &&
+               std::memcmp(x.bytes + 8, y.bytes + 8, 16) == 0;
+    };
+    const MPIElementBuffer::SameElement sameSpringEntry = [](const MPIElementBuffer::Record&,
+                                                             const MPIElementBuffer::Record&) { return true; };
+    nodeBuffer_.gatherToMap(nodes.bytes, nodes.index, nodes_);
+    springBuffer_.gatherToMap(springs.bytes, springs.index, springs_, sameSpring);
+    sourceBuffer_.gatherToMap(source.bytes, source.index, sourceNodes_);
+    latencyBuffer_.gatherToMap(latency.bytes, latency.index, latency_, sameSpringEntry);
+
+    // Rank 0 numbers the records by their place in the file.
+    try {
+        if (rankZero()) {
+            if (nodes_.size() > size_t(INT32_MAX) || springs_.size() > size_t(INT32_MAX))
+                throw Exception("Unable to save model state: %1 nodes and %2 springs exceed the format's counts",
+                                int64_t(nodes_.size()), int64_t(springs_.size()));
+            const int32_t length = Node::packedBytes();
+            int64_t k = 0;
+            nodePositions_.reserve(int(nodes_.size()));
+            for (const auto& entry : nodes_) {
+                if (entry.second.length != length)
+                    throw Exception("Unable to save model state: node %1 came with a record of %2 bytes, not %3",
+                                    entry.first, int64_t(entry.second.length), int64_t(length));
+                nodePositions_.insert(entry.first, k++);
+            }
+            QHash<int64_t, int64_t>& saved = lattice.stores().savedSpringIds;
+            saved.clear();
+            saved.reserve(int(springs_.size()));
+            k = 0;
+            for (const auto& entry : springs_) {
+                if (entry.second.length <= springBrokenByte)
+                    throw Exception("Unable to save model state: spring %1 came with a record of %2 bytes", entry.first,
+                                    int64_t(entry.second.length));
+                saved.insert(entry.first, k++);
+                if (entry.second.bytes[springBrokenByte] != 0) ++brokenCount_;
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    agree(failure);
+}
+
+int32_t LatticeSplitSave::writeNodes(Archive& ar) const {
+    if (!rankZero()) return 0;
+    int32_t count = int32_t(nodes_.size());
+    ar.archiveInt32(count);
+    for (const auto& entry : nodes_)
+        writeRecord(ar, entry.second);
+    return count;
+}
+
+int32_t LatticeSplitSave::writeSprings(Archive& ar) const {
+    if (!rankZero()) return 0;
+    double longest = longest_;
+    ar.archiveDouble(longest);
+    int64_t count = int64_t(springs_.size());
+    ar.archiveInt64(count);
+    int64_t k = 0;
+    char head[springHeadBytes];
+    for (const auto& entry : springs_) {
+        const MPIElementBuffer::Record& r = entry.second;
+        writeBigEndian64(head, k++);
+        writeBigEndian64(head + 8, nodePositions_.value(readBigEndian64(r.bytes + 8), -1));
+        writeBigEndian64(head + 16, nodePositions_.value(readBigEndian64(r.bytes + 16), -1));
+        ar.archiveBytes(head, springHeadBytes);
+        ar.archiveBytes(const_cast<char*>(r.bytes + springHeadBytes), r.length - springHeadBytes);
+    }
+    return int32_t(count);
+}
+
+void LatticeSplitSave::writeSource(Archive& ar, const SourceElement& source) const {
+    if (!rankZero()) return;
+    SourceElement written = source;
+    written.nodes.clear();
+    for (const auto& entry : sourceNodes_) {
+        const int64_t position = nodePositions_.value(entry.first, -1);
+        if (position >= 0) written.nodes.push_back(int32_t(position));
+    }
+    written.archive(ar, int64_t(nodes_.size()));
+}
+
+void LatticeSplitSave::writeFailureLatency(Archive& ar) const {
+    if (!rankZero()) return;
+    int32_t count = int32_t(latency_.size());
+    ar.archiveInt32(count);
+    const QHash<int64_t, int64_t>& saved = lattice_.stores().savedSpringIds;
+    for (const auto& entry : latency_) {
+        int64_t position = saved.value(entry.first, -1);
+        double time = 0.0;
+        std::memcpy(&time, entry.second.bytes, sizeof time);
+        ar.archiveInt64(position);
+        ar.archiveDouble(time);
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,198 @@
+// One save of the rock cube's state from a run over process boxes, started
+// by mpirun from the split-save tests:
+//   lattice_split_save_run STATE NX NY NZ STEPS OUT [fluid] [wells] [collide]
+// restores STATE (SplitCycleModel.h, saved by one process) on the
+// NX x NY x NZ split (1 1 1: one process, no process boxes), cycles it for
+// STEPS time steps and saves it to OUT: rank 0 writes, every rank takes
+// part; OUT is replaced only when the save succeeded on every rank. With
+// wells every rank adds, before the save, a cluster of the springs around
+// (-0.5, 0, -0.4) and the joints of the fluid network on them, and a
+// borehole with a liner of the springs around the vertical line x = -0.5,
+// y = 0, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters' fluid-joint lists, which the
+// state file holds in its borehole-flow section, are saved after the state to OUT.joints (three lists a cluster). With
+// collide the last rank gives two of its springs one global id before the
+// save, which must then fail on every rank: each rank appends its message
+// to OUT.refused ("rank R: TEXT"). Exit code 0 when the run went as
+// asked, 1 otherwise (all ranks).
+
+#include "FacadeScope.h"
+#include "SplitCycleModel.h"
+#include "SplitCycleState.h"
+
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "core/Archive.h"
+#include "core/Borehole.h"
+#include "core/Node.h"
+#include "core/SourceElement.h"
+#include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/SimulationOptions.h"
+#include "decomposition/MPIDomainSimple.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "model/ModelData.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <mpi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+using namespace morvellattice;
+
+namespace {
+
+bool everywhere(bool ok) {
+    int value = ok ? 1 : 0;
+    MPI_Allreduce(MPI_IN_PLACE, &value, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+    return value == 1;
+}
+
+// The last rank's first two own springs under the first one's global id.
+void collide(morvelxd::MPIDomainSimple& domain, const Lattice& lattice) {
+    int size = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    if (domain.getRank() != size - 1) return;
+    const SpringML* first = nullptr;
+    for (const SpringML* s : lattice.stores().springs) {
+        if (domain.isIn(s, nullptr, nullptr) != 1) continue;
+        if (!first) {
+            first = s;
+            continue;
+        }
+        domain.addSpringId(s->id_, domain.springGlobalId(first->id_));
+        return;
+    }
+    throw std::runtime_error("the last rank owns fewer than two springs");
+}
+
+// The same cluster and liner on every rank, of the springs it holds.
+void wellsAround(Lattice& lattice) {
+    const NodeArray& nodes = lattice.stores().nodes;
+    const DVect3 centre(-0.5, 0.0, -0.4);
+    Clust* cluster = lattice.addCluster(nullptr, centre, 0.25, 1, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
+                                        QStringLiteral("Stage 1"));
+    Borehole* borehole = lattice.createBorehole(0.1, 0.0, 0.0);
+    Borehole::LinerRecord liner;
+    auto inSphere = [&](const DVect3& p) { return (p - centre).mag() < 0.25; };
+    auto inCylinder = [](const DVect3& p) { return (p.x() + 0.5) * (p.x() + 0.5) + p.y() * p.y() < 0.15 * 0.15; };
+    for (SpringML* s : lattice.stores().springs) {
+        const DVect3 a = nodes[size_t(s->end1())]->pos(), b = nodes[size_t(s->end2())]->pos();
+        if (inSphere(a) || inSphere(b)) {
+            const bool crossing = inSphere(a) != inSphere(b);
+            cluster->claim(*s, crossing);
+            if (auto* joint = static_cast<FJoint*>(s->fluidElement())) {
+                if (crossing) {
+                    cluster->addFJointInOut(*joint);
+                } else {
+                    cluster->addFJointIn(*joint);
+                    cluster->fluidJointSet_.insert(joint);
+                }
+            }
+        }
+        if (inCylinder(a) && inCylinder(b)) liner.innerSprings.append(s);
+        if (inCylinder(a) != inCylinder(b)) liner.intersectingSprings.append(s);
+    }
+    borehole->linerRecords_.append(liner);
+    auto* source = new SourceElement;
+    source->axis = 2;
+    source->amplitude = 1e-3;
+    source->period = 1e-3;
+    for (size_t n = 0; n < nodes.size(); ++n)
+        if (nodes[n]->pos().z() > -0.2) source->nodes.push_back(int32_t(n));
+    lattice.runSettings().sourceElement.reset(source);
+}
+
+int run(int argc, char** argv) {
+    bool fluid = false, wells = false, collision = false;
+    for (int i = 7; i < argc; ++i) {
+        if (std::strcmp(argv[i], "fluid") == 0)
+            fluid = true;
+        else if (std::strcmp(argv[i], "wells") == 0)
+            wells = true;
+        else if (std::strcmp(argv[i], "collide") == 0)
+            collision = true;
+        else
+            throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide]");
+    }
+    if (argc < 7) throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide]");
+    const int steps = std::atoi(argv[5]);
+    const QString out = QString::fromLocal8Bit(argv[6]);
+    facadetest::FacadeScope scope;
+    ModelData model;
+    splitcycle::describeCube(model, fluid ? splitcycle::Physics::Fluid : splitcycle::Physics::Mechanics);
+    splitcycle::restoreOnBoxes(scope.facade, model, argv[1], std::atoi(argv[2]), std::atoi(argv[3]),
+                               std::atoi(argv[4]));
+    Global& global = *Global::instance();
+    SimulationOptions options;
+    options.mechanical = true;
+    options.fluid = fluid;
+    if (fluid) global.fluid().simplifiedMaxTimeStep = global.clock().computedTimeStep;
+    options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
+    if (steps > 0)
+        if (const char* failure = scope.facade.cycle(1.0, false, options)) throw std::runtime_error(failure);
+
+    auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
+    if (wells) wellsAround(*global.L());
+    if (collision) {
+        if (!domain) throw std::runtime_error("a collision needs process boxes");
+        collide(*domain, *global.L());
+    }
+    const int rank = domain ? domain->getRank() : 0;
+    // Rank 0 writes into a temporary that replaces OUT once every rank saved.
+    std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
+    std::string refusal;
+    try {
+        std::fstream stream;
+        stream.std::ios::rdbuf(bytes.rdbuf());
+        scope.facade.archive(rank == 0, &model, stream, true, false);
+    } catch (const std::exception& e) {
+        refusal = e.what();
+        if (refusal.empty()) refusal = "(empty message)";
+    }
+    const bool saved = everywhere(refusal.empty());
+    std::stringstream joints(std::ios::in | std::ios::out | std::ios::binary);
+    if (saved && wells) {
+        Archive ar(&joints, true, rank == 0, false);
+        for (Clust* cluster : global.L()->wells().clusters)
+            cluster->archiveFluidJoints(ar);
+    }
+    auto write = [](const QString& path, const std::string& data) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(data.data(), qint64(data.size())) != qint64(data.size()) ||
+            !file.commit())
+            throw std::runtime_error("cannot write " + path.toStdString());
+    };
+    if (saved && rank == 0) {
+        write(out, bytes.str());
+        if (wells) write(out + ".joints", joints.str());
+    }
+    if (!collision && !refusal.empty()) std::fprintf(stderr, "rank %d: %s\n", rank, refusal.c_str());
+    if (collision) {
+        // One line per rank, rank by rank.
+        int size = 1;
+        MPI_Comm_size(MPI_COMM_WORLD, &size);
+        for (int r = 0; r < size; ++r) {
+            if (r == rank) {
+                std::ofstream lines(out.toStdString() + ".refused", std::ios::app);
+                lines << "rank " << rank << ": " << (refusal.empty() ? "saved" : refusal) << '\n';
+            }
+            MPI_Barrier(MPI_COMM_WORLD);
+        }
+    }
+    scope.facade.reset();
+    return (collision ? !saved : saved) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return splitcycle::mainUnderMpi(argc, argv, "lattice_split_save_run", run); }
