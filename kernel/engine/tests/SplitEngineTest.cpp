@@ -209,19 +209,13 @@ TEST_F(SplitEngine, runsOnProcessBoxesAsOnOneProcess) {
         const QString project = copyOfStart(s.name());
         const ProgramResult r =
             runProgram(mpirun, splitArguments(s, project), programtest::mpirunEnvironment(session_));
-        // A split run cannot save its state yet: it ends with that refusal,
-        // after the step's post-processing has written its files.
-        const bool saved = r.exitCode == 0;
-        if (!saved && s.processes > 1)
-            ASSERT_NE(std::string::npos, r.err.find("Saving a lattice split over processes is not available")) << r.err;
-        else
-            ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+        ASSERT_EQ(0, r.exitCode) << r.out << r.err;
         const QString folder = QFileInfo(project).absolutePath();
         Outcome o;
         o.end = endOfRun(r.out + r.err);
         o.history = postProcessed(folder, "_history.csv");
         o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
-        if (saved) o.saved = restored(project);
+        o.saved = restored(project);
         ASSERT_FALSE(o.end.empty()) << r.out << r.err;
         ASSERT_FALSE(o.history.isEmpty());
         outcomes.push_back(o);
@@ -236,7 +230,6 @@ TEST_F(SplitEngine, runsOnProcessBoxesAsOnOneProcess) {
         EXPECT_EQ(one.end, o.end);
         EXPECT_EQ(one.history, o.history);
         EXPECT_EQ(one.microcracks, o.microcracks);
-        if (o.saved.nodes.empty()) continue;
         EXPECT_EQ(one.saved.steps, o.saved.steps);
         EXPECT_EQ(one.saved.time, o.saved.time);
         EXPECT_EQ(one.saved.broken, o.saved.broken);
