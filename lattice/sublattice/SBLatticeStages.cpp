@@ -58,11 +58,14 @@ void archiveSection(Global& global, ModelData* model, Archive& ar) {
         ar.archiveInt32(joints);
         return;
     }
-    auto sub = std::make_unique<SBLattice>(global.output());
+    // Read into a quiet one: an inactive sub-lattice without joints is what
+    // a model without one saves, and it goes again without a word.
+    auto sub = std::make_unique<SBLattice>(nullptr);
     sub->runSettings().modelData = model;
     sub->archive(model, ar, global);
-    // An inactive sub-lattice without joints is what a model without one saves.
-    if (sub->active_ || !sub->stores().jointProps.isEmpty()) global.adoptSubLattice(sub.release());
+    if (!sub->active_ && sub->stores().jointProps.isEmpty()) return;
+    sub->runSettings().output = global.output();
+    global.adoptSubLattice(sub.release());
 }
 
 JointProp* findOrCreateJointProp(SBLattice& subLattice, int32_t jointNumber, int32_t jid, int32_t& index) {

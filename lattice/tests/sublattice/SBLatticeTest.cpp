@@ -452,6 +452,31 @@ TEST(SBLatticeRun, stateSectionOfAnInactiveSubLattice) {
     EXPECT_EQ(nullptr, g.subLattice());
 }
 
+// A joint count that the bytes left cannot hold is refused, naming the
+// records, before anything is allocated.
+TEST(SBLatticeRun, truncatedStateSectionIsRefused) {
+    std::stringstream bytes;
+    {
+        Archive ar(&bytes, true, true, false);
+        double resolution = 0.05, massScale = 1.0;
+        bool active = false;
+        int32_t joints = 1000000;
+        ar.archiveDouble(resolution);
+        ar.archiveDouble(massScale);
+        ar.archiveBool(active);
+        ar.archiveInt32(joints);
+    }
+    Global g(nullptr);
+    g.adoptLattice(new Lattice(nullptr));
+    bytes.seekg(0);
+    Archive ar(&bytes, false, true, false);
+    ar.setSection("sub-lattice");
+    const std::string message = messageOf([&] { sublattice::archiveSection(g, nullptr, ar); });
+    EXPECT_EQ("Unable to restore model state: 1000000 joint property records cannot fit in the 0 bytes left", message);
+    EXPECT_EQ(nullptr, g.subLattice());
+    SBLattice::massScale = 1.0;
+}
+
 TEST(SBLatticeRun, sharedJointPropertiesComeBackAfterARebuild) {
     SubModel m;
     pair(m);
