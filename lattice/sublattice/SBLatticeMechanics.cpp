@@ -498,12 +498,20 @@ void runPerZone(SBLattice& sub, ZoneVector::ZoneFunction fn, ZonePass& pass) {
 void SBLattice::ensureSlots() {
     ZoneVector& zones = grid_->zones();
     const size_t nodes = grid_->nodes().size();
+    // A zone rebuilt in place (cleared, then activated again) may keep its
+    // list's storage and length: the ends of every spring are compared too.
     bool same = slots_ && slots_->zones.size() == zones.size() && slots_->nodeCount == nodes;
     for (size_t z = 0; same && z < zones.size(); ++z) {
         const SpringSlots::ZoneMark& mark = slots_->zones[z];
         const ZoneSB& zone = *zones[z];
         same = mark.active == zone.isActive() && mark.springs == zone.springs().data() &&
                mark.count == zone.springs().size();
+        if (!same || !mark.active) continue;
+        const SpringSlots::Slot* slot = slots_->slots.data() + mark.first;
+        for (const ISpring* spring : zone.springs()) {
+            same = same && spring->end1() == slot->end1 && spring->end2() == slot->end2;
+            ++slot;
+        }
     }
     if (same) return;
     if (!slots_) slots_ = std::make_unique<SpringSlots>();
@@ -551,6 +559,8 @@ void SBLattice::ensureSlots() {
             ends(spring, end);
             s.nodeEntries[size_t(fill[size_t(end[0])]++)] = 2 * slot;
             s.nodeEntries[size_t(fill[size_t(end[1])]++)] = 2 * slot + 1;
+            s.slots[size_t(slot)].end1 = int32_t(end[0]);
+            s.slots[size_t(slot)].end2 = int32_t(end[1]);
             ++slot;
         }
     }

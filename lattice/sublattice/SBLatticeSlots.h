@@ -24,6 +24,7 @@ struct SBLattice::SpringSlots {
         DVect3 moment2;
         double stiffness = 0.0;           // kn of the time step (N/m)
         double rotationalStiffness = 0.0; // kn (d^2/4 + r^2) on the contact path (N m)
+        int32_t end1 = -1, end2 = -1;     // the spring's ends the numbering was built with
         uint8_t loaded = 0;               // the law ran this pass
     };
     // What the numbering was built from, per zone: active flag, spring list

@@ -358,6 +358,29 @@ TEST(SBLatticeRun, noSpringFailsWithin50IterationsOfAnActivation) {
     }
 }
 
+// A zone whose springs were replaced in place (same list storage and
+// length) sends the new springs' forces to their own nodes.
+TEST(SBLatticeRun, springsReplacedInPlaceLoadTheirOwnNodes) {
+    SubModel m;
+    m.zones(1);
+    m.activate(0);
+    m.node(0, DVect3(0.2, 0.5, 0.5));
+    m.node(0, DVect3(0.4, 0.5, 0.5));
+    m.node(0, DVect3(0.6, 0.5, 0.5));
+    m.spring(0, 0, 1);
+    m.sub->forceDisplacement(m.global);
+    m.zone(0).deleteSprings();
+    m.spring(0, 1, 2);
+    m.nodeAt(2).vel() = DVect3(1.0, 0, 0); // stretches the new spring
+    for (int i = 0; i < 3; ++i)
+        for (auto& f : m.nodeAt(i).forceSum())
+            f.reset();
+    m.sub->forceDisplacement(m.global);
+    EXPECT_EQ(0.0, m.nodeAt(0).forceSum()[0].toDouble()) << "no spring left at node 0";
+    EXPECT_EQ(-m.nodeAt(1).forceSum()[0].toDouble(), m.nodeAt(2).forceSum()[0].toDouble());
+    EXPECT_NE(0.0, m.nodeAt(2).forceSum()[0].toDouble());
+}
+
 // The spring forces reach the nodes in a fixed order: the same bits at any
 // thread count.
 TEST(SBLatticeRun, sameResultsAtAnyThreadCount) {
