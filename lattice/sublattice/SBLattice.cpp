@@ -22,6 +22,7 @@
 #include <mpi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace morvellattice {
@@ -111,9 +112,22 @@ void SBLattice::requestZones(const DVect3& centre, double halfEdge) {
 // ---- State file ----
 
 void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
-    ar.archiveDouble(resolution_);
-    ar.archiveDouble(massScale);
-    ar.archiveBool(active_);
+    double resolution = resolution_;
+    double scale = massScale;
+    bool active = active_;
+    ar.archiveDouble(resolution);
+    ar.archiveDouble(scale);
+    ar.archiveBool(active);
+    if (!ar.isStore()) {
+        // Nothing of the model changes from a damaged section: the inertia
+        // factor divides, the resolution sizes the zones.
+        if (!(scale > 0.0) || !std::isfinite(scale) || (active && (!(resolution > 0.0) || !std::isfinite(resolution))))
+            throw Exception("%1: its sub-lattice resolution %2 m or mass scale %3 is not a positive number",
+                            ar.damagedText(), resolution, scale);
+        resolution_ = resolution;
+        massScale = scale;
+        active_ = active;
+    }
     archiveJointProps(ar);
     if (!ar.isStore()) {
         jointPropMap_.clear();

@@ -475,28 +475,48 @@ TEST(SBLatticeRun, stateSectionOfAnInactiveSubLattice) {
     EXPECT_EQ(nullptr, g.subLattice());
 }
 
-// A joint count that the bytes left cannot hold is refused, naming the
-// records, before anything is allocated.
-TEST(SBLatticeRun, truncatedStateSectionIsRefused) {
-    std::stringstream bytes;
-    {
-        Archive ar(&bytes, true, true, false);
-        double resolution = 0.05, massScale = 1.0;
-        bool active = false;
-        int32_t joints = 1000000;
-        ar.archiveDouble(resolution);
-        ar.archiveDouble(massScale);
-        ar.archiveBool(active);
-        ar.archiveInt32(joints);
+// A damaged section is refused before anything is sized from it or the
+// model changes: a joint count the bytes left cannot hold, a mass scale or
+// (active) resolution that is not a positive number.
+TEST(SBLatticeRun, damagedStateSectionIsRefused) {
+    struct Case {
+        const char* what;
+        double resolution, massScale;
+        bool active;
+        int32_t joints;
+        std::string message;
+    };
+    const std::string damaged = "Unable to restore model state: the state file is truncated or damaged in the "
+                                "sub-lattice section: its sub-lattice resolution ";
+    const Case cases[] = {
+        {"joint count beyond the bytes left", 0.05, 1.0, false, 1000000,
+         "Unable to restore model state: 1000000 joint property records cannot fit in the 0 bytes left"},
+        {"mass scale 0", 0.05, 0.0, false, 0, damaged + "0.05 m or mass scale 0 is not a positive number"},
+        {"active with resolution 0", 0.0, 1.0, true, 0, damaged + "0 m or mass scale 1 is not a positive number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::stringstream bytes;
+        {
+            Archive ar(&bytes, true, true, false);
+            double resolution = c.resolution, massScale = c.massScale;
+            bool active = c.active;
+            int32_t joints = c.joints;
+            ar.archiveDouble(resolution);
+            ar.archiveDouble(massScale);
+            ar.archiveBool(active);
+            ar.archiveInt32(joints);
+        }
+        SBLattice::massScale = 0.5;
+        Global g(nullptr);
+        g.adoptLattice(new Lattice(nullptr));
+        bytes.seekg(0);
+        Archive ar(&bytes, false, true, false);
+        ar.setSection("sub-lattice");
+        EXPECT_EQ(c.message, messageOf([&] { sublattice::archiveSection(g, nullptr, ar); }));
+        EXPECT_EQ(nullptr, g.subLattice());
+        if (c.massScale <= 0.0) EXPECT_EQ(0.5, SBLattice::massScale) << "the process-wide factor is kept";
     }
-    Global g(nullptr);
-    g.adoptLattice(new Lattice(nullptr));
-    bytes.seekg(0);
-    Archive ar(&bytes, false, true, false);
-    ar.setSection("sub-lattice");
-    const std::string message = messageOf([&] { sublattice::archiveSection(g, nullptr, ar); });
-    EXPECT_EQ("Unable to restore model state: 1000000 joint property records cannot fit in the 0 bytes left", message);
-    EXPECT_EQ(nullptr, g.subLattice());
     SBLattice::massScale = 1.0;
 }
 
