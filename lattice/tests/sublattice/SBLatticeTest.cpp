@@ -326,6 +326,30 @@ TEST(SBLatticeRun, updateActivatesRequestedZones) {
     EXPECT_EQ(1, m.zone(2).strainedSprings_.load());
 }
 
+// One iteration of the time loop's sub-lattice part: the counter, the
+// update (which activates requested zones and resets the counter), then
+// the steps of the active zones with the main lattice's step.
+TEST(SBLatticeRun, iterationCountsUpdatesAndSteps) {
+    SubModel m(4.0, 1.0, 0.1);
+    m.zones(2);
+    m.activate(0);
+    NodeSB& a = m.node(0, DVect3(0.4, 0.5, 0.5));
+    NodeSB& b = m.node(0, DVect3(0.6, 0.5, 0.5));
+    m.spring(0, 0, 1);
+    a.vel() = DVect3(1.0, 0, 0);
+    m.global.clock().stepCount = 1;
+    m.sub->stepsSinceActivation_ = 10;
+    m.global.subLatticeIteration(*m.sub, *m.main);
+    EXPECT_EQ(11, m.sub->stepsSinceActivation_.load());
+    EXPECT_NEAR(0.1, a.totalDisp().x(), 1e-3) << "moved by its velocity";
+    EXPECT_GT(b.vel().x(), 0.0) << "pushed by the compressed spring";
+
+    m.zone(1).strainedSprings_ = 1;
+    m.global.subLatticeIteration(*m.sub, *m.main);
+    EXPECT_TRUE(m.zone(1).isActive());
+    EXPECT_EQ(0, m.sub->stepsSinceActivation_.load());
+}
+
 // A contact-path sub-lattice spring stretched beyond its strength fails in
 // its law only after 50 iterations since the last activation, and never
 // while it touches a driven node.
