@@ -20,13 +20,10 @@ constexpr const char* subLattice = "sub-lattice";
 enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
     // Domain decomposition.
-    DecomposedJointStiffnessCounts,
     DecomposedLatticeSave,
-    ImplicitGhostExchange,
     SplitClusterSpringsSave,
     SplitClusterFluidJointsSave,
     SplitLinerSpringsSave,
-    SplitMatrixFlow,
     // Sub-lattice.
     SubLatticeNodes,
     SubLatticeZoneSprings,
@@ -45,18 +42,13 @@ struct PendingEntry {
 
 // In the order of PendingStage.
 constexpr PendingEntry pendingEntries[] = {
-    {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
-     pendingsubsystem::decomposition},
     {PendingStage::DecomposedLatticeSave, "Saving a lattice split over processes", pendingsubsystem::decomposition},
-    {PendingStage::ImplicitGhostExchange, "The implicit-solver exchange of ghost fluid joints",
-     pendingsubsystem::decomposition},
     {PendingStage::SplitClusterSpringsSave, "Saving the springs of a cluster in a split run",
      pendingsubsystem::decomposition},
     {PendingStage::SplitClusterFluidJointsSave, "Saving the fluid joints of a cluster in a split run",
      pendingsubsystem::decomposition},
     {PendingStage::SplitLinerSpringsSave, "Saving the liner springs of a borehole in a split run",
      pendingsubsystem::decomposition},
-    {PendingStage::SplitMatrixFlow, "Matrix flow in a model split over processes", pendingsubsystem::decomposition},
     {PendingStage::SubLatticeNodes, "GridSB::createNodesAndConnectivityGraph", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeZoneSprings, "ZoneSB::buildSprings", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeZoneGridBuild, "Building the sub-lattice zone grid", pendingsubsystem::subLattice},
