@@ -112,10 +112,7 @@ const MaterialRecord& Global::material(int i) const {
 
 // ---- Model operations ----
 
-bool Global::isSubLatticeActive() const {
-    if (!subLattice_) return false;
-    notAvailable(PendingStage::SubLatticeState);
-}
+bool Global::isSubLatticeActive() const { return subLattice_ && sublattice::isActive(*subLattice_.get()); }
 
 DVect3 Global::randomPointOnPlane(const DVect3& point, const DVect3& n) const {
     const double ax = std::fabs(n.x()), ay = std::fabs(n.y()), az = std::fabs(n.z());
@@ -157,9 +154,11 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
     return message;
 }
 
-bool Global::activateSubLatticeZones(bool, double, double, double, double, double, double) {
+bool Global::activateSubLatticeZones(bool activate, double xMin, double xMax, double yMin, double yMax, double zMin,
+                                     double zMax) {
     if (!subLattice_) return false;
-    notAvailable(PendingStage::SubLatticeZoneActivation);
+    return sublattice::activateZonesInBox(*subLattice_.get(), *this, activate,
+                                          DCube(DVect3(xMin, yMin, zMin), DVect3(xMax, yMax, zMax)));
 }
 
 const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
@@ -173,7 +172,7 @@ const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
 // ---- IGlobal ----
 
 const double& Global::finestResolution() const {
-    if (subLattice_) notAvailable(PendingStage::SubLatticeResolution);
+    if (subLattice_) return sublattice::resolution(*subLattice_.get());
     return geometry_.resolution;
 }
 
@@ -192,7 +191,8 @@ double Global::fluidDensity(bool fieldUnits) const {
 IGrid* Global::getSubLatticeZoneGrid() {
     if (!subLatticeZoneGrid_) {
         subLatticeZoneGrid_ = std::make_unique<Grid>();
-        if (subLattice_) notAvailable(PendingStage::SubLatticeZoneGrid);
+        const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
+        if (subLattice_ && model) sublattice::buildZoneExport(*subLattice_.get(), *subLatticeZoneGrid_, *this, *model);
     }
     return subLatticeZoneGrid_.get();
 }
@@ -212,11 +212,11 @@ void Global::buildZoneGrid(const ModelData* model) {
 }
 
 void Global::deactivateSubLatticeZones() {
-    if (subLattice_) notAvailable(PendingStage::SubLatticeZoneDeactivation);
+    if (isSubLatticeActive()) sublattice::setZonesActive(*subLattice_.get(), false);
 }
 
-void Global::activateSubLattice(bool) {
-    if (subLattice_) notAvailable(PendingStage::SubLatticeActivation);
+void Global::activateSubLattice(bool on) {
+    if (isSubLatticeActive()) sublattice::setZonesActive(*subLattice_.get(), on);
 }
 
 void Global::setAdvectionTimeStepFactor(const double& factor) {

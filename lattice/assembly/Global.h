@@ -675,6 +675,10 @@ public:
     // model's step when finer and sets the sub-lattice step ratio. 0 without
     // an active sub-lattice.
     double computeSubLatticeTimestep(bool reduced);
+    // One iteration of the active sub-lattice after the main lattice moved:
+    // the update, then (some zone active) the velocity interpolation, its
+    // force-displacement and law of motion (cycle/GlobalMechanicalStep.cpp).
+    void subLatticeIteration(SBLattice& subLattice, Lattice& lattice);
     // Appends a cylinder domain along every cluster segment whose own
     // resolution is finer than the model's.
     void addSegmentResolutionDomains(const ModelData& model, std::vector<ResolutionSpecification>& resolutions) const;

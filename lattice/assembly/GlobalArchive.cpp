@@ -8,7 +8,7 @@
 #include "assembly/AccumulatorSettings.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/Archive.h"
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
@@ -88,26 +88,6 @@ void archiveMaterial(Archive& ar, MaterialRecord& m, int32_t minor) {
     // The distribution the springs' variability factors are drawn from,
     // which springs still without factors need in a continued run.
     if (minor >= runStateMinor) ar.archiveStdString(m.variabilityDistribution);
-}
-
-// The sub-lattice section: resolution, mass scale, active flag and its
-// joint properties (count, records), then the grid when active. The
-// sub-lattice is not in this build: an inactive, empty one is saved, and a
-// state with an active sub-lattice or sub-lattice joints is refused.
-void archiveSubLattice(Archive& ar, bool present) {
-    if (ar.isStore() && present) notAvailable(PendingStage::SubLatticeSave);
-    double resolution = 0.0;
-    double massScale = 1.0;
-    bool active = false;
-    int32_t joints = 0;
-    ar.archiveDouble(resolution);
-    ar.archiveDouble(massScale);
-    ar.archiveBool(active);
-    ar.archiveInt32(joints);
-    if (ar.isStore()) return;
-    if (joints < 0)
-        throw Exception("Unable to restore model state: the sub-lattice announces %1 joint properties", joints);
-    if (active || joints != 0) notAvailable(PendingStage::SubLatticeRestore);
 }
 
 // The lattice resolution is the brick's node spacing scaled to the model
@@ -410,7 +390,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
 
         // i: sub-lattice.
         ar.setSection("sub-lattice");
-        archiveSubLattice(ar, bool(subLattice_));
+        sublattice::archiveSection(*this, model, ar);
 
         // j, from minor 37: the run state.
         if (StateVersion::inForce() >= runStateMinor) {

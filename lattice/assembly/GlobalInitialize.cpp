@@ -332,7 +332,7 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
     // Without "subgrid active" the model has no sub-lattice (null).
     if (!skipSubLattice && model->subgridActive) {
         if (output_) output_->waitNotice(QStringLiteral("Initializing sub-lattice grid"));
-        stage("SBLattice::create", [&] { sublattice::create(*this, *model); });
+        stage("SBLattice::create", [&] { sublattice::create(*this, *model, programDirectory); });
     }
 
     // The regions were needed only while nodes were generated; the roller

@@ -146,9 +146,9 @@ public:
     // slip x 0.0254 (in) or x 0.001 (mm). A new record has area factor 1.0
     // and is appended to stores_.jointProps (listIndex_ = its position). With an
     // active sub-lattice the sub-lattice's record of (jointNumber,
-    // jointIndex) is filled and returned instead (listIndex_ = its registry
-    // index); Exception "Mismatch with lattice and sublattice joints: JNum =
-    // %1 JID = %2" when it has none, appending nothing. Never null.
+    // jointIndex) is filled and returned instead (listIndex_ = its place in
+    // the sub-lattice's list; created there when missing), appending nothing
+    // here: one record serves both lattices. Never null.
     JointProp* createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
                                int32_t jointNumber, int32_t jointId, const JointSet& set, const std::string& name,
                                int32_t jointIndex, bool fieldUnits);

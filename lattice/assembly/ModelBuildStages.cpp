@@ -41,13 +41,6 @@ namespace history {
 
 } // namespace history
 
-namespace sublattice {
-
-void create(Global&, ModelData&) { throw StageUnavailable(PendingStage::SubLatticeCreate); }
-bool isActive(const SBLattice&) { throw StageUnavailable(PendingStage::SubLatticeActiveFlag); }
-double criticalTimeStep(SBLattice&) { throw StageUnavailable(PendingStage::SubLatticeCriticalTimeStep); }
-void setStepRatio(double) { throw StageUnavailable(PendingStage::SubLatticeStepRatio); }
-
-} // namespace sublattice
+// The sub-lattice entry points: sublattice/SBLatticeStages.cpp.
 
 } // namespace morvellattice

@@ -22,8 +22,10 @@
 
 namespace morvellattice {
 
+class Archive;
 class FluidJoint;
 class Global;
+class Grid;
 class HistContainer;
 class Lattice;
 class ModelData;
@@ -34,6 +36,7 @@ class SpringBucket;
 class SpringList;
 class SpringML;
 class History;
+class JointProp;
 class JointSet;
 struct ResolutionSpecification;
 
@@ -138,16 +141,36 @@ void addPlaceholder(HistContainer& container, Global& global);
 } // namespace history
 
 // ---- Sub-lattice ----
+// Defined with the sub-lattice (sublattice/SBLatticeStages.cpp).
 namespace sublattice {
 constexpr const char* subsystem = "sub-lattice";
 
 // Constructs the sub-lattice with global's output, hands it to global and
-// builds it from the model ("Creating Sub-Lattice").
-void create(Global& global, ModelData& model);
+// builds it from the model ("Creating Sub-Lattice"); the node brick is read
+// as the main lattice's (programDirectory, else the built-in copy).
+void create(Global& global, ModelData& model, const QString& programDirectory);
 bool isActive(const SBLattice& subLattice);
+// The smallest stable step of its active nodes (s), unscaled.
 double criticalTimeStep(SBLattice& subLattice);
-// The process-wide step ratio the sub-lattice scaling reads.
+// The process-wide step ratio the sub-lattice scaling reads (its inertia factor).
 void setStepRatio(double ratio);
+const double& resolution(const SBLattice& subLattice); // m
+// Switches the zones met by box when box lies inside the grid's bounding
+// box; false otherwise or when it meets none.
+bool activateZonesInBox(SBLattice& subLattice, Global& global, bool active, const DCube& box);
+void setZonesActive(SBLattice& subLattice, bool active);
+// The export grid of the model's zone-grid spacing with the sub-lattice's springs.
+void buildZoneExport(SBLattice& subLattice, Grid& grid, Global& global, const ModelData& model);
+// The sub-lattice section of the state file. A model without sub-lattice
+// stores an inactive, empty one; a restored one is kept when it is active
+// or holds joint properties.
+void archiveSection(Global& global, ModelData* model, Archive& ar);
+// The shared joint property of (jointNumber, jid), created when missing;
+// index = its place in the sub-lattice's list. Never null.
+JointProp* findOrCreateJointProp(SBLattice& subLattice, int32_t jointNumber, int32_t jid, int32_t& index);
+// The main lattice's crack at centre asks for the zones of the cube with
+// half edge halfEdge (m): their request counters go up (atomic).
+void requestZones(SBLattice& subLattice, const DVect3& centre, double halfEdge);
 } // namespace sublattice
 
 } // namespace morvellattice

@@ -5,12 +5,7 @@
 // (assembly/NotAvailable.h) raises "<operation> is not available in this
 // build", StageUnavailable(PendingStage) (assembly/ModelBuildStages.h) adds
 // " (<subsystem>)". The change that builds a subsystem deletes its entries
-// and their sites here, and the hooks of that subsystem listed below.
-//
-// Hooks kept for a subsystem not built (installed by it once it exists,
-// by tests until then):
-//   installSubLatticeJointLookup               sub-lattice
-//   CrackConnectivity::setZoneMarker           sub-lattice
+// here and their sites.
 
 #include <cstddef>
 
@@ -26,20 +21,9 @@ enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
     // Domain decomposition.
     // Sub-lattice.
-    SubLatticeCreate,
-    SubLatticeActiveFlag,
-    SubLatticeCriticalTimeStep,
-    SubLatticeStepRatio,
-    SubLatticeState,
-    SubLatticeResolution,
-    SubLatticeZoneGrid,
     SubLatticeZoneGridBuild,
-    SubLatticeZoneActivation,
-    SubLatticeZoneDeactivation,
-    SubLatticeActivation,
     SubLatticeSave,
     SubLatticeRestore,
-    SubLatticeJointRegistry,
     SubLatticeSeamMarks,
     Count
 };
@@ -52,20 +36,9 @@ struct PendingEntry {
 
 // In the order of PendingStage.
 constexpr PendingEntry pendingEntries[] = {
-    {PendingStage::SubLatticeCreate, "SBLattice::create", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeActiveFlag, "SBLattice active flag", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeCriticalTimeStep, "SBLattice::criticalTimeStep", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeStepRatio, "SBLattice::stepRatio", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeState, "The sub-lattice", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeResolution, "The sub-lattice resolution", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeZoneGrid, "The sub-lattice zone grid", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeZoneGridBuild, "Building the sub-lattice zone grid", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeZoneActivation, "Activating sub-lattice zones", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeZoneDeactivation, "Deactivating sub-lattice zones", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeActivation, "Activating the sub-lattice", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeSave, "Saving the sub-lattice", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeRestore, "Restoring the sub-lattice", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeJointRegistry, "The sub-lattice joint registry", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeSeamMarks, "GridSB seam marks", pendingsubsystem::subLattice},
 };
 

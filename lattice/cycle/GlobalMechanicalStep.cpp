@@ -8,10 +8,28 @@
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
 #include "model/ModelData.h"
+#include "sublattice/SBLattice.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/Timer.h"
 
 #include <QElapsedTimer>
 
 namespace morvellattice {
+
+void Global::subLatticeIteration(SBLattice& sub, Lattice& lattice) {
+    sub.stepsSinceActivation_.fetch_add(1);
+    bool anyActive = false;
+    {
+        morvel::ScopedTimer timer("SB update Lattice time");
+        anyActive = sub.updateLattice(*this);
+    }
+    if (!anyActive) return;
+    if ((clock_.stepCount - 1) % 5 == 0) runControl().pollEvents();
+    sub.interpolateVel(lattice);
+    sub.forceDisplacement(*this);
+    sub.lawOfMotion(*this);
+}
 
 void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer) {
     if (!mechanical) return;
@@ -26,6 +44,8 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
         lattice.runSettings().modelData ? lattice.runSettings().modelData->microseismicityMinMagnitude : -5.0;
 
     const bool split = splitRun();
+    SBLattice* sub = isSubLatticeActive() ? subLattice() : nullptr;
+    if (sub && split) throw Exception("The sub-lattice of a model split over processes is not available in this build");
     auto iteration = [&]() {
         lattice.forceDisplacementStep(*this, fluid, simplified, thermal_.thermalActive,
                                       simplifiedLogic_.approximatePressureGradient);
@@ -34,6 +54,8 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
         lattice.lawOfMotion(*this);
         // The copies of fluid joints take their owners' pressures.
         if (split && fluid && fluidNetwork()) runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1008);
+        // The sub-lattice follows the main lattice's motion of this iteration.
+        if (sub) subLatticeIteration(*sub, lattice);
         if (lattice.acousticEmission().active_) {
             lattice.acousticEmission().updateEvents();
             if (clock_.stepCount == 1 || clock_.stepCount % 10000 == 0)

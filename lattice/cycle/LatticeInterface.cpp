@@ -4,6 +4,9 @@
 
 #include "cycle/LatticeInterface.h"
 
+#include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
+
 #include "assembly/Global.h"
 #include "core/ILattice.h"
 #include "core/IMPIDomain.h"
@@ -166,10 +169,18 @@ double LatticeInterface::getMatrixTimeStep() const {
     return g->getLattice()->matrixTimeStep();
 }
 
-// No sub-lattice is built in this library yet: a model never holds one.
-int LatticeInterface::getSBNodeCount() const { return 0; }
+int LatticeInterface::getSBNodeCount() const {
+    Global* g = modelObject(model_);
+    const SBLattice* sub = g ? g->subLattice() : nullptr;
+    return sub ? int(sub->grid().nodeCount()) : 0;
+}
 
-int LatticeInterface::getSBSpringCount() const { return 0; }
+// The sub-lattice's own spring list (its springs live in the grid's zones).
+int LatticeInterface::getSBSpringCount() const {
+    Global* g = modelObject(model_);
+    const SBLattice* sub = g ? g->subLattice() : nullptr;
+    return sub ? int(sub->springCount()) : 0;
+}
 
 bool LatticeInterface::isSubLatticeActive() const {
     Global* g = modelObject(model_);
@@ -190,7 +201,11 @@ bool LatticeInterface::allowGuiAcess() { return model_ ? model_->isModelReady() 
 
 const IGrid* LatticeInterface::getRelaxationGrid() const { return relaxationGrid_; }
 
-const IGrid* LatticeInterface::getSubLatticeGrid() const { return nullptr; }
+const IGrid* LatticeInterface::getSubLatticeGrid() const {
+    Global* g = modelObject(model_);
+    const SBLattice* sub = g ? g->subLattice() : nullptr;
+    return sub ? &sub->grid() : nullptr;
+}
 
 // ---- Interface events ----
 

@@ -6,7 +6,6 @@
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -20,7 +19,6 @@ using units::metresPerInch;
 using units::pascalPerMegapascal;
 using units::pascalPerPsi;
 
-std::atomic<SubLatticeJointLookup> jointLookup{nullptr};
 } // namespace
 
 const std::vector<StrengthClass>& strengthClasses() {
@@ -74,10 +72,6 @@ std::vector<int32_t> jointSetSeamIds(const JointSet& set) {
 }
 
 bool hasCadData(const ModelData& model) { return model.dxfData != nullptr; }
-
-void installSubLatticeJointLookup(SubLatticeJointLookup lookup) { jointLookup.store(lookup); }
-
-SubLatticeJointLookup subLatticeJointLookup() { return jointLookup.load(); }
 
 void handOverGeneratedJoints(ModelData& model, const std::vector<JointSetStat>& generated, RunControl& run) {
     model.replaceStatisticalJointSets(generated);

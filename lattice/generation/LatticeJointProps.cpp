@@ -2,7 +2,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
+#include "assembly/ModelBuildStages.h"
 #include "generation/JointSets.h"
 #include "model/JointSet.h"
 #include "model/UnitFactors.h"
@@ -27,13 +27,9 @@ JointProp* Lattice::createJointProp(const DVect3& normal, double friction, doubl
     JointProp* joint = nullptr;
     const Global* model = Global::instance();
     if (model && model->subLattice() && model->isSubLatticeActive()) {
-        // The lattice joint must match the one the sub-lattice already holds.
-        SubLatticeJointLookup lookup = subLatticeJointLookup();
-        if (!lookup) notAvailable(PendingStage::SubLatticeJointRegistry);
+        // One record per joint for both lattices, held by the sub-lattice.
         int32_t index = 0;
-        joint = lookup(jointNumber, jointIndex, index);
-        if (!joint)
-            throw Exception("Mismatch with lattice and sublattice joints: JNum = %1 JID = %2", jointNumber, jointIndex);
+        joint = sublattice::findOrCreateJointProp(*model->subLattice(), jointNumber, jointIndex, index);
         joint->listIndex_ = index;
     } else {
         joint = new JointProp;

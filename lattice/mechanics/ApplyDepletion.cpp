@@ -4,8 +4,8 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/IMPIDomain.h"
+#include "core/NodeSB.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "generation/SpringCandidates.h"
@@ -13,6 +13,8 @@
 #include "mechanics/DepletionLoad.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
 
 #include <cmath>
 #include <limits>
@@ -52,9 +54,7 @@ QString Lattice::applyDepletion() {
     if (!description || description->depletionSpecifications.empty()) return none;
     const Global* model = Global::instance();
     if (!model) return QStringLiteral("Depletion needs an initialised model");
-    // An active sub-lattice's nodes take the drop too; refused, before any
-    // spring changes, while the sub-lattice is not part of the library.
-    if (model->isSubLatticeActive()) notAvailable(PendingStage::SubLatticeState);
+    SBLattice* sub = model->isSubLatticeActive() ? model->subLattice() : nullptr;
 
     const bool field = description->useFieldUnits;
     const double length = units::factorFor(field, units::metresPerFoot);
@@ -64,6 +64,7 @@ QString Lattice::applyDepletion() {
     const SpringBucket* bucket = stores_.springCells.get();
 
     int64_t springs = 0;
+    int64_t subNodes = 0;
     int32_t applied = 0;
     QStringList skipped;
     const int32_t seamCount = int32_t(description->seams.size());
@@ -98,6 +99,25 @@ QString Lattice::applyDepletion() {
         const bool ring = r2 > r1;
         // Drawdown dp ln(r2 / r) / ln(r2 / r1), dp at r1 and 0 at r2.
         const double k = ring ? dp / std::log(r2 / r1) : 0.0;
+        // The drop at p: dp inside r1, the drawdown inside r2; false outside.
+        auto dropAt = [&](const DVect3& p, double& drop) {
+            if (Util::checkInsideCylinder(p, a, b, r1, 0.0) == 1) {
+                drop = dp;
+            } else if (ring && Util::checkInsideCylinder(p, a, b, r2, 0.0) == 1) {
+                drop = k * std::log(r2 / std::hypot(p.x() - c.x(), p.y() - c.y()));
+            } else {
+                return false;
+            }
+            return true;
+        };
+        // The sub-lattice's nodes record the drop.
+        if (sub)
+            for (Node* node : sub->grid().nodes()) {
+                double drop = 0.0;
+                if (!node || !dropAt(node->pos(), drop)) continue;
+                static_cast<NodeSB*>(node)->value_ = drop;
+                ++subNodes;
+            }
         if (!bucket) continue;
 
         std::unordered_set<int> cells;
@@ -107,14 +127,7 @@ QString Lattice::applyDepletion() {
             const auto ends = springEnds(stores_.nodes, *s);
             const DVect3 p = (ends.first->pos() + ends.second->pos()) * 0.5;
             double drop = 0.0;
-            if (Util::checkInsideCylinder(p, a, b, r1, 0.0) == 1) {
-                drop = dp;
-            } else if (ring && Util::checkInsideCylinder(p, a, b, r2, 0.0) == 1) {
-                const double r = std::hypot(p.x() - c.x(), p.y() - c.y());
-                drop = k * std::log(r2 / r);
-            } else {
-                continue;
-            }
+            if (!dropAt(p, drop)) continue;
             s->matrixPressureRef() -= drop;
             depletionLoad(terms, stores_.nodes, *s, drop);
             ++springs;
@@ -125,7 +138,7 @@ QString Lattice::applyDepletion() {
                                   "%3 sub-lattice nodes")
                        .arg(applied)
                        .arg(springs)
-                       .arg(0);
+                       .arg(subNodes);
     for (const QString& line : skipped)
         text += QLatin1Char('\n') + line;
     return text;

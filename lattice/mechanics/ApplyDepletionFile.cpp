@@ -4,8 +4,8 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/IMPIDomain.h"
+#include "core/NodeSB.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "generation/HexhedronBucket.h"
@@ -13,6 +13,8 @@
 #include "geometry/Hexahedron.h"
 #include "mechanics/DepletionLoad.h"
 #include "model/UnitFactors.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -141,10 +143,6 @@ QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<
         lines << QStringLiteral("\t\tCannot apply depletion pore pressure: the model is not initialised");
         return lines.join(QLatin1Char('\n'));
     }
-    // An active sub-lattice's nodes take the drop too; refused, before any
-    // spring changes, while the sub-lattice is not part of the library.
-    if (model->isSubLatticeActive()) notAvailable(PendingStage::SubLatticeState);
-
     if (!(dx > 0.0 && dy > 0.0 && dz > 0.0)) {
         lines << QStringLiteral("\t\tCannot apply depletion pore pressure. Zone sizes %1, %2, %3 must be positive")
                      .arg(dx)
@@ -192,6 +190,30 @@ QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<
           << QStringLiteral("\t\tMapped springs (applied pore pressure to): %L1.").arg(pass.mapped.load())
           << QStringLiteral("\t\tOutside grid extent: %L1").arg(pass.outsideGrid.load())
           << QStringLiteral("\t\tInside grid but not mapped: %L1").arg(pass.notMapped.load());
+    // An active sub-lattice's nodes record the drop of the zone holding them.
+    if (SBLattice* sub = model->isSubLatticeActive() ? model->subLattice() : nullptr) {
+        int64_t mapped = 0, outsideFilter = 0, outsideGrid = 0, notMapped = 0;
+        for (Node* node : sub->grid().nodes()) {
+            if (!node) continue;
+            const DVect3& p = node->pos();
+            if (!filterExtent.contains(p)) {
+                ++outsideFilter;
+            } else if (!gridExtent.contains(p)) {
+                ++outsideGrid;
+            } else if (const int zone = searchedZone(cells, zones, p); zone >= 0) {
+                static_cast<NodeSB*>(node)->value_ = zoneDrop(initialPressure, zones[zone].second);
+                ++mapped;
+            } else {
+                ++notMapped;
+            }
+        }
+        if (mapped > 0)
+            lines << QStringLiteral("\t\tMapped sub-lattice nodes (applied pore pressure to): %L1.").arg(mapped)
+                  << QStringLiteral("\t\tSub-lattice nodes outside filter extent: %L1").arg(outsideFilter)
+                  << QStringLiteral("\t\tOutside grid extent: %L1").arg(outsideGrid)
+                  << QStringLiteral("\t\tNot mapped sub-lattice nodes: %L1").arg(0)
+                  << QStringLiteral("\t\tInside grid but not mapped: %L1").arg(notMapped);
+    }
     if (pass.root) progress(run_.output, -1, QString());
     return lines.join(QLatin1Char('\n'));
 }

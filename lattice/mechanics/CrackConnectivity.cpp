@@ -2,6 +2,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/FlatJoint.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
@@ -21,14 +22,10 @@ namespace morvellattice {
 
 namespace {
 
-std::atomic<CrackConnectivity::ZoneMarker> zoneMarker{nullptr};
-
 // Spring-order passes only: the calling thread is alone with the nodes.
 void setPathCluster(Node& node, Clust* cluster) { node.boreholeLink_ = cluster; }
 
 } // namespace
-
-void CrackConnectivity::setZoneMarker(ZoneMarker marker) { zoneMarker.store(marker); }
 
 bool CrackConnectivity::isUsable(const Clust* cluster) {
     if (!cluster || !cluster->active_) return false;
@@ -104,13 +101,12 @@ void carry(const SpringML& spring, FJoint* joint, Node& end1, Node& end2, const 
     if (Clust* chosen = attachedCluster(*joint, p, settings)) joint->setCluster(chosen);
     if (!before) return;
 
-    const CrackConnectivity::ZoneMarker marker = zoneMarker.load();
-    if (settings.subLatticeActive && markZones && marker && !spring.isExcludedFromSubLattice()) {
-        const Clust* attached = joint->cluster_;
-        if (attached) {
-            const DVect3 centre = (end1.pos() + end2.pos()) * 0.5;
-            marker(*attached, centre, 1.5 * (end1.pos() - end2.pos()).mag());
-        }
+    // The sub-lattice zones of the cube around the crack: centre at its
+    // mid-point, half edge 1.5 x its length.
+    if (settings.subLatticeActive && settings.subLattice && markZones && !spring.isExcludedFromSubLattice() &&
+        joint->cluster_) {
+        const DVect3 centre = (end1.pos() + end2.pos()) * 0.5;
+        sublattice::requestZones(*settings.subLattice, centre, 1.5 * (end1.pos() - end2.pos()).mag());
     }
 }
 
@@ -128,6 +124,7 @@ CrackConnectivitySettings CrackConnectivity::currentSettings(const Lattice& latt
     if (Global* model = Global::instance()) {
         s.simplifiedConnection = model->simplifiedLogic().active && model->simplifiedLogic().hydraulicallyConnected;
         s.subLatticeActive = model->subLattice() != nullptr && model->isSubLatticeActive();
+        if (s.subLatticeActive) s.subLattice = model->subLattice();
     }
     return s;
 }
@@ -313,7 +310,7 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
                                         int64_t ownSprings, HeldJointLinkList& held) {
     held.clear();
     const std::vector<Clust*>& clusters = lattice.clusters();
-    const bool zones = settings.subLatticeActive && markZones && zoneMarker.load();
+    const bool zones = settings.subLatticeActive && markZones && settings.subLattice != nullptr;
     // Nodes and joints link only to the lattice's clusters.
     if (clusters.empty() && !zones) return;
     // Without a usable cluster no path moves: only fluid joints change.

@@ -32,6 +32,7 @@ class Clust;
 class FJoint;
 class Lattice;
 class Node;
+class SBLattice;
 class SpringML;
 
 struct CrackConnectivitySettings {
@@ -40,19 +41,13 @@ struct CrackConnectivitySettings {
     bool connectToIntersected = false;
     // Simplified toughness-dominated regime active with its connection option.
     bool simplifiedConnection = false;
-    // A sub-lattice is active (zone marking, see setZoneMarker).
+    // A sub-lattice is active: cracks of cluster joints request its zones.
     bool subLatticeActive = false;
+    SBLattice* subLattice = nullptr; // the model's, while active
 };
 
 class CrackConnectivity {
 public:
-    // Marks the sub-lattice zones of the cube centred at centre with half
-    // side halfSide (m) for a crack attached to cluster; the marker decides
-    // from the cluster's sub-lattice option and increments each zone's crack
-    // counter atomically. None installed: nothing is marked.
-    using ZoneMarker = void (*)(const Clust& cluster, const DVect3& centre, double halfSide);
-    static void setZoneMarker(ZoneMarker marker);
-
     static bool isUsable(const Clust* cluster);
     // Whether any of clusters is usable: without one no path distance or
     // path cluster moves.

@@ -404,9 +404,10 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
         const char* name;
         void (*setUp)(ModelData&);
         bool skipSubLattice;
-        QStringList mustRun; // their subsystems are in this build
-        QStringList mayWait; // reached, run or waiting for a subsystem still to come
-        QStringList absent;  // not reached
+        QStringList mustRun;           // their subsystems are in this build
+        QStringList mayWait;           // reached, run or waiting for a subsystem still to come
+        QStringList absent;            // not reached
+        const char* failure = nullptr; // the build's own error, when it has one
     } cases[] = {
         {"voronoi",
          [](ModelData& m) { m.useVoronoi = true; },
@@ -441,7 +442,14 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
          {"Lattice::initializeTemperatures", "Lattice::applyFaceTemperatures", "Lattice::computeConductionTimestep"},
          {},
          {"Global::setupFluidNetwork"}},
-        {"sub-lattice", [](ModelData& m) { m.subgridActive = true; }, false, {}, {"SBLattice::create"}, {}},
+        // Asked for without a box: the sub-lattice's own error.
+        {"sub-lattice",
+         [](ModelData& m) { m.subgridActive = true; },
+         false,
+         {},
+         {},
+         {},
+         "The sub-lattice box is empty or not finite on axis 1"},
         {"sub-lattice skipped",
          [](ModelData& m) { m.subgridActive = true; },
          true,
@@ -469,7 +477,7 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
             EXPECT_TRUE(appears(stage)) << qPrintable(stage);
         for (const QString& stage : c.absent)
             EXPECT_FALSE(appears(stage)) << qPrintable(stage);
-        EXPECT_EQ(incomplete(report.waitingStages()), message);
+        EXPECT_EQ(c.failure ? std::string(c.failure) : incomplete(report.waitingStages()), message);
         EXPECT_EQ(model.subgridActive && !c.skipSubLattice, out.notices.contains("Initializing sub-lattice grid"));
         if (c.skipSubLattice) {
             EXPECT_EQ(nullptr, global->subLattice());

@@ -28,35 +28,6 @@
 
 using namespace morvellattice;
 
-TEST(PendingStages, eachWaitingOperationRefusesWithItsOwnMessage) {
-    Global global(nullptr);
-    auto* lattice = new Lattice(nullptr);
-    global.adoptLattice(lattice);
-    fluidnetwork::createFluidNetwork(global);
-    ASSERT_NE(nullptr, global.fluidNetwork());
-    ModelData model;
-    QString text;
-
-    const std::string suffix = " is not available in this build";
-    struct Case {
-        std::string message;
-        std::function<void()> call;
-    } cases[] = {
-        // Stages of the model build name the subsystem they wait for.
-        {"SBLattice::create" + suffix + " (sub-lattice)", [&] { sublattice::create(global, model); }},
-        {"SBLattice::stepRatio" + suffix + " (sub-lattice)", [&] { sublattice::setStepRatio(2.0); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        try {
-            c.call();
-            ADD_FAILURE() << "answered instead of refusing";
-        } catch (const Exception& e) {
-            EXPECT_EQ(c.message, e.what());
-        }
-    }
-}
-
 namespace {
 
 struct SplitDomain : morvelxd::IMPIDomain {

@@ -780,7 +780,8 @@ TEST(ModelSaveState, refusesDamagedCountsIndicesAndUnknownParts) {
         {"fluidPresent", little32, 1, "truncated or damaged"},
         {"historyCount", little32, -1, "the history section announces -1 histories"},
         {"boreholeFlowPresent", byte, 1, "truncated or damaged"},
-        {"subLatticeActive", byte, 1, "Restoring the sub-lattice is not available"},
+        // The inactive section's resolution 0 does not fit an active one.
+        {"subLatticeActive", byte, 1, "sub-lattice section: its sub-lattice resolution 0 m"},
     };
     ModelData model;
     describeLayoutModel(model, false);

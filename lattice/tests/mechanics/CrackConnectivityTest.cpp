@@ -6,6 +6,9 @@
 
 #include "core/JointProp.h"
 #include "mechanics/CrackConnectivity.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
+#include "sublattice/ZoneSB.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -225,41 +228,39 @@ TEST(CrackConnectivity, threadedRefreshSettlesOnTheShortestCrackPath) {
 }
 
 namespace {
-struct MarkedZones {
-    const Clust* cluster = nullptr;
-    DVect3 centre;
-    double halfSide = 0.0;
-    int calls = 0;
-};
-MarkedZones marked;
+// Zones the test expects a crack between (0, 0, 0) and (0.1, 0, 0) to
+// request: those met by the cube of half edge 0.15 around (0.05, 0, 0).
+std::vector<int32_t> zonesAroundCrack(const GridSB& grid) {
+    std::vector<int32_t> out;
+    for (const ZoneSB* z : grid.zonesInBox(DCube(DVect3(-0.1, -0.15, -0.15), DVect3(0.2, 0.15, 0.15))))
+        out.push_back(z->index());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 } // namespace
 
 // With an active sub-lattice a crack whose joint already belongs to a
-// cluster marks the zones of the cube of half side 1.5 L around its
-// midpoint; a joint attached only now, or the flag off, marks nothing.
-TEST(CrackConnectivity, cracksOfClusterJointsMarkTheSubLatticeZonesAroundThem) {
+// cluster requests the zones of the cube of half side 1.5 L around its
+// midpoint; a joint attached only now, the flag off, or a spring excluded
+// from the sub-lattice requests none.
+TEST(CrackConnectivity, cracksOfClusterJointsRequestTheSubLatticeZonesAroundThem) {
     struct Case {
         const char* what;
         bool jointHadCluster;
         bool markZones;
         bool excluded;
-        int expectCalls;
+        bool requests;
     };
     const Case cases[] = {
-        {"joint on a cluster", true, true, false, 1},
-        {"joint attached by this update", false, true, false, 0},
-        {"mark flag off", true, false, false, 0},
-        {"spring excluded from the sub-lattice", true, true, true, 0},
+        {"joint on a cluster", true, true, false, true},
+        {"joint attached by this update", false, true, false, false},
+        {"mark flag off", true, false, false, false},
+        {"spring excluded from the sub-lattice", true, true, true, false},
     };
-    CrackConnectivity::setZoneMarker([](const Clust& c, const DVect3& centre, double halfSide) {
-        marked.cluster = &c;
-        marked.centre = centre;
-        marked.halfSide = halfSide;
-        ++marked.calls;
-    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        marked = MarkedZones();
+        SBLattice sub(nullptr);
+        sub.grid().createZones(DCube(DVect3(0.0, -0.3, -0.3), DVect3(0.6, 0.3, 0.3)), 0.1, nullptr);
         Crack m;
         FJoint& j = m.jointOn(*m.spring);
         if (c.jointHadCluster) j.cluster_ = m.a;
@@ -267,14 +268,19 @@ TEST(CrackConnectivity, cracksOfClusterJointsMarkTheSubLatticeZonesAroundThem) {
         m.set(0, 2, ActiveA);
         CrackConnectivitySettings settings;
         settings.subLatticeActive = true;
+        settings.subLattice = &sub;
         CrackConnectivity::update(*m.spring, m.nodeAt(0), m.nodeAt(1), settings, c.markZones);
-        EXPECT_EQ(c.expectCalls, marked.calls);
-        if (marked.calls == 0) continue;
-        EXPECT_EQ(m.a, marked.cluster);
-        EXPECT_NEAR(0.05, marked.centre.x(), 1e-15);
-        EXPECT_NEAR(0.15, marked.halfSide, 1e-15);
+        const std::vector<int32_t> around = zonesAroundCrack(sub.grid());
+        // 5 x 5 x 5 zones of 0.12 m: the cube meets 2 x 3 x 3 of them.
+        ASSERT_EQ(size_t(2 * 3 * 3), around.size());
+        int32_t requested = 0;
+        for (ZoneSB* z : sub.grid().zones()) {
+            const bool inside = std::binary_search(around.begin(), around.end(), z->index());
+            EXPECT_EQ(c.requests && inside ? 1 : 0, z->strainedSprings_.load()) << "zone " << z->index();
+            requested += z->strainedSprings_.load();
+        }
+        EXPECT_EQ(c.requests ? int32_t(around.size()) : 0, requested);
     }
-    CrackConnectivity::setZoneMarker(nullptr);
 }
 
 namespace {

@@ -7,10 +7,13 @@
 
 #include "core/JointProp.h"
 #include "core/MaterialRecord.h"
+#include "core/NodeSB.h"
 #include "generation/HexhedronBucket.h"
 #include "geometry/Hexahedron.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,30 @@ TEST(Depletion, builtInDomainDrainsTheInnerCylinderFullyAndTheRingLogarithmicall
         EXPECT_NEAR(plainLoad(c.drop), s.normalForceRef().z(), 1e-9) << "N";
         EXPECT_EQ(c.depleted, s.hasFlag(Spring::DEPLETED));
     }
+}
+
+// An active sub-lattice's nodes record the drop at their positions.
+TEST(Depletion, builtInDomainMarksTheSubLatticeNodes) {
+    const double dp = 2e6;
+    const double k = dp / std::log(3.0);
+    DepletionModel m;
+    m.domain(0.5, 1.5, 2.0);
+    auto* sub = new SBLattice(nullptr);
+    m.global.adoptSubLattice(sub);
+    const double xs[] = {0.2, 1.0, 1.8};
+    for (double x : xs) {
+        auto* n = new NodeSB;
+        n->pos() = DVect3(x, 0.0, 0.0);
+        sub->grid().nodes().push_back(n);
+    }
+    EXPECT_EQ(
+        QStringLiteral(
+            "1 'Depletion built-in' record(s) was(were) applied pore pressure to 0 springs and 2 sub-lattice nodes"),
+        m.lattice->applyDepletion());
+    auto value = [&](int i) { return static_cast<NodeSB*>(sub->grid().nodes()[size_t(i)])->value_; };
+    EXPECT_NEAR(dp, value(0), 1e-6);
+    EXPECT_NEAR(k * std::log(1.5), value(1), 1e-6);
+    EXPECT_EQ(0.0, value(2)) << "beyond r2";
 }
 
 TEST(Depletion, builtInDomainsAddUpAndReportWhatTheySkip) {

@@ -1,0 +1,235 @@
+#include "sublattice/SBLattice.h"
+
+#include "sublattice/GridSB.h"
+#include "sublattice/SBLatticeSlots.h"
+#include "sublattice/ZoneSB.h"
+
+#include "assembly/Global.h"
+#include "assembly/NotAvailable.h"
+#include "core/Archive.h"
+#include "core/JointProp.h"
+#include "core/NodeSB.h"
+#include "core/ProcessDomain.h"
+#include "core/ProgressReporter.h"
+#include "core/SpringSB.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+#include "zones/Grid.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <mpi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace morvellattice {
+
+double SBLattice::massScale = 1.0;
+
+namespace {
+
+// The grid part of the sub-lattice section (its nodes, connectivity and
+// zones) is written by the grid's own archive, which this build does not
+// hold yet: an active sub-lattice can neither be saved nor restored.
+void archiveGrid(GridSB&, ModelData*, double, Archive& ar) {
+    notAvailable(ar.isStore() ? PendingStage::SubLatticeSave : PendingStage::SubLatticeRestore);
+}
+
+const Lattice* mainLatticeOfModel() {
+    const Global* model = Global::instance();
+    return model ? model->L() : nullptr;
+}
+
+} // namespace
+
+SBLattice::SBLattice(morvel::IKernelOutput* output) : Lattice(output), grid_(std::make_unique<GridSB>()) {
+    Lattice::keepClusterIdsAbove(keptClusterId);
+    if (const Lattice* main = mainLatticeOfModel()) runSettings().modelData = main->runSettings().modelData;
+}
+
+SBLattice::~SBLattice() {
+    if (runSettings().output) runSettings().output->progress(90, QStringLiteral("Destructing Sub-Lattice"));
+    slots_.reset();
+    grid_->clear(true);
+    grid_.reset();
+    jointPropMap_.clear();
+}
+
+void SBLattice::create(ModelData& model, Global& global, const QString& programDirectory) {
+    ProgressReporter report(QString(), 1.0, runSettings().output);
+    report.report(-1, QStringLiteral("Creating Sub-Lattice"));
+    const double unit = model.useFieldUnits ? units::metresPerFoot : units::metresPerCentimetre;
+    resolution_ = model.subgridResolution * unit;
+    active_ = model.subgridActive;
+    addDxfSeamsWithNeighborInfo_ = model.subgridAddDxfSeamsWithNeighborInfo;
+    if (!active_) return;
+    if (const Lattice* main = global.L()) runSettings().spin = main->runSettings().spin;
+    readPBrick(programDirectory);
+    grid_->createZones(false, model, zoneSize(), runSettings().output);
+    slots_.reset();
+    report.report(-1, QString());
+}
+
+double SBLattice::zoneSize() const {
+    const Lattice* main = mainLatticeOfModel();
+    if (!main) return 0.0;
+    const DVect3 e = main->stores().brickHeader.edge();
+    return std::max({e.x(), e.y(), e.z()}) * resolution_ / 0.2;
+}
+
+// ---- Zone switches ----
+
+bool SBLattice::activateZonesInBox(const DCube& box, bool active, Global& global) {
+    const GridSB::ZoneSet zones = grid_->zonesInBox(box);
+    // The set is unordered: switch in zone order, as every other pass does.
+    std::vector<ZoneSB*> ordered(zones.begin(), zones.end());
+    std::sort(ordered.begin(), ordered.end(), [](const ZoneSB* a, const ZoneSB* b) { return a->index() < b->index(); });
+    for (ZoneSB* zone : ordered) {
+        if (zone->isActive() == active) continue;
+        std::vector<SpringSB*> created;
+        zone->setActive(active, &created);
+    }
+    if (ordered.empty()) return false;
+    global.computeSubLatticeTimestep(global.geometry().useVoronoi);
+    return true;
+}
+
+void SBLattice::setZonesActive(bool active) {
+    std::vector<SpringSB*> created;
+    for (ZoneSB* zone : grid_->zones())
+        zone->setActive(active, &created);
+}
+
+void SBLattice::requestZones(const DVect3& centre, double halfEdge) {
+    const DVect3 h(halfEdge, halfEdge, halfEdge);
+    for (ZoneSB* zone : grid_->zonesInBox(DCube(centre - h, centre + h)))
+        zone->strainedSprings_.fetch_add(1);
+}
+
+// ---- State file ----
+
+void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
+    double resolution = resolution_;
+    double scale = massScale;
+    bool active = active_;
+    ar.archiveDouble(resolution);
+    ar.archiveDouble(scale);
+    ar.archiveBool(active);
+    if (!ar.isStore()) {
+        // Nothing of the model changes from a damaged section: the inertia
+        // factor divides, the resolution sizes the zones.
+        if (!(scale > 0.0) || !std::isfinite(scale) || (active && (!(resolution > 0.0) || !std::isfinite(resolution))))
+            throw Exception("%1: its sub-lattice resolution %2 m or mass scale %3 is not a positive number",
+                            ar.damagedText(), resolution, scale);
+        resolution_ = resolution;
+        massScale = scale;
+        active_ = active;
+    }
+    archiveJointProps(ar);
+    if (!ar.isStore()) {
+        jointPropMap_.clear();
+        for (JointProp* joint : stores().jointProps)
+            jointPropMap_[JointKey(uint32_t(joint->jointNumber_), joint->jointIndex_)] = joint;
+    }
+    if (!active_) return;
+    archiveGrid(*grid_, model, zoneSize(), ar);
+    if (!ar.isStore()) markDrivenNodes();
+    ar.archiveBool(addDxfSeamsWithNeighborInfo_);
+    grid_->idMap().clear();
+    slots_.reset();
+    if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
+}
+
+void SBLattice::buildZoneExport(Grid& grid, Global& global, const ModelData& model) {
+    const double cell = units::toSI(model.gridEdge, model.useFieldUnits, units::metresPerFoot);
+    grid.build(global, model, cell, false, false);
+    for (ZoneSB* zone : grid_->zones())
+        for (const ISpring* spring : zone->springs())
+            grid.mapSpring(*this, *spring);
+}
+
+// ---- Joint properties ----
+
+JointProp* SBLattice::findOrCreateJointProp(uint32_t number, int32_t id, int32_t& index) {
+    const JointKey key(number, id);
+    const auto found = jointPropMap_.find(key);
+    if (found != jointPropMap_.end()) {
+        index = found->second->listIndex_;
+        return found->second;
+    }
+    JointProp* joint = new JointProp;
+    joint->areaFactor_ = 1.0;
+    // The record carries its key, so the map can be rebuilt from the list.
+    joint->jointNumber_ = int32_t(number);
+    joint->jointIndex_ = id;
+    joint->listIndex_ = int32_t(stores().jointProps.size());
+    stores().jointProps.push_back(joint);
+    jointPropMap_[key] = joint;
+    index = joint->listIndex_;
+    return joint;
+}
+
+void SBLattice::collectLatticeJointKeys(const Lattice& main, JointKeyMap& map) {
+    for (const JointProp* joint : main.stores().jointProps)
+        if (!map.contains(joint)) map.insert(joint, qMakePair(uint32_t(joint->jointNumber_), joint->jointIndex_));
+}
+
+void SBLattice::rebuildJointProps(const Lattice& main) {
+    const QVector<JointProp*> previous = stores().jointProps;
+    stores().jointProps.clear();
+    jointPropMap_.clear();
+    for (const JointProp* joint : main.stores().jointProps) {
+        JointProp* copy = new JointProp(*joint);
+        copy->listIndex_ = int32_t(stores().jointProps.size());
+        stores().jointProps.push_back(copy);
+        jointPropMap_[JointKey(uint32_t(copy->jointNumber_), copy->jointIndex_)] = copy;
+    }
+    // The springs still point at the old records until they are remapped
+    // against the new list (remapSpringJointProps); only then do they go.
+    for (ZoneSB* zone : grid_->zones())
+        for (const ISpring* s : zone->springs()) {
+            auto* spring = const_cast<SpringSB*>(static_cast<const SpringSB*>(s));
+            JointProp* joint = spring->getJointProp();
+            if (!joint) continue;
+            const auto found = jointPropMap_.find(JointKey(uint32_t(joint->jointNumber_), joint->jointIndex_));
+            if (found != jointPropMap_.end() && previous.contains(joint)) spring->setJointProp(found->second);
+        }
+    for (JointProp* joint : previous)
+        delete joint;
+}
+
+void SBLattice::remapSpringJointProps(const Lattice& main, const JointKeyMap& map) {
+    QHash<QPair<uint32_t, int32_t>, JointProp*> current;
+    for (JointProp* joint : main.stores().jointProps)
+        current.insert(qMakePair(uint32_t(joint->jointNumber_), joint->jointIndex_), joint);
+    for (ZoneSB* zone : grid_->zones())
+        for (const ISpring* s : zone->springs()) {
+            auto* spring = const_cast<SpringSB*>(static_cast<const SpringSB*>(s));
+            JointProp* joint = spring->getJointProp();
+            if (!joint) continue;
+            const auto key = map.constFind(joint);
+            if (key == map.constEnd()) continue;
+            const auto replacement = current.constFind(key.value());
+            if (replacement != current.constEnd()) spring->setJointProp(replacement.value());
+        }
+}
+
+// ---- ILattice ----
+
+int64_t SBLattice::nodeCount() const { return int64_t(grid_->nodes().size()); }
+
+const INode* SBLattice::node(int64_t i) const { return grid_->nodes()[size_t(i)]; }
+
+bool SBLattice::hasActiveFluidJoint(const ISpring* spring) const {
+    if (!spring || !(spring->flagWord() & Spring::SUB_LATTICE)) return false;
+    return static_cast<const SpringSB*>(spring->spring())->hasActiveLinkedNode();
+}
+
+const NodeArray& SBLattice::nodeArray() const { return grid_->nodes(); }
+
+NodeArray& SBLattice::nodeArray() { return grid_->nodes(); }
+
+} // namespace morvellattice
