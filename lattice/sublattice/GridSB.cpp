@@ -148,6 +148,7 @@ void GridSB::clear(bool full) {
         for (Node* node : nodes_)
             delete static_cast<NodeSB*>(node);
         nodes_.clear();
+        connectivity_.clear();
         bounds_ = DCube();
         return;
     }

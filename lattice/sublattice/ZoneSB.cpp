@@ -58,8 +58,10 @@ void ZoneSB::reset() {
 }
 
 void ZoneSB::deleteSprings() {
+    // Full springs and restored placeholders alike, through Spring's
+    // virtual destructor.
     for (const ISpring* s : springs_)
-        delete static_cast<const SpringSB*>(s);
+        delete s->spring();
     springs_.clear();
 }
 
