@@ -5,6 +5,8 @@
 // sanitizer report) is a finding. The seed is the section that the
 // hand-built grid of the sub-lattice store tests writes.
 
+#include "RestoreBothWays.h"
+
 #include "core/Archive.h"
 #include "model/ModelData.h"
 #include "sublattice/GridSB.h"
@@ -12,23 +14,7 @@
 #include "gorsk/Exception.h"
 
 #include <cstdint>
-#include <istream>
-#include <sstream>
-#include <streambuf>
 #include <string>
-
-namespace {
-
-// Reads front to back and cannot seek, so it cannot tell its length.
-class OneWayBuffer : public std::streambuf {
-public:
-    explicit OneWayBuffer(std::string& bytes) {
-        char* p = bytes.data();
-        setg(p, p, p + bytes.size());
-    }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace morvellattice;
@@ -39,16 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return m;
     }();
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (bool oneWay : {false, true}) {
-        std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
-        OneWayBuffer buffer(bytes);
-        std::istream oneWayStream(&buffer);
-        Archive ar = oneWay ? Archive(&oneWayStream, nullptr, false, true, false) : Archive(&s, false, true, false);
+    fuzzsupport::restoreBothWays(bytes, [&](Archive& ar) {
         GridSB grid;
         try {
             grid.archive(model, 1.0, ar);
         } catch (const Exception&) {
         }
-    }
+    });
     return 0;
 }

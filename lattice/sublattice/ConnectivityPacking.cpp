@@ -23,8 +23,8 @@ void appendConnectivityList(const NodeConnectivity& list, PackedWriter& out, int
     int32_t written = 0;
     for (const ConnectivityPoint& p : list.points) {
         if (p.used) continue;
-        out << qint64(p.node) << p.area;
-        if (withCentroid) out << p.centroid.x() << p.centroid.y() << p.centroid.z();
+        out << qint64(p.other) << p.area;
+        if (withCentroid) out << p.point.x() << p.point.y() << p.point.z();
         ++written;
     }
     assert(written == count);
@@ -44,11 +44,11 @@ void unpackConnectivityList(NodeConnectivity& list, const char* bytes, int32_t c
         ConnectivityPoint p;
         qint64 node = 0;
         in >> node >> p.area;
-        p.node = node;
+        p.other = uint64_t(node);
         if (recordSize == fullRecord) {
             double x = 0.0, y = 0.0, z = 0.0;
             in >> x >> y >> z;
-            p.centroid = DVect3(x, y, z);
+            p.point = DVect3(x, y, z);
         }
         list.points.push_back(p);
     }

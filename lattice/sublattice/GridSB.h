@@ -154,8 +154,8 @@ private:
     int32_t counts_[3] = {0, 0, 0};
     std::vector<Face*> faces_; // owned
     DCube bounds_;
-    NodeArray nodes_; // NodeSB, owned
-    std::vector<NodeConnectivity> connectivity_;
+    NodeArray nodes_;                            // NodeSB, owned
+    std::vector<NodeConnectivity> connectivity_; // one per node
     uint64_t springCounter_ = 1;
     std::map<uint64_t, uint64_t> idMap_;
 };

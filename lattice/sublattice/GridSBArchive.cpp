@@ -23,7 +23,6 @@
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
 #include "core/SpringSB.h"
-#include "core/SpringSBPlaceholder.h"
 
 #include "gorsk/Exception.h"
 
@@ -210,6 +209,10 @@ void GridSB::archiveConnectivity(Archive& ar) {
     Archive::Section section(ar, "sub-lattice connectivity");
     const int recordSize = connectivityRecordSize();
     if (ar.isStore()) {
+        // A restore files list k under node k.
+        if (connectivity_.size() != nodes_.size())
+            throw Exception("Unable to save model state: the sub-lattice holds %1 connectivity lists for %2 nodes",
+                            uint64_t(connectivity_.size()), uint64_t(nodes_.size()));
         int64_t count = int64_t(connectivity_.size());
         ar.archiveInt64(count);
         PackedWriter out;
@@ -246,8 +249,8 @@ void GridSB::archiveConnectivity(Archive& ar) {
             unpackConnectivityList(list, buffer.data(), m, recordSize);
         }
         for (const ConnectivityPoint& p : list.points)
-            if (p.node < 0 || p.node >= nodeCount)
-                refuse(ar, "node %2 has a contact with node %3 of %4 nodes", i, p.node, nodeCount);
+            if (p.other >= uint64_t(nodeCount))
+                refuse(ar, "node %2 has a contact with node %3 of %4 nodes", i, int64_t(p.other), nodeCount);
         connectivity_.push_back(std::move(list));
     }
 }
@@ -317,7 +320,7 @@ void ZoneSB::archiveSprings(Archive& ar, GridSB& grid) {
         if (end1 < 0 || end1 >= nodeCount || end2 < 0 || end2 >= nodeCount)
             refuse(ar, "spring %2 of zone %3 joins nodes %4 and %5 of %6 nodes", id, index_, end1, end2, nodeCount);
         const bool placeholder = (flags & Spring::FLAG_100000) != 0;
-        Spring* spring = placeholder ? static_cast<Spring*>(new SpringSBPlaceholder) : new SpringSB;
+        SpringSB* spring = new SpringSB;
         try {
             spring->id_ = id;
             spring->setEnd1(end1);
@@ -325,7 +328,7 @@ void ZoneSB::archiveSprings(Archive& ar, GridSB& grid) {
             spring->setFlags(flags);
             spring->setBrokenState(broken ? 1 : 0);
             spring->setArea(area);
-            if (!placeholder) static_cast<SpringSB*>(spring)->unpackState(false, links.mainLattice, in, buffers);
+            if (!placeholder) spring->unpackState(false, links.mainLattice, in, buffers);
         } catch (const Exception& e) {
             delete spring;
             refuse(ar, "spring %2 of zone %3: %4", id, index_, e.what());

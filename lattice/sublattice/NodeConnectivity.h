@@ -1,8 +1,9 @@
 #pragma once
-// The Voronoi contacts of one sub-lattice node: one ConnectivityPoint per
-// face of its cell shared with another node (recorded on both nodes), from
-// which a zone makes its springs when it is built. The used flag of a point
-// is set once a spring was made from it; the list's flag once any was.
+// Voronoi contacts of the sub-lattice nodes. Every face shared by the cells
+// of two nodes is one ConnectivityPoint on each of them, with the same area
+// and point; a zone turns the records of its nodes into springs when it is
+// first activated, setting used on both records of the face it made a
+// spring from, and the node's flag once any spring came from its list.
 
 #include "gorsk/Vector.h"
 
@@ -12,15 +13,15 @@
 namespace morvellattice {
 
 struct ConnectivityPoint {
-    int64_t node = -1; // grid index of the other node
-    double area = 0.0; // m2, the shared Voronoi face
-    DVect3 centroid;   // m, absolute position of the face's centroid
-    uint8_t used = 0;
+    uint64_t other = 0; // grid index of the node on the other side of the face
+    double area = 0.0;  // m2
+    DVect3 point;       // area-weighted face centroid, absolute (m)
+    uint8_t used = 0;   // a spring was made from this face
 };
 
 struct NodeConnectivity {
     std::vector<ConnectivityPoint> points;
-    bool flag = false;
+    uint8_t flag = 0; // a spring was made from one of the points
 };
 
 } // namespace morvellattice

@@ -58,10 +58,8 @@ void ZoneSB::reset() {
 }
 
 void ZoneSB::deleteSprings() {
-    // Full springs and restored placeholders alike, through Spring's
-    // virtual destructor.
     for (const ISpring* s : springs_)
-        delete s->spring();
+        delete static_cast<const SpringSB*>(s);
     springs_.clear();
 }
 

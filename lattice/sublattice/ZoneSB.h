@@ -92,7 +92,8 @@ public:
     NodeSB* getGridNode(uint32_t index) const;
     // The zone's springs in the state file (GridSBArchive.cpp): their count,
     // then per spring its base record, followed by its state record unless
-    // it is a placeholder (FLAG_100000). A results save keeps only broken
+    // it is a placeholder (FLAG_100000: a SpringSB holding the base fields
+    // only, which the zone's refresh replaces by a full one). A results save keeps only broken
     // springs and full springs with a joint property. A restore replaces
     // the list; end nodes must be nodes of grid.
     void archiveSprings(Archive& ar, GridSB& grid);
@@ -112,7 +113,7 @@ public:
 
 private:
     DCube box_;
-    std::vector<const ISpring*> springs_; // SpringSB (or a restored SpringSBPlaceholder), owned
+    std::vector<const ISpring*> springs_; // SpringSB, owned
     std::vector<int32_t> nodeIndices_;
     Face* faces_[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     bool active_ = false;

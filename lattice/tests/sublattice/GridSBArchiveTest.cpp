@@ -14,7 +14,6 @@
 #include "core/NodeSB.h"
 #include "core/PackedWriter.h"
 #include "core/SpringSB.h"
-#include "core/SpringSBPlaceholder.h"
 #include "core/StateVersion.h"
 #include "model/ModelData.h"
 
@@ -43,8 +42,9 @@ ModelData twoZoneModel() {
     return m;
 }
 
-Spring* addSpring(ZoneSB& zone, bool placeholder, int64_t id, int64_t end1, int64_t end2) {
-    Spring* s = placeholder ? static_cast<Spring*>(new SpringSBPlaceholder) : new SpringSB;
+// A placeholder is a SpringSB with its base fields and FLAG_100000.
+SpringSB* addSpring(ZoneSB& zone, bool placeholder, int64_t id, int64_t end1, int64_t end2) {
+    SpringSB* s = new SpringSB;
     s->id_ = id;
     s->setEnd1(end1);
     s->setEnd2(end2);
@@ -73,14 +73,14 @@ struct HandBuiltGrid {
             n->sizeFactor() = 0.5;
             n->value_ = 0.125 * i;
         }
-        const auto contact = [](int64_t other, double area, double x, uint8_t used) {
+        const auto contact = [](uint64_t other, double area, double x, uint8_t used) {
             return ConnectivityPoint{other, area, DVect3(x, 0.5, 0.5), used};
         };
         grid.connectivity() = {
-            {{contact(1, 0.02, 0.5, 1), contact(2, 0.03, 0.75, 0)}, true},
-            {{contact(0, 0.02, 0.5, 1), contact(2, 0.04, 1.0, 0)}, true},
-            {{contact(0, 0.03, 0.75, 0), contact(1, 0.04, 1.0, 0), contact(3, 0.05, 1.5, 0)}, false},
-            {{contact(2, 0.05, 1.5, 0)}, false},
+            {{contact(1, 0.02, 0.5, 1), contact(2, 0.03, 0.75, 0)}, 1},
+            {{contact(0, 0.02, 0.5, 1), contact(2, 0.04, 1.0, 0)}, 1},
+            {{contact(0, 0.03, 0.75, 0), contact(1, 0.04, 1.0, 0), contact(3, 0.05, 1.5, 0)}, 0},
+            {{contact(2, 0.05, 1.5, 0)}, 0},
         };
         ZoneSB& zone0 = *grid.zoneSB(0);
         zone0.setActive(true, nullptr);
@@ -180,9 +180,9 @@ TEST(GridSBArchive, storesTheGoldenSectionAndRestoresItByteForByte) {
         EXPECT_EQ(open[i], lists[i].points.size());
         EXPECT_FALSE(lists[i].flag);
     }
-    EXPECT_EQ(2, lists[0].points[0].node);
+    EXPECT_EQ(2u, lists[0].points[0].other);
     EXPECT_EQ(0.03, lists[0].points[0].area);
-    EXPECT_EQ(DVect3(0.75, 0.5, 0.5), lists[0].points[0].centroid);
+    EXPECT_EQ(DVect3(0.75, 0.5, 0.5), lists[0].points[0].point);
 
     const ZoneSB& zone0 = *restored.zoneSB(0);
     const ZoneSB& zone1 = *restored.zoneSB(1);
@@ -194,7 +194,7 @@ TEST(GridSBArchive, storesTheGoldenSectionAndRestoresItByteForByte) {
     EXPECT_TRUE(zone1.springs().empty());
     const ISpring& placeholder = *zone0.springs()[0];
     const ISpring& full = *zone0.springs()[1];
-    EXPECT_NE(nullptr, dynamic_cast<const SpringSBPlaceholder*>(placeholder.spring()));
+    EXPECT_TRUE(placeholder.hasFlag100000());
     EXPECT_EQ(1, placeholder.id());
     EXPECT_EQ(0, placeholder.end1());
     EXPECT_EQ(1, placeholder.end2());
@@ -220,6 +220,18 @@ TEST(GridSBArchive, springCounterBecomesOnePlusTheRestoredSprings) {
     GridSB restored;
     restore(restored, original.model, stored(original.grid));
     EXPECT_EQ(3u, restored.springCounter());
+}
+
+TEST(GridSBArchive, refusesToSaveListsThatDoNotMatchTheNodes) {
+    HandBuiltGrid g;
+    g.grid.connectivity().pop_back();
+    try {
+        stored(g.grid);
+        ADD_FAILURE() << "saved";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string("Unable to save model state: the sub-lattice holds 3 connectivity lists for 4 nodes"),
+                  e.what());
+    }
 }
 
 TEST(GridSBArchive, resultsSaveKeepsBrokenSpringsOnly) {
@@ -251,9 +263,9 @@ TEST(GridSBArchive, olderLayoutsRestore) {
         GridSB restored;
         restore(restored, original.model, bytes);
         const ConnectivityPoint& p = restored.connectivity()[2].points[2];
-        EXPECT_EQ(3, p.node) << c.minor;
+        EXPECT_EQ(3u, p.other) << c.minor;
         EXPECT_EQ(0.05, p.area) << c.minor;
-        EXPECT_EQ(c.centroids ? DVect3(1.5, 0.5, 0.5) : DVect3(0, 0, 0), p.centroid) << c.minor;
+        EXPECT_EQ(c.centroids ? DVect3(1.5, 0.5, 0.5) : DVect3(0, 0, 0), p.point) << c.minor;
         EXPECT_EQ(c.values ? 0.375 : 0.0, restored.gridNode(3)->value_) << c.minor;
         EXPECT_EQ(original.grid.gridNode(3)->pos(), restored.gridNode(3)->pos()) << c.minor;
         EXPECT_EQ(2u, restored.zoneSB(0)->springs().size()) << c.minor;
@@ -277,9 +289,9 @@ TEST(ConnectivityPacking, decodesBothRecordSizes) {
         list.points.push_back({1, 0.1, DVect3(), 1});
         unpackConnectivityList(list, c.bytes.data(), 1, c.size);
         ASSERT_EQ(2u, list.points.size());
-        EXPECT_EQ(7, list.points[1].node);
+        EXPECT_EQ(7u, list.points[1].other);
         EXPECT_EQ(0.5, list.points[1].area);
-        EXPECT_EQ(c.centroid, list.points[1].centroid);
+        EXPECT_EQ(c.centroid, list.points[1].point);
         EXPECT_EQ(0, list.points[1].used);
     }
 }
