@@ -51,7 +51,7 @@ struct ModelLinks {
     RunControl* run = nullptr;
 };
 
-ModelLinks currentModel() {
+ModelLinks modelLinks() {
     Global* model = Global::instance();
     if (!model) return {};
     return {model->L(), &model->runControl()};
@@ -108,7 +108,7 @@ bool keptInSave(const ISpring& s, bool resultsSave) {
 void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
     const bool store = ar.isStore();
     if (decomposed()) notAvailable(store ? PendingStage::SplitSubLatticeSave : PendingStage::SplitSubLatticeRestore);
-    const ModelLinks links = currentModel();
+    const ModelLinks links = modelLinks();
     Archive::Section section(ar, "sub-lattice grid");
     if (!store) {
         if (!model) throw Exception("Restoring the sub-lattice grid needs the model description");
@@ -270,7 +270,7 @@ void GridSB::rebuildZoneNodeLists() {
 
 void ZoneSB::archiveSprings(Archive& ar, GridSB& grid) {
     Archive::Section section(ar, "sub-lattice springs");
-    const ModelLinks links = currentModel();
+    const ModelLinks links = modelLinks();
     if (ar.isStore()) {
         const bool resultsSave = ar.resultsFile();
         uint64_t count = uint64_t(std::count_if(springs_.begin(), springs_.end(),
