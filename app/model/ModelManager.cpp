@@ -49,9 +49,18 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::exportPipes, this, &ModelManager::exportPipes);
         connect(w, &HfMainWindow::exportNodes, this, &ModelManager::exportNodes);
         connect(w, &HfMainWindow::exportClusters, this, &ModelManager::exportClusters);
+        connect(w, &HfMainWindow::exportHistory, this, &ModelManager::exportHistory);
+        connect(w, &HfMainWindow::exportMicrocracks, this, &ModelManager::exportMicrocracks);
+        connect(w, &HfMainWindow::exportFracman, this, &ModelManager::exportFracman);
+        connect(w, &HfMainWindow::exportMatrix, this, &ModelManager::exportMatrix);
+        connect(w, &HfMainWindow::exportFluidElements, this, &ModelManager::exportFluidElements);
+        connect(w, &HfMainWindow::exportAcousticEmissions, this, &ModelManager::exportAcousticEmissions);
+        connect(w, &HfMainWindow::exportGemFile, this, &ModelManager::onExportGemFile);
+        connect(w, &HfMainWindow::createExportGrid, this, &ModelManager::onCreateExportGrid);
         connect(w, &HfMainWindow::resetLattice, this, &ModelManager::resetLattice);
         connect(w, &HfMainWindow::batchSimulate, this, &ModelManager::onBatchSimulate);
         connect(w, &HfMainWindow::closeBatchSimulationDlg, this, &ModelManager::onCloseBatchSimulationDlg);
+        connectImports();
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {
             connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);

@@ -12,7 +12,9 @@
 //
 // Files: ModelManager.cpp (construction, wiring, combo boxes, movies),
 // ModelManagerDatasets.cpp (new, load, save), ModelManagerRun.cpp (runs),
-// ModelManagerBatch.cpp (batch steps), ModelManagerExports.cpp (exports).
+// ModelManagerBatch.cpp (batch steps), ModelManagerExports.cpp (exports),
+// ModelManagerExportDialogs.cpp (the export dialogs), ModelManagerImports.cpp
+// (imports).
 
 #include "KernelOutput.h"
 
@@ -145,10 +147,28 @@ public slots:
     void exportNodes();
     void exportPipes();
     void exportClusters();
+    // The export dialogs over the model description
+    // (ModelManagerExportDialogs.cpp).
+    void exportHistory();
+    void exportMicrocracks();
+    void exportFracman();
+    void exportMatrix();
+    void exportFluidElements();
+    void exportAcousticEmissions();
+    void onExportGemFile();
+    // Writes the form into the model and hands it to the kernel first.
+    void onCreateExportGrid();
     void onCreatePerfTunnelResolution();
     void populateResolutionGroupCombo(std::vector<morvellattice::ResolutionSpecification> specifications,
                                       QComboBox* combo);
     void populateJointLabelCombo(std::vector<morvellattice::JointSet*> jointSets, QComboBox* combo);
+    // The import launchers (ModelManagerImports.cpp).
+    void onImportDFN();
+    void onImportJoints();
+    void onImportFracman();
+    void onImportDXFData();
+    void onImportTarqa3DBlockModel();
+    void onImportMicroseismicEvents();
 
 private:
     void clearProjectData();
@@ -161,6 +181,7 @@ private:
     void regeneratePlots() const;
     QWidget* window() const;
     void createBatchSimulationItemsDlg();
+    void connectImports();
     static QString readLastFolder();
     static void storeLastFolder(const QString& folder);
 

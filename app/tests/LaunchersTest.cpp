@@ -2,6 +2,7 @@
 // behind the window's signals write what the kernel's exporters write, and
 // a batch executed from its dialog gives the console engine's results.
 
+#include "support/FilePrompt.h"
 #include "support/MessageBoxNotices.h"
 #include "support/ShellFixture.h"
 
@@ -19,8 +20,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -56,31 +55,6 @@ std::string firstDifference(const QByteArray& a, const QByteArray& b) {
 
 using Launchers = ShellFixture;
 
-// The file prompt as it was opened, answered with file (empty: cancelled).
-struct Prompt {
-    QString caption;
-    QString folder;
-    QStringList filters;
-};
-
-modal::Answer answerPrompt(Prompt& seen, const QString& file) {
-    return modal::answer([&seen, file](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(nullptr, d) << w->metaObject()->className();
-        seen = {d->windowTitle(), d->directory().absolutePath(), d->nameFilters()};
-        if (file.isEmpty()) {
-            d->reject();
-            return;
-        }
-        // typed as the user would (selectFile leaves a focused name box as
-        // it is)
-        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(nullptr, name);
-        name->setText(file);
-        QMetaObject::invokeMethod(d, "accept");
-    });
-}
-
 } // namespace
 
 TEST_F(Launchers, directExportsWriteTheKernelsFilesUnderTheChosenName) {
@@ -88,14 +62,7 @@ TEST_F(Launchers, directExportsWriteTheKernelsFilesUnderTheChosenName) {
     const QString sample = dir.filePath(QStringLiteral("sample.xml"));
     ASSERT_TRUE(loadSampleCopy(sample));
     Kernel& kernel = *Kernel::me_;
-    {
-        // a short pumping run, so that pipes, clusters and joints carry values
-        MessageBoxNotices notices;
-        SimulationOptions options =
-            morvellattice::stepOptions(manager()->batch().items.at(0), globalModelData.useFieldUnits);
-        options.duration = 0.001;
-        ASSERT_EQ(QString(), kernel.run(&globalModelData, options, globalModelData.resolutionSpecifications));
-    }
+    ASSERT_EQ(QString(), runBriefly());
     ASSERT_NE(nullptr, kernel.getGlobal());
 
     using Direct = std::function<void(Kernel&, const char*)>;

@@ -27,6 +27,7 @@
 #include <QLockFile>
 #include <QSet>
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <functional>
@@ -70,6 +71,25 @@ QString lockHolder(const QLockFile& lock) {
 }
 
 } // namespace
+
+void ConsoleRun::refreshStop() {
+    // SIGINT wins over SIGTERM; a split run stops where any process was
+    // told to, all processes at the same step.
+    const int mine = stopSignal == SIGINT ? 2 : stopSignal ? 1 : 0;
+    const int agreed = std::max(split() ? processes_.maxOf(mine) : mine, stop_ == SIGINT ? 2 : stop_ ? 1 : 0);
+    stop_ = agreed == 2 ? SIGINT : agreed == 1 ? SIGTERM : 0;
+}
+
+bool ConsoleRun::agreed(bool mine) const { return split() ? processes_.allTrue(mine) : mine; }
+
+QString ConsoleRun::stage(StagedFiles& staged, const QString& target, QString& why) {
+    why.clear();
+    QString temporary = speaks() ? staged.stage(target, why) : QString();
+    // The other processes of a split run write nothing, but read what rank
+    // 0 wrote (a grid) by its name.
+    if (split()) temporary = QString::fromUtf8(processes_.fromRankZero(temporary.toUtf8()));
+    return temporary;
+}
 
 int ConsoleRun::fail(const QString& text) {
     output_.endLine();
@@ -344,7 +364,8 @@ int ConsoleRun::run() {
     QObject::connect(facade, &LatticeInterface::cycleCompleted, [&] { meter_.step(); }); // the last step
     QObject::connect(facade, &LatticeInterface::stepCountChanged, [&](int) {
         // The step under way runs to its end; the cycle stops after it.
-        if (stopSignal) kernel.setCanceled(true);
+        refreshStop();
+        if (stop_) kernel.setCanceled(true);
         meter_.step();
         RunTotals t = RunTotals::measure(false);
         t.injected = meter_.injected();
@@ -369,7 +390,8 @@ int ConsoleRun::run() {
         RunRecord at = resumed ? resume : RunRecord();
         reached.step = int(i);
         reached.begun = false;
-        if (stopSignal) {
+        refreshStop();
+        if (stop_) {
             complete = false;
             break;
         }
@@ -380,36 +402,46 @@ int ConsoleRun::run() {
         reached.stepStart = at.stepStart;
         reached.stepEnd = at.stepEnd;
         reached.stepsDone = uint32_t(kernel.stepCount());
-        if (stopSignal && kernel.simulationTime() < at.stepEnd) {
+        refreshStop();
+        if (stop_ && kernel.simulationTime() < at.stepEnd) {
             complete = false;
             break;
         }
-        if (stopSignal != SIGINT && speaks()) postProcess(kernel, steps[i], int(i), postProcessed);
+        // Every process of a split run takes part; rank 0 writes.
+        if (stop_ != SIGINT) postProcess(kernel, steps[i], int(i), postProcessed);
     }
-    if (stopSignal == SIGINT) {
-        fail(
+    refreshStop();
+    if (stop_ == SIGINT) {
+        failTogether(
             QStringLiteral("interrupted by SIGINT: the state and results of '%1' were left as they were").arg(project));
         return exitInterrupted;
     }
     if (!complete && !ranAStep) {
-        fail(QStringLiteral("stopped by SIGTERM before a step ran: the state and results of '%1' were left as "
-                            "they were, and a run over it begins where this one would have")
-                 .arg(project));
+        failTogether(QStringLiteral("stopped by SIGTERM before a step ran: the state and results of '%1' were left "
+                                    "as they were, and a run over it begins where this one would have")
+                         .arg(project));
         return exitStopped;
     }
     reached.stoppedAt = kernel.simulationTime();
     const double simulated = kernel.simulationTime();
     const double runSeconds = wall.elapsed() * 1e-3;
 
-    // Rank 0 writes the files of a split run.
-    if (!speaks()) return complete ? 0 : exitStopped;
     // The tables first, then the state; nothing replaces the earlier files
-    // before the state is whole.
+    // before the state is whole. Every process of a split run takes part in
+    // both (they are gathered to rank 0, which writes the files).
     QStringList failures = writeResults(kernel, model, steps, staged);
     QString why;
-    const QString stateTemporary = staged.stage(stateFile, why);
+    const QString stateTemporary = stage(staged, stateFile, why);
     const bool saved = !stateTemporary.isEmpty() && kernel.saveState(stateTemporary, stateFile, projectDigest_, &model,
                                                                      complete ? QByteArray() : reached.encode());
+    const bool savedEverywhere = agreed(saved);
+    if (!speaks()) return !savedEverywhere ? exitFailure : complete ? 0 : exitStopped;
+    if (saved && !savedEverywhere) {
+        staged.discard();
+        return fail(QStringLiteral("the state file '%1' was not written: not every process of the run gave its "
+                                   "part. The earlier state and results were left as they were")
+                        .arg(stateFile));
+    }
     if (!saved) {
         staged.discard();
         return fail(QStringLiteral("the state file '%1' was not written: %2. The earlier state and results were "
@@ -521,13 +553,13 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
         if (grid.isEmpty()) grid = base + QStringLiteral("_temp-grid.cor");
         if (grid == project) return notWritten(QStringLiteral("its grid file would replace the project file"));
         QString why;
-        gridToRead = staged.stage(grid, why);
+        gridToRead = stage(staged, grid, why);
         if (gridToRead.isEmpty())
             return notWritten(QStringLiteral("its grid file '%1' cannot be written: %2").arg(grid, why));
         DCube extent = p.outputMcGridExtent;
         bool failed = false;
         const QString text = GridFileWriter(kernel).write(gridToRead, extent, gridFileSettings(p), &failed);
-        if (failed || !QFileInfo(gridToRead).isFile()) {
+        if (!agreed(!failed && (!speaks() || QFileInfo(gridToRead).isFile()))) {
             staged.drop(grid);
             return notWritten(QStringLiteral("its grid file '%1' was not written: %2")
                                   .arg(grid, ConsoleOutput::consoleText(text).replace(gridToRead, grid)));
@@ -536,11 +568,11 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
     }
     if (grid.isEmpty()) return notWritten(QStringLiteral("the step names no grid file and generates none"));
     Kernel::ExportGridCells cells;
-    if (!ExportGridReader(kernel).centroids(DVect3(0.0), 0.0, gridToRead, false, cells, cancel))
+    if (!agreed(ExportGridReader(kernel).centroids(DVect3(0.0), 0.0, gridToRead, false, cells, cancel)))
         return notWritten(QStringLiteral("its grid file '%1' was not read: %2")
                               .arg(grid, ConsoleOutput::consoleText(kernel.exportFailure()).replace(gridToRead, grid)));
     QString why;
-    const QString temporary = staged.stage(table, why);
+    const QString temporary = stage(staged, table, why);
     if (temporary.isEmpty()) return notWritten(why);
     QString failure;
     try {
@@ -549,6 +581,7 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
     } catch (const Exception& e) {
         failure = e.message();
     }
+    if (!speaks()) return;
     if (failure.isEmpty() && !QFileInfo(temporary).isFile()) failure = QStringLiteral("no file was written");
     if (!failure.isEmpty()) {
         staged.drop(table);
@@ -574,7 +607,7 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
     // reason, a thrown failure, no file) is listed and the table dropped.
     auto table = [&](const QString& what, const QString& target, const std::function<void(const QString&)>& write) {
         QString why;
-        const QString temporary = staged.stage(target, why);
+        const QString temporary = stage(staged, target, why);
         QString failure = why;
         if (!temporary.isEmpty()) {
             try {
@@ -586,6 +619,7 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
             if (failure.isEmpty() && !QFileInfo(temporary).isFile()) failure = QStringLiteral("no file was written");
             failure = ConsoleOutput::consoleText(failure).replace(temporary, target);
         }
+        if (!speaks()) return;
         if (failure.isEmpty()) {
             written_ << target;
             return;

@@ -97,6 +97,14 @@ private:
     // compute.
     bool speaks() const { return processes_.rank() == 0; }
     int run();
+    // The stop asked for by a signal (SIGINT, SIGTERM or 0), agreed by every
+    // process of a split run (collective there): kept in stop_.
+    void refreshStop();
+    // Collective in a split run: mine is true on every process.
+    bool agreed(bool mine) const;
+    // Rank 0 stages target (StagedFiles::stage); in a split run every
+    // process learns rank 0's temporary (empty: not staged, why on rank 0).
+    QString stage(StagedFiles& staged, const QString& target, QString& why);
     // Builds the model when none is held, resets the lattice as the step
     // asks, then runs it to its end: the simulated time after the reset
     // (set in at.stepStart) plus the step's time (at.stepEnd). A step a run
@@ -124,6 +132,7 @@ private:
     QStringList postProcessFiles_;
     QStringList postProcessFailures_;
     QByteArray projectDigest_;
+    int stop_ = 0;
 };
 
 } // namespace morvellattice

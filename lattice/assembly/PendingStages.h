@@ -25,16 +25,10 @@ constexpr const char* subLattice = "sub-lattice";
 enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
     // Domain decomposition.
-    DecomposedJointStiffnessCounts,
     DecomposedLatticeSave,
-    ImplicitGhostExchange,
     SplitClusterSpringsSave,
-    SplitClusterSpringsRestore,
     SplitClusterFluidJointsSave,
-    SplitClusterFluidJointsRestore,
     SplitLinerSpringsSave,
-    SplitLinerSpringsRestore,
-    SplitMatrixFlow,
     SplitSubLatticeSave,
     SplitSubLatticeRestore,
     // Sub-lattice.
@@ -66,24 +60,13 @@ struct PendingEntry {
 
 // In the order of PendingStage.
 constexpr PendingEntry pendingEntries[] = {
-    {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
-     pendingsubsystem::decomposition},
     {PendingStage::DecomposedLatticeSave, "Saving a lattice split over processes", pendingsubsystem::decomposition},
-    {PendingStage::ImplicitGhostExchange, "The implicit-solver exchange of ghost fluid joints",
-     pendingsubsystem::decomposition},
     {PendingStage::SplitClusterSpringsSave, "Saving the springs of a cluster in a split run",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitClusterSpringsRestore, "Restoring the springs of a cluster in a split run",
      pendingsubsystem::decomposition},
     {PendingStage::SplitClusterFluidJointsSave, "Saving the fluid joints of a cluster in a split run",
      pendingsubsystem::decomposition},
-    {PendingStage::SplitClusterFluidJointsRestore, "Restoring the fluid joints of a cluster in a split run",
-     pendingsubsystem::decomposition},
     {PendingStage::SplitLinerSpringsSave, "Saving the liner springs of a borehole in a split run",
      pendingsubsystem::decomposition},
-    {PendingStage::SplitLinerSpringsRestore, "Restoring the liner springs of a borehole in a split run",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitMatrixFlow, "Matrix flow in a model split over processes", pendingsubsystem::decomposition},
     {PendingStage::SplitSubLatticeSave, "Saving the sub-lattice grid of a run split over processes",
      pendingsubsystem::decomposition},
     {PendingStage::SplitSubLatticeRestore, "Restoring the sub-lattice grid in a run split over processes",

@@ -166,6 +166,9 @@ public:
     virtual void removeFJoint(morvellattice::FJoint* joint) = 0;
     // Both joints of the pipe leave the fluid-joint maps.
     virtual void removePipeJoints(morvellattice::Pipe* pipe) = 0;
+    // The implicit solve's iterate (head, conjugate direction, coefficient,
+    // source) from the owners to the copies, on the implicit exchange's tag.
+    virtual void communicateImplicitSolveFJ() = 0;
 };
 
 } // namespace morvelxd

@@ -1,6 +1,11 @@
 #include "core/MpiReduce.h"
 
+#include "worrin/Accumulator.h"
+
 #include <mpi.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace morvellattice {
 
@@ -36,6 +41,78 @@ void mpiSumInPlace(double* values, int count) {
     MPI_Finalized(&finalized);
     if (!initialized || finalized || count <= 0) return;
     MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+}
+
+namespace {
+
+bool mpiUp() {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    return initialized && !finalized;
+}
+
+} // namespace
+
+std::vector<double> OrderFreeSums::sums(bool split) const {
+    const size_t slots = terms_.size();
+    split = split && mpiUp();
+    std::vector<double> out(slots, 0.0);
+    // Per slot: the largest magnitude and the number of terms (as doubles),
+    // and whether a term is not finite.
+    std::vector<double> mine(3 * slots, 0.0);
+    for (size_t s = 0; s < slots; ++s) {
+        for (double t : terms_[s]) {
+            if (std::isfinite(t))
+                mine[3 * s] = std::max(mine[3 * s], std::fabs(t));
+            else
+                mine[3 * s + 2] = 1.0;
+        }
+        mine[3 * s + 1] = double(terms_[s].size());
+    }
+    std::vector<double> all = mine;
+    int ranks = 1;
+    if (split) {
+        MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+        all.assign(mine.size() * size_t(ranks), 0.0);
+        MPI_Allgather(mine.data(), int(mine.size()), MPI_DOUBLE, all.data(), int(mine.size()), MPI_DOUBLE,
+                      MPI_COMM_WORLD);
+    }
+    const bool plainMode = morvel::Accumulator::config_.deterministicType == 0;
+    std::vector<double> scale(slots, 0.0);
+    std::vector<char> plain(slots, plainMode ? 1 : 0);
+    for (size_t s = 0; s < slots; ++s) {
+        double largest = 0.0, count = 0.0;
+        for (int r = 0; r < ranks; ++r) {
+            const double* at = &all[size_t(r) * 3 * slots + 3 * s];
+            largest = std::max(largest, at[0]);
+            count += at[1];
+            if (at[2] != 0.0) plain[s] = 1;
+        }
+        if (plain[s] || largest == 0.0) continue;
+        // |sum| <= count x largest < 2^(e + n) <= 2^61 units.
+        int e = 0, n = 0;
+        std::frexp(largest, &e);
+        std::frexp(count, &n);
+        scale[s] = std::ldexp(1.0, 61 - e - n);
+    }
+    std::vector<int64_t> units(slots, 0);
+    for (size_t s = 0; s < slots; ++s) {
+        for (double t : terms_[s]) {
+            if (plain[s])
+                out[s] += t;
+            else if (scale[s] > 0.0)
+                units[s] += int64_t(std::nearbyint(t * scale[s]));
+        }
+    }
+    if (split) {
+        MPI_Allreduce(MPI_IN_PLACE, out.data(), int(slots), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+        MPI_Allreduce(MPI_IN_PLACE, units.data(), int(slots), MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD);
+    }
+    for (size_t s = 0; s < slots; ++s)
+        if (!plain[s]) out[s] = scale[s] > 0.0 ? double(units[s]) / scale[s] : 0.0;
+    return out;
 }
 
 } // namespace morvellattice

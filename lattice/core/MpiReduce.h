@@ -1,7 +1,9 @@
 #pragma once
 // Reductions of single values over all MPI processes (MPI_COMM_WORLD).
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
@@ -20,5 +22,24 @@ bool mpiAllTrue(bool value);
 // count values becomes its sum over all processes (MPI_SUM over
 // MPI_COMM_WORLD). Without MPI the values are left as they are.
 void mpiSumInPlace(double* values, int count);
+
+// Sums, one per slot, that come out the same whatever the order of their
+// terms and however the terms are spread over the processes of a split run,
+// in the deterministic accumulation modes (morvel::Accumulator::config_):
+// every term in fixed point on a scale all processes agree on (a power of
+// two from the largest term and the number of terms over all processes),
+// the units added exactly. In mode 0, or with a term that is not finite,
+// plain double sums. Usage: add the terms this process owns, then sums().
+class OrderFreeSums {
+public:
+    explicit OrderFreeSums(size_t slots) : terms_(slots) {}
+    void add(size_t slot, double term) { terms_[slot].push_back(term); }
+    // The sums over the processes when split (collective then: every
+    // process calls it with the same number of slots), else this process's.
+    std::vector<double> sums(bool split) const;
+
+private:
+    std::vector<std::vector<double>> terms_;
+};
 
 } // namespace morvellattice

@@ -21,8 +21,9 @@ class IGlobal;
 class ModelData;
 
 // The fluid-joint values a split run sends from the owners to the copies:
-// the state after a flow pass, pressures, temperatures, implicit-solver data.
-enum class FluidJointValues { State, Pressure, Temperature, Implicit };
+// the state after a flow pass, pressures, temperatures, implicit-solver sums
+// and the implicit solve's iterate.
+enum class FluidJointValues { State, Pressure, Temperature, Implicit, ImplicitSolve };
 
 // Told by RunControl of what the run does; the driver implements it.
 class IRunListener {

@@ -3,7 +3,6 @@
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
@@ -120,10 +119,8 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     Lattice* lattice = L();
     if (!lattice) throw Exception("Global::cycle needs a lattice");
     // A split run exchanges the node sums and fluid-joint values of its
-    // ghost copies between the phases; its matrix flow does not yet follow
-    // the one-process run.
+    // ghost copies between the phases.
     const bool split = splitRun();
-    if (split && matrixFlow) notAvailable(PendingStage::SplitMatrixFlow);
 
     // ---- Set-up ----
     fluidSettings_.implicitIterations = 0;

@@ -185,6 +185,25 @@ void localiseSourceNodes(SourceElement& source) {
     source.nodes = std::move(held);
 }
 
+// Every rank read the file's sums, which a split run keeps as per-rank
+// parts of the whole (each rank adds what its own springs and joints
+// contribute; the histories add the ranks' parts): rank 0 holds the file's,
+// the others start from zero.
+void keepRunSumsOnRankZero(Lattice& lattice) {
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    if (!domain || domain->getRank() == 0) return;
+    Lattice::Statistics& stats = lattice.statistics();
+    stats.brokenSpringCount.store(0);
+    stats.stimulatedVolume = 0.0;
+    for (Lattice::LayerValues& sum : stats.layerSums)
+        std::fill(sum.values.begin(), sum.values.end(), 0.0);
+    for (Lattice::ClusterValues& map : stats.clusterAreas)
+        for (QVector<double>& values : map.values)
+            std::fill(values.begin(), values.end(), 0.0);
+    for (Clust* cluster : lattice.clusters())
+        if (cluster) cluster->totalCarterLeakoff_ = 0.0;
+}
+
 } // namespace
 
 void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
@@ -359,6 +378,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     }
 
     if (!store) stats_.nextSpringId = springCount;
+    if (split) keepRunSumsOnRankZero(*this);
 }
 
 } // namespace morvellattice

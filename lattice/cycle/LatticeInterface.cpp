@@ -240,6 +240,9 @@ bool LatticeInterface::RunListener::exchangeFluidJoints(FluidJointValues values,
     case FluidJointValues::Implicit:
         facade_.mpiCommunicateImplicitFJ(tag);
         break;
+    case FluidJointValues::ImplicitSolve:
+        facade_.mpiCommunicateImplicitSolveFJ(tag);
+        break;
     }
     return true;
 }

@@ -231,6 +231,8 @@ public:
     // with the MPI error code (the fluid ones dump their maps first).
     void mpiCommunicateFJ(int tag);
     void mpiCommunicateImplicitFJ(int tag);
+    // The implicit solve's iterate (tag 3495 as the implicit-solver sums).
+    void mpiCommunicateImplicitSolveFJ(int tag);
     void mpiCommunicateFJPressure(int tag);
     void mpiCommunicateFJTemp(int tag);
     void mpiCommunicateSB(int tag);

@@ -179,6 +179,11 @@ void LatticeInterface::mpiCommunicateImplicitFJ(int tag) {
                     "DomainCommGhost::communicateFJ() MPI_Recv: tag=3495", tag);
 }
 
+void LatticeInterface::mpiCommunicateImplicitSolveFJ(int tag) {
+    guardedExchange([](morvelxd::IDomainInterComm& c) { c.communicateImplicitSolveFJ(); }, true,
+                    "DomainCommGhost::communicateImplicitSolveFJ() MPI_Recv: tag=3495", tag);
+}
+
 void LatticeInterface::mpiCommunicateFJPressure(int tag) {
     guardedExchange([](morvelxd::IDomainInterComm& c) { c.communicateFJPressure(); }, true,
                     "DomainCommGhost::communicateFJPressure() MPI_Recv: tag=3439", tag);

@@ -544,6 +544,10 @@ void DomainCommGhost::communicateImplicitFJ() {
     if (split() && fjointComm_) fjointComm_->communicateImplicitData(pool_);
 }
 
+void DomainCommGhost::communicateImplicitSolveFJ() {
+    if (split() && fjointComm_) fjointComm_->communicateImplicitSolve(pool_);
+}
+
 void DomainCommGhost::communicateFJPressure() {
     if (split() && fjointComm_) fjointComm_->communicatePressure(pool_);
 }

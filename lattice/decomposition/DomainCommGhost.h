@@ -132,6 +132,7 @@ public:
 
     void communicateFJ() override;
     void communicateImplicitFJ() override;
+    void communicateImplicitSolveFJ() override;
     void communicateFJTemp() override;
     void communicateFJPressure() override;
     void dumpFJCommMaps() override;

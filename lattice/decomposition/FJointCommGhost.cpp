@@ -77,6 +77,23 @@ void unpackImplicit(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJ
     j.pressure_ = slot.pressure;
 }
 
+// The iterate of the implicit solve in the same 32 bytes: head,
+// conjugate direction, coefficient and source, for copies that take
+// their owner's iterate instead of summing pipes they do not all hold.
+void packImplicitSolve(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJoint& j) {
+    slot.potential = j.implicitValues_[0];
+    slot.productSum = j.conjugateValues_[1];
+    slot.unitRate = j.implicitValues_[2];
+    slot.pressure = j.implicitValues_[3];
+}
+
+void unpackImplicitSolve(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJoint& j) {
+    j.implicitValues_[0] = slot.potential;
+    j.conjugateValues_[1] = slot.productSum;
+    j.implicitValues_[2] = slot.unitRate;
+    j.implicitValues_[3] = slot.pressure;
+}
+
 // What the pressure pass reads besides the joint and its slot.
 struct PressureContext {
     const MPIDomainSimple* domain;
@@ -283,6 +300,11 @@ void FJointCommGhost::communicateTemp(morvel::ThreadPool* pool) {
 void FJointCommGhost::communicateImplicitData(morvel::ThreadPool* pool) {
     run<FJointImplicitSlot, &packImplicit, &unpackImplicit>(implicitSend_, implicitReceive_, implicitTag,
                                                             "communicateImplicitData", pool);
+}
+
+void FJointCommGhost::communicateImplicitSolve(morvel::ThreadPool* pool) {
+    run<FJointImplicitSlot, &packImplicitSolve, &unpackImplicitSolve>(implicitSend_, implicitReceive_, implicitTag,
+                                                                      "communicateImplicitSolve", pool);
 }
 
 void FJointCommGhost::dumpMaps(int rank) const {

@@ -161,6 +161,9 @@ public:
     // neighbour sum and pressure as plain values, the unit rate into its
     // accumulator.
     void communicateImplicitData(morvel::ThreadPool* pool);
+    // The solve's iterate on the same tables and tag: head, conjugate
+    // direction, coefficient and source as plain values.
+    void communicateImplicitSolve(morvel::ThreadPool* pool);
     // One debug message summing up the maps for rank (this rank's number
     // when called by the owner): the joint-state slot totals, the map and
     // tracker sizes, then per rank the send and the receive slot counts.

@@ -4,6 +4,7 @@
 #include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
+#include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 
@@ -52,8 +53,11 @@ void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& la
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         ar.archiveInt64(id);
+        // A split run reads the file's spring numbers: this rank's local id.
+        if (const morvelxd::IMPIDomain* domain = splitDomain()) id = domain->localSpringId(id);
         // A spring the lattice no longer holds is dropped, not kept as a hole.
-        if (SpringML* spring = lattice.stores().springIndex.value(id, nullptr)) springs.append(spring);
+        if (SpringML* spring = id >= 0 ? lattice.stores().springIndex.value(id, nullptr) : nullptr)
+            springs.append(spring);
     }
 }
 
@@ -71,8 +75,7 @@ void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Lattic
 
 void Borehole::archive(Archive& ar, const Lattice& lattice) {
     // Under a process domain the lists are global ids gathered to rank 0.
-    if (splitRun())
-        notAvailable(ar.isStore() ? PendingStage::SplitLinerSpringsSave : PendingStage::SplitLinerSpringsRestore);
+    if (ar.isStore() && splitRun()) notAvailable(PendingStage::SplitLinerSpringsSave);
     ar.archiveDouble(radius_);
     ar.archiveDouble(pressure_);
     ar.archiveDouble(rate_);

@@ -6,6 +6,7 @@
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
@@ -60,8 +61,8 @@ QString csvField(const QString& text) {
 }
 
 void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<ISpring*>& springs) {
-    if (splitRun())
-        notAvailable(ar.isStore() ? PendingStage::SplitClusterSpringsSave : PendingStage::SplitClusterSpringsRestore);
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    if (domain && ar.isStore()) notAvailable(PendingStage::SplitClusterSpringsSave);
     int32_t count = int32_t(springs.size());
     ar.archiveCount(count, sizeof(int64_t));
     if (ar.isStore()) {
@@ -76,7 +77,9 @@ void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<IS
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         ar.archiveInt64(id);
-        SpringML* spring = lattice.stores().springIndex.value(id, nullptr);
+        // A split run reads the file's spring numbers: this rank's local id.
+        if (domain) id = domain->localSpringId(id);
+        SpringML* spring = id >= 0 ? lattice.stores().springIndex.value(id, nullptr) : nullptr;
         if (!spring) continue;
         spring->setFluidLink(&cluster);
         springs.push_back(spring);
@@ -261,10 +264,18 @@ void Clust::setActive(bool active) {
 }
 
 double Clust::updatePressure() {
-    // p = sum p_j / n over the inside joints, 0 for none.
+    // p = sum p_j / n over the inside joints, 0 for none; in the
+    // deterministic modes the sum a split run makes of its ranks' parts.
     double sum = 0.0;
-    for (const IFJoint* joint : fJointsIn_)
-        sum += joint->getPressure(false);
+    if (morvel::Accumulator::config_.deterministicType != 0) {
+        OrderFreeSums sums(1);
+        for (const IFJoint* joint : fJointsIn_)
+            sums.add(0, joint->getPressure(false));
+        sum = sums.sums(false)[0];
+    } else {
+        for (const IFJoint* joint : fJointsIn_)
+            sum += joint->getPressure(false);
+    }
     pressure_ = fJointsIn_.isEmpty() ? 0.0 : sum / double(fJointsIn_.size());
     return pressure_;
 }
@@ -403,9 +414,8 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
 }
 
 void Clust::archiveFluidJoints(Archive& ar) {
-    if (splitRun())
-        notAvailable(ar.isStore() ? PendingStage::SplitClusterFluidJointsSave
-                                  : PendingStage::SplitClusterFluidJointsRestore);
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    if (domain && ar.isStore()) notAvailable(PendingStage::SplitClusterFluidJointsSave);
     if (ar.isStore()) {
         std::vector<int64_t> in = sequenceNumbers(fJointsIn_);
         std::vector<int64_t> inOut = sequenceNumbers(fJointsInOut_);
@@ -423,6 +433,13 @@ void Clust::archiveFluidJoints(Archive& ar) {
     archiveNumbers(ar, restoredJoints_.in);
     archiveNumbers(ar, restoredJoints_.inOut);
     archiveNumbers(ar, restoredJoints_.pathSet);
+    if (domain) {
+        // The file's joint numbers, read after the network's restore and
+        // shrink: this rank's sequence numbers, -1 for joints it dropped.
+        for (std::vector<int64_t>* numbers : {&restoredJoints_.in, &restoredJoints_.inOut, &restoredJoints_.pathSet})
+            for (int64_t& n : *numbers)
+                n = n >= 0 ? domain->localFJointIndex(n) : -1;
+    }
     restoredJoints_.pending = true;
 }
 

@@ -1,12 +1,14 @@
 // The well's shares handed to the clusters' fluid joints, and the cluster
 // pressures of a split run summed over all processes.
 
+#include "core/MpiReduce.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 
 #include "morvel/IKernelOutput.h"
+#include "worrin/Accumulator.h"
 #include "worrin/Timer.h"
 
 #include <mpi.h>
@@ -30,11 +32,22 @@ void FluidBorehole::exchangeClusterPressures(const FlowContext& ctx) {
     const size_t count = nodes_.size() - 1;
     std::vector<double> local(count, 0.0);
     std::vector<double> total(count, 0.0);
-    for (size_t i = 0; i < count; ++i) {
-        const FluidBHNode& x = *nodes_[i + 1];
-        if (x.cluster_ && inStage(x, ctx.time)) local[i] = x.cluster_->sumOwnedPressure();
-    }
-    {
+    if (morvel::Accumulator::config_.deterministicType != 0) {
+        // The sum one process makes of all the inside joints (Clust::updatePressure).
+        OrderFreeSums sums(count);
+        for (size_t i = 0; i < count; ++i) {
+            const FluidBHNode& x = *nodes_[i + 1];
+            if (!x.cluster_ || !inStage(x, ctx.time)) continue;
+            for (const IFJoint* reader : x.cluster_->fJointsIn_)
+                if (static_cast<const FJoint*>(reader)->isOwnedHere()) sums.add(i, reader->getPressure(false));
+        }
+        morvel::ScopedTimer reduce("Borehole logic-all-reduce");
+        total = sums.sums(true);
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const FluidBHNode& x = *nodes_[i + 1];
+            if (x.cluster_ && inStage(x, ctx.time)) local[i] = x.cluster_->sumOwnedPressure();
+        }
         morvel::ScopedTimer reduce("Borehole logic-all-reduce");
         MPI_Allreduce(local.data(), total.data(), int(count), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
     }

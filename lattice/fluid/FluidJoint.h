@@ -546,10 +546,14 @@ public:
     // sweeps cannot converge (sweepsCannotConverge), then
     // finishImplicitStep, whose fluxes of the final heads keep the fluid
     // exactly either way. Stores and returns the iteration count (the
-    // model's implicitIterations). Exception in a split run whose network
-    // has ghost joints: their heads need the ghost exchange of the process
-    // domain, which this build does not contain.
+    // model's implicitIterations). In a split run the copies of other
+    // processes' joints take their owners' sums and iterate through the
+    // fluid-joint exchanges, and sums over the joints are taken over all
+    // processes: the heads are those of one process.
     int32_t solveImplicitPressures(bool multiplierOption);
+    // Per joint of fjoints_ during a split run's solve: 1 where this
+    // process owns it; null outside a solve and in a single process.
+    const uint8_t* implicitOwned() const;
 
     // ---- Flow totals and cluster sums (FlowTotals.cpp) ----
     // Over the open non-ghost joints: totalVolume_ = the volumes of joints
@@ -588,6 +592,8 @@ public:
     std::vector<double> clusterSendBuffer_;            // 4 per cluster
     std::vector<double> clusterReceiveBuffer_;         // 4 per cluster and process
     JointBlocks jointBlocks_;
+    std::vector<uint8_t> implicitOwned_; // see implicitOwned
+    void markImplicitOwners();
     // Per block of joints: joints on cluster springs still without upstream.
     std::vector<std::vector<FJoint*>> upstreamCandidates_;
 

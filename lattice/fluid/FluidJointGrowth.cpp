@@ -105,6 +105,9 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
     joint->saturation_ = 0.0;
     joint->pressure_ = 0.0;
     joint->pressureFree_ = connect;
+    // With heat, a crack opens at the temperature of its rock (0 C would be
+    // a source colder than anything that flows into it).
+    if (model.thermal().thermalActive) joint->setTemperature(spring.temperatureValue());
     // w = max(l, 1e-6), l the given aperture or 1e-4 x the spring's size.
     l = aperture > 0.0 ? aperture : l * 1e-4;
     joint->aperture_ = std::max(l, 1e-6);

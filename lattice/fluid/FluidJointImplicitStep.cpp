@@ -35,16 +35,26 @@
 // [2] coefficient c = theta K dt / V, [3] source
 // ((1 - theta) (Q + g) + I - g) c / theta + h, Q = flowRate_ (the pipes'
 // inflow at the old heads less g).
+//
+// Split over processes, a copy of another process's joint (not a ghost:
+// computed here too) lacks some of its owner's pipes. Whatever a joint
+// sums over its pipes therefore comes from its owner: the neighbour sums
+// and the fluid after the solve by the implicit-solver exchange (phase
+// 1012), the set-up, the cavitation floor and the conjugate directions by
+// the exchange of the iterate. Sums over the joints count the own ones
+// only, dot products exactly (ExactSum) and over all processes, so the
+// heads are those of one process at any split.
 
 #include "fluid/FluidJoint.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/ProcessDomain.h"
+#include "core/RunControl.h"
 #include "core/Spring.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
+#include "fluid/ExactSum.h"
 #include "fluid/FluidPassSupport.h"
 #include "fluid/PipeFlow.h"
 
@@ -86,7 +96,10 @@ struct ImplicitPass {
     double* maxChange;         // per block
     FluidBalance* booked;      // per block
     double* shortfall;         // per block
+    const uint8_t* owned;      // per joint in a split run (else null: all)
 };
+
+bool ownedAt(const uint8_t* owned, uint64_t i) { return !owned || owned[i] != 0; }
 
 // The pipes of a joint that take part in the sweeps: open, permeable, not
 // joining two wellbore joints and not drawing from a dry end.
@@ -230,7 +243,7 @@ void constraintBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     double changed = 0.0;
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
-        if (!isVisited(joints, j) || !isUnknown(j)) continue;
+        if (!isVisited(joints, j) || !isUnknown(j) || !ownedAt(pass.owned, i)) continue;
         const double K = jointModulus(pass, j);
         if (!(K > 0.0)) continue;
         double* v = j.implicitValues_;
@@ -279,31 +292,34 @@ double diagonal(const FJoint& j) { return 1.0 / j.implicitValues_[Coefficient] +
 
 struct ConjugatePass {
     FluidJoint* network;
-    double step;     // alpha of the update, beta of the direction
-    double* dot;     // per block
-    double* largest; // per block: max |z / h|
+    double step;          // alpha of the update, beta of the direction
+    ExactSum* dot;        // per block
+    double* largest;      // per block: max |z / h|
+    const uint8_t* owned; // per joint in a split run (else null: all)
 };
 
-// f(j) for each joint of [begin, end) that pass (moves or isVisited) keeps.
+// f(j, own) for each joint of [begin, end) that pass (moves or isVisited)
+// keeps; own: the joint counts in sums over the joints.
 template <class Keep, class F>
 void forEachJoint(const ConjugatePass& pass, uint64_t begin, uint64_t end, Keep keep, F&& f) {
     FJointArray& joints = pass.network->fjoints_;
     FJoint* const* element = joints.data();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
-        if (keep(joints, j)) f(j);
+        if (keep(joints, j)) f(j, ownedAt(pass.owned, i));
     }
 }
 
 bool movingJoint(const FJointArray& joints, const FJoint& j) { return moves(joints, j); }
 bool visitedJoint(const FJointArray& joints, const FJoint& j) { return isVisited(joints, j); }
 
-// z = r / diagonal; adds r z and max |z / h|.
-double addResidual(const FJoint& j, double& dot, double& largest) {
+// z = r / diagonal; adds r z and max |z / h| for an own joint.
+double addResidual(const FJoint& j, bool own, ExactSum& dot, double& largest) {
     const double* v = j.implicitValues_;
     const double r = j.conjugateValues_[Residual];
     const double z = r / diagonal(j);
-    dot += r * z;
+    if (!own) return z;
+    dot.add(r * z);
     if (v[Head] != 0.0) largest = std::max(largest, std::fabs(z / v[Head]));
     return z;
 }
@@ -311,12 +327,13 @@ double addResidual(const FJoint& j, double& dot, double& largest) {
 // r = source / c + sum C h_j - (1 / c + S) h, d = z = r / diagonal.
 void residualBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    double dot = 0.0, largest = 0.0;
-    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
+    ExactSum dot;
+    double largest = 0.0;
+    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
         const double* v = j.implicitValues_;
         double* g = j.conjugateValues_;
         g[Residual] = v[Source] / v[Coefficient] + v[NeighbourSum] - diagonal(j) * v[Head];
-        g[Direction] = addResidual(j, dot, largest);
+        g[Direction] = addResidual(j, own, dot, largest);
     });
     pass.dot[block] = dot;
     pass.largest[block] = largest;
@@ -327,15 +344,17 @@ void productBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
     const FJointArray& joints = pass.network->fjoints_;
     const PipeArray& pipes = pass.network->pipes_;
-    double dot = 0.0;
-    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
+    ExactSum dot;
+    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
+        // a copy's product lacks the pipes it does not hold; only own joints use it
+        if (!own) return;
         double coupled = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
             if (moves(joints, other)) coupled += p.conductance_ * drawWeight(p) * other.conjugateValues_[Direction];
         });
         double* g = j.conjugateValues_;
         g[Product] = diagonal(j) * g[Direction] - coupled;
-        dot += g[Direction] * g[Product];
+        dot.add(g[Direction] * g[Product]);
     });
     pass.dot[block] = dot;
 }
@@ -343,12 +362,14 @@ void productBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 // h += alpha d, r -= alpha A d; r z and max |z / h| of the new residual.
 void stepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    double dot = 0.0, largest = 0.0;
-    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
+    ExactSum dot;
+    double largest = 0.0;
+    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
         double* g = j.conjugateValues_;
         j.implicitValues_[Head] += pass.step * g[Direction];
+        if (!own) return; // a copy takes its owner's direction, not its residual
         g[Residual] -= pass.step * g[Product];
-        addResidual(j, dot, largest);
+        addResidual(j, own, dot, largest);
     });
     pass.dot[block] = dot;
     pass.largest[block] = largest;
@@ -357,7 +378,8 @@ void stepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 // d = z + beta d.
 void directionBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
+    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
+        if (!own) return;
         double* g = j.conjugateValues_;
         g[Direction] = g[Residual] / diagonal(j) + pass.step * g[Direction];
     });
@@ -365,7 +387,7 @@ void directionBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 
 // Work values and sums cleared for the next solve and the state file.
 void clearBlock(size_t, uint64_t begin, uint64_t end, void* data) {
-    forEachJoint(*static_cast<const ConjugatePass*>(data), begin, end, visitedJoint, [](FJoint& j) {
+    forEachJoint(*static_cast<const ConjugatePass*>(data), begin, end, visitedJoint, [](FJoint& j, bool) {
         j.conjugateValues_[Residual] = j.conjugateValues_[Direction] = j.conjugateValues_[Product] = 0.0;
         j.implicitValues_[NeighbourSum] = 0.0;
         j.unitRate_.reset();
@@ -376,8 +398,8 @@ void clearBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 void couplingBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
     double largest = 0.0;
-    forEachJoint(pass, begin, end, movingJoint, [&](const FJoint& j) {
-        largest = std::max(largest, j.implicitValues_[Coefficient] * j.unitRate_.toDouble());
+    forEachJoint(pass, begin, end, movingJoint, [&](const FJoint& j, bool own) {
+        if (own) largest = std::max(largest, j.implicitValues_[Coefficient] * j.unitRate_.toDouble());
     });
     pass.largest[block] = largest;
 }
@@ -390,11 +412,41 @@ double blockSum(const double* values, size_t blocks) {
     return sum;
 }
 
+// The exact sum of the blocks, over every process in a split run.
+double totalSum(const ExactSum* values, size_t blocks) {
+    ExactSum sum;
+    for (size_t b = 0; b < blocks; ++b)
+        sum.merge(values[b]);
+    if (splitRun() && mpiAvailable()) {
+        morvel::ScopedTimer timer("FJoint comm time");
+        sum.allReduce();
+    }
+    return sum.value();
+}
+
 double blockMax(const double* values, size_t blocks) {
     double largest = 0.0;
     for (size_t b = 0; b < blocks; ++b)
         largest = std::max(largest, values[b]);
     return largest;
+}
+
+// In a split run each value becomes the largest of all processes.
+void maxOverProcesses(double* values, int count) {
+    if (!splitRun() || !mpiAvailable()) return;
+    morvel::ScopedTimer timer("FJoint comm time");
+    MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD);
+}
+
+// The largest change of the blocks over all processes, and whether every
+// process finds its own within |criterion| (one reduction): all ranks take
+// one branch.
+double largestChange(const double* values, size_t blocks, double eps, bool& converged) {
+    double v[2] = {blockMax(values, blocks), 0.0};
+    v[1] = eps >= v[0] ? 0.0 : 1.0;
+    maxOverProcesses(v, 2);
+    converged = v[1] == 0.0;
+    return v[0];
 }
 
 // c' = c + dt ((1 - theta) Q + theta sum C W (h_j - h) + I - g), Q the
@@ -412,17 +464,19 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
+        const double g = j.leakoffRate_;
+        booked.injected += j.injectionRate_ * pass.dt;
+        booked.carterLeakoff += g * pass.dt;
+        // a copy takes its owner's c' (it lacks some of the pipes)
+        if (!ownedAt(pass.owned, i)) continue;
         const double h = j.implicitValues_[Head];
         double exchange = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
             exchange += p.conductance_ * drawWeight(p) * (other.implicitValues_[Head] - h);
         });
-        const double g = j.leakoffRate_;
         j.implicitValues_[NeighbourSum] = fluidpass::heldFluid(j, jointModulus(pass, j)) +
                                           pass.dt * ((1.0 - pass.theta) * (j.flowRate_.toDouble() + g) +
                                                      pass.theta * exchange + j.injectionRate_ - g);
-        booked.injected += j.injectionRate_ * pass.dt;
-        booked.carterLeakoff += g * pass.dt;
     }
 }
 
@@ -457,7 +511,8 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
             fluxWeight(model),
             maxChange,
             nullptr,
-            nullptr};
+            nullptr,
+            network.implicitOwned()};
 }
 
 } // namespace
@@ -482,19 +537,11 @@ bool FluidJoint::updateImplicitHeads() {
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, false, maxChange);
     jointBlocks_.run(&updateBlock, &pass, morvel::ThreadPool::global_);
-
-    double R = 0.0;
-    for (size_t b = 0; b < blocks; ++b)
-        R = std::max(R, maxChange[b]);
-    model.fluid().implicitRelativeChange = R;
-    int converged = std::fabs(model.fluid().convergenceCriterion) >= R ? 1 : 0;
-    if (splitRun() && mpiAvailable()) {
-        // Every rank iterates while one has not converged.
-        morvel::Timer::start("FJoint comm time");
-        MPI_Allreduce(MPI_IN_PLACE, &converged, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
-        morvel::Timer::stop("FJoint comm time");
-    }
-    return converged == 1;
+    // A copy's change is its owner's: the largest is that of one process.
+    bool converged = false;
+    model.fluid().implicitRelativeChange =
+        largestChange(maxChange, blocks, std::fabs(model.fluid().convergenceCriterion), converged);
+    return converged;
 }
 
 bool FluidJoint::sweepsCannotConverge() const {
@@ -502,82 +549,94 @@ bool FluidJoint::sweepsCannotConverge() const {
     double largest[JointBlocks::maxBlocks] = {};
     JointBlocks& blocks = const_cast<JointBlocks&>(jointBlocks_);
     const size_t count = blocks.plan(uint64_t(fjoints_.size()));
-    ConjugatePass pass{const_cast<FluidJoint*>(this), 0.0, nullptr, largest};
+    ConjugatePass pass{const_cast<FluidJoint*>(this), 0.0, nullptr, largest, implicitOwned()};
     blocks.run(&couplingBlock, &pass, morvel::ThreadPool::global_);
-    const double cS = blockMax(largest, count);
+    // q from the largest c S of all processes
+    double cS = blockMax(largest, count);
+    maxOverProcesses(&cS, 1);
     // q^n > eps with q = cS / (cS + 1), as n ln q > ln eps
     const double q = cS / (cS + 1.0);
     const double eps = std::fabs(model.fluid().convergenceCriterion);
-    int cannot =
-        q > 0.0 && eps > 0.0 && eps < 1.0 && double(model.fluid().maxIterations) * std::log(q) > std::log(eps) ? 1 : 0;
-    if (splitRun() && mpiAvailable()) {
-        // Every rank takes the same method.
-        morvel::Timer::start("FJoint comm time");
-        MPI_Allreduce(MPI_IN_PLACE, &cannot, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
-        morvel::Timer::stop("FJoint comm time");
-    }
-    return cannot == 1;
+    double cannot =
+        q > 0.0 && eps > 0.0 && eps < 1.0 && double(model.fluid().maxIterations) * std::log(q) > std::log(eps) ? 1.0
+                                                                                                               : 0.0;
+    // Every rank takes the same method.
+    maxOverProcesses(&cannot, 1);
+    return cannot == 1.0;
 }
 
 int32_t FluidJoint::solveImplicitByConjugateGradients() {
     Global& model = modelOf("FluidJoint::solveImplicitByConjugateGradients");
     const Global::Fluid& st = model.fluid();
-    double dot[JointBlocks::maxBlocks] = {};
+    ExactSum dot[JointBlocks::maxBlocks];
     double largest[JointBlocks::maxBlocks] = {};
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
-    ConjugatePass pass{this, 0.0, dot, largest};
+    ConjugatePass pass{this, 0.0, dot, largest, implicitOwned()};
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    const bool split = implicitOwned() != nullptr;
 
-    jointBlocks_.run(&residualBlock, &pass, pool);
-    double rz = blockSum(dot, blocks);
-    double R = blockMax(largest, blocks);
     const double eps = std::fabs(st.convergenceCriterion);
+    bool converged = false;
+    jointBlocks_.run(&residualBlock, &pass, pool);
+    double rz = totalSum(dot, blocks);
+    double R = largestChange(largest, blocks, eps, converged);
     int32_t count = 0;
     for (;;) {
-        int converged = eps >= R ? 1 : 0;
-        if (splitRun() && mpiAvailable()) {
-            // Every rank iterates while one has not converged.
-            morvel::Timer::start("FJoint comm time");
-            MPI_Allreduce(MPI_IN_PLACE, &converged, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
-            morvel::Timer::stop("FJoint comm time");
-        }
-        if (count >= st.maxIterations || (count >= st.minIterations && converged == 1)) break;
+        if (count >= st.maxIterations || (count >= st.minIterations && converged)) break;
         ++count;
         jointBlocks_.run(&productBlock, &pass, pool);
-        const double dAd = blockSum(dot, blocks);
-        // a converged rank (r = 0) or a vanishing direction stands still
+        const double dAd = totalSum(dot, blocks);
+        // a converged network (r = 0) or a vanishing direction stands still
         pass.step = dAd > 0.0 && rz > 0.0 ? rz / dAd : 0.0;
         jointBlocks_.run(&stepBlock, &pass, pool);
-        const double next = blockSum(dot, blocks);
-        R = blockMax(largest, blocks);
+        const double next = totalSum(dot, blocks);
+        R = largestChange(largest, blocks, eps, converged);
         pass.step = rz > 0.0 ? next / rz : 0.0;
         rz = next;
         jointBlocks_.run(&directionBlock, &pass, pool);
+        if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
     }
     jointBlocks_.run(&clearBlock, &pass, pool);
     model.fluid().implicitRelativeChange = R;
     return count;
 }
 
+const uint8_t* FluidJoint::implicitOwned() const { return implicitOwned_.empty() ? nullptr : implicitOwned_.data(); }
+
+void FluidJoint::markImplicitOwners() {
+    implicitOwned_.clear();
+    if (!splitRun()) return;
+    // Once per solve: which joints this process owns (not ghosts, not copies).
+    implicitOwned_.resize(fjoints_.size());
+    for (size_t i = 0; i < fjoints_.size(); ++i) {
+        const FJoint* j = fjoints_[i];
+        implicitOwned_[i] = j && !fjoints_.isGhost(j) && j->isOwnedHere() ? 1 : 0;
+    }
+}
+
 int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     Global& model = modelOf("FluidJoint::solveImplicitPressures");
-    if (splitRun()) {
-        for (FJoint* j : fjoints_)
-            if (fjoints_.isGhost(j)) notAvailable(PendingStage::ImplicitGhostExchange);
-    }
+    markImplicitOwners();
+    const bool split = implicitOwned() != nullptr;
     const Global::Fluid& st = model.fluid();
     int32_t count = 0;
     model.fluid().implicitIterations = 0;
     setUpImplicitStep(multiplierOption);
-    for (int round = 0;; ++round) {
+    if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
+    // The neighbour sums of every copy are its owner's.
+    const auto sumNeighbours = [&] {
         sumImplicitNeighbours();
+        if (split) model.runControl().exchangeFluidJoints(FluidJointValues::Implicit, 1012);
+    };
+    for (int round = 0;; ++round) {
+        sumNeighbours();
         if (sweepsCannotConverge()) {
             count += solveImplicitByConjugateGradients();
         } else {
             bool converged = false;
             int32_t sweeps = 0;
             do {
-                if (sweeps > 0) sumImplicitNeighbours();
+                if (sweeps > 0) sumNeighbours();
                 ++sweeps;
                 converged = updateImplicitHeads();
             } while (sweeps < st.minIterations || (sweeps < st.maxIterations && !converged));
@@ -587,6 +646,7 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     }
     finishImplicitStep(multiplierOption);
     model.fluid().implicitIterations = count;
+    implicitOwned_.clear();
     return count;
 }
 
@@ -596,8 +656,11 @@ bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, changed);
     jointBlocks_.run(&constraintBlock, &pass, morvel::ThreadPool::global_);
+    const bool split = implicitOwned() != nullptr;
+    // The owners decide; their copies take the result.
+    if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
     int any = blockSum(changed, blocks) > 0.0 ? 1 : 0;
-    if (splitRun() && mpiAvailable()) {
+    if (split && mpiAvailable()) {
         // Every rank solves again while one has a joint that changed sides.
         morvel::Timer::start("FJoint comm time");
         MPI_Allreduce(MPI_IN_PLACE, &any, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
@@ -615,6 +678,8 @@ void FluidJoint::finishImplicitStep(bool multiplierOption) {
     pass.booked = booked;
     pass.shortfall = shortfall;
     jointBlocks_.run(&finishBlock, &pass, morvel::ThreadPool::global_);
+    // Each copy holds the fluid its owner gave it (in the neighbour sum).
+    if (implicitOwned()) model.runControl().exchangeFluidJoints(FluidJointValues::Implicit, 1012);
     jointBlocks_.run(&holdBlock, &pass, morvel::ThreadPool::global_);
     for (size_t b = 0; b < blocks; ++b) {
         balance_.injected += booked[b].injected;

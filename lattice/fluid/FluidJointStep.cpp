@@ -78,6 +78,7 @@ struct AdvectionInputs {
     double convection = 0.0;  // h_c, W/(m2 K)
     double beta = 0.0;        // thermal calibration factor
     double thermalTime = 0.0; // s
+    double areaFactor = 0.0;  // of the exchange area pi a^2
 };
 
 // h = min(h_c, sqrt(rho_r c_r k_r) / (sqrt(t) Beta)) once thermal time has
@@ -92,18 +93,25 @@ double heatTransferCoefficient(const FJoint& j, const AdvectionInputs& in) {
                                                0.5 * (m1.thermalConductivity + m2.thermalConductivity));
 }
 
-// step = 1 / (1/T1 + 1/T2), T1 = V / |Q| (1e30 without flow), T2 = c rho w
-// / h. A fluid without heat capacity, or no heat exchange, sets no T2
-// limit (the step would otherwise be 0 and the thermal loop never end).
+// step = 1 / (1/T1 + 1/T2), T1 = V / |Q| (1e30 without flow), T2 = c rho V
+// / (2 h A), A = pi a^2 (area factor): the rates at which the exchange pass
+// of the heat transport (FluidJointHeat.cpp) draws the joint's temperature
+// to its inflow and to its rock, so that a sub-step of at most this length
+// mixes them (a step of c rho w / h, without the 2 and with the joint's
+// storage area for A, let a joint overshoot its rock's temperature). A
+// fluid without heat capacity, or no heat exchange, sets no T2 limit (the
+// step would otherwise be 0 and the thermal loop never end).
 double localAdvectionStep(const FJoint& j, const AdvectionInputs& in) {
     const double in1 = j.inflowRate_.toDouble();
     const double out1 = j.outflowRate_.toDouble();
     const double Q = std::fabs(in1) >= std::fabs(out1) ? in1 : out1;
     const double T1 = Q != 0.0 ? j.volume_ / std::fabs(Q) : 1e30;
     double inverse = 1.0 / T1;
-    const double capacity = in.fluid.specificHeat(j.fluidFraction_) * in.fluid.density(j.fluidFraction_) * j.aperture_;
+    const double capacity = in.fluid.specificHeat(j.fluidFraction_) * in.fluid.density(j.fluidFraction_) * j.volume_;
+    const double a = j.averageLength_.toDouble();
+    const double area = M_PI * a * a * in.areaFactor;
     const double h = heatTransferCoefficient(j, in);
-    if (capacity > 0.0 && h > 0.0) inverse += h / capacity;
+    if (capacity > 0.0 && h > 0.0 && area > 0.0) inverse += 2.0 * h * area / capacity;
     return inverse > 0.0 ? 1.0 / inverse : 1e30;
 }
 
@@ -116,6 +124,7 @@ AdvectionInputs advectionInputs(const FluidJoint& network, const Global& model) 
     in.convection = f.convectionCoefficient;
     in.beta = f.thermalCalibrationFactor;
     in.thermalTime = in.lattice->statistics().stepClocks[2];
+    in.areaFactor = model.fluid().fluidVolumeFactor;
     return in;
 }
 
@@ -432,6 +441,11 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
         balance_.carterLeakoff += records[b].booked.carterLeakoff;
         balance_.matrixLeakoff += records[b].booked.matrixLeakoff;
         shortfall_ += records[b].shortfall;
+    }
+    if (options.thermal && splitRun() && mpiAvailable()) {
+        // The thermal sub-steps of a split run are those of all its joints.
+        morvel::ScopedTimer timer("FJoint comm time");
+        MPI_Allreduce(MPI_IN_PLACE, &minimum, 1, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
     }
     advectionTimeStep_ = model.thermal().advectionTimeStepFactor / timeStepDivisor_ * minimum;
 

@@ -4,6 +4,7 @@
 #include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
+#include "core/SpringML.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
@@ -30,7 +31,7 @@ JointPass::JointPass(const Lattice& lattice, NodeArray& nodes, const char* opera
     : global(currentModel(operation)), model(descriptionOf(lattice, operation)), fieldUnits(model.useFieldUnits),
       toleranceAngle(model.jointIntersectionToleranceAngle * degreesToRadians),
       resolution(global.geometry().resolution), boxMin(global.geometry().modelMin), boxMax(global.geometry().modelMax),
-      nodes_(nodes), operation_(operation) {}
+      nodes_(nodes), operation_(operation), domain_(decomposed() ? defaultProcessDomain() : nullptr) {}
 
 int JointPass::worldRank() {
     int initialized = 0, finalized = 0;
@@ -65,10 +66,50 @@ void JointPass::markEnds(const Spring& spring) {
     }
 }
 
+int32_t JointPass::cutShare(const SpringData& spring) const {
+    if (!domain_) return 2;
+    const int32_t where = domain_->classifySpring(static_cast<const SpringML&>(spring), nullptr, nullptr);
+    if (where == 1) return 2;
+    if (where != 2) return 0;
+    const int32_t rank = domain_->getRank();
+    for (int64_t end : {spring.end1(), spring.end2()}) {
+        const DVect3& p = position(end);
+        const double point[3] = {p.x(), p.y(), p.z()};
+        if (domain_->processOfPoint(point) == rank) return 1;
+    }
+    return 0;
+}
+
+void JointPass::sumOverProcesses(int32_t* values, int count) const {
+    if (!domain_ || !mpiAvailable()) return;
+    if (MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_INT, MPI_SUM, MPI_COMM_WORLD) != MPI_SUCCESS)
+        throw Exception("%1: MPI_Allreduce of the joint's counts failed", operation_);
+}
+
 double JointPass::stiffnessScale(int32_t cutSprings) const {
     if (cutSprings == 0) return 1.0;
     const double kind = model.useVoronoi ? 0.85 : 1.0;
     return double(marked_) / (2.0 * double(cutSprings)) * kind;
+}
+
+double JointPass::stiffnessScaleOfShares(int32_t cutShares) const {
+    int32_t counts[2] = {cutShares, marked_};
+    if (domain_) {
+        // Marked nodes in this box only: each node counts on one process.
+        const uint64_t mark = Node::bit(cutMark);
+        const int32_t rank = domain_->getRank();
+        counts[1] = 0;
+        for (const Node* n : nodes_) {
+            if (!n || !(n->state() & mark)) continue;
+            const double point[3] = {n->pos().x(), n->pos().y(), n->pos().z()};
+            if (domain_->processOfPoint(point) == rank) ++counts[1];
+        }
+        sumOverProcesses(counts, 2);
+    }
+    const int32_t cut = counts[0] / 2;
+    if (cut == 0) return 1.0;
+    const double kind = model.useVoronoi ? 0.85 : 1.0;
+    return double(counts[1]) / (2.0 * double(cut)) * kind;
 }
 
 } // namespace morvellattice

@@ -26,6 +26,13 @@ namespace morvellattice {
 class Global;
 class Lattice;
 class ModelData;
+} // namespace morvellattice
+
+namespace morvelxd {
+class IMPIDomain;
+}
+
+namespace morvellattice {
 
 class JointPass {
 public:
@@ -48,8 +55,21 @@ public:
     // Marks both end nodes of spring, counting each node once.
     void markEnds(const Spring& spring);
     int32_t markedNodes() const { return marked_; }
-    // n / (2 c) x (0.85 with "use voronoi", else 1); 1.0 when c is 0.
+    // Twice the part of a cut lattice spring this process counts: 2 without
+    // a decomposition; under one 2 for a spring of its own (class 1), 1 for
+    // a spring shared with another process (class 2) that has an end node
+    // in this box, else 0, so that the halves of a shared spring add up
+    // to one over the processes.
+    int32_t cutShare(const SpringData& spring) const;
+    // Sums over all processes in place under a decomposition (collective),
+    // else nothing.
+    void sumOverProcesses(int32_t* values, int count) const;
+    // n / (2 c) x (0.85 with "use voronoi", else 1); 1.0 when c is 0; n
+    // the marked nodes of this process.
     double stiffnessScale(int32_t cutSprings) const;
+    // The same with c = cutShares / 2 (cutShare) and n over all processes
+    // under a decomposition (each counting the nodes in its box; collective).
+    double stiffnessScaleOfShares(int32_t cutShares) const;
 
     // Position (m) of a spring's end node; Exception for an index outside
     // the node array.
@@ -87,6 +107,7 @@ private:
     NodeArray& nodes_;
     const char* operation_;
     int32_t marked_ = 0;
+    const morvelxd::IMPIDomain* domain_; // null without a decomposition
 };
 
 } // namespace morvellattice

@@ -3,7 +3,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NotAvailable.h"
 #include "core/JointProp.h"
 #include "generation/Exclude.h"
 #include "generation/JointPass.h"
@@ -63,10 +62,10 @@ bool setApertureMean(const ModelData& model, const JointProp& joint, double& mea
     return true;
 }
 
-// Under a process decomposition the joint's counts need the domain's
-// spring and node classification, which this build does not contain.
-void refuseDecomposedCounts(bool springVector) {
-    if (springVector && JointPass::decomposed()) notAvailable(PendingStage::DecomposedJointStiffnessCounts);
+// Twice the part of a cut spring this process counts (JointPass::cutShare);
+// the sub-lattice's plain list is never split.
+int32_t shareOf(const JointPass& pass, const SpringList* springVector, const SpringData& s) {
+    return springVector ? pass.cutShare(s) : 2;
 }
 } // namespace
 
@@ -113,7 +112,6 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
                              double dipDirection) {
     const char* op = "ILattice::applyDiskJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
-    refuseDecomposedCounts(springVector != nullptr);
     JointPass pass(*this, nodes, op);
     const SetJointValues values(set, pass.fieldUnits);
     const bool infinite = radius.val() == 0.0;
@@ -133,7 +131,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
         JointProp* old = s.getJointProp();
         if (!old || old == joint) {
             pass.markEnds(s);
-            ++cut;
+            cut += shareOf(pass, springVector, s);
             if (!infinite)
                 candidates.push_back({&s, midpoint});
             else if (!old)
@@ -149,7 +147,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
         // Sub-lattice: computed on first use from the linked lattice springs.
         joint->areaFactor_ = -1.0;
     } else {
-        joint->areaFactor_ = pass.stiffnessScale(cut);
+        joint->areaFactor_ = pass.stiffnessScaleOfShares(cut);
         if (infinite) {
             recordGeneratedJoint(centre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
             return;
@@ -157,12 +155,25 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
     }
 
     // Disks at random centres of the plane until the area ratio of the
-    // candidates is cut.
+    // candidates is cut. Under a decomposition the candidates and the cut
+    // ones are counted as the cut springs above, over all processes, so
+    // that every process makes the same repetitions (and random draws).
     const size_t count = candidates.size();
-    if (count == 0) return;
+    std::vector<int8_t> shares(count, 2);
+    for (size_t i = 0; i < count && springVector; ++i)
+        shares[i] = int8_t(pass.cutShare(*candidates[i].spring));
+    int32_t candidateShares = int32_t(2 * count);
+    if (springVector) {
+        candidateShares = 0;
+        for (const int8_t w : shares)
+            candidateShares += w;
+        pass.sumOverProcesses(&candidateShares, 1);
+    }
+    if (candidateShares == 0) return;
     int32_t newlyCut = 0;
     int k = 0;
     do {
+        int32_t cutNow = 0;
         const DVect3 diskCentre = k == 0 ? centre : pass.global.randomPointOnPlane(centre, normal);
         const double r = radius.ranValueScaled(units::factorFor(pass.fieldUnits, units::metresPerFoot));
         bool recorded = false;
@@ -176,7 +187,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
             JointProp* old = s.getJointProp();
             if (!old) {
                 values.assign(s, joint, centre, *this);
-                ++newlyCut;
+                cutNow += shares[i];
                 if (!recorded && areaRatio > smallestRecordedAreaRatio) {
                     recordGeneratedJoint(diskCentre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
                     recorded = true;
@@ -195,8 +206,10 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
         }
         if (areaRatio == 0.0 && springVector)
             recordGeneratedJoint(diskCentre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
+        if (springVector) pass.sumOverProcesses(&cutNow, 1);
+        newlyCut += cutNow;
         ++k;
-    } while (double(newlyCut) / double(count) < areaRatio && k < maxDiskRepetitions);
+    } while (double(newlyCut) / double(candidateShares) < areaRatio && k < maxDiskRepetitions);
 }
 
 void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
@@ -205,7 +218,6 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
                                   double dip, double dipDirection) {
     const char* op = "ILattice::applyRectangleJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
-    refuseDecomposedCounts(springVector != nullptr);
     JointPass pass(*this, nodes, op);
     const SetJointValues values(set, pass.fieldUnits);
     const std::vector<DVect3> corners = Util::calculateRectangleVertices(length, width, centre, dip * degreesToRadians,
@@ -231,7 +243,7 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
             return;
         }
         pass.markEnds(s);
-        ++cut;
+        cut += shareOf(pass, springVector, s);
         if (!old) values.assign(s, joint, centre, *this);
     });
 
@@ -239,7 +251,7 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
         joint->areaFactor_ = -1.0;
         return;
     }
-    joint->areaFactor_ = pass.stiffnessScale(cut);
+    joint->areaFactor_ = pass.stiffnessScaleOfShares(cut);
     recordGeneratedJoint(centre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
 }
 

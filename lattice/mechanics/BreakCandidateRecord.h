@@ -5,7 +5,7 @@
 // decomposition; lengths in m, forces in N.
 //
 // BreakKey orders candidates for breaking: inverse failing force 1/F
-// ascending (largest force first), then spring id ascending.
+// ascending (largest force first), then midpoint, then spring id ascending.
 
 #include "gorsk/Vector.h"
 
@@ -56,9 +56,16 @@ struct GlobalLatencyEntry {
 struct BreakKey {
     double inverseForce = 0.0;
     int64_t springId = 0;
+    // Equal forces (a regular lattice has many) go by midpoint, x then y
+    // then z: ids are numbered one way in one process and another in a
+    // split run, the midpoint is the same in both.
+    double midpointX = 0.0, midpointY = 0.0, midpointZ = 0.0;
 
     bool operator<(const BreakKey& o) const {
         if (inverseForce != o.inverseForce) return inverseForce < o.inverseForce;
+        if (midpointX != o.midpointX) return midpointX < o.midpointX;
+        if (midpointY != o.midpointY) return midpointY < o.midpointY;
+        if (midpointZ != o.midpointZ) return midpointZ < o.midpointZ;
         return springId < o.springId;
     }
 };

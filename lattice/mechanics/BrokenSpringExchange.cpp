@@ -47,7 +47,7 @@ void GatheredBreakCandidates::clear() {
 }
 
 void GatheredBreakCandidates::add(const BreakCandidateRecord& r) {
-    candidates[BreakKey{r.inverseForce, r.springId}] =
+    candidates[BreakKey{r.inverseForce, r.springId, r.midpointX, r.midpointY, r.midpointZ}] =
         Candidate{DVect3(r.midpointX, r.midpointY, r.midpointZ), r.latencyRadiusSquared};
     springEnds[r.springId] = {r.node1Id, r.node2Id};
     nodeCounts[r.node1Id] = r.node1IntactCount;

@@ -2,11 +2,13 @@
 
 #include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/Accumulator.h"
 
 #include <mpi.h>
 
@@ -38,17 +40,32 @@ double sumOf(const QVector<double>& values) {
 void Lattice::updateClusterPressures() {
     const bool split = splitRun();
     const bool reduce = split && mpiAvailable();
-    for (Clust* cluster : wells_.clusters) {
+    // In the deterministic modes the sums one process makes, whatever the split.
+    const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
+    OrderFreeSums sums(orderFree ? wells_.clusters.size() : 0);
+    for (size_t c = 0; orderFree && c < wells_.clusters.size(); ++c)
+        for (IFJoint* reader : wells_.clusters[c]->fJointsIn_) {
+            FJoint* joint = static_cast<FJoint*>(reader);
+            if (!joint || (split && !joint->isOwnedHere())) continue;
+            if (wells_.clusters[c]->fluidJointSet_.count(joint) != 0) sums.add(c, joint->getPressure(false));
+        }
+    const std::vector<double> orderFreeSums = orderFree ? sums.sums(reduce) : std::vector<double>();
+    for (size_t c = 0; c < wells_.clusters.size(); ++c) {
+        Clust* cluster = wells_.clusters[c];
         // p = sum(p_j over inside joints in the path set, owned here) / path count.
         double sum = 0.0;
-        for (IFJoint* reader : cluster->fJointsIn_) {
-            FJoint* joint = static_cast<FJoint*>(reader);
-            if (!joint) continue;
-            if (split && !joint->isOwnedHere()) continue;
-            if (cluster->fluidJointSet_.count(joint) == 0) continue;
-            sum += joint->getPressure(false);
+        if (orderFree) {
+            sum = orderFreeSums[c];
+        } else {
+            for (IFJoint* reader : cluster->fJointsIn_) {
+                FJoint* joint = static_cast<FJoint*>(reader);
+                if (!joint) continue;
+                if (split && !joint->isOwnedHere()) continue;
+                if (cluster->fluidJointSet_.count(joint) == 0) continue;
+                sum += joint->getPressure(false);
+            }
         }
-        if (reduce) {
+        if (reduce && !orderFree) {
             double total = 0.0;
             MPI_Allreduce(&sum, &total, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
             sum = total;

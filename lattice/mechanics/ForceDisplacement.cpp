@@ -22,6 +22,7 @@
 #include "mechanics/CrackJointCoupling.h"
 #include "mechanics/LatencyIndex.h"
 #include "mechanics/MatrixPasses.h"
+#include "mechanics/SpringCount.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/StimulatedArea.h"
@@ -155,7 +156,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     };
 
     // Candidates of every worker in one order: largest failing force first,
-    // equal forces by smaller id (keys sorted, the records stay in the
+    // equal forces by midpoint, then by smaller id (keys sorted, the records stay in the
     // workers' lists; of equal keys the last found counts). A candidate at
     // a loose node stays intact.
     struct CandidateKey {
@@ -173,7 +174,9 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                 continue;
             }
             const int64_t id = domain ? domain->globalSpringId(s.id_) : s.id_;
-            keys.push_back(CandidateKey{BreakKey{1.0 / c.record.effectiveTensileForce, id}, uint32_t(w), uint32_t(i)});
+            const DVect3 m = midpoint(nodeAt(s.end1()), nodeAt(s.end2()));
+            keys.push_back(CandidateKey{BreakKey{1.0 / c.record.effectiveTensileForce, id, m.x(), m.y(), m.z()},
+                                        uint32_t(w), uint32_t(i)});
         }
     }
     auto sameKey = [](const CandidateKey& a, const CandidateKey& b) { return !(a.key < b.key) && !(b.key < a.key); };
@@ -400,7 +403,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     }
     if (!s.hasFlag(Spring::SUB_LATTICE)) acousticEmission_.createTensionEvent(r.workerIndex, s);
     const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
-    if (!domain || ownSprings < 0 || s.id_ < ownSprings) stats_.brokenSpringCount.fetch_add(1);
+    if (countsSpringHere(ownSprings < 0 || s.id_ < ownSprings, midpoint(n1, n2))) stats_.brokenSpringCount.fetch_add(1);
 
     if (FluidJoint* network = model.fluidNetwork()) {
         // Crack stiffness per area from the lattice stiffness of the spring.

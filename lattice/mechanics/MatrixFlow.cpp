@@ -17,6 +17,8 @@
 #include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"
 
+#include <mpi.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -39,6 +41,7 @@ struct MatrixPass : SpringPass {
     double resolution = 0.0;                 // d, m
     morvel::Accumulator* negative = nullptr; // one per worker
     morvel::Accumulator* positive = nullptr;
+    int64_t ownNodes = 0; // nodes below this index are this process's own
 };
 
 // Each spring's pressure p for the node sums of p + rho g z (MatrixPasses.h).
@@ -102,8 +105,12 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
         const double M = storageModulus(sf, m1.normalStiffness, m2.normalStiffness, p.halfMultiplier, p.resolution);
 
         // A fixed-pressure spring only reports its flux; the others take p += dt q M.
+        // A spring between two boxes is stepped on both: its flux counts
+        // where its first end is owned.
         if (s.hasFlag(Spring::FIXED_MATRIX_PRESSURE)) {
-            if (q < 0.0)
+            if (s.end1() >= p.ownNodes)
+                ;
+            else if (q < 0.0)
                 negative += q;
             else
                 positive += q;
@@ -178,6 +185,7 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     WorkerSums sums(workers);
     pass.negative = sums.negative;
     pass.positive = sums.positive;
+    pass.ownNodes = ownNodeCount(*this);
 
     stores_.springs.run(&springPressures, &pass, true, pool);
     runControl().pollEvents();
@@ -243,6 +251,8 @@ void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient)
         const double dc = d * d * c * c;
         dtMin = std::min(dtMin, 0.5 * L * dc * dc / denominator);
     }
+    // A split run steps its matrix with the smallest step of all boxes.
+    if (splitRun() && mpiAvailable()) MPI_Allreduce(MPI_IN_PLACE, &dtMin, 1, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
     run_.matrixTimeStep = dtMin / 1.2;
 }
 

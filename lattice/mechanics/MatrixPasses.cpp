@@ -105,6 +105,13 @@ int64_t ownSpringCount(const Lattice& lattice) {
     return own < 0 ? count : std::min(count, own);
 }
 
+int64_t ownNodeCount(const Lattice& lattice) {
+    const int64_t count = int64_t(lattice.stores().nodes.size());
+    const morvelxd::IMPIDomain* domain = lattice.stores().nodes.domain();
+    if (!domain || !domain->isInitialized()) return count;
+    return std::min(count, domain->ownNodeCount());
+}
+
 void requireStep(double dt, const char* operation) {
     if (!(dt > 0.0) || !std::isfinite(dt))
         throw Exception("%1: the sub-step length must be positive and finite (%2 s given)", operation, dt);

@@ -11,6 +11,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
+#include "mechanics/SpringCount.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -59,10 +60,13 @@ void addToCluster(Lattice::ClusterValues& map, const Clust* cluster, int32_t lay
     addAt(map.values[cluster], layer, value);
 }
 
-// A decomposed run counts only the springs this process owns.
-bool ownedHere(const SpringData& spring) {
+// A decomposed run counts only the springs this process owns, a boundary
+// spring on one of its two processes.
+bool ownedHere(const SpringData& spring, const NodeArray& nodes) {
     const morvelxd::IMPIDomain* d = defaultProcessDomain();
-    return !d || !d->isInitialized() || spring.id_ < d->localIdBound();
+    if (!d || !d->isInitialized()) return true;
+    const DVect3 m = (nodes[size_t(spring.end1())]->pos() + nodes[size_t(spring.end2())]->pos()) * 0.5;
+    return countsSpringHere(spring.id_ < d->localIdBound(), m);
 }
 
 // Conductive: threshold <= conductivity at the (capped) aperture.
@@ -107,7 +111,7 @@ void Lattice::initStimulatedArea(const Global& model, const ModelData& descripti
 }
 
 void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, SpringML& spring) {
-    if (!s.trackStimulatedArea || !ownedHere(spring)) return;
+    if (!s.trackStimulatedArea || !ownedHere(spring, stores_.nodes)) return;
     const uint32_t flags = spring.flagWord();
     const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
     if (!slipped && spring.brokenState() == 0) return;
@@ -170,7 +174,7 @@ void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, Spring
 }
 
 void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML& spring) {
-    if (!s.trackMicrocrackArea || !ownedHere(spring)) return;
+    if (!s.trackMicrocrackArea || !ownedHere(spring, stores_.nodes)) return;
     const bool broken = spring.brokenState() != 0;
     if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)
                : (!spring.getJointProp() || spring.hasFlag(StimulatedArea::jointedCounted)))

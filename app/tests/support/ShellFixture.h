@@ -6,8 +6,16 @@
 #include "shell/HfMainWindow.h"
 #include "shell/HfPage.h"
 
+#include "MessageBoxNotices.h"
+
 #include "model/Hf.h"
+#include "model/ModelGlobals.h"
 #include "model/ModelManager.h"
+
+#include "batch/StepOptions.h"
+#include "core/Kernel.h"
+#include "cycle/SimulationOptions.h"
+#include "model/ModelData.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +43,17 @@ protected:
         if (!QFile::copy(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"), path)) return false;
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return manager()->loadFile(path, true, false);
+    }
+
+    // A short pumping run of the loaded dataset's first batch step, so that
+    // pipes, clusters and joints carry values (its notices accepted); the
+    // run's result text, empty on success.
+    QString runBriefly(double duration = 0.001) const {
+        MessageBoxNotices notices;
+        SimulationOptions options =
+            morvellattice::stepOptions(manager()->batch().items.at(0), globalModelData.useFieldUnits);
+        options.duration = duration;
+        return morvellattice::Kernel::me_->run(&globalModelData, options, globalModelData.resolutionSpecifications);
     }
 
     std::unique_ptr<HfMainWindow> window;

@@ -92,9 +92,6 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
     auto* lattice = new Lattice(nullptr);
     global.adoptLattice(lattice);
     ModelData model;
-    JointProp joint;
-    JointSetStat set;
-    std::vector<JointSetStat> generated;
     std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
 
     const std::string suffix = " is not available in this build";
@@ -116,11 +113,6 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
          [&] {
              Archive restore(&bytes, false, true, false);
              GridSB().archive(&model, 1.0, restore);
-         }},
-        {"Joint stiffness counts under a process decomposition" + suffix,
-         [&] {
-             lattice->applyRectangleJoint(&lattice->stores().springs, nullptr, lattice->nodeArray(), DVect3(0, 0, 0),
-                                          DVect3(0, 0, 1), 1.0, 1.0, &joint, generated, set, 0.0, 0.0);
          }},
     };
     facadetest::DomainScope domainScope(&splitProcesses);

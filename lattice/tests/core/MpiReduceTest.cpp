@@ -1,9 +1,13 @@
 #include "core/MpiReduce.h"
 
+#include "worrin/Accumulator.h"
+
 #include <gtest/gtest.h>
 #include <mpi.h>
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 using morvellattice::mpiReduceMax;
 
@@ -26,4 +30,44 @@ TEST(MpiReduceMax, rootGetsTheMaximumAndOthersMinusOne) {
     if (rank == 0) {
         EXPECT_EQ(-(int64_t(1) << 50), negative);
     }
+}
+
+// In a deterministic mode the sum of terms spread over the ranks is, bit for
+// bit, the sum one process makes of all of them in any order, and close to
+// the exact sum; a term that is not finite gives the plain sum's answer.
+TEST(OrderFreeSums, aSplitSumIsTheOneProcessSumInAnyOrder) {
+    using morvellattice::OrderFreeSums;
+    int rank = 0, size = 1;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    const morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
+    morvel::Accumulator::config_.deterministicType = 1;
+    // Pressures around 1.6e7 Pa with a fine spread, and one slot of mixed signs.
+    std::vector<double> terms;
+    for (int i = 0; i < 101; ++i)
+        terms.push_back(1.6e7 + 0.1234567 * i * i - 3.3e-3 * i);
+    const std::vector<double> mixed{1e-3, -2.5e6, 7.0, 2.5e6, -1e-3, 3.25};
+    OrderFreeSums forward(2), backward(2), mine(2);
+    long double exact = 0.0L;
+    for (size_t i = 0; i < terms.size(); ++i) {
+        forward.add(0, terms[i]);
+        backward.add(0, terms[terms.size() - 1 - i]);
+        if (int(i) % size == rank) mine.add(0, terms[i]);
+        exact += terms[i];
+    }
+    for (size_t i = 0; i < mixed.size(); ++i) {
+        forward.add(1, mixed[i]);
+        backward.add(1, mixed[mixed.size() - 1 - i]);
+        if (int(i) % size == rank) mine.add(1, mixed[i]);
+    }
+    const std::vector<double> one = forward.sums(false);
+    EXPECT_EQ(one, backward.sums(false));
+    EXPECT_EQ(one, mine.sums(true));
+    EXPECT_NEAR(double(exact), one[0], 1e-15 * double(exact));
+    EXPECT_NEAR(10.25, one[1], 1e-9);
+
+    OrderFreeSums notFinite(1);
+    notFinite.add(0, rank == 0 ? NAN : 1.0);
+    EXPECT_TRUE(std::isnan(notFinite.sums(true)[0]));
+    morvel::Accumulator::config_ = saved;
 }

@@ -57,6 +57,7 @@ struct RecordingComm : IDomainInterComm {
     }
     void communicateFJ() override { record("fj"); }
     void communicateImplicitFJ() override { record("implicit"); }
+    void communicateImplicitSolveFJ() override { record("implicit solve"); }
     void communicateFJTemp() override { record("fjTemp"); }
     void communicateFJPressure() override { record("fjPressure"); }
     void dumpFJCommMaps() override { calls.emplace_back("dump"); }

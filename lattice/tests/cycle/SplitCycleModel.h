@@ -2,8 +2,11 @@
 // The model of the split-cycle tests: the rock cube of RockCubeSupport.h
 // with integer node sums, built from an irregular brick, and, with fluid,
 // water in a horizontal joint at z = -0.4 m across the whole cube (so
-// across every vertical cut), without wells; with heat, the rock at 80 C
-// cooled where the runs say (SplitCycleRun.cpp).
+// across every vertical cut), without wells, its pipes by the
+// parallel-plate law; with heat, the rock at 80 C cooled where the runs
+// say (SplitCycleRun.cpp); with matrix flow, a permeable rock whose pore
+// pressure the runs raise on one side; with the implicit solver, fluid
+// steps of four times the explicit limit.
 //
 // The brick is irregular on purpose: a regular lattice fails springs of
 // exactly equal force, which one process orders by spring id and a split
@@ -19,7 +22,7 @@
 
 namespace splitcycle {
 
-enum class Physics { Mechanics, Fluid, Heat };
+enum class Physics { Mechanics, Fluid, Heat, Matrix, Implicit };
 
 inline void describeCube(morvellattice::ModelData& model, Physics physics) {
     using namespace morvellattice;
@@ -27,13 +30,14 @@ inline void describeCube(morvellattice::ModelData& model, Physics physics) {
     model.deterministicBehaviorType = 2;
     if (physics == Physics::Mechanics) return;
     facadetest::describeWaterInJoint(model);
-    if (physics != Physics::Heat) {
-        // Pipes by the parallel-plate law (without a table no pipe
-        // conducts). The heat case keeps its pipes shut: heat carried by the
-        // flow across a cut does not yet give the one-process bits.
-        model.flowCalibrationFactors = {{model.fluid.fluidResolution, 1.0}};
-        return;
+    // Pipes by the parallel-plate law (without a table no pipe conducts).
+    model.flowCalibrationFactors = {{model.fluid.fluidResolution, 1.0}};
+    if (physics == Physics::Matrix) {
+        model.matrixFlowOption = true;
+        model.materials["rock"].permeability = 1e-14; // m2
     }
+    if (physics == Physics::Implicit) model.fluidTimeStepFactor = 4.0;
+    if (physics != Physics::Heat) return;
     model.fluids["Water"].specificHeat = 4186.0;         // J/(kg C)
     model.fluids["Water"].convectionCoefficient = 500.0; // W/(m2 C)
     model.thermalActive = true;

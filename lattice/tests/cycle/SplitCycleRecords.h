@@ -6,7 +6,11 @@
 // end nodes) and one "crossing KEY" line per broken spring that joins two
 // process boxes, all by global node id; with fluid one "joint ID P A T"
 // line per fluid joint (the bits of pressure, aperture and temperature) by
-// position id.
+// position id; with matrix flow or heat one "spring KEY P T" line per spring
+// (the bits of its matrix pressure and temperature); with the implicit
+// solver "iterations N" (of the last fluid sub-step); with cut joints one
+// "scale J B" line per joint (the bits of its stiffness scale) and one
+// "cut J KEY" line per spring it cut.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace splitcycle {
@@ -29,6 +34,10 @@ struct Outcome {
     std::set<int64_t> broken;
     std::set<int64_t> crossing; // broken springs between two boxes
     std::map<int64_t, std::array<int64_t, 3>> joints;
+    std::map<int64_t, std::array<int64_t, 2>> springs;
+    int64_t iterations = -1;
+    std::map<int64_t, int64_t> scales;
+    std::set<std::pair<int64_t, int64_t>> cuts; // (joint, spring key)
 };
 
 inline int64_t bitsOf(double x) {
@@ -66,6 +75,17 @@ inline std::map<int64_t, std::array<int64_t, 3>> jointsById(const std::vector<in
     return out;
 }
 
+// (key, matrix pressure, temperature) records; a spring listed twice is
+// refused.
+inline std::map<int64_t, std::array<int64_t, 2>> springsByKey(const std::vector<int64_t>& records) {
+    if (records.size() % 3 != 0) throw std::runtime_error("spring records are not of three values");
+    std::map<int64_t, std::array<int64_t, 2>> out;
+    for (size_t i = 0; i < records.size(); i += 3)
+        if (!out.emplace(records[i], std::array<int64_t, 2>{records[i + 1], records[i + 2]}).second)
+            throw std::runtime_error("spring " + std::to_string(records[i]) + " owned twice");
+    return out;
+}
+
 inline void write(const Outcome& o, const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     out << "steps " << o.steps << '\n';
@@ -81,6 +101,13 @@ inline void write(const Outcome& o, const std::string& path) {
         out << "crossing " << id << '\n';
     for (const auto& [id, v] : o.joints)
         out << "joint " << id << ' ' << v[0] << ' ' << v[1] << ' ' << v[2] << '\n';
+    for (const auto& [key, v] : o.springs)
+        out << "spring " << key << ' ' << v[0] << ' ' << v[1] << '\n';
+    out << "iterations " << o.iterations << '\n';
+    for (const auto& [joint, bits] : o.scales)
+        out << "scale " << joint << ' ' << bits << '\n';
+    for (const auto& [joint, key] : o.cuts)
+        out << "cut " << joint << ' ' << key << '\n';
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
@@ -107,6 +134,17 @@ inline Outcome read(const std::string& path) {
         } else if (kind == "joint") {
             std::array<int64_t, 3>& v = o.joints[id];
             fields >> v[0] >> v[1] >> v[2];
+        } else if (kind == "spring") {
+            std::array<int64_t, 2>& v = o.springs[id];
+            fields >> v[0] >> v[1];
+        } else if (kind == "iterations") {
+            o.iterations = id;
+        } else if (kind == "scale") {
+            fields >> o.scales[id];
+        } else if (kind == "cut") {
+            int64_t key = 0;
+            fields >> key;
+            o.cuts.emplace(id, key);
         }
         if (!fields && !fields.eof()) throw std::runtime_error("malformed line in " + path + ": " + line);
     }

@@ -1,6 +1,7 @@
 // One run of the rock cube's saved state over process boxes, started by
 // mpirun from the split-cycle tests:
-//   lattice_split_cycle_run STATE NX NY NZ STEPS OUT [fluid|heat]
+//   lattice_split_cycle_run STATE NX NY NZ STEPS OUT
+//                           [fluid|heat|matrix|implicit|implicit-cg|joints]
 // restores STATE (the model of SplitCycleModel.h with that physics, saved
 // by one process) on the
 // NX x NY x NZ split (1 1 1: one process, no process boxes, as the console
@@ -11,7 +12,14 @@
 // failure (all ranks). With fluid the run has fluid flow on and OUT also
 // holds the pressure, aperture and temperature of every fluid joint, by
 // position id; with heat the thermal step runs too, from rock and joints
-// cooled to 20 C where x < -0.6 m, with a conduction step of one time step.
+// cooled to 20 C where x < -0.6 m, with a conduction step of one time step;
+// with matrix flow the pore pressure is raised to 1 MPa where x < -0.6 m;
+// implicit runs the implicit fluid solver (implicit-cg with few iterations
+// and a tight criterion, so that conjugate gradients take over from the
+// sweeps). With heat or matrix flow OUT holds every spring's matrix
+// pressure and temperature. joints cuts the saved mechanical cube with a
+// rectangle and a repeated disk joint instead of cycling, and OUT holds
+// their stiffness scales and the springs each cut.
 
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
@@ -19,6 +27,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
@@ -26,6 +35,9 @@
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "generation/JointSets.h"
+#include "model/Distribution.h"
+#include "model/JointSetStat.h"
 #include "model/ModelData.h"
 
 #include <mpi.h>
@@ -62,14 +74,47 @@ std::vector<int64_t> gatheredOnRankZero(const std::vector<int64_t>& mine) {
     return all;
 }
 
+using splitcycle::Physics;
+
+Physics physicsOf(const std::string& mode) {
+    if (mode.empty() || mode == "joints") return Physics::Mechanics;
+    if (mode == "fluid") return Physics::Fluid;
+    if (mode == "heat") return Physics::Heat;
+    if (mode == "matrix") return Physics::Matrix;
+    if (mode == "implicit" || mode == "implicit-cg") return Physics::Implicit;
+    throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid|heat|matrix|implicit|implicit-cg|joints]");
+}
+
+// A spring by its end nodes' global ids, counted once over the processes:
+// where it is held as its own and its first end node is owned (or both
+// ends lie in this box).
+bool countedHere(const morvelxd::MPIDomainSimple* domain, const SpringML& s) {
+    if (!domain) return true;
+    if (s.id_ >= domain->localSpringCount()) return false;
+    const int where = domain->classifySpring(s, nullptr, nullptr);
+    return where == 1 || (where == 2 && s.end1() < domain->ownNodeCount());
+}
+
+// A rectangle joint across the cut at x = -0.5 m and a finite disk joint
+// repeated at random centres until a third of its candidates is cut.
+void cutJoints(Lattice& lattice, std::vector<JointProp>& joints) {
+    joints.resize(2);
+    JointSetStat set;
+    std::vector<JointSetStat> generated;
+    std::vector<JointCandidate> candidates;
+    joints[0].normal_ = DVect3(0.0, 0.0, 1.0);
+    lattice.applyRectangleJoint(&lattice.stores().springs, nullptr, lattice.nodeArray(), DVect3(-0.5, 0.0, -0.3),
+                                joints[0].normal_, 0.8, 0.6, &joints[0], generated, set, 0.0, 0.0);
+    const DVect3 normal = DVect3(0.3, 0.2, 1.0).unit();
+    joints[1].normal_ = normal;
+    lattice.applyDiskJoint(&lattice.stores().springs, nullptr, lattice.nodeArray(), candidates, DVect3(-0.5, 0.0, -0.7),
+                           normal, Distribution(0.15, 0.0, "Gauss"), 0.3, &joints[1], generated, set, 0.0, 0.0);
+}
+
 int run(int argc, char** argv) {
-    using splitcycle::Physics;
-    const Physics physics = argc == 7                                         ? Physics::Mechanics
-                            : argc == 8 && std::strcmp(argv[7], "fluid") == 0 ? Physics::Fluid
-                            : argc == 8 && std::strcmp(argv[7], "heat") == 0
-                                ? Physics::Heat
-                                : throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT "
-                                                           "[fluid|heat]");
+    if (argc != 7 && argc != 8) physicsOf("?");
+    const std::string mode = argc == 8 ? argv[7] : "";
+    const Physics physics = physicsOf(mode);
     const int steps = std::atoi(argv[5]);
     const bool fluid = physics != Physics::Mechanics;
     facadetest::FacadeScope scope;
@@ -103,11 +148,29 @@ int run(int argc, char** argv) {
             if (j->getLocation().x() < -0.6) j->setTemperature(20.0);
         lattice.statistics().stepClocks[1] = global.clock().computedTimeStep;
     }
-
-    options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
-    if (const char* failure = scope.facade.cycle(1.0, false, options)) throw std::runtime_error(failure);
+    if (physics == Physics::Matrix) {
+        Lattice& lattice = *global.L();
+        const NodeArray& nodes = lattice.stores().nodes;
+        for (SpringML* s : lattice.stores().springs)
+            if (nodes[size_t(s->end1())]->pos().x() + nodes[size_t(s->end2())]->pos().x() < -1.2)
+                s->setRelativeMatrixPressure(1e6);
+    }
+    if (mode == "implicit-cg") {
+        global.fluid().maxIterations = 4;
+        global.fluid().minIterations = 1;
+        global.fluid().convergenceCriterion = 1e-200;
+    }
 
     const auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
+    std::vector<JointProp> cut;
+    if (mode == "joints") {
+        cutJoints(*global.L(), cut);
+    } else {
+        options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
+        if (const char* failure = scope.facade.cycle(1.0, physics == Physics::Matrix, options))
+            throw std::runtime_error(failure);
+    }
+
     auto nodeId = [domain](int64_t n) { return domain ? domain->nodeGlobalId(n) : n; };
     const Lattice& lattice = *global.L();
     const NodeArray& nodes = lattice.stores().nodes;
@@ -137,6 +200,23 @@ int run(int argc, char** argv) {
             joints.push_back(splitcycle::bitsOf(j->temperature_));
         }
     }
+    std::vector<int64_t> springs, cuts;
+    for (const SpringML* s : lattice.stores().springs) {
+        if (!countedHere(domain, *s)) continue;
+        const int64_t key = splitcycle::springKey(nodeId(s->end1()), nodeId(s->end2()));
+        if (physics == Physics::Heat || physics == Physics::Matrix) {
+            springs.push_back(key);
+            springs.push_back(splitcycle::bitsOf(s->relativeMatrixPressureValue()));
+            springs.push_back(splitcycle::bitsOf(s->temperatureValue()));
+        }
+        for (size_t j = 0; j < cut.size(); ++j)
+            if (s->getJointProp() == &cut[j]) {
+                cuts.push_back(int64_t(j));
+                cuts.push_back(key);
+            }
+    }
+    const std::vector<int64_t> allSprings = gatheredOnRankZero(springs);
+    const std::vector<int64_t> allCuts = gatheredOnRankZero(cuts);
     const std::vector<int64_t> allOwned = gatheredOnRankZero(owned);
     const std::vector<int64_t> allJoints = gatheredOnRankZero(joints);
     const std::vector<int64_t> allBroken = gatheredOnRankZero(broken);
@@ -150,6 +230,12 @@ int run(int argc, char** argv) {
         outcome.broken.insert(allBroken.begin(), allBroken.end());
         outcome.crossing.insert(allCrossing.begin(), allCrossing.end());
         outcome.joints = splitcycle::jointsById(allJoints);
+        outcome.springs = splitcycle::springsByKey(allSprings);
+        if (physics == Physics::Implicit) outcome.iterations = global.fluid().implicitIterations;
+        for (size_t j = 0; j < cut.size(); ++j)
+            outcome.scales[int64_t(j)] = splitcycle::bitsOf(cut[j].areaFactor_);
+        for (size_t i = 0; i + 1 < allCuts.size(); i += 2)
+            outcome.cuts.emplace(allCuts[i], allCuts[i + 1]);
         splitcycle::write(outcome, argv[6]);
     }
     scope.facade.reset();

@@ -6,7 +6,10 @@
 // at and near the cuts to break; positions, displacements, velocities and
 // broken springs agree bit for bit by global node id.
 // With fluid flow on (water in a joint across the cuts) the fluid joints
-// end with the one-process pressures and apertures as well.
+// end with the one-process pressures and apertures as well, with heat
+// carried by the flow and exchanged with the rock, with matrix flow and
+// with the implicit solver (sweeps and conjugate gradients); joints cut
+// into the split lattice get the one-process stiffness scales and springs.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -26,8 +29,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <fstream>
 #include <set>
+#include <utility>
 
 using namespace morvellattice;
 
@@ -49,9 +54,10 @@ protected:
         QDir().mkpath(session);
     }
 
-    // The one-process model, saved.
-    void saveCube(splitcycle::Physics physics) {
+    // The one-process model, saved; mode: the runner's argument.
+    void saveCube(splitcycle::Physics physics, const QString& mode = {}) {
         physics_ = physics;
+        mode_ = mode;
         const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
         facadetest::FacadeScope scope;
         ModelData model;
@@ -81,8 +87,7 @@ protected:
                               QString::number(nz),
                               QString::number(steps),
                               out};
-        if (physics_ == splitcycle::Physics::Fluid) arguments << QStringLiteral("fluid");
-        if (physics_ == splitcycle::Physics::Heat) arguments << QStringLiteral("heat");
+        if (!mode_.isEmpty()) arguments << mode_;
         const programtest::ProgramResult r =
             programtest::runProgram(mpirun, arguments, programtest::mpirunEnvironment(session));
         EXPECT_TRUE(r.started);
@@ -95,6 +100,7 @@ protected:
     QString statePath;
     QString session;
     splitcycle::Physics physics_ = splitcycle::Physics::Mechanics;
+    QString mode_;
 };
 
 // How many nodes of `split` differ from `one` in any bit.
@@ -134,26 +140,52 @@ TEST_F(SplitCycle, splitRunsBreakAndMoveAsOneProcessDoes) {
     }
 }
 
-// Fluid flow through the pipes, and heat exchanged between the joints and the
-// rock (pipes shut).
-TEST_F(SplitCycle, fluidAndHeatAcrossTheCutsEvolveAsOnOneProcess) {
+double valueOf(int64_t bits) {
+    double x = 0.0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// Fluid flow through the pipes, heat carried by it and exchanged with the
+// rock, matrix flow, and the implicit solver's sweeps and conjugate
+// gradients.
+TEST_F(SplitCycle, fluidHeatAndMatrixFlowAcrossTheCutsEvolveAsOnOneProcess) {
     using splitcycle::Physics;
-    for (const auto physics : {Physics::Fluid, Physics::Heat}) {
-        SCOPED_TRACE(int(physics));
-        saveCube(physics);
+    const std::pair<Physics, QString> runs[] = {{Physics::Fluid, "fluid"},
+                                                {Physics::Heat, "heat"},
+                                                {Physics::Matrix, "matrix"},
+                                                {Physics::Implicit, "implicit"},
+                                                {Physics::Implicit, "implicit-cg"}};
+    for (const auto& [physics, mode] : runs) {
+        SCOPED_TRACE(mode.toStdString());
+        saveCube(physics, mode);
         const int steps = 30;
         const splitcycle::Outcome one = cycled(1, 1, 1, steps);
         ASSERT_EQ(one.steps, steps);
         ASSERT_GT(one.joints.size(), 10u);
-        std::set<int64_t> pressures, temperatures;
+        std::set<int64_t> pressures, temperatures, matrix;
         for (const auto& joint : one.joints) {
             pressures.insert(joint.second[0]);
             temperatures.insert(joint.second[2]);
         }
-        if (physics == Physics::Fluid)
-            EXPECT_GT(pressures.size(), 2u) << "the joints keep one pressure: nothing flows";
-        else
+        for (const auto& spring : one.springs)
+            matrix.insert(spring.second[0]);
+        if (physics == Physics::Heat) {
             EXPECT_GT(temperatures.size(), 2u) << "no heat moves";
+            // The joints mix water and rock between 20 and 80 C (to rounding).
+            for (const int64_t bits : temperatures) {
+                EXPECT_GE(valueOf(bits), 20.0 - 1e-9);
+                EXPECT_LE(valueOf(bits), 80.0 + 1e-9);
+            }
+        } else {
+            EXPECT_GT(pressures.size(), 2u) << "the joints keep one pressure: nothing flows";
+        }
+        if (physics == Physics::Matrix) {
+            EXPECT_GT(matrix.size(), 2u) << "no pore pressure moves";
+        }
+        if (physics == Physics::Implicit) {
+            EXPECT_GT(one.iterations, 0);
+        }
         for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
             SCOPED_TRACE(nx * ny);
             const splitcycle::Outcome split = cycled(nx, ny, 1, steps);
@@ -167,6 +199,31 @@ TEST_F(SplitCycle, fluidAndHeatAcrossTheCutsEvolveAsOnOneProcess) {
                 differing += it == split.joints.end() || it->second != v ? 1 : 0;
             }
             EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(split.springs.size(), one.springs.size());
+            EXPECT_TRUE(split.springs == one.springs) << "spring pore pressures or temperatures differ";
+            EXPECT_EQ(split.iterations, one.iterations);
         }
+    }
+}
+
+// A rectangle and a repeated disk joint cut into the saved cube: a split
+// lattice counts the springs and nodes of every box once, so both joints get
+// the one-process stiffness scales and cut the same springs.
+TEST_F(SplitCycle, jointsCutIntoASplitLatticeCountAsOnOneProcess) {
+    saveCube(splitcycle::Physics::Mechanics, QStringLiteral("joints"));
+    const splitcycle::Outcome one = cycled(1, 1, 1, 1);
+    ASSERT_EQ(one.scales.size(), 2u);
+    std::set<int64_t> cutBy[2];
+    for (const auto& [joint, key] : one.cuts)
+        cutBy[joint].insert(key);
+    EXPECT_GT(cutBy[0].size(), 4u);
+    EXPECT_GT(cutBy[1].size(), 2u);
+    for (const auto& scale : one.scales)
+        EXPECT_NE(valueOf(scale.second), 1.0) << "joint " << scale.first << " cut nothing";
+    for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
+        SCOPED_TRACE(nx * ny);
+        const splitcycle::Outcome split = cycled(nx, ny, 1, 1);
+        EXPECT_EQ(split.scales, one.scales);
+        EXPECT_EQ(split.cuts, one.cuts);
     }
 }

@@ -1,6 +1,8 @@
 // A run split over processes starts from the state file of a one-process
 // run: the rock cube built and saved in one process, restored under a 2x1x1
-// split, holds over both ranks the one-process lattice by global id. Every
+// split, holds over both ranks the one-process lattice by global id. With
+// its well on the cut, each rank's cluster and liner lists hold the
+// one-process members that rank holds. Every
 // node is owned by one rank, with the saved position; every spring is held
 // where its ends are (an inner spring by its rank, a boundary spring by
 // both), joining the same nodes; the ghost copies are the ones the ghost
@@ -9,18 +11,24 @@
 
 #include "../core/RockCubeSupport.h"
 #include "../decomposition/SplitRunTestSupport.h"
+#include "FacadeModelSupport.h"
 #include "FacadeScope.h"
 
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
 #include "assembly/Lattice.h"
+#include "core/Borehole.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "decomposition/MPIDomainSimple.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 
+#include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +37,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -286,4 +297,122 @@ TEST_F(SplitRestore, aMechanicalRunOnTwoBoxesMovesTheNodesAsOneProcessDoes) {
     }
     EXPECT_GT(moved, 0u) << "the run sets no node in motion";
     EXPECT_EQ(differing, 0u);
+}
+
+namespace {
+
+using Point = std::array<int64_t, 3>;
+using Points = std::set<Point>;
+
+Point pointOf(const DVect3& p) {
+    Point out{};
+    for (int k = 0; k < 3; ++k)
+        std::memcpy(&out[size_t(k)], &p[k], sizeof(double));
+    return out;
+}
+
+Point midpointOf(const Lattice& lattice, const SpringML& s) {
+    return pointOf((lattice.nodeAt(s.end1()).pos() + lattice.nodeAt(s.end2()).pos()) * 0.5);
+}
+
+// A model's cluster and liner members by place: springs by midpoint, fluid
+// joints by position; per cluster id its inner and crossing springs and its
+// inside, inside-outside and path joints, then per borehole and liner record
+// its inner and crossing springs.
+struct Members {
+    std::map<std::pair<int32_t, int>, Points> lists;
+    Points springs, joints; // all the model holds
+};
+
+Members membersOf(const Global& global) {
+    Members m;
+    const Lattice& lattice = *global.L();
+    for (const SpringML* s : lattice.stores().springs)
+        m.springs.insert(midpointOf(lattice, *s));
+    if (const FluidJoint* network = global.fluidNetwork())
+        for (const FJoint* j : network->fjoints_)
+            m.joints.insert(pointOf(j->getLocation()));
+    auto springsOf = [&lattice](const auto& list, Points& out) {
+        for (const auto* s : list)
+            out.insert(midpointOf(lattice, *static_cast<const SpringML*>(s)));
+    };
+    auto jointsOf = [](const auto& list, Points& out) {
+        for (const auto* j : list)
+            out.insert(pointOf(static_cast<const FJoint*>(j)->getLocation()));
+    };
+    for (const Clust* c : lattice.clusters()) {
+        springsOf(c->springsIn(), m.lists[{c->id_, 0}]);
+        springsOf(c->springsIntersect(), m.lists[{c->id_, 1}]);
+        jointsOf(c->fJointsIn(), m.lists[{c->id_, 2}]);
+        jointsOf(c->fJointsInOut(), m.lists[{c->id_, 3}]);
+        jointsOf(c->fluidJointSet_, m.lists[{c->id_, 4}]);
+    }
+    for (const Borehole* b : lattice.wells().boreholes)
+        for (int r = 0; r < b->linerRecords_.size(); ++r) {
+            springsOf(b->linerRecords_[r].innerSprings, m.lists[{-b->id_, 2 * r}]);
+            springsOf(b->linerRecords_[r].intersectingSprings, m.lists[{-b->id_, 2 * r + 1}]);
+        }
+    return m;
+}
+
+Points common(const Points& a, const Points& b) {
+    Points out;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+    return out;
+}
+
+} // namespace
+
+TEST(SplitRestoreWell, eachRankListsTheClusterAndLinerMembersItHolds) {
+    if (worldSize() != 2) GTEST_SKIP() << "a 2x1x1 split runs on two processes";
+    QTemporaryDir folder;
+    const std::string state = folder.filePath("well.sav").toStdString();
+    {
+        facadetest::FacadeModel built;
+        ASSERT_EQ(nullptr, built.init());
+        std::fstream out(state, std::ios::out | std::ios::trunc | std::ios::binary);
+        built.facade.archive(true, &built.model, out, true, false);
+    }
+    Members one;
+    {
+        facadetest::FacadeModel restored;
+        std::fstream in(state, std::ios::in | std::ios::binary);
+        ASSERT_NO_THROW(restored.facade.archive(true, &restored.model, in, false, false));
+        one = membersOf(restored.global());
+    }
+    facadetest::FacadeModel split;
+    split.facade.setDomainSimple({2, 1, 1});
+    split.facade.createMPIDomainAndCommunicator(&split.model);
+    ASSERT_TRUE(split.facade.mpiOn());
+    {
+        std::fstream in(state, std::ios::in | std::ios::binary);
+        try {
+            split.facade.archive(true, &split.model, in, false, false);
+        } catch (const Exception& e) {
+            FAIL() << e.what();
+        }
+    }
+    const Members mine = membersOf(split.global());
+    ASSERT_EQ(one.lists.size(), mine.lists.size());
+    std::vector<int64_t> sizes;
+    for (const auto& [key, points] : one.lists) {
+        SCOPED_TRACE(testing::Message() << "list " << key.first << "/" << key.second);
+        const Points& pool = key.second < 2 || key.first < 0 ? mine.springs : mine.joints;
+        EXPECT_EQ(common(points, pool), mine.lists.at(key));
+        sizes.push_back(int64_t(mine.lists.at(key).size()));
+    }
+    // The well stands on the cut: both ranks hold members of each list the
+    // one-process model fills.
+    const std::vector<int64_t> all = gatheredOverRanks(sizes);
+    size_t i = 0, filled = 0;
+    for (const auto& [key, points] : one.lists) {
+        if (!points.empty()) {
+            ++filled;
+            EXPECT_GT(all[i], 0) << "rank 0 holds nothing of list " << key.first << "/" << key.second;
+            EXPECT_GT(all[sizes.size() + i], 0) << "rank 1 holds nothing of list " << key.first << "/" << key.second;
+        }
+        ++i;
+    }
+    EXPECT_GE(filled, 3u) << "the model's cluster has no springs or joints";
+    split.facade.reset();
 }

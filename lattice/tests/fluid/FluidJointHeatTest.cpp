@@ -178,6 +178,44 @@ TEST(FluidHeat, throughFlowRelaxesToTheUpstreamTemperature) {
     EXPECT_NEAR(b.temperature_, 90.0, 1e-12);
 }
 
+TEST(FluidHeat, aJointBetweenColdInflowAndHotRockStaysBetweenThemAtTheNetworksStep) {
+    // Joint b (V = pi a^2 w) on rock at 80 C, fed with water at 20 C from a
+    // (a joint that keeps its temperature) and draining into c at the same
+    // rate q, or without flow. At the network's own advection step every
+    // sub-step mixes: T_b stays within [20, 80] and settles at
+    // (q 20 + kappa 80) / (q + kappa), kappa = 2 h pi a^2 / (rho c).
+    for (const double q : {0.0, 2e-4}) {
+        SCOPED_TRACE(q);
+        HeatModel m;
+        const double a = 0.5, w = 1e-4, V = M_PI * a * a * w;
+        FJoint& in = m.heatJoint(DVect3(0, 0, 0), V, a, 20.0, 20.0);
+        FJoint& b = m.heatJoint(DVect3(1, 0, 0), V, a, 20.0, 80.0);
+        FJoint& out = m.heatJoint(DVect3(2, 0, 0), V, a, 20.0, 20.0);
+        in.stateFlags_ |= SinkRecord::sinkJointBit;
+        out.stateFlags_ |= SinkRecord::sinkJointBit;
+        m.connect(b, in, 1e-4, 1.0).flowRate_ = q;  // from in into b
+        m.connect(out, b, 1e-4, 1.0).flowRate_ = q; // from b into out
+        b.inflowRate_.fromDouble(q);
+        b.outflowRate_.fromDouble(-q);
+        in.outflowRate_.fromDouble(-q);
+        out.inflowRate_.fromDouble(q);
+        in.flowRate_.fromDouble(-q);
+        out.flowRate_.fromDouble(q);
+        m.network->computeAdvectionTimeStep(1.0);
+        double previous = b.temperature_;
+        for (int s = 0; s < 60; ++s) {
+            m.network->advectHeat();
+            m.network->exchangeHeat();
+            ASSERT_GE(b.temperature_, 20.0) << "sub-step " << s;
+            ASSERT_LE(b.temperature_, 80.0) << "sub-step " << s;
+            EXPECT_GE(b.temperature_, previous) << "sub-step " << s;
+            previous = b.temperature_;
+        }
+        const double kappa = 2.0 * hC * M_PI * a * a / (rhoF * cF);
+        EXPECT_NEAR(b.temperature_, (q * 20.0 + kappa * 80.0) / (q + kappa), 1e-9);
+    }
+}
+
 TEST(FluidHeat, jointsThatKeepTheirTemperature) {
     // No heat capacity: heat goes to the rock's total, temperature only by
     // advection. Cluster and sink joints keep theirs; every heat sum is reset.

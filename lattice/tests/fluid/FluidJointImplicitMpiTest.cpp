@@ -3,15 +3,18 @@
 // free joints 1 and 2) and its own convergence criterion; all ranks must
 // take the same number of sweeps.
 
+#include "ExchangeLog.h"
 #include "FlowNetworkSupport.h"
 
 #include "../core/MpiRankDomain.h"
 
+#include "fluid/ExactSum.h"
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace morvellattice;
 using flowtest::FlowModel;
@@ -64,7 +67,10 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
         int32_t sweeps = 0;
         {
             mpitest::RankDomainScope split;
+            flowtest::ExchangeLog driver;
+            m.global.runControl().setListener(&driver);
             sweeps = m.network->solveImplicitPressures(false);
+            m.global.runControl().setListener(nullptr);
         }
 
         EXPECT_EQ(sweeps, c.sweeps);
@@ -85,11 +91,15 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
     }
 }
 
-// Ghost heads need the exchange between processes; without it the solve
-// would sweep with stale neighbours, so it refuses before the first sweep.
-TEST(ImplicitSolverSweeps, aGhostJointIsRefusedBeforeAnySweep) {
+// A ghost joint's head, which the exchanges keep current, enters its
+// neighbour's sum; the ghost itself keeps its pressure. The copies of other
+// processes' joints take their owners' set-up, then their neighbour sums
+// after every sum of the sweeps, and the fluid each ends with.
+TEST(ImplicitSolverSweeps, aGhostJointEntersItsNeighboursSumsThroughTheExchanges) {
     mpitest::RankDomainScope split;
+    flowtest::ExchangeLog driver;
     FlowModel m;
+    m.global.runControl().setListener(&driver);
     m.global.fluid().fluidVolumeFactor = 1.18;
     m.global.fluid().fluidResolution = 1.0;
     FJoint& fixed = m.addJoint(DVect3(0, 0, 0), 1e-4, 2e6);
@@ -103,13 +113,37 @@ TEST(ImplicitSolverSweeps, aGhostJointIsRefusedBeforeAnySweep) {
     m.network->computeConductances();
     m.network->computeTimeStep();
     m.network->timeStep_ = 1e-3;
-    try {
-        m.network->solveImplicitPressures(false);
-        ADD_FAILURE() << "solved with a ghost joint";
-    } catch (const Exception& e) {
-        EXPECT_STREQ("The implicit-solver exchange of ghost fluid joints is not available in this build", e.what());
-    }
+    m.network->computeFlowRates(false, false);
+    m.global.fluid().minIterations = m.global.fluid().maxIterations = 2;
+    m.global.fluid().convergenceCriterion = 0.0; // two sweeps, no conjugate gradients
+    ghost.implicitValues_[0] = 3e6;              // the head its owner sent
+    const int32_t sweeps = m.network->solveImplicitPressures(false);
+    m.global.runControl().setListener(nullptr);
+    EXPECT_EQ(sweeps, 2);
     EXPECT_EQ(2e6, fixed.pressure_);
-    EXPECT_EQ(1e6, a.pressure_);
     EXPECT_EQ(1e6, ghost.pressure_);
+    EXPECT_GT(a.pressure_, 1e6);
+    using V = FluidJointValues;
+    const std::vector<std::pair<V, int>> exchanges{{V::ImplicitSolve, 1012},
+                                                   {V::Implicit, 1012},
+                                                   {V::Implicit, 1012},
+                                                   {V::ImplicitSolve, 1012},
+                                                   {V::Implicit, 1012}};
+    EXPECT_EQ(driver.exchanges, exchanges);
+}
+
+// The exact sum over the processes: each rank adds every size-th term; the
+// total has the bits of one process adding them all.
+TEST(ImplicitSolverSweeps, exactSumsOverTheProcessesHaveTheBitsOfOne) {
+    const int rank = mpitest::worldRank(), size = mpitest::worldSize();
+    ExactSum all, mine;
+    for (int i = 0; i < 100; ++i) {
+        const double x = std::ldexp(std::cos(0.9 * i), (i * 29) % 80 - 40) * (i % 4 == 1 ? -1.0 : 1.0);
+        all.add(x);
+        if (i % size == rank) mine.add(x);
+    }
+    mpitest::RankDomainScope split;
+    mine.allReduce();
+    const double one = all.value(), split_ = mine.value();
+    EXPECT_EQ(0, std::memcmp(&one, &split_, sizeof one)) << one << " " << split_;
 }

@@ -132,7 +132,8 @@ TEST(FluidPressureUpdate, oneJointUpdateCases) {
 }
 
 TEST(FluidAdvectionStep, modelFactorSetsTheStepFromFlowAndHeatExchange) {
-    // step = 1 / (|Q| / V + h / (c rho w)); a fluid without heat capacity
+    // step = 1 / (|Q| / V + 2 h A / (c rho V)), A = pi a^2 x the area
+    // factor, the rates of the exchange pass; a fluid without heat capacity
     // leaves only V / |Q|, no flow at all 1e30. The model's setter hands
     // its factor to the network: advectionTimeStep = factor / 1.2 x step.
     struct Case {
@@ -141,10 +142,10 @@ TEST(FluidAdvectionStep, modelFactorSetsTheStepFromFlowAndHeatExchange) {
         double specificHeat;    // J/(kg K); the fluid's h_c is 1000 W/(m2 K)
         double expected;        // s
     };
-    const double V = 2e-6, w = 1e-4, rho = 1000.0, h = 1000.0;
+    const double V = 2e-6, w = 1e-4, rho = 1000.0, h = 1000.0, a = 0.08, A = M_PI * a * a * 1.18;
     const Case cases[] = {
         {"flow only", 1e-7, -4e-7, 0.0, V / 4e-7},
-        {"flow and heat exchange", 1e-7, 0.0, 4000.0, 1.0 / (1e-7 / V + h / (4000.0 * rho * w))},
+        {"flow and heat exchange", 1e-7, 0.0, 4000.0, 1.0 / (1e-7 / V + 2.0 * h * A / (4000.0 * rho * V))},
         {"neither", 0.0, 0.0, 0.0, 1e30},
     };
     for (const Case& c : cases) {
@@ -153,8 +154,10 @@ TEST(FluidAdvectionStep, modelFactorSetsTheStepFromFlowAndHeatExchange) {
         m.model.fluids["Water"].specificHeat = c.specificHeat;
         m.model.fluids["Water"].convectionCoefficient = h;
         m.network->buildFluidTable(m.model);
+        m.global.fluid().fluidVolumeFactor = 1.18;
         FJoint& j = m.addJoint(DVect3(), w);
         j.volume_ = V;
+        j.averageLength_.fromDouble(a);
         j.inflowRate_.fromDouble(c.inflow);
         j.outflowRate_.fromDouble(c.outflow);
         IGlobal& model = m.global;

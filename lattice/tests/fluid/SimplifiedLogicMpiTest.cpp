@@ -3,6 +3,7 @@
 // a loop must come out the same on all ranks, and the stage sums must add
 // the ranks' shares.
 
+#include "ExchangeLog.h"
 #include "SimplifiedTestModel.h"
 #include "StageTestModel.h"
 
@@ -20,33 +21,13 @@
 #include <vector>
 
 using namespace morvellattice;
+using flowtest::ExchangeLog;
 using stagetest::abortCalls;
 using stagetest::AbortWatch;
 
 namespace {
 
 bool lastRank() { return mpitest::worldRank() == mpitest::worldSize() - 1; }
-
-// The driver of a split run whose ranks share no fluid joint: it records
-// the fluid-joint exchanges asked of it and has nothing to send.
-class ExchangeLog : public IRunListener {
-public:
-    void pumpEvents() override {}
-    void aborted(bool) override {}
-    void historyPageChanged() override {}
-    void sinkActivated(bool) override {}
-    void jointSetsReplaced() override {}
-    void zoneGridRebuilt(const IGlobal&, ModelData*) override {}
-    void cycleStarted(double) override {}
-    void stepCountChanged(int) override {}
-    void cycleCompleted() override {}
-    bool exchangeNodeSums(int) override { return true; }
-    bool exchangeFluidJoints(FluidJointValues values, int tag) override {
-        exchanges.emplace_back(values, tag);
-        return true;
-    }
-    std::vector<std::pair<FluidJointValues, int>> exchanges;
-};
 
 } // namespace
 

@@ -34,7 +34,8 @@ int worldSize() {
 
 void sortByKey(std::vector<BreakCandidateRecord>& v) {
     std::sort(v.begin(), v.end(), [](const BreakCandidateRecord& a, const BreakCandidateRecord& b) {
-        return BreakKey{a.inverseForce, a.springId} < BreakKey{b.inverseForce, b.springId};
+        return BreakKey{a.inverseForce, a.springId, a.midpointX, a.midpointY, a.midpointZ} <
+               BreakKey{b.inverseForce, b.springId, b.midpointX, b.midpointY, b.midpointZ};
     });
 }
 
@@ -192,14 +193,14 @@ TEST(BrokenSpringExchangeMpi, onlyTheLastRankHasCandidates) {
 TEST(BrokenSpringExchangeMpi, laterRanksRecordsWinOnRankZero) {
     const int rank = worldRank(), size = worldSize();
     const std::vector<BreakCandidateRecord> mine{
-        makeCandidate(500, 5.0, 1000, 1001, 10 + rank, 9, DVect3(double(rank), 0.0, 0.0), 0.0, rank),
+        makeCandidate(500, 5.0, 1000, 1001, 10 + rank, 9, DVect3(0.0), double(rank), rank),
         makeCandidate(600 + rank, 1.0, 1000, 2000 + rank, 20 + rank, 9, DVect3(0.0), 0.0, rank)};
     GatheredBreakCandidates gathered;
     ASSERT_TRUE(BrokenSpringExchange::gatherBreakCandidates(mine, gathered));
     if (rank != 0) return;
     EXPECT_EQ(size_t(1 + size), gathered.candidates.size());
     EXPECT_EQ(20 + size - 1, gathered.nodeCounts.at(1000));
-    EXPECT_EQ(double(size - 1), gathered.candidates.at(BreakKey{0.2, 500}).midpoint.x());
+    EXPECT_EQ(double(size - 1), gathered.candidates.at(BreakKey{0.2, 500}).latencyRadiusSquared);
 }
 
 TEST(BrokenSpringExchangeMpi, closeCandidatesOfDifferentRanksBreakOnlyTheFirst) {

@@ -80,6 +80,18 @@ TEST(BreakKey, largestForceFirstThenSmallerId) {
     EXPECT_EQ((std::vector<int64_t>{50, 30, 4, 9}), ids);
 }
 
+// Equal forces go by midpoint (x, then y, then z) before the id, which one
+// process and a split run number differently.
+TEST(BreakKey, equalForcesGoByMidpointBeforeId) {
+    std::vector<BreakKey> keys{{0.5, 1, 0.2, 0.0, 0.0}, {0.5, 2, 0.1, 0.3, 0.0},  {0.5, 3, 0.1, 0.2, 0.5},
+                               {0.5, 4, 0.1, 0.2, 0.4}, {0.25, 5, 9.0, 9.0, 9.0}, {0.5, 0, 0.2, 0.0, 0.0}};
+    std::sort(keys.begin(), keys.end());
+    std::vector<int64_t> ids;
+    for (const BreakKey& k : keys)
+        ids.push_back(k.springId);
+    EXPECT_EQ((std::vector<int64_t>{5, 4, 3, 2, 0, 1}), ids);
+}
+
 TEST(BrokenSpringExchangeChecks, refusesDamagedCounts) {
     const int64_t max = BrokenSpringExchange::maxRecordsPerStep;
     EXPECT_EQ(0, BrokenSpringExchange::checkedTotal({}));
@@ -137,13 +149,13 @@ TEST(BrokenSpringExchangeSingleProcess, gatherBuildsRankZeroTables) {
     EXPECT_FALSE(BrokenSpringExchange::gatherBreakCandidates({}, out));
     EXPECT_TRUE(out.nodeCounts.empty());
 
-    const std::vector<BreakCandidateRecord> local{makeCandidate(7, 2.0, 1, 2, 6, 4, DVect3(1.0, 0.0, 0.0), 0.5),
+    const std::vector<BreakCandidateRecord> local{makeCandidate(7, 2.0, 1, 2, 6, 4, DVect3(2.0, 0.0, 0.0), 0.5),
                                                   makeCandidate(8, 4.0, 2, 3, 3, 5),
                                                   makeCandidate(7, 2.0, 1, 4, 6, 2, DVect3(2.0, 0.0, 0.0), 0.7)};
     ASSERT_TRUE(BrokenSpringExchange::gatherBreakCandidates(local, out));
     ASSERT_EQ(2u, out.candidates.size());
     EXPECT_EQ(8, out.candidates.begin()->first.springId);
-    const auto& replaced = out.candidates.at(BreakKey{0.5, 7});
+    const auto& replaced = out.candidates.at(BreakKey{0.5, 7, 2.0, 0.0, 0.0});
     EXPECT_EQ(2.0, replaced.midpoint.x());
     EXPECT_EQ(0.7, replaced.latencyRadiusSquared);
     EXPECT_EQ(4, out.springEnds.at(7).second);

@@ -1,0 +1,69 @@
+#include "ExportFluidJointDlg.h"
+
+#include "ui_ExportFluidJointDlg.h"
+
+#include "dialogs/InputFormAccess.h"
+
+#include "core/ExportSettings.h"
+#include "core/Kernel.h"
+
+using morvellattice::Kernel;
+
+ExportFluidJointDlg::ExportFluidJointDlg(QWidget* mainWindow, QString* lastFolder, morvellattice::ModelData* model,
+                                         QWidget* parent)
+    : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportFluidJointDlg>()) {
+    ui_->setupUi(this);
+    setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
+    if (const QWidget* form = inputForm()) {
+        const bool fieldUnits = InputFormAccess::checked(form, "useFieldUnitsChk");
+        ui_->apetureCapGb->setTitle(apertureCapTitle(fieldUnits));
+        ui_->filterByTimeGb->setTitle(fieldUnits ? QStringLiteral("Filter by crack creation simulation time (minutes)")
+                                                 : QStringLiteral("Filter by crack creation simulation time (secs)"));
+    }
+    ui_->formatCSVBt->setChecked(true);
+    on_formatCSVBt_clicked(true);
+}
+
+ExportFluidJointDlg::~ExportFluidJointDlg() = default;
+
+void ExportFluidJointDlg::on_formatCSVBt_clicked(bool on) {
+    ui_->usesGlobalCoordinatesCbx->setEnabled(!on);
+    ui_->filterByTimeGb->setEnabled(on);
+    ui_->apetureCapGb->setEnabled(on);
+}
+
+void ExportFluidJointDlg::on_fracmanFormatBt_clicked(bool on) { on_formatCSVBt_clicked(!on); }
+
+void ExportFluidJointDlg::on_browseBt_clicked() {
+    browseOutput(QStringLiteral("Save As"), ui_->fracmanFormatBt->isChecked() ? QStringLiteral("FRACMAN (*.fab)")
+                                                                              : QStringLiteral("Dravo v4.0 (*.csv)"));
+}
+
+void ExportFluidJointDlg::on_exportBt_clicked() {
+    const auto checks = [this] {
+        // in both formats, the time filter enabled or not
+        if (ui_->filterFinalTimeDsb->value() < ui_->filterInitialTimeDsb->value())
+            return refuse(ui_->filterFinalTimeDsb, QStringLiteral("End time cannot be less than initial time"));
+        return true;
+    };
+    const auto run = [this] {
+        Kernel* k = Kernel::me_;
+        if (!k) return;
+        const QString file = ui_->filenameEdt->text();
+        if (ui_->fracmanFormatBt->isChecked()) {
+            k->exportFluidElementsToFracman(file, ui_->usesGlobalCoordinatesCbx->isChecked(), &cancel_);
+            return;
+        }
+        morvellattice::FluidElementTableSettings settings;
+        settings.apertureCap = ui_->useThisApertureCap->isChecked() ? ui_->conductivityApertureCapDsb->value() : -1.0;
+        settings.initialTime = ui_->filterInitialTimeDsb->value();
+        settings.finalTime = ui_->filterFinalTimeDsb->value();
+        settings.connectedOnly = ui_->connectedOnlyChk->isChecked();
+        k->exportFluidElementTable(file, settings, &cancel_);
+    };
+    exportWith(checks, run, QStringLiteral("Error exporting pre-existing joints"));
+}
+
+void ExportFluidJointDlg::on_cancelBt_clicked() { reject(); }
+
+void ExportFluidJointDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }

@@ -1,0 +1,49 @@
+#include "ExportFracmanDlg.h"
+
+#include "ui_ExportFracmanDlg.h"
+
+#include "core/ExportSettings.h"
+#include "core/Kernel.h"
+
+using morvellattice::Kernel;
+
+ExportFracmanDlg::ExportFracmanDlg(QWidget* mainWindow, QString* lastFolder, morvellattice::ModelData* model,
+                                   QWidget* parent)
+    : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportFracmanDlg>()) {
+    ui_->setupUi(this);
+    followInputForm(ui_->apetureCapGb, ui_->subGridActiveChk, ui_->connectivityThresholdLbl,
+                    ui_->connectivityThresholdDsb);
+    setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
+}
+
+ExportFracmanDlg::~ExportFracmanDlg() = default;
+
+void ExportFracmanDlg::on_subGridActiveChk_clicked(bool on) {
+    ui_->connectivityThresholdLbl->setEnabled(on);
+    ui_->connectivityThresholdDsb->setEnabled(on);
+}
+
+void ExportFracmanDlg::on_browseBt_clicked() {
+    browseOutput(QStringLiteral("Save As"), QStringLiteral("FRACMAN (*.fab)"));
+}
+
+void ExportFracmanDlg::on_exportBt_clicked() {
+    exportWith([] { return true; },
+               [this] {
+                   morvellattice::FracmanMicrocrackSettings settings;
+                   settings.connectedOnly = ui_->connectedCkb->isChecked();
+                   settings.proppedOnly = ui_->proppedCkb->isChecked();
+                   settings.apertureCap =
+                       ui_->useThisApertureCap->isChecked() ? ui_->conductivityApertureCapDsb->value() : -1.0;
+                   settings.subLattice = ui_->subGridActiveChk->isChecked();
+                   settings.connectivityThreshold = ui_->connectivityThresholdDsb->value();
+                   settings.includeNaturalFractures = ui_->includeNaturalFracturesCbx->isChecked();
+                   if (Kernel* k = Kernel::me_)
+                       k->exportMicrocrackFracmanFile(ui_->filenameEdt->text(), settings, &cancel_);
+               },
+               QStringLiteral("Error exporting microcracks"));
+}
+
+void ExportFracmanDlg::on_cancelBt_clicked() { reject(); }
+
+void ExportFracmanDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }

@@ -1,0 +1,31 @@
+#pragma once
+// The history records of the model as CSV, from the first sample, in the model's
+// own coordinates: the stage selector and the global-coordinates box are
+// filled and kept hidden.
+// The frame (browse, status, buttons, cancel) is ExportDialogFrame's.
+
+#include "ExportDialogFrame.h"
+
+#include <memory>
+
+namespace Ui {
+class ExportHistoryDlg;
+}
+
+class ExportHistoryDlg : public ExportDialogFrame {
+    Q_OBJECT
+
+public:
+    ExportHistoryDlg(QWidget* mainWindow, QString* lastFolder, morvellattice::ModelData* model,
+                     QWidget* parent = nullptr);
+    ~ExportHistoryDlg() override;
+
+private slots:
+    void on_browseBt_clicked();
+    void on_exportBt_clicked();
+    void on_cancelBt_clicked();
+    void on_cancelExportBt_clicked(bool);
+
+private:
+    std::unique_ptr<Ui::ExportHistoryDlg> ui_;
+};

@@ -1,0 +1,59 @@
+#include "ExportMatrixDlg.h"
+
+#include "ui_ExportMatrixDlg.h"
+
+#include "core/Kernel.h"
+
+#include <initializer_list>
+
+using morvellattice::Kernel;
+
+ExportMatrixDlg::ExportMatrixDlg(QWidget* mainWindow, QString* lastFolder, morvellattice::ModelData* model,
+                                 QWidget* parent)
+    : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportMatrixDlg>()) {
+    ui_->setupUi(this);
+    setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
+    ui_->usesExportGridCbx->setChecked(true);
+    on_usesExportGridCbx_clicked(true);
+}
+
+ExportMatrixDlg::~ExportMatrixDlg() = default;
+
+void ExportMatrixDlg::on_usesExportGridCbx_clicked(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->filenameGridEdt, ui_->translationGb, ui_->usesFieldUnitsCbx,
+                                                      ui_->rotatationAngleLb, ui_->rotatationAngleDsb})
+        w->setEnabled(on);
+}
+
+void ExportMatrixDlg::on_browseBt_clicked() {
+    browseOutput(QStringLiteral("Save As"), QStringLiteral("Dravo v4.0 (*.csv)"));
+}
+
+void ExportMatrixDlg::on_browseGridBt_clicked() {
+    const QString name = browseExportGrid();
+    if (!name.isEmpty()) ui_->filenameGridEdt->setText(name);
+}
+
+void ExportMatrixDlg::on_exportBt_clicked() {
+    exportWith([this] { return checkExportGrid(ui_->usesExportGridCbx->isChecked(), ui_->filenameGridEdt); },
+               [this] {
+                   Kernel* k = Kernel::me_;
+                   if (!k) return;
+                   const QString file = ui_->filenameEdt->text();
+                   if (!ui_->usesExportGridCbx->isChecked()) {
+                       k->exportMatrixCSVSprings(file, &cancel_);
+                       return;
+                   }
+                   const DVect3 reference(ui_->refEastDsb->value(), ui_->refNorthDsb->value(), ui_->refUpDsb->value());
+                   Kernel::ExportGridCells cells;
+                   if (k->getExportGridCentroids(reference, ui_->rotatationAngleDsb->value(),
+                                                 ui_->filenameGridEdt->text(), ui_->usesFieldUnitsCbx->isChecked(),
+                                                 cells, &cancel_))
+                       k->exportMatrixCSVGrid(file, cells, &cancel_);
+               },
+               QStringLiteral("Error exporting matrix"));
+}
+
+void ExportMatrixDlg::on_cancelBt_clicked() { reject(); }
+
+void ExportMatrixDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }

@@ -1,0 +1,35 @@
+#include "ExportMicroseismicityDlg.h"
+
+#include "ui_ExportMicroseismicityDlg.h"
+
+#include "core/Kernel.h"
+
+using morvellattice::Kernel;
+
+ExportMicroseismicityDlg::ExportMicroseismicityDlg(QWidget* mainWindow, QString* lastFolder,
+                                                   morvellattice::ModelData* model, QWidget* parent)
+    : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportMicroseismicityDlg>()) {
+    ui_->setupUi(this);
+    setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
+}
+
+ExportMicroseismicityDlg::~ExportMicroseismicityDlg() = default;
+
+void ExportMicroseismicityDlg::on_browseBt_clicked() {
+    browseOutput(QStringLiteral("Save As"), QStringLiteral("Dravo v4.0 (*.csv)"));
+}
+
+void ExportMicroseismicityDlg::on_exportBt_clicked() {
+    exportWith([] { return true; },
+               [this] {
+                   const QByteArray file = ui_->filenameEdt->text().toUtf8();
+                   if (Kernel* k = Kernel::me_)
+                       k->exportAcousticEmissions(file.constData(), ui_->usesGlobalCoordinatesCbx->isChecked(),
+                                                  &cancel_);
+               },
+               QStringLiteral("Error exporting microseismicity events"));
+}
+
+void ExportMicroseismicityDlg::on_cancelBt_clicked() { reject(); }
+
+void ExportMicroseismicityDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }

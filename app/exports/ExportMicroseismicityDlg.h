@@ -1,0 +1,30 @@
+#pragma once
+// The microseismic events of the model (slip-joint and broken-spring events) as
+// CSV, optionally in global coordinates.
+// The frame (browse, status, buttons, cancel) is ExportDialogFrame's.
+
+#include "ExportDialogFrame.h"
+
+#include <memory>
+
+namespace Ui {
+class ExportMicroseismicityDlg;
+}
+
+class ExportMicroseismicityDlg : public ExportDialogFrame {
+    Q_OBJECT
+
+public:
+    ExportMicroseismicityDlg(QWidget* mainWindow, QString* lastFolder, morvellattice::ModelData* model,
+                             QWidget* parent = nullptr);
+    ~ExportMicroseismicityDlg() override;
+
+private slots:
+    void on_browseBt_clicked();
+    void on_exportBt_clicked();
+    void on_cancelBt_clicked();
+    void on_cancelExportBt_clicked(bool);
+
+private:
+    std::unique_ptr<Ui::ExportMicroseismicityDlg> ui_;
+};

@@ -1,0 +1,312 @@
+// The console engine on a run split over processes ends as the run on one
+// process does: the small sample, shortened to 10 ms, is initialised and
+// run by one process, and its saved state is run on by mpirun on 1, 2 and 4
+// process boxes cut across the well (-doms 1 1 1, 2 1 1, 4 1 1) at 1 and 4
+// threads each, with integer sums (-acc i). The runs make the same steps to
+// the same time and write the same history table and the same broken
+// springs; where the split run saves its state, the saved nodes are the
+// same bit for bit (by global id: a saved node's position in the file).
+// And a rank killed while the run goes on ends the others, non-zero, well
+// within a minute.
+
+#include "../../../common/tests/RunProgram.h"
+
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "core/Kernel.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "model/ModelData.h"
+#include "study/BatchSimulation.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using programtest::ProgramResult;
+using programtest::runProgram;
+
+namespace {
+
+const QString engine = QStringLiteral(DRAVO_ENGINE_PATH);
+const QString mpirun = QStringLiteral(DRAVO_MPIEXEC);
+const QString sample = QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml");
+
+int64_t bitsOf(double x) {
+    int64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The lines of a table after its header, sorted: rows a split run gathers
+// by position may come in another order.
+std::vector<QByteArray> sortedRows(const QByteArray& table) {
+    QList<QByteArray> lines = table.split('\n');
+    if (!lines.isEmpty()) lines.removeFirst();
+    std::vector<QByteArray> rows(lines.begin(), lines.end());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// What a saved state holds of the run, restored in this process.
+struct SavedRun {
+    uint64_t steps = 0;
+    int64_t time = 0;
+    std::vector<std::array<int64_t, 9>> nodes; // by position in the file
+    std::set<std::pair<int32_t, int32_t>> broken;
+};
+
+SavedRun restored(const QString& project) {
+    using namespace morvellattice;
+    SavedRun r;
+    Kernel kernel;
+    ModelData model;
+    BatchSimulation batch;
+    const QStringList messages = kernel.loadXmlFile(project, &model, &batch, nullptr);
+    EXPECT_TRUE(!messages.isEmpty() && messages.first().isEmpty());
+    const QString failure = kernel.restoreState(project, &model);
+    EXPECT_EQ(QString(), failure) << failure.toStdString();
+    const Global* global = Global::instance();
+    if (!failure.isEmpty() || !global || !global->L()) return r;
+    r.steps = kernel.stepCount();
+    r.time = bitsOf(kernel.simulationTime());
+    for (const Node* node : global->L()->stores().nodes) {
+        std::array<int64_t, 9> values{};
+        size_t k = 0;
+        for (const DVect3& v : {node->pos(), node->disp(), node->vel()})
+            for (int axis = 0; axis < 3; ++axis)
+                values[k++] = bitsOf(v[axis]);
+        r.nodes.push_back(values);
+    }
+    for (const SpringML* s : global->L()->stores().springs)
+        if (s->brokenState() != 0) r.broken.insert({std::min(s->end1(), s->end2()), std::max(s->end1(), s->end2())});
+    kernel.resetModel();
+    return r;
+}
+
+struct Split {
+    int processes;
+    int nx, ny, nz;
+    int threads;
+    QString name() const {
+        return QStringLiteral("np%1-%2%3%4-t%5").arg(processes).arg(nx).arg(ny).arg(nz).arg(threads);
+    }
+};
+
+class SplitEngine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new QTemporaryDir;
+        session_ = dir_->filePath(QStringLiteral("mpi-session"));
+        QDir().mkpath(session_);
+        // The sample shortened to 10 ms: its first springs break at about 9 ms.
+        QByteArray xml = readAll(sample);
+        const QByteArray full = "<item name=\"simulation time\" type=\"double\">3.000000000e-02</item>";
+        ASSERT_EQ(1, xml.count(full));
+        xml.replace(full, "<item name=\"simulation time\" type=\"double\">1.000000000e-02</item>");
+        QDir().mkpath(dir_->filePath(QStringLiteral("start")));
+        QFile out(dir_->filePath(QStringLiteral("start/sample.xml")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(xml);
+        out.close();
+        // The whole sample for the run that a killed rank ends.
+        QDir().mkpath(dir_->filePath(QStringLiteral("long")));
+        ASSERT_TRUE(QFile::copy(sample, dir_->filePath(QStringLiteral("long/sample.xml"))));
+        ASSERT_TRUE(initialised(dir_->filePath(QStringLiteral("long/sample.xml"))));
+        ASSERT_TRUE(initialised(dir_->filePath(QStringLiteral("start/sample.xml"))));
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    // The project initialised and run by one process, its state saved.
+    static bool initialised(const QString& project) {
+        const ProgramResult r = runProgram(engine, {"-in", project, "-procs", "1", "-acc", "i"});
+        EXPECT_EQ(0, r.exitCode) << r.out << r.err;
+        return r.exitCode == 0;
+    }
+
+    // A copy of the initialised project and its state in a folder of its own.
+    static QString copyOfStart(const QString& name, const QString& from = QStringLiteral("start")) {
+        const QString folder = dir_->filePath(name);
+        QDir().mkpath(folder);
+        for (const char* file : {"sample.xml", "sample.sav"})
+            EXPECT_TRUE(QFile::copy(dir_->filePath(from + "/" + file), folder + "/" + file));
+        return folder + "/sample.xml";
+    }
+
+    static QStringList splitArguments(const Split& s, const QString& project) {
+        return {QStringLiteral("--oversubscribe"),
+                QStringLiteral("-np"),
+                QString::number(s.processes),
+                engine,
+                QStringLiteral("-in"),
+                project,
+                QStringLiteral("-doms"),
+                QString::number(s.nx),
+                QString::number(s.ny),
+                QString::number(s.nz),
+                QStringLiteral("-procs"),
+                QString::number(s.threads),
+                QStringLiteral("-acc"),
+                QStringLiteral("i")};
+    }
+
+    static QTemporaryDir* dir_;
+    static QString session_;
+};
+
+QTemporaryDir* SplitEngine::dir_ = nullptr;
+QString SplitEngine::session_;
+
+// The last status line of a run: "t = <time> s, <steps> steps".
+std::string endOfRun(const std::string& out) {
+    const size_t at = out.rfind(" s, ");
+    const size_t t = out.rfind("t = ", at);
+    const size_t steps = out.find(" steps", at);
+    return at == std::string::npos || t == std::string::npos || steps == std::string::npos ? std::string()
+                                                                                           : out.substr(t, steps - t);
+}
+
+// A file of the folder's post_process/ whose name ends with suffix.
+QByteArray postProcessed(const QString& folder, const QString& suffix) {
+    const QStringList files = QDir(folder + "/post_process").entryList({"*" + suffix}, QDir::Files, QDir::Name);
+    return files.size() == 1 ? readAll(folder + "/post_process/" + files.first()) : QByteArray();
+}
+
+TEST_F(SplitEngine, runsOnProcessBoxesAsOnOneProcess) {
+    const Split splits[] = {{1, 1, 1, 1, 1}, {2, 2, 1, 1, 1}, {4, 4, 1, 1, 1}, {1, 1, 1, 1, 4}, {2, 2, 1, 1, 4}};
+    struct Outcome {
+        std::string end;
+        QByteArray history;
+        std::vector<QByteArray> microcracks;
+        SavedRun saved;
+    };
+    std::vector<Outcome> outcomes;
+    for (const Split& s : splits) {
+        SCOPED_TRACE(s.name().toStdString());
+        const QString project = copyOfStart(s.name());
+        const ProgramResult r =
+            runProgram(mpirun, splitArguments(s, project), programtest::mpirunEnvironment(session_));
+        // A split run cannot save its state yet: it ends with that refusal,
+        // after the step's post-processing has written its files.
+        const bool saved = r.exitCode == 0;
+        if (!saved && s.processes > 1)
+            ASSERT_NE(std::string::npos, r.err.find("Saving a lattice split over processes is not available")) << r.err;
+        else
+            ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+        const QString folder = QFileInfo(project).absolutePath();
+        Outcome o;
+        o.end = endOfRun(r.out + r.err);
+        o.history = postProcessed(folder, "_history.csv");
+        o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
+        if (saved) o.saved = restored(project);
+        ASSERT_FALSE(o.end.empty()) << r.out << r.err;
+        ASSERT_FALSE(o.history.isEmpty());
+        outcomes.push_back(o);
+    }
+    const Outcome& one = outcomes.front();
+    ASSERT_FALSE(one.saved.nodes.empty());
+    // The continued run breaks springs of its own, beyond those of the start.
+    EXPECT_LT(restored(dir_->filePath(QStringLiteral("start/sample.xml"))).broken.size(), one.saved.broken.size());
+    for (size_t i = 1; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(splits[i].name().toStdString());
+        const Outcome& o = outcomes[i];
+        EXPECT_EQ(one.end, o.end);
+        EXPECT_EQ(one.history, o.history);
+        EXPECT_EQ(one.microcracks, o.microcracks);
+        if (o.saved.nodes.empty()) continue;
+        EXPECT_EQ(one.saved.steps, o.saved.steps);
+        EXPECT_EQ(one.saved.time, o.saved.time);
+        EXPECT_EQ(one.saved.broken, o.saved.broken);
+        ASSERT_EQ(one.saved.nodes.size(), o.saved.nodes.size());
+        size_t differ = 0, first = one.saved.nodes.size();
+        for (size_t n = 0; n < one.saved.nodes.size(); ++n)
+            if (one.saved.nodes[n] != o.saved.nodes[n]) {
+                ++differ;
+                first = std::min(first, n);
+            }
+        EXPECT_EQ(0u, differ) << "first differing node " << first;
+    }
+}
+
+// The process of rank `rank` among mpirun's children: its environment names it.
+qint64 rankProcess(qint64 launcher, int rank) {
+    const QByteArray wanted = "OMPI_COMM_WORLD_RANK=" + QByteArray::number(rank);
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number) continue;
+        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+        // pid (comm) state ppid ...
+        const int close = stat.lastIndexOf(')');
+        if (close < 0) continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (fields.size() < 2 || fields[1].toLongLong() != launcher) continue;
+        if (readAll(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(wanted)) return pid;
+    }
+    return -1;
+}
+
+TEST_F(SplitEngine, aKilledRankEndsTheOthersNonZero) {
+    // The whole sample's 30 ms again, on one thread per process: some seconds.
+    const QString project = copyOfStart(QStringLiteral("killed"), QStringLiteral("long"));
+    QProcess run;
+    run.setProcessEnvironment(programtest::mpirunEnvironment(session_));
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(mpirun, splitArguments({2, 2, 1, 1, 1}, project));
+    ASSERT_TRUE(run.waitForStarted(-1));
+    QByteArray output;
+    QElapsedTimer waited;
+    waited.start();
+    // Once a step has run, rank 1 is killed.
+    while (!output.contains("Running step") && run.state() == QProcess::Running && waited.elapsed() < 120000) {
+        run.waitForReadyRead(200);
+        output += run.readAll();
+    }
+    ASSERT_TRUE(output.contains("Running step")) << output.toStdString();
+    qint64 victim = -1;
+    for (int tries = 0; victim < 0 && tries < 50; ++tries) {
+        victim = rankProcess(run.processId(), 1);
+        if (victim < 0) QThread::msleep(100);
+    }
+    ASSERT_GT(victim, 0);
+    ASSERT_EQ(0, ::kill(pid_t(victim), SIGKILL));
+    QElapsedTimer ending;
+    ending.start();
+    const bool ended = run.waitForFinished(60000);
+    output += run.readAll();
+    if (!ended) {
+        run.kill();
+        run.waitForFinished(-1);
+    }
+    ASSERT_TRUE(ended) << output.toStdString();
+    EXPECT_LT(ending.elapsed(), 60000);
+    EXPECT_TRUE(run.exitStatus() == QProcess::CrashExit || run.exitCode() != 0) << output.toStdString();
+    // The run did not reach its end: no results were written beside the state.
+    EXPECT_FALSE(QFile::exists(project.left(project.size() - 4) + "_history.csv"));
+    EXPECT_FALSE(output.contains("Run of sample.xml finished")) << output.toStdString();
+}
+
+} // namespace
