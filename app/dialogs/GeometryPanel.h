@@ -17,6 +17,25 @@ class QLabel;
 class QWidget;
 
 struct GeometryPanel {
+    // The panel over a form whose shared widgets carry the common names;
+    // each form names its thickness field and triangle points itself.
+    template <class Form>
+    static GeometryPanel over(Form& f, QDoubleSpinBox* thickness, const std::array<QWidget*, 12>& points) {
+        return {f.refPointAndOrientationGb,
+                f.geometryGb,
+                f.trianglePointsGb,
+                f.shapeLbl,
+                f.shapeCb,
+                f.lengthLabel,
+                f.lengthDsb,
+                f.widthLbl,
+                f.widthDsb,
+                f.heightLbl,
+                thickness,
+                f.typePicture,
+                points};
+    }
+
     // Shape codes of the records: 0 box, 1 cylinder, 2 triangle.
     static int shapeCodeFromName(const QString& name);
     // The name of a code, empty for any other code.

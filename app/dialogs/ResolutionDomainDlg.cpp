@@ -19,20 +19,9 @@ ResolutionSpecDlg::ResolutionSpecDlg(bool, morvellattice::ModelData* model, int 
     // The panel first: the set-up's slot connections may fire while the
     // form is being filled.
     ui_->setupUi(this);
-    panel_ = {ui_->refPointAndOrientationGb,
-              ui_->geometryGb,
-              ui_->trianglePointsGb,
-              ui_->shapeLbl,
-              ui_->shapeCb,
-              ui_->lengthLabel,
-              ui_->lengthDsb,
-              ui_->widthLbl,
-              ui_->widthDsb,
-              ui_->heightLbl,
-              ui_->thicknessDsb,
-              ui_->typePicture,
-              {ui_->point1X, ui_->point1Y, ui_->point1Z, ui_->point2X, ui_->point2Y, ui_->point2Z, ui_->p1xLbl,
-               ui_->p1yLbl, ui_->p1zLbl, ui_->p2xLbl, ui_->p2yLbl, ui_->p2zLbl}};
+    panel_ = GeometryPanel::over(*ui_, ui_->thicknessDsb,
+                                 {ui_->point1X, ui_->point1Y, ui_->point1Z, ui_->point2X, ui_->point2Y, ui_->point2Z,
+                                  ui_->p1xLbl, ui_->p1yLbl, ui_->p1zLbl, ui_->p2xLbl, ui_->p2yLbl, ui_->p2zLbl});
     panel_.fillShapes(false);
 
     const bool existing = model_ && row_ >= 0 && row_ < int(model_->resolutionSpecifications.size());

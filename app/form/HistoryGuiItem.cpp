@@ -1,5 +1,8 @@
 #include "HistoryGuiItem.h"
 
+#include "HfGui.h"
+
+#include "dialogs/HistoryDlg.h"
 #include "model/ModelData.h"
 
 #include <QStandardItem>
@@ -21,6 +24,20 @@ void HistoryGuiItem::populate() {
     if (!modelData) return;
     for (const morvellattice::History& history : modelData->histories)
         appendRow(buildRow(history));
+}
+
+void HistoryGuiItem::addRow() {
+    if (!modelData) return;
+    HistoryDlg dialog(HfGui::noLatticeModel(), modelData, -1, tableView, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted || modelData->histories.empty()) return;
+    appendRow(buildRow(modelData->histories.back()));
+}
+
+void HistoryGuiItem::editRow(const QModelIndex& idx) {
+    if (!modelData || !idx.isValid() || idx.row() >= int(modelData->histories.size())) return;
+    HistoryDlg dialog(HfGui::noLatticeModel(), modelData, idx.row(), tableView, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted) return;
+    replaceRow(idx.row(), buildRow(modelData->histories[size_t(idx.row())]));
 }
 
 void HistoryGuiItem::deleteRows() {

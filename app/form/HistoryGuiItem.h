@@ -18,14 +18,14 @@ public:
 
     void setupTable(QWidget* view) override;
     void populate() override;
-    // Adding and editing a record open its dialog, which comes with the
-    // record dialogs; until then they change nothing.
-    void addRow() override {}
+    // Adding and editing run the history dialog; an accepted one updates
+    // the table.
+    void addRow() override;
     void deleteRows() override;
     void cloneRows() override;
 
     QList<QStandardItem*> buildRow(const morvellattice::History& record) const;
 
 public slots:
-    void editRow(const QModelIndex& idx) override { Q_UNUSED(idx); }
+    void editRow(const QModelIndex& idx) override;
 };

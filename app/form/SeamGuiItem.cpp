@@ -2,6 +2,7 @@
 
 #include "HfGui.h"
 
+#include "dialogs/SeamEditDlg.h"
 #include "model/ModelData.h"
 #include "model/SeamDXF.h"
 
@@ -48,6 +49,22 @@ void SeamGuiItem::populate() {
     if (!modelData) return;
     for (const morvellattice::Seam* seam : modelData->seams)
         appendRow(buildRow(*seam));
+}
+
+void SeamGuiItem::addRow() {
+    if (!modelData) return;
+    SeamEditDlg dialog(HfGui::noLatticeModel(), modelData, -1, fieldUnits, tableView, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted || modelData->seams.empty()) return;
+    appendRow(buildRow(*modelData->seams.back()));
+    updateSubGridEnabled(hfGuiInstance);
+}
+
+void SeamGuiItem::editRow(const QModelIndex& idx) {
+    if (!modelData || !idx.isValid() || idx.row() >= int(modelData->seams.size())) return;
+    SeamEditDlg dialog(HfGui::noLatticeModel(), modelData, idx.row(), fieldUnits, tableView, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted) return;
+    replaceRow(idx.row(), buildRow(*modelData->seams[size_t(idx.row())]));
+    updateSubGridEnabled(hfGuiInstance);
 }
 
 void SeamGuiItem::deleteRows() {

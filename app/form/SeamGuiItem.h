@@ -22,9 +22,9 @@ public:
 
     void setupTable(QWidget* view) override;
     void populate() override;
-    // Adding and editing a record open its dialog, which comes with the
-    // record dialogs; until then they change nothing.
-    void addRow() override {}
+    // Adding and editing run the seam dialog; an accepted one updates the
+    // table and the sub-lattice box.
+    void addRow() override;
     void deleteRows() override;
     void cloneRows() override;
 
@@ -34,5 +34,5 @@ public:
     static void updateSubGridEnabled(HfGui* form);
 
 public slots:
-    void editRow(const QModelIndex& idx) override { Q_UNUSED(idx); }
+    void editRow(const QModelIndex& idx) override;
 };

@@ -61,6 +61,8 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::batchSimulate, this, &ModelManager::onBatchSimulate);
         connect(w, &HfMainWindow::closeBatchSimulationDlg, this, &ModelManager::onCloseBatchSimulationDlg);
         connectImports();
+        connect(w, &HfMainWindow::emitEditRock, this, &ModelManager::onEditRock);
+        connect(w, &HfMainWindow::emitEditFluid, this, &ModelManager::onEditFluid);
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {
             connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);

@@ -169,6 +169,9 @@ public slots:
     void onImportDXFData();
     void onImportTarqa3DBlockModel();
     void onImportMicroseismicEvents();
+    // The resource-library launchers (ModelManagerLibraries.cpp).
+    void onEditRock();
+    void onEditFluid();
 
 private:
     void clearProjectData();

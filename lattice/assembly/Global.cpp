@@ -91,6 +91,14 @@ void Global::resetMaterialTable(int32_t count) {
     materialCount_ = count;
 }
 
+int32_t Global::materialRow(const std::string& name) const {
+    for (int32_t i = 0; i < materialCount_; ++i) {
+        const char* n = material(i).name();
+        if (n && name == n) return i;
+    }
+    return 0;
+}
+
 MaterialRecord& Global::material(int i) {
     return const_cast<MaterialRecord&>(static_cast<const Global*>(this)->material(i));
 }

@@ -356,6 +356,8 @@ public:
     const Saved& saved() const { return saved_; }
     // Rows of the material table.
     int32_t materialCount() const { return materialCount_; }
+    // Row of the first material named name; 0 when none is (the main rock's rule).
+    int32_t materialRow(const std::string& name) const;
 
     // ---- Owned parts (null until created, except histories) ----
     Lattice* L() const { return lattice_.get(); }

@@ -182,14 +182,7 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
     stage("Global::copyRunParameters", [&] { copyRunParameters(*model, calibrationMode, false); });
     stage("Global::buildMaterialTable", [&] { buildMaterialTable(model); });
 
-    int32_t mainRock = 0;
-    for (int32_t i = 0; i < materialCount_; ++i) {
-        const char* name = material(i).name();
-        if (name && model->material == name) {
-            mainRock = i;
-            break;
-        }
-    }
+    const int32_t mainRock = materialRow(model->material);
 
     clearPipeIndex();
     // A cancel leaves the model as far as it got (here without lattice) and

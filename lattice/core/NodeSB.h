@@ -44,6 +44,8 @@ public:
 
     // Takes ownership of the records, replacing (and deleting) the list.
     void setNeighbours(std::vector<NeighboringNode*> neighbours);
+    // Deletes the neighbour records and empties the list.
+    void clearNeighbours() { setNeighbours({}); }
     const std::vector<NeighboringNode*>& neighbours() const { return neighbours_; }
     // The nearest main-lattice node's record; null without any.
     const NeighboringNode* nearest() const { return neighbours_.empty() ? nullptr : neighbours_.front(); }

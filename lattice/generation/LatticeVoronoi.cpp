@@ -13,6 +13,7 @@
 #include "generation/NodeBucket.h"
 #include "generation/SpaceFillingOrder.h"
 #include "generation/SpringBucket.h"
+#include "generation/VoronoiFaces.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -39,8 +40,7 @@ constexpr double baseSizeBound = 0.99999999; // size factors at or above it are 
 constexpr double tolerance = 1e-14;          // size-factor equality and coincidence (m)
 constexpr int trimCapacity = 10000;
 constexpr int64_t eventInterval = 10000; // candidates between event checks
-constexpr double nodesPerBlock = 6.0;
-constexpr int initialBlockRoom = 8; // particles per Voro++ block before it grows
+constexpr int initialBlockRoom = 8;      // particles per Voro++ block before it grows
 
 const char* const cancelled = "Cancel by user!";
 
@@ -146,24 +146,13 @@ private:
                     // Walls are negative; a pair is made once, from its lower index.
                     if (other <= own || other >= nodeCount_) continue;
 
-                    // Fan of triangles (v0, v_t, v_t+1): area = sum |(v_t - v0) x (v_t+1 - v0)| / 2,
-                    // centroid = sum(area_t (v0 + v_t + v_t+1) / 3) / area
-                    const DVect3 v0(v[3 * corner[0]], v[3 * corner[0] + 1], v[3 * corner[0] + 2]);
-                    double twiceArea = 0.0;
-                    DVect3 weighted;
-                    for (int t = 1; t + 1 < m; ++t) {
-                        const DVect3 v1(v[3 * corner[t]], v[3 * corner[t] + 1], v[3 * corner[t] + 2]);
-                        const DVect3 v2(v[3 * corner[t + 1]], v[3 * corner[t + 1] + 1], v[3 * corner[t + 1] + 2]);
-                        const double a = (v1 - v0).cross(v2 - v0).mag();
-                        twiceArea += a;
-                        weighted += (v0 + v1 + v2) * a;
-                    }
-                    if (!(twiceArea > 0.0)) continue; // a degenerate face joins nothing
+                    double area;
+                    DVect3 centroid;
+                    if (!voronoiFace(corner, m, v, area, centroid)) continue;
 
                     const int64_t sequence = chunk.faces++;
                     if (ownOutside || (nodes_[other]->state() & outside)) continue;
-                    chunk.kept.push_back(
-                        {sequence, own, other, 0.5 * twiceArea, position + weighted / (3.0 * twiceArea)});
+                    chunk.kept.push_back({sequence, own, other, area, position + centroid});
                 }
             }
         }
@@ -325,15 +314,9 @@ void Lattice::addVoronoiSprings(Global& global) {
     trimOverlappedNodes();
     progress(run_.output, -1, QStringLiteral("Making lattice array: Adding Voronoi cells and springs .. "));
 
-    // Blocks of about six nodes: edge (V / (N div 6))^(1/3), n = trunc(L / edge) + 1.
     const int64_t count = int64_t(stores_.nodes.size());
-    const DVect3 length = hi - lo;
-    const double edge = std::cbrt(length.x() * length.y() * length.z() / double(count / int64_t(nodesPerBlock)));
     int n[3];
-    for (int a = 0; a < 3; ++a) {
-        const double blocks = std::trunc(length[a] / edge) + 1.0;
-        n[a] = blocks < double(INT32_MAX) ? int(blocks) : INT32_MAX;
-    }
+    voronoiBlockCounts(hi - lo, count, n);
     if (double(n[0]) * double(n[1]) * double(n[2]) > double(INT32_MAX))
         throw Exception("Voronoi cells: %1 x %2 x %3 blocks are more than the library can index", n[0], n[1], n[2]);
     DebugTrace::print(run_.output, QString::asprintf(" n_x %i n_y %i n_z %i\n", n[0], n[1], n[2]));

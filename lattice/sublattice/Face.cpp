@@ -7,6 +7,8 @@
 
 #include "gorsk/Exception.h"
 
+#include <mutex>
+
 namespace morvellattice {
 
 Face::Face(GridSB* grid, const DCube& box, Axis axis, bool upper) : grid_(grid) {
@@ -80,6 +82,17 @@ void Face::setSideActive(bool active, const ZoneSB& zone) {
 
 void Face::clearSideNodes(const ZoneSB& zone) {
     if (FaceSide* side = sideOf(zone.index())) side->nodes.clear();
+}
+
+void Face::addSideNode(const ZoneSB& zone, int32_t index) {
+    FaceSide* side = sideOf(zone.index());
+    if (!side) return;
+    const DVect3 p = grid_->gridNode(uint32_t(index))->pos();
+    {
+        std::lock_guard<CheapSpinLock> guard(side->lock);
+        side->nodes.push_back(index);
+    }
+    nodeBox_.expand(p);
 }
 
 void Face::resetSides() {

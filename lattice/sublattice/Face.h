@@ -74,6 +74,10 @@ public:
     // that value.
     void setSideActive(bool active, const ZoneSB& zone);
     void clearSideNodes(const ZoneSB& zone);
+    // Appends grid node index to zone's side list under the side's lock and
+    // widens the node box by its position (outside the lock); nothing when
+    // zone is on neither side.
+    void addSideNode(const ZoneSB& zone, int32_t index);
     // Both sides: flags clear, lists empty, count 0; zone indices kept.
     void resetSides();
     // The face in the state file (GridSBArchive.cpp): active sides, the

@@ -3,7 +3,6 @@
 #include "sublattice/Face.h"
 #include "sublattice/ZoneSB.h"
 
-#include "assembly/NotAvailable.h"
 #include "core/NodeSB.h"
 #include "core/ProgressReporter.h"
 #include "model/ModelData.h"
@@ -52,7 +51,7 @@ void GridSB::createZones(bool skipNodes, const ModelData& model, double zoneSize
     if (model.useFieldUnits) box = DCube(box.lower() * units::metresPerFoot, box.upper() * units::metresPerFoot);
     try {
         buildZones(box, zoneSize, output);
-        if (!skipNodes) notAvailable(PendingStage::SubLatticeNodes);
+        if (!skipNodes) createNodesAndConnectivityGraph(model, output);
     } catch (...) {
         clear(true);
         throw;
@@ -148,7 +147,9 @@ void GridSB::clear(bool full) {
         for (Node* node : nodes_)
             delete static_cast<NodeSB*>(node);
         nodes_.clear();
+        nodes_.resetChunks();
         connectivity_.clear();
+        nodeCells_.clear();
         bounds_ = DCube();
         return;
     }
@@ -165,6 +166,13 @@ void GridSB::clear(bool full) {
     }
     for (Face* face : faces_)
         face->resetSides();
+    // Every face free for a spring again: the zones rebuild theirs from the
+    // same records when they are next activated.
+    for (NodeConnectivity& c : connectivity_) {
+        c.flag = 0;
+        for (ConnectivityPoint& p : c.points)
+            p.used = 0;
+    }
 }
 
 int32_t GridSB::axisCell(int axis, double x) const {

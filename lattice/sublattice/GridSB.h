@@ -27,6 +27,7 @@
 #include "zones/IGrid.h"
 
 #include "core/NodeArray.h"
+#include "generation/NodeBucket.h"
 
 #include "gorsk/Vector.h"
 
@@ -43,8 +44,10 @@ namespace morvellattice {
 
 class Archive;
 class Face;
+class Lattice;
 class ModelData;
 class NodeSB;
+class SpringSB;
 class ZoneSB;
 
 class GridSB final : public IGrid {
@@ -73,20 +76,27 @@ public:
     // No range check; a null entry gives null.
     const INode* node(int32_t index) const override;
 
+    // The model's "subgrid resolution" in metres: x 0.3048 (feet) with
+    // "use field units", else x 0.01 (centimetres).
+    static double subLatticeResolution(const ModelData& model);
+
     // Full clear, then the zones and faces over the model's sub-lattice box
     // with zone size (m); then, unless skipNodes, the nodes and their
-    // connectivity. Progress "Creating Sub-Lattice zones" per zone goes to
-    // output (may be null). Exception for a zone size that is not a
-    // positive number, an empty or non-finite box, or more zones than a
-    // 32-bit index reaches; any failure leaves the grid empty.
+    // connectivity (createNodesAndConnectivityGraph). Progress "Creating
+    // Sub-Lattice zones" per zone goes to output (may be null). Exception
+    // for a zone size that is not a positive number, an empty or non-finite
+    // box, or more zones than a 32-bit index reaches; any failure leaves the
+    // grid empty.
     void createZones(bool skipNodes, const ModelData& model, double zoneSize, morvel::IKernelOutput* output);
     // Zones and faces over box (m) with zone size (m), as createZones.
     void createZones(const DCube& box, double zoneSize, morvel::IKernelOutput* output);
-    // Full (construction, restore, destruction): zones, faces, nodes and
-    // connectivity deleted; cell size, counts, bounding box and spring
-    // counter kept. Soft (the model's sub-lattice reset): every zone
+    // Full (construction, restore, destruction): zones, faces, nodes,
+    // connectivity and node cell space deleted; cell size, counts and
+    // spring counter kept. Soft (the model's sub-lattice reset): every zone
     // inactive and without springs, counters 0, faces without side lists
-    // or flags; zones, faces and nodes kept.
+    // or flags, every contact record and node flag unused again; zones,
+    // faces, nodes and contact records kept, so a zone activated later
+    // builds its springs anew.
     void clear(bool full);
 
     // The grid's section of the state file, stored or restored by the
@@ -106,6 +116,51 @@ public:
     // Files every node index into the node list of the zone holding it;
     // Exception for a node in no zone.
     void rebuildZoneNodeLists();
+
+    // ---- Nodes and their Voronoi contacts (GridSBNodes.cpp) ----
+    //
+    // makeModel, createConnectivityGraph and buildNodeCellSpace in turn; an
+    // Exception is raised again as "Sub-lattice grid error creating Nodes
+    // And Connectivity Graph: <its message>" (the caller clears the grid).
+    // Needs the current model (Global) and the owner's brick.
+    void createNodesAndConnectivityGraph(const ModelData& model, morvel::IKernelOutput* output);
+    // Tiles the bounding box with replicas of the owner's brick scaled by
+    // s = r_sb / 0.2 (r_sb = subLatticeResolution), m = floor(L / (s edge))
+    // + 1 per axis, replicas i outermost, records in file order; an image
+    // record only in the outermost replica on its side of each axis it lies
+    // across. A position inside the closed bounding box becomes a NodeSB
+    // (material of the model's main rock, size factor r_sb / model
+    // resolution, state bit 31) filed into its zone; one empty contact list
+    // per node. Progress "Creating Sub-Lattice nodes".
+    void makeModel(const ModelData& model, morvel::IKernelOutput* output);
+    // The Voronoi cells of all nodes over the bounding box (not periodic):
+    // every face between nodes G < I is a record on both, area and centroid
+    // of the face. Progress "Creating connectivity graph" and "Adding
+    // connectivity points"; Exception "Cancel by user" when the model's
+    // event check reports a cancel afterwards.
+    void createConnectivityGraph(morvel::IKernelOutput* output);
+    // Appends point to node index's contact list.
+    void appendConnectivityPoint(uint64_t index, const ConnectivityPoint& point);
+    // Refills the node cell space over the bounding box (node volume r^3,
+    // r the model's finest resolution). Progress "Building sub-lattice node
+    // cell space".
+    void buildNodeCellSpace(morvel::IKernelOutput* output);
+
+    // ---- Zone springs (ZoneSBSprings.cpp) ----
+    //
+    // Rebuilds the crossing and nearest main-lattice springs of each new
+    // spring, chunks of springs on the worker pool.
+    void collectCrossingSprings(std::vector<SpringSB*>& springs);
+    // ZoneSB::refreshSprings on every zone, one zone per pool thread.
+    void refreshZoneSprings(bool withNeighbours);
+
+    // The sub-lattice object the grid belongs to: its brick tiles the nodes,
+    // its joint-set passes cut the zones' springs. Not owned.
+    void setOwner(Lattice* owner) { owner_ = owner; }
+    Lattice* owner() const { return owner_; }
+    NodeBucket& nodeCells() { return nodeCells_; }
+    // Next spring index, then advances it.
+    uint64_t takeSpringIndex() { return springCounter_++; }
 
     // Index of the zone holding p, -1 for none (lookup rule above).
     int32_t findZoneIndex(const DVect3& p) const;
@@ -158,6 +213,8 @@ private:
     std::vector<NodeConnectivity> connectivity_; // one per node
     uint64_t springCounter_ = 1;
     std::map<uint64_t, uint64_t> idMap_;
+    NodeBucket nodeCells_;
+    Lattice* owner_ = nullptr;
 };
 
 } // namespace morvellattice

@@ -3,7 +3,6 @@
 #include "sublattice/Face.h"
 #include "sublattice/GridSB.h"
 
-#include "assembly/NotAvailable.h"
 #include "core/NodeSB.h"
 #include "core/SpringSB.h"
 #include "model/UnitFactors.h"
@@ -67,11 +66,6 @@ void ZoneSB::clearNodeLists() {
     nodeIndices_.clear();
     for (Face* f : faces_)
         if (f) f->clearSideNodes(*this);
-}
-
-void ZoneSB::buildSprings(std::vector<SpringSB*>*) {
-    if (nodeIndices_.empty()) return;
-    notAvailable(PendingStage::SubLatticeZoneSprings);
 }
 
 } // namespace morvellattice

@@ -86,8 +86,49 @@ public:
     void deleteSprings();
     // Empties the zone's node list and its side's node list on each face.
     void clearNodeLists();
-    // Springs of the zone's nodes; a zone without nodes has none to build.
+    // ---- Zone springs (ZoneSBSprings.cpp) ----
+    //
+    // Called by setActive before the flag is set; nothing for an active zone
+    // or one without nodes. On the first activation (no springs yet): the
+    // face nodes within the finest resolution of each face, the springs of
+    // the zone's nodes (appended to newSprings, may be null), their crossing
+    // and nearest main-lattice springs, the nodes' nearest main-lattice
+    // nodes. Every time: the zone's nodes lose the inactive bit 31 and their
+    // force and moment sums; the zone's springs and the springs of active
+    // zones around it (box centre +- 1.1 x edge) that end at one of its nodes
+    // are cut by the model's seams, CAD and layer joint sets and get their
+    // in-situ stress; the unbroken ones are unbreakable while an end node is
+    // driven (bit 44). Exception, with the zone still inactive, from any step.
     void buildSprings(std::vector<SpringSB*>* newSprings);
+    // One spring per contact record of grid node a not used yet whose twin
+    // record on the other node is not used either; both records then used,
+    // both nodes flagged, the spring numbered by the grid's counter and
+    // appended to the zone's springs and to newSprings. A face between two
+    // zones gives its spring to the zone activated first. Exception in a
+    // model split over processes.
+    void createNodeSprings(int32_t a, std::vector<SpringSB*>& newSprings);
+    // createNodeSprings for every node of the zone, in list order.
+    void createAllNodeSprings(std::vector<SpringSB*>& newSprings);
+    // The zone's side lists refilled: each node within distance of a face
+    // plane of the zone, measured along
+    // unit(c1 - c2) x unit(c1 - c3) (not normalised again, so the band is
+    // wider than distance on faces that are not square), joins the zone's
+    // side list of that face.
+    void collectFaceNodes(double distance);
+    // Every node of the zone gets the nearest main-lattice node of each
+    // occupied octant within a cube of half-width 1.05 model resolutions,
+    // ascending by distance. Exception "'addNeighboringNodes()' buffer
+    // overflow!" beyond 9999 candidates.
+    void addNeighboringNodes();
+    // After a restore: the nodes' main-lattice neighbours again (with
+    // withNeighbours), every placeholder spring (flag 0x100000) replaced by a
+    // full one with its index, ends, area, contact point, flags and broken
+    // state, and every sub-lattice spring's main-lattice links rebuilt.
+    void refreshSprings(bool withNeighbours);
+    // Each node takes the region number (either family, without the offset)
+    // and the material of its nearest main-lattice node and joins the seam
+    // (state bit 29). Exception for a node without main-lattice neighbour.
+    void copyFromMainLattice();
     // Grid node; std::out_of_range beyond the grid's nodes.
     NodeSB* getGridNode(uint32_t index) const;
     // The zone's springs in the state file (GridSBArchive.cpp): their count,

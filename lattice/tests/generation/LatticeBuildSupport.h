@@ -30,6 +30,27 @@ using namespace morvellattice;
 using gentest::EventCheckScope;
 using gentest::RecordingOutput;
 
+// One-record-per-entry brick over [lo, hi]^3 (brick units), radius 0.1,
+// density 2630, in place of the lattice's brick.
+inline void setBrick(Lattice& lattice, double lo, double hi, const std::vector<std::pair<int32_t, DVect3>>& records) {
+    lattice.stores().brickHeader = Pbrick();
+    lattice.stores().brickHeader.numb = int32_t(records.size());
+    for (int a = 0; a < 3; ++a) {
+        lattice.stores().brickHeader.boxMin[a] = lo;
+        lattice.stores().brickHeader.boxMax[a] = hi;
+    }
+    lattice.stores().brickNodes.clear();
+    for (const auto& r : records) {
+        PbrickNode n;
+        n.flags = r.first;
+        for (int a = 0; a < 3; ++a)
+            n.pos[a] = r.second[a];
+        n.radius = 0.1;
+        n.density = 2630.0;
+        lattice.stores().brickNodes.push_back(n);
+    }
+}
+
 // A model with an empty lattice; the test sets boxes, brick and cells.
 struct BareModel {
     RecordingOutput output;
@@ -53,22 +74,7 @@ struct BareModel {
     }
     // One-record-per-entry brick over [lo, hi]^3 (brick units).
     void setBrick(double lo, double hi, const std::vector<std::pair<int32_t, DVect3>>& records) {
-        lattice->stores().brickHeader = Pbrick();
-        lattice->stores().brickHeader.numb = int32_t(records.size());
-        for (int a = 0; a < 3; ++a) {
-            lattice->stores().brickHeader.boxMin[a] = lo;
-            lattice->stores().brickHeader.boxMax[a] = hi;
-        }
-        lattice->stores().brickNodes.clear();
-        for (const auto& r : records) {
-            PbrickNode n;
-            n.flags = r.first;
-            for (int a = 0; a < 3; ++a)
-                n.pos[a] = r.second[a];
-            n.radius = 0.1;
-            n.density = 2630.0;
-            lattice->stores().brickNodes.push_back(n);
-        }
+        buildtest::setBrick(*lattice, lo, hi, records);
     }
     // A node cell space over [lo, hi] for nodes of volume v (m3).
     void setCells(double v, const DVect3& lo, const DVect3& hi) {

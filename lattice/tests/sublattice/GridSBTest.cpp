@@ -290,9 +290,9 @@ TEST(GridSB, modelBoxInFieldUnitsAndTheNodeStep) {
     EXPECT_NEAR(g.zoneSB(0)->getVolume(false), 3.048 * 3.048 * 3.048, 1e-12);
     EXPECT_NEAR(g.zoneSB(0)->getVolume(true), 1000.0, 1e-9); // ft^3
 
-    // The nodes are not built yet: the build says so and leaves no zones.
+    // The nodes need a model: without one the build says so and leaves no zones.
     EXPECT_EQ(messageOf([&] { g.createZones(false, m, 3.0, nullptr); }),
-              "GridSB::createNodesAndConnectivityGraph is not available in this build");
+              "Sub-lattice grid error creating Nodes And Connectivity Graph: GridSB::makeModel needs a model");
     EXPECT_EQ(g.zoneCount(), 0);
 }
 

@@ -1,0 +1,43 @@
+#include "RecordEntry.h"
+
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTime>
+
+QDoubleValidator* installValidator(QLineEdit* edit, double bottom, double top, int decimals) {
+    auto* validator = new QDoubleValidator(bottom, top, decimals, edit);
+    validator->setNotation(QDoubleValidator::ScientificNotation);
+    validator->setLocale(QLocale::c());
+    edit->setValidator(validator);
+    return validator;
+}
+
+bool validateEntry(QLineEdit* edit, QDoubleValidator* validator, const QString& field) {
+    QString text = edit->text();
+    int position = 0;
+    if (validator->validate(text, position) == QValidator::Acceptable) return true;
+    QMessageBox::warning(edit, QStringLiteral("Invalid Entry"),
+                         QStringLiteral("Value for %1 may be in wrong format or outside the range %2 to %3")
+                             .arg(field, g6(validator->bottom()), g6(validator->top())),
+                         QMessageBox::Ok);
+    edit->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+double entryValue(const QLineEdit* edit) { return QLocale::c().toDouble(edit->text()); }
+
+QString g6(double value) { return QString::number(value, 'g', 6); }
+
+QString e5(double value) { return QString::number(value, 'e', 5); }
+
+void invalidEntry(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QStringLiteral("Invalid Entry"), text, QMessageBox::Ok);
+}
+
+std::string cloneName(const std::string& name) {
+    return QStringLiteral("%1-%2-clone")
+        .arg(QString::fromStdString(name), QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")))
+        .toStdString();
+}

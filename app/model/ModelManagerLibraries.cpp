@@ -1,0 +1,24 @@
+// The resource-library launchers: each library dialog runs modally over the
+// program's model description with the input form's unit system and the
+// main window as parent, which hears of the library's changes on close.
+
+#include "ModelManager.h"
+
+#include "ModelGlobals.h"
+
+#include "dialogs/InputFormAccess.h"
+#include "library/EditFluidDlg.h"
+#include "library/EditRockDlg.h"
+
+namespace {
+
+template <class Dialog> void runLibraryDialog(QWidget* form, QWidget* mainWindow) {
+    Dialog dialog(&globalModelData, InputFormAccess::checked(form, "useFieldUnitsChk"), mainWindow);
+    dialog.exec();
+}
+
+} // namespace
+
+void ModelManager::onEditRock() { runLibraryDialog<EditRockDlg>(inputForm(), window()); }
+
+void ModelManager::onEditFluid() { runLibraryDialog<EditFluidDlg>(inputForm(), window()); }
