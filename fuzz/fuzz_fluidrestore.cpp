@@ -6,6 +6,7 @@
 // section that the three-joint network of the save-state tests writes.
 
 #include "../lattice/tests/fluid/NetworkTestSupport.h"
+#include "RestoreBothWays.h"
 
 #include "core/Archive.h"
 #include "model/ModelData.h"
@@ -13,23 +14,7 @@
 #include "gorsk/Exception.h"
 
 #include <cstdint>
-#include <istream>
-#include <sstream>
-#include <streambuf>
 #include <string>
-
-namespace {
-
-// Reads front to back and cannot seek, so it cannot tell its length.
-class OneWayBuffer : public std::streambuf {
-public:
-    explicit OneWayBuffer(std::string& bytes) {
-        char* p = bytes.data();
-        setg(p, p, p + bytes.size());
-    }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace morvellattice;
@@ -42,22 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     static const ModelData* description = new ModelData;
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (bool oneWay : {false, true}) {
-        std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
-        OneWayBuffer buffer(bytes);
-        std::istream oneWayStream(&buffer);
-        Archive ar = oneWay ? Archive(&oneWayStream, nullptr, false, true, false) : Archive(&s, false, true, false);
-        {
-            FluidJoint network;
-            QHash<int64_t, FJoint*> idMap;
-            try {
-                network.archive(ar, model->global, *description, idMap);
-            } catch (const Exception&) {
-            }
-            // The springs must not keep joints that go with the network.
-            for (SpringML* spring : model->lattice->stores().springs)
-                spring->setFluidElement(nullptr);
+    fuzzsupport::restoreBothWays(bytes, [&](Archive& ar) {
+        FluidJoint network;
+        QHash<int64_t, FJoint*> idMap;
+        try {
+            network.archive(ar, model->global, *description, idMap);
+        } catch (const Exception&) {
         }
-    }
+        // The springs must not keep joints that go with the network.
+        for (SpringML* spring : model->lattice->stores().springs)
+            spring->setFluidElement(nullptr);
+    });
     return 0;
 }

@@ -20,6 +20,8 @@ constexpr const char* subLattice = "sub-lattice";
 enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
     // Domain decomposition.
+    SplitSubLatticeSave,
+    SplitSubLatticeRestore,
     // Sub-lattice.
     SubLatticeZoneGridBuild,
     SubLatticeSave,
@@ -36,6 +38,10 @@ struct PendingEntry {
 
 // In the order of PendingStage.
 constexpr PendingEntry pendingEntries[] = {
+    {PendingStage::SplitSubLatticeSave, "Saving the sub-lattice grid of a run split over processes",
+     pendingsubsystem::decomposition},
+    {PendingStage::SplitSubLatticeRestore, "Restoring the sub-lattice grid in a run split over processes",
+     pendingsubsystem::decomposition},
     {PendingStage::SubLatticeZoneGridBuild, "Building the sub-lattice zone grid", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeSave, "Saving the sub-lattice", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeRestore, "Restoring the sub-lattice", pendingsubsystem::subLattice},

@@ -1,6 +1,9 @@
 #include "core/NodeSB.h"
 
 #include "core/DataStreamSetup.h"
+#include "core/PackedReader.h"
+#include "core/PackedWriter.h"
+#include "core/StateVersion.h"
 
 #include "gorsk/Exception.h"
 
@@ -36,5 +39,24 @@ void NodeSB::unpackState(QDataStream& in) {
         throw Exception("Unable to restore a sub-lattice node: its record is cut short");
     value_ = value;
 }
+
+namespace {
+// The node's value joined the record at minor 5.
+bool recordHasValue() { return StateVersion::inForce() >= 5; }
+} // namespace
+
+void NodeSB::packRecordTo(PackedWriter& out) const {
+    packStateTo(out);
+    if (recordHasValue()) out << value_;
+}
+
+void NodeSB::unpackRecordFrom(PackedReader& in) {
+    unpackStateFrom(in);
+    double value = 0.0;
+    if (recordHasValue()) in >> value;
+    value_ = value;
+}
+
+int NodeSB::recordBytes() { return packedBytes() + (recordHasValue() ? int(sizeof(double)) : 0); }
 
 } // namespace morvellattice

@@ -17,6 +17,9 @@ class QDataStream;
 
 namespace morvellattice {
 
+class PackedReader;
+class PackedWriter;
+
 class NodeSB final : public Node {
 public:
     NodeSB() = default;
@@ -32,6 +35,12 @@ public:
     // cut short).
     void packState(QByteArray& out) const override;
     void unpackState(QDataStream& in) override;
+    // The record of the sub-lattice's state-file block at the version in
+    // force: the Node record, then value_ from minor 5 on (before that a
+    // restored value is 0); recordBytes is its length.
+    void packRecordTo(PackedWriter& out) const;
+    void unpackRecordFrom(PackedReader& in);
+    static int recordBytes();
 
     // Takes ownership of the records, replacing (and deleting) the list.
     void setNeighbours(std::vector<NeighboringNode*> neighbours);

@@ -27,6 +27,7 @@
 
 namespace morvellattice {
 
+class Archive;
 class GridSB;
 class ZoneSB;
 
@@ -79,6 +80,11 @@ public:
     void addSideNode(const ZoneSB& zone, int32_t index);
     // Both sides: flags clear, lists empty, count 0; zone indices kept.
     void resetSides();
+    // The face in the state file (GridSBArchive.cpp): active sides, the
+    // four corners, the node box, then each side's zone index and flag; the
+    // side lists are not stored. A restore checks the count (0 to 2) and
+    // that each zone index is -1 or one of zoneCount zones.
+    void archive(Archive& ar, int32_t zoneCount);
 
     const FaceSide& sideA() const { return a_; }
     const FaceSide& sideB() const { return b_; }

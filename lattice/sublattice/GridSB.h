@@ -42,6 +42,7 @@ class IKernelOutput;
 
 namespace morvellattice {
 
+class Archive;
 class Face;
 class Lattice;
 class ModelData;
@@ -64,8 +65,11 @@ public:
     IZone* zone(int32_t index) const override;
     int32_t zoneCount() const override { return int32_t(zones_.size()); }
     int32_t locateZone(const DVect3& point) const override { return findZoneIndex(point); }
-    // No duplicate-spring report yet: empty.
-    QString checkConnectivity() const override { return QString(); }
+    // Springs of zoneA that join the same two nodes as a spring of zoneB:
+    // test 3 (opposite order, first 29 listed) and test 4 (either order,
+    // pair by pair, stops after 31), lines joined by "\n". A null zone
+    // counts as one without springs.
+    QString checkConnectivity(const IZone* zoneA, const IZone* zoneB) const override;
     // The sub-lattice zones keep no computed data.
     void resetZoneData() override {}
     int32_t nodeCount() const override { return int32_t(nodes_.size()); }
@@ -94,6 +98,24 @@ public:
     // faces, nodes and contact records kept, so a zone activated later
     // builds its springs anew.
     void clear(bool full);
+
+    // The grid's section of the state file, stored or restored by the
+    // archive's flag (GridSBArchive.cpp): spring counter, nodes, the
+    // connectivity lists (points not yet used), every zone's box, active
+    // flag and springs, every face's geometry and sides. A restore first
+    // rebuilds the zones and faces from model with zoneSize, reads every
+    // count and index against the bytes left and the tables it indexes
+    // (Exception naming the part of the section otherwise), sets the spring
+    // counter to 1 plus the springs restored and rebuilds the zones' node
+    // lists. The springs' joint properties are the current model's main
+    // lattice's. Exception for a run split over processes.
+    void archive(const ModelData* model, double zoneSize, Archive& ar);
+    // Node count and records; returns the count.
+    int32_t archiveNodes(Archive& ar);
+    void archiveConnectivity(Archive& ar);
+    // Files every node index into the node list of the zone holding it;
+    // Exception for a node in no zone.
+    void rebuildZoneNodeLists();
 
     // ---- Nodes and their Voronoi contacts (GridSBNodes.cpp) ----
     //

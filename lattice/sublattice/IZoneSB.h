@@ -8,6 +8,8 @@
 #include "gorsk/IThing.h"
 #include "gorsk/Vector.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace morvellattice {
@@ -37,6 +39,9 @@ public:
     virtual int32_t getNumberNodes() const = 0;
     // Grid node index of the k-th node inside the zone.
     virtual int32_t getNodeIndex(int32_t k) const = 0;
+    // The zone's summary lines and its springs that join the same two nodes
+    // as an earlier spring of the zone, lines joined by "\n".
+    virtual QString checkDuplicates() const = 0;
 
 protected:
     ~IZoneSB() = default;

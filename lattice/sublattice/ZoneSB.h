@@ -13,12 +13,15 @@
 
 #include "worrin/Thing.h"
 
+#include <QStringList>
+
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
 namespace morvellattice {
 
+class Archive;
 class Face;
 class GridSB;
 class NodeSB;
@@ -59,6 +62,15 @@ public:
     const INode* getNode(uint32_t index) const override;
     int32_t getNumberNodes() const override { return int32_t(nodeIndices_.size()); }
     int32_t getNodeIndex(int32_t k) const override { return nodeIndices_[size_t(k)]; }
+    // report(), then test 1 (a spring joining the same two nodes in the same
+    // order as an earlier one) and test 2 (a spring whose reversed ends are
+    // those of a spring of the zone: opposite order, or a node joined to
+    // itself), each listing its first 29 and counting all.
+    QString checkDuplicates() const override;
+
+    // Index, active flag, spring and node counts and the two counters, one
+    // line each.
+    QStringList report() const;
 
     // Activation and deactivation (nothing when the flag has that value).
     // Activating first builds the zone's springs, appending the new ones to
@@ -119,6 +131,15 @@ public:
     void copyFromMainLattice();
     // Grid node; std::out_of_range beyond the grid's nodes.
     NodeSB* getGridNode(uint32_t index) const;
+    // The zone's springs in the state file (GridSBArchive.cpp): their count,
+    // then per spring its base record, followed by its state record unless
+    // it is a placeholder (FLAG_100000: a SpringSB holding the base fields
+    // only, which the zone's refresh replaces by a full one). A results save keeps only broken
+    // springs and full springs with a joint property. A restore replaces
+    // the list; end nodes must be nodes of grid.
+    void archiveSprings(Archive& ar, GridSB& grid);
+    // The flag alone, for a restore that reads the faces' sides itself.
+    void setActiveFlag(bool active) { active_ = active; }
 
     int32_t index() const { return index_; }
     void setIndex(int32_t index) { index_ = index; }

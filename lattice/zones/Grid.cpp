@@ -125,7 +125,9 @@ int32_t Grid::locateZone(const DVect3& point) const {
     return combined < int64_t(zones_.size()) ? int32_t(combined) : -1;
 }
 
-QString Grid::checkConnectivity() const { return QStringLiteral("Operation not supported in this type of grid"); }
+QString Grid::checkConnectivity(const IZone*, const IZone*) const {
+    return QStringLiteral("Operation not supported in this type of grid");
+}
 
 void Grid::resetZoneData() {
     for (ZoneExport* z : zones_)

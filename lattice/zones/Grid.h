@@ -53,7 +53,8 @@ public:
     IZone* zone(int32_t index) const override;
     int32_t zoneCount() const override { return int32_t(zones_.size()); }
     int32_t locateZone(const DVect3& point) const override;
-    QString checkConnectivity() const override;
+    // Nothing to check on this grid: "Operation not supported in this type of grid".
+    QString checkConnectivity(const IZone*, const IZone*) const override;
     void resetZoneData() override;
     int32_t nodeCount() const override { return 0; }
     const INode* node(int32_t) const override { return nullptr; }

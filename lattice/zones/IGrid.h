@@ -21,7 +21,8 @@ public:
     virtual int32_t zoneCount() const = 0;
     // Index of the zone that holds point (m), -1 for none.
     virtual int32_t locateZone(const DVect3& point) const = 0;
-    virtual QString checkConnectivity() const = 0;
+    // Report of the springs of zoneA and zoneB that join the same two nodes.
+    virtual QString checkConnectivity(const IZone* zoneA, const IZone* zoneB) const = 0;
     // Discards the computed data of every zone.
     virtual void resetZoneData() = 0;
     virtual int32_t nodeCount() const = 0;

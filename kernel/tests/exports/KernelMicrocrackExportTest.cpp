@@ -330,7 +330,7 @@ struct ListGrid : IGrid {
     IZone* zone(int32_t index) const override { return const_cast<ListZone*>(&zones[size_t(index)]); }
     int32_t zoneCount() const override { return int32_t(zones.size()); }
     int32_t locateZone(const DVect3&) const override { return -1; }
-    QString checkConnectivity() const override { return {}; }
+    QString checkConnectivity(const IZone*, const IZone*) const override { return {}; }
     void resetZoneData() override {}
     int32_t nodeCount() const override { return 0; }
     const INode* node(int32_t) const override { return nullptr; }

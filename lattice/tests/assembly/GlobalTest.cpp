@@ -225,7 +225,7 @@ TEST(GlobalEmptyModel, everyReaderSlotAnswers) {
     EXPECT_EQ(-1, zones->locateZone(DVect3(0, 0, 0)));
     EXPECT_EQ(0, zones->nodeCount());
     EXPECT_EQ(nullptr, zones->node(0));
-    EXPECT_EQ(QString("Operation not supported in this type of grid"), zones->checkConnectivity());
+    EXPECT_EQ(QString("Operation not supported in this type of grid"), zones->checkConnectivity(nullptr, nullptr));
     IGrid* sub = r.getSubLatticeZoneGrid();
     ASSERT_NE(nullptr, sub);
     EXPECT_NE(zones, sub);

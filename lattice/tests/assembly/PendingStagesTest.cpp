@@ -15,6 +15,7 @@
 #include "history/HistoryCodes.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "sublattice/GridSB.h"
 
 #include "gorsk/Exception.h"
 
@@ -74,6 +75,16 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
          [&] {
              Archive store(&bytes, true, true, false);
              lattice->archive(&model, store, &global);
+         }},
+        {"Saving the sub-lattice grid of a run split over processes" + suffix,
+         [&] {
+             Archive store(&bytes, true, true, false);
+             GridSB().archive(&model, 1.0, store);
+         }},
+        {"Restoring the sub-lattice grid in a run split over processes" + suffix,
+         [&] {
+             Archive restore(&bytes, false, true, false);
+             GridSB().archive(&model, 1.0, restore);
          }},
     };
     facadetest::DomainScope domainScope(&splitProcesses);

@@ -172,7 +172,7 @@ TEST(ZoneGridEmpty, answersAsAGridWithoutZones) {
         EXPECT_EQ(-1, g->locateZone(DVect3(-0.5, 0, -0.5)));
         EXPECT_EQ(0, g->nodeCount());
         EXPECT_EQ(nullptr, g->node(0));
-        EXPECT_EQ(QString("Operation not supported in this type of grid"), g->checkConnectivity());
+        EXPECT_EQ(QString("Operation not supported in this type of grid"), g->checkConnectivity(nullptr, nullptr));
         g->resetZoneData();
         EXPECT_THROW(g->zone(0), Exception);
     }
