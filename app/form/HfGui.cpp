@@ -1,5 +1,6 @@
 #include "HfGui.h"
 
+#include "DatasetFile.h"
 #include "DepletionDomainGuiItem.h"
 #include "EditWellGeometryItem.h"
 #include "HfBoreholeGuiItem.h"
@@ -1263,29 +1264,8 @@ void HfGui::on_clusterImportBt_clicked() {
 void HfGui::importBoreholes(const QString& fileName) {
     namespace ml = morvellattice;
     if (!model_) return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QMessageBox::critical(nullptr, QStringLiteral("Failure"),
-                              QStringLiteral("Failed opening file '%1'. Error: %2").arg(fileName, file.errorString()));
-        return;
-    }
-    // The project loader refuses a file too large for a project, one that
-    // does not parse whole and one with a value not of its item's kind: a
-    // partial model would pass for the dataset.
     ml::ModelData other;
-    ml::BatchSimulation batch;
-    ml::ParametricStudyData study(&batch);
-    const QStringList messages = ml::Kernel::loadXmlFile(file, &other, &batch, &study);
-    if (messages.first() == QLatin1String(ml::Kernel::incorrectVersionText)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Incorrect version"),
-                             QStringLiteral("Configuration file %1 has an incorrect version.").arg(fileName));
-        return;
-    }
-    if (!messages.first().isEmpty()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Error"),
-                             QStringLiteral("Error reading config file: %1").arg(messages.join(QLatin1Char('\n'))));
-        return;
-    }
+    if (!readDatasetFile(fileName, other)) return;
     for (const ml::HfBorehole& borehole : other.boreholes) {
         QCoreApplication::processEvents();
         model_->boreholes.push_back(borehole);

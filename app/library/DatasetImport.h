@@ -4,6 +4,8 @@
 // kernel's project loader reads it into a temporary model, and each library
 // dialog copies one library of it.
 
+#include "DatasetFile.h"
+
 #include <QString>
 
 #include <map>
@@ -18,9 +20,6 @@ class ModelData;
 // Asks for the file and reads it into other; false when the user cancelled
 // or the file was refused (its message shown).
 bool readOtherDataset(QWidget* parent, morvellattice::ModelData& other);
-
-// Reads fileName into other; false after the refusal's message.
-bool readDatasetFile(const QString& fileName, morvellattice::ModelData& other);
 
 // Copies every record of from into to, in key order; a name already in to
 // is given a clone name. shown(record) runs for each record as inserted.
