@@ -159,7 +159,7 @@ public:
     // ZoneSB::refreshSprings on every zone, one zone per pool thread.
     void refreshZoneSprings(bool withNeighbours);
     // ZoneSB::collectFaceNodes (the model's finest resolution) on every
-    // active zone, one zone per pool thread.
+    // active zone, in zone order on the calling thread.
     void collectActiveZoneFaceNodes();
     // ZoneSB::remapJointProperties on every zone, in zone order on the
     // calling thread (the broken marks go to shared main springs).

@@ -326,15 +326,11 @@ void GridSB::refreshZoneSprings(bool withNeighbours) {
 }
 
 void GridSB::collectActiveZoneFaceNodes() {
+    // In zone order on this thread: two active zones share their face's
+    // node box, which Face::addSideNode widens without a lock.
     const double distance = currentModel("GridSB::collectActiveZoneFaceNodes").finestResolution();
-    std::pair<GridSB*, double> pass(this, distance);
-    zones_.runPerZone(
-        [](uint32_t zone, uint32_t, void* data) {
-            const auto* d = static_cast<std::pair<GridSB*, double>*>(data);
-            ZoneSB* z = d->first->zoneSB(int32_t(zone));
-            if (z->isActive()) z->collectFaceNodes(d->second);
-        },
-        &pass, morvel::ThreadPool::global_);
+    for (ZoneSB* zone : zones_)
+        if (zone->isActive()) zone->collectFaceNodes(distance);
 }
 
 void ZoneSB::remapJointProperties(const std::map<std::pair<uint32_t, int32_t>, JointProp*>& map) {
