@@ -24,8 +24,6 @@ enum class PendingStage {
     SplitSubLatticeRestore,
     // Sub-lattice.
     SubLatticeZoneGridBuild,
-    SubLatticeSave,
-    SubLatticeRestore,
     SubLatticeSeamMarks,
     Count
 };
@@ -43,8 +41,6 @@ constexpr PendingEntry pendingEntries[] = {
     {PendingStage::SplitSubLatticeRestore, "Restoring the sub-lattice grid in a run split over processes",
      pendingsubsystem::decomposition},
     {PendingStage::SubLatticeZoneGridBuild, "Building the sub-lattice zone grid", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeSave, "Saving the sub-lattice", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeRestore, "Restoring the sub-lattice", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeSeamMarks, "GridSB seam marks", pendingsubsystem::subLattice},
 };
 

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace morvel {
@@ -44,6 +45,7 @@ namespace morvellattice {
 
 class Archive;
 class Face;
+class JointProp;
 class Lattice;
 class ModelData;
 class NodeSB;
@@ -106,8 +108,11 @@ public:
     // rebuilds the zones and faces from model with zoneSize, reads every
     // count and index against the bytes left and the tables it indexes
     // (Exception naming the part of the section otherwise), sets the spring
-    // counter to 1 plus the springs restored and rebuilds the zones' node
-    // lists. The springs' joint properties are the current model's main
+    // counter to 1 plus the springs restored, then completes the grid: node
+    // cell space (not for a results file), the zones' node lists, full
+    // springs for the placeholders and every zone's links to the main
+    // lattice (refreshZoneSprings), the active zones' face nodes. Needs the
+    // current model and its main lattice. The springs' joint properties are the current model's main
     // lattice's. Exception for a run split over processes.
     void archive(const ModelData* model, double zoneSize, Archive& ar);
     // Node count and records; returns the count.
@@ -153,6 +158,12 @@ public:
     void collectCrossingSprings(std::vector<SpringSB*>& springs);
     // ZoneSB::refreshSprings on every zone, one zone per pool thread.
     void refreshZoneSprings(bool withNeighbours);
+    // ZoneSB::collectFaceNodes (the model's finest resolution) on every
+    // active zone, in zone order on the calling thread.
+    void collectActiveZoneFaceNodes();
+    // ZoneSB::remapJointProperties on every zone, in zone order on the
+    // calling thread (the broken marks go to shared main springs).
+    void remapJointProperties(const std::map<std::pair<uint32_t, int32_t>, JointProp*>& map);
 
     // The sub-lattice object the grid belongs to: its brick tiles the nodes,
     // its joint-set passes cut the zones' springs. Not owned.

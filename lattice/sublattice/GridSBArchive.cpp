@@ -147,7 +147,15 @@ void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
             for (Face* face : faces_)
                 face->archive(ar, zoneCount());
         }
-        if (!store) rebuildZoneNodeLists();
+        if (!store) {
+            // Completion: the node cell space (a results file is only read),
+            // the zones' node lists, full springs for the placeholders with
+            // their links to the main lattice, the active zones' face nodes.
+            if (!ar.resultsFile()) buildNodeCellSpace(links.run ? links.run->output() : nullptr);
+            rebuildZoneNodeLists();
+            refreshZoneSprings(true);
+            collectActiveZoneFaceNodes();
+        }
     } catch (...) {
         if (!store) clear(true);
         throw;

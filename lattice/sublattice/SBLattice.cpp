@@ -5,7 +5,6 @@
 #include "sublattice/ZoneSB.h"
 
 #include "assembly/Global.h"
-#include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/JointProp.h"
 #include "core/NodeSB.h"
@@ -31,13 +30,6 @@ double SBLattice::massScale = 1.0;
 
 namespace {
 
-// The grid part of the sub-lattice section (its nodes, connectivity and
-// zones) is written by the grid's own archive, which this build does not
-// hold yet: an active sub-lattice can neither be saved nor restored.
-void archiveGrid(GridSB&, ModelData*, double, Archive& ar) {
-    notAvailable(ar.isStore() ? PendingStage::SubLatticeSave : PendingStage::SubLatticeRestore);
-}
-
 const Lattice* mainLatticeOfModel() {
     const Global* model = Global::instance();
     return model ? model->L() : nullptr;
@@ -47,6 +39,7 @@ const Lattice* mainLatticeOfModel() {
 
 SBLattice::SBLattice(morvel::IKernelOutput* output) : Lattice(output), grid_(std::make_unique<GridSB>()) {
     Lattice::keepClusterIdsAbove(keptClusterId);
+    grid_->setOwner(this);
     if (const Lattice* main = mainLatticeOfModel()) runSettings().modelData = main->runSettings().modelData;
 }
 
@@ -101,7 +94,10 @@ void SBLattice::setZonesActive(bool active) {
     std::vector<SpringSB*> created;
     for (ZoneSB* zone : grid_->zones())
         zone->setActive(active, &created);
+    grid_->collectCrossingSprings(created);
 }
+
+void SBLattice::refreshZones(bool rebuildNeighbours) { grid_->refreshZoneSprings(rebuildNeighbours); }
 
 void SBLattice::requestZones(const DVect3& centre, double halfEdge) {
     const DVect3 h(halfEdge, halfEdge, halfEdge);
@@ -135,7 +131,7 @@ void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
             jointPropMap_[JointKey(uint32_t(joint->jointNumber_), joint->jointIndex_)] = joint;
     }
     if (!active_) return;
-    archiveGrid(*grid_, model, zoneSize(), ar);
+    grid_->archive(model, zoneSize(), ar);
     if (!ar.isStore()) markDrivenNodes();
     ar.archiveBool(addDxfSeamsWithNeighborInfo_);
     grid_->idMap().clear();
@@ -188,15 +184,9 @@ void SBLattice::rebuildJointProps(const Lattice& main) {
         jointPropMap_[JointKey(uint32_t(copy->jointNumber_), copy->jointIndex_)] = copy;
     }
     // The springs still point at the old records until they are remapped
-    // against the new list (remapSpringJointProps); only then do they go.
-    for (ZoneSB* zone : grid_->zones())
-        for (const ISpring* s : zone->springs()) {
-            auto* spring = const_cast<SpringSB*>(static_cast<const SpringSB*>(s));
-            JointProp* joint = spring->getJointProp();
-            if (!joint) continue;
-            const auto found = jointPropMap_.find(JointKey(uint32_t(joint->jointNumber_), joint->jointIndex_));
-            if (found != jointPropMap_.end() && previous.contains(joint)) spring->setJointProp(found->second);
-        }
+    // against the new list; only then do they go.
+    grid_->refreshZoneSprings(true);
+    grid_->remapJointProperties(jointPropMap_);
     for (JointProp* joint : previous)
         delete joint;
 }

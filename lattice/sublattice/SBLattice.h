@@ -146,6 +146,9 @@ public:
     bool activateZonesInBox(const DCube& box, bool active, Global& global);
     // Every zone in order.
     void setZonesActive(bool active);
+    // The grid's placeholders made full and its springs' main-lattice links
+    // rebuilt, with the nodes' neighbour lists when rebuildNeighbours.
+    void refreshZones(bool rebuildNeighbours);
 
     // ---- State file and exports ----
 
@@ -165,7 +168,9 @@ public:
     JointProp* findOrCreateJointProp(uint32_t number, int32_t id, int32_t& index);
     // map[p] = (number, id) of every joint property p of main not yet in map.
     static void collectLatticeJointKeys(const Lattice& main, JointKeyMap& map);
-    // This lattice's list replaced by copies of main's, in main's order.
+    // This lattice's list replaced by copies of main's, in main's order;
+    // then the grid's springs refreshed (neighbour lists rebuilt) and
+    // remapped onto the copies before the old records go.
     void rebuildJointProps(const Lattice& main);
     // Springs pointing at a key of map point at main's property of the same
     // (number, id) when it has one.

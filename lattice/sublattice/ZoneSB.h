@@ -17,9 +17,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace morvellattice {
+
+class JointProp;
 
 class Archive;
 class Face;
@@ -125,6 +129,11 @@ public:
     // full one with its index, ends, area, contact point, flags and broken
     // state, and every sub-lattice spring's main-lattice links rebuilt.
     void refreshSprings(bool withNeighbours);
+    // Every full sub-lattice spring's joint property becomes the one map
+    // holds for its (joint number, joint id); a key map does not hold clears
+    // it (its record is being replaced). A broken spring breaks the main
+    // springs crossing it.
+    void remapJointProperties(const std::map<std::pair<uint32_t, int32_t>, JointProp*>& map);
     // Each node takes the region number (either family, without the offset)
     // and the material of its nearest main-lattice node and joins the seam
     // (state bit 29). Exception for a node without main-lattice neighbour.

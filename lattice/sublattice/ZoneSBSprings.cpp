@@ -6,14 +6,17 @@
 
 #include "sublattice/Face.h"
 #include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/BlockPass.h"
+#include "core/JointProp.h"
 #include "core/NeighboringNode.h"
 #include "core/NodeSB.h"
 #include "core/SpringList.h"
+#include "core/SpringML.h"
 #include "core/SpringSB.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace morvellattice {
 
@@ -254,15 +258,28 @@ void ZoneSB::buildSprings(std::vector<SpringSB*>* newSprings) {
     generation::addLayerJointSets(*sub, none, &working, cells, nodes);
     mechanics::assignJointProperties(main, global, *model, none, &working, nodes, global.calibration().calibrationMode);
 
-    // Unbreakable while an end node is driven.
+    // Every sub-lattice node restarts from the main lattice's state. A plain
+    // lattice owner (no sub-lattice run) has no state to take.
+    auto* run = dynamic_cast<SBLattice*>(sub);
+    if (run) {
+        std::vector<NodeSB*> all;
+        all.reserve(nodes.size());
+        for (Node* node : nodes)
+            all.push_back(static_cast<NodeSB*>(node));
+        run->transferLatticeState(main, all);
+    }
+
+    // Unbreakable while an end node is driven; then the springs take the
+    // forces of the transferred displacement field.
     const uint64_t driven = Node::bit(drivenBit);
     for (Spring* s : working) {
         if (s->isSkippedOrInactive()) continue;
+        NodeSB* n1 = grid_->gridNode(uint32_t(s->end1()));
+        NodeSB* n2 = grid_->gridNode(uint32_t(s->end2()));
         uint32_t flags = s->getFlags() & ~uint32_t(Spring::UNBREAKABLE);
-        if ((grid_->gridNode(uint32_t(s->end1()))->state() & driven) ||
-            (grid_->gridNode(uint32_t(s->end2()))->state() & driven))
-            flags |= Spring::UNBREAKABLE;
+        if ((n1->state() & driven) || (n2->state() & driven)) flags |= Spring::UNBREAKABLE;
         s->setFlags(flags);
+        if (run) run->springForceDisplacement(*static_cast<SpringSB*>(s), *n1, *n2, true);
     }
 }
 
@@ -306,6 +323,34 @@ void GridSB::refreshZoneSprings(bool withNeighbours) {
             p.grid->zoneSB(int32_t(zone))->refreshSprings(p.withNeighbours);
         },
         &pass, morvel::ThreadPool::global_);
+}
+
+void GridSB::collectActiveZoneFaceNodes() {
+    // In zone order on this thread: two active zones share their face's
+    // node box, which Face::addSideNode widens without a lock.
+    const double distance = currentModel("GridSB::collectActiveZoneFaceNodes").finestResolution();
+    for (ZoneSB* zone : zones_)
+        if (zone->isActive()) zone->collectFaceNodes(distance);
+}
+
+void ZoneSB::remapJointProperties(const std::map<std::pair<uint32_t, int32_t>, JointProp*>& map) {
+    for (const ISpring* entry : springs_) {
+        auto* s = const_cast<SpringSB*>(static_cast<const SpringSB*>(entry));
+        const uint32_t flags = s->getFlags();
+        if (!(flags & Spring::SUB_LATTICE) || (flags & Spring::FLAG_100000)) continue;
+        if (const JointProp* joint = s->getJointProp()) {
+            const auto found = map.find(std::make_pair(uint32_t(joint->jointNumber_), joint->jointIndex_));
+            s->setJointProp(found != map.end() ? found->second : nullptr);
+        }
+        if (s->brokenState() == 0) continue;
+        for (const SpringSB::CrossingLink& link : s->crossingSprings_)
+            if (link.spring && link.spring->getBrokenState() == 0) link.spring->setBrokenState(1);
+    }
+}
+
+void GridSB::remapJointProperties(const std::map<std::pair<uint32_t, int32_t>, JointProp*>& map) {
+    for (ZoneSB* zone : zones_)
+        zone->remapJointProperties(map);
 }
 
 void ZoneSB::copyFromMainLattice() {
