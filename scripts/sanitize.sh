@@ -79,7 +79,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Every race of a test program is reported before it fails (exit code 66).
-export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:suppressions=$here/scripts/tsan.supp"
 # The engine's continued-run cases run the sample three times to 0.024 s,
 # the SIGTERM case to 0.015 s and 0.03 s: under ASan at load 25 about three
 # and two minutes each.
