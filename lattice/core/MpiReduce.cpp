@@ -1,5 +1,6 @@
 #include "core/MpiReduce.h"
 
+#include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
 
 #include <mpi.h>
@@ -32,6 +33,12 @@ bool mpiAllTrue(bool value) {
     int flag = value ? 1 : 0;
     MPI_Allreduce(MPI_IN_PLACE, &flag, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
     return flag == 1;
+}
+
+void mpiAgree(const std::exception_ptr& failure, const char* elsewhere) {
+    const bool everywhere = mpiAllTrue(!failure);
+    if (failure) std::rethrow_exception(failure);
+    if (!everywhere) throw Exception(elsewhere);
 }
 
 void mpiSumInPlace(double* values, int count) {

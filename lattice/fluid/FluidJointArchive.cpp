@@ -141,11 +141,8 @@ namespace {
 // One answer on every process: the local failure is raised where it
 // happened, the others learn that some process failed.
 void agree(const std::exception_ptr& failure, bool store) {
-    const bool everywhere = mpiAllTrue(!failure);
-    if (failure) std::rethrow_exception(failure);
-    if (!everywhere)
-        throw Exception(store ? "Saving the fluid network failed on another process"
-                              : "Restoring the fluid network failed on another process");
+    mpiAgree(failure, store ? "Saving the fluid network failed on another process"
+                            : "Restoring the fluid network failed on another process");
 }
 
 // Records of the joints this process owns and of the pipes with an end it
