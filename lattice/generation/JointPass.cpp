@@ -31,7 +31,7 @@ JointPass::JointPass(const Lattice& lattice, NodeArray& nodes, const char* opera
     : global(currentModel(operation)), model(descriptionOf(lattice, operation)), fieldUnits(model.useFieldUnits),
       toleranceAngle(model.jointIntersectionToleranceAngle * degreesToRadians),
       resolution(global.geometry().resolution), boxMin(global.geometry().modelMin), boxMax(global.geometry().modelMax),
-      nodes_(nodes), operation_(operation), domain_(decomposed() ? defaultProcessDomain() : nullptr) {}
+      nodes_(nodes), operation_(operation), domain_(splitDomain()) {}
 
 int JointPass::worldRank() {
     int initialized = 0, finalized = 0;
@@ -41,11 +41,6 @@ int JointPass::worldRank() {
     int rank = 0;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     return rank;
-}
-
-bool JointPass::decomposed() {
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    return domain && domain->isInitialized();
 }
 
 void JointPass::clearMarks() {

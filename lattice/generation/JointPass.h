@@ -47,8 +47,6 @@ public:
     static double planeAngle(const DVect3& a, const DVect3& b) { return std::acos(std::min(1.0, std::fabs(a.dot(b)))); }
     // Rank of this process in the world communicator; 0 without MPI.
     static int worldRank();
-    // True when a process decomposition is in force.
-    static bool decomposed();
 
     // Clears the cut mark on every node and the count of marked nodes.
     void clearMarks();
