@@ -1,6 +1,6 @@
 #pragma once
-// 64-bit fields of the packed (big-endian) records read and rewritten in
-// place.
+// 32- and 64-bit fields of the packed (big-endian) records read and
+// rewritten in place.
 
 #include <cstdint>
 
@@ -11,6 +11,13 @@ inline int64_t readBigEndian64(const char* p) {
     for (int i = 0; i < 8; ++i)
         v = (v << 8) | uint64_t(static_cast<unsigned char>(p[i]));
     return int64_t(v);
+}
+
+inline int32_t readBigEndian32(const char* p) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | uint32_t(static_cast<unsigned char>(p[i]));
+    return int32_t(v);
 }
 
 inline void writeBigEndian64(char* p, int64_t value) {

@@ -1,5 +1,8 @@
 #include "core/MpiReduce.h"
 
+#include "core/ProcessDomain.h"
+
+#include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
 
 #include <mpi.h>
@@ -10,11 +13,7 @@
 namespace morvellattice {
 
 void mpiReduceMax(int64_t& value) {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    if (!initialized || finalized) return;
+    if (!mpiAvailable()) return;
 
     long long send = value;
     long long result = -1; // filled at the root only
@@ -23,41 +22,27 @@ void mpiReduceMax(int64_t& value) {
 }
 
 bool mpiAllTrue(bool value) {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    if (!initialized || finalized) return value;
+    if (!mpiAvailable()) return value;
 
     int flag = value ? 1 : 0;
     MPI_Allreduce(MPI_IN_PLACE, &flag, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
     return flag == 1;
 }
 
+void mpiAgree(const std::exception_ptr& failure, const char* elsewhere) {
+    const bool everywhere = mpiAllTrue(!failure);
+    if (failure) std::rethrow_exception(failure);
+    if (!everywhere) throw Exception(elsewhere);
+}
+
 void mpiSumInPlace(double* values, int count) {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    if (!initialized || finalized || count <= 0) return;
+    if (!mpiAvailable() || count <= 0) return;
     MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
 }
 
-namespace {
-
-bool mpiUp() {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    return initialized && !finalized;
-}
-
-} // namespace
-
 std::vector<double> OrderFreeSums::sums(bool split) const {
     const size_t slots = terms_.size();
-    split = split && mpiUp();
+    split = split && mpiAvailable();
     std::vector<double> out(slots, 0.0);
     // Per slot: the largest magnitude and the number of terms (as doubles),
     // and whether a term is not finite.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 namespace morvellattice {
@@ -17,6 +18,13 @@ void mpiReduceMax(int64_t& value);
 // is true on all of them (MPI_MIN of the flag over MPI_COMM_WORLD), so that
 // all take the same branch. Without MPI the value itself.
 bool mpiAllTrue(bool value);
+
+// Collective: every process must call it. One answer on every process after
+// a step each may have failed: a local failure is rethrown where it
+// happened; a process without one throws Exception(elsewhere) when some
+// other process failed, and returns when none did. Without MPI only the
+// local failure is rethrown.
+void mpiAgree(const std::exception_ptr& failure, const char* elsewhere);
 
 // Collective: every process must call it with the same count. Each of the
 // count values becomes its sum over all processes (MPI_SUM over

@@ -210,12 +210,12 @@ void keepRunSumsOnRankZero(Lattice& lattice) {
 void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (!global) throw Exception("The lattice section of the state file needs its model");
     const bool store = ar.isStore();
-    const bool split = !store && decomposed();
+    const bool split = !store && splitRun();
     run_.modelData = model;
     // A split run's save makes its collective calls of nodes, springs, the
     // source and the latency list first; rank 0 writes them below.
     std::unique_ptr<LatticeSplitSave> splitSave;
-    if (store && decomposed()) {
+    if (store && splitRun()) {
         const auto* domain = dynamic_cast<const morvelxd::MPIDomainSimple*>(defaultProcessDomain());
         if (!domain)
             throw Exception("Unable to save model state: a run split over processes needs rectangular process boxes");

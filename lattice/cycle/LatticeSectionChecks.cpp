@@ -53,11 +53,6 @@ int32_t storedCount(size_t size, const char* what) {
     return int32_t(size);
 }
 
-bool decomposed() {
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    return domain && domain->isInitialized();
-}
-
 void barrier() {
     if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
 }

@@ -42,9 +42,6 @@ int64_t restoredCount(Archive& ar, int64_t count, uint64_t minBytes, const char*
 // count cannot hold it.
 int32_t storedCount(size_t size, const char* what);
 
-// An initialised process decomposition holds this process's part of the
-// lattice only.
-bool decomposed();
 // A barrier on the world communicator when the facade has process boxes.
 void barrier();
 

@@ -33,9 +33,7 @@ constexpr int32_t springBrokenByte = 28;
 
 // The failure where it happened, "on another process" elsewhere.
 void agree(const std::exception_ptr& failure) {
-    const bool everywhere = mpiAllTrue(!failure);
-    if (failure) std::rethrow_exception(failure);
-    if (!everywhere) throw Exception("Unable to save model state: saving the lattice failed on another process");
+    mpiAgree(failure, "Unable to save model state: saving the lattice failed on another process");
 }
 
 struct Records {

@@ -593,6 +593,9 @@ public:
     std::vector<double> clusterReceiveBuffer_;         // 4 per cluster and process
     JointBlocks jointBlocks_;
     std::vector<uint8_t> implicitOwned_; // see implicitOwned
+    // Whether the solve under way is split over processes: a process may
+    // hold no joints (implicitOwned_ empty) yet takes part in every exchange.
+    bool implicitSplit_ = false;
     void markImplicitOwners();
     // Per block of joints: joints on cluster springs still without upstream.
     std::vector<std::vector<FJoint*>> upstreamCandidates_;

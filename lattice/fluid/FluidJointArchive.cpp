@@ -4,6 +4,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
+#include "core/BigEndian.h"
 #include "core/DataStreamSetup.h"
 #include "core/DebugTrace.h"
 #include "core/IMPIDomain.h"
@@ -73,27 +74,6 @@ void writeBytes(Archive& ar, const QByteArray& bytes) {
     ar.archiveBytes(const_cast<char*>(bytes.constData()), int32_t(bytes.size()));
 }
 
-// Big-endian fields of the QDataStream records.
-int64_t readBigEndian64(const char* p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v = (v << 8) | uint64_t(static_cast<unsigned char>(p[i]));
-    return int64_t(v);
-}
-
-int32_t readBigEndian32(const char* p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = (v << 8) | uint32_t(static_cast<unsigned char>(p[i]));
-    return int32_t(v);
-}
-
-void writeBigEndian64(char* p, int64_t value) {
-    uint64_t v = uint64_t(value);
-    for (int i = 7; i >= 0; --i, v >>= 8)
-        p[i] = char(v & 0xff);
-}
-
 void pointOf(const FJoint& joint, double* p) {
     p[0] = joint.position_.x();
     p[1] = joint.position_.y();
@@ -141,11 +121,8 @@ namespace {
 // One answer on every process: the local failure is raised where it
 // happened, the others learn that some process failed.
 void agree(const std::exception_ptr& failure, bool store) {
-    const bool everywhere = mpiAllTrue(!failure);
-    if (failure) std::rethrow_exception(failure);
-    if (!everywhere)
-        throw Exception(store ? "Saving the fluid network failed on another process"
-                              : "Restoring the fluid network failed on another process");
+    mpiAgree(failure, store ? "Saving the fluid network failed on another process"
+                            : "Restoring the fluid network failed on another process");
 }
 
 // Records of the joints this process owns and of the pipes with an end it

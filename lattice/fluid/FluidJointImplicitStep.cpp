@@ -573,7 +573,7 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     ConjugatePass pass{this, 0.0, dot, largest, implicitOwned()};
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    const bool split = implicitOwned() != nullptr;
+    const bool split = implicitSplit_;
 
     const double eps = std::fabs(st.convergenceCriterion);
     bool converged = false;
@@ -605,7 +605,8 @@ const uint8_t* FluidJoint::implicitOwned() const { return implicitOwned_.empty()
 
 void FluidJoint::markImplicitOwners() {
     implicitOwned_.clear();
-    if (!splitRun()) return;
+    implicitSplit_ = splitRun();
+    if (!implicitSplit_) return;
     // Once per solve: which joints this process owns (not ghosts, not copies).
     implicitOwned_.resize(fjoints_.size());
     for (size_t i = 0; i < fjoints_.size(); ++i) {
@@ -617,7 +618,7 @@ void FluidJoint::markImplicitOwners() {
 int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     Global& model = modelOf("FluidJoint::solveImplicitPressures");
     markImplicitOwners();
-    const bool split = implicitOwned() != nullptr;
+    const bool split = implicitSplit_;
     const Global::Fluid& st = model.fluid();
     int32_t count = 0;
     model.fluid().implicitIterations = 0;
@@ -647,6 +648,7 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     finishImplicitStep(multiplierOption);
     model.fluid().implicitIterations = count;
     implicitOwned_.clear();
+    implicitSplit_ = false;
     return count;
 }
 
@@ -656,17 +658,13 @@ bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, changed);
     jointBlocks_.run(&constraintBlock, &pass, morvel::ThreadPool::global_);
-    const bool split = implicitOwned() != nullptr;
+    const bool split = implicitSplit_;
     // The owners decide; their copies take the result.
     if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
-    int any = blockSum(changed, blocks) > 0.0 ? 1 : 0;
-    if (split && mpiAvailable()) {
-        // Every rank solves again while one has a joint that changed sides.
-        morvel::Timer::start("FJoint comm time");
-        MPI_Allreduce(MPI_IN_PLACE, &any, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
-        morvel::Timer::stop("FJoint comm time");
-    }
-    return any == 1;
+    double any = blockSum(changed, blocks) > 0.0 ? 1.0 : 0.0;
+    // Every rank solves again while one has a joint that changed sides.
+    if (split) maxOverProcesses(&any, 1);
+    return any == 1.0;
 }
 
 void FluidJoint::finishImplicitStep(bool multiplierOption) {
@@ -679,7 +677,7 @@ void FluidJoint::finishImplicitStep(bool multiplierOption) {
     pass.shortfall = shortfall;
     jointBlocks_.run(&finishBlock, &pass, morvel::ThreadPool::global_);
     // Each copy holds the fluid its owner gave it (in the neighbour sum).
-    if (implicitOwned()) model.runControl().exchangeFluidJoints(FluidJointValues::Implicit, 1012);
+    if (implicitSplit_) model.runControl().exchangeFluidJoints(FluidJointValues::Implicit, 1012);
     jointBlocks_.run(&holdBlock, &pass, morvel::ThreadPool::global_);
     for (size_t b = 0; b < blocks; ++b) {
         balance_.injected += booked[b].injected;

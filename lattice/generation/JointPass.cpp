@@ -31,7 +31,7 @@ JointPass::JointPass(const Lattice& lattice, NodeArray& nodes, const char* opera
     : global(currentModel(operation)), model(descriptionOf(lattice, operation)), fieldUnits(model.useFieldUnits),
       toleranceAngle(model.jointIntersectionToleranceAngle * degreesToRadians),
       resolution(global.geometry().resolution), boxMin(global.geometry().modelMin), boxMax(global.geometry().modelMax),
-      nodes_(nodes), operation_(operation), domain_(decomposed() ? defaultProcessDomain() : nullptr) {}
+      nodes_(nodes), operation_(operation), domain_(splitDomain()) {}
 
 int JointPass::worldRank() {
     int initialized = 0, finalized = 0;
@@ -43,16 +43,12 @@ int JointPass::worldRank() {
     return rank;
 }
 
-bool JointPass::decomposed() {
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    return domain && domain->isInitialized();
-}
-
 void JointPass::clearMarks() {
     const uint64_t keep = ~Node::bit(cutMark);
     for (Node* n : nodes_)
         if (n) n->state() &= keep;
     marked_ = 0;
+    markedHere_ = 0;
 }
 
 void JointPass::markEnds(const Spring& spring) {
@@ -63,6 +59,11 @@ void JointPass::markEnds(const Spring& spring) {
         if (n.state() & mark) continue;
         n.state() |= mark;
         ++marked_;
+        if (domain_) {
+            // Each node counts on the one process whose box holds it.
+            const double point[3] = {n.pos().x(), n.pos().y(), n.pos().z()};
+            if (domain_->processOfPoint(point) == domain_->getRank()) ++markedHere_;
+        }
     }
 }
 
@@ -86,30 +87,19 @@ void JointPass::sumOverProcesses(int32_t* values, int count) const {
         throw Exception("%1: MPI_Allreduce of the joint's counts failed", operation_);
 }
 
-double JointPass::stiffnessScale(int32_t cutSprings) const {
+double JointPass::scale(int32_t markedNodes, int32_t cutSprings) const {
     if (cutSprings == 0) return 1.0;
     const double kind = model.useVoronoi ? 0.85 : 1.0;
-    return double(marked_) / (2.0 * double(cutSprings)) * kind;
+    return double(markedNodes) / (2.0 * double(cutSprings)) * kind;
 }
 
+double JointPass::stiffnessScale(int32_t cutSprings) const { return scale(marked_, cutSprings); }
+
 double JointPass::stiffnessScaleOfShares(int32_t cutShares) const {
-    int32_t counts[2] = {cutShares, marked_};
-    if (domain_) {
-        // Marked nodes in this box only: each node counts on one process.
-        const uint64_t mark = Node::bit(cutMark);
-        const int32_t rank = domain_->getRank();
-        counts[1] = 0;
-        for (const Node* n : nodes_) {
-            if (!n || !(n->state() & mark)) continue;
-            const double point[3] = {n->pos().x(), n->pos().y(), n->pos().z()};
-            if (domain_->processOfPoint(point) == rank) ++counts[1];
-        }
-        sumOverProcesses(counts, 2);
-    }
-    const int32_t cut = counts[0] / 2;
-    if (cut == 0) return 1.0;
-    const double kind = model.useVoronoi ? 0.85 : 1.0;
-    return double(counts[1]) / (2.0 * double(cut)) * kind;
+    // In a split run the marked nodes of this box only (markEnds).
+    int32_t counts[2] = {cutShares, domain_ ? markedHere_ : marked_};
+    if (domain_) sumOverProcesses(counts, 2);
+    return scale(counts[1], counts[0] / 2);
 }
 
 } // namespace morvellattice

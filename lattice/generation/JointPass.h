@@ -47,8 +47,6 @@ public:
     static double planeAngle(const DVect3& a, const DVect3& b) { return std::acos(std::min(1.0, std::fabs(a.dot(b)))); }
     // Rank of this process in the world communicator; 0 without MPI.
     static int worldRank();
-    // True when a process decomposition is in force.
-    static bool decomposed();
 
     // Clears the cut mark on every node and the count of marked nodes.
     void clearMarks();
@@ -104,9 +102,13 @@ public:
     const DVect3 boxMin, boxMax; // model box, m
 
 private:
+    // markedNodes / (2 cutSprings), x 0.85 with Voronoi; 1 without a cut.
+    double scale(int32_t markedNodes, int32_t cutSprings) const;
+
     NodeArray& nodes_;
     const char* operation_;
     int32_t marked_ = 0;
+    int32_t markedHere_ = 0;             // of marked_, those in this process's box
     const morvelxd::IMPIDomain* domain_; // null without a decomposition
 };
 

@@ -15,6 +15,7 @@
 #include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/ArchiveInputDevice.h"
+#include "core/BigEndian.h"
 #include "core/DataStreamSetup.h"
 #include "core/IMPIDomain.h"
 #include "core/NodeSB.h"
@@ -61,11 +62,6 @@ void pumpEvents(const ModelLinks& links) {
     if (links.run) links.run->pollEvents();
 }
 
-bool decomposed() {
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    return domain && domain->isInitialized();
-}
-
 void barrier() {
     if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
 }
@@ -86,13 +82,10 @@ void flush(Archive& ar, PackedWriter& out) {
     out.clear();
 }
 
-int32_t readBigEndianInt32(Archive& ar) {
+int32_t readInt32(Archive& ar) {
     char bytes[4];
     ar.archiveBytes(bytes, 4);
-    PackedReader r(bytes, 4);
-    int32_t v = 0;
-    r >> v;
-    return v;
+    return readBigEndian32(bytes);
 }
 
 // A results save keeps what a results reader needs: broken springs and
@@ -107,7 +100,7 @@ bool keptInSave(const ISpring& s, bool resultsSave) {
 
 void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
     const bool store = ar.isStore();
-    if (decomposed()) notAvailable(store ? PendingStage::SplitSubLatticeSave : PendingStage::SplitSubLatticeRestore);
+    if (splitRun()) notAvailable(store ? PendingStage::SplitSubLatticeSave : PendingStage::SplitSubLatticeRestore);
     const ModelLinks links = modelLinks();
     Archive::Section section(ar, "sub-lattice grid");
     if (!store) {
@@ -245,7 +238,7 @@ void GridSB::archiveConnectivity(Archive& ar) {
     const int32_t perBlock = int32_t(blockBytes / size_t(recordSize));
     std::vector<char> buffer;
     for (int64_t i = 0; i < count; ++i) {
-        const int32_t n = readBigEndianInt32(ar);
+        const int32_t n = readInt32(ar);
         if (n < 0 || uint64_t(n) > bytesLeft(ar) / uint64_t(recordSize))
             refuse(ar, "the list of node %2 announces %3 records of %4 bytes, more than the %5 bytes left hold", i, n,
                    recordSize, ar.bytesRemaining());

@@ -115,6 +115,9 @@ public:
     // each node's lock, one after the other). fromDisplacement: the
     // relative total displacement is the whole increment (zone building).
     void springForceDisplacement(SpringSB& spring, NodeSB& node1, NodeSB& node2, bool fromDisplacement);
+    // The same for each spring of `springs` not skipped or inactive, in
+    // order, its end nodes those of `grid`, with the constants read once.
+    void springForceDisplacement(const std::vector<Spring*>& springs, const GridSB& grid, bool fromDisplacement);
     // Per active node (not ghost, bits 31 and 42 clear), w = m s massScale
     // (m the material's lattice mass): unless driven, v += damped(F) dt /
     // (s_m w) with 0.7 local damping; sums restart with the weight -g w s^2

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace morvellattice {
@@ -624,12 +625,17 @@ void SBLattice::forceDisplacement(Global& global) {
     runPerZone(*this, &zoneGather, pass);
 }
 
-void SBLattice::springForceDisplacement(SpringSB& spring, NodeSB& node1, NodeSB& node2, bool fromDisplacement) {
-    if (!bothActive(node1, node2) || isBroken(spring)) return;
+namespace {
+
+SpringPass springPassOfModel(const SBLattice& sub) {
     const Global* model = Global::instance();
     if (!model) throw Exception("The sub-lattice spring law needs a model");
-    const SpringPass p = springPass(*this, *model);
-    SpringSlots::Slot out;
+    return springPass(sub, *model);
+}
+
+// One spring's law, its forces added to both nodes under their locks.
+void lawWithForces(const SpringPass& p, SpringSB& spring, NodeSB& node1, NodeSB& node2, bool fromDisplacement) {
+    SBLattice::SpringSlots::Slot out;
     springLaw(p, spring, node1, node2, fromDisplacement, out);
     const DVect3 f1 = -out.force;
     for (NodeSB* node : {&node1, &node2}) {
@@ -641,6 +647,27 @@ void SBLattice::springForceDisplacement(SpringSB& spring, NodeSB& node1, NodeSB&
             node->momentSum()[a] += m[a];
         }
         node->lock_.unlock();
+    }
+}
+
+} // namespace
+
+void SBLattice::springForceDisplacement(SpringSB& spring, NodeSB& node1, NodeSB& node2, bool fromDisplacement) {
+    if (!bothActive(node1, node2) || isBroken(spring)) return;
+    lawWithForces(springPassOfModel(*this), spring, node1, node2, fromDisplacement);
+}
+
+void SBLattice::springForceDisplacement(const std::vector<Spring*>& springs, const GridSB& grid,
+                                        bool fromDisplacement) {
+    std::optional<SpringPass> p; // set up at the first spring that needs it
+    for (Spring* s : springs) {
+        if (s->isSkippedOrInactive()) continue;
+        SpringSB& spring = *static_cast<SpringSB*>(s);
+        NodeSB& node1 = *grid.gridNode(uint32_t(s->end1()));
+        NodeSB& node2 = *grid.gridNode(uint32_t(s->end2()));
+        if (!bothActive(node1, node2) || isBroken(spring)) continue;
+        if (!p) p = springPassOfModel(*this);
+        lawWithForces(*p, spring, node1, node2, fromDisplacement);
     }
 }
 

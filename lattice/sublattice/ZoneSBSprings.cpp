@@ -279,8 +279,8 @@ void ZoneSB::buildSprings(std::vector<SpringSB*>* newSprings) {
         uint32_t flags = s->getFlags() & ~uint32_t(Spring::UNBREAKABLE);
         if ((n1->state() & driven) || (n2->state() & driven)) flags |= Spring::UNBREAKABLE;
         s->setFlags(flags);
-        if (run) run->springForceDisplacement(*static_cast<SpringSB*>(s), *n1, *n2, true);
     }
+    if (run) run->springForceDisplacement(working, *grid_, true);
 }
 
 void ZoneSB::refreshSprings(bool withNeighbours) {

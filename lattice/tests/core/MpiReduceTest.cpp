@@ -1,5 +1,6 @@
 #include "core/MpiReduce.h"
 
+#include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 using morvellattice::mpiReduceMax;
@@ -70,4 +72,23 @@ TEST(OrderFreeSums, aSplitSumIsTheOneProcessSumInAnyOrder) {
     notFinite.add(0, rank == 0 ? NAN : 1.0);
     EXPECT_TRUE(std::isnan(notFinite.sums(true)[0]));
     morvel::Accumulator::config_ = saved;
+}
+
+// The process that failed sees its own failure, every other one the
+// "elsewhere" message; with no failure anywhere every process returns.
+TEST(MpiAgree, aFailureOnOneProcessFailsEveryProcess) {
+    using morvellattice::mpiAgree;
+    int rank = 0, size = 1;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    EXPECT_NO_THROW(mpiAgree(nullptr, "elsewhere"));
+    const int failing = size - 1;
+    std::exception_ptr failure;
+    if (rank == failing) failure = std::make_exception_ptr(Exception("local"));
+    try {
+        mpiAgree(failure, "elsewhere");
+        ADD_FAILURE() << "no process may return";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(rank == failing ? "local" : "elsewhere", e.what());
+    }
 }

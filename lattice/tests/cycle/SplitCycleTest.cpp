@@ -171,6 +171,23 @@ TEST_F(SplitCycle, fluidHeatAndMatrixFlowAcrossTheCutsEvolveAsOnOneProcess) {
     }
 }
 
+// Four boxes stacked in z: the lowest holds no fluid joint (the joint lies
+// at z = -0.4 m, the box below -0.75 m), yet its process takes part in
+// every exchange and reduction of the implicit solve; the others end as on
+// one process.
+TEST_F(SplitCycle, aProcessWithoutFluidJointsKeepsStepInTheImplicitSolve) {
+    for (const QString mode : {QStringLiteral("implicit"), QStringLiteral("implicit-cg")}) {
+        SCOPED_TRACE(mode.toStdString());
+        saveCube(splitcycle::Physics::Implicit, mode);
+        const splitcycle::Outcome one = cycled(1, 1, 1, 10);
+        ASSERT_GT(one.iterations, 0);
+        const splitcycle::Outcome split = cycled(1, 1, 4, 10);
+        EXPECT_EQ(split.steps, one.steps);
+        EXPECT_EQ(split.iterations, one.iterations);
+        EXPECT_TRUE(split.joints == one.joints) << "pressures or apertures differ";
+    }
+}
+
 // A rectangle and a repeated disk joint cut into the saved cube: a split
 // lattice counts the springs and nodes of every box once, so both joints get
 // the one-process stiffness scales and cut the same springs.

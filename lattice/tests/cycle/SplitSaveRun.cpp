@@ -23,6 +23,7 @@
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
+#include "core/MpiReduce.h"
 #include "core/Node.h"
 #include "core/SourceElement.h"
 #include "core/SpringML.h"
@@ -50,12 +51,6 @@
 using namespace morvellattice;
 
 namespace {
-
-bool everywhere(bool ok) {
-    int value = ok ? 1 : 0;
-    MPI_Allreduce(MPI_IN_PLACE, &value, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
-    return value == 1;
-}
 
 // The last rank's first two own springs under the first one's global id.
 void collide(morvelxd::MPIDomainSimple& domain, const Lattice& lattice) {
@@ -159,7 +154,7 @@ int run(int argc, char** argv) {
         refusal = e.what();
         if (refusal.empty()) refusal = "(empty message)";
     }
-    const bool saved = everywhere(refusal.empty());
+    const bool saved = mpiAllTrue(refusal.empty());
     std::stringstream joints(std::ios::in | std::ios::out | std::ios::binary);
     if (saved && wells) {
         Archive ar(&joints, true, rank == 0, false);
