@@ -611,10 +611,12 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
             } catch (const Exception& e) {
                 failure = e.message();
             }
+        }
+        if (!speaks()) return;
+        if (!temporary.isEmpty()) {
             if (failure.isEmpty() && !QFileInfo(temporary).isFile()) failure = QStringLiteral("no file was written");
             failure = ConsoleOutput::consoleText(failure).replace(temporary, target);
         }
-        if (!speaks()) return;
         if (failure.isEmpty()) {
             written_ << target;
             return;
