@@ -249,8 +249,7 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
     // A split run's processes agree twice: whether rank 0 opened its file
     // (else none enters the gathers of the body), and whether every process
     // saved (else rank 0 keeps the previous state and every process fails).
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
-    const bool split = domain && domain->isInitialized();
+    const bool split = splitRun();
     auto agreed = [split](const std::exception_ptr& failure, const char* elsewhere) {
         const bool everywhere = !split || mpiAllTrue(!failure);
         if (failure) std::rethrow_exception(failure);
