@@ -5,6 +5,7 @@
 
 #include "core/Archive.h"
 
+#include <cstddef>
 #include <istream>
 #include <sstream>
 #include <streambuf>
@@ -12,23 +13,27 @@
 
 namespace fuzzsupport {
 
+// Reads front to back and cannot seek, so it cannot tell its length.
 class OneWayBuffer : public std::streambuf {
 public:
-    explicit OneWayBuffer(std::string& bytes) {
-        char* p = bytes.data();
-        setg(p, p, p + bytes.size());
+    OneWayBuffer(const char* data, size_t size) {
+        char* p = const_cast<char*>(data);
+        setg(p, p, p + size);
     }
+    explicit OneWayBuffer(std::string& bytes) : OneWayBuffer(bytes.data(), bytes.size()) {}
 };
 
 template <typename Restore> void restoreBothWays(std::string& bytes, Restore restore) {
     using morvellattice::Archive;
-    for (bool oneWay : {false, true}) {
+    {
         std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
-        OneWayBuffer buffer(bytes);
-        std::istream oneWayStream(&buffer);
-        Archive ar = oneWay ? Archive(&oneWayStream, nullptr, false, true, false) : Archive(&s, false, true, false);
+        Archive ar(&s, false, true, false);
         restore(ar);
     }
+    OneWayBuffer buffer(bytes);
+    std::istream oneWayStream(&buffer);
+    Archive ar(&oneWayStream, nullptr, false, true, false);
+    restore(ar);
 }
 
 } // namespace fuzzsupport

@@ -5,6 +5,8 @@
 // anything else (crash, other exception, sanitizer report, an allocation
 // out of proportion to the input) is a finding.
 
+#include "RestoreBothWays.h"
+
 #include "core/Archive.h"
 #include "gorsk/Exception.h"
 #include "gorsk/SymTensor.h"
@@ -19,19 +21,9 @@
 #include <cstdlib>
 #include <istream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
 namespace {
-
-// Reads front to back and cannot seek, so it cannot tell its length.
-class OneWayBuffer : public std::streambuf {
-public:
-    OneWayBuffer(const char* data, size_t size) {
-        char* p = const_cast<char*>(data);
-        setg(p, p, p + size);
-    }
-};
 
 void readOne(morvellattice::Archive& ar, int code, size_t inputSize) {
     switch (code) {
@@ -130,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* body = reinterpret_cast<const char*>(data + 9);
     const size_t bodySize = size - 9;
     std::stringstream seekable(std::string(body, bodySize), std::ios::in | std::ios::out | std::ios::binary);
-    OneWayBuffer buffer(body, bodySize);
+    fuzzsupport::OneWayBuffer buffer(body, bodySize);
     std::istream oneWayStream(&buffer);
     morvellattice::Archive ar = oneWay ? morvellattice::Archive(&oneWayStream, nullptr, false, true, false)
                                        : morvellattice::Archive(&seekable, false, true, false);

@@ -53,10 +53,12 @@ void Kernel::setOutput(morvel::IKernelOutput* output) {
     lattice_->setOutput(output);
 }
 
-bool Kernel::writesFiles() const {
+bool Kernel::splitRun() const {
     const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
-    return !(domain && domain->isInitialized() && domain->getRank() != 0);
+    return domain && domain->isInitialized();
 }
+
+bool Kernel::writesFiles() const { return !splitRun() || lattice_->MPIDomain()->getRank() == 0; }
 
 // ---- Forwarders ----
 

@@ -595,6 +595,8 @@ protected:
     bool storeState(const QString& path, const QString& stateName, bool viaTemporary, const QByteArray& projectDigest,
                     ModelData* model, bool resultsFile, const QByteArray& runRecord);
 
+    // True when the run is split over processes (its domain set up).
+    bool splitRun() const;
     // True unless this process is a rank other than 0 of a split run, whose
     // state and files rank 0 writes.
     bool writesFiles() const;

@@ -249,8 +249,7 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
     // A split run's processes agree twice: whether rank 0 opened its file
     // (else none enters the gathers of the body), and whether every process
     // saved (else rank 0 keeps the previous state and every process fails).
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
-    const bool split = domain && domain->isInitialized();
+    const bool split = splitRun();
     auto agreed = [split](const std::exception_ptr& failure, const char* elsewhere) {
         const bool everywhere = !split || mpiAllTrue(!failure);
         if (failure) std::rethrow_exception(failure);
@@ -258,40 +257,34 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
     };
     try {
         // Every process takes part: the state of a split run is gathered to rank 0.
-        if (!writer) {
-            agreed(nullptr, "Unable to save model state: rank 0 could not open the state file");
-            std::exception_ptr failure;
+        std::exception_ptr failure;
+        std::unique_ptr<TemporaryBeside> temporary;
+        if (writer) {
             try {
-                writeState(nullptr, projectDigest, model, resultsFile, runRecord);
+                if (projectDigest.size() != StateFileTrailer::digestBytes)
+                    throw Exception("no digest of the project file to pair the state with");
+                if (viaTemporary) temporary = std::make_unique<TemporaryBeside>(path);
+                file.setFileName(temporary ? temporary->name() : path);
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                    throw Exception(
+                        QStringLiteral("Unable to open '%1' for writing: %2").arg(file.fileName(), file.errorString()));
             } catch (...) {
                 failure = std::current_exception();
             }
-            agreed(failure, "Unable to save model state: the state file was not written");
-            return true;
         }
-        std::exception_ptr failure;
-        std::unique_ptr<TemporaryBeside> temporary;
+        // Only rank 0 opens: it fails with its own reason, the others with this.
+        agreed(failure, "Unable to save model state: rank 0 could not open the state file");
         try {
-            if (projectDigest.size() != StateFileTrailer::digestBytes)
-                throw Exception("no digest of the project file to pair the state with");
-            if (viaTemporary) temporary = std::make_unique<TemporaryBeside>(path);
-            file.setFileName(temporary ? temporary->name() : path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-                throw Exception(
-                    QStringLiteral("Unable to open '%1' for writing: %2").arg(file.fileName(), file.errorString()));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        agreed(failure, "Unable to save model state: another process could not take part");
-        try {
-            writeState(&file, projectDigest, model, resultsFile, runRecord);
+            writeState(writer ? &file : nullptr, projectDigest, model, resultsFile, runRecord);
             // On the disk before it replaces the previous state.
-            if (!syncToDisk(file))
+            if (writer && !syncToDisk(file))
                 throw Exception(QStringLiteral("Writing '%1' failed: %2").arg(file.fileName(), file.errorString()));
         } catch (...) {
             failure = std::current_exception();
         }
-        agreed(failure, "Unable to save model state: saving failed on another process");
+        agreed(failure, writer ? "Unable to save model state: saving failed on another process"
+                               : "Unable to save model state: the state file was not written");
+        if (!writer) return true;
         file.close();
         if (temporary) temporary->commit();
         keep = true;

@@ -75,20 +75,19 @@ QString lockHolder(const QLockFile& lock) {
 void ConsoleRun::refreshStop() {
     // SIGINT wins over SIGTERM; a split run stops where any process was
     // told to, all processes at the same step.
-    const int mine = stopSignal == SIGINT ? 2 : stopSignal ? 1 : 0;
-    const int agreed = std::max(split() ? processes_.maxOf(mine) : mine, stop_ == SIGINT ? 2 : stop_ ? 1 : 0);
+    auto severity = [](int signal) { return signal == SIGINT ? 2 : signal ? 1 : 0; };
+    const int agreed = std::max(processes_.maxOf(severity(stopSignal)), severity(stop_));
     stop_ = agreed == 2 ? SIGINT : agreed == 1 ? SIGTERM : 0;
 }
 
-bool ConsoleRun::agreed(bool mine) const { return split() ? processes_.allTrue(mine) : mine; }
+bool ConsoleRun::agreed(bool mine) const { return !ranks_.anyRank(!mine); }
 
 QString ConsoleRun::stage(StagedFiles& staged, const QString& target, QString& why) {
     why.clear();
     QString temporary = speaks() ? staged.stage(target, why) : QString();
-    // The other processes of a split run write nothing, but read what rank
-    // 0 wrote (a grid) by its name.
-    if (split()) temporary = QString::fromUtf8(processes_.fromRankZero(temporary.toUtf8()));
-    return temporary;
+    // The other processes of a split run write nothing: they learn whether
+    // rank 0 staged the file, and under which name.
+    return QString::fromUtf8(ranks_.fromRankZero(temporary.toUtf8()));
 }
 
 int ConsoleRun::fail(const QString& text) {
@@ -124,7 +123,8 @@ QString ConsoleRun::startSplitRun(Kernel& kernel, ModelData& model, const QStrin
     LatticeInterface* facade = kernel.latticeInterface();
     facade->setDomainSimple(Vector3<int>(options_.domains[0], options_.domains[1], options_.domains[2]));
     facade->createMPIDomainAndCommunicator(&model);
-    if (!facade->mpiOn() || !facade->MPIDomainCommunicator())
+    ranks_ = RankGather(facade->MPIDomain());
+    if (!facade->mpiOn() || !facade->MPIDomainCommunicator() || !ranks_.split())
         return QStringLiteral("the %1 process boxes of -doms %2 were not set up over the model of '%3'")
             .arg(options_.boxCount())
             .arg(boxes, project);
@@ -434,14 +434,8 @@ int ConsoleRun::run() {
     const QString stateTemporary = stage(staged, stateFile, why);
     const bool saved = !stateTemporary.isEmpty() && kernel.saveState(stateTemporary, stateFile, projectDigest_, &model,
                                                                      complete ? QByteArray() : reached.encode());
-    const bool savedEverywhere = agreed(saved);
-    if (!speaks()) return !savedEverywhere ? exitFailure : complete ? 0 : exitStopped;
-    if (saved && !savedEverywhere) {
-        staged.discard();
-        return fail(QStringLiteral("the state file '%1' was not written: not every process of the run gave its "
-                                   "part. The earlier state and results were left as they were")
-                        .arg(stateFile));
-    }
+    // Kernel::saveState answers alike on every process.
+    if (!speaks()) return !saved ? exitFailure : complete ? 0 : exitStopped;
     if (!saved) {
         staged.discard();
         return fail(QStringLiteral("the state file '%1' was not written: %2. The earlier state and results were "
@@ -568,9 +562,10 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
     }
     if (grid.isEmpty()) return notWritten(QStringLiteral("the step names no grid file and generates none"));
     Kernel::ExportGridCells cells;
-    if (!agreed(ExportGridReader(kernel).centroids(DVect3(0.0), 0.0, gridToRead, false, cells, cancel)))
+    const QString unread = ExportGridReader(kernel).centroidsFromRankZero(gridToRead, cells, cancel);
+    if (!unread.isEmpty())
         return notWritten(QStringLiteral("its grid file '%1' was not read: %2")
-                              .arg(grid, ConsoleOutput::consoleText(kernel.exportFailure()).replace(gridToRead, grid)));
+                              .arg(grid, ConsoleOutput::consoleText(unread).replace(gridToRead, grid)));
     QString why;
     const QString temporary = stage(staged, table, why);
     if (temporary.isEmpty()) return notWritten(why);
@@ -616,10 +611,12 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
             } catch (const Exception& e) {
                 failure = e.message();
             }
+        }
+        if (!speaks()) return;
+        if (!temporary.isEmpty()) {
             if (failure.isEmpty() && !QFileInfo(temporary).isFile()) failure = QStringLiteral("no file was written");
             failure = ConsoleOutput::consoleText(failure).replace(temporary, target);
         }
-        if (!speaks()) return;
         if (failure.isEmpty()) {
             written_ << target;
             return;

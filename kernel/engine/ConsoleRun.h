@@ -56,6 +56,8 @@
 #include "RunRecord.h"
 #include "RunTotals.h"
 
+#include "exports/RankGather.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -103,7 +105,8 @@ private:
     // Collective in a split run: mine is true on every process.
     bool agreed(bool mine) const;
     // Rank 0 stages target (StagedFiles::stage); in a split run every
-    // process learns rank 0's temporary (empty: not staged, why on rank 0).
+    // process learns rank 0's temporary (empty: not staged, why on rank 0)
+    // (collective there).
     QString stage(StagedFiles& staged, const QString& target, QString& why);
     // Builds the model when none is held, resets the lattice as the step
     // asks, then runs it to its end: the simulated time after the reset
@@ -133,6 +136,9 @@ private:
     QStringList postProcessFailures_;
     QByteArray projectDigest_;
     int stop_ = 0;
+    // The collectives of a split run, once its process boxes are set up
+    // (startSplitRun); a single process answers for itself.
+    RankGather ranks_{nullptr};
 };
 
 } // namespace morvellattice

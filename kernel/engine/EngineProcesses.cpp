@@ -41,25 +41,10 @@ void EngineProcesses::abortAll(int code) const {
     MPI_Abort(MPI_COMM_WORLD, code);
 }
 
-bool EngineProcesses::allTrue(bool mine) const {
-    if (!started_ || size_ < 2) return mine;
-    int in = mine ? 1 : 0, all = 0;
-    return MPI_Allreduce(&in, &all, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD) == MPI_SUCCESS && all == 1;
-}
-
 int EngineProcesses::maxOf(int mine) const {
     if (!started_ || size_ < 2) return mine;
     int all = mine;
     return MPI_Allreduce(&mine, &all, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD) == MPI_SUCCESS ? all : mine;
-}
-
-QByteArray EngineProcesses::fromRankZero(const QByteArray& mine) const {
-    if (!started_ || size_ < 2) return mine;
-    int size = rank_ == 0 ? mine.size() : 0;
-    if (MPI_Bcast(&size, 1, MPI_INT, 0, MPI_COMM_WORLD) != MPI_SUCCESS || size < 0) return QByteArray();
-    QByteArray bytes = rank_ == 0 ? mine : QByteArray(size, '\0');
-    if (size > 0 && MPI_Bcast(bytes.data(), size, MPI_BYTE, 0, MPI_COMM_WORLD) != MPI_SUCCESS) return QByteArray();
-    return bytes;
 }
 
 } // namespace morvellattice

@@ -5,8 +5,6 @@
 // process without MPI. Only the driving thread calls MPI, and MPI errors
 // are returned to the caller, not fatal.
 
-#include <QByteArray>
-
 namespace morvellattice {
 
 class EngineProcesses {
@@ -30,16 +28,9 @@ public:
     // started and there is more than one process, else nothing (the caller
     // returns code).
     void abortAll(int code) const;
-    // Collective in a split run: true on every process when mine is true on
-    // all of them (mine itself without MPI or with one process; false when
-    // the reduction failed).
-    bool allTrue(bool mine) const;
     // Collective in a split run: the largest of the processes' values (mine
     // without MPI or with one process, or when the reduction failed).
     int maxOf(int mine) const;
-    // Collective in a split run: rank 0's bytes on every process (mine
-    // without MPI or with one process; empty when the broadcast failed).
-    QByteArray fromRankZero(const QByteArray& mine) const;
 
 private:
     bool started_ = false;

@@ -6,6 +6,7 @@
 
 #include "core/ReadBudget.h"
 #include "exports/GridTokens.h"
+#include "exports/RankGather.h"
 
 #include "geometry/Hexahedron.h"
 #include "geometry/Util.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace morvellattice {
 
@@ -24,6 +27,31 @@ namespace {
 
 // A cell read: its centroid and indices, twice (the array grows by doubling).
 constexpr uint64_t bytesPerCell = 2 * sizeof(QPair<DVect3, IVect3>);
+
+// Export-grid cells as bytes (centroid, then indices, per cell) and back.
+QByteArray cellBytes(const Kernel::ExportGridCells& cells) {
+    QByteArray bytes;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const double c[3] = {cells[i].first.x(), cells[i].first.y(), cells[i].first.z()};
+        const int32_t ijk[3] = {cells[i].second.x(), cells[i].second.y(), cells[i].second.z()};
+        bytes.append(reinterpret_cast<const char*>(c), sizeof c);
+        bytes.append(reinterpret_cast<const char*>(ijk), sizeof ijk);
+    }
+    return bytes;
+}
+
+Kernel::ExportGridCells cellsFrom(const QByteArray& bytes) {
+    Kernel::ExportGridCells cells;
+    constexpr int cell = 3 * sizeof(double) + 3 * sizeof(int32_t);
+    for (int at = 0; at + cell <= bytes.size(); at += cell) {
+        double c[3];
+        int32_t ijk[3];
+        std::memcpy(c, bytes.constData() + at, sizeof c);
+        std::memcpy(ijk, bytes.constData() + at + sizeof c, sizeof ijk);
+        cells.push_back(qMakePair(DVect3(c[0], c[1], c[2]), IVect3(ijk[0], ijk[1], ijk[2])));
+    }
+    return cells;
+}
 
 } // namespace
 
@@ -148,6 +176,20 @@ bool ExportGridReader::centroids(const Vector3<double>& origin, double angle, co
         }
         gridfile::readGridTokens(tokens, stream, lines, false);
     }
+}
+
+QString ExportGridReader::centroidsFromRankZero(const QString& fileName, Kernel::ExportGridCells& cells,
+                                                bool* cancel) const {
+    const RankGather ranks(session_.domain());
+    QString unread;
+    if (ranks.writer() && !centroids(DVect3(0.0), 0.0, fileName, false, cells, cancel))
+        unread = session_.kernel().exportFailure().isEmpty() ? QStringLiteral("it cannot be read")
+                                                             : session_.kernel().exportFailure();
+    if (!ranks.split()) return unread;
+    if (ranks.anyRank(!unread.isEmpty()) && unread.isEmpty())
+        unread = QStringLiteral("it was not read on the first process");
+    if (unread.isEmpty()) cells = cellsFrom(ranks.fromRankZero(cellBytes(cells)));
+    return unread;
 }
 
 } // namespace morvellattice

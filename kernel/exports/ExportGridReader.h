@@ -21,6 +21,10 @@ public:
     // Kernel::exportFailure) on a failure or cancel.
     bool centroids(const Vector3<double>& origin, double angle, const QString& fileName, bool fieldUnits,
                    Kernel::ExportGridCells& cells, bool* cancel) const;
+    // The cells of fileName (no origin, no turn, metres) read by rank 0 and,
+    // in a split run, broadcast to every rank (collective there). Empty, or
+    // why they were not read, on every rank.
+    QString centroidsFromRankZero(const QString& fileName, Kernel::ExportGridCells& cells, bool* cancel) const;
     // Opens file (named fileName) read-only and leaves it open; true when it
     // exists, opens and holds at least 4 bytes, else false with error set.
     static bool checkFile(const QString& fileName, QString& error, QFile* file);

@@ -53,31 +53,6 @@ QString extensionOf(const QString& name) {
     return dot > 0 ? name.mid(dot) : QString();
 }
 
-// Export-grid cells as bytes (centroid, then indices, per cell) and back.
-QByteArray cellBytes(const Kernel::ExportGridCells& cells) {
-    QByteArray bytes;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const double c[3] = {cells[i].first.x(), cells[i].first.y(), cells[i].first.z()};
-        const int32_t ijk[3] = {cells[i].second.x(), cells[i].second.y(), cells[i].second.z()};
-        bytes.append(reinterpret_cast<const char*>(c), sizeof c);
-        bytes.append(reinterpret_cast<const char*>(ijk), sizeof ijk);
-    }
-    return bytes;
-}
-
-Kernel::ExportGridCells cellsFrom(const QByteArray& bytes) {
-    Kernel::ExportGridCells cells;
-    constexpr int cell = 3 * sizeof(double) + 3 * sizeof(int32_t);
-    for (int at = 0; at + cell <= bytes.size(); at += cell) {
-        double c[3];
-        int32_t ijk[3];
-        std::memcpy(c, bytes.constData() + at, sizeof c);
-        std::memcpy(ijk, bytes.constData() + at + sizeof c, sizeof ijk);
-        cells.push_back(qMakePair(DVect3(c[0], c[1], c[2]), IVect3(ijk[0], ijk[1], ijk[2])));
-    }
-    return cells;
-}
-
 } // namespace
 
 bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const QString& name,
@@ -189,16 +164,7 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
             inform(QStringLiteral("Creating microcrack results using file %1\n").arg(grid));
             // rank 0 reads the grid, every rank maps its cracks onto its cells
             Kernel::ExportGridCells cells;
-            QString unread;
-            if (ranks.writer() &&
-                !ExportGridReader(kernel).centroids(DVect3(0.0), 0.0, grid, false, cells, &gridFailed))
-                unread =
-                    kernel.exportFailure().isEmpty() ? QStringLiteral("it cannot be read") : kernel.exportFailure();
-            if (ranks.split()) {
-                if (ranks.anyRank(!unread.isEmpty()) && unread.isEmpty())
-                    unread = QStringLiteral("it was not read on the first process");
-                if (unread.isEmpty()) cells = cellsFrom(ranks.fromRankZero(cellBytes(cells)));
-            }
+            const QString unread = ExportGridReader(kernel).centroidsFromRankZero(grid, cells, &gridFailed);
             if (!unread.isEmpty()) {
                 files.failed(QStringLiteral("the microcrack grid file was not written: its grid '%1' was not "
                                             "read: %2")

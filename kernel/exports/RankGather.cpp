@@ -19,6 +19,12 @@ namespace {
 constexpr int64_t pieceBytes = int64_t(1) << 30;
 constexpr int blockTag = 7301;
 
+// A failed call (where MPI returns errors, as the console engine sets it)
+// ends the export on this rank instead of leaving it with made-up values.
+void checked(int code) {
+    if (code != MPI_SUCCESS) throw Exception("The processes of the run could not exchange an export's data");
+}
+
 } // namespace
 
 RankGather::RankGather(const morvelxd::IMPIDomain* domain) {
@@ -35,11 +41,11 @@ QByteArray RankGather::toRankZero(const QByteArray& mine) const {
     if (sum(size) > int64_t(std::numeric_limits<int>::max()))
         throw Exception("The rows of all processes exceed the 2 GiB one export can gather");
     std::vector<int64_t> sizes(rank_ == 0 ? ranks_ : 1, 0);
-    MPI_Gather(&size, 1, MPI_INT64_T, sizes.data(), 1, MPI_INT64_T, 0, MPI_COMM_WORLD);
+    checked(MPI_Gather(&size, 1, MPI_INT64_T, sizes.data(), 1, MPI_INT64_T, 0, MPI_COMM_WORLD));
     if (rank_ != 0) {
         for (int64_t at = 0; at < size; at += pieceBytes)
-            MPI_Send(mine.constData() + at, static_cast<int>(std::min(pieceBytes, size - at)), MPI_BYTE, 0, blockTag,
-                     MPI_COMM_WORLD);
+            checked(MPI_Send(mine.constData() + at, static_cast<int>(std::min(pieceBytes, size - at)), MPI_BYTE, 0,
+                             blockTag, MPI_COMM_WORLD));
         return QByteArray();
     }
     int64_t total = 0;
@@ -52,8 +58,8 @@ QByteArray RankGather::toRankZero(const QByteArray& mine) const {
         const int start = all.size();
         all.resize(start + static_cast<int>(sizes[r]));
         for (int64_t at = 0; at < sizes[r]; at += pieceBytes)
-            MPI_Recv(all.data() + start + at, static_cast<int>(std::min(pieceBytes, sizes[r] - at)), MPI_BYTE, r,
-                     blockTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+            checked(MPI_Recv(all.data() + start + at, static_cast<int>(std::min(pieceBytes, sizes[r] - at)), MPI_BYTE,
+                             r, blockTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE));
     }
     return all;
 }
@@ -61,34 +67,37 @@ QByteArray RankGather::toRankZero(const QByteArray& mine) const {
 bool RankGather::anyRank(bool mine) const {
     if (!split()) return mine;
     int in = mine ? 1 : 0, out = 0;
-    MPI_Allreduce(&in, &out, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    checked(MPI_Allreduce(&in, &out, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD));
     return out != 0;
 }
 
 int64_t RankGather::sum(int64_t mine) const {
     if (!split()) return mine;
     int64_t out = 0;
-    MPI_Allreduce(&mine, &out, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD);
+    checked(MPI_Allreduce(&mine, &out, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD));
     return out;
 }
 
 int64_t RankGather::fromRankZero(int64_t value) const {
     if (!split()) return value;
-    MPI_Bcast(&value, 1, MPI_INT64_T, 0, MPI_COMM_WORLD);
+    checked(MPI_Bcast(&value, 1, MPI_INT64_T, 0, MPI_COMM_WORLD));
     return value;
 }
 
 QByteArray RankGather::fromRankZero(const QByteArray& bytes) const {
     if (!split()) return bytes;
     const int64_t size = fromRankZero(int64_t(bytes.size()));
+    if (size < 0 || size > int64_t(std::numeric_limits<int>::max()))
+        throw Exception("The processes of the run could not exchange an export's data");
     QByteArray out = rank_ == 0 ? bytes : QByteArray(static_cast<int>(size), '\0');
     for (int64_t at = 0; at < size; at += pieceBytes)
-        MPI_Bcast(out.data() + at, static_cast<int>(std::min(pieceBytes, size - at)), MPI_BYTE, 0, MPI_COMM_WORLD);
+        checked(
+            MPI_Bcast(out.data() + at, static_cast<int>(std::min(pieceBytes, size - at)), MPI_BYTE, 0, MPI_COMM_WORLD));
     return out;
 }
 
 void RankGather::barrier() const {
-    if (split()) MPI_Barrier(MPI_COMM_WORLD);
+    if (split()) checked(MPI_Barrier(MPI_COMM_WORLD));
 }
 
 bool RankGather::ownsPoint(const DVect3& point) const {
