@@ -35,20 +35,26 @@ QString countMismatch(int informed, int read) {
 }
 
 void report(const JointReadProgress& progress, int value, int maximum, bool always = false) {
-    if (progress && (always || value % 100 != 0)) progress(value, maximum);
+    if (progress && (always || value % 100 == 0)) progress(value, maximum);
 }
 
 Distribution plain(double value) { return Distribution(value, 0.0, QString()); }
 
-} // namespace
+template <typename Read> JointReadResult guarded(const JointImportValues& values, Read read) {
+    try {
+        return read();
+    } catch (const imports::LineTooLong& tooLong) {
+        return failure(imports::tooLongMessage(tooLong, values.fileName));
+    }
+}
 
-JointReadResult readRectangularJointFile(QIODevice& device, const JointImportValues& values,
-                                         const JointReadProgress& progress) {
+JointReadResult readRectangular(QIODevice& device, const JointImportValues& values, const JointReadProgress& progress) {
     const qint64 start = device.pos();
-    int lines = 0;
-    imports::readFields(device, fieldSeparator());
+    int physical = 0;
+    imports::readFields(device, fieldSeparator(), &physical);
     while (!device.atEnd())
-        imports::readFields(device, fieldSeparator(), &lines);
+        imports::readFields(device, fieldSeparator(), &physical);
+    const int lines = physical - 1; // the heading not counted
     if (lines == 0)
         return failure(
             QStringLiteral("The number of lines read from the file is %1. The file mist read at least 2 lines").arg(0));
@@ -97,8 +103,7 @@ JointReadResult readRectangularJointFile(QIODevice& device, const JointImportVal
     return r;
 }
 
-JointReadResult readStatisticalJointFile(QIODevice& device, const JointImportValues& values,
-                                         const JointReadProgress& progress) {
+JointReadResult readStatistical(QIODevice& device, const JointImportValues& values, const JointReadProgress& progress) {
     int lineNumber = 0;
     imports::readFields(device, fieldSeparator(), &lineNumber);
     const QStringList second = imports::readFields(device, fieldSeparator(), &lineNumber);
@@ -157,4 +162,16 @@ JointReadResult readStatisticalJointFile(QIODevice& device, const JointImportVal
     r.set = std::move(set);
     r.count = count;
     return r;
+}
+
+} // namespace
+
+JointReadResult readRectangularJointFile(QIODevice& device, const JointImportValues& values,
+                                         const JointReadProgress& progress) {
+    return guarded(values, [&] { return readRectangular(device, values, progress); });
+}
+
+JointReadResult readStatisticalJointFile(QIODevice& device, const JointImportValues& values,
+                                         const JointReadProgress& progress) {
+    return guarded(values, [&] { return readStatistical(device, values, progress); });
 }
