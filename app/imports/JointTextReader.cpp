@@ -6,7 +6,6 @@
 #include "model/JointSetStat.h"
 
 #include <QIODevice>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -16,11 +15,6 @@ using morvellattice::JointSetRect;
 using morvellattice::JointSetStat;
 
 namespace {
-
-const QRegularExpression& fieldSeparator() {
-    static const QRegularExpression pattern(QStringLiteral("(\\t+)|(,)|(;)|(\\s)"));
-    return pattern;
-}
 
 JointReadResult failure(const QString& message) {
     JointReadResult r;
@@ -51,9 +45,9 @@ template <typename Read> JointReadResult guarded(const JointImportValues& values
 JointReadResult readRectangular(QIODevice& device, const JointImportValues& values, const JointReadProgress& progress) {
     const qint64 start = device.pos();
     int physical = 0;
-    imports::readFields(device, fieldSeparator(), &physical);
+    imports::readFields(device, imports::blankCommaSemicolon(), &physical);
     while (!device.atEnd())
-        imports::readFields(device, fieldSeparator(), &physical);
+        imports::readFields(device, imports::blankCommaSemicolon(), &physical);
     const int lines = physical - 1; // the heading not counted
     if (lines == 0)
         return failure(
@@ -61,7 +55,7 @@ JointReadResult readRectangular(QIODevice& device, const JointImportValues& valu
 
     device.seek(start);
     int lineNumber = 0;
-    imports::readFields(device, fieldSeparator(), &lineNumber);
+    imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
 
     auto set = std::make_unique<JointSetRect>();
     set->label = QStringLiteral("Imported %1 rectangular joints").arg(lines);
@@ -77,7 +71,7 @@ JointReadResult readRectangular(QIODevice& device, const JointImportValues& valu
 
     int n = 0;
     while (!device.atEnd()) {
-        const QStringList f = imports::readFields(device, fieldSeparator(), &lineNumber);
+        const QStringList f = imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
         if (f.isEmpty()) continue;
         if (f.size() != 13)
             return failure(
@@ -105,8 +99,8 @@ JointReadResult readRectangular(QIODevice& device, const JointImportValues& valu
 
 JointReadResult readStatistical(QIODevice& device, const JointImportValues& values, const JointReadProgress& progress) {
     int lineNumber = 0;
-    imports::readFields(device, fieldSeparator(), &lineNumber);
-    const QStringList second = imports::readFields(device, fieldSeparator(), &lineNumber);
+    imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
+    const QStringList second = imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
     if (second.isEmpty()) return failure(QStringLiteral("File may be corrupted, expecting second line"));
     const int count = imports::toInt(second.first());
     if (count == 0) return failure(QStringLiteral("The number of joints read from the file is zero"));
@@ -123,7 +117,7 @@ JointReadResult readStatistical(QIODevice& device, const JointImportValues& valu
     set->singleJoints.reserve(static_cast<size_t>(std::min(count, 1 << 16)));
 
     for (int k = 1; k <= count; ++k) {
-        const QStringList f = imports::readFields(device, fieldSeparator(), &lineNumber);
+        const QStringList f = imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
         if (f.size() < 8)
             return failure(QStringLiteral("Line %1 has only %2 columns. Expecting at least 8 columns per line. File "
                                           "may be corrupted")
