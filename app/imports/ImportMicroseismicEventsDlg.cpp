@@ -124,6 +124,7 @@ bool ImportMicroseismicEventsDlg::importEvents() {
     }
     QVector<morvellattice::ImportedMicroseismicEvent>& events = *facade->importedMicroseismicEvents();
     if (ui_->newDataSetRb->isChecked()) events.clear();
+    events.reserve(events.size() + int(read.events.size()));
     for (const morvellattice::ImportedMicroseismicEvent& e : read.events)
         events.push_back(e);
     warn(this, QStringLiteral("Task completed"),
