@@ -200,14 +200,14 @@ void HistoryDlg::on_saByLayerChb_toggled(bool on) { ui_->saLayersCb->setEnabled(
 void HistoryDlg::connectChangeReports() {
     if (!inputForm_) return;
     const QMetaObject* form = inputForm_->metaObject();
-    if (form->indexOfSlot("clicked(bool)") < 0) return;
+    if (form->indexOfSlot("guiChanged()") < 0) return;
     for (const hk::Kind& kind : hk::kinds())
-        connect(kindButton(kind), SIGNAL(clicked(bool)), inputForm_, SLOT(clicked(bool)));
+        connect(kindButton(kind), SIGNAL(clicked(bool)), inputForm_, SLOT(valueChanged(bool)));
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              ui_->historyXDirectionRbt, ui_->historyYDirectionRbt, ui_->historyZDirectionRbt, ui_->historyMagnitudeRbt,
              ui_->histUsesGlobalCoordinatesCkb})
-        connect(b, SIGNAL(clicked(bool)), inputForm_, SLOT(clicked(bool)));
-    connect(ui_->historyNameTxt, SIGNAL(textChanged(QString)), inputForm_, SLOT(textChanged(QString)));
+        connect(b, SIGNAL(clicked(bool)), inputForm_, SLOT(valueChanged(bool)));
+    connect(ui_->historyNameTxt, SIGNAL(textChanged(QString)), inputForm_, SLOT(guiChanged()));
     for (QLineEdit* field : {ui_->historyRefEastEdt, ui_->historyRefNorthEdt, ui_->historyRefUpEdt})
         connect(field, SIGNAL(textChanged(QString)), inputForm_, SLOT(valueChanged(QString)));
 }

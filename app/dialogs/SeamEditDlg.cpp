@@ -7,27 +7,18 @@
 #include "core/Kernel.h"
 #include "model/ModelData.h"
 #include "model/SeamDXF.h"
+#include "validation/ModelChecks.h"
 
 #include <QMessageBox>
 
 #include <cmath>
 
+using morvellattice::ModelChecks;
 using morvellattice::Seam;
 
 namespace {
 
 constexpr const char* flatJoint = Seam::flatJointModelName;
-
-// Unit direction of a (magnitude, dip direction, dip) stress in east, north, up.
-DVect3 stressDirection(const DVect3& s) {
-    const double a = s.y() * M_PI / 180.0;
-    const double b = s.z() * M_PI / 180.0;
-    const DVect3 d(std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), -std::sin(b));
-    const double n = std::sqrt(d.x() * d.x() + d.y() * d.y() + d.z() * d.z());
-    return n > 0 ? DVect3(d.x() / n, d.y() / n, d.z() / n) : d;
-}
-
-double dot(const DVect3& a, const DVect3& b) { return a.x() * b.x() + a.y() * b.y() + a.z() * b.z(); }
 
 } // namespace
 
@@ -86,10 +77,9 @@ SeamEditDlg::SeamEditDlg(bool editable, morvellattice::ModelData* model, int row
 SeamEditDlg::~SeamEditDlg() { delete ui_; }
 
 bool SeamEditDlg::stressDirectionsOrthogonal(const DVect3& s1, const DVect3& s2, const DVect3& s3) {
-    const DVect3 d1 = stressDirection(s1), d2 = stressDirection(s2), d3 = stressDirection(s3);
-    constexpr double tolerance = 1e-5;
-    return std::abs(dot(d1, d2)) <= tolerance && std::abs(dot(d2, d3)) <= tolerance &&
-           std::abs(dot(d1, d3)) <= tolerance;
+    // (magnitude, dip direction, dip) each
+    auto direction = [](const DVect3& s) { return ModelChecks::principalDirection(s.y(), s.z()); };
+    return ModelChecks::directionsOrthogonal(direction(s1), direction(s2), direction(s3), 1e-5);
 }
 
 void SeamEditDlg::fillMaterialCombo() {

@@ -120,9 +120,6 @@ signals:
 public slots:
     // A record of the model was changed elsewhere (a table, a dialog).
     void guiChanged() { emit setChanged(); }
-    // A record dialog's control was clicked or typed into.
-    void clicked(bool) { emit setChanged(); }
-    void textChanged(const QString&) { emit setChanged(); }
     void valueChanged(double);
     void valueChanged(const QString&);
     void valueChanged(bool);

@@ -7,8 +7,10 @@
 
 using morvellattice::BlockModelZone;
 
-BlockModelRead readBlockModel(QIODevice& device, const QString& fileName, const BlockModelUnits& units,
-                              const BlockModelProgress& progress) {
+namespace {
+
+BlockModelRead readZones(QIODevice& device, const QString& fileName, const BlockModelUnits& units,
+                         const BlockModelProgress& progress) {
     BlockModelRead r;
     r.title = QStringLiteral("Error reading BlockModel file");
     if (device.peek(4).size() < 4) {
@@ -58,4 +60,18 @@ BlockModelRead readBlockModel(QIODevice& device, const QString& fileName, const 
     }
     r.ok = true;
     return r;
+}
+
+} // namespace
+
+BlockModelRead readBlockModel(QIODevice& device, const QString& fileName, const BlockModelUnits& units,
+                              const BlockModelProgress& progress) {
+    try {
+        return readZones(device, fileName, units, progress);
+    } catch (const imports::LineTooLong& tooLong) {
+        BlockModelRead r;
+        r.title = QStringLiteral("Error reading BlockModel file");
+        r.error = imports::tooLongMessage(tooLong, fileName);
+        return r;
+    }
 }

@@ -72,7 +72,7 @@ DxfConversion convertDxfLayers(const morvellattice::DXFData& drawing, const QLis
             seam->setCarterLeakoffActive(layer.leakOffActive() != 0);
             seam->rotation = rotationDegrees;
             seam->translation = shift;
-            seam->surface = surface;
+            seam->surface = std::move(surface);
             out.log += QStringLiteral("\n\tAdded seam (%1) with %2 faces.")
                            .arg(QString::fromStdString(seam->material()))
                            .arg(faces);
@@ -96,7 +96,7 @@ DxfConversion convertDxfLayers(const morvellattice::DXFData& drawing, const QLis
             set->impermeable = layer.jointImpermeable;
             set->excludeFromSubLattice = layer.excludeFromSubLattice;
             set->usesGlobalCoordinate = global;
-            set->surface = surface;
+            set->surface = std::move(surface);
             out.log += QStringLiteral("\n\tAdded joint with %1 faces.").arg(faces);
             out.jointSets.push_back(std::move(set));
         }

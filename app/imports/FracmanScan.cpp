@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -27,7 +28,9 @@ struct Keyword {
 
 } // namespace
 
-FracmanScan scanFracmanFile(QIODevice& device, const QString& fileName, const FracmanScanProgress& progress) {
+namespace {
+
+FracmanScan scan(QIODevice& device, const QString& fileName, const FracmanScanProgress& progress) {
     using P = FracmanScan::Property;
     FracmanScan s;
     if (device.peek(4).size() < 4) {
@@ -35,7 +38,16 @@ FracmanScan scanFracmanFile(QIODevice& device, const QString& fileName, const Fr
         return s;
     }
     int line = 0;
-    auto next = [&] { return imports::readFields(device, imports::blankCommaSemicolon(), &line); };
+    // The next line that is not blank (an empty list at the end); a line held
+    // back after a fracture without its normal line comes first.
+    QStringList held;
+    auto next = [&] {
+        if (!held.isEmpty()) return std::exchange(held, QStringList());
+        QStringList fields = imports::readFields(device, imports::blankCommaSemicolon(), &line);
+        while (fields.isEmpty() && !device.atEnd())
+            fields = imports::readFields(device, imports::blankCommaSemicolon(), &line);
+        return fields;
+    };
 
     QStringList tokens = next();
     while (!hasToken(tokens, "no_fractures")) {
@@ -122,8 +134,22 @@ FracmanScan scanFracmanFile(QIODevice& device, const QString& fileName, const Fr
                 s.maximum[a] = std::max(s.maximum[a], x);
             }
         }
-        next(); // the block's closing line
+        // The normal line "0 nx ny nz" is optional: anything else opens the next fracture.
+        QStringList after = next();
+        if (after.isEmpty() || after.first() != QLatin1String("0")) held = std::move(after);
     }
     s.ok = true;
     return s;
+}
+
+} // namespace
+
+FracmanScan scanFracmanFile(QIODevice& device, const QString& fileName, const FracmanScanProgress& progress) {
+    try {
+        return scan(device, fileName, progress);
+    } catch (const imports::LineTooLong& tooLong) {
+        FracmanScan s;
+        s.error = imports::tooLongMessage(tooLong, fileName);
+        return s;
+    }
 }

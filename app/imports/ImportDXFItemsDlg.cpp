@@ -99,10 +99,15 @@ void ImportDXFItemsDlg::on_okBt_clicked() {
     const DVect3 shift(ui_->refEastDsb->value(), ui_->refNorthDsb->value(), ui_->refUpDsb->value());
     DxfConversion result = convertDxfLayers(*drawing_, layerData_.layers, shift, ui_->rotateDipDirectionDsb->value(),
                                             ui_->jointGlobalCordinateCkb->isChecked());
-    for (auto& seam : result.seams)
+    // Joint sets select seams by their number: each new record takes the next one.
+    for (auto& seam : result.seams) {
+        seam->setSeamId(++modelData_->seamIdCounter);
         modelData_->seams.push_back(seam.release());
-    for (auto& set : result.jointSets)
+    }
+    for (auto& set : result.jointSets) {
+        set->itemId = ++modelData_->lastJointSetId;
         modelData_->jointSets.push_back(set.release());
+    }
     appendResult(result.log);
     if (hfGuiInstance) hfGuiInstance->guiChanged();
     if (mainWindow_) {

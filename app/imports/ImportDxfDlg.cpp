@@ -5,28 +5,18 @@
 
 #include "model/CADData.h"
 #include "model/ModelData.h"
+#include "validation/ModelChecks.h"
 
 #include <QSignalBlocker>
 
 #include <cmath>
 
 using morvellattice::CADLayer;
+using morvellattice::ModelChecks;
 
 bool stressesOrthogonal(const double (&dipDirection)[3], const double (&dip)[3]) {
-    double d[3][3];
-    for (int i = 0; i < 3; ++i) {
-        const double a = dipDirection[i] * 0.017453292519943295;
-        const double b = dip[i] * 0.017453292519943295;
-        d[i][0] = std::sin(a) * std::cos(b);
-        d[i][1] = std::cos(a) * std::cos(b);
-        d[i][2] = -std::sin(b);
-        const double length = std::sqrt(d[i][0] * d[i][0] + d[i][1] * d[i][1] + d[i][2] * d[i][2]);
-        if (length != 0.0)
-            for (double& c : d[i])
-                c /= length;
-    }
-    auto dot = [&d](int i, int j) { return d[i][0] * d[j][0] + d[i][1] * d[j][1] + d[i][2] * d[j][2]; };
-    return std::abs(dot(0, 1)) <= 1e-9 && std::abs(dot(1, 2)) <= 1e-9 && std::abs(dot(0, 2)) <= 1e-9;
+    auto d = [&](int i) { return ModelChecks::principalDirection(dipDirection[i], dip[i]); };
+    return ModelChecks::directionsOrthogonal(d(0), d(1), d(2), 1e-9);
 }
 
 ImportDxfDlg::ImportDxfDlg(morvellattice::ModelData* model, morvellattice::CADData* cadData, int layerIndex,

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <utility>
 
 using morvellattice::JointFracture;
 using morvellattice::JointSetFracman;
@@ -296,35 +297,57 @@ void ImportFracmanDlg::importFile() {
         const double v = values[column].toDouble(&ok);
         return ok ? v * multiplier : 0.0;
     };
+    // Each value's source, read from the form once: a fixed override, or a
+    // file column times its multiplier; none leaves the fracture's 0.
+    struct Source {
+        bool fixed = false;
+        int column = -2;    // -2: no source
+        double value = 0.0; // the override or the multiplier
+    };
+    auto apply = [&columnValue](const Source& source, int i, double& out) {
+        if (source.fixed)
+            out = source.value;
+        else if (source.column != -2)
+            out = columnValue(i, source.column, source.value);
+    };
+    auto fixedSource = [](double value) { return Source{true, -2, value}; };
+    auto columnSource = [](int column, double multiplier) { return Source{false, column, multiplier}; };
+    Source aperture, normal, shear;
+    if (ui_->apertureOverrideFileCbx->isChecked())
+        aperture = fixedSource(ui_->apertureDsb->value());
+    else if (ui_->apertureFilePropChk->isChecked())
+        aperture = columnSource(columns_[0], ui_->apertureMultDsb->value());
+    else if (ui_->permeabilityFilePropChk->isChecked())
+        aperture = columnSource(columns_[1], ui_->permeabilityMultDsb->value());
+    else if (ui_->thicknessFilePropChk->isChecked())
+        aperture = columnSource(columns_[2], ui_->thicknessMultDsb->value());
+    if (ui_->normalStiffnessOverrideFileCbx->isChecked())
+        normal = fixedSource(ui_->normalStiffnessDsb->value());
+    else if (ui_->normalStiffnessFilePropChk->isChecked())
+        normal = columnSource(columns_[4], ui_->normalStiffnessMultDsb->value());
+    else if (ui_->compressibilityFilePropChk->isChecked())
+        normal = columnSource(columns_[3], ui_->compressibilityMultDsb->value());
+    if (ui_->shearStiffnessOverrideFileCbx->isChecked())
+        shear = fixedSource(ui_->shearStiffnessDsb->value());
+    else if (ui_->shearStiffnessFilePropChk->isChecked())
+        shear = columnSource(columns_[5], ui_->shearStiffnessMultDsb->value());
+
     set->fractures.reserve(reader.fractureCount());
     for (int i = 0; i < reader.fractureCount(); ++i) {
-        ui_->statusPb->setValue(i);
+        if (i % 1000 == 0) ui_->statusPb->setValue(i);
         JointFracture fracture;
         fracture.id = i + 1;
-        for (DVect3 v : reader.vertices(i)) {
+        const QVector<DVect3>& corners = reader.vertices(i);
+        fracture.vertexes.reserve(corners.size());
+        for (DVect3 v : corners) {
             v = v - translation;
             if (theta > 1e-14) morvellattice::Util::rotateZ(s, c, v, true);
             fracture.vertexes.push_back(v);
         }
-        if (ui_->apertureOverrideFileCbx->isChecked())
-            fracture.aperture = ui_->apertureDsb->value();
-        else if (ui_->apertureFilePropChk->isChecked())
-            fracture.aperture = columnValue(i, columns_[0], ui_->apertureMultDsb->value());
-        else if (ui_->permeabilityFilePropChk->isChecked())
-            fracture.aperture = columnValue(i, columns_[1], ui_->permeabilityMultDsb->value());
-        else if (ui_->thicknessFilePropChk->isChecked())
-            fracture.aperture = columnValue(i, columns_[2], ui_->thicknessMultDsb->value());
-        if (ui_->normalStiffnessOverrideFileCbx->isChecked())
-            fracture.normalStiffness = ui_->normalStiffnessDsb->value();
-        else if (ui_->normalStiffnessFilePropChk->isChecked())
-            fracture.normalStiffness = columnValue(i, columns_[4], ui_->normalStiffnessMultDsb->value());
-        else if (ui_->compressibilityFilePropChk->isChecked())
-            fracture.normalStiffness = columnValue(i, columns_[3], ui_->compressibilityMultDsb->value());
-        if (ui_->shearStiffnessOverrideFileCbx->isChecked())
-            fracture.shearStiffness = ui_->shearStiffnessDsb->value();
-        else if (ui_->shearStiffnessFilePropChk->isChecked())
-            fracture.shearStiffness = columnValue(i, columns_[5], ui_->shearStiffnessMultDsb->value());
-        set->fractures.push_back(fracture);
+        apply(aperture, i, fracture.aperture);
+        apply(normal, i, fracture.normalStiffness);
+        apply(shear, i, fracture.shearStiffness);
+        set->fractures.push_back(std::move(fracture));
     }
     if (limit) {
         modelData_->setLimitRangeVectFrom(limitFrom);

@@ -11,8 +11,15 @@ const QRegularExpression& blankCommaSemicolon() {
 
 QStringList readFields(QIODevice& device, const QRegularExpression& separator, int* count) {
     if (count) ++*count;
-    const QString line = QString::fromUtf8(device.readLine()).trimmed();
+    // readLine(n) gives at most n - 1 bytes: one more than the cap shows a longer line.
+    const QByteArray bytes = device.readLine(maxLineBytes + 2);
+    if (bytes.size() > maxLineBytes) throw LineTooLong(count ? *count : 0);
+    const QString line = QString::fromUtf8(bytes).trimmed();
     return line.split(separator, Qt::SkipEmptyParts);
+}
+
+QString tooLongMessage(const LineTooLong& error, const QString& fileName) {
+    return QStringLiteral("Line %1 of file %2 is too long.").arg(error.line).arg(fileName);
 }
 
 int toInt(const QString& text) {

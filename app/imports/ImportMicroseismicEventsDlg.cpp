@@ -80,10 +80,15 @@ void ImportMicroseismicEventsDlg::on_infoBt_clicked() {
     QLabel* from[] = {ui_->xFromLbl, ui_->yFromLbl, ui_->zFromLbl};
     QLabel* to[] = {ui_->xToLbl, ui_->yToLbl, ui_->zToLbl};
     QLabel* length[] = {ui_->xLengthLbl, ui_->yLengthLbl, ui_->zLengthLbl};
+    const bool none = read.events.empty(); // only a heading: the extent shows zeros, the date stays
     for (int a = 0; a < 3; ++a) {
-        from[a]->setText(fixed(lo[a]));
-        to[a]->setText(fixed(hi[a]));
-        length[a]->setText(fixed(hi[a] - lo[a]));
+        from[a]->setText(fixed(none ? 0.0 : lo[a]));
+        to[a]->setText(fixed(none ? 0.0 : hi[a]));
+        length[a]->setText(fixed(none ? 0.0 : hi[a] - lo[a]));
+    }
+    if (none) {
+        ui_->centroidLbl->setText(QStringLiteral("Geometric center = %1, %1, %1").arg(fixed(0.0)));
+        return;
     }
     ui_->dateTimeEdit->setDateTime(read.earliest);
 }
@@ -119,6 +124,7 @@ bool ImportMicroseismicEventsDlg::importEvents() {
     }
     QVector<morvellattice::ImportedMicroseismicEvent>& events = *facade->importedMicroseismicEvents();
     if (ui_->newDataSetRb->isChecked()) events.clear();
+    events.reserve(events.size() + int(read.events.size()));
     for (const morvellattice::ImportedMicroseismicEvent& e : read.events)
         events.push_back(e);
     warn(this, QStringLiteral("Task completed"),

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 using morvellattice::Kernel;
 
@@ -191,7 +192,7 @@ bool ImportTarqaBlockModelDlg::readBlockModelFile() {
     units.referenceStress =
         ui_->referenceStressEdt->text().toDouble() * (ui_->refStressPsiRb->isChecked() ? 6894.757 : 1000000.0);
     bool started = false;
-    const BlockModelRead read = readBlockModel(file, name, units, [&](int line, int zones) {
+    BlockModelRead read = readBlockModel(file, name, units, [&](int line, int zones) {
         if (!started) {
             started = true;
             resetRanges();
@@ -210,9 +211,9 @@ bool ImportTarqaBlockModelDlg::readBlockModelFile() {
         return false;
     }
     // Read whole: the zones replace the model's block model.
-    modelData_->blockModelZones = read.zones;
-    modelData_->blockModelExtent = read.extent;
     zoneCount_ = int(read.zones.size());
+    modelData_->blockModelZones = std::move(read.zones);
+    modelData_->blockModelExtent = std::move(read.extent);
     QStringList known;
     for (const QString& material : read.materials) {
         if (modelData_->materials.count(material.toStdString()))

@@ -6,7 +6,6 @@
 #include "model/JointSetStat.h"
 
 #include <QIODevice>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -16,11 +15,6 @@ using morvellattice::JointSetRect;
 using morvellattice::JointSetStat;
 
 namespace {
-
-const QRegularExpression& fieldSeparator() {
-    static const QRegularExpression pattern(QStringLiteral("(\\t+)|(,)|(;)|(\\s)"));
-    return pattern;
-}
 
 JointReadResult failure(const QString& message) {
     JointReadResult r;
@@ -35,27 +29,33 @@ QString countMismatch(int informed, int read) {
 }
 
 void report(const JointReadProgress& progress, int value, int maximum, bool always = false) {
-    if (progress && (always || value % 100 != 0)) progress(value, maximum);
+    if (progress && (always || value % 100 == 0)) progress(value, maximum);
 }
 
 Distribution plain(double value) { return Distribution(value, 0.0, QString()); }
 
-} // namespace
+template <typename Read> JointReadResult guarded(const JointImportValues& values, Read read) {
+    try {
+        return read();
+    } catch (const imports::LineTooLong& tooLong) {
+        return failure(imports::tooLongMessage(tooLong, values.fileName));
+    }
+}
 
-JointReadResult readRectangularJointFile(QIODevice& device, const JointImportValues& values,
-                                         const JointReadProgress& progress) {
+JointReadResult readRectangular(QIODevice& device, const JointImportValues& values, const JointReadProgress& progress) {
     const qint64 start = device.pos();
-    int lines = 0;
-    imports::readFields(device, fieldSeparator());
+    int physical = 0;
+    imports::readFields(device, imports::blankCommaSemicolon(), &physical);
     while (!device.atEnd())
-        imports::readFields(device, fieldSeparator(), &lines);
+        imports::readFields(device, imports::blankCommaSemicolon(), &physical);
+    const int lines = physical - 1; // the heading not counted
     if (lines == 0)
         return failure(
             QStringLiteral("The number of lines read from the file is %1. The file mist read at least 2 lines").arg(0));
 
     device.seek(start);
     int lineNumber = 0;
-    imports::readFields(device, fieldSeparator(), &lineNumber);
+    imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
 
     auto set = std::make_unique<JointSetRect>();
     set->label = QStringLiteral("Imported %1 rectangular joints").arg(lines);
@@ -71,7 +71,7 @@ JointReadResult readRectangularJointFile(QIODevice& device, const JointImportVal
 
     int n = 0;
     while (!device.atEnd()) {
-        const QStringList f = imports::readFields(device, fieldSeparator(), &lineNumber);
+        const QStringList f = imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
         if (f.isEmpty()) continue;
         if (f.size() != 13)
             return failure(
@@ -97,11 +97,10 @@ JointReadResult readRectangularJointFile(QIODevice& device, const JointImportVal
     return r;
 }
 
-JointReadResult readStatisticalJointFile(QIODevice& device, const JointImportValues& values,
-                                         const JointReadProgress& progress) {
+JointReadResult readStatistical(QIODevice& device, const JointImportValues& values, const JointReadProgress& progress) {
     int lineNumber = 0;
-    imports::readFields(device, fieldSeparator(), &lineNumber);
-    const QStringList second = imports::readFields(device, fieldSeparator(), &lineNumber);
+    imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
+    const QStringList second = imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
     if (second.isEmpty()) return failure(QStringLiteral("File may be corrupted, expecting second line"));
     const int count = imports::toInt(second.first());
     if (count == 0) return failure(QStringLiteral("The number of joints read from the file is zero"));
@@ -118,7 +117,7 @@ JointReadResult readStatisticalJointFile(QIODevice& device, const JointImportVal
     set->singleJoints.reserve(static_cast<size_t>(std::min(count, 1 << 16)));
 
     for (int k = 1; k <= count; ++k) {
-        const QStringList f = imports::readFields(device, fieldSeparator(), &lineNumber);
+        const QStringList f = imports::readFields(device, imports::blankCommaSemicolon(), &lineNumber);
         if (f.size() < 8)
             return failure(QStringLiteral("Line %1 has only %2 columns. Expecting at least 8 columns per line. File "
                                           "may be corrupted")
@@ -157,4 +156,16 @@ JointReadResult readStatisticalJointFile(QIODevice& device, const JointImportVal
     r.set = std::move(set);
     r.count = count;
     return r;
+}
+
+} // namespace
+
+JointReadResult readRectangularJointFile(QIODevice& device, const JointImportValues& values,
+                                         const JointReadProgress& progress) {
+    return guarded(values, [&] { return readRectangular(device, values, progress); });
+}
+
+JointReadResult readStatisticalJointFile(QIODevice& device, const JointImportValues& values,
+                                         const JointReadProgress& progress) {
+    return guarded(values, [&] { return readStatistical(device, values, progress); });
 }

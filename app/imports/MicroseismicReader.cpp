@@ -33,8 +33,9 @@ bool parseEventDateTime(const QString& date, const QString& time, int line, QDat
     return true;
 }
 
-MicroseismicRead readMicroseismicEvents(QIODevice& device, const QString& fileName, double multiplier,
-                                        const DVect3& reference) {
+namespace {
+
+MicroseismicRead readEvents(QIODevice& device, const QString& fileName, double multiplier, const DVect3& reference) {
     MicroseismicRead r;
     r.title = QStringLiteral("Processing microseismic events file");
     r.minimum.fill(std::numeric_limits<double>::max());
@@ -55,7 +56,10 @@ MicroseismicRead readMicroseismicEvents(QIODevice& device, const QString& fileNa
         const int line = r.linesRead;
         QDateTime when;
         QString error;
-        if (!parseEventDateTime(columns[3], columns[4], line, when, error)) {
+        if (!parseEventDateTime(columns[3], columns[4], line, when, error) || !when.isValid()) {
+            if (error.isEmpty())
+                error =
+                    QStringLiteral("Impossible date %1 at line %2 of file %3.").arg(columns[3]).arg(line).arg(fileName);
             r.title = QStringLiteral("Error parsing file");
             r.error = error;
             r.events.clear();
@@ -76,4 +80,18 @@ MicroseismicRead readMicroseismicEvents(QIODevice& device, const QString& fileNa
     }
     r.ok = true;
     return r;
+}
+
+} // namespace
+
+MicroseismicRead readMicroseismicEvents(QIODevice& device, const QString& fileName, double multiplier,
+                                        const DVect3& reference) {
+    try {
+        return readEvents(device, fileName, multiplier, reference);
+    } catch (const imports::LineTooLong& tooLong) {
+        MicroseismicRead r;
+        r.title = QStringLiteral("Error parsing file");
+        r.error = imports::tooLongMessage(tooLong, fileName);
+        return r;
+    }
 }

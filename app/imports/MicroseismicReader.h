@@ -27,7 +27,8 @@ struct MicroseismicRead {
     int linesRead = 0; // every line read, the heading and the closing one included
     std::vector<morvellattice::ImportedMicroseismicEvent> events;
     // The file's own coordinates (no multiplier, no translation) and the
-    // earliest date-time (1 January 2200 when none).
+    // earliest date-time (1 January 2200 when none). An impossible date is
+    // refused with its line.
     std::array<double, 3> minimum{};
     std::array<double, 3> maximum{};
     QDateTime earliest;

@@ -22,7 +22,7 @@ class ModelData;
 bool readOtherDataset(QWidget* parent, morvellattice::ModelData& other);
 
 // Copies every record of from into to, in key order; a name already in to
-// is given a clone name. shown(record) runs for each record as inserted.
+// is given a clone name not in to. shown(record) runs for each record as inserted.
 template <class Record, class Shown>
 void importRecords(const std::map<std::string, Record>& from, std::map<std::string, Record>& to, Shown shown);
 
@@ -35,7 +35,12 @@ void importRecords(const std::map<std::string, Record>& from, std::map<std::stri
     for (const auto& entry : from) {
         QCoreApplication::processEvents();
         Record record = entry.second;
-        if (to.count(entry.first)) record.name = cloneName(entry.first);
+        if (to.count(entry.first)) {
+            // The clone name is exact to the millisecond only: number it on until it is free.
+            record.name = cloneName(entry.first);
+            for (int n = 2; to.count(record.name); ++n)
+                record.name = cloneName(entry.first + "-" + std::to_string(n));
+        }
         to.insert({record.name, record});
         shown(record);
     }

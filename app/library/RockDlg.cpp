@@ -3,29 +3,12 @@
 #include "RecordEntry.h"
 
 #include "model/ModelData.h"
+#include "validation/ModelChecks.h"
 
 #include <QDoubleValidator>
 #include <QMessageBox>
 
 #include <cmath>
-
-namespace {
-
-// Unit direction of a principal permeability from its dip direction and dip
-// (degrees): east, north, up.
-void direction(double dipDirection, double dip, double out[3]) {
-    const double rad = 0.017453292519943295;
-    const double dd = dipDirection * rad, d = dip * rad;
-    out[0] = std::sin(dd) * std::cos(d);
-    out[1] = std::cos(dd) * std::cos(d);
-    out[2] = -std::sin(d);
-    const double length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
-    if (length != 0.0)
-        for (int i = 0; i < 3; ++i)
-            out[i] /= length;
-}
-
-} // namespace
 
 RockDlg::RockDlg(morvellattice::ModelData* model, int row, morvellattice::MaterialProperty* record, bool fieldUnits,
                  QWidget* parent)
@@ -165,17 +148,11 @@ void RockDlg::on_anisotropyActiveChk_toggled(bool on) {
 }
 
 bool RockDlg::permeabilityOrthogonal() const {
-    double k[3][3];
-    direction(ui.permeabilityK1DDDsb->value(), ui.permeabilityK1DipDsb->value(), k[0]);
-    direction(ui.permeabilityK2DDDsb->value(), ui.permeabilityK2DipDsb->value(), k[1]);
-    direction(ui.permeabilityK3DDDsb->value(), ui.permeabilityK3DipDsb->value(), k[2]);
-    const int pairs[3][2] = {{0, 1}, {1, 2}, {0, 2}};
-    for (const auto& p : pairs) {
-        const double* a = k[p[0]];
-        const double* b = k[p[1]];
-        if (std::fabs(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) > 1e-9) return false;
-    }
-    return true;
+    using morvellattice::ModelChecks;
+    return ModelChecks::directionsOrthogonal(
+        ModelChecks::principalDirection(ui.permeabilityK1DDDsb->value(), ui.permeabilityK1DipDsb->value()),
+        ModelChecks::principalDirection(ui.permeabilityK2DDDsb->value(), ui.permeabilityK2DipDsb->value()),
+        ModelChecks::principalDirection(ui.permeabilityK3DDDsb->value(), ui.permeabilityK3DipDsb->value()), 1e-9);
 }
 
 void RockDlg::on_okBt_clicked() {

@@ -174,6 +174,8 @@ TEST_F(DxfImport, readListsTheLayersAndImportTurnsTheMarkedOnesIntoRecords) {
         EXPECT_TRUE(click(dialog, "okBt").isEmpty());
     ASSERT_EQ(2u, model.seams.size()); // the second Import starts from the corners as read, too
     EXPECT_TRUE(model.jointSets.empty());
+    EXPECT_EQ(model.seamIdCounter - 1, model.seams[0]->seamId()); // each seam numbered as added
+    EXPECT_EQ(model.seamIdCounter, model.seams[1]->seamId());
     auto* seam = dynamic_cast<morvellattice::SeamDXF*>(model.seams[0]);
     ASSERT_NE(nullptr, seam);
     EXPECT_EQ(QStringLiteral("FACES"), seam->label());

@@ -4,6 +4,7 @@
 
 #include "imports/FracmanScan.h"
 #include "imports/ImportFracmanDlg.h"
+#include "imports/ImportLines.h"
 
 #include "ModalAnswer.h"
 #include "NamedWidget.h"
@@ -83,9 +84,16 @@ TEST(FracmanScan, findsTheCountThePropertyColumnsAndTheExtent) {
     EXPECT_EQ(11.0, s.maximum[0]);
     EXPECT_EQ(31.0, s.maximum[2]);
 
-    // A blank line opening the section moves every column one further.
-    const FracmanScan blank = scan(replaced(fab, "BEGIN PROPERTIES\n", "BEGIN PROPERTIES\n\n"));
-    EXPECT_EQ(2, blank.columns[FracmanScan::Aperture]);
+    // Blank lines are skipped anywhere, and the normal line is optional: the
+    // scan finds the same columns and extent in both layouts.
+    const QByteArray blanks = replaced(replaced(fab, "\n", "\n\n"), "\t0\t0\t0\t1\n", "");
+    for (const QByteArray& text : {replaced(fab, "\n", "\n \n"), blanks}) {
+        const FracmanScan other = scan(text);
+        ASSERT_TRUE(other.ok) << other.error.toStdString();
+        EXPECT_EQ(s.columns, other.columns);
+        EXPECT_EQ(s.maximum, other.maximum);
+        EXPECT_EQ(0.0, other.minimum[0]);
+    }
     // "Normal Stiffness" is not the keyword; 0 fractures scan successfully.
     const FracmanScan none = scan(replaced(replaced(fab, "Stiffiness", "Stiffness"), "= 2", "= 0"));
     EXPECT_TRUE(none.ok);
@@ -110,6 +118,8 @@ TEST(FracmanScan, malformedFilesAreRefusedWithTheirMessage) {
          "Reached the end of the fracture specification prior to the target number of fractures in file f.fab."},
         {replaced(fab, "\t3\t10\t21\t31\n", "\t10\t21\t31\n"),
          "Error in line 13 of file f.fab: the vertex position does not have 3 values."},
+        {replaced(fab, "END FORMAT", QByteArray(int(imports::maxLineBytes), 'x').constData()),
+         "Line 3 of file f.fab is too long."},
     };
     for (const Case& c : cases) {
         const FracmanScan s = scan(c.text);

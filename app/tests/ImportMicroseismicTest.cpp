@@ -1,6 +1,7 @@
 // The microseismic event file: dates and times, events in model
 // coordinates, refused lines, and the dialog over the facade's event list.
 
+#include "imports/ImportLines.h"
 #include "imports/ImportMicroseismicEventsDlg.h"
 #include "imports/MicroseismicReader.h"
 
@@ -109,6 +110,10 @@ TEST(MicroseismicReader, badLinesAreRefusedWholeWithTheirMessage) {
          "Line 4 on file ms.csv has 6 columns. Expecting 7 columns."},
         {QByteArray(events) + "1 2 3 1/1/2000 1:1:1 1 1\n", "Error parsing file",
          "Invalid time format at line 4. Expecting format hh:mm:sec.milsec"},
+        {QByteArray(events) + "1 2 3 13/40/2020 1:1:1.1 1 1\n", "Error parsing file",
+         "Impossible date 13/40/2020 at line 4 of file ms.csv."},
+        {QByteArray(events) + QByteArray(int(imports::maxLineBytes), ' ') + "\n", "Error parsing file",
+         "Line 4 of file ms.csv is too long."},
     };
     for (const Case& c : cases) {
         const MicroseismicRead r = read(c.text);
@@ -163,6 +168,16 @@ TEST_F(MicroseismicDialog, opensOnTheGivenReferenceAndShowsTheFilesExtent) {
     EXPECT_EQ(QStringLiteral("Geometric center = 5000.000, 10.000, 10.000"),
               namedChild<QLineEdit>(dialog, "centroidLbl")->text());
     EXPECT_EQ(QStringLiteral("10000.000"), namedChild<QLabel>(dialog, "xLengthLbl")->text());
+    EXPECT_EQ(QDateTime(QDate(2021, 6, 14), QTime(23, 59, 59, 999)),
+              namedChild<QDateTimeEdit>(dialog, "dateTimeEdit")->dateTime());
+
+    // Only a heading: zeros, and the date as it was.
+    namedChild<QLineEdit>(dialog, "filenameEdt")->setText(write("heading.csv", "X Y Z Date Time Amplitude Stage\n"));
+    EXPECT_TRUE(click(dialog, "infoBt").isEmpty());
+    EXPECT_EQ(QStringLiteral("Geometric center = 0.000, 0.000, 0.000"),
+              namedChild<QLineEdit>(dialog, "centroidLbl")->text());
+    EXPECT_EQ(QStringLiteral("0.000"), namedChild<QLabel>(dialog, "xFromLbl")->text());
+    EXPECT_EQ(QStringLiteral("0.000"), namedChild<QLabel>(dialog, "xLengthLbl")->text());
     EXPECT_EQ(QDateTime(QDate(2021, 6, 14), QTime(23, 59, 59, 999)),
               namedChild<QDateTimeEdit>(dialog, "dateTimeEdit")->dateTime());
 }

@@ -3,6 +3,7 @@
 
 #include "imports/BlockModelReader.h"
 #include "imports/DfnXmlReader.h"
+#include "imports/ImportLines.h"
 #include "imports/JointTextReader.h"
 
 #include "support/MessageBoxNotices.h"
@@ -171,6 +172,10 @@ TEST(JointTextReader, malformedFilesAreRefusedWithTheirMessage) {
         EXPECT_EQ(0, r.count);
         EXPECT_EQ(QString::fromUtf8(c.message), r.error) << c.text;
     }
+    // A line past the cap (a wrong pick, such as a binary file) is refused by its number.
+    const QByteArray longLine = "h\n" + QByteArray(int(imports::maxLineBytes) + 1, '0');
+    for (bool rectangular : {true, false})
+        EXPECT_EQ(QStringLiteral("Line 2 of file f.csv is too long."), readJoints(rectangular, longLine, values).error);
 }
 
 TEST(BlockModelReader, zonesAreConvertedToSiWithTheReferenceStressTakenOff) {
@@ -233,6 +238,9 @@ TEST(BlockModelReader, malformedFilesAreRefusedWithTheirMessage) {
         EXPECT_EQ(QString::fromUtf8(c.title), r.title) << c.text;
         EXPECT_EQ(QString::fromUtf8(c.message), r.error) << c.text;
     }
+    const BlockModelRead tooLong = readBlocks("sxx\n" + QByteArray(int(imports::maxLineBytes) + 1, '1'));
+    EXPECT_FALSE(tooLong.ok);
+    EXPECT_EQ(QStringLiteral("Line 2 of file blocks.txt is too long."), tooLong.error);
 }
 
 namespace {

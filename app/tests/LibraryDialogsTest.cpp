@@ -6,6 +6,7 @@
 
 #include "ModalAnswer.h"
 
+#include "library/DatasetImport.h"
 #include "library/EditFluidDlg.h"
 #include "library/EditFluidGuiItem.h"
 #include "library/EditRockDlg.h"
@@ -432,6 +433,25 @@ TEST_F(LibraryImport, materialsOfTheSampleAreAppendedAndATakenNameIsCloned) {
         EXPECT_DOUBLE_EQ(1.0, model.materials.at(name).density);
     }
     EXPECT_EQ(0, parent.rock) << "an import alone marks nothing";
+}
+
+TEST(LibraryImportRecords, repeatedClashesEachGetAFreeName) {
+    // Imports in quick succession fall within one millisecond of the clock.
+    struct Named {
+        std::string name;
+    };
+    const std::map<std::string, Named> from{{"a", {"a"}}};
+    std::map<std::string, Named> to = from;
+    int shown = 0;
+    for (int i = 0; i < 5; ++i)
+        importRecords(from, to, [&](const Named& record) {
+            ++shown;
+            EXPECT_EQ(1u, to.count(record.name));
+        });
+    EXPECT_EQ(5, shown);
+    ASSERT_EQ(6u, to.size());
+    for (const auto& [key, record] : to)
+        EXPECT_EQ(key, record.name);
 }
 
 TEST_F(LibraryImport, refusedFilesAndACancelledPromptChangeNothing) {

@@ -55,28 +55,12 @@ bool hasFlowAperture(const ModelData& model) {
     return false;
 }
 
-// Unit direction of a principal stress (magnitude, dip direction, dip angle
-// in degrees): east, north, up.
-DVect3 stressDirection(const DVect3& sigma) {
-    const double a = sigma.y() * degToRad;
-    const double d = sigma.z() * degToRad;
-    DVect3 v(std::sin(a) * std::cos(d), std::cos(a) * std::cos(d), -std::sin(d));
-    const double length = std::sqrt(v.x() * v.x() + v.y() * v.y() + v.z() * v.z());
-    if (length != 0.0) v = DVect3(v.x() / length, v.y() / length, v.z() / length);
-    return v;
-}
-
-// Not orthogonal within the tolerance, or not a number.
-bool notOrthogonal(const DVect3& a, const DVect3& b) {
-    const double dot = a.x() * b.x() + a.y() * b.y() + a.z() * b.z();
-    return !(std::fabs(dot) <= orthogonalityTolerance);
-}
+// A principal stress is (magnitude, dip direction, dip angle in degrees).
+DVect3 stressDirection(const DVect3& sigma) { return ModelChecks::principalDirection(sigma.y(), sigma.z()); }
 
 bool stressesOrthogonal(const ModelData& model) {
-    const DVect3 s1 = stressDirection(model.sigma1);
-    const DVect3 s2 = stressDirection(model.sigma2);
-    const DVect3 s3 = stressDirection(model.sigma3);
-    return !(notOrthogonal(s1, s2) || notOrthogonal(s2, s3) || notOrthogonal(s1, s3));
+    return ModelChecks::directionsOrthogonal(stressDirection(model.sigma1), stressDirection(model.sigma2),
+                                             stressDirection(model.sigma3), orthogonalityTolerance);
 }
 
 bool flatJointsActive(const ModelData& model) {
@@ -269,6 +253,22 @@ void verifyRanges(const ModelData& model, QStringList& errors) {
 }
 
 } // namespace
+
+DVect3 ModelChecks::principalDirection(double dipDirection, double dip) {
+    const double a = dipDirection * degToRad;
+    const double d = dip * degToRad;
+    DVect3 v(std::sin(a) * std::cos(d), std::cos(a) * std::cos(d), -std::sin(d));
+    const double length = std::sqrt(v.x() * v.x() + v.y() * v.y() + v.z() * v.z());
+    if (length != 0.0) v = DVect3(v.x() / length, v.y() / length, v.z() / length);
+    return v;
+}
+
+bool ModelChecks::directionsOrthogonal(const DVect3& d1, const DVect3& d2, const DVect3& d3, double tolerance) {
+    auto orthogonal = [tolerance](const DVect3& a, const DVect3& b) {
+        return std::fabs(a.x() * b.x() + a.y() * b.y() + a.z() * b.z()) <= tolerance;
+    };
+    return orthogonal(d1, d2) && orthogonal(d2, d3) && orthogonal(d1, d3);
+}
 
 bool ModelChecks::model(ModelData* modelPtr, QStringList& errors) {
     if (!modelPtr) {

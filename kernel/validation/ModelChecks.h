@@ -4,6 +4,8 @@
 // the model, append one text per finding to errors and return whether
 // errors is empty afterwards, so entries already in it count.
 
+#include "gorsk/Vector.h"
+
 #include <QStringList>
 
 namespace morvellattice {
@@ -19,6 +21,12 @@ public:
     // True at once for a null step; simulation times and clock resets must
     // be finite.
     static bool batchStep(ModelData* model, BatchSimulationData* step, QStringList& errors);
+
+    // Unit direction (east, north, up) of a dip direction and dip in degrees,
+    // as principal stresses and permeabilities are given.
+    static DVect3 principalDirection(double dipDirection, double dip);
+    // Each pair's |dot| within tolerance (a NaN fails).
+    static bool directionsOrthogonal(const DVect3& d1, const DVect3& d2, const DVect3& d3, double tolerance);
 };
 
 } // namespace morvellattice
