@@ -359,8 +359,9 @@ TEST(DfnXmlReader, badFilesAreReportedAndLeaveTheModelAsItWas) {
         EXPECT_EQ(QStringList{QStringLiteral("Error reading DFN data")}, notices.titles) << c.name;
         EXPECT_TRUE(reader.errorText().startsWith(QStringLiteral("Parse error in file %1 at line ").arg(path)))
             << reader.errorText().toStdString();
-        if (!c.tail.isEmpty())
+        if (!c.tail.isEmpty()) {
             EXPECT_TRUE(reader.errorText().endsWith(c.tail.arg(path))) << reader.errorText().toStdString();
+        }
     }
     ModelData model;
     MessageBoxNotices notices;

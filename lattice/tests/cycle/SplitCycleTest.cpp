@@ -176,7 +176,7 @@ TEST_F(SplitCycle, fluidHeatAndMatrixFlowAcrossTheCutsEvolveAsOnOneProcess) {
 // every exchange and reduction of the implicit solve; the others end as on
 // one process.
 TEST_F(SplitCycle, aProcessWithoutFluidJointsKeepsStepInTheImplicitSolve) {
-    for (const QString mode : {QStringLiteral("implicit"), QStringLiteral("implicit-cg")}) {
+    for (const QString& mode : {QStringLiteral("implicit"), QStringLiteral("implicit-cg")}) {
         SCOPED_TRACE(mode.toStdString());
         saveCube(splitcycle::Physics::Implicit, mode);
         const splitcycle::Outcome one = cycled(1, 1, 1, 10);

@@ -539,7 +539,9 @@ TEST(SBLatticeRun, damagedStateSectionIsRefused) {
         ar.setSection("sub-lattice");
         EXPECT_EQ(c.message, messageOf([&] { sublattice::archiveSection(g, nullptr, ar); }));
         EXPECT_EQ(nullptr, g.subLattice());
-        if (c.massScale <= 0.0) EXPECT_EQ(0.5, SBLattice::massScale) << "the process-wide factor is kept";
+        if (c.massScale <= 0.0) {
+            EXPECT_EQ(0.5, SBLattice::massScale) << "the process-wide factor is kept";
+        }
     }
     SBLattice::massScale = 1.0;
 }
