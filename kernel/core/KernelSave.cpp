@@ -251,9 +251,10 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
     // saved (else rank 0 keeps the previous state and every process fails).
     const bool split = splitRun();
     auto agreed = [split](const std::exception_ptr& failure, const char* elsewhere) {
-        const bool everywhere = !split || mpiAllTrue(!failure);
-        if (failure) std::rethrow_exception(failure);
-        if (!everywhere) throw Exception(elsewhere);
+        if (split)
+            mpiAgree(failure, elsewhere);
+        else if (failure)
+            std::rethrow_exception(failure);
     };
     try {
         // Every process takes part: the state of a split run is gathered to rank 0.
