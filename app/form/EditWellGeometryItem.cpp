@@ -1,11 +1,20 @@
 #include "EditWellGeometryItem.h"
 
+#include "dialogs/WellBuildDlg.h"
+#include "dialogs/WellGeometryDlg.h"
+
+#include "core/Kernel.h"
+#include "model/History.h"
+#include "model/JointSet.h"
 #include "model/ModelData.h"
 
+#include <QMessageBox>
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTime>
+
+#include <algorithm>
 
 EditWellGeometryItem::~EditWellGeometryItem() {
     if (modified) emit wellGeometryPropertyChanged();
@@ -42,7 +51,7 @@ void EditWellGeometryItem::deleteRows() {
     const QList<int> rows = selectedRowsDescending();
     if (!rows.isEmpty()) modified = true;
     for (int r : rows) {
-        modelData->wellGeometries.erase(tableView->model()->index(r, 0).data().toString().toStdString());
+        modelData->wellGeometries.erase(rowName(r));
         removeRow(r);
     }
 }
@@ -52,7 +61,7 @@ void EditWellGeometryItem::cloneRows() {
     const QList<int> rows = selectedRowsDescending();
     if (!rows.isEmpty()) modified = true;
     for (int r : rows) {
-        const std::string name = tableView->model()->index(r, 0).data().toString().toStdString();
+        const std::string name = rowName(r);
         const auto found = modelData->wellGeometries.find(name);
         if (found == modelData->wellGeometries.end()) continue;
         morvellattice::WellGeometry copy = found->second;
@@ -60,7 +69,102 @@ void EditWellGeometryItem::cloneRows() {
             QStringLiteral("%1-%2-clone")
                 .arg(QString::fromStdString(name), QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")))
                 .toStdString();
-        appendRow(buildRow(copy));
+        appendRecordRow(copy);
         modelData->wellGeometries.emplace(copy.name, copy);
     }
+}
+
+void EditWellGeometryItem::appendRecordRow(const morvellattice::WellGeometry& record) { appendRow(buildRow(record)); }
+
+std::string EditWellGeometryItem::rowName(int row) const {
+    return tableView->model()->index(row, 0).data().toString().toStdString();
+}
+
+void EditWellGeometryItem::addRow() {
+    if (!modelData) return;
+    morvellattice::WellGeometry record;
+    WellGeometryDlg dlg(modelData, false, &record, fieldUnits, tableView);
+    if (dlg.exec() != QDialog::Accepted) return;
+    appendRecordRow(record);
+    modelData->wellGeometries.emplace(record.name, record);
+    modified = true;
+}
+
+// The dialog edits the stored record itself (its stage table at once), so a
+// rejected dialog gets the backup back.
+void EditWellGeometryItem::editRow(const QModelIndex& idx) {
+    if (!modelData || !tableView || !idx.isValid()) return;
+    const int row = idx.row();
+    const std::string name = rowName(row);
+    const auto found = modelData->wellGeometries.find(name);
+    if (found == modelData->wellGeometries.end()) return;
+    const morvellattice::WellGeometry backup = found->second;
+    WellGeometryDlg dlg(modelData, true, &found->second, fieldUnits, tableView);
+    if (dlg.exec() != QDialog::Accepted) {
+        found->second = backup;
+        return;
+    }
+    replaceRow(row, buildRow(found->second));
+    modified = true;
+    if (found->second.name != name) {
+        const morvellattice::WellGeometry edited = found->second;
+        modelData->wellGeometries.erase(found);
+        modelData->wellGeometries[edited.name] = edited;
+    }
+}
+
+void EditWellGeometryItem::deleteWellTrajectoryBuiltData(morvellattice::ModelData* model) {
+    if (!model) return;
+    std::vector<morvellattice::JointSet*> kept;
+    for (morvellattice::JointSet* j : model->jointSets) {
+        if (j && j->fromWellTrajectoryBuild)
+            delete j;
+        else
+            kept.push_back(j);
+    }
+    model->jointSets.assign(kept.begin(), kept.end());
+    auto& histories = model->histories;
+    histories.erase(std::remove_if(histories.begin(), histories.end(),
+                                   [](const morvellattice::History& h) { return h.fromWellTrajectoryBuild; }),
+                    histories.end());
+    auto& domains = model->resolutionSpecifications;
+    domains.erase(
+        std::remove_if(domains.begin(), domains.end(),
+                       [](const morvellattice::ResolutionSpecification& d) { return d.fromWellTrajectoryBuild; }),
+        domains.end());
+}
+
+void EditWellGeometryItem::buildTrajectories() {
+    if (!modelData) return;
+    const QList<int> rows = selectedRowsDescending();
+    if (rows.isEmpty()) {
+        QMessageBox::warning(tableView, tr("Atention: No rows selected"),
+                             tr("You must select the well geometry rows that you want to process"), QMessageBox::Ok);
+        return;
+    }
+    modified = true;
+    bool builtAny = false;
+    morvel::IKernelOutput* out = morvellattice::Kernel::me_ ? morvellattice::Kernel::me_->output() : nullptr;
+    for (int r : rows) {
+        const auto found = modelData->wellGeometries.find(rowName(r));
+        if (found == modelData->wellGeometries.end()) continue;
+        morvellattice::WellGeometry copy = found->second;
+        WellBuildDlg dlg(modelData->useFieldUnits, copy.usesGlobalCoordinate,
+                         DVect3(copy.locationEast, copy.locationNorth, copy.locationTop),
+                         QString::fromStdString(copy.name));
+        if (dlg.exec() != QDialog::Accepted) continue;
+        if (dlg.deleteBuiltData()) deleteWellTrajectoryBuiltData(modelData);
+        copy.name = dlg.name().toStdString();
+        const DVect3 start = dlg.startPoint();
+        copy.locationEast = start.x();
+        copy.locationNorth = start.y();
+        copy.locationTop = start.z();
+        copy.usesGlobalCoordinate = dlg.useGlobalCoordinates();
+        const double rotation = dlg.rotation();
+        copy.build(out, modelData, dlg.useMeasureDepth(), rotation);
+        if (auto* items = qobject_cast<QStandardItemModel*>(tableView->model()))
+            if (QStandardItem* radius = items->item(r, 1)) radius->setText(QStringLiteral("yes"));
+        builtAny = true;
+    }
+    if (builtAny) emit updateHFPage();
 }

@@ -1027,6 +1027,10 @@ void HfGui::on_depletionCloneBt_clicked() { depletionItem_->cloneRows(); }
 void HfGui::on_addWellTrajectoryBt_clicked() { wellGeometryItem_->addRow(); }
 void HfGui::on_deleteWellTrajectoryBt_clicked() { wellGeometryItem_->deleteRows(); }
 void HfGui::on_cloneWellTrajectoryBt_clicked() { wellGeometryItem_->cloneRows(); }
+void HfGui::on_buildWellTrajectoryBt_clicked() {
+    wellGeometryItem_->buildTrajectories();
+    if (model_ && !model_->boreholes.empty()) ui.createInitialCracksBt->setEnabled(true);
+}
 void HfGui::on_simSequenceAddBt_clicked() { simSequenceItem_->addRow(); }
 void HfGui::on_simSequenceDeleteBt_clicked() { simSequenceItem_->deleteRows(); }
 void HfGui::on_simSequenceCloneBt_clicked() { simSequenceItem_->cloneRows(); }

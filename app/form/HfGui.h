@@ -185,6 +185,7 @@ public slots:
     void on_addWellTrajectoryBt_clicked();
     void on_deleteWellTrajectoryBt_clicked();
     void on_cloneWellTrajectoryBt_clicked();
+    void on_buildWellTrajectoryBt_clicked();
     // Only on the hydraulic-fracturing tab; the initial-cracks button
     // follows whether boreholes exist.
     void on_clusterAddBt_clicked();
