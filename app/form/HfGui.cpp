@@ -1064,6 +1064,10 @@ void HfGui::on_featureCloneBt_clicked() {
     if (GuiItem* item = currentFeatureController()) item->cloneRows();
 }
 
+void HfGui::on_createInitialCracksBt_clicked() {
+    if (ui.mainTab->currentIndex() == featuresTab) jointSetItem_->addInitialCracks();
+}
+
 std::array<GuiItem*, 8> HfGui::controllers() const {
     return {seamItem_,       jointSetItem_,  historyItem_,     boreholeItem_,
             resolutionItem_, depletionItem_, simSequenceItem_, wellGeometryItem_};

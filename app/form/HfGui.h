@@ -175,6 +175,8 @@ public slots:
     void on_featureAddBt_clicked();
     void on_featureDeleteBt_clicked();
     void on_featureCloneBt_clicked();
+    // Only on the features tab: a joint set at every cluster.
+    void on_createInitialCracksBt_clicked();
     void on_depletionAddBt_clicked();
     void on_depletionDeleteBt_clicked();
     void on_depletionCloneBt_clicked();

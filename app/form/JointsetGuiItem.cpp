@@ -1,11 +1,15 @@
 #include "JointsetGuiItem.h"
 
+#include "HfGui.h"
+
+#include "dialogs/JointsetDlg.h"
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
 
 #include <QMessageBox>
 #include <QStandardItem>
+#include <QTableView>
 
 namespace ml = morvellattice;
 
@@ -59,6 +63,30 @@ bool JointsetGuiItem::checkEditable(const ml::JointSet& set) {
                                         "set created using the joint built-in editor.")
                              .arg(set.filename));
     return false;
+}
+
+void JointsetGuiItem::addRow() {
+    if (!modelData) return;
+    JointsetDlg dialog(HfGui::noLatticeModel(), modelData, -1, fieldUnits, tableView, false, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted || modelData->jointSets.empty()) return;
+    appendRow(buildRow(*modelData->jointSets.back()));
+}
+
+void JointsetGuiItem::editRow(const QModelIndex& idx) {
+    if (!modelData || !idx.isValid() || idx.row() >= int(modelData->jointSets.size())) return;
+    const int r = idx.row();
+    if (!checkEditable(*modelData->jointSets[size_t(r)])) return;
+    JointsetDlg dialog(HfGui::noLatticeModel(), modelData, r, fieldUnits, tableView, false, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted) return;
+    replaceRow(r, buildRow(*modelData->jointSets[size_t(r)]));
+}
+
+void JointsetGuiItem::addInitialCracks() {
+    if (!modelData) return;
+    JointsetDlg dialog(HfGui::noLatticeModel(), modelData, -1, fieldUnits, tableView, true, hfGuiInstance);
+    if (dialog.exec() != QDialog::Accepted || !tableView) return;
+    for (size_t i = size_t(tableView->model()->rowCount()); i < modelData->jointSets.size(); ++i)
+        appendRow(buildRow(*modelData->jointSets[i]));
 }
 
 void JointsetGuiItem::deleteRows() {

@@ -18,9 +18,8 @@ public:
 
     void setupTable(QWidget* view) override;
     void populate() override;
-    // Adding and editing a record open its dialog, which comes with the
-    // record dialogs; until then they change nothing.
-    void addRow() override {}
+    // A new statistical set through JointsetDlg, its row appended when saved.
+    void addRow() override;
     void deleteRows() override;
     void cloneRows() override;
 
@@ -28,7 +27,11 @@ public:
     // Sets read from DFN or rectangular-joint files, and statistical sets
     // with single joints, are refused with a warning.
     static bool checkEditable(const morvellattice::JointSet& set);
+    // JointsetDlg in initial-cracks mode: a row for every set it appended.
+    void addInitialCracks();
 
 public slots:
-    void editRow(const QModelIndex& idx) override { Q_UNUSED(idx); }
+    // The set of the row in JointsetDlg (when checkEditable lets it), its
+    // row rebuilt when saved.
+    void editRow(const QModelIndex& idx) override;
 };

@@ -1,8 +1,5 @@
 #include "ImportTexts.h"
 
-#include "model/ModelData.h"
-
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -12,17 +9,6 @@ namespace {
 const QString settingsGroup = QStringLiteral("HfGui");
 const QString settingsKey = QStringLiteral("path");
 } // namespace
-
-QString userDefinedText() { return QStringLiteral("User Defined"); }
-
-void fillJointConditions(QComboBox& combo, const morvellattice::ModelData* model) {
-    combo.clear();
-    if (model)
-        for (const std::string& name : model->jointConditions)
-            combo.addItem(QString::fromStdString(name));
-    combo.addItem(userDefinedText());
-    combo.setCurrentIndex(0);
-}
 
 QString openImportFile(QWidget* parent, QString* lastFolder, const QString& filter) {
     QSettings settings;

@@ -7,7 +7,6 @@
 
 #include <QMessageBox>
 #include <QSignalBlocker>
-#include <cmath>
 
 JointStatsInfo::JointStatsInfo(morvellattice::ModelData* model, QWidget* parent)
     : QDialog(parent), ui_(new Ui::JointStatsInfoClass) {
@@ -41,15 +40,7 @@ void JointStatsInfo::applyDescription(const QString& text) {
     ui_->tensileStrengthDsb->setEnabled(user);
     ui_->frictionDsb->setEnabled(user);
     ui_->cohesionDsb->setEnabled(user);
-    if (user) return;
-    // A joint condition carries its friction coefficient between parentheses.
-    const int open = text.indexOf(QLatin1Char('('));
-    double factor = 0.0;
-    if (open >= 0) {
-        const int close = text.indexOf(QLatin1Char(')'), open + 1);
-        factor = text.mid(open + 1, close < 0 ? -1 : close - open - 1).toDouble();
-    }
-    ui_->frictionDsb->setValue(std::atan(factor) * 180.0 / 3.1416);
+    if (!user) ui_->frictionDsb->setValue(conditionFrictionAngle(text));
 }
 
 void JointStatsInfo::on_okBt_clicked() {
