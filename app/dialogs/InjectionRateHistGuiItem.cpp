@@ -79,14 +79,20 @@ void InjectionRateHistGuiItem::selectRow(int row) {
                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void InjectionRateHistGuiItem::moveUp() {
+int InjectionRateHistGuiItem::highestSelectedRow(const char* direction) const {
     const QList<int> rows = selectedRowsDescending();
     if (rows.isEmpty()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Move item up"),
-                             QStringLiteral("Please select a injection rate item to move up"), QMessageBox::Ok);
-        return;
+        QMessageBox::warning(
+            nullptr, QStringLiteral("Move item %1").arg(QLatin1String(direction)),
+            QStringLiteral("Please select a injection rate item to move %1").arg(QLatin1String(direction)),
+            QMessageBox::Ok);
+        return -1;
     }
-    const int r = rows.first();
+    return rows.first();
+}
+
+void InjectionRateHistGuiItem::moveUp() {
+    const int r = highestSelectedRow("up");
     if (r <= 0 || r >= int(schedule.size())) return;
     std::swap(schedule[r - 1], schedule[r]);
     removeRow(r);
@@ -96,13 +102,7 @@ void InjectionRateHistGuiItem::moveUp() {
 }
 
 void InjectionRateHistGuiItem::moveDown() {
-    const QList<int> rows = selectedRowsDescending();
-    if (rows.isEmpty()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Move item down"),
-                             QStringLiteral("Please select a injection rate item to move down"), QMessageBox::Ok);
-        return;
-    }
-    const int r = rows.first();
+    const int r = highestSelectedRow("down");
     if (r < 0 || r + 1 >= int(schedule.size())) return;
     std::swap(schedule[r], schedule[r + 1]);
     replaceRow(r, buildRow(schedule[r]));

@@ -41,6 +41,8 @@ public slots:
 
 private:
     void selectRow(int row);
+    // The highest selected row; -1, after a warning, when none is selected.
+    int highestSelectedRow(const char* direction) const;
 
     bool geometryEditable;
 };

@@ -3,10 +3,12 @@
 // refusals, Cancel, and the form's borehole table running the dialog.
 
 #include "HfBoreholeGuiItem.h"
+#include "HfGui.h"
 
 #include "ModalAnswer.h"
 #include "NamedWidget.h"
 #include "OkAnswer.h"
+#include "TableCells.h"
 
 #include "core/KernelTestSupport.h"
 #include "cycle/FacadeModelSupport.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -60,16 +63,6 @@ QPushButton* button(const QWidget& d, const char* name) { return namedChild<QPus
 QRadioButton* radio(const QWidget& d, const char* name) { return namedChild<QRadioButton>(d, name); }
 QTableView* table(const QWidget& d, const char* name) { return namedChild<QTableView>(d, name); }
 QLineEdit* edit(const QWidget& d, const char* name) { return namedChild<QLineEdit>(d, name); }
-
-QString cellText(const QTableView& view, int row, int column) {
-    return view.model()->index(row, column).data().toString();
-}
-
-void selectRows(QTableView& view, std::initializer_list<int> rows) {
-    for (int r : rows)
-        view.selectionModel()->select(view.model()->index(r, 0),
-                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
 
 // Clicks Save and answers the warning it raises with OK; the warning's
 // text, empty when none came.
@@ -316,6 +309,33 @@ TEST_F(BoreholeDialogs, theFormsBoreholeTableAddsAndEditsThroughTheDialog) {
     EXPECT_EQ(QStringLiteral("0.250"), cellText(view, 0, 2));
     EXPECT_EQ(QStringLiteral("W1"), cellText(view, 0, 0));
     EXPECT_EQ(2, view.model()->rowCount());
+}
+
+TEST_F(BoreholeDialogs, theFormsAddButtonAndDoubleClickRunTheDialogAndMarkTheDataset) {
+    HfGui gui(&model, nullptr);
+    QSignalSpy changed(&gui, &HfGui::setChanged);
+    gui.ui.mainTab->setCurrentIndex(3);
+    {
+        const modal::Answer answer = modal::answer([](QWidget* w) {
+            namedChild<QLineEdit>(*w, "nameEdt")->setText(QStringLiteral("W5"));
+            modal::press(w, QStringLiteral("Save"));
+        });
+        gui.ui.clusterAddBt->click();
+    }
+    ASSERT_EQ(2u, model.boreholes.size());
+    EXPECT_EQ(QStringLiteral("W5"), cellText(*gui.ui.hfBoreholeTableView, 1, 0));
+    EXPECT_EQ(1, changed.count());
+    {
+        const modal::Answer answer = modal::answer([](QWidget* w) {
+            namedChild<QDoubleSpinBox>(*w, "radiusDsb")->setValue(0.3);
+            modal::press(w, QStringLiteral("Save"));
+        });
+        QTableView* view = gui.ui.hfBoreholeTableView;
+        QMetaObject::invokeMethod(view, "doubleClicked", Q_ARG(QModelIndex, view->model()->index(1, 0)));
+    }
+    EXPECT_EQ(0.3, model.boreholes[1].radius);
+    EXPECT_EQ(QStringLiteral("0.300"), cellText(*gui.ui.hfBoreholeTableView, 1, 2));
+    EXPECT_EQ(3, changed.count()) << "the radius typed and the save";
 }
 
 TEST(BoreholeDialogOverALattice, appendedRowsAreRebuiltInTheRunningModelOnSave) {
