@@ -576,6 +576,36 @@ TEST_F(BoreholeDialogs, theSegmentTableShowsStagesAndKindAndClonesFromTheLastSel
     EXPECT_EQ(5, view.model()->rowCount());
 }
 
+TEST_F(BoreholeDialogs, theSegmentTableKeepsAnAddedSegmentOnlyWhenSaved) {
+    QTableView view;
+    HfBoreholeSegmentGuiItem segments(true, &model, false, nullptr);
+    segments.segments = stored().segments;
+    segments.boreholeRadius = 0.1;
+    segments.setupTable(&view);
+    segments.populate();
+    const auto run = [](std::function<void()> action, double thickness, double endEast, const char* press) {
+        const modal::Answer answer = modal::answer([=](QWidget* w) {
+            namedChild<QDoubleSpinBox>(*w, "linerThicknessLbDsb")->setValue(thickness);
+            namedChild<QDoubleSpinBox>(*w, "eastEndDsb")->setValue(endEast);
+            modal::press(w, QString::fromLatin1(press));
+        });
+        action();
+    };
+    run([&] { segments.addRow(); }, 0.05, 60, "Cancel");
+    EXPECT_EQ(1u, segments.segments.size());
+    run([&] { segments.addRow(); }, 0.05, 60, "Save");
+    ASSERT_EQ(2u, segments.segments.size());
+    EXPECT_EQ(30.0, segments.segments[1].start.x()) << "where the last segment ends";
+    EXPECT_EQ(QStringLiteral("60.000"), cellText(view, 1, 3));
+    run([&] { segments.editRow(view.model()->index(1, 0)); }, 0.05, 70, "Cancel");
+    EXPECT_EQ(60.0, segments.segments[1].end.x());
+    run([&] { segments.editRow(view.model()->index(1, 0)); }, 0.05, 70, "Save");
+    EXPECT_EQ(70.0, segments.segments[1].end.x());
+    EXPECT_EQ(QStringLiteral("70.000"), cellText(view, 1, 3));
+    EXPECT_EQ(2, view.model()->rowCount());
+    EXPECT_EQ(1u, stored().segments.size()) << "the table works on its own list";
+}
+
 // ---- cluster dialog and the cluster table
 
 TEST_F(BoreholeDialogs, aNewClusterSitsAtTheSegmentEndWithItsDefaults) {
