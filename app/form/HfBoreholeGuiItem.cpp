@@ -1,5 +1,8 @@
 #include "HfBoreholeGuiItem.h"
 
+#include "HfGui.h"
+
+#include "dialogs/HfBoreholeDlg.h"
 #include "model/ModelData.h"
 
 #include <QStandardItem>
@@ -21,6 +24,20 @@ void HfBoreholeGuiItem::populate() {
     if (!modelData) return;
     for (const morvellattice::HfBorehole& borehole : modelData->boreholes)
         appendRow(buildRow(borehole));
+}
+
+void HfBoreholeGuiItem::addRow() {
+    if (!modelData) return;
+    HfBoreholeDlg dialog(HfGui::noLatticeModel(), modelData, -1, fieldUnits, tableView, hfGuiInstance);
+    if (dialog.exec() == QDialog::Accepted && !modelData->boreholes.empty())
+        appendRow(buildRow(modelData->boreholes.back()));
+}
+
+void HfBoreholeGuiItem::editRow(const QModelIndex& idx) {
+    const int row = idx.row();
+    if (!modelData || row < 0 || row >= int(modelData->boreholes.size())) return;
+    HfBoreholeDlg dialog(HfGui::noLatticeModel(), modelData, row, fieldUnits, tableView, hfGuiInstance);
+    if (dialog.exec() == QDialog::Accepted) replaceRow(row, buildRow(modelData->boreholes[row]));
 }
 
 void HfBoreholeGuiItem::deleteRows() {

@@ -18,9 +18,8 @@ public:
 
     void setupTable(QWidget* view) override;
     void populate() override;
-    // Adding and editing a record open its dialog, which comes with the
-    // record dialogs; until then they change nothing.
-    void addRow() override {}
+    // Adding and editing run HfBoreholeDlg, which writes the record.
+    void addRow() override;
     void deleteRows() override;
     void cloneRows() override;
 
@@ -29,5 +28,5 @@ public:
     void appendRecordRow(const morvellattice::HfBorehole& borehole) { appendRow(buildRow(borehole)); }
 
 public slots:
-    void editRow(const QModelIndex& idx) override { Q_UNUSED(idx); }
+    void editRow(const QModelIndex& idx) override;
 };

@@ -98,6 +98,7 @@ std::array<Face<morvellattice::ModelData>, 6> temperatureFaces(const Ui::HfGuiCl
 HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent, Qt::WindowFlags()), model_(model) {
     initFormResources();
     hfGuiInstance = this;
+    GuiItem::setInputForm(this);
     ui.setupUi(this);
     for (const QWidget* w : findChildren<QWidget*>()) {
         // the line edits inside spin and combo boxes are parts of those
@@ -227,6 +228,7 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent) : QWidget(parent,
 
 HfGui::~HfGui() {
     if (hfGuiInstance == this) hfGuiInstance = nullptr;
+    if (GuiItem::inputForm() == this) GuiItem::setInputForm(nullptr);
 }
 
 void HfGui::setValidator(QLineEdit* edit, QDoubleValidator*& member, double bottom, double top, int decimals) {

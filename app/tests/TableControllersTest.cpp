@@ -12,6 +12,7 @@
 #include "TwoColumnTableReader.h"
 
 #include "OkAnswer.h"
+#include "TableCells.h"
 
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
@@ -27,16 +28,6 @@
 namespace ml = morvellattice;
 
 namespace {
-
-QString cellText(const QTableView& view, int row, int column) {
-    return view.model()->index(row, column).data().toString();
-}
-
-void selectRows(QTableView& view, std::initializer_list<int> rows) {
-    for (int r : rows)
-        view.selectionModel()->select(view.model()->index(r, 0),
-                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
 
 template <class Item> struct Bound {
     explicit Bound(ml::ModelData* model, bool fieldUnits = false) : item(model, fieldUnits, nullptr) {

@@ -1,6 +1,6 @@
 #include "GuiItem.h"
 
-#include "HfGui.h"
+#include "InputFormAccess.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -91,6 +91,6 @@ QList<int> GuiItem::selectedRowsDescending() const {
     return rows;
 }
 
-void GuiItem::reportChange() {
-    if (hfGuiInstance) hfGuiInstance->guiChanged();
-}
+QWidget* GuiItem::inputForm_ = nullptr;
+
+void GuiItem::reportChange() { InputFormAccess::reportChange(inputForm_); }

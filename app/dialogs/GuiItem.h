@@ -1,0 +1,99 @@
+#pragma once
+// The table-controller interface: binds one QTableView to one list of model
+// records, one row per record in list order, one read-only text cell per
+// column. A row's number is its record's index in the bound list.
+//
+// Subclasses append their header texts (chosen by fieldUnits at setupTable)
+// and call the base setupTable, then set their column widths. The header
+// texts do not follow a later setFieldUnits.
+
+#include <QList>
+#include <QModelIndex>
+#include <QStringList>
+
+class QStandardItem;
+class QTableView;
+class QWidget;
+
+namespace morvellattice {
+class ModelData;
+}
+
+class GuiItem {
+public:
+    GuiItem(morvellattice::ModelData* model, bool fieldUnits) : modelData(model), fieldUnits(fieldUnits) {}
+    virtual ~GuiItem() = default;
+    GuiItem(const GuiItem&) = delete;
+    GuiItem& operator=(const GuiItem&) = delete;
+
+    // Keeps the view, gives it a QStandardItemModel (parented to the view)
+    // with one column per header label, alternating row colours, and a
+    // selection model when it has none.
+    virtual void setupTable(QWidget* view);
+    virtual void populate() = 0;
+    virtual void addRow() = 0;
+    virtual void editRow(const QModelIndex& idx) = 0;
+    virtual void deleteRows() = 0;
+    virtual void cloneRows() = 0;
+    // Removes every row; the header stays.
+    virtual void clearRows();
+    virtual void refresh();
+    virtual void setFieldUnits(bool on);
+
+    // Rows fully covered by the selection, in selection order.
+    QList<int> selectedRows() const;
+
+    QTableView* view() const { return tableView; }
+    bool usesFieldUnits() const { return fieldUnits; }
+
+    // The program's model-input form, told of every change (its guiChanged)
+    // and handed to the record dialogs; set by the form while it lives.
+    static void setInputForm(QWidget* form) { inputForm_ = form; }
+    static QWidget* inputForm() { return inputForm_; }
+
+protected:
+    // Appends one read-only row at the end of the table.
+    void appendRow(const QList<QStandardItem*>& cells);
+    // The row at index row takes the cells; the old row is removed.
+    void replaceRow(int row, const QList<QStandardItem*>& cells);
+    void removeRow(int row);
+    // selectedRows from the highest row to the lowest, so that removing one
+    // never moves a row still to be removed.
+    QList<int> selectedRowsDescending() const;
+    // Marks the dataset changed through the form, when there is one.
+    static void reportChange();
+    // Removes the selected rows and the records at their indices, highest
+    // first; onErase(r) runs before record r goes.
+    template <class List, class OnErase> void eraseSelected(List& list, OnErase onErase) {
+        for (int r : selectedRowsDescending()) {
+            removeRow(r);
+            onErase(r);
+            list.erase(list.begin() + r);
+        }
+    }
+    // Appends a copy of each selected record, highest row first, with its
+    // row; adjust(copy) runs before the copy is appended.
+    template <class List, class Build, class Adjust>
+    void appendCopiesOfSelected(List& list, Build build, Adjust adjust) {
+        for (int r : selectedRowsDescending()) {
+            auto copy = list[r];
+            adjust(copy);
+            list.push_back(copy);
+            appendRow(build(copy));
+        }
+    }
+    // "%0" filled with format 'g', precision -1 (six significant digits).
+    static QString numberCell(double value);
+    // A read-only text cell.
+    static QStandardItem* cell(const QString& text);
+    // Sets the widths of the first columns; 0 keeps the view's default.
+    void setColumnWidths(std::initializer_list<int> widths);
+
+    morvellattice::ModelData* modelData;
+    QStringList headerLabels;
+    QTableView* tableView = nullptr;
+    bool fieldUnits;
+
+private:
+    static QWidget* inputForm_;
+};
