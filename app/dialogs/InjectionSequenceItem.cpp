@@ -48,6 +48,14 @@ QList<QStandardItem*> InjectionEntriesItem::entryCells(const ml::InjectionSequen
             cell(balls)};
 }
 
+void InjectionEntriesItem::setupEntryTable(QWidget* view, const QStringList& labels,
+                                           std::initializer_list<int> widths) {
+    headerLabels << labels;
+    GuiItem::setupTable(view);
+    if (tableView) tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    setColumnWidths(widths);
+}
+
 void InjectionEntriesItem::populate() {
     for (const ml::InjectionSequence& entry : injectionSequences)
         appendRow(buildRow(entry));
@@ -83,17 +91,12 @@ void InjectionEntriesItem::cloneRows() {
 }
 
 void InjectionSequenceItem::setupTable(QWidget* view) {
-    headerLabels << QStringList{tr("Pumping Sched."),
-                                tr("Wells,Stages"),
-                                tr("Fluid computation"),
-                                fieldUnits ? tr("Start Time(min)") : tr("Start time (sec)"),
-                                fieldUnits ? tr("Pumping Time(min)") : tr("Pumping Time(sec)"),
-                                tr("Fluid Type"),
-                                tr("Fluid timestep factor"),
-                                tr("Div. Balls")};
-    GuiItem::setupTable(view);
-    if (tableView) tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    setColumnWidths({80, 70, 70, 70, 70, 70, 90, 40});
+    setupEntryTable(view,
+                    {tr("Pumping Sched."), tr("Wells,Stages"), tr("Fluid computation"),
+                     fieldUnits ? tr("Start Time(min)") : tr("Start time (sec)"),
+                     fieldUnits ? tr("Pumping Time(min)") : tr("Pumping Time(sec)"), tr("Fluid Type"),
+                     tr("Fluid timestep factor"), tr("Div. Balls")},
+                    {80, 70, 70, 70, 70, 70, 90, 40});
 }
 
 QList<QStandardItem*> InjectionSequenceItem::buildRow(const ml::InjectionSequence& entry) const {
@@ -109,16 +112,12 @@ bool InjectionSequenceItem::runEntryDialog(ml::InjectionSequence& entry, double 
 }
 
 void PumpingSchedule2SimSeqItem::setupTable(QWidget* view) {
-    headerLabels << QStringList{tr("Pumping Sched."),
-                                tr("Fluid computation"),
-                                fieldUnits ? tr("Start time (min)") : tr("Start time (sec)"),
-                                fieldUnits ? tr("Pumping Time (min)") : tr("Pumping Time (sec)"),
-                                tr("Fluid Type"),
-                                tr("Fluid time step factor"),
-                                tr("Div. Balls")};
-    GuiItem::setupTable(view);
-    if (tableView) tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    setColumnWidths({90, 90, 80, 90, 65, 100, 50});
+    setupEntryTable(view,
+                    {tr("Pumping Sched."), tr("Fluid computation"),
+                     fieldUnits ? tr("Start time (min)") : tr("Start time (sec)"),
+                     fieldUnits ? tr("Pumping Time (min)") : tr("Pumping Time (sec)"), tr("Fluid Type"),
+                     tr("Fluid time step factor"), tr("Div. Balls")},
+                    {90, 90, 80, 90, 65, 100, 50});
 }
 
 QList<QStandardItem*> PumpingSchedule2SimSeqItem::buildRow(const ml::InjectionSequence& entry) const {

@@ -44,6 +44,8 @@ protected:
     // The cells shared by both tables: mode, start, pumping time, fluid,
     // factor, balls.
     static QList<QStandardItem*> entryCells(const morvellattice::InjectionSequence& entry);
+    // The base set-up with these headers, whole rows selected, these widths.
+    void setupEntryTable(QWidget* view, const QStringList& labels, std::initializer_list<int> widths);
 };
 
 class InjectionSequenceItem : public QObject, public InjectionEntriesItem {

@@ -1,7 +1,6 @@
 #include "SimSequenceDlg.h"
 
 #include "HfGui.h"
-#include "InjectionSequenceItem.h"
 #include "ResolutionEditorDlg.h"
 
 #include "core/Kernel.h"
@@ -17,12 +16,15 @@ void raiseStartTimes(QVector<ml::InjectionSequence>& entries) {
         entries[i].startTime = std::max(entries[i].startTime, entries[i - 1].startTime + entries[i - 1].pumpingTime);
 }
 
-void warnOverlap(QWidget* parent, const QString& title, int item) {
+bool entriesInOrder(QWidget* parent, const QString& title, const QVector<ml::InjectionSequence>& entries) {
+    const int overlap = ml::Kernel::validateInjectionSequence(entries);
+    if (overlap == -1) return true;
     QMessageBox::warning(parent, title,
                          QStringLiteral("'Start time' must be greater or equal to 'start time' plus 'pumping time' of "
                                         "item %1")
-                             .arg(item),
+                             .arg(overlap),
                          QMessageBox::Ok);
+    return false;
 }
 
 SimSequenceDlg::SimSequenceDlg(bool editable, bool fieldUnits, ml::ModelData* model, ml::SimSequence* record,
@@ -32,12 +34,8 @@ SimSequenceDlg::SimSequenceDlg(bool editable, bool fieldUnits, ml::ModelData* mo
     ui.saveBt->setEnabled(editable);
     Form::setUnitCaptions(ui, fieldUnits);
     item_ = new InjectionSequenceItem(model, fieldUnits, this);
-    ui.nameEdt->setText(record_->name);
-    ui.resetSubGrid3Chk->setChecked(record_->resetSubGridPhase3);
-    item_->injectionSequences = record_->injectionSequences;
-    ui.resolutionGroupApplyChk->setChecked(record_->resolutionGroupActive);
     domains_ = record_->batchResolutionSpecifications;
-    Form::showRest(ui, *record_);
+    Form::show(ui, *record_, *item_);
     updatePumpTime();
     // The entry dialog closes before the total is taken again.
     connect(ui.injectionTableView, &QTableView::doubleClicked, item_, &InjectionSequenceItem::editRow);
@@ -50,24 +48,13 @@ SimSequenceDlg::SimSequenceDlg(bool editable, bool fieldUnits, ml::ModelData* mo
 
 SimSequenceDlg::~SimSequenceDlg() { delete item_; }
 
-void SimSequenceDlg::updatePumpTime(const QModelIndex&) {
-    ui.pumpTimeLbl->setText(QString::number(injectionPhaseEnd(item_->injectionSequences), 'f', 6));
-}
-
 void SimSequenceDlg::on_resolutionGroupApplyChk_toggled(bool on) {
     ui.editDomainResolutionBt->setEnabled(on);
     Form::phase1(ui, on);
 }
 
 void SimSequenceDlg::on_saveBt_clicked() {
-    const int overlap = ml::Kernel::validateInjectionSequence(item_->injectionSequences);
-    if (overlap != -1) {
-        warnOverlap(this, QStringLiteral("Invalid Injection Sequence"), overlap);
-        return;
-    }
-    accept();
-    Form::write(ui, *record_);
-    record_->injectionSequences = item_->injectionSequences;
+    if (!Form::save(*this, ui, QStringLiteral("Invalid Injection Sequence"), *item_, *record_)) return;
     record_->batchResolutionSpecifications = domains_;
     if (hfGuiInstance) hfGuiInstance->guiChanged();
 }
@@ -78,26 +65,4 @@ void SimSequenceDlg::on_editDomainResolutionBt_clicked() {
     std::vector<ml::ResolutionSpecification> copy = domains_;
     ResolutionEditorDlg editor(model_, fieldUnits_, &copy, this);
     if (editor.exec() == QDialog::Accepted) domains_ = copy;
-}
-
-void SimSequenceDlg::on_timeAddBt_clicked() {
-    item_->addRow();
-    updatePumpTime();
-}
-
-void SimSequenceDlg::on_timeDeleteBt_clicked() {
-    item_->deleteRows();
-    updatePumpTime();
-}
-
-void SimSequenceDlg::on_timeCloneBt_clicked() {
-    item_->cloneRows();
-    updatePumpTime();
-}
-
-void SimSequenceDlg::on_updateStartTimeBt_clicked() {
-    raiseStartTimes(item_->injectionSequences);
-    item_->clearRows();
-    item_->populate();
-    updatePumpTime();
 }

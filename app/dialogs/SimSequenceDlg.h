@@ -9,6 +9,8 @@
 // system; the field-units flag picks captions. SimSequenceForm holds what
 // this dialog shares with the library-entry dialog (SimSequenceResourceDlg).
 
+#include "InjectionSequenceItem.h"
+
 #include "ui_SimSequenceDlg.h"
 
 #include "model/SimSequence.h"
@@ -19,11 +21,17 @@
 
 #include <vector>
 
-class InjectionSequenceItem;
-
 namespace morvellattice {
 class ModelData;
 }
+
+// Raises each entry's start, in list order, to the end of the entry above
+// it; a raised start carries on to the entries below.
+void raiseStartTimes(QVector<morvellattice::InjectionSequence>& entries);
+
+// False, after the warning under title, when an entry starts before the one
+// above it ends.
+bool entriesInOrder(QWidget* parent, const QString& title, const QVector<morvellattice::InjectionSequence>& entries);
 
 // The fields, captions and enabling rules of the two simulation-sequence
 // forms, whose widgets share their names.
@@ -39,8 +47,13 @@ template <class Ui> struct SimSequenceForm {
                                            : QStringLiteral("Total pump time (sec)"));
     }
 
-    // The fields after name, resetSubGridPhase3 and resolutionGroupActive.
-    static void showRest(Ui& ui, const morvellattice::SimSequence& s) {
+    // The record as it opens, in the order the toggles fire; the entries go
+    // to the table's working copy.
+    static void show(Ui& ui, const morvellattice::SimSequence& s, InjectionEntriesItem& item) {
+        ui.nameEdt->setText(s.name);
+        ui.resetSubGrid3Chk->setChecked(s.resetSubGridPhase3);
+        item.injectionSequences = s.injectionSequences;
+        ui.resolutionGroupApplyChk->setChecked(s.resolutionGroupActive);
         ui.incrementCrackCounterBox->setChecked(s.incrementCrackCounter);
         ui.saveStatePhase1Chk->setChecked(s.saveStatePhase1);
         ui.savedStateSameNamePhase1Chk->setChecked(s.saveStateProjectNamePhase1);
@@ -69,8 +82,13 @@ template <class Ui> struct SimSequenceForm {
         ui.saveStateResultsFilePhase4Chk->setChecked(s.saveStateResultsFilePhase4);
     }
 
-    // Every field but the two lists, from its widget, enabled or not.
-    static void write(const Ui& ui, morvellattice::SimSequence& s) {
+    // Save: the entries' order checked, then every field but the domains
+    // from its widget, enabled or not; false when refused.
+    static bool save(QDialog& dialog, Ui& ui, const QString& title, const InjectionEntriesItem& item,
+                     morvellattice::SimSequence& s) {
+        if (!entriesInOrder(&dialog, title, item.injectionSequences)) return false;
+        dialog.accept();
+        s.injectionSequences = item.injectionSequences;
         s.name = ui.nameEdt->text();
         s.resetSubGridPhase3 = ui.resetSubGrid3Chk->isChecked();
         s.resolutionGroupActive = ui.resolutionGroupApplyChk->isChecked();
@@ -100,6 +118,23 @@ template <class Ui> struct SimSequenceForm {
         s.saveStatePhase4 = ui.saveStatePhase4Chk->isChecked();
         s.saveStateProjectNamePhase4 = ui.savedStateSameNamePhase4Chk->isChecked();
         s.saveStateResultsFilePhase4 = ui.saveStateResultsFilePhase4Chk->isChecked();
+        return true;
+    }
+
+    // The total pump time: the latest end of the entries, from 0.
+    static void showPumpTime(Ui& ui, const InjectionEntriesItem& item) {
+        ui.pumpTimeLbl->setText(QString::number(injectionPhaseEnd(item.injectionSequences), 'f', 6));
+    }
+    // An add, delete or clone of the entries, then the total.
+    static void changeEntries(Ui& ui, InjectionEntriesItem& item, void (InjectionEntriesItem::*change)()) {
+        (item.*change)();
+        showPumpTime(ui, item);
+    }
+    static void updateStartTimes(Ui& ui, InjectionEntriesItem& item) {
+        raiseStartTimes(item.injectionSequences);
+        item.clearRows();
+        item.populate();
+        showPumpTime(ui, item);
     }
 
     // What each toggle switches; the phase switches take the save options
@@ -157,14 +192,6 @@ template <class Ui> struct SimSequenceForm {
     }
 };
 
-// Raises each entry's start, in list order, to the end of the entry above
-// it; a raised start carries on to the entries below.
-void raiseStartTimes(QVector<morvellattice::InjectionSequence>& entries);
-
-// The warning of an entry list whose first overlapping pair begins at
-// item, under title.
-void warnOverlap(QWidget* parent, const QString& title, int item);
-
 class SimSequenceDlg : public QDialog {
     Q_OBJECT
 
@@ -178,7 +205,7 @@ public:
     const std::vector<morvellattice::ResolutionSpecification>& workingDomains() const { return domains_; }
 
 public slots:
-    void updatePumpTime(const QModelIndex& = QModelIndex());
+    void updatePumpTime(const QModelIndex& = QModelIndex()) { Form::showPumpTime(ui, *item_); }
 
 private slots:
     void on_saveBt_clicked();
@@ -192,10 +219,10 @@ private slots:
     void on_resetPressurePhase4Box_toggled(bool on) { ui.pressurePhase4Dsb->setEnabled(on); }
     void on_saveStatePhase4Chk_toggled(bool on) { Form::saveOptions4(ui, on); }
     void on_editDomainResolutionBt_clicked();
-    void on_timeAddBt_clicked();
-    void on_timeDeleteBt_clicked();
-    void on_timeCloneBt_clicked();
-    void on_updateStartTimeBt_clicked();
+    void on_timeAddBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::addRow); }
+    void on_timeDeleteBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::deleteRows); }
+    void on_timeCloneBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::cloneRows); }
+    void on_updateStartTimeBt_clicked() { Form::updateStartTimes(ui, *item_); }
 
 private:
     using Form = SimSequenceForm<Ui::SimSequenceDlgClass>;

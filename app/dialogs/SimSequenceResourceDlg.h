@@ -12,8 +12,6 @@
 #include <QDialog>
 #include <QModelIndex>
 
-class PumpingSchedule2SimSeqItem;
-
 class SimSequenceResourceDlg : public QDialog {
     Q_OBJECT
 
@@ -26,7 +24,7 @@ public:
     PumpingSchedule2SimSeqItem* entryItem() const { return item_; }
 
 public slots:
-    void updatePumpTime(const QModelIndex& = QModelIndex());
+    void updatePumpTime(const QModelIndex& = QModelIndex()) { Form::showPumpTime(ui, *item_); }
 
 private slots:
     void on_saveBt_clicked();
@@ -39,10 +37,10 @@ private slots:
     void on_equilibrateModelPhase4Chk_toggled(bool on) { Form::phase4(ui, on); }
     void on_resetPressurePhase4Box_toggled(bool on) { ui.pressurePhase4Dsb->setEnabled(on); }
     void on_saveStatePhase4Chk_toggled(bool on) { Form::saveOptions4(ui, on); }
-    void on_pumpingScheduleAddBt_clicked();
-    void on_pumpingScheduleDeleteBt_clicked();
-    void on_pumpingScheduleCloneBt_clicked();
-    void on_updateStartTimeBt_clicked();
+    void on_pumpingScheduleAddBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::addRow); }
+    void on_pumpingScheduleDeleteBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::deleteRows); }
+    void on_pumpingScheduleCloneBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::cloneRows); }
+    void on_updateStartTimeBt_clicked() { Form::updateStartTimes(ui, *item_); }
 
 private:
     using Form = SimSequenceForm<Ui::SimSequenceResourceDlgClass>;

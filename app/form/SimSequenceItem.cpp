@@ -57,7 +57,7 @@ void SimSequenceItem::addRow() {
     selection.exec();
     sequence.name = QString::number(modelData->simSequences.size() + 1);
     sequence.batchResolutionSpecifications = modelData->resolutionSpecifications;
-    SimSequenceDlg dialog(HfGui::noLatticeModel(), fieldUnits, modelData, &sequence, tableView);
+    SimSequenceDlg dialog(HfGui::noLatticeModel(), modelData->useFieldUnits, modelData, &sequence, tableView);
     if (dialog.exec() != QDialog::Accepted) return;
     modelData->simSequences.push_back(sequence);
     modified = true;
@@ -67,11 +67,13 @@ void SimSequenceItem::addRow() {
     if (moveDownButton) moveDownButton->setEnabled(enable);
 }
 
-// The dialog reports its save to the form itself.
+// The dialog reports its save to the form itself. Its captions follow the
+// model's unit system, in which the sequence's times are held (the form
+// makes this table with SI headers).
 void SimSequenceItem::editRow(const QModelIndex& idx) {
     if (!modelData || !idx.isValid() || idx.row() >= modelData->simSequences.size()) return;
     morvellattice::SimSequence sequence = modelData->simSequences[idx.row()];
-    SimSequenceDlg dialog(HfGui::noLatticeModel(), fieldUnits, modelData, &sequence, tableView);
+    SimSequenceDlg dialog(HfGui::noLatticeModel(), modelData->useFieldUnits, modelData, &sequence, tableView);
     if (dialog.exec() != QDialog::Accepted) return;
     modelData->simSequences[idx.row()] = sequence;
     replaceRow(idx.row(), buildRow(sequence));

@@ -560,7 +560,9 @@ TEST(InjectionTables, headersAndCells) {
         sequenceItem.refresh();
         libraryItem.refresh();
         EXPECT_EQ(QString::fromLatin1(r.text), cellText(&sequenceView, 0, r.column)) << r.what;
-        if (r.column != 1) EXPECT_EQ(QString::fromLatin1(r.text), cellText(&libraryView, 0, r.column - 1)) << r.what;
+        if (r.column != 1) {
+            EXPECT_EQ(QString::fromLatin1(r.text), cellText(&libraryView, 0, r.column - 1)) << r.what;
+        }
     }
 }
 
@@ -855,12 +857,19 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
     EXPECT_EQ(QStringLiteral("Main-No well-stage defined"), cellText(view, 0, 0));
     EXPECT_EQ(QStringLiteral("No"), cellText(view, 0, 3));
     EXPECT_EQ(2, changed.count());
-    // a cancelled selection starts from the defaults
+    // a cancelled selection starts from the defaults; the captions follow
+    // the model's unit system
+    globalModelData.useFieldUnits = true;
+    QString total;
     {
         InTurn answers({[](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); },
-                        [](QWidget* w) { modal::press(w, QStringLiteral("Save")); }});
+                        [&](QWidget* w) {
+                            total = qobject_cast<SimSequenceDlg*>(w)->ui.pumpTimeGb->title();
+                            modal::press(w, QStringLiteral("Save"));
+                        }});
         hfGuiInstance->ui.simSequenceAddBt->click();
     }
+    EXPECT_EQ(QStringLiteral("Total pump Time (min)"), total);
     ASSERT_EQ(2, globalModelData.simSequences.size());
     EXPECT_EQ(QStringLiteral("2"), globalModelData.simSequences[1].name);
     EXPECT_TRUE(globalModelData.simSequences[1].injectionSequences.isEmpty());
