@@ -445,6 +445,37 @@ TEST(SimSequenceDialogs, updateStartTimeCarriesEachEndOnAndTheTotalFollows) {
     EXPECT_DOUBLE_EQ(10.0, record.injectionSequences[1].startTime);
 }
 
+TEST(SimSequenceDialog, entryDialogsCloseBeforeTheTotalIsTaken) {
+    ml::ModelData model = smallModel();
+    ml::SimSequence record;
+    record.injectionSequences = {entry(0, 10), entry(10, 5)};
+    SimSequenceDlg dialog(true, false, &model, &record, nullptr);
+    QTableView* view = dialog.ui.injectionTableView;
+    const auto pumpFor = [](double pumping) {
+        return modal::answer([pumping](QWidget* w) {
+            auto* d = qobject_cast<InjectionSequenceDlg*>(w);
+            ASSERT_NE(nullptr, d);
+            d->ui.pumpingTimeDsb->setValue(pumping);
+            modal::press(w, QStringLiteral("Save"));
+        });
+    };
+    {
+        auto answer = pumpFor(20);
+        emit view->doubleClicked(view->model()->index(1, 0));
+    }
+    EXPECT_EQ(QStringLiteral("30.000000"), dialog.ui.pumpTimeLbl->text());
+    EXPECT_EQ(QStringLiteral("20.000000"), cellText(view, 1, 4));
+    {
+        auto answer = pumpFor(7);
+        dialog.ui.timeAddBt->click();
+    }
+    EXPECT_EQ(QStringLiteral("37.000000"), dialog.ui.pumpTimeLbl->text()) << "the new entry starts at 30";
+    selectRows(view, {2});
+    dialog.ui.timeDeleteBt->click();
+    EXPECT_EQ(QStringLiteral("30.000000"), dialog.ui.pumpTimeLbl->text());
+    EXPECT_DOUBLE_EQ(5.0, record.injectionSequences[1].pumpingTime) << "the record waits for Save";
+}
+
 TEST(SimSequenceDialog, theDomainListIsEditedOnACopyAndWrittenOnSave) {
     ml::ModelData model = smallModel();
     const ml::SimSequence original = unusualSequence();
