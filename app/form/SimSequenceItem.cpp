@@ -2,6 +2,10 @@
 
 #include "HfGui.h"
 
+#include "dialogs/InjectionSequenceItem.h"
+#include "dialogs/SimSequenceDlg.h"
+#include "dialogs/SimSequenceSelectionDlg.h"
+
 #include "model/ModelData.h"
 
 #include <QItemSelectionModel>
@@ -11,7 +15,6 @@
 #include <QTableView>
 #include <QWidget>
 
-#include <algorithm>
 #include <utility>
 
 SimSequenceItem::~SimSequenceItem() {
@@ -27,19 +30,9 @@ void SimSequenceItem::setupTable(QWidget* view) {
 QList<QStandardItem*> SimSequenceItem::buildRow(const morvellattice::SimSequence& sequence) const {
     const auto yesNo = [](bool on) { return cell(on ? QStringLiteral("Yes") : QStringLiteral("No")); };
     QString name = sequence.name + QLatin1Char('-');
-    double pumpingTime = 0.0;
-    if (!sequence.injectionSequences.isEmpty()) {
-        // Distinct "well-stage" texts, in first-seen order.
-        QStringList stages;
-        for (const auto& wellStage : sequence.injectionSequences.first().wellStages) {
-            const QString text = wellStage.first + QLatin1Char('-') + wellStage.second;
-            if (!stages.contains(text)) stages << text;
-        }
-        if (stages.isEmpty()) stages << QStringLiteral("No well-stage defined");
-        name += stages.join(QLatin1Char(','));
-    }
-    for (const morvellattice::InjectionSequence& injection : sequence.injectionSequences)
-        pumpingTime = std::max(pumpingTime, injection.startTime + injection.pumpingTime);
+    if (!sequence.injectionSequences.isEmpty())
+        name += wellStageNames(sequence.injectionSequences.first()).join(QLatin1Char(','));
+    const double pumpingTime = injectionPhaseEnd(sequence.injectionSequences);
     return {cell(name), cell(QString::number(pumpingTime, 'f', 6)), yesNo(sequence.resolutionGroupActive),
             yesNo(sequence.equilibrateActivePhase2), yesNo(sequence.equilibrateActivePhase4)};
 }
@@ -55,6 +48,36 @@ void SimSequenceItem::populate() {
     enableMoveButtons();
     for (const morvellattice::SimSequence& sequence : modelData->simSequences)
         appendRow(buildRow(sequence));
+}
+
+void SimSequenceItem::addRow() {
+    if (!modelData) return;
+    morvellattice::SimSequence sequence;
+    SimSequenceSelectionDlg selection(modelData, &sequence, nullptr);
+    selection.exec();
+    sequence.name = QString::number(modelData->simSequences.size() + 1);
+    sequence.batchResolutionSpecifications = modelData->resolutionSpecifications;
+    SimSequenceDlg dialog(HfGui::noLatticeModel(), modelData->useFieldUnits, modelData, &sequence, tableView);
+    if (dialog.exec() != QDialog::Accepted) return;
+    modelData->simSequences.push_back(sequence);
+    modified = true;
+    appendRow(buildRow(sequence));
+    const bool enable = HfGui::noLatticeModel();
+    if (moveUpButton) moveUpButton->setEnabled(enable);
+    if (moveDownButton) moveDownButton->setEnabled(enable);
+}
+
+// The dialog reports its save to the form itself. Its captions follow the
+// model's unit system, in which the sequence's times are held (the form
+// makes this table with SI headers).
+void SimSequenceItem::editRow(const QModelIndex& idx) {
+    if (!modelData || !idx.isValid() || idx.row() >= modelData->simSequences.size()) return;
+    morvellattice::SimSequence sequence = modelData->simSequences[idx.row()];
+    SimSequenceDlg dialog(HfGui::noLatticeModel(), modelData->useFieldUnits, modelData, &sequence, tableView);
+    if (dialog.exec() != QDialog::Accepted) return;
+    modelData->simSequences[idx.row()] = sequence;
+    replaceRow(idx.row(), buildRow(sequence));
+    modified = true;
 }
 
 void SimSequenceItem::deleteRows() {

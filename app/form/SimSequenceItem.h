@@ -21,9 +21,11 @@ public:
 
     void setupTable(QWidget* view) override;
     void populate() override;
-    // Adding and editing a record open its dialog, which comes with the
-    // record dialogs; until then they change nothing.
-    void addRow() override {}
+    // A new sequence starts from a library entry chosen in
+    // SimSequenceSelectionDlg (defaults when none is), named by its row
+    // number, with the model's resolution domains, and is edited in
+    // SimSequenceDlg; an edit works on a copy of the row's sequence.
+    void addRow() override;
     void deleteRows() override;
     void cloneRows() override;
 
@@ -41,7 +43,7 @@ public:
     void moveDown();
 
 public slots:
-    void editRow(const QModelIndex& idx) override { Q_UNUSED(idx); }
+    void editRow(const QModelIndex& idx) override;
 
 signals:
     // From the destructor, when sequences were deleted, moved or edited.

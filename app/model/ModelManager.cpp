@@ -62,6 +62,7 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::closeBatchSimulationDlg, this, &ModelManager::onCloseBatchSimulationDlg);
         connectImports();
         connect(w, &HfMainWindow::emitEditRock, this, &ModelManager::onEditRock);
+        connect(w, &HfMainWindow::emitEditResourceSimSeqDesign, this, &ModelManager::onEditResourceSimSeqDesign);
         connect(w, &HfMainWindow::emitEditFluid, this, &ModelManager::onEditFluid);
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {

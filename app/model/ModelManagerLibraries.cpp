@@ -9,6 +9,7 @@
 #include "dialogs/InputFormAccess.h"
 #include "library/EditFluidDlg.h"
 #include "library/EditRockDlg.h"
+#include "library/SimSeqResourcesItemsDlg.h"
 
 namespace {
 
@@ -22,3 +23,10 @@ template <class Dialog> void runLibraryDialog(QWidget* form, QWidget* mainWindow
 void ModelManager::onEditRock() { runLibraryDialog<EditRockDlg>(inputForm(), window()); }
 
 void ModelManager::onEditFluid() { runLibraryDialog<EditFluidDlg>(inputForm(), window()); }
+
+// Shown only over a model with pumping schedules; the dialog warns otherwise.
+void ModelManager::onEditResourceSimSeqDesign() {
+    SimSeqResourcesItemsDlg dialog(&globalModelData, InputFormAccess::checked(inputForm(), "useFieldUnitsChk"),
+                                   window());
+    if (dialog.ready) dialog.exec();
+}

@@ -1,0 +1,100 @@
+#include "SimSequenceIResourcetem.h"
+
+#include "RecordEntry.h"
+
+#include "dialogs/InjectionSequenceItem.h"
+#include "dialogs/SimSequenceResourceDlg.h"
+#include "form/HfGui.h"
+
+#include "model/ModelData.h"
+
+#include <QStandardItem>
+#include <QTableView>
+
+namespace ml = morvellattice;
+
+SimSequenceIResourcetem::~SimSequenceIResourcetem() {
+    if (libraryChanged) emit simSequencePropertyChanged();
+}
+
+void SimSequenceIResourcetem::setupTable(QWidget* view) {
+    headerLabels << QStringList{
+        tr("Name"), tr("Pumping Schedule Names"), fieldUnits ? tr("Pumping Time (min)") : tr("Pumping Time (sec)"),
+        tr("VAR"),  tr("Equi. Ph (2)"),           tr("Equi. Ph (4)")};
+    GuiItem::setupTable(view);
+    setColumnWidths({100, 160, 120, 60, 80, 80});
+}
+
+QList<QStandardItem*> SimSequenceIResourcetem::buildRow(const ml::SimSequence& record) const {
+    const auto yesNo = [](bool on) { return cell(on ? QStringLiteral("Yes") : QStringLiteral("No")); };
+    QStringList schedules;
+    for (const ml::InjectionSequence& entry : record.injectionSequences)
+        schedules << entry.pumpingSchedule;
+    QStandardItem* time = cell(QStringLiteral("%L1").arg(injectionPhaseEnd(record.injectionSequences), 0, 'f', 6));
+    time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return {cell(record.name),
+            cell(schedules.join(QLatin1Char(','))),
+            time,
+            yesNo(record.resolutionGroupActive),
+            yesNo(record.equilibrateActivePhase2),
+            yesNo(record.equilibrateActivePhase4)};
+}
+
+void SimSequenceIResourcetem::populate() {
+    if (!modelData) return;
+    for (const ml::SimSequence& record : modelData->simSequenceTable)
+        appendRow(buildRow(record));
+}
+
+QString SimSequenceIResourcetem::nameAt(int row) const { return tableView->model()->index(row, 0).data().toString(); }
+
+// A new entry starts with the model's resolution domains.
+void SimSequenceIResourcetem::addRow() {
+    if (!modelData) return;
+    ml::SimSequence record;
+    record.batchResolutionSpecifications = modelData->resolutionSpecifications;
+    SimSequenceResourceDlg dialog(HfGui::noLatticeModel(), fieldUnits, modelData, &record, tableView);
+    if (dialog.exec() != QDialog::Accepted) return;
+    modelData->simSequenceTable.insert(record.name, record);
+    libraryChanged = true;
+    appendRow(buildRow(record));
+}
+
+// The dialog edits a copy, which is re-filed under its (new) name.
+void SimSequenceIResourcetem::editRow(const QModelIndex& idx) {
+    if (!modelData || !idx.isValid()) return;
+    const QString key = nameAt(idx.row());
+    const auto it = modelData->simSequenceTable.constFind(key);
+    if (it == modelData->simSequenceTable.constEnd()) return;
+    ml::SimSequence record = it.value();
+    SimSequenceResourceDlg dialog(HfGui::noLatticeModel(), fieldUnits, modelData, &record, tableView);
+    if (dialog.exec() != QDialog::Accepted) return;
+    replaceRow(idx.row(), buildRow(record));
+    libraryChanged = true;
+    modelData->simSequenceTable.remove(key);
+    modelData->simSequenceTable.insert(record.name, record);
+}
+
+void SimSequenceIResourcetem::deleteRows() {
+    if (!modelData) return;
+    const QList<int> rows = selectedRowsDescending();
+    if (!rows.isEmpty()) libraryChanged = true;
+    for (int r : rows) {
+        modelData->simSequenceTable.remove(nameAt(r));
+        removeRow(r);
+    }
+    reportChange();
+}
+
+void SimSequenceIResourcetem::cloneRows() {
+    if (!modelData) return;
+    for (int r : selectedRowsDescending()) {
+        const auto it = modelData->simSequenceTable.constFind(nameAt(r));
+        if (it == modelData->simSequenceTable.constEnd()) continue;
+        ml::SimSequence copy = it.value();
+        copy.name = QString::fromStdString(cloneName(it.key().toStdString()));
+        appendRecordRow(copy);
+        modelData->simSequenceTable.insert(copy.name, copy);
+        libraryChanged = true;
+    }
+}
