@@ -63,6 +63,7 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connectImports();
         connect(w, &HfMainWindow::emitEditRock, this, &ModelManager::onEditRock);
         connect(w, &HfMainWindow::emitEditFluid, this, &ModelManager::onEditFluid);
+        connect(w, &HfMainWindow::emitEditPumpingSchedule, this, &ModelManager::onEditPumpingSchedule);
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {
             connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);

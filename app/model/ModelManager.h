@@ -172,6 +172,7 @@ public slots:
     // The resource-library launchers (ModelManagerLibraries.cpp).
     void onEditRock();
     void onEditFluid();
+    void onEditPumpingSchedule();
 
 private:
     void clearProjectData();

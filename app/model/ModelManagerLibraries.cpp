@@ -8,6 +8,7 @@
 
 #include "dialogs/InputFormAccess.h"
 #include "library/EditFluidDlg.h"
+#include "library/EditPumpingScheduleDlg.h"
 #include "library/EditRockDlg.h"
 
 namespace {
@@ -22,3 +23,5 @@ template <class Dialog> void runLibraryDialog(QWidget* form, QWidget* mainWindow
 void ModelManager::onEditRock() { runLibraryDialog<EditRockDlg>(inputForm(), window()); }
 
 void ModelManager::onEditFluid() { runLibraryDialog<EditFluidDlg>(inputForm(), window()); }
+
+void ModelManager::onEditPumpingSchedule() { runLibraryDialog<EditPumpingScheduleDlg>(inputForm(), window()); }
