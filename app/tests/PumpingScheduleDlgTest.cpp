@@ -9,6 +9,7 @@
 
 #include "dialogs/DragLabel.h"
 #include "dialogs/DropTableView.h"
+#include "dialogs/PumpingSchedule2SimSeqDlg.h"
 #include "dialogs/PumpingScheduleDlg.h"
 #include "dialogs/PumpingScheduleImportDlg.h"
 #include "dialogs/PumpingScheduleItemDlg.h"
@@ -17,6 +18,7 @@
 #include "library/EditPumpingScheduleItem.h"
 
 #include "model/ModelData.h"
+#include "model/SimSequence.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -503,6 +505,85 @@ TEST(DropTable, labelsNameColumnsInDropOrderAndFilesAreHandedOn) {
     ASSERT_EQ(1, files.count());
     EXPECT_EQ(QStringLiteral("/tmp/a.csv"), files.at(0).at(0).toString());
     EXPECT_FALSE(QPixmap(QStringLiteral(":/hf/drop.png")).isNull()) << "the drag's picture";
+}
+
+TEST(ScheduleToSequenceDialog, defaultsOfTheChosenScheduleAndSave) {
+    ml::ModelData model = smallModel();
+    model.useFieldUnits = true;
+    PumpingSchedule& main = model.pumpingSchedules["Main"];
+    main.name = "Main";
+    main.fluidType = "Gel";
+    main.fluidTimeStepFactor = 0.25;
+    main.rows = {rateRow(10, 0, 0, 0), rateRow(20, 0, 0, 0)};
+    model.pumpingSchedules["Empty"].name = "Empty";
+
+    ml::InjectionSequence entry;
+    entry.pumpingSchedule = "main"; // not the case of Main: the first schedule
+    entry.startTime = 2;
+    entry.fluidFlowType = 2;
+    entry.addClusterPluggingBalls = true;
+    entry.clusterPluggingBallsNumber = 7;
+    entry.wellStages = {{"W1", "S1"}};
+    const double minimum = 5;
+    PumpingSchedule2SimSeqDlg dialog(true, &model, &entry, &minimum, nullptr);
+    EXPECT_EQ(QStringLiteral("Select pumping schedule"), dialog.windowTitle());
+    EXPECT_EQ(QStringLiteral("Start time (min)"), dialog.ui.startTimeLbl->text());
+    EXPECT_EQ(QStringLiteral("Pumping time (min)"), dialog.ui.pumpTimeLbl->text());
+    EXPECT_EQ(QStringLiteral("Empty"), dialog.ui.pumpingScheduleCb->currentText());
+    EXPECT_EQ(QStringLiteral("0.00000"), dialog.ui.defaultPumpingLbl->text());
+    EXPECT_DOUBLE_EQ(5.0, dialog.ui.startTimeDsb->value()) << "not before the minimum";
+    dialog.ui.startTimeDsb->setValue(1);
+    EXPECT_DOUBLE_EQ(5.0, dialog.ui.startTimeDsb->value());
+    EXPECT_FALSE(dialog.ui.fullFlowRb->isChecked());
+    EXPECT_FALSE(dialog.ui.simplifiedFlagRb->isChecked());
+    EXPECT_FALSE(dialog.ui.simplifiedPresGradFlagCbx->isEnabled());
+    EXPECT_TRUE(dialog.ui.totalInjectedBallsSb->isEnabled());
+    dialog.ui.pumpingScheduleCb->setCurrentIndex(1);
+    EXPECT_EQ(QStringLiteral("30.00000"), dialog.ui.defaultPumpingLbl->text());
+    EXPECT_EQ(QStringLiteral("Gel"), dialog.ui.defaultFluidTypeLbl->text());
+    EXPECT_EQ(QStringLiteral("0.250000"), dialog.ui.defaultFluidTimeStepFactorLbl->text());
+    dialog.ui.plugMostProducingClustersChk->setChecked(false);
+    EXPECT_FALSE(dialog.ui.totalInjectedBallsSb->isEnabled());
+    dialog.ui.simplifiedFlagRb->setChecked(true);
+    EXPECT_TRUE(dialog.ui.simplifiedPresGradFlagCbx->isEnabled());
+    dialog.ui.simplifiedPresGradFlagCbx->setChecked(true);
+    dialog.ui.startTimeDsb->setValue(8);
+    dialog.ui.saveBt->click();
+    EXPECT_EQ(QDialog::Accepted, dialog.result());
+    EXPECT_EQ(QStringLiteral("Main"), entry.pumpingSchedule);
+    EXPECT_DOUBLE_EQ(8.0, entry.startTime);
+    EXPECT_DOUBLE_EQ(30.0, entry.pumpingTime);
+    EXPECT_EQ(QStringLiteral("Gel"), entry.fluidType);
+    EXPECT_DOUBLE_EQ(0.25, entry.fluidTimeStepFactor);
+    EXPECT_EQ(1, entry.fluidFlowType);
+    EXPECT_TRUE(entry.simplifiedPressureGradient);
+    EXPECT_FALSE(entry.addClusterPluggingBalls);
+    EXPECT_EQ(7, entry.clusterPluggingBallsNumber) << "taken from the disabled box too";
+    EXPECT_EQ(1, entry.wellStages.size());
+}
+
+TEST(ScheduleToSequenceDialog, anEmptyLibraryAndAnEntryNotEditable) {
+    ml::ModelData model = smallModel();
+    ml::InjectionSequence entry;
+    entry.pumpingSchedule = "Gone";
+    entry.fluidFlowType = 2;
+    entry.pumpingTime = 4;
+    {
+        PumpingSchedule2SimSeqDlg dialog(false, &model, &entry, nullptr, nullptr);
+        EXPECT_FALSE(dialog.ui.saveBt->isEnabled());
+        EXPECT_TRUE(dialog.ui.cancelBt->isEnabled());
+        EXPECT_EQ(QStringLiteral("Start time (sec)"), dialog.ui.startTimeLbl->text());
+    }
+    PumpingSchedule2SimSeqDlg dialog(true, &model, &entry, nullptr, nullptr);
+    EXPECT_EQ(0, dialog.ui.pumpingScheduleCb->count());
+    EXPECT_EQ(QStringLiteral("Default Pumping time "), dialog.ui.defaultPumpingLbl->text());
+    EXPECT_EQ(QStringLiteral("Def. fluid time step factor"), dialog.ui.defaultFluidTimeStepFactorLbl->text());
+    dialog.ui.saveBt->click();
+    EXPECT_TRUE(entry.pumpingSchedule.isEmpty());
+    EXPECT_EQ(2, entry.fluidFlowType) << "neither option picked";
+    EXPECT_EQ(QStringLiteral("none"), entry.fluidType);
+    EXPECT_DOUBLE_EQ(1.0, entry.fluidTimeStepFactor);
+    EXPECT_DOUBLE_EQ(4.0, entry.pumpingTime);
 }
 
 namespace {
