@@ -1062,22 +1062,34 @@ TEST_F(PumpingScheduleLibraryShell, importFromAnotherDatasetClonesTakenNames) {
     EXPECT_FALSE(dialog.item()->isChanged());
 }
 
-TEST_F(PumpingScheduleLibraryShell, theMainWindowActionOpensTheLibraryOverTheModel) {
+TEST_F(PumpingScheduleLibraryShell, theMainWindowActionEditsTheModelAndASavedRowMarksTheDataset) {
     globalModelData.pumpingSchedules["Main"].name = "Main";
+    ASSERT_FALSE(manager()->isChanged());
     QString title;
     int shown = -1;
     {
         auto answer = modal::answer([&](QWidget* w) {
             title = w->windowTitle();
-            if (auto* view = w->findChild<QTableView*>(QStringLiteral("pumpingScheduleTableView")))
-                shown = view->model()->rowCount();
-            modal::press(w, QStringLiteral("Close"));
+            auto* library = qobject_cast<EditPumpingScheduleDlg*>(w);
+            ASSERT_NE(nullptr, library) << w->metaObject()->className();
+            shown = library->ui.pumpingScheduleTableView->model()->rowCount();
+            {
+                auto schedule = answerSchedule(QStringLiteral("Added"), true);
+                library->ui.addBt->click();
+            }
+            library->ui.okButton->click();
         });
         emit window->emitEditPumpingSchedule();
     }
     EXPECT_EQ(QStringLiteral("Pumping Schedule Items"), title);
-    EXPECT_EQ(int(globalModelData.pumpingSchedules.size()), shown);
+    EXPECT_EQ(1, shown);
+    ASSERT_EQ(1u, globalModelData.pumpingSchedules.count("Added"));
+    EXPECT_EQ(1u, globalModelData.pumpingSchedules.at("Added").rows.size());
+    EXPECT_TRUE(manager()->isChanged()) << "the saved row told the form";
     globalModelData.pumpingSchedules.clear();
+    // the exit question of the unsaved dataset: not saved
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
 }
 
 #include "PumpingScheduleDlgTest.moc"
