@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPixmap>
@@ -1060,6 +1061,35 @@ TEST_F(PumpingScheduleLibraryShell, importFromAnotherDatasetClonesTakenNames) {
     dialog.importFrom(path);
     EXPECT_EQ(8u, model.pumpingSchedules.size());
     EXPECT_FALSE(dialog.item()->isChanged());
+}
+
+TEST_F(PumpingScheduleLibraryShell, theTextImportAsksForAFileInTheStoredFolder) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QFile::WriteOnly));
+        f.write("7\n");
+    }
+    QSettings().setValue(QStringLiteral("HfGui/path"), dir.path());
+    TextImport t;
+    t.name({"Pumping Time"});
+    Prompt prompt;
+    {
+        auto answer = answerPrompt(prompt, path);
+        t.dialog.ui.importBt->click();
+    }
+    EXPECT_EQ(QStringLiteral("Open File"), prompt.caption);
+    EXPECT_EQ(QDir(dir.path()).absolutePath(), prompt.folder);
+    EXPECT_EQ(QStringList({"text files (*.csv *.dat *.txt)", "All (*.*)"}), prompt.filters);
+    ASSERT_EQ(1u, t.schedule.rows.size());
+    EXPECT_DOUBLE_EQ(7.0, t.schedule.rows[0].finishTime);
+    // a cancelled prompt reads nothing
+    {
+        auto answer = answerPrompt(prompt, QString());
+        t.dialog.ui.importBt->click();
+    }
+    EXPECT_EQ(1u, t.schedule.rows.size());
 }
 
 TEST_F(PumpingScheduleLibraryShell, theMainWindowActionEditsTheModelAndASavedRowMarksTheDataset) {
