@@ -1043,6 +1043,10 @@ TEST_F(PumpingScheduleLibraryShell, importFromAnotherDatasetClonesTakenNames) {
     model.pumpingSchedules["Main"].fluidTimeStepFactor = 3;
     EditPumpingScheduleDlg dialog(&model, false, nullptr);
     QTableView* view = dialog.ui.pumpingScheduleTableView;
+    // a dataset without schedules adds nothing
+    dialog.importFrom(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"));
+    EXPECT_EQ(4u, model.pumpingSchedules.size());
+    EXPECT_EQ(4, view->model()->rowCount());
     dialog.importFrom(path);
     ASSERT_EQ(6u, model.pumpingSchedules.size());
     EXPECT_EQ(QStringLiteral("Aside"), cellText(view, 4, 0)) << "appended in the other file's order";
