@@ -64,6 +64,7 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::emitEditRock, this, &ModelManager::onEditRock);
         connect(w, &HfMainWindow::emitEditResourceSimSeqDesign, this, &ModelManager::onEditResourceSimSeqDesign);
         connect(w, &HfMainWindow::emitEditFluid, this, &ModelManager::onEditFluid);
+        connect(w, &HfMainWindow::emitEditPumpingSchedule, this, &ModelManager::onEditPumpingSchedule);
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {
             connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);

@@ -173,6 +173,7 @@ public slots:
     void onEditRock();
     void onEditFluid();
     void onEditResourceSimSeqDesign();
+    void onEditPumpingSchedule();
 
 private:
     void clearProjectData();

@@ -8,6 +8,7 @@
 
 #include "dialogs/InputFormAccess.h"
 #include "library/EditFluidDlg.h"
+#include "library/EditPumpingScheduleDlg.h"
 #include "library/EditRockDlg.h"
 #include "library/SimSeqResourcesItemsDlg.h"
 
@@ -30,3 +31,5 @@ void ModelManager::onEditResourceSimSeqDesign() {
                                    window());
     if (dialog.ready) dialog.exec();
 }
+
+void ModelManager::onEditPumpingSchedule() { runLibraryDialog<EditPumpingScheduleDlg>(inputForm(), window()); }
