@@ -63,6 +63,8 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connectImports();
         connect(w, &HfMainWindow::emitEditRock, this, &ModelManager::onEditRock);
         connect(w, &HfMainWindow::emitEditFluid, this, &ModelManager::onEditFluid);
+        connect(w, &HfMainWindow::emitEditClusterDesign, this, &ModelManager::onEditClusterDesign);
+        connect(w, &HfMainWindow::emitEditResourceStageDesign, this, &ModelManager::onEditResourceStageDesign);
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {
             connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);

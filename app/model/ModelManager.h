@@ -172,6 +172,8 @@ public slots:
     // The resource-library launchers (ModelManagerLibraries.cpp).
     void onEditRock();
     void onEditFluid();
+    void onEditClusterDesign();
+    void onEditResourceStageDesign();
 
 private:
     void clearProjectData();

@@ -7,7 +7,10 @@
 #include "ModelGlobals.h"
 
 #include "dialogs/InputFormAccess.h"
+#include "library/EditClusterDesignDlg.h"
+#include "library/EditClusterDesignItem.h"
 #include "library/EditFluidDlg.h"
+#include "library/EditResourceStageDlg.h"
 #include "library/EditRockDlg.h"
 
 namespace {
@@ -22,3 +25,16 @@ template <class Dialog> void runLibraryDialog(QWidget* form, QWidget* mainWindow
 void ModelManager::onEditRock() { runLibraryDialog<EditRockDlg>(inputForm(), window()); }
 
 void ModelManager::onEditFluid() { runLibraryDialog<EditFluidDlg>(inputForm(), window()); }
+
+// No slot of the main window hears of cluster designs: a change of the
+// library marks the dataset changed through the input form.
+void ModelManager::onEditClusterDesign() {
+    QWidget* form = inputForm();
+    EditClusterDesignDlg dialog(&globalModelData, InputFormAccess::checked(form, "useFieldUnitsChk"), window());
+    if (form)
+        connect(dialog.item(), &EditClusterDesignItem::clusterDesignPropertyChanged, form,
+                [form] { InputFormAccess::reportChange(form); });
+    dialog.exec();
+}
+
+void ModelManager::onEditResourceStageDesign() { runLibraryDialog<EditResourceStageDlg>(inputForm(), window()); }

@@ -1,0 +1,28 @@
+#include "EditResourceStageDlg.h"
+
+#include "LibraryDialog.h"
+#include "StageItem.h"
+
+EditResourceStageDlg::EditResourceStageDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
+    : QDialog(parent), model_(model) {
+    ui.setupUi(this);
+    item_ = new StageItem(true, model, fieldUnits, this);
+    connect(ui.stagesTableView, &QTableView::doubleClicked, item_, &StageItem::editRow, Qt::DirectConnection);
+    item_->setupTable(ui.stagesTableView);
+    item_->populate();
+}
+
+EditResourceStageDlg::~EditResourceStageDlg() { delete item_; }
+
+// The group around the table follows it.
+void EditResourceStageDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!item_ || !item_->view()) return;
+    placeTableAndButtons(this, ui.stagesTableView, ui.bottonsGb);
+    ui.stagesGb->resize(width(), ui.stagesTableView->geometry().bottom() + 1);
+}
+
+void EditResourceStageDlg::on_stagesImportBt_clicked() { item_->importFromDataset(); }
+void EditResourceStageDlg::on_stagesAddBt_clicked() { item_->addRow(); }
+void EditResourceStageDlg::on_stagesDeleteBt_clicked() { item_->deleteRows(); }
+void EditResourceStageDlg::on_stagesCloneBt_clicked() { item_->cloneRows(); }
