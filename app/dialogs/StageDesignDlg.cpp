@@ -13,8 +13,8 @@ StageDesignDlg::StageDesignDlg(morvellattice::ModelData* model, Library* library
     fillClusterDesignCombo(model);
     loadDesign();
 
-    const auto unit = [fieldUnits](const char* si, const char* field) {
-        return QString::fromUtf8(fieldUnits ? field : si);
+    const auto unit = [this](const char* si, const char* field) {
+        return QString::fromUtf8(this->fieldUnits ? field : si);
     };
     ui.spacingBetweenClusterLbl->setText(unit("Spacing between clusters (m)", "Spacing between clusters (ft)"));
     ui.resolutionLbl->setText(unit("Resolution (cm)", "Resolution (in)"));

@@ -27,9 +27,6 @@ public:
                    bool fieldUnits, bool editMode, QWidget* parent);
 
     Ui::StageDlgClass ui;
-    // The dip direction of the least principal stress, degrees (0 when the
-    // model's stresses are all 0).
-    double minimumStressDipDirection() const { return minStressDipDirection; }
 
 private slots:
     void on_cancelBt_clicked() { reject(); }
@@ -55,5 +52,7 @@ private:
     bool fieldUnits;
     bool editMode;
     bool stressNotInitialized = false;
+    // The dip direction of the least principal stress, degrees (0 when the
+    // model's stresses are all 0).
     double minStressDipDirection = 0.0;
 };

@@ -3,6 +3,7 @@
 // from the project template and the main window's launchers.
 
 #include "support/FilePrompt.h"
+#include "support/LibraryLauncher.h"
 #include "support/ShellFixture.h"
 
 #include "ModalAnswer.h"
@@ -813,22 +814,10 @@ TEST_F(ClusterLibraryImport, launchersOpenTheLibrariesAndAClusterDesignChangeMar
          int(globalModelData.stageDesigns.size())},
     };
     for (const auto& row : rows) {
-        QString title;
-        bool modal = false;
-        int shown = -1;
-        {
-            auto answer = modal::answer([&](QWidget* w) {
-                title = w->windowTitle();
-                modal = w->isModal();
-                if (auto* view = w->findChild<QTableView*>(QString::fromLatin1(row.table)))
-                    shown = view->model()->rowCount();
-                modal::press(w, QStringLiteral("Close"));
-            });
-            (window.get()->*row.signal)();
-        }
-        EXPECT_EQ(QString::fromLatin1(row.title), title);
-        EXPECT_TRUE(modal) << row.title;
-        EXPECT_EQ(row.rows, shown) << row.title;
+        const LaunchedLibrary seen = launchLibrary(*window, row.signal, row.table);
+        EXPECT_EQ(QString::fromLatin1(row.title), seen.title);
+        EXPECT_TRUE(seen.modal) << row.title;
+        EXPECT_EQ(row.rows, seen.rows) << row.title;
     }
     EXPECT_FALSE(manager()->isChanged()) << "closing alone changes nothing";
 

@@ -2,6 +2,7 @@
 // description, the import from another dataset and the launchers.
 
 #include "support/FilePrompt.h"
+#include "support/LibraryLauncher.h"
 #include "support/ShellFixture.h"
 
 #include "ModalAnswer.h"
@@ -508,24 +509,12 @@ TEST_F(LibraryImport, launchersOpenTheLibraryDialogsOverTheModel) {
         {&HfMainWindow::emitEditFluid, "Edit Fluid Items Dialog", "fluidTableView"},
     };
     for (const auto& row : rows) {
-        QString title;
-        bool modal = false;
-        int shown = -1;
-        {
-            auto answer = modal::answer([&](QWidget* w) {
-                title = w->windowTitle();
-                modal = w->isModal();
-                if (auto* view = w->findChild<QTableView*>(QString::fromLatin1(row.table)))
-                    shown = view->model()->rowCount();
-                modal::press(w, QStringLiteral("Close"));
-            });
-            (window.get()->*row.signal)();
-        }
-        EXPECT_EQ(QString::fromLatin1(row.title), title);
-        EXPECT_TRUE(modal) << row.title;
+        const LaunchedLibrary seen = launchLibrary(*window, row.signal, row.table);
+        EXPECT_EQ(QString::fromLatin1(row.title), seen.title);
+        EXPECT_TRUE(seen.modal) << row.title;
         const size_t records = row.table == std::string("materialTableView") ? globalModelData.materials.size()
                                                                              : globalModelData.fluids.size();
-        EXPECT_EQ(int(records), shown) << row.title;
+        EXPECT_EQ(int(records), seen.rows) << row.title;
     }
 }
 
