@@ -4,12 +4,14 @@
 
 #include "support/FilePrompt.h"
 #include "support/LibraryLauncher.h"
+#include "support/RecordDialogAnswers.h"
 #include "support/ShellFixture.h"
 
 #include "ModalAnswer.h"
 
 #include "dialogs/ClusterDesignDlg.h"
 #include "dialogs/StageDesignDlg.h"
+#include "form/DatasetFile.h"
 #include "library/EditClusterDesignDlg.h"
 #include "library/EditClusterDesignItem.h"
 #include "library/EditResourceStageDlg.h"
@@ -30,22 +32,6 @@ namespace ml = morvellattice;
 
 namespace {
 
-struct Box {
-    QString title;
-    QString text;
-};
-
-// Clicks the dialog's OK and answers the warning it raises, if any.
-template <class Dialog> Box pressOk(Dialog& dialog) {
-    Box seen;
-    auto answer = modal::answer([&](QWidget* w) {
-        seen = {w->windowTitle(), modal::text(w)};
-        modal::press(w, QStringLiteral("OK"));
-    });
-    dialog.ui.okBt->click();
-    return seen;
-}
-
 // Runs the next modal dialog of type Dialog through act (which ends it).
 template <class Dialog> modal::Answer answerWith(std::function<void(Dialog&)> act) {
     return modal::answer([act](QWidget* w) {
@@ -55,14 +41,12 @@ template <class Dialog> modal::Answer answerWith(std::function<void(Dialog&)> ac
     });
 }
 
-QString cellText(QTableView* view, int row, int column) { return view->model()->index(row, column).data().toString(); }
 QString header(QTableView* view, int column) { return view->model()->headerData(column, Qt::Horizontal).toString(); }
 
-void selectRows(QTableView* view, std::initializer_list<int> rows) {
+// Selects exactly these whole rows.
+void selectOnly(QTableView* view, std::initializer_list<int> rows) {
     view->selectionModel()->clearSelection();
-    for (int r : rows)
-        view->selectionModel()->select(view->model()->index(r, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectRows(view, rows);
 }
 
 bool isCloneOf(const QString& name, const QString& source) {
@@ -146,12 +130,7 @@ TEST(ClusterDesignDialog, firstValuesLabelsAndEnabledFields) {
     EXPECT_TRUE(si.ui.perforationFactorEdt->isEnabled());
 
     ClusterDesignDlg field(&model, false, &record, true, nullptr);
-    const struct {
-        QLabel* siLabel;
-        QLabel* fieldLabel;
-        const char* siText;
-        const char* fieldText;
-    } labels[] = {
+    expectUnitTexts({
         {si.ui.cylLengthLbl, field.ui.cylLengthLbl, "Cylinder length (m)", "Cylinder length (ft)"},
         {si.ui.radiusLbl, field.ui.radiusLbl, "Radius (m)", "Radius (ft)"},
         {si.ui.perfurationDiamterLbl, field.ui.perfurationDiamterLbl, "Perforation Diameter (m)",
@@ -159,11 +138,7 @@ TEST(ClusterDesignDialog, firstValuesLabelsAndEnabledFields) {
         {si.ui.tensileStrengthLbl, field.ui.tensileStrengthLbl, "Tensile strength (MPa)", "Tensile strength (psi)"},
         {si.ui.cohesionLbl, field.ui.cohesionLbl, "Cohesion (MPa)", "Cohesion (psi)"},
         {si.ui.apertureLbl, field.ui.apertureLbl, "Aperture (m)", "Aperture (in)"},
-    };
-    for (const auto& l : labels) {
-        EXPECT_EQ(QString::fromUtf8(l.siText), l.siLabel->text());
-        EXPECT_EQ(QString::fromUtf8(l.fieldText), l.fieldLabel->text());
-    }
+    });
     EXPECT_EQ(si.ui.radiusDsb->value(), field.ui.radiusDsb->value()) << "the flag picks texts only";
 
     // a description not offered: nothing current, strengths off; a model
@@ -391,14 +366,14 @@ TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         EXPECT_EQ(0u, model.clusterDesigns.count("A"));
         EXPECT_EQ("C", model.clusterDesigns.at("C").name);
         // clones of rows 1 and 2 come bottom up; then delete B and Perf
-        selectRows(view, {1, 2});
+        selectOnly(view, {1, 2});
         dialog.ui.cloneBt->click();
         ASSERT_EQ(6, view->model()->rowCount());
         EXPECT_TRUE(isCloneOf(cellText(view, 4, 0), QStringLiteral("b"))) << cellText(view, 4, 0).toStdString();
         EXPECT_TRUE(isCloneOf(cellText(view, 5, 0), QStringLiteral("B"))) << cellText(view, 5, 0).toStdString();
         EXPECT_EQ(1u, model.clusterDesigns.count(cellText(view, 5, 0).toStdString()));
         EXPECT_TRUE(model.clusterDesigns.at(cellText(view, 5, 0).toStdString()).clusterVolumeHistory);
-        selectRows(view, {1, 3});
+        selectOnly(view, {1, 3});
         dialog.ui.deleteBt->click();
         EXPECT_EQ(0u, model.clusterDesigns.count("B"));
         EXPECT_EQ(0u, model.clusterDesigns.count("Perf"));
@@ -468,12 +443,7 @@ TEST(StageDesignDialog, firstValuesLabelsAndTheLeastStress) {
     record.spacingBetweenClusters = 12.5;
     StageDesignDlg field(&model, &model.stageDesigns, &record, true, false, nullptr);
     StageDesignDlg si(&model, &model.stageDesigns, &record, false, false, nullptr);
-    const struct {
-        QWidget* siWidget;
-        QWidget* fieldWidget;
-        const char* siText;
-        const char* fieldText;
-    } labels[] = {
+    expectUnitTexts({
         {si.ui.spacingBetweenClusterLbl, field.ui.spacingBetweenClusterLbl, "Spacing between clusters (m)",
          "Spacing between clusters (ft)"},
         {si.ui.resolutionLbl, field.ui.resolutionLbl, "Resolution (cm)", "Resolution (in)"},
@@ -483,11 +453,7 @@ TEST(StageDesignDialog, firstValuesLabelsAndTheLeastStress) {
          "First layer thickness (ft)"},
         {si.ui.overrideWidthChk, field.ui.overrideWidthChk, "Override calculated width (m)",
          "Override calculated width (ft)"},
-    };
-    for (const auto& l : labels) {
-        EXPECT_EQ(QString::fromUtf8(l.siText), l.siWidget->property("text").toString());
-        EXPECT_EQ(QString::fromUtf8(l.fieldText), l.fieldWidget->property("text").toString());
-    }
+    });
     EXPECT_DOUBLE_EQ(12.5, field.ui.spacingBetweenClusterDsb->value());
 
     // the least principal stress gives the direction; ties fall to Sigma1
@@ -710,13 +676,13 @@ TEST(StageDesignLibrary, rowsEditDeleteWithWellStagesAndClone) {
         EXPECT_EQ("C", model.stageDesigns[QStringLiteral("C")].name);
         EXPECT_EQ(3, model.stageDesigns[QStringLiteral("C")].numberOfClusters);
         // clones bottom up, then delete B with the well stages that use it
-        selectRows(view, {0, 2});
+        selectOnly(view, {0, 2});
         dialog.ui.stagesCloneBt->click();
         ASSERT_EQ(5, view->model()->rowCount());
         EXPECT_TRUE(isCloneOf(cellText(view, 3, 0), QStringLiteral("b")));
         EXPECT_TRUE(isCloneOf(cellText(view, 4, 0), QStringLiteral("C")));
         EXPECT_EQ(15.0, model.stageDesigns[cellText(view, 4, 0)].spacingBetweenClusters);
-        selectRows(view, {1});
+        selectOnly(view, {1});
         dialog.ui.stagesDeleteBt->click();
         EXPECT_FALSE(model.stageDesigns.contains(QStringLiteral("B")));
         EXPECT_EQ(4, view->model()->rowCount());
@@ -738,13 +704,7 @@ using ClusterLibraryImport = ShellFixture;
 TEST_F(ClusterLibraryImport, bothLibrariesOfTheTemplateComeInAndATakenNameIsCloned) {
     const QString sample = QStringLiteral(DRAVO_TEMPLATE);
     ml::ModelData other;
-    {
-        QFile file(sample);
-        ASSERT_TRUE(file.open(QFile::ReadOnly | QFile::Text));
-        ml::BatchSimulation batch;
-        const QStringList read = ml::Kernel::loadXmlFile(file, &other, &batch, nullptr);
-        ASSERT_TRUE(read.first().isEmpty()) << read.join('\n').toStdString();
-    }
+    ASSERT_TRUE(readDatasetFile(sample, other));
     ASSERT_EQ(1u, other.clusterDesigns.size());
     ASSERT_TRUE(other.clusterDesigns.begin()->second.clusterVolumeHistory);
     ASSERT_EQ(1, other.stageDesigns.size());
@@ -790,14 +750,7 @@ TEST_F(ClusterLibraryImport, bothLibrariesOfTheTemplateComeInAndATakenNameIsClon
     // the stage import's prompt: parented to the table, in the stored folder
     QTemporaryDir dir;
     QSettings().setValue(QStringLiteral("HfGui/path"), dir.path());
-    Prompt prompt;
-    {
-        auto answer = answerPrompt(prompt, QString());
-        stages.ui.stagesImportBt->click();
-    }
-    EXPECT_EQ(QStringLiteral("Open File"), prompt.caption);
-    EXPECT_EQ(QDir(dir.path()).absolutePath(), prompt.folder);
-    EXPECT_EQ(QStringList{QStringLiteral("Dravo v4.0 (*.xml)")}, prompt.filters);
+    expectDatasetPrompt(stages.ui.stagesImportBt, dir.path());
     EXPECT_EQ(5, model.stageDesigns.size());
 }
 

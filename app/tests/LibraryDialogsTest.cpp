@@ -3,6 +3,7 @@
 
 #include "support/FilePrompt.h"
 #include "support/LibraryLauncher.h"
+#include "support/RecordDialogAnswers.h"
 #include "support/ShellFixture.h"
 
 #include "ModalAnswer.h"
@@ -44,22 +45,6 @@ public slots:
     void onFluidPropertyChanged() { ++fluid; }
 };
 
-struct Box {
-    QString title;
-    QString text;
-};
-
-// Clicks the dialog's OK and answers the warning it raises, if any.
-template <class Dialog> Box pressOk(Dialog& dialog) {
-    Box seen;
-    auto answer = modal::answer([&](QWidget* w) {
-        seen = {w->windowTitle(), modal::text(w)};
-        modal::press(w, QStringLiteral("OK"));
-    });
-    dialog.ui.okBt->click();
-    return seen;
-}
-
 ml::ModelData smallModel() {
     ml::ModelData model;
     model.distributions = {{1, "Gauss"}, {2, "Log-Normal"}, {3, "Uniform"}};
@@ -74,14 +59,6 @@ ml::ModelData smallModel() {
         model.fluids[name] = fluid;
     }
     return model;
-}
-
-QString cellText(QTableView* view, int row, int column) { return view->model()->index(row, column).data().toString(); }
-
-void selectRows(QTableView* view, std::initializer_list<int> rows) {
-    for (int r : rows)
-        view->selectionModel()->select(view->model()->index(r, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 } // namespace
@@ -104,22 +81,13 @@ TEST(RockDialog, firstValuesAndLabelsInBothUnitSystems) {
     EXPECT_FALSE(si.ui.anisotropyGb->isEnabled());
     EXPECT_TRUE(si.ui.permeabilityEdt->isEnabled());
     RockDlg field(&model, -1, &record, true, nullptr);
-    const struct {
-        QLabel* siLabel;
-        QLabel* fieldLabel;
-        const char* siText;
-        const char* fieldText;
-    } labels[] = {
+    expectUnitTexts({
         {si.ui.densityLbl, field.ui.densityLbl, "Density (kg/m^3)", "Density (lb/ft^3)"},
         {si.ui.ucsLbl, field.ui.ucsLbl, "UCS (MPa) (*)", "UCS (psi) (*)"},
         {si.ui.anisotropyModulusLbl, field.ui.anisotropyModulusLbl, "Young's modulus (Pa)", "Young's modulus (psi)"},
         {si.ui.carterSpurrLossCoefLbl, field.ui.carterSpurrLossCoefLbl, "Carter spurr-loss coefficient (m)",
          "Carter spurr-loss coefficient (ft)"},
-    };
-    for (const auto& l : labels) {
-        EXPECT_EQ(QString::fromUtf8(l.siText), l.siLabel->text());
-        EXPECT_EQ(QString::fromUtf8(l.fieldText), l.fieldLabel->text());
-    }
+    });
     EXPECT_EQ(QStringLiteral("Permeability (mD)"), field.ui.permeabilityGb->title());
     // the flag picks texts only: the accepted range stays
     field.ui.densityEdt->setText(QStringLiteral("1e22"));
@@ -488,14 +456,7 @@ TEST_F(LibraryImport, refusedFilesAndACancelledPromptChangeNothing) {
     }
     // the prompt starts in the stored folder; cancelling it shows nothing
     QSettings().setValue(QStringLiteral("HfGui/path"), dir.path());
-    Prompt prompt;
-    {
-        auto answer = answerPrompt(prompt, QString());
-        dialog.ui.importBt->click();
-    }
-    EXPECT_EQ(QStringLiteral("Open File"), prompt.caption);
-    EXPECT_EQ(QDir(dir.path()).absolutePath(), prompt.folder);
-    EXPECT_EQ(QStringList{QStringLiteral("Dravo v4.0 (*.xml)")}, prompt.filters);
+    expectDatasetPrompt(dialog.ui.importBt, dir.path());
     EXPECT_EQ(3u, model.materials.size());
 }
 
