@@ -3,6 +3,8 @@
 #include "LibraryDialog.h"
 #include "StageItem.h"
 
+#include <QTableView>
+
 EditResourceStageDlg::EditResourceStageDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
     : QDialog(parent), model_(model) {
     ui.setupUi(this);
@@ -14,12 +16,15 @@ EditResourceStageDlg::EditResourceStageDlg(morvellattice::ModelData* model, bool
 
 EditResourceStageDlg::~EditResourceStageDlg() { delete item_; }
 
-// The group around the table follows it.
+// The table sits in the "Stages" group below its title: it keeps the frame's
+// width and ends where the frame's table would, 40 pixels above the bottom.
 void EditResourceStageDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (!item_ || !item_->view()) return;
     placeTableAndButtons(this, ui.stagesTableView, ui.bottonsGb);
-    ui.stagesGb->resize(width(), ui.stagesTableView->geometry().bottom() + 1);
+    QTableView* table = ui.stagesTableView;
+    table->resize(table->width(), table->height() - table->y());
+    ui.stagesGb->resize(width(), height() - 38);
 }
 
 void EditResourceStageDlg::on_stagesImportBt_clicked() { item_->importFromDataset(); }
