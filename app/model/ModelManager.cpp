@@ -65,6 +65,8 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::emitEditResourceSimSeqDesign, this, &ModelManager::onEditResourceSimSeqDesign);
         connect(w, &HfMainWindow::emitEditFluid, this, &ModelManager::onEditFluid);
         connect(w, &HfMainWindow::emitEditPumpingSchedule, this, &ModelManager::onEditPumpingSchedule);
+        connect(w, &HfMainWindow::emitEditClusterDesign, this, &ModelManager::onEditClusterDesign);
+        connect(w, &HfMainWindow::emitEditResourceStageDesign, this, &ModelManager::onEditResourceStageDesign);
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {
             connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);

@@ -174,6 +174,8 @@ public slots:
     void onEditFluid();
     void onEditResourceSimSeqDesign();
     void onEditPumpingSchedule();
+    void onEditClusterDesign();
+    void onEditResourceStageDesign();
 
 private:
     void clearProjectData();

@@ -7,8 +7,11 @@
 #include "ModelGlobals.h"
 
 #include "dialogs/InputFormAccess.h"
+#include "library/EditClusterDesignDlg.h"
+#include "library/EditClusterDesignItem.h"
 #include "library/EditFluidDlg.h"
 #include "library/EditPumpingScheduleDlg.h"
+#include "library/EditResourceStageDlg.h"
 #include "library/EditRockDlg.h"
 #include "library/SimSeqResourcesItemsDlg.h"
 
@@ -33,3 +36,15 @@ void ModelManager::onEditResourceSimSeqDesign() {
 }
 
 void ModelManager::onEditPumpingSchedule() { runLibraryDialog<EditPumpingScheduleDlg>(inputForm(), window()); }
+// No slot of the main window hears of cluster designs: a change of the
+// library marks the dataset changed through the input form.
+void ModelManager::onEditClusterDesign() {
+    QWidget* form = inputForm();
+    EditClusterDesignDlg dialog(&globalModelData, InputFormAccess::checked(form, "useFieldUnitsChk"), window());
+    if (form)
+        connect(dialog.item(), &EditClusterDesignItem::clusterDesignPropertyChanged, form,
+                [form] { InputFormAccess::reportChange(form); });
+    dialog.exec();
+}
+
+void ModelManager::onEditResourceStageDesign() { runLibraryDialog<EditResourceStageDlg>(inputForm(), window()); }

@@ -2,6 +2,8 @@
 // description, the import from another dataset and the launchers.
 
 #include "support/FilePrompt.h"
+#include "support/LibraryLauncher.h"
+#include "support/RecordDialogAnswers.h"
 #include "support/ShellFixture.h"
 
 #include "ModalAnswer.h"
@@ -43,22 +45,6 @@ public slots:
     void onFluidPropertyChanged() { ++fluid; }
 };
 
-struct Box {
-    QString title;
-    QString text;
-};
-
-// Clicks the dialog's OK and answers the warning it raises, if any.
-template <class Dialog> Box pressOk(Dialog& dialog) {
-    Box seen;
-    auto answer = modal::answer([&](QWidget* w) {
-        seen = {w->windowTitle(), modal::text(w)};
-        modal::press(w, QStringLiteral("OK"));
-    });
-    dialog.ui.okBt->click();
-    return seen;
-}
-
 ml::ModelData smallModel() {
     ml::ModelData model;
     model.distributions = {{1, "Gauss"}, {2, "Log-Normal"}, {3, "Uniform"}};
@@ -73,14 +59,6 @@ ml::ModelData smallModel() {
         model.fluids[name] = fluid;
     }
     return model;
-}
-
-QString cellText(QTableView* view, int row, int column) { return view->model()->index(row, column).data().toString(); }
-
-void selectRows(QTableView* view, std::initializer_list<int> rows) {
-    for (int r : rows)
-        view->selectionModel()->select(view->model()->index(r, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 } // namespace
@@ -103,22 +81,13 @@ TEST(RockDialog, firstValuesAndLabelsInBothUnitSystems) {
     EXPECT_FALSE(si.ui.anisotropyGb->isEnabled());
     EXPECT_TRUE(si.ui.permeabilityEdt->isEnabled());
     RockDlg field(&model, -1, &record, true, nullptr);
-    const struct {
-        QLabel* siLabel;
-        QLabel* fieldLabel;
-        const char* siText;
-        const char* fieldText;
-    } labels[] = {
+    expectUnitTexts({
         {si.ui.densityLbl, field.ui.densityLbl, "Density (kg/m^3)", "Density (lb/ft^3)"},
         {si.ui.ucsLbl, field.ui.ucsLbl, "UCS (MPa) (*)", "UCS (psi) (*)"},
         {si.ui.anisotropyModulusLbl, field.ui.anisotropyModulusLbl, "Young's modulus (Pa)", "Young's modulus (psi)"},
         {si.ui.carterSpurrLossCoefLbl, field.ui.carterSpurrLossCoefLbl, "Carter spurr-loss coefficient (m)",
          "Carter spurr-loss coefficient (ft)"},
-    };
-    for (const auto& l : labels) {
-        EXPECT_EQ(QString::fromUtf8(l.siText), l.siLabel->text());
-        EXPECT_EQ(QString::fromUtf8(l.fieldText), l.fieldLabel->text());
-    }
+    });
     EXPECT_EQ(QStringLiteral("Permeability (mD)"), field.ui.permeabilityGb->title());
     // the flag picks texts only: the accepted range stays
     field.ui.densityEdt->setText(QStringLiteral("1e22"));
@@ -487,14 +456,7 @@ TEST_F(LibraryImport, refusedFilesAndACancelledPromptChangeNothing) {
     }
     // the prompt starts in the stored folder; cancelling it shows nothing
     QSettings().setValue(QStringLiteral("HfGui/path"), dir.path());
-    Prompt prompt;
-    {
-        auto answer = answerPrompt(prompt, QString());
-        dialog.ui.importBt->click();
-    }
-    EXPECT_EQ(QStringLiteral("Open File"), prompt.caption);
-    EXPECT_EQ(QDir(dir.path()).absolutePath(), prompt.folder);
-    EXPECT_EQ(QStringList{QStringLiteral("Dravo v4.0 (*.xml)")}, prompt.filters);
+    expectDatasetPrompt(dialog.ui.importBt, dir.path());
     EXPECT_EQ(3u, model.materials.size());
 }
 
@@ -508,24 +470,12 @@ TEST_F(LibraryImport, launchersOpenTheLibraryDialogsOverTheModel) {
         {&HfMainWindow::emitEditFluid, "Edit Fluid Items Dialog", "fluidTableView"},
     };
     for (const auto& row : rows) {
-        QString title;
-        bool modal = false;
-        int shown = -1;
-        {
-            auto answer = modal::answer([&](QWidget* w) {
-                title = w->windowTitle();
-                modal = w->isModal();
-                if (auto* view = w->findChild<QTableView*>(QString::fromLatin1(row.table)))
-                    shown = view->model()->rowCount();
-                modal::press(w, QStringLiteral("Close"));
-            });
-            (window.get()->*row.signal)();
-        }
-        EXPECT_EQ(QString::fromLatin1(row.title), title);
-        EXPECT_TRUE(modal) << row.title;
+        const LaunchedLibrary seen = launchLibrary(*window, row.signal, row.table);
+        EXPECT_EQ(QString::fromLatin1(row.title), seen.title);
+        EXPECT_TRUE(seen.modal) << row.title;
         const size_t records = row.table == std::string("materialTableView") ? globalModelData.materials.size()
                                                                              : globalModelData.fluids.size();
-        EXPECT_EQ(int(records), shown) << row.title;
+        EXPECT_EQ(int(records), seen.rows) << row.title;
     }
 }
 

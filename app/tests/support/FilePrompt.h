@@ -4,6 +4,8 @@
 
 #include "ModalAnswer.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStringList>
@@ -32,4 +34,17 @@ struct Prompt {
         name->setText(file);
         QMetaObject::invokeMethod(d, "accept");
     });
+}
+
+// Clicks the import button, cancels the prompt it opens and checks that it
+// is the prompt of the import from another dataset, started in folder.
+inline void expectDatasetPrompt(QAbstractButton* importButton, const QString& folder) {
+    Prompt prompt;
+    {
+        auto answer = answerPrompt(prompt, QString());
+        importButton->click();
+    }
+    EXPECT_EQ(QStringLiteral("Open File"), prompt.caption);
+    EXPECT_EQ(QDir(folder).absolutePath(), prompt.folder);
+    EXPECT_EQ(QStringList{QStringLiteral("Dravo v4.0 (*.xml)")}, prompt.filters);
 }

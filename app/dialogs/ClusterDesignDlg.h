@@ -1,0 +1,47 @@
+#pragma once
+// One cluster design of the model's library: the cluster's shape and
+// perforations, the joint installed at each cluster built from it and the
+// cluster histories. OK checks the name and the perforation factor and
+// writes the form into the record it was given (the library's own record
+// when editing); Cancel writes nothing. Values are shown and stored as
+// held, in the model's unit system; the field-units flag picks label texts.
+
+#include "ui_ClusterDesignDlg.h"
+
+#include <QDialog>
+
+class QDoubleValidator;
+
+namespace morvellattice {
+class ModelData;
+struct ClusterDesign;
+} // namespace morvellattice
+
+class ClusterDesignDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    ClusterDesignDlg(morvellattice::ModelData* modelData, bool editMode, morvellattice::ClusterDesign* design,
+                     bool fieldUnits, QWidget* parent);
+
+    Ui::ClusterDesignDlgClass ui;
+
+private slots:
+    void on_cancelBt_clicked() { reject(); }
+    void on_okBt_clicked();
+    void on_cylindricalRb_toggled(bool on);
+    void on_pressureLossCalculationChk_toggled(bool on);
+    void on_descriptionCb_currentIndexChanged(const QString& text);
+    void on_installJointChk_toggled(bool on);
+
+private:
+    void loadDesign();
+    void saveDesign();
+    // The refusal of the typed name, empty when it may be stored.
+    QString nameRefusal(const QString& name) const;
+
+    morvellattice::ModelData* modelData;
+    bool editMode;
+    morvellattice::ClusterDesign* design;
+    QDoubleValidator* perforationFactorValidator;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The cluster-design library: add, edit (double click), delete, clone and
+// import from another dataset (each design with its installed joint), each
+// changing the model at once; Close only ends the dialog.
+
+#include "ui_EditClusterDesignDlg.h"
+
+#include <QDialog>
+
+class EditClusterDesignItem;
+
+namespace morvellattice {
+class ModelData;
+}
+
+class EditClusterDesignDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    EditClusterDesignDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
+    ~EditClusterDesignDlg() override;
+
+    Ui::ClusterDesignItemsDlgClass ui;
+    EditClusterDesignItem* item() const { return item_; }
+    // Copies every cluster design of the project file fileName into the library.
+    void importFrom(const QString& fileName);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
+    void on_okButton_clicked() { accept(); }
+    void on_cloneBt_clicked();
+    void on_deleteBt_clicked();
+    void on_addBt_clicked();
+    void on_importBt_clicked();
+
+private:
+    void importRecords(const morvellattice::ModelData& other);
+
+    morvellattice::ModelData* model_;
+    EditClusterDesignItem* item_ = nullptr;
+};

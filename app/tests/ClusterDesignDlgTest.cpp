@@ -1,0 +1,797 @@
+// The cluster-design and stage-design record dialogs, their library dialogs
+// and table controllers over a small model, the import of both libraries
+// from the project template and the main window's launchers.
+
+#include "support/FilePrompt.h"
+#include "support/LibraryLauncher.h"
+#include "support/RecordDialogAnswers.h"
+#include "support/ShellFixture.h"
+
+#include "ModalAnswer.h"
+
+#include "dialogs/ClusterDesignDlg.h"
+#include "dialogs/StageDesignDlg.h"
+#include "form/DatasetFile.h"
+#include "library/EditClusterDesignDlg.h"
+#include "library/EditClusterDesignItem.h"
+#include "library/EditResourceStageDlg.h"
+#include "library/StageItem.h"
+
+#include "model/ModelData.h"
+
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace ml = morvellattice;
+
+namespace {
+
+// Runs the next modal dialog of type Dialog through act (which ends it).
+template <class Dialog> modal::Answer answerWith(std::function<void(Dialog&)> act) {
+    return modal::answer([act](QWidget* w) {
+        auto* d = qobject_cast<Dialog*>(w);
+        ASSERT_NE(nullptr, d) << w->metaObject()->className();
+        act(*d);
+    });
+}
+
+QString header(QTableView* view, int column) { return view->model()->headerData(column, Qt::Horizontal).toString(); }
+
+// Selects exactly these whole rows.
+void selectOnly(QTableView* view, std::initializer_list<int> rows) {
+    view->selectionModel()->clearSelection();
+    selectRows(view, rows);
+}
+
+bool isCloneOf(const QString& name, const QString& source) {
+    return QRegularExpression(
+               QStringLiteral("^%1-\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d-clone$").arg(QRegularExpression::escape(source)))
+        .match(name)
+        .hasMatch();
+}
+
+ml::ClusterDesign clusterDesign(const char* name, double radius) {
+    ml::ClusterDesign d;
+    d.name = name;
+    d.cluster.radius = radius;
+    return d;
+}
+
+ml::StageDesign stageDesign(const char* name) {
+    ml::StageDesign d;
+    d.name = name;
+    d.resolutionDipDirectionType = ml::StageDesign::Input;
+    return d;
+}
+
+// Joint conditions, cluster designs b, B, A and stage designs b, B, A.
+ml::ModelData smallModel() {
+    ml::ModelData model;
+    model.jointConditions = {"Weak= (0.10)", "Strong= (1.50)"};
+    for (const char* name : {"b", "B", "A"}) {
+        model.clusterDesigns[name] = clusterDesign(name, 0.25);
+        model.stageDesigns[QString::fromLatin1(name)] = stageDesign(name);
+    }
+    model.sigma1 = DVect3(30, 45, 0);
+    model.sigma2 = DVect3(20, 135, 0);
+    model.sigma3 = DVect3(10, 90, 90);
+    return model;
+}
+
+// Stands in for the main window: a parent without the library slots.
+class Parent : public QWidget {};
+
+} // namespace
+
+TEST(ClusterDesignDialog, firstValuesLabelsAndEnabledFields) {
+    ml::ModelData model = smallModel();
+    ml::ClusterDesign record;
+    ClusterDesignDlg si(&model, false, &record, false, nullptr);
+    EXPECT_EQ(QStringLiteral("Cluster Design Dialog"), si.windowTitle());
+    EXPECT_TRUE(si.ui.clusterDesignNameEdt->text().isEmpty());
+    EXPECT_TRUE(si.ui.sphericalRb->isChecked());
+    EXPECT_FALSE(si.ui.cylLengthDsb->isEnabled());
+    EXPECT_EQ(12, si.ui.numberOfPerforationsSb->value());
+    EXPECT_EQ(QStringLiteral("0.807249"), si.ui.perforationFactorEdt->text());
+    EXPECT_DOUBLE_EQ(0.01, si.ui.perforationDiamterDsb->value());
+    EXPECT_DOUBLE_EQ(0.89, si.ui.dischargeCoefficientDsb->value());
+    EXPECT_FALSE(si.ui.perforationFactorEdt->isEnabled());
+    EXPECT_FALSE(si.ui.dischargeCoefficientDsb->isEnabled());
+    EXPECT_DOUBLE_EQ(1.0, si.ui.jointRadiusFactorDsb->value());
+    EXPECT_DOUBLE_EQ(0.0, si.ui.apertureDsb->value());
+    ASSERT_EQ(3, si.ui.descriptionCb->count());
+    EXPECT_EQ(QStringLiteral("User Defined"), si.ui.descriptionCb->itemText(2));
+    EXPECT_EQ(QStringLiteral("Weak= (0.10)"), si.ui.descriptionCb->currentText());
+    EXPECT_TRUE(si.ui.descriptionCb->isEnabled());
+    EXPECT_FALSE(si.ui.tensileStrengthDsb->isEnabled());
+    EXPECT_FALSE(si.ui.frictionDsb->isEnabled());
+    EXPECT_FALSE(si.ui.cohesionDsb->isEnabled());
+    // a user-defined joint takes strengths; a preset again does not
+    si.ui.descriptionCb->setCurrentIndex(2);
+    EXPECT_TRUE(si.ui.tensileStrengthDsb->isEnabled());
+    EXPECT_TRUE(si.ui.cohesionDsb->isEnabled());
+    si.ui.descriptionCb->setCurrentIndex(1);
+    EXPECT_FALSE(si.ui.frictionDsb->isEnabled());
+    // the install-joint switch enables all six, preset or not
+    si.ui.installJointChk->setChecked(false);
+    EXPECT_FALSE(si.ui.apertureDsb->isEnabled());
+    si.ui.installJointChk->setChecked(true);
+    EXPECT_TRUE(si.ui.frictionDsb->isEnabled());
+    si.ui.cylindricalRb->setChecked(true);
+    EXPECT_TRUE(si.ui.cylLengthDsb->isEnabled());
+    EXPECT_TRUE(si.ui.cylLengthLbl->isEnabled());
+    si.ui.pressureLossCalculationChk->setChecked(true);
+    EXPECT_TRUE(si.ui.perforationFactorEdt->isEnabled());
+
+    ClusterDesignDlg field(&model, false, &record, true, nullptr);
+    expectUnitTexts({
+        {si.ui.cylLengthLbl, field.ui.cylLengthLbl, "Cylinder length (m)", "Cylinder length (ft)"},
+        {si.ui.radiusLbl, field.ui.radiusLbl, "Radius (m)", "Radius (ft)"},
+        {si.ui.perfurationDiamterLbl, field.ui.perfurationDiamterLbl, "Perforation Diameter (m)",
+         "Perforation Diameter (in)"},
+        {si.ui.tensileStrengthLbl, field.ui.tensileStrengthLbl, "Tensile strength (MPa)", "Tensile strength (psi)"},
+        {si.ui.cohesionLbl, field.ui.cohesionLbl, "Cohesion (MPa)", "Cohesion (psi)"},
+        {si.ui.apertureLbl, field.ui.apertureLbl, "Aperture (m)", "Aperture (in)"},
+    });
+    EXPECT_EQ(si.ui.radiusDsb->value(), field.ui.radiusDsb->value()) << "the flag picks texts only";
+
+    // a description not offered: nothing current, strengths off; a model
+    // without conditions offers "User Defined" alone
+    ml::ClusterDesign odd;
+    odd.installedJoint.description = "weak= (0.10)";
+    odd.installJoint = false;
+    odd.cluster.shape = 2;
+    ClusterDesignDlg unknown(&model, false, &odd, false, nullptr);
+    EXPECT_EQ(-1, unknown.ui.descriptionCb->currentIndex());
+    EXPECT_FALSE(unknown.ui.tensileStrengthDsb->isEnabled());
+    EXPECT_FALSE(unknown.ui.sphericalRb->isChecked());
+    EXPECT_FALSE(unknown.ui.cylindricalRb->isChecked());
+    ml::ModelData bare;
+    odd.installedJoint.description = "User Defined";
+    ClusterDesignDlg userDefined(&bare, false, &odd, false, nullptr);
+    EXPECT_EQ(1, userDefined.ui.descriptionCb->count());
+    EXPECT_FALSE(userDefined.ui.descriptionCb->isEnabled()) << "joint not installed";
+    EXPECT_TRUE(userDefined.ui.tensileStrengthDsb->isEnabled()) << "user defined, whatever the switch";
+}
+
+TEST(ClusterDesignDialog, okWritesTheRecordAndCancelNothing) {
+    ml::ModelData model = smallModel();
+    ml::ClusterDesign record;
+    record.installedJoint.aperture = ml::Distribution(0.5, 0.1, "Gauss");
+    record.installedJoint.normalStiffness = 7.0;
+    ClusterDesignDlg dialog(&model, false, &record, false, nullptr);
+    dialog.ui.clusterDesignNameEdt->setText(QStringLiteral("  "));
+    dialog.ui.cylindricalRb->setChecked(true);
+    dialog.ui.cylLengthDsb->setValue(2.5);
+    dialog.ui.radiusDsb->setValue(0.125);
+    dialog.ui.numberOfPerforationsSb->setValue(6);
+    dialog.ui.pressureLossCalculationChk->setChecked(true);
+    dialog.ui.perforationDiamterDsb->setValue(0.02);
+    dialog.ui.perforationFactorEdt->setText(QStringLiteral("1.5e3"));
+    dialog.ui.dischargeCoefficientDsb->setValue(0.7);
+    dialog.ui.jointRadiusFactorDsb->setValue(2.0);
+    dialog.ui.descriptionCb->setCurrentIndex(2);
+    dialog.ui.tensileStrengthDsb->setValue(3.0);
+    dialog.ui.frictionDsb->setValue(30.0);
+    dialog.ui.cohesionDsb->setValue(4.0);
+    dialog.ui.apertureDsb->setValue(1e-4);
+    dialog.ui.installClusterPressureDropHistoryChk->setChecked(true);
+    dialog.ui.installFlowRateHistoryChk->setChecked(true);
+    const Box box = pressOk(dialog);
+    ASSERT_EQ(QDialog::Accepted, dialog.result()) << box.text.toStdString();
+    EXPECT_EQ("  ", record.name) << "blanks are a name, stored as typed";
+    const struct {
+        const char* field;
+        double stored;
+        double expected;
+    } numbers[] = {
+        {"shape", double(record.cluster.shape), 1},
+        {"cylinder length", record.cluster.cylinderLength, 2.5},
+        {"radius", record.cluster.radius, 0.125},
+        {"perforations", double(record.cluster.numberOfPerforations), 6},
+        {"pressure loss", double(record.cluster.pressureLossActive), 1},
+        {"perforation diameter", record.cluster.perforationDiameter, 0.02},
+        {"perforation factor", record.cluster.perforationFactor, 1500},
+        {"discharge coefficient", record.cluster.dischargeCoefficient, 0.7},
+        {"joint radius factor", record.jointRadiusFactor, 2.0},
+        {"tensile strength", record.installedJoint.tensileStrength, 3.0},
+        {"friction", record.installedJoint.friction, 30.0},
+        {"cohesion", record.installedJoint.cohesion, 4.0},
+        {"aperture", record.installedJoint.aperture.val(), 1e-4},
+        {"aperture spread", record.installedJoint.aperture.stdDev(), 0},
+        {"pressure history", double(record.clusterPressureHistory), 0},
+        {"pressure drop history", double(record.clusterPressureDropHistory), 1},
+        {"flow rate history", double(record.clusterFlowRateHistory), 1},
+        {"fracture area history", double(record.clusterFractureAreaHistory), 0},
+        {"volume history", double(record.clusterVolumeHistory), 0},
+        {"stiffness not shown", record.installedJoint.normalStiffness, 7.0},
+    };
+    for (const auto& n : numbers)
+        EXPECT_DOUBLE_EQ(n.expected, n.stored) << n.field;
+    EXPECT_TRUE(record.installedJoint.aperture.distribution().isEmpty());
+    EXPECT_EQ("User Defined", record.installedJoint.description);
+
+    // out-of-range record values come back clamped and rounded; an
+    // unknown shape is stored cylindrical, an unknown description empty
+    ml::ClusterDesign odd = clusterDesign("A", 0.25);
+    odd.installedJoint.aperture = ml::Distribution(3.0, 0, "");
+    odd.installedJoint.description = "Gone";
+    odd.cluster.shape = 5;
+    odd.jointRadiusFactor = 1.1234567;
+    model.clusterDesigns["A"] = odd;
+    ClusterDesignDlg clamp(&model, true, &model.clusterDesigns["A"], false, nullptr);
+    pressOk(clamp);
+    ASSERT_EQ(QDialog::Accepted, clamp.result());
+    const ml::ClusterDesign& stored = model.clusterDesigns["A"];
+    EXPECT_DOUBLE_EQ(1.0, stored.installedJoint.aperture.val());
+    EXPECT_DOUBLE_EQ(1.12346, stored.jointRadiusFactor);
+    EXPECT_EQ(1, stored.cluster.shape);
+    EXPECT_TRUE(stored.installedJoint.description.empty());
+
+    // Cancel writes nothing
+    ml::ClusterDesign kept = clusterDesign("kept", 0.5);
+    ClusterDesignDlg cancelled(&model, false, &kept, false, nullptr);
+    cancelled.ui.clusterDesignNameEdt->setText(QStringLiteral("other"));
+    cancelled.ui.radiusDsb->setValue(9.0);
+    cancelled.ui.installJointChk->setChecked(false);
+    cancelled.ui.cancelBt->click();
+    EXPECT_EQ(QDialog::Rejected, cancelled.result());
+    EXPECT_EQ("kept", kept.name);
+    EXPECT_DOUBLE_EQ(0.5, kept.cluster.radius);
+    EXPECT_TRUE(kept.installJoint);
+}
+
+TEST(ClusterDesignDialog, refusalsKeepTheDialogOpenAndTheRecordAsItWas) {
+    const QString taken = QStringLiteral(
+        "There is another cluster design with the same name in the database.\nPlease enter a different name or quit.");
+    const struct {
+        const char* what;
+        const char* edited; // the library's design edited, null to add
+        const char* name;
+        const char* factor;
+        QString text; // empty: accepted
+    } rows[] = {
+        {"empty name", nullptr, "", nullptr, "You must enter a cluster design name"},
+        {"new name taken", nullptr, "B", nullptr, QStringLiteral("Unable to add entry. ") + taken},
+        {"new name in another case", nullptr, "a", nullptr, ""},
+        {"edited onto another name ignoring case", "b", "A", nullptr, taken},
+        {"edited onto its own name in another case", "A", "a", nullptr, ""},
+        {"factor not a number", nullptr, "New", "abc",
+         "Value for 'Perforation Factor' may be in wrong format or outside the range -1e+21 to 1e+21"},
+        {"factor with seven decimals", nullptr, "New", "0.0807249",
+         "Value for 'Perforation Factor' may be in wrong format or outside the range -1e+21 to 1e+21"},
+        {"factor above the range", nullptr, "New", "2e21",
+         "Value for 'Perforation Factor' may be in wrong format or outside the range -1e+21 to 1e+21"},
+    };
+    for (const auto& row : rows) {
+        ml::ModelData model = smallModel();
+        ml::ClusterDesign fresh = clusterDesign("fresh", 0.25);
+        ml::ClusterDesign* record = row.edited ? &model.clusterDesigns.at(row.edited) : &fresh;
+        const std::string before = record->name;
+        ClusterDesignDlg dialog(&model, row.edited != nullptr, record, false, nullptr);
+        dialog.ui.clusterDesignNameEdt->setText(QString::fromLatin1(row.name));
+        if (row.factor) dialog.ui.perforationFactorEdt->setText(QString::fromLatin1(row.factor));
+        const Box box = pressOk(dialog);
+        if (row.text.isEmpty()) {
+            EXPECT_EQ(QDialog::Accepted, dialog.result()) << row.what << ": " << box.text.toStdString();
+            EXPECT_EQ(row.name, record->name) << row.what;
+            continue;
+        }
+        EXPECT_EQ(QStringLiteral("Invalid Entry"), box.title) << row.what;
+        EXPECT_EQ(row.text, box.text) << row.what;
+        EXPECT_NE(QDialog::Accepted, dialog.result()) << row.what;
+        EXPECT_EQ(before, record->name) << row.what;
+    }
+    // a factor shown with more than six decimals is refused until retyped
+    ml::ModelData model = smallModel();
+    ml::ClusterDesign record = clusterDesign("New", 0.25);
+    record.cluster.perforationFactor = 0.0807249;
+    ClusterDesignDlg dialog(&model, false, &record, false, nullptr);
+    EXPECT_EQ(QStringLiteral("0.0807249"), dialog.ui.perforationFactorEdt->text());
+    EXPECT_FALSE(pressOk(dialog).text.isEmpty());
+    EXPECT_NE(QDialog::Accepted, dialog.result());
+    dialog.ui.perforationFactorEdt->setText(QStringLiteral("0.080725"));
+    EXPECT_TRUE(pressOk(dialog).text.isEmpty());
+    EXPECT_DOUBLE_EQ(0.080725, record.cluster.perforationFactor);
+}
+
+TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
+    ml::ModelData model = smallModel();
+    model.clusterDesigns["A"].cluster.shape = 1;
+    model.clusterDesigns["B"].cluster.shape = 2;
+    model.clusterDesigns["B"].clusterVolumeHistory = true;
+    int changes = 0;
+    {
+        EditClusterDesignDlg dialog(&model, false, nullptr);
+        QObject::connect(dialog.item(), &EditClusterDesignItem::clusterDesignPropertyChanged, [&] { ++changes; });
+        EXPECT_EQ(QStringLiteral("Cluster Design Items Dialog"), dialog.windowTitle());
+        QTableView* view = dialog.ui.clusterDesignTableView;
+        ASSERT_EQ(9, view->model()->columnCount());
+        EXPECT_EQ(QStringLiteral("Radius(m)"), header(view, 2));
+        EXPECT_EQ(QStringLiteral("Fract. Vol."), header(view, 8));
+        ASSERT_EQ(3, view->model()->rowCount());
+        const char* rows[3][9] = {
+            {"A", "Cylinder", "0.25000", "yes", "1.00000", "no", "no", "no", "no"},
+            {"B", "Sphere", "0.25000", "yes", "1.00000", "no", "no", "no", "yes"},
+            {"b", "Sphere", "0.25000", "yes", "1.00000", "no", "no", "no", "no"},
+        };
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 9; ++c)
+                EXPECT_EQ(QString::fromLatin1(rows[r][c]), cellText(view, r, c)) << r << "," << c;
+
+        // a cancelled add and a cancelled edit change nothing
+        {
+            auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); });
+            dialog.ui.addBt->click();
+        }
+        {
+            auto answer = answerWith<ClusterDesignDlg>([](ClusterDesignDlg& d) {
+                d.ui.radiusDsb->setValue(7.0);
+                d.ui.cancelBt->click();
+            });
+            emit view->doubleClicked(view->model()->index(1, 4));
+        }
+        EXPECT_EQ(3u, model.clusterDesigns.size());
+        EXPECT_DOUBLE_EQ(0.25, model.clusterDesigns["B"].cluster.radius);
+        // an accepted add appends the design with the dialog's defaults
+        {
+            auto answer = answerWith<ClusterDesignDlg>([](ClusterDesignDlg& d) {
+                EXPECT_EQ(QStringLiteral("Weak= (0.10)"), d.ui.descriptionCb->currentText());
+                d.ui.clusterDesignNameEdt->setText(QStringLiteral("Perf"));
+                d.ui.okBt->click();
+            });
+            dialog.ui.addBt->click();
+        }
+        ASSERT_EQ(1u, model.clusterDesigns.count("Perf"));
+        EXPECT_EQ("Weak= (0.10)", model.clusterDesigns["Perf"].installedJoint.description);
+        EXPECT_EQ(12, model.clusterDesigns["Perf"].cluster.numberOfPerforations);
+        EXPECT_EQ(QStringLiteral("Perf"), cellText(view, 3, 0));
+        // renaming A to C keeps its row in place and leaves one entry
+        {
+            auto answer = answerWith<ClusterDesignDlg>([](ClusterDesignDlg& d) {
+                d.ui.clusterDesignNameEdt->setText(QStringLiteral("C"));
+                d.ui.radiusDsb->setValue(0.5);
+                d.ui.okBt->click();
+            });
+            emit view->doubleClicked(view->model()->index(0, 2));
+        }
+        EXPECT_EQ(QStringLiteral("C"), cellText(view, 0, 0));
+        EXPECT_EQ(QStringLiteral("0.50000"), cellText(view, 0, 2));
+        EXPECT_EQ(0u, model.clusterDesigns.count("A"));
+        EXPECT_EQ("C", model.clusterDesigns.at("C").name);
+        // clones of rows 1 and 2 come bottom up; then delete B and Perf
+        selectOnly(view, {1, 2});
+        dialog.ui.cloneBt->click();
+        ASSERT_EQ(6, view->model()->rowCount());
+        EXPECT_TRUE(isCloneOf(cellText(view, 4, 0), QStringLiteral("b"))) << cellText(view, 4, 0).toStdString();
+        EXPECT_TRUE(isCloneOf(cellText(view, 5, 0), QStringLiteral("B"))) << cellText(view, 5, 0).toStdString();
+        EXPECT_EQ(1u, model.clusterDesigns.count(cellText(view, 5, 0).toStdString()));
+        EXPECT_TRUE(model.clusterDesigns.at(cellText(view, 5, 0).toStdString()).clusterVolumeHistory);
+        selectOnly(view, {1, 3});
+        dialog.ui.deleteBt->click();
+        EXPECT_EQ(0u, model.clusterDesigns.count("B"));
+        EXPECT_EQ(0u, model.clusterDesigns.count("Perf"));
+        EXPECT_EQ(4, view->model()->rowCount());
+        EXPECT_EQ(4u, model.clusterDesigns.size());
+        EXPECT_EQ(0, changes);
+        dialog.ui.okButton->click();
+    }
+    EXPECT_EQ(1, changes) << "once, however many changes";
+
+    // field units: other headers, the same numbers; empty selections and
+    // cancelled dialogs mark nothing
+    changes = 0;
+    {
+        EditClusterDesignDlg dialog(&model, true, nullptr);
+        QObject::connect(dialog.item(), &EditClusterDesignItem::clusterDesignPropertyChanged, [&] { ++changes; });
+        QTableView* view = dialog.ui.clusterDesignTableView;
+        EXPECT_EQ(QStringLiteral("Radius(ft)"), header(view, 2));
+        EXPECT_EQ(QStringLiteral("Vol. Hist."), header(view, 8));
+        EXPECT_EQ(QStringLiteral("C"), cellText(view, 1, 0)) << "in key order again";
+        EXPECT_EQ(QStringLiteral("0.50000"), cellText(view, 1, 2));
+        dialog.ui.deleteBt->click();
+        dialog.ui.cloneBt->click();
+        auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); });
+        emit view->doubleClicked(view->model()->index(0, 0));
+    }
+    EXPECT_EQ(0, changes);
+    EXPECT_EQ(4u, model.clusterDesigns.size());
+}
+
+TEST(StageDesignDialog, firstValuesLabelsAndTheLeastStress) {
+    ml::ModelData model = smallModel();
+    Parent parent;
+    EditResourceStageDlg library(&model, false, &parent);
+    // the add opens on the new record's values, shown within the boxes' ranges
+    {
+        auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) {
+            EXPECT_EQ(QStringLiteral("Stage Design Dialog"), d.windowTitle());
+            EXPECT_TRUE(d.ui.nameEdt->text().isEmpty());
+            EXPECT_EQ(1, d.ui.noOfClustersSb->value());
+            EXPECT_TRUE(d.ui.installVarResChk->isChecked());
+            EXPECT_DOUBLE_EQ(0.001, d.ui.resolutionDsb->value());
+            EXPECT_DOUBLE_EQ(0.0, d.ui.lengthDsb->value());
+            EXPECT_TRUE(d.ui.dipDirMinStressRb->isChecked());
+            EXPECT_FALSE(d.ui.dipDirDsb->isEnabled());
+            EXPECT_TRUE(d.ui.createResLayersChk->isChecked());
+            EXPECT_DOUBLE_EQ(1.33, d.ui.resolutionFactorDsb->value());
+            EXPECT_FALSE(d.ui.dimensionFactorDsb->isEnabled()) << "one layer";
+            EXPECT_FALSE(d.ui.widthDsb->isEnabled());
+            EXPECT_EQ(QStringLiteral("90.00000"), d.ui.sigma3DipDirectionEdt->text());
+            EXPECT_EQ(QStringLiteral("Spacing between clusters (m)"), d.ui.spacingBetweenClusterLbl->text());
+            d.ui.nameEdt->setText(QStringLiteral("S1"));
+            d.ui.dipDirDsb->setValue(12.0);
+            d.ui.okBt->click();
+        });
+        library.ui.stagesAddBt->click();
+    }
+    ASSERT_TRUE(model.stageDesigns.contains(QStringLiteral("S1")));
+    const ml::StageDesign& s1 = model.stageDesigns[QStringLiteral("S1")];
+    EXPECT_DOUBLE_EQ(0.001, s1.resolution());
+    EXPECT_EQ(ml::StageDesign::FromSigma3, s1.resolutionDipDirectionType);
+    EXPECT_DOUBLE_EQ(90.0, s1.resolutionDipDirection()) << "the least stress's, not the typed one";
+    EXPECT_TRUE(s1.createResolutionLayers);
+    EXPECT_EQ(1.33, s1.layerResolutionFactor);
+
+    ml::StageDesign record = stageDesign("x");
+    record.spacingBetweenClusters = 12.5;
+    StageDesignDlg field(&model, &model.stageDesigns, &record, true, false, nullptr);
+    StageDesignDlg si(&model, &model.stageDesigns, &record, false, false, nullptr);
+    expectUnitTexts({
+        {si.ui.spacingBetweenClusterLbl, field.ui.spacingBetweenClusterLbl, "Spacing between clusters (m)",
+         "Spacing between clusters (ft)"},
+        {si.ui.resolutionLbl, field.ui.resolutionLbl, "Resolution (cm)", "Resolution (in)"},
+        {si.ui.lengthLb, field.ui.lengthLb, "Length (m)", "Length (ft)"},
+        {si.ui.heightLb, field.ui.heightLb, "Height (m)", "Height (ft)"},
+        {si.ui.firstLayerDimensionLbl, field.ui.firstLayerDimensionLbl, "First layer thickness (m)",
+         "First layer thickness (ft)"},
+        {si.ui.overrideWidthChk, field.ui.overrideWidthChk, "Override calculated width (m)",
+         "Override calculated width (ft)"},
+    });
+    EXPECT_DOUBLE_EQ(12.5, field.ui.spacingBetweenClusterDsb->value());
+
+    // the least principal stress gives the direction; ties fall to Sigma1
+    const struct {
+        double m1, m2, m3;
+        const char* shown;
+    } stresses[] = {
+        {30, 20, 10, "90.00000"},
+        {10, 5, 20, "135.00000"},
+        {30, 10, 10, "45.00000"},
+        {10, 10, 10, "45.00000"},
+        {0, 0, 0, "Stress not initialized"},
+    };
+    for (const auto& s : stresses) {
+        model.sigma1.x() = s.m1;
+        model.sigma2.x() = s.m2;
+        model.sigma3.x() = s.m3;
+        StageDesignDlg d(&model, &model.stageDesigns, &record, false, false, nullptr);
+        EXPECT_EQ(QString::fromLatin1(s.shown), d.ui.sigma3DipDirectionEdt->text()) << s.m1 << s.m2 << s.m3;
+    }
+}
+
+TEST(StageDesignDialog, clusterDesignChoiceAndEnabledFields) {
+    // the stored name when listed, else the second entry; fewer than two, none
+    const struct {
+        std::vector<const char*> designs;
+        const char* stored;
+        const char* shown;
+    } choices[] = {
+        {{"A", "B", "C"}, "C", "C"},
+        {{"A", "B", "C"}, "c", "B"},
+        {{"A"}, "X", ""},
+        {{}, "X", ""},
+    };
+    for (const auto& c : choices) {
+        ml::ModelData model;
+        for (const char* n : c.designs)
+            model.clusterDesigns[n] = clusterDesign(n, 1);
+        ml::StageDesign record = stageDesign("S");
+        record.clusterDesignName = c.stored;
+        StageDesignDlg d(&model, &model.stageDesigns, &record, false, false, nullptr);
+        EXPECT_EQ(int(c.designs.size()), d.ui.clusterDesignCb->count());
+        EXPECT_EQ(QString::fromLatin1(c.shown), d.ui.clusterDesignCb->currentText()) << c.stored;
+        pressOk(d);
+        ASSERT_EQ(QDialog::Accepted, d.result());
+        EXPECT_EQ(c.shown, record.clusterDesignName) << c.stored;
+    }
+
+    ml::ModelData model = smallModel();
+    ml::StageDesign record = stageDesign("S");
+    record.installVariableResolution = false;
+    record.overrideWidth = true;
+    record.createResolutionLayers = true;
+    record.numberOfResolutionLayers = 1;
+    StageDesignDlg d(&model, &model.stageDesigns, &record, false, false, nullptr);
+    EXPECT_TRUE(d.ui.widthDsb->isEnabled());
+    EXPECT_FALSE(d.ui.overrideWidthChk->isEnabled());
+    EXPECT_TRUE(d.ui.dipDirDsb->isEnabled()) << "user input, whatever the install flag";
+    EXPECT_FALSE(d.ui.resolutionDsb->isEnabled());
+    EXPECT_FALSE(d.ui.nestGb->isEnabled());
+    d.ui.installVarResChk->setChecked(true);
+    EXPECT_TRUE(d.ui.resolutionDsb->isEnabled());
+    EXPECT_TRUE(d.ui.numberOfResLayersSb->isEnabled());
+    EXPECT_FALSE(d.ui.dimensionFactorDsb->isEnabled());
+    d.ui.numberOfResLayersSb->setValue(2);
+    EXPECT_TRUE(d.ui.dimensionFactorDsb->isEnabled());
+    d.ui.numberOfResLayersSb->setValue(1);
+    EXPECT_FALSE(d.ui.dimensionFactorDsb->isEnabled());
+    d.ui.dipDirClustAvegRb->setChecked(true);
+    EXPECT_FALSE(d.ui.dipDirDsb->isEnabled());
+    d.ui.createResLayersChk->setChecked(false);
+    EXPECT_FALSE(d.ui.firstLayerDimensionDsb->isEnabled());
+}
+
+TEST(StageDesignDialog, okWritesTheRecordAndRefusalsAsATable) {
+    ml::ModelData model = smallModel();
+    model.clusterDesigns["Perf"] = clusterDesign("Perf", 1);
+    ml::StageDesign record = stageDesign("New");
+    record.numberOfResolutionLayers = 150; // clamped to 99
+    StageDesignDlg dialog(&model, &model.stageDesigns, &record, false, false, nullptr);
+    dialog.ui.clusterDesignCb->setCurrentText(QStringLiteral("Perf"));
+    dialog.ui.noOfClustersSb->setValue(3);
+    dialog.ui.spacingBetweenClusterDsb->setValue(-15.0);
+    dialog.ui.installVarResChk->setChecked(true);
+    dialog.ui.overrideWidthChk->setChecked(true);
+    dialog.ui.resolutionDsb->setValue(50.0);
+    dialog.ui.lengthDsb->setValue(20.0);
+    dialog.ui.heightDsb->setValue(10.0);
+    dialog.ui.widthDsb->setValue(5.0);
+    dialog.ui.dipDirUserInputRb->setChecked(true);
+    dialog.ui.dipDirDsb->setValue(33.0);
+    dialog.ui.createResLayersChk->setChecked(true);
+    dialog.ui.resolutionFactorDsb->setValue(1.5);
+    dialog.ui.firstLayerDimensionDsb->setValue(2.0);
+    dialog.ui.dimensionFactorDsb->setValue(1.25);
+    pressOk(dialog);
+    ASSERT_EQ(QDialog::Accepted, dialog.result());
+    EXPECT_EQ("Perf", record.clusterDesignName);
+    const struct {
+        const char* field;
+        double stored;
+        double expected;
+    } numbers[] = {
+        {"clusters", double(record.numberOfClusters), 3},
+        {"spacing", record.spacingBetweenClusters, -15},
+        {"install", double(record.installVariableResolution), 1},
+        {"override", double(record.overrideWidth), 1},
+        {"resolution", record.resolution(), 50},
+        {"length", record.resolutionLength(), 20},
+        {"height", record.resolutionHeight(), 10},
+        {"width", record.resolutionWidth(), 5},
+        {"direction type", double(record.resolutionDipDirectionType), 1},
+        {"direction", record.resolutionDipDirection(), 33},
+        {"layers", double(record.numberOfResolutionLayers), 99},
+        {"layer resolution factor", record.layerResolutionFactor, 1.5},
+        {"first layer", record.firstLayerDimension, 2},
+        {"dimension factor", record.layerDimensionFactor, 1.25},
+    };
+    for (const auto& n : numbers)
+        EXPECT_DOUBLE_EQ(n.expected, n.stored) << n.field;
+
+    const QString taken = QStringLiteral(
+        "There is another Stage with the same name in the database.\nPlease enter a different name or quit.");
+    const QString noStress =
+        QStringLiteral("You selected 'Minimum Stress direction' but it seems that the stress tensor was not set on tab "
+                       "'MainRock/Stress'.\nPlease populate the stress tensor before making this selection.");
+    const struct {
+        const char* what;
+        const char* edited; // the library's design edited, null to add
+        const char* name;
+        bool stress;
+        QRadioButton* Ui::StageDlgClass::*direction;
+        QString text; // empty: accepted
+    } rows[] = {
+        {"empty name", nullptr, "", true, &Ui::StageDlgClass::dipDirUserInputRb, "You must enter a Stage name"},
+        {"new name taken", nullptr, "B", true, &Ui::StageDlgClass::dipDirUserInputRb,
+         QStringLiteral("Unable to add entry. ") + taken},
+        {"new name in another case", nullptr, "a", true, &Ui::StageDlgClass::dipDirUserInputRb, ""},
+        {"edited onto another name ignoring case", "b", "A", true, &Ui::StageDlgClass::dipDirUserInputRb, taken},
+        {"edited onto its own name in another case", "A", "a", true, &Ui::StageDlgClass::dipDirUserInputRb, ""},
+        {"least stress without stresses", nullptr, "New", false, &Ui::StageDlgClass::dipDirMinStressRb, noStress},
+        {"user input without stresses", nullptr, "New", false, &Ui::StageDlgClass::dipDirUserInputRb, ""},
+        {"clusters' average without stresses", nullptr, "New", false, &Ui::StageDlgClass::dipDirClustAvegRb, ""},
+    };
+    for (const auto& row : rows) {
+        ml::ModelData m = smallModel();
+        if (!row.stress) m.sigma1 = m.sigma2 = m.sigma3 = DVect3(0, 45, 0);
+        ml::StageDesign fresh = stageDesign("fresh");
+        ml::StageDesign* target = row.edited ? &m.stageDesigns[QString::fromLatin1(row.edited)] : &fresh;
+        const std::string before = target->name;
+        StageDesignDlg d(&m, &m.stageDesigns, target, false, row.edited != nullptr, nullptr);
+        d.ui.nameEdt->setText(QString::fromLatin1(row.name));
+        (d.ui.*row.direction)->setChecked(true);
+        const Box box = pressOk(d);
+        if (row.text.isEmpty()) {
+            EXPECT_EQ(QDialog::Accepted, d.result()) << row.what << ": " << box.text.toStdString();
+            EXPECT_EQ(row.name, target->name) << row.what;
+            continue;
+        }
+        EXPECT_EQ(QStringLiteral("Invalid Entry"), box.title) << row.what;
+        EXPECT_EQ(row.text, box.text) << row.what;
+        EXPECT_NE(QDialog::Accepted, d.result()) << row.what;
+        EXPECT_EQ(before, target->name) << row.what;
+    }
+}
+
+TEST(StageDesignLibrary, rowsEditDeleteWithWellStagesAndClone) {
+    ml::ModelData model = smallModel();
+    ml::StageDesign& a = model.stageDesigns[QStringLiteral("A")];
+    a.numberOfClusters = 3;
+    a.spacingBetweenClusters = 15;
+    a.installVariableResolution = true;
+    a.resolution() = 50;
+    a.overrideWidth = false;
+    a.clusterDesignName = "Perf";
+    ml::WellGeometry well;
+    for (const char* design : {"B", "A", "B"}) {
+        ml::StageMeasureDepth stage;
+        stage.stageDesignName = QString::fromLatin1(design);
+        stage.stageName = QStringLiteral("stage");
+        well.stages.push_back(stage);
+    }
+    model.wellGeometries["W1"] = well;
+    {
+        Parent parent;
+        EditResourceStageDlg dialog(&model, true, &parent);
+        EXPECT_EQ(QStringLiteral("Edit Stage Design Items"), dialog.windowTitle());
+        EXPECT_EQ(QStringLiteral("Stages"), dialog.ui.stagesGb->title());
+        QTableView* view = dialog.ui.stagesTableView;
+        ASSERT_EQ(10, view->model()->columnCount());
+        EXPECT_EQ(QStringLiteral("Spacing"), header(view, 3));
+        EXPECT_EQ(QStringLiteral("Resolution(in)"), header(view, 5));
+        EXPECT_EQ(QStringLiteral("Res. Wid(ft)"), header(view, 9));
+        ASSERT_EQ(3, view->model()->rowCount());
+        const char* row0[] = {"A", "Perf", "3", "15.000", "yes", "50.000", "0.000", "0.000", "no", "0.000"};
+        for (int c = 0; c < 10; ++c)
+            EXPECT_EQ(QString::fromLatin1(row0[c]), cellText(view, 0, c)) << c;
+        EXPECT_EQ(QStringLiteral("B"), cellText(view, 1, 0));
+        EXPECT_EQ(QStringLiteral("b"), cellText(view, 2, 0));
+
+        // a cancelled edit leaves the design exactly as it was
+        {
+            auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) {
+                d.ui.spacingBetweenClusterDsb->setValue(99);
+                d.ui.cancelBt->click();
+            });
+            emit view->doubleClicked(view->model()->index(0, 3));
+        }
+        EXPECT_DOUBLE_EQ(15.0, model.stageDesigns[QStringLiteral("A")].spacingBetweenClusters);
+        // renaming A to C keeps its row in place
+        {
+            auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) {
+                d.ui.nameEdt->setText(QStringLiteral("C"));
+                d.ui.okBt->click();
+            });
+            emit view->doubleClicked(view->model()->index(0, 0));
+        }
+        EXPECT_EQ(QStringLiteral("C"), cellText(view, 0, 0));
+        EXPECT_FALSE(model.stageDesigns.contains(QStringLiteral("A")));
+        EXPECT_EQ("C", model.stageDesigns[QStringLiteral("C")].name);
+        EXPECT_EQ(3, model.stageDesigns[QStringLiteral("C")].numberOfClusters);
+        // clones bottom up, then delete B with the well stages that use it
+        selectOnly(view, {0, 2});
+        dialog.ui.stagesCloneBt->click();
+        ASSERT_EQ(5, view->model()->rowCount());
+        EXPECT_TRUE(isCloneOf(cellText(view, 3, 0), QStringLiteral("b")));
+        EXPECT_TRUE(isCloneOf(cellText(view, 4, 0), QStringLiteral("C")));
+        EXPECT_EQ(15.0, model.stageDesigns[cellText(view, 4, 0)].spacingBetweenClusters);
+        selectOnly(view, {1});
+        dialog.ui.stagesDeleteBt->click();
+        EXPECT_FALSE(model.stageDesigns.contains(QStringLiteral("B")));
+        EXPECT_EQ(4, view->model()->rowCount());
+        EXPECT_EQ(4, model.stageDesigns.size());
+        dialog.ui.okButton->click();
+    }
+    ASSERT_EQ(1, model.wellGeometries["W1"].stages.size());
+    EXPECT_EQ(QStringLiteral("A"), model.wellGeometries["W1"].stages[0].stageDesignName)
+        << "stages of other designs stay, renamed designs are not followed";
+}
+
+namespace {
+
+using ClusterLibraryImport = ShellFixture;
+
+} // namespace
+
+// The project template holds one cluster design and one stage design.
+TEST_F(ClusterLibraryImport, bothLibrariesOfTheTemplateComeInAndATakenNameIsCloned) {
+    const QString sample = QStringLiteral(DRAVO_TEMPLATE);
+    ml::ModelData other;
+    ASSERT_TRUE(readDatasetFile(sample, other));
+    ASSERT_EQ(1u, other.clusterDesigns.size());
+    ASSERT_TRUE(other.clusterDesigns.begin()->second.clusterVolumeHistory);
+    ASSERT_EQ(1, other.stageDesigns.size());
+    const auto& [clusterName, design] = *other.clusterDesigns.begin();
+    const QString stageName = other.stageDesigns.firstKey();
+
+    ml::ModelData model = smallModel();
+    int changes = 0;
+    {
+        EditClusterDesignDlg dialog(&model, false, nullptr);
+        QObject::connect(dialog.item(), &EditClusterDesignItem::clusterDesignPropertyChanged, [&] { ++changes; });
+        QTableView* view = dialog.ui.clusterDesignTableView;
+        dialog.importFrom(sample);
+        ASSERT_EQ(4u, model.clusterDesigns.size());
+        EXPECT_EQ(QString::fromStdString(clusterName), cellText(view, 3, 0)) << "below the rows there";
+        model.clusterDesigns.at(clusterName).jointRadiusFactor = 42.0;
+        dialog.importFrom(sample);
+        ASSERT_EQ(5u, model.clusterDesigns.size());
+        const QString clone = cellText(view, 4, 0);
+        EXPECT_TRUE(isCloneOf(clone, QString::fromStdString(clusterName))) << clone.toStdString();
+        const ml::ClusterDesign& copy = model.clusterDesigns.at(clone.toStdString());
+        EXPECT_EQ(clone.toStdString(), copy.name);
+        EXPECT_DOUBLE_EQ(design.jointRadiusFactor, copy.jointRadiusFactor);
+        EXPECT_EQ(design.installedJoint.description, copy.installedJoint.description);
+        EXPECT_EQ(design.installedJoint.aperture, copy.installedJoint.aperture);
+        EXPECT_EQ(design.clusterPressureHistory, copy.clusterPressureHistory);
+        EXPECT_DOUBLE_EQ(42.0, model.clusterDesigns.at(clusterName).jointRadiusFactor) << "the one there stays";
+        EXPECT_EQ(3, model.stageDesigns.size()) << "stage designs stay behind";
+    }
+    EXPECT_EQ(0, changes) << "an import alone marks nothing";
+
+    EditResourceStageDlg stages(&model, false, nullptr);
+    QTableView* view = stages.ui.stagesTableView;
+    stages.item()->importFrom(sample);
+    stages.item()->importFrom(sample);
+    ASSERT_EQ(5, model.stageDesigns.size());
+    EXPECT_EQ(stageName, cellText(view, 3, 0));
+    EXPECT_TRUE(isCloneOf(cellText(view, 4, 0), stageName)) << cellText(view, 4, 0).toStdString();
+    EXPECT_EQ(cellText(view, 4, 0).toStdString(), model.stageDesigns[cellText(view, 4, 0)].name);
+    EXPECT_EQ(other.stageDesigns.first().clusterDesignName, model.stageDesigns[cellText(view, 4, 0)].clusterDesignName);
+    EXPECT_EQ(5u, model.clusterDesigns.size());
+
+    // the stage import's prompt: parented to the table, in the stored folder
+    QTemporaryDir dir;
+    QSettings().setValue(QStringLiteral("HfGui/path"), dir.path());
+    expectDatasetPrompt(stages.ui.stagesImportBt, dir.path());
+    EXPECT_EQ(5, model.stageDesigns.size());
+}
+
+TEST_F(ClusterLibraryImport, launchersOpenTheLibrariesAndAClusterDesignChangeMarksTheDataset) {
+    const struct {
+        void (HfMainWindow::*signal)();
+        const char* title;
+        const char* table;
+        int rows;
+    } rows[] = {
+        {&HfMainWindow::emitEditClusterDesign, "Cluster Design Items Dialog", "clusterDesignTableView",
+         int(globalModelData.clusterDesigns.size())},
+        {&HfMainWindow::emitEditResourceStageDesign, "Edit Stage Design Items", "stagesTableView",
+         int(globalModelData.stageDesigns.size())},
+    };
+    for (const auto& row : rows) {
+        const LaunchedLibrary seen = launchLibrary(*window, row.signal, row.table);
+        EXPECT_EQ(QString::fromLatin1(row.title), seen.title);
+        EXPECT_TRUE(seen.modal) << row.title;
+        EXPECT_EQ(row.rows, seen.rows) << row.title;
+    }
+    EXPECT_FALSE(manager()->isChanged()) << "closing alone changes nothing";
+
+    // an added cluster design marks the dataset changed once the library closes
+    const size_t before = globalModelData.clusterDesigns.size();
+    {
+        auto answer = modal::answer([](QWidget* w) {
+            auto* library = qobject_cast<EditClusterDesignDlg*>(w);
+            ASSERT_NE(nullptr, library);
+            auto add = answerWith<ClusterDesignDlg>([](ClusterDesignDlg& d) {
+                d.ui.clusterDesignNameEdt->setText(QStringLiteral("Launched"));
+                d.ui.okBt->click();
+            });
+            library->ui.addBt->click();
+            library->ui.okButton->click();
+        });
+        emit window->emitEditClusterDesign();
+    }
+    EXPECT_EQ(before + 1, globalModelData.clusterDesigns.size());
+    EXPECT_TRUE(manager()->isChanged());
+    globalModelData.clusterDesigns.erase("Launched");
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); }); // the exit question
+    window.reset();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Driving record dialogs and library tables in tests: OK with the warning
+// it raises answered, a table's cell texts and a selection of whole rows.
+
+#include "ModalAnswer.h"
+
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+// A message box as it was shown.
+struct Box {
+    QString title;
+    QString text;
+};
+
+// Clicks the dialog's OK (ui.okBt) and answers the warning it raises, if
+// any; an empty box when none came.
+template <class Dialog> Box pressOk(Dialog& dialog) {
+    Box seen;
+    auto answer = modal::answer([&](QWidget* w) {
+        seen = {w->windowTitle(), modal::text(w)};
+        modal::press(w, QStringLiteral("OK"));
+    });
+    dialog.ui.okBt->click();
+    return seen;
+}
+
+inline QString cellText(QTableView* view, int row, int column) {
+    return view->model()->index(row, column).data().toString();
+}
+
+// Adds the whole rows to the view's selection.
+inline void selectRows(QTableView* view, std::initializer_list<int> rows) {
+    for (int r : rows)
+        view->selectionModel()->select(view->model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// One text of a dialog (a label's or a button's) as the SI and the field-unit
+// dialog show it.
+struct UnitText {
+    QWidget* si;
+    QWidget* field;
+    const char* siText;
+    const char* fieldText;
+};
+
+inline void expectUnitTexts(std::initializer_list<UnitText> texts) {
+    for (const UnitText& t : texts) {
+        EXPECT_EQ(QString::fromUtf8(t.siText), t.si->property("text").toString());
+        EXPECT_EQ(QString::fromUtf8(t.fieldText), t.field->property("text").toString());
+    }
+}
