@@ -48,6 +48,8 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::exportJointDisplacement, this, &ModelManager::exportJointDisplacement);
         connect(w, &HfMainWindow::exportPipes, this, &ModelManager::exportPipes);
         connect(w, &HfMainWindow::exportNodes, this, &ModelManager::exportNodes);
+        connect(w, &HfMainWindow::exportSBNodes, this, &ModelManager::exportSBNodes);
+        connect(w, &HfMainWindow::exportSBSprings, this, &ModelManager::exportSBSprings);
         connect(w, &HfMainWindow::exportClusters, this, &ModelManager::exportClusters);
         connect(w, &HfMainWindow::exportHistory, this, &ModelManager::exportHistory);
         connect(w, &HfMainWindow::exportMicrocracks, this, &ModelManager::exportMicrocracks);

@@ -146,6 +146,9 @@ public slots:
     void exportJointDisplacement();
     void exportNodes();
     void exportPipes();
+    // Refused with a warning without a sub-lattice grid, before the prompt.
+    void exportSBNodes();
+    void exportSBSprings();
     void exportClusters();
     // The export dialogs over the model description
     // (ModelManagerExportDialogs.cpp).

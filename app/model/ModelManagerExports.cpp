@@ -8,9 +8,13 @@
 
 #include "core/Kernel.h"
 #include "model/ModelData.h"
+#include "zones/IGrid.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+
+#include <algorithm>
 
 using morvellattice::Kernel;
 
@@ -53,6 +57,29 @@ void ModelManager::exportJointDisplacement() {
 
 void ModelManager::exportNodes() {
     exportTo(*this, [](Kernel& k, const QByteArray& file) { k.exportNodes(file.constData()); });
+}
+
+void ModelManager::exportSBNodes() {
+    Kernel* k = Kernel::me_;
+    if (!k || !k->getSubLatticeGrid()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                             QStringLiteral("Unable to export nodes: Sub-lattice is not active\n"));
+        return;
+    }
+    exportTo(*this, [](Kernel& kernel, const QByteArray& file) { kernel.exportSBNodes(file.constData()); });
+}
+
+void ModelManager::exportSBSprings() {
+    Kernel* k = Kernel::me_;
+    if (!k || !k->getSubLatticeGrid()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                             QStringLiteral("Unable to export springs: Sub-lattice is not active\n"));
+        return;
+    }
+    exportTo(*this, [](Kernel& kernel, const QByteArray& file) {
+        const morvellattice::IGrid* grid = kernel.getSubLatticeGrid();
+        if (grid) kernel.exportSBSprings(file.constData(), 0, unsigned(std::max(0, grid->zoneCount())));
+    });
 }
 
 void ModelManager::exportPipes() {

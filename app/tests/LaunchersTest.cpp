@@ -12,10 +12,17 @@
 
 #include "ModalAnswer.h"
 
+#include "assembly/Global.h"
 #include "batch/StepOptions.h"
 #include "core/Kernel.h"
+#include "core/NodeSB.h"
+#include "core/Spring.h"
+#include "core/SpringSB.h"
 #include "cycle/SimulationOptions.h"
 #include "model/ModelData.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
+#include "sublattice/ZoneSB.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,6 +129,55 @@ TEST_F(Launchers, directExportsWriteTheKernelsFilesUnderTheChosenName) {
     EXPECT_EQ(other.path(), seen.folder);
     EXPECT_EQ(other.path(), QSettings().value(QStringLiteral("HfGui/path")).toString());
     EXPECT_TRUE(QDir(other.path()).isEmpty());
+    manager()->onResetModel();
+}
+
+// Without a sub-lattice both exports refuse before any prompt; with one,
+// the spring export spans every zone (its last zone's spring is written).
+TEST_F(Launchers, subLatticeExportsNeedASubLatticeAndSpanAllZones) {
+    for (auto signal : {&HfMainWindow::exportSBNodes, &HfMainWindow::exportSBSprings}) {
+        MessageBoxNotices notices;
+        emit(window.get()->*signal)();
+        EXPECT_EQ(QStringList{QStringLiteral("Error")}, notices.titles);
+        EXPECT_EQ(QStringList{signal == &HfMainWindow::exportSBNodes
+                                  ? QStringLiteral("Unable to export nodes: Sub-lattice is not active\n")
+                                  : QStringLiteral("Unable to export springs: Sub-lattice is not active\n")},
+                  notices.texts);
+    }
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(loadSampleCopy(dir.filePath(QStringLiteral("sample.xml"))));
+    ASSERT_EQ(QString(), runBriefly());
+    using namespace morvellattice;
+    auto* sub = new SBLattice(nullptr);
+    Global::instance()->adoptSubLattice(sub);
+    GridSB& grid = sub->grid();
+    grid.createZones(DCube(DVect3(-1.5, -0.0625, -1.0), DVect3(0.0, 0.0625, -0.875)), 0.125, nullptr);
+    ASSERT_EQ(12, grid.zoneCount());
+    ZoneSB& last = *grid.zoneSB(11);
+    last.setActive(true, nullptr);
+    for (double x : {-0.08, -0.02}) {
+        auto* n = new NodeSB;
+        n->pos() = DVect3(x, 0.0, -0.95);
+        last.nodeIndices().push_back(int32_t(grid.nodes().size()));
+        grid.nodes().push_back(n);
+    }
+    auto* spring = new SpringSB;
+    spring->setEnd1(0);
+    spring->setEnd2(1);
+    spring->addFlags(Spring::SUB_LATTICE);
+    last.springs().push_back(spring);
+
+    const QString chosen = dir.filePath(QStringLiteral("sb-springs.csv"));
+    Prompt seen;
+    {
+        auto answer = answerPrompt(seen, chosen);
+        emit window->exportSBSprings();
+    }
+    EXPECT_EQ(QStringLiteral("Save As"), seen.caption);
+    const QList<QByteArray> lines = contents(chosen).split('\n');
+    ASSERT_GE(lines.size(), 2) << contents(chosen).toStdString();
+    EXPECT_TRUE(lines[1].startsWith("11, (")) << lines[1].toStdString();
     manager()->onResetModel();
 }
 

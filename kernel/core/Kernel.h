@@ -467,6 +467,10 @@ public:
     // write is reported, never "Finished".
     // One row per node: position id, location, displacement, velocity.
     void exportNodes(const char* fileName);
+    // The sub-lattice's springs over the zones first .. end - 1 and its
+    // nodes over every active zone; nothing without an active sub-lattice.
+    void exportSBSprings(const char* fileName, unsigned first, unsigned end);
+    void exportSBNodes(const char* fileName);
     // One row per intact spring at its midpoint: end nodes, matrix
     // pressure, temperature and matrix flow rate.
     void exportMatrixCSVSprings(const QString& fileName, bool* cancel);

@@ -20,6 +20,7 @@
 #include "exports/PeakValueFiles.h"
 #include "exports/PipeTableExport.h"
 #include "exports/PostProcessRun.h"
+#include "exports/SubLatticeExport.h"
 
 namespace morvellattice {
 
@@ -73,6 +74,12 @@ QString Kernel::createGridFile(const QString& fileName, DCube& extent, const Gri
 }
 
 void Kernel::exportNodes(const char* fileName) { NodeTableExport(*this).write(fileName); }
+
+void Kernel::exportSBSprings(const char* fileName, unsigned first, unsigned end) {
+    SubLatticeExport(*this).writeSprings(fileName, first, end);
+}
+
+void Kernel::exportSBNodes(const char* fileName) { SubLatticeExport(*this).writeNodes(fileName); }
 
 void Kernel::exportPipes(const char* fileName) { PipeTableExport(*this).write(fileName); }
 

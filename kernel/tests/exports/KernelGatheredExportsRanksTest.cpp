@@ -3,10 +3,12 @@
 // what lies in its slab. The node, matrix, joint displacement, microcrack,
 // FracMan and fluid element exports gathered to rank 0 hold the same rows
 // as the same model exported by one process; the pipe rows do not depend on
-// how the box is cut.
+// how the box is cut. The sub-lattice files are those of one process (a
+// spring across a cut is gathered from both its ranks and written once).
 
 #include "ExportTestSupport.h"
 #include "RankTestSupport.h"
+#include "SubLatticeExportModel.h"
 
 #include "core/IMPIDomain.h"
 #include "core/INode.h"
@@ -148,4 +150,22 @@ TEST(GatheredExportsRanks, layerLabelWithARecordSeparatorKeepsItsRow) {
     EXPECT_TRUE(one.join('\n').contains(QStringLiteral("Layer 1-sand\x1e"
                                                        "7 8 tight shale")));
     EXPECT_EQ(one.join('\n').toStdString(), sortedRows(m.lines("slabs-cracks.csv"), 1).join('\n').toStdString());
+}
+
+TEST(GatheredExportsRanks, subLatticeFilesMatchOneProcess) {
+    exporttest::SubLatticeExportModel m;
+    m.attach();
+    m.springs("one-springs.csv", 0, 3);
+    m.nodes("one-nodes.csv");
+    OwnedSlabs slabs(m.model.width, worldSize());
+    m.facade().setMPIDomain(&slabs);
+    m.springs("slabs-springs.csv", 0, 3);
+    m.nodes("slabs-nodes.csv");
+    m.facade().setMPIDomain(nullptr);
+    if (worldRank() == 0) {
+        EXPECT_EQ(m.text("one-springs.csv"), m.text("slabs-springs.csv"));
+        EXPECT_EQ(m.text("one-nodes.csv"), m.text("slabs-nodes.csv"));
+        EXPECT_EQ(4, m.lines("slabs-springs.csv").size());
+    }
+    EXPECT_EQ(QStringList(), m.output.warnings);
 }
