@@ -17,7 +17,6 @@
 
 #include <QByteArray>
 
-#include <climits>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -38,18 +37,6 @@ void agree(const std::exception_ptr& failure) {
     mpiAgree(failure, "Unable to save model state: saving the sub-lattice failed on another process");
 }
 
-struct Records {
-    QByteArray bytes;
-    std::vector<MPIElementBuffer::IndexEntry> index;
-    void add(int64_t key, const char* data, size_t length) {
-        if (length > size_t(INT_MAX - bytes.size()))
-            throw Exception(
-                "Unable to save model state: the sub-lattice records of one process exceed one send buffer");
-        bytes.append(data, int(length));
-        index.push_back({key, int32_t(length)});
-    }
-};
-
 int32_t ownership(const morvelxd::IMPIDomain& domain, const Node& node) {
     const DVect3& p = node.pos();
     const double point[3] = {p.x(), p.y(), p.z()};
@@ -61,8 +48,8 @@ int32_t ownership(const morvelxd::IMPIDomain& domain, const Node& node) {
 GridSBSplitSave::GridSBSplitSave(GridSB& grid, const morvelxd::IMPIDomain& domain) : grid_(grid) {
     const NodeArray& nodes = grid.nodes();
     const ZoneVector& zones = grid.zones();
-    Records nodeRecords, contactRecords;
-    std::vector<Records> springRecords(zones.size());
+    MPIElementBuffer::Outgoing nodeRecords("sub-lattice"), contactRecords("sub-lattice");
+    std::vector<MPIElementBuffer::Outgoing> springRecords(zones.size(), MPIElementBuffer::Outgoing("sub-lattice"));
     std::exception_ptr failure;
     try {
         if (grid.connectivity().size() != nodes.size())

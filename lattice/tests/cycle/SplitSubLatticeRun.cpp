@@ -16,6 +16,7 @@
 
 #include "FacadeScope.h"
 #include "SplitCycleState.h"
+#include "SplitRunOutput.h"
 #include "SplitSubLatticeModel.h"
 
 #include "assembly/Global.h"
@@ -27,8 +28,6 @@
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
 #include "sublattice/ZoneSB.h"
-
-#include <QSaveFile>
 
 #include <mpi.h>
 
@@ -127,48 +126,20 @@ int run(int argc, char** argv) {
         collide(*domain, global.subLattice()->grid());
     }
 
-    auto save = [&](std::ostream& target) {
-        std::string refusal;
-        try {
-            std::fstream stream;
-            stream.std::ios::rdbuf(target.rdbuf());
-            scope.facade.archive(rank == 0, &model, stream, true, false);
-        } catch (const std::exception& e) {
-            refusal = e.what();
-            if (refusal.empty()) refusal = "(empty message)";
-        }
-        return refusal;
-    };
     std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
-    std::string refusal = save(bytes);
+    std::string refusal = splitcycle::saveInto(scope.facade, model, rank == 0, bytes);
     if (failWrite && refusal.empty()) {
         int64_t length = rank == 0 ? int64_t(bytes.str().size()) : 0;
         MPI_Bcast(&length, 1, MPI_INT64_T, 0, MPI_COMM_WORLD);
         LimitedBuffer limited(size_t(std::max<int64_t>(0, length - 300)));
         std::ostream failing(&limited);
-        refusal = save(failing);
+        refusal = splitcycle::saveInto(scope.facade, model, rank == 0, failing);
     }
     const bool saved = mpiAllTrue(refusal.empty());
-    if (saved && rank == 0) {
-        QSaveFile file(out);
-        const std::string data = bytes.str();
-        if (!file.open(QIODevice::WriteOnly) || file.write(data.data(), qint64(data.size())) != qint64(data.size()) ||
-            !file.commit())
-            throw std::runtime_error("cannot write " + out.toStdString());
-    }
+    if (saved && rank == 0) splitcycle::writeWhole(out, bytes.str());
     const bool refuse = collision || failWrite;
     if (!refuse && !refusal.empty()) std::fprintf(stderr, "rank %d: %s\n", rank, refusal.c_str());
-    if (refuse) {
-        int size = 1;
-        MPI_Comm_size(MPI_COMM_WORLD, &size);
-        for (int r = 0; r < size; ++r) {
-            if (r == rank) {
-                std::ofstream lines(out.toStdString() + ".refused", std::ios::app);
-                lines << "rank " << rank << ": " << (refusal.empty() ? "saved" : refusal) << '\n';
-            }
-            MPI_Barrier(MPI_COMM_WORLD);
-        }
-    }
+    if (refuse) splitcycle::appendRankAnswers(out.toStdString() + ".refused", rank, refusal);
     scope.facade.reset();
     return (refuse ? !saved : saved) ? 0 : 1;
 }
