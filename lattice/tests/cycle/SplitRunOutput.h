@@ -19,14 +19,15 @@
 
 namespace splitcycle {
 
-// The facade's state saved into target's buffer (written by rank 0 when
-// writer); the refusal's text, empty when it saved.
+// The facade's state (a results save with results) saved into target's
+// buffer, written by rank 0 when writer; the refusal's text, empty when it
+// saved.
 inline std::string saveInto(morvellattice::LatticeInterface& facade, morvellattice::ModelData& model, bool writer,
-                            std::ostream& target) {
+                            std::ostream& target, bool results = false) {
     try {
         std::fstream stream;
         stream.std::ios::rdbuf(target.rdbuf());
-        facade.archive(writer, &model, stream, true, false);
+        facade.archive(writer, &model, stream, true, results);
     } catch (const std::exception& e) {
         return e.what()[0] ? e.what() : "(empty message)";
     }

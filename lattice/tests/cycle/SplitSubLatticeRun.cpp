@@ -1,7 +1,7 @@
 // One save of the sub-lattice cube's state (SplitSubLatticeModel.h) from a
 // run over process boxes, started by mpirun from the split sub-lattice
 // tests:
-//   lattice_split_sublattice_run STATE NX NY NZ STEPS OUT [collide|failwrite]
+//   lattice_split_sublattice_run STATE NX NY NZ STEPS OUT [collide|failwrite|results]
 // restores STATE on the NX x NY x NZ split (1 1 1: one process, no process
 // boxes; STEPS is not used: a split run does not step its sub-lattice),
 // writes what each rank kept of the sub-lattice to OUT.rankR (lines "n X Y
@@ -12,7 +12,8 @@
 // second save goes to a stream that takes 300 bytes less than the first
 // save wrote (the failure falls among the sub-lattice's faces). Both must
 // fail on every rank: each rank appends its message to OUT.refused ("rank
-// R: TEXT"). Exit code 0 when the run went as asked, 1 otherwise.
+// R: TEXT"). With results OUT is a results save. Exit code 0 when the run
+// went as asked, 1 otherwise.
 
 #include "FacadeScope.h"
 #include "SplitCycleState.h"
@@ -105,11 +106,12 @@ void collide(morvelxd::MPIDomainSimple& domain, const GridSB& grid) {
 }
 
 int run(int argc, char** argv) {
-    const char* usage = "usage: STATE NX NY NZ STEPS OUT [collide|failwrite]";
+    const char* usage = "usage: STATE NX NY NZ STEPS OUT [collide|failwrite|results]";
     if (argc < 7 || argc > 8) throw std::runtime_error(usage);
     const bool collision = argc == 8 && std::strcmp(argv[7], "collide") == 0;
     const bool failWrite = argc == 8 && std::strcmp(argv[7], "failwrite") == 0;
-    if (argc == 8 && !collision && !failWrite) throw std::runtime_error(usage);
+    const bool results = argc == 8 && std::strcmp(argv[7], "results") == 0;
+    if (argc == 8 && !collision && !failWrite && !results) throw std::runtime_error(usage);
     const QString out = QString::fromLocal8Bit(argv[6]);
     facadetest::FacadeScope scope;
     ModelData model;
@@ -127,7 +129,7 @@ int run(int argc, char** argv) {
     }
 
     std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
-    std::string refusal = splitcycle::saveInto(scope.facade, model, rank == 0, bytes);
+    std::string refusal = splitcycle::saveInto(scope.facade, model, rank == 0, bytes, results);
     if (failWrite && refusal.empty()) {
         int64_t length = rank == 0 ? int64_t(bytes.str().size()) : 0;
         MPI_Bcast(&length, 1, MPI_INT64_T, 0, MPI_COMM_WORLD);

@@ -9,7 +9,7 @@
 // numbers each zone's springs 0, 1, 2, ... Each rank of a split restore
 // keeps its own nodes and every spring with an end in its box. A key
 // collision and a failed write fail the save on every rank and leave the
-// previous file as it was.
+// previous file as it was. A split results save keeps every spring.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -282,5 +282,29 @@ TEST_F(SplitSubLattice, aRefusedSaveFailsOnEveryRankAndKeepsThePreviousFile) {
         ASSERT_GE(lines.size(), 2);
         EXPECT_TRUE(lines[0].startsWith(QByteArray::fromStdString("rank 0: " + c.rank0))) << lines[0].toStdString();
         EXPECT_TRUE(lines[1].startsWith(QByteArray::fromStdString("rank 1: " + c.rank1))) << lines[1].toStdString();
+    }
+}
+
+// A results save of one process keeps only broken springs and springs with
+// a joint property (the cube has neither); a split run's writes every
+// spring some rank claims.
+TEST_F(SplitSubLattice, aSplitResultsSaveWritesEverySpringARankClaims) {
+    const SubLattice all = restored(statePath);
+    ASSERT_FALSE(all.springs.empty());
+    struct Case {
+        int nx, ny;
+        bool everySpring;
+    } cases[] = {{1, 1, false}, {2, 1, true}, {2, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nx * c.ny);
+        const QString out = dir.filePath(QString("results-%1%2.sav").arg(c.nx).arg(c.ny));
+        const programtest::ProgramResult run = savedRun(c.nx, c.ny, out, {QStringLiteral("results")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const SubLattice got = restored(out);
+        EXPECT_TRUE(got.nodes == all.nodes);
+        if (c.everySpring)
+            EXPECT_TRUE(got.springs == all.springs) << got.springs.size() << " springs of " << all.springs.size();
+        else
+            EXPECT_TRUE(got.springs.empty()) << got.springs.size();
     }
 }
