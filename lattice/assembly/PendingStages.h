@@ -19,9 +19,6 @@ constexpr const char* subLattice = "sub-lattice";
 
 enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
-    // Domain decomposition.
-    SplitSubLatticeSave,
-    SplitSubLatticeRestore,
     // Sub-lattice.
     SubLatticeZoneGridBuild,
     SubLatticeSeamMarks,
@@ -36,10 +33,6 @@ struct PendingEntry {
 
 // In the order of PendingStage.
 constexpr PendingEntry pendingEntries[] = {
-    {PendingStage::SplitSubLatticeSave, "Saving the sub-lattice grid of a run split over processes",
-     pendingsubsystem::decomposition},
-    {PendingStage::SplitSubLatticeRestore, "Restoring the sub-lattice grid in a run split over processes",
-     pendingsubsystem::decomposition},
     {PendingStage::SubLatticeZoneGridBuild, "Building the sub-lattice zone grid", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeSeamMarks, "GridSB seam marks", pendingsubsystem::subLattice},
 };

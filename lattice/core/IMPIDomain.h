@@ -12,6 +12,7 @@ class SpringML;
 class FJoint;
 class Pipe;
 class SpringSB;
+class GridSB;
 template <typename Element> class FluidElementArray;
 } // namespace morvellattice
 
@@ -124,6 +125,45 @@ public:
                                    morvellattice::FluidElementArray<morvellattice::Pipe>& pipes) {
         (void)joints;
         (void)pipes;
+    }
+
+    // ---- Sub-lattice save state (sublattice/GridSBSplitArchive.cpp) ----
+    // Class of a sub-lattice node at point, no margin: 1 in this rank's
+    // box, else 0 with the neighbouring rank holding it appended to ranks.
+    virtual int32_t nodeSBOwnership(const double* point, std::vector<int32_t>* ranks) const {
+        return fjointOwnership(point, ranks, nullptr);
+    }
+    // Class of a sub-lattice spring between its end nodes' points, no
+    // margin: 1 both in this rank's box, 2 exactly one, 0 neither.
+    virtual int32_t springSBOwnership(const double* point1, const double* point2) const {
+        return pipeOwnership(point1, point2, nullptr, nullptr);
+    }
+    // The sub-lattice id tables: nodes by grid index, springs by location
+    // (zone index, index in its spring list); -1 for an absent entry.
+    virtual void clearSubLatticeIds() {}
+    virtual void addNodeSBId(int64_t local, int64_t global) {
+        (void)local;
+        (void)global;
+    }
+    virtual void addSpringSBId(int32_t zone, int32_t index, int64_t global) {
+        (void)zone;
+        (void)index;
+        (void)global;
+    }
+    virtual int64_t nodeSBGlobalId(int64_t local) const { return local; }
+    virtual int64_t nodeSBLocalIndex(int64_t global) const { return global; }
+    virtual int64_t springSBGlobalId(int32_t zone, int32_t index) const {
+        (void)zone;
+        return index;
+    }
+    // Sub-lattice nodes of the state file.
+    virtual void setRealNodeSBCount(int64_t n) { (void)n; }
+    virtual int64_t realNodeSBCount() const { return 0; }
+    // Cuts a restored sub-lattice grid down to this rank's box (nodes within
+    // margin kept); collective. A domain without boxes keeps everything.
+    virtual void shrinkSubLattice(morvellattice::GridSB& grid, double margin) {
+        (void)grid;
+        (void)margin;
     }
 };
 

@@ -20,6 +20,13 @@ constexpr int32_t headerBytes = int32_t(sizeof(int64_t) + sizeof(int32_t));
 
 } // namespace
 
+void MPIElementBuffer::Outgoing::add(int64_t key, const char* data, size_t length) {
+    if (length > size_t(INT_MAX - bytes.size()))
+        throw Exception("Unable to save model state: the %1 records of one process exceed one send buffer", what);
+    bytes.append(data, int(length));
+    index.push_back({key, int32_t(length)});
+}
+
 MPIElementBuffer::MPIElementBuffer(int64_t byteLimit)
     : byteLimit_(std::min(std::max<int64_t>(byteLimit, 0), maxBytes)) {
     if (!mpiAvailable()) return;

@@ -47,6 +47,17 @@ public:
         const char* bytes = nullptr;
         int32_t length = 0;
     };
+    // One process's records before a gather: the payloads back to back
+    // and their index. add throws Exception "Unable to save model state:
+    // the <what> records of one process exceed one send buffer" when the
+    // bytes would pass what a QByteArray holds.
+    struct Outgoing {
+        explicit Outgoing(const char* what) : what(what) {}
+        void add(int64_t key, const char* data, size_t length);
+        QByteArray bytes;
+        std::vector<IndexEntry> index;
+        const char* what;
+    };
     using PipeKey = std::pair<int64_t, int64_t>;
     // Whether two records under one key, from two processes, are copies of
     // one element.

@@ -13,6 +13,7 @@
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
+#include "sublattice/SBLattice.h"
 
 #include "gorsk/Exception.h"
 
@@ -49,14 +50,15 @@ bool atEnd(const Archive& ar) {
 
 // After a failed restore the model is not whole, or the body it came in
 // is damaged: it is deleted so that no reader meets it.
-// A split restore ends with position ids for lattice springs and fluid
-// joints, once every section has resolved the file's ids; lattice nodes
+// A split restore ends with position ids for lattice springs, fluid
+// joints and sub-lattice nodes and springs, once every section has resolved the file's ids; lattice nodes
 // keep their record positions.
 void renumberSplitRestore(Global& global) {
     auto* domain = dynamic_cast<morvelxd::MPIDomainSimple*>(splitDomain());
     if (!domain || !global.L()) return;
     domain->renumberLattice(global.L()->stores().nodes, global.L()->stores().springs);
     if (FluidJoint* fluid = global.fluidNetwork()) domain->renumberFJoints(fluid->fjoints_);
+    if (global.isSubLatticeActive()) domain->renumberSubLattice(global.subLattice()->grid());
 }
 
 template <typename F> uint32_t restoreModel(LatticeInterface& facade, Global* model, F&& restore) {

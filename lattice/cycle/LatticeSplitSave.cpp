@@ -36,17 +36,6 @@ void agree(const std::exception_ptr& failure) {
     mpiAgree(failure, "Unable to save model state: saving the lattice failed on another process");
 }
 
-struct Records {
-    QByteArray bytes;
-    std::vector<MPIElementBuffer::IndexEntry> index;
-    void add(int64_t key, const char* data, size_t length) {
-        if (length > size_t(INT_MAX - bytes.size()))
-            throw Exception("Unable to save model state: the lattice records of one process exceed one send buffer");
-        bytes.append(data, int(length));
-        index.push_back({key, int32_t(length)});
-    }
-};
-
 void writeRecord(Archive& ar, const MPIElementBuffer::Record& r) {
     ar.archiveBytes(const_cast<char*>(r.bytes), r.length);
 }
@@ -55,7 +44,7 @@ void writeRecord(Archive& ar, const MPIElementBuffer::Record& r) {
 
 LatticeSplitSave::LatticeSplitSave(Lattice& lattice, const morvelxd::MPIDomainSimple& domain) : lattice_(lattice) {
     const Lattice::Stores& stores = lattice.stores();
-    Records nodes, springs, source, latency;
+    MPIElementBuffer::Outgoing nodes("lattice"), springs("lattice"), source("lattice"), latency("lattice");
     std::exception_ptr failure;
     double longest = 0.0;
     try {

@@ -228,6 +228,19 @@ int32_t MPIDomainSimple::fjointOwnership(const double* point, std::vector<int32_
     return where;
 }
 
+int32_t MPIDomainSimple::nodeSBOwnership(const double* point, std::vector<int32_t>* ranks) const {
+    RankList found;
+    const int32_t where =
+        boxes_.pointRule(DVect3(point[0], point[1], point[2]), getRank(), ranks ? &found : nullptr, nullptr);
+    if (ranks) *ranks = found.toVector();
+    return where;
+}
+
+int32_t MPIDomainSimple::springSBOwnership(const double* point1, const double* point2) const {
+    return boxes_.twoPointRule(DVect3(point1[0], point1[1], point1[2]), DVect3(point2[0], point2[1], point2[2]),
+                               getRank(), nullptr, nullptr);
+}
+
 int32_t MPIDomainSimple::pipeOwnership(const double* point1, const double* point2, std::vector<int32_t>* ranks,
                                        const double* tolerance) const {
     RankList found;

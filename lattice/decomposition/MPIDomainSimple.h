@@ -134,8 +134,15 @@ public:
     void addSpringId(int64_t local, int64_t global) { springTable_.add(local, global); }
     void addFJointId(int64_t local, int64_t global) { fjointTable_.add(local, global); }
     void addPipeId(int64_t local, int64_t global) { pipeTable_.add(local, global); }
-    void addNodeSBId(int64_t local, int64_t global) { nodeSBTable_.add(local, global); }
+    void clearSubLatticeIds() override {
+        nodeSBTable_.clear();
+        springSBTable_.clear();
+    }
+    void addNodeSBId(int64_t local, int64_t global) override { nodeSBTable_.add(local, global); }
     void addSpringSBId(const SpringSBLocation& location, int64_t global) { springSBTable_.add(location, global); }
+    void addSpringSBId(int32_t zone, int32_t index, int64_t global) override {
+        addSpringSBId(SpringSBLocation{zone, index}, global);
+    }
     int64_t nodeGlobalId(int64_t local) const { return nodeTable_.ids.value(local, -1); }
     int64_t nodeLocalIndex(int64_t global) const { return nodeTable_.indices.value(global, -1); }
     int64_t springGlobalId(int64_t local) const { return springTable_.ids.value(local, -1); }
@@ -144,9 +151,12 @@ public:
     int64_t fjointLocalIndex(int64_t global) const { return fjointTable_.indices.value(global, -1); }
     int64_t pipeGlobalId(int64_t local) const { return pipeTable_.ids.value(local, -1); }
     int64_t pipeLocalIndex(int64_t global) const { return pipeTable_.indices.value(global, -1); }
-    int64_t nodeSBGlobalId(int64_t local) const { return nodeSBTable_.ids.value(local, -1); }
-    int64_t nodeSBLocalIndex(int64_t global) const { return nodeSBTable_.indices.value(global, -1); }
+    int64_t nodeSBGlobalId(int64_t local) const override { return nodeSBTable_.ids.value(local, -1); }
+    int64_t nodeSBLocalIndex(int64_t global) const override { return nodeSBTable_.indices.value(global, -1); }
     int64_t springSBGlobalId(const SpringSBLocation& location) const { return springSBTable_.ids.value(location, -1); }
+    int64_t springSBGlobalId(int32_t zone, int32_t index) const override {
+        return springSBGlobalId(SpringSBLocation{zone, index});
+    }
     SpringSBLocation springSBLocation(int64_t global) const {
         return springSBTable_.indices.value(global, SpringSBLocation());
     }
@@ -195,8 +205,8 @@ public:
     int64_t realFJointCount() const { return realFJointCount_; }
     void setRealSpringSBCount(int64_t n) { realSpringSBCount_ = n; }
     int64_t realSpringSBCount() const { return realSpringSBCount_; }
-    void setRealNodeSBCount(int64_t n) { realNodeSBCount_ = n; }
-    int64_t realNodeSBCount() const { return realNodeSBCount_; }
+    void setRealNodeSBCount(int64_t n) override { realNodeSBCount_ = n; }
+    int64_t realNodeSBCount() const override { return realNodeSBCount_; }
     void setRealPipeCount(int64_t n) { realPipeCount_ = n; }
     int64_t realPipeCount() const { return realPipeCount_; }
     void setLocalSpringCount(int64_t n) { localSpringCount_ = n; }
@@ -269,12 +279,12 @@ public:
     // (ownNodeSBCount), the other ends of boundary springs (localNodeSBCount
     // after them), then those within margin of the box (none when 0).
     // Dropped nodes are deleted; the springs' ends, the zones' and faces'
-    // node lists and the id tables follow. Classified and checked before
+    // node lists, the contact lists and the id tables follow. Classified and checked before
     // anything is rewritten: Exception "MPIDomainSimple::shrink 2: error:
     // Never should gone here" or std::out_of_range for a spring end outside
     // the nodes leave the grid unchanged. Collective; rank 0 prints the
     // sums, every rank its node count.
-    void shrinkSubLattice(morvellattice::GridSB& grid, double margin);
+    void shrinkSubLattice(morvellattice::GridSB& grid, double margin) override;
 
     // ---- IMPIDomain: the lattice core's queries on these boxes ----
     int32_t classifySpring(const morvellattice::SpringML& spring, std::vector<int32_t>* ranks,
@@ -299,6 +309,8 @@ public:
     int64_t localPipeIndex(int64_t global) const override { return pipeLocalIndex(global); }
     void setStoredFJointCount(int64_t count) override { setRealFJointCount(count); }
     void setStoredPipeCount(int64_t count) override { setRealPipeCount(count); }
+    int32_t nodeSBOwnership(const double* point, std::vector<int32_t>* ranks) const override;
+    int32_t springSBOwnership(const double* point1, const double* point2) const override;
 
 private:
     // Stops at the first failed check with initialized_ false.

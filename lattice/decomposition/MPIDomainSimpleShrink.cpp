@@ -14,6 +14,7 @@
 
 #include "gorsk/Exception.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -295,6 +296,20 @@ void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margi
 
     keptNodes.compact(nodes, this, [](morvellattice::Node* node) { delete static_cast<NodeSB*>(node); });
     keptNodes.remap(nodeSBTable_);
+    // The contact lists follow their nodes; contacts with dropped nodes go.
+    std::vector<morvellattice::NodeConnectivity>& contacts = grid.connectivity();
+    std::vector<morvellattice::NodeConnectivity> keptContacts(size_t(keptNodes.count()));
+    for (size_t n = 0; n < std::min(contacts.size(), nodeCount); ++n) {
+        if (!keptNodes.has(n)) continue;
+        morvellattice::NodeConnectivity& list = keptContacts[size_t(keptNodes[n])];
+        list.flag = contacts[n].flag;
+        for (const morvellattice::ConnectivityPoint& p : contacts[n].points)
+            if (p.other < nodeCount && keptNodes.has(size_t(p.other))) {
+                list.points.push_back(p);
+                list.points.back().other = uint64_t(keptNodes[size_t(p.other)]);
+            }
+    }
+    contacts.swap(keptContacts);
 
     setLocalSpringSBCount(kept);
     setRealSpringSBCount(realSprings);

@@ -113,7 +113,12 @@ public:
     // springs for the placeholders and every zone's links to the main
     // lattice (refreshZoneSprings), the active zones' face nodes. Needs the
     // current model and its main lattice. The springs' joint properties are the current model's main
-    // lattice's. Exception for a run split over processes.
+    // lattice's. In a run split over processes (collective: every process
+    // calls it) each process saves its own nodes, their contact lists and
+    // the springs ending in its box through rank 0 (GridSBSplitSave), or
+    // reads the whole section, keeps its own and its neighbours' boxes
+    // under the file positions as global ids and shrinks the grid to its
+    // box before the completion; a failure on one process fails all.
     void archive(const ModelData* model, double zoneSize, Archive& ar);
     // Node count and records; returns the count.
     int32_t archiveNodes(Archive& ar);

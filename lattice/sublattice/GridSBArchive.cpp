@@ -9,15 +9,16 @@
 #include "sublattice/ConnectivityPacking.h"
 #include "sublattice/Face.h"
 #include "sublattice/GridSB.h"
+#include "sublattice/GridSBSplitSave.h"
 #include "sublattice/ZoneSB.h"
 
 #include "assembly/Global.h"
-#include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/ArchiveInputDevice.h"
 #include "core/BigEndian.h"
 #include "core/DataStreamSetup.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "core/NodeSB.h"
 #include "core/PackedReader.h"
 #include "core/PackedWriter.h"
@@ -28,10 +29,12 @@
 #include "gorsk/Exception.h"
 
 #include <QDataStream>
+#include <QDebug>
 
 #include <mpi.h>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <string>
 #include <vector>
@@ -88,6 +91,19 @@ int32_t readInt32(Archive& ar) {
     return readBigEndian32(bytes);
 }
 
+// The class of a sub-lattice node of a split run at p (own 1, else 0 with
+// the owner appended to ranks when it is a neighbour), and of a spring
+// between two of them (both own 1, one of them 2, neither 0).
+int32_t nodeClass(const morvelxd::IMPIDomain& domain, const DVect3& p, std::vector<int32_t>* ranks) {
+    const double point[3] = {p.x(), p.y(), p.z()};
+    return domain.nodeSBOwnership(point, ranks);
+}
+
+int32_t springClass(const morvelxd::IMPIDomain& domain, const DVect3& a, const DVect3& b) {
+    const double p1[3] = {a.x(), a.y(), a.z()}, p2[3] = {b.x(), b.y(), b.z()};
+    return domain.springSBOwnership(p1, p2);
+}
+
 // A results save keeps what a results reader needs: broken springs and
 // full springs carrying a joint property.
 bool keptInSave(const ISpring& s, bool resultsSave) {
@@ -96,12 +112,36 @@ bool keptInSave(const ISpring& s, bool resultsSave) {
     return !s.spring()->hasFlag(Spring::FLAG_100000) && s.hasJointProp();
 }
 
+// The restore's completion: the node cell space (a results file is only
+// read), the zones' node lists, full springs for the placeholders with
+// their links to the main lattice, the active zones' face nodes.
+void completeRestore(GridSB& grid, const Archive& ar, const ModelLinks& links) {
+    if (!ar.resultsFile()) grid.buildNodeCellSpace(links.run ? links.run->output() : nullptr);
+    grid.rebuildZoneNodeLists();
+    grid.refreshZoneSprings(true);
+    grid.collectActiveZoneFaceNodes();
+}
+
 } // namespace
 
 void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
     const bool store = ar.isStore();
-    if (splitRun()) notAvailable(store ? PendingStage::SplitSubLatticeSave : PendingStage::SplitSubLatticeRestore);
+    // A split run: every process saves what it owns through rank 0, or reads
+    // the whole section and keeps its own and its neighbours' boxes.
+    morvelxd::IMPIDomain* const split = splitDomain();
     const ModelLinks links = modelLinks();
+    if (store && split) {
+        const GridSBSplitSave save(*this, *split);
+        std::exception_ptr failure;
+        try {
+            save.write(ar, [&] { pumpEvents(links); });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        mpiAgree(failure, "Unable to save model state: writing the sub-lattice failed on process 0");
+        barrier();
+        return;
+    }
     Archive::Section section(ar, "sub-lattice grid");
     if (!store) {
         if (!model) throw Exception("Restoring the sub-lattice grid needs the model description");
@@ -109,13 +149,20 @@ void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
         // were written.
         clear(true);
         createZones(true, *model, zoneSize, links.run ? links.run->output() : nullptr);
+        if (split) split->clearSubLatticeIds();
     }
+    // A split restore reads on every process; a failure is agreed on all of
+    // them before the collective shrink, not met at a barrier.
+    std::exception_ptr failure;
+    const auto between = [&] {
+        if (!split) barrier();
+    };
     try {
         ar.archiveUInt64(springCounter_);
         archiveNodes(ar);
-        barrier();
+        between();
         archiveConnectivity(ar);
-        barrier();
+        between();
         uint64_t springs = 0;
         {
             Archive::Section zonesSection(ar, "sub-lattice zones");
@@ -133,25 +180,44 @@ void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
                 springs += zone->springs().size();
             }
         }
-        barrier();
+        between();
         if (!store) springCounter_ = 1 + springs;
         {
             Archive::Section facesSection(ar, "sub-lattice faces");
             for (Face* face : faces_)
                 face->archive(ar, zoneCount());
         }
-        if (!store) {
-            // Completion: the node cell space (a results file is only read),
-            // the zones' node lists, full springs for the placeholders with
-            // their links to the main lattice, the active zones' face nodes.
-            if (!ar.resultsFile()) buildNodeCellSpace(links.run ? links.run->output() : nullptr);
-            rebuildZoneNodeLists();
-            refreshZoneSprings(true);
-            collectActiveZoneFaceNodes();
-        }
+        if (!store && !split) completeRestore(*this, ar, links);
     } catch (...) {
-        if (!store) clear(true);
-        throw;
+        if (!split) {
+            if (!store) clear(true);
+            throw;
+        }
+        failure = std::current_exception();
+    }
+    if (split) {
+        try {
+            mpiAgree(failure, "Unable to restore model state: restoring the sub-lattice failed on another process");
+            // This process's box, with the nodes within the main lattice's
+            // longest spring of it.
+            const Global* global = Global::instance();
+            split->shrinkSubLattice(*this, global ? global->longestSpringLength() : 0.0);
+        } catch (...) {
+            clear(true);
+            throw;
+        }
+        failure = nullptr;
+        try {
+            completeRestore(*this, ar, links);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            mpiAgree(failure, "Unable to restore model state: restoring the sub-lattice failed on another process");
+        } catch (...) {
+            clear(true);
+            throw;
+        }
     }
     barrier();
 }
@@ -184,8 +250,13 @@ int32_t GridSB::archiveNodes(Archive& ar) {
     for (Node* node : nodes_)
         delete static_cast<NodeSB*>(node);
     nodes_.clear();
+    // A split run keeps the nodes of its own and its neighbours' boxes, its
+    // file positions as their global ids.
+    morvelxd::IMPIDomain* const split = splitDomain();
+    if (split) split->setRealNodeSBCount(count);
+    std::vector<int32_t> ranks;
     // Grown as read when the stream cannot tell its length.
-    if (ar.bytesRemaining() >= 0) nodes_.reserve(size_t(count));
+    if (ar.bytesRemaining() >= 0 && !split) nodes_.reserve(size_t(count));
     std::vector<char> buffer(size_t(std::min(count, perBlock)) * size_t(length));
     for (int32_t first = 0; first < count; first += perBlock) {
         const int32_t n = std::min(perBlock, count - first);
@@ -199,10 +270,20 @@ int32_t GridSB::archiveNodes(Archive& ar) {
                 delete node;
                 throw;
             }
+            if (split) {
+                if (nodeClass(*split, node->pos(), &ranks) == 0 && ranks.empty()) {
+                    delete node;
+                    continue;
+                }
+                split->addNodeSBId(int64_t(nodes_.size()), int64_t(first) + i);
+            }
             nodes_.push_back(node);
         }
     }
     nodes_.resetChunks();
+    if (split && split->getRank() == 0)
+        qDebug() << "Before shrink: SB Nodes on process 0=" << qulonglong(nodes_.size())
+                 << " << Total number of Nodes = " << qlonglong(split->realNodeSBCount());
     return count;
 }
 
@@ -229,10 +310,13 @@ void GridSB::archiveConnectivity(Archive& ar) {
 
     int64_t count = 0;
     ar.archiveInt64(count);
-    const int64_t nodeCount = int64_t(nodes_.size());
+    // A split run holds some of the file's nodes: lists and contacts of
+    // the others are dropped, the rest follow their nodes' local indices.
+    morvelxd::IMPIDomain* const split = splitDomain();
+    const int64_t nodeCount = split ? split->realNodeSBCount() : int64_t(nodes_.size());
     if (count != nodeCount) refuse(ar, "%2 connectivity lists for %3 nodes", count, nodeCount);
     connectivity_.clear();
-    connectivity_.reserve(size_t(count));
+    connectivity_.reserve(split ? nodes_.size() : size_t(count));
     // Records are decoded a block at a time, so a count that a stream of
     // unknown length announces allocates no more than it delivers.
     const int32_t perBlock = int32_t(blockBytes / size_t(recordSize));
@@ -252,8 +336,22 @@ void GridSB::archiveConnectivity(Archive& ar) {
         for (const ConnectivityPoint& p : list.points)
             if (p.other >= uint64_t(nodeCount))
                 refuse(ar, "node %2 has a contact with node %3 of %4 nodes", i, int64_t(p.other), nodeCount);
+        if (split) {
+            if (split->nodeSBLocalIndex(i) < 0) continue;
+            size_t kept = 0;
+            for (const ConnectivityPoint& p : list.points) {
+                const int64_t local = split->nodeSBLocalIndex(int64_t(p.other));
+                if (local < 0) continue;
+                list.points[kept] = p;
+                list.points[kept++].other = uint64_t(local);
+            }
+            list.points.resize(kept);
+        }
         connectivity_.push_back(std::move(list));
     }
+    // Nodes and lists are kept for the same file positions, in file order.
+    if (connectivity_.size() != nodes_.size())
+        refuse(ar, "%2 connectivity lists kept for %3 nodes", uint64_t(connectivity_.size()), uint64_t(nodes_.size()));
 }
 
 void GridSB::rebuildZoneNodeLists() {
@@ -302,8 +400,13 @@ void ZoneSB::archiveSprings(Archive& ar, GridSB& grid) {
                ar.bytesRemaining());
     deleteSprings();
     if (count == 0) return;
-    const int64_t nodeCount = int64_t(grid.nodes().size());
-    if (ar.bytesRemaining() >= 0) springs_.reserve(size_t(count));
+    // A split run reads ends as file positions, keeps the springs it has
+    // both end nodes of and that end in its box, and registers their
+    // locations under the file's ids.
+    morvelxd::IMPIDomain* const split = splitDomain();
+    const NodeArray& nodes = grid.nodes();
+    const int64_t nodeCount = split ? split->realNodeSBCount() : int64_t(nodes.size());
+    if (ar.bytesRemaining() >= 0 && !split) springs_.reserve(size_t(count));
     ArchiveInputDevice device(ar);
     QDataStream in(&device);
     setupDataStream(in);
@@ -320,6 +423,10 @@ void ZoneSB::archiveSprings(Archive& ar, GridSB& grid) {
         r >> id >> end1 >> end2 >> flags >> broken >> area;
         if (end1 < 0 || end1 >= nodeCount || end2 < 0 || end2 >= nodeCount)
             refuse(ar, "spring %2 of zone %3 joins nodes %4 and %5 of %6 nodes", id, index_, end1, end2, nodeCount);
+        if (split) {
+            end1 = split->nodeSBLocalIndex(end1);
+            end2 = split->nodeSBLocalIndex(end2);
+        }
         const bool placeholder = (flags & Spring::FLAG_100000) != 0;
         SpringSB* spring = new SpringSB;
         try {
@@ -336,6 +443,14 @@ void ZoneSB::archiveSprings(Archive& ar, GridSB& grid) {
         } catch (...) {
             delete spring;
             throw;
+        }
+        if (split) {
+            if (end1 < 0 || end2 < 0 ||
+                springClass(*split, nodes[size_t(end1)]->pos(), nodes[size_t(end2)]->pos()) == 0) {
+                delete spring;
+                continue;
+            }
+            split->addSpringSBId(index_, int32_t(springs_.size()), id);
         }
         springs_.push_back(spring);
     }

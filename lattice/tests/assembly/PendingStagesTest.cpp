@@ -15,7 +15,6 @@
 #include "history/HistoryCodes.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
-#include "sublattice/GridSB.h"
 
 #include "gorsk/Exception.h"
 
@@ -65,7 +64,6 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
     ModelData model;
     std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
 
-    const std::string suffix = " is not available in this build";
     struct Case {
         std::string message;
         std::function<void()> call;
@@ -75,16 +73,6 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
          [&] {
              Archive store(&bytes, true, true, false);
              lattice->archive(&model, store, &global);
-         }},
-        {"Saving the sub-lattice grid of a run split over processes" + suffix,
-         [&] {
-             Archive store(&bytes, true, true, false);
-             GridSB().archive(&model, 1.0, store);
-         }},
-        {"Restoring the sub-lattice grid in a run split over processes" + suffix,
-         [&] {
-             Archive restore(&bytes, false, true, false);
-             GridSB().archive(&model, 1.0, restore);
          }},
     };
     facadetest::DomainScope domainScope(&splitProcesses);

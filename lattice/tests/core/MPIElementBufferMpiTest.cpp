@@ -1,7 +1,8 @@
 // Gathers of element records to rank 0: records of every process by key,
 // copies of one element kept once (the lowest rank's), pipes by their pair
 // of joint numbers; a process with a bad record index, and two elements
-// under one key, make every process fail, and the next gather still works.
+// under one key, make every process fail, and the next gather still works;
+// records travel in whole blocks and come out in key order.
 
 #include "MpiRankDomain.h"
 
@@ -12,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QDataStream>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace morvellattice;
 
@@ -196,5 +200,65 @@ TEST(ElementRecordGather, twoElementsUnderOneKeyFailEverywhere) {
         EXPECT_EQ(message, rank == 0 ? std::string(c.rankZeroMessage)
                                      : "Gathering the records of the state file was refused by rank 0: " +
                                            std::string(c.rankZeroMessage));
+    }
+}
+
+// The records' blocks and order: 12 bytes of key and length and a record
+// of 116 bytes fill one block, one of 117 takes two (the byte limit shows
+// the blocks that travel); a rank without records sends none; keys come out
+// ascending, negative ones first.
+TEST(ElementRecordGather, recordsTravelInWholeBlocksAndComeOutInKeyOrder) {
+    const int rank = mpitest::worldRank(), size = mpitest::worldSize(), last = size - 1;
+    struct Case {
+        const char* name;
+        int payload; // -1: no records
+        bool lastRankOnly;
+        int64_t blocksPerSender;
+    } cases[] = {
+        {"116 bytes fill one block", 116, false, 1},
+        {"117 bytes take two", 117, false, 2},
+        {"one rank sends, the others nothing", 116, true, 1},
+        {"no records anywhere", -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Keys size - 1, size - 3, ...: negative on the upper ranks.
+        auto keyOf = [&](int r) { return int64_t(size - 2 * r - 1); };
+        QByteArray send;
+        Index index;
+        if (c.payload >= 0 && (!c.lastRankOnly || rank == last))
+            add(send, index, keyOf(rank), QByteArray(c.payload, char('a' + rank)));
+        const int64_t bytes = (c.lastRankOnly ? 1 : size) * c.blocksPerSender * MPIElementBuffer::blockBytes;
+        if (bytes > 0) {
+            MPIElementBuffer tight(bytes - MPIElementBuffer::blockBytes);
+            std::map<int64_t, MPIElementBuffer::Record> out;
+            std::string message;
+            try {
+                tight.gatherToMap(send, index, out);
+            } catch (const Exception& e) {
+                message = e.what();
+            }
+            EXPECT_NE(message.find(QString("%1 bytes of records to gather").arg(bytes).toStdString()),
+                      std::string::npos)
+                << message;
+        }
+        MPIElementBuffer buffer(bytes);
+        std::map<int64_t, MPIElementBuffer::Record> out;
+        buffer.gatherToMap(send, index, out);
+        if (rank != 0) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        std::vector<int64_t> expected;
+        for (int r = c.lastRankOnly ? last : 0; c.payload >= 0 && r < size; ++r)
+            expected.push_back(keyOf(r));
+        std::sort(expected.begin(), expected.end());
+        std::vector<int64_t> keys;
+        for (const auto& entry : out) {
+            keys.push_back(entry.first);
+            const int r = int(size - 1 - entry.first) / 2;
+            EXPECT_EQ(text(entry.second), std::string(size_t(c.payload), char('a' + r)));
+        }
+        EXPECT_EQ(keys, expected);
     }
 }

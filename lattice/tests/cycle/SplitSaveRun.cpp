@@ -18,6 +18,7 @@
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
 #include "SplitCycleState.h"
+#include "SplitRunOutput.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -145,15 +146,7 @@ int run(int argc, char** argv) {
     const int rank = domain ? domain->getRank() : 0;
     // Rank 0 writes into a temporary that replaces OUT once every rank saved.
     std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
-    std::string refusal;
-    try {
-        std::fstream stream;
-        stream.std::ios::rdbuf(bytes.rdbuf());
-        scope.facade.archive(rank == 0, &model, stream, true, false);
-    } catch (const std::exception& e) {
-        refusal = e.what();
-        if (refusal.empty()) refusal = "(empty message)";
-    }
+    const std::string refusal = splitcycle::saveInto(scope.facade, model, rank == 0, bytes);
     const bool saved = mpiAllTrue(refusal.empty());
     std::stringstream joints(std::ios::in | std::ios::out | std::ios::binary);
     if (saved && wells) {
@@ -161,29 +154,12 @@ int run(int argc, char** argv) {
         for (Clust* cluster : global.L()->wells().clusters)
             cluster->archiveFluidJoints(ar);
     }
-    auto write = [](const QString& path, const std::string& data) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data.data(), qint64(data.size())) != qint64(data.size()) ||
-            !file.commit())
-            throw std::runtime_error("cannot write " + path.toStdString());
-    };
     if (saved && rank == 0) {
-        write(out, bytes.str());
-        if (wells) write(out + ".joints", joints.str());
+        splitcycle::writeWhole(out, bytes.str());
+        if (wells) splitcycle::writeWhole(out + ".joints", joints.str());
     }
     if (!collision && !refusal.empty()) std::fprintf(stderr, "rank %d: %s\n", rank, refusal.c_str());
-    if (collision) {
-        // One line per rank, rank by rank.
-        int size = 1;
-        MPI_Comm_size(MPI_COMM_WORLD, &size);
-        for (int r = 0; r < size; ++r) {
-            if (r == rank) {
-                std::ofstream lines(out.toStdString() + ".refused", std::ios::app);
-                lines << "rank " << rank << ": " << (refusal.empty() ? "saved" : refusal) << '\n';
-            }
-            MPI_Barrier(MPI_COMM_WORLD);
-        }
-    }
+    if (collision) splitcycle::appendRankAnswers(out.toStdString() + ".refused", rank, refusal);
     scope.facade.reset();
     return (collision ? !saved : saved) ? 0 : 1;
 }

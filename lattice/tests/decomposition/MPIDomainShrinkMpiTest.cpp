@@ -294,7 +294,7 @@ TEST(MPIDomainShrink, aRefusedShrinkLeavesTheLatticeAsItWas) {
 // holding the chain of the lattice test as sub-lattice nodes (id 500 + input
 // index) and springs, each spring in the zone of its midpoint (a spring on a
 // face in the upper zone), plus a node of the right neighbour 0.5 m beyond
-// this rank's box.
+// this rank's box; every node's contact list follows it.
 TEST(MPIDomainShrink, subLatticeKeepsOwnSpringsFirstAndTheEndsTheyNeed) {
     const int p = worldSize();
     if (p < 2) GTEST_SKIP() << "a split needs two processes";
@@ -341,6 +341,20 @@ TEST(MPIDomainShrink, subLatticeKeepsOwnSpringsFirstAndTheEndsTheyNeed) {
             dropped.push_back(link(5 * me + 5, 5 * me + 6)); // the neighbour's own spring
         }
         d.setRealNodeSBCount(5 * p);
+        // Contacts of every node with the nodes before and after it in the
+        // input (area 1000 self + other), its flag the parity of its index.
+        const size_t before = grid.nodes().size();
+        grid.connectivity().resize(before);
+        for (size_t n = 0; n < before; ++n) {
+            grid.connectivity()[n].flag = uint8_t(n % 2);
+            for (const size_t other : {n - 1, n + 1})
+                if (other < before) {
+                    morvellattice::ConnectivityPoint point;
+                    point.other = other;
+                    point.area = 1000.0 * double(n) + double(other);
+                    grid.connectivity()[n].points.push_back(point);
+                }
+        }
 
         testing::internal::CaptureStdout();
         d.shrinkSubLattice(grid, margin);
@@ -364,6 +378,23 @@ TEST(MPIDomainShrink, subLatticeKeepsOwnSpringsFirstAndTheEndsTheyNeed) {
             const int64_t id = d.nodeSBGlobalId(int64_t(n));
             ASSERT_GE(id, 500);
             EXPECT_EQ(d.nodeSBLocalIndex(id), int64_t(n));
+        }
+
+        // Each kept node keeps its contacts with kept nodes, by their new
+        // indices, and its flag.
+        ASSERT_EQ(grid.connectivity().size(), grid.nodes().size());
+        for (size_t n = 0; n < grid.nodes().size(); ++n) {
+            const int64_t old = d.nodeSBGlobalId(int64_t(n)) - 500;
+            EXPECT_EQ(grid.connectivity()[n].flag, uint8_t(old % 2)) << n;
+            std::vector<double> areas, wantedAreas;
+            for (const morvellattice::ConnectivityPoint& point : grid.connectivity()[n].points)
+                areas.push_back(point.other < grid.nodes().size()
+                                    ? point.area - double(d.nodeSBGlobalId(int64_t(point.other)) - 500)
+                                    : -1.0);
+            for (const int64_t other : {old - 1, old + 1})
+                if (other >= 0 && other < int64_t(before) && d.nodeSBLocalIndex(500 + other) >= 0)
+                    wantedAreas.push_back(1000.0 * double(old));
+            EXPECT_EQ(areas, wantedAreas) << n;
         }
 
         // This rank's zone: the inner springs, then the left boundary spring;
