@@ -265,7 +265,9 @@ TEST(GridSBNodes, theNodesComeFromTheBrickTheSubLatticeRead) {
         s.owner.readPBrick(c.directory);
         EXPECT_EQ(s.owner.stores().brickHeader.numb, c.records);
         s.build(box(0, 0, 0, 0.4, 0.4, 0.4), 0.4);
-        if (c.nodes >= 0) EXPECT_EQ(s.grid.nodeCount(), c.nodes);
+        if (c.nodes >= 0) {
+            EXPECT_EQ(s.grid.nodeCount(), c.nodes);
+        }
         EXPECT_GT(s.grid.nodeCount(), 0);
         // Every node comes from a record of that brick, scaled by 1.
         for (int32_t i = 0; i < s.grid.nodeCount(); ++i) {
