@@ -176,6 +176,7 @@ public slots:
     void onEditPumpingSchedule();
     void onEditClusterDesign();
     void onEditResourceStageDesign();
+    void onEditConductivityCurves();
 
 private:
     void clearProjectData();
