@@ -44,27 +44,6 @@ using Pairs = QVector<Pair>;
 
 namespace {
 
-// Runs the next modal dialog of type Dialog through act (which ends it).
-template <class Dialog> modal::Answer answerWith(std::function<void(Dialog&)> act) {
-    return modal::answer([act](QWidget* w) {
-        auto* d = qobject_cast<Dialog*>(w);
-        ASSERT_NE(nullptr, d) << w->metaObject()->className();
-        act(*d);
-    });
-}
-
-// Runs click and answers the message box it raises with button; an empty
-// box when none came.
-Box answerBox(const std::function<void()>& click, const QString& button = QStringLiteral("OK")) {
-    Box seen;
-    auto answer = modal::answer([&](QWidget* w) {
-        seen = {w->windowTitle(), modal::text(w)};
-        modal::press(w, button);
-    });
-    click();
-    return seen;
-}
-
 QString header(QTableView* view, int column) { return view->model()->headerData(column, Qt::Horizontal).toString(); }
 
 void selectOnly(QTableView* view, std::initializer_list<int> rows) {
