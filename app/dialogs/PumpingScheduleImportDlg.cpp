@@ -1,5 +1,6 @@
 #include "PumpingScheduleImportDlg.h"
 
+#include "DelimitedText.h"
 #include "DragLabel.h"
 #include "DropTableView.h"
 
@@ -8,11 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
-#include <QRegularExpression>
-#include <QSettings>
 #include <QStandardItemModel>
 #include <QTextStream>
 
@@ -78,12 +75,6 @@ bool PumpingScheduleImportDlg::columnsNamed() {
     return false;
 }
 
-QStringList PumpingScheduleImportDlg::readFields(QTextStream& stream, int& lineNumber) const {
-    static const QRegularExpression separators(QStringLiteral("(\t)|(,)|(;)"));
-    ++lineNumber;
-    return stream.readLine().trimmed().split(separators, Qt::SkipEmptyParts);
-}
-
 void PumpingScheduleImportDlg::on_pasteBt_clicked() {
     if (!columnsNamed()) return;
     QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
@@ -94,18 +85,13 @@ void PumpingScheduleImportDlg::on_pasteBt_clicked() {
 
     QTextStream stream(&text);
     int lineNumber = 0;
-    QStringList fields = readFields(stream, lineNumber);
+    QStringList fields = readDelimitedFields(stream, lineNumber);
     for (;;) {
         InjectionRate row;
         bool timeMissing = true, volumeMissing = true;
         if (stream.atEnd() && fields.size() != expected) break;
         if (fields.size() != expected) {
-            const QString question =
-                QStringLiteral("Line %1: %2.\nExpecting %3 values, read %4 values. Do you want to continue?")
-                    .arg(lineNumber)
-                    .arg(fields.join(QLatin1Char(',')))
-                    .arg(expected)
-                    .arg(fields.size());
+            const QString question = malformedLineText(lineNumber, fields, expected);
             if (QMessageBox::warning(this, QStringLiteral("Error reading data"), question,
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes)
                 break;
@@ -151,30 +137,18 @@ void PumpingScheduleImportDlg::on_pasteBt_clicked() {
         if (volumeMissing) row.fluidVolume = (row.finishTime - row.startTime) * row.finalValue;
         if (schedule_) schedule_->rows.push_back(row);
         if (stream.atEnd()) break;
-        fields = readFields(stream, lineNumber);
+        fields = readDelimitedFields(stream, lineNumber);
     }
 }
 
 void PumpingScheduleImportDlg::on_importBt_clicked() {
     if (!columnsNamed()) return;
-    QString folder;
-    {
-        QSettings settings;
-        settings.beginGroup(QStringLiteral("HfGui"));
-        folder = settings.value(QStringLiteral("path")).toString();
-        settings.endGroup();
-    }
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open File"), folder,
-                                                      QStringLiteral("text files (*.csv *.dat *.txt);;All (*.*)"));
+    const QString file = askDelimitedTextFile(this);
     if (!file.isEmpty()) readFileToClipboard(file);
 }
 
 void PumpingScheduleImportDlg::readFileToClipboard(const QString& filename) {
-    QFile file(filename);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        QApplication::clipboard()->setText(stream.readAll());
-    }
+    copyFileToClipboard(filename);
     on_pasteBt_clicked();
 }
 

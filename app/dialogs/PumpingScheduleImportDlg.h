@@ -17,7 +17,6 @@
 
 class DropTableView;
 class QStandardItemModel;
-class QTextStream;
 
 namespace morvellattice {
 class ModelData;
@@ -48,7 +47,6 @@ private slots:
 
 private:
     bool columnsNamed();
-    QStringList readFields(QTextStream& stream, int& lineNumber) const;
     double timeFactor() const;
     double volumeFactor() const;
     double rateFactor() const;

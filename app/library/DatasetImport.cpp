@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QSettings>
 
-bool readOtherDataset(QWidget* parent, morvellattice::ModelData& other) {
+bool readOtherDataset(QWidget* parent, morvellattice::ModelData& other, QString* chosen) {
     QString folder;
     {
         QSettings settings;
@@ -16,5 +16,6 @@ bool readOtherDataset(QWidget* parent, morvellattice::ModelData& other) {
     const QString fileName =
         QFileDialog::getOpenFileName(parent, QStringLiteral("Open File"), folder, QStringLiteral("Dravo v4.0 (*.xml)"));
     if (fileName.isEmpty()) return false;
+    if (chosen) *chosen = fileName;
     return readDatasetFile(fileName, other);
 }

@@ -18,8 +18,9 @@ class ModelData;
 }
 
 // Asks for the file and reads it into other; false when the user cancelled
-// or the file was refused (its message shown).
-bool readOtherDataset(QWidget* parent, morvellattice::ModelData& other);
+// or the file was refused (its message shown). chosen, when given, takes
+// the file's path.
+bool readOtherDataset(QWidget* parent, morvellattice::ModelData& other, QString* chosen = nullptr);
 
 // Copies every record of from into to, in key order; a name already in to
 // is given a clone name not in to. shown(record) runs for each record as inserted.

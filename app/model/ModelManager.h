@@ -179,6 +179,7 @@ public slots:
     void onEditPumpingSchedule();
     void onEditClusterDesign();
     void onEditResourceStageDesign();
+    void onEditConductivityCurves();
 
 private:
     void clearProjectData();

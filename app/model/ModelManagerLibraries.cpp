@@ -7,6 +7,7 @@
 #include "ModelGlobals.h"
 
 #include "dialogs/InputFormAccess.h"
+#include "library/ConductivityCurvesDlg.h"
 #include "library/EditClusterDesignDlg.h"
 #include "library/EditClusterDesignItem.h"
 #include "library/EditFluidDlg.h"
@@ -48,3 +49,6 @@ void ModelManager::onEditClusterDesign() {
 }
 
 void ModelManager::onEditResourceStageDesign() { runLibraryDialog<EditResourceStageDlg>(inputForm(), window()); }
+
+// The dialog tells the main window of a changed library as it closes.
+void ModelManager::onEditConductivityCurves() { runLibraryDialog<ConductivityCurvesDlg>(inputForm(), window()); }

@@ -32,15 +32,6 @@ namespace ml = morvellattice;
 
 namespace {
 
-// Runs the next modal dialog of type Dialog through act (which ends it).
-template <class Dialog> modal::Answer answerWith(std::function<void(Dialog&)> act) {
-    return modal::answer([act](QWidget* w) {
-        auto* d = qobject_cast<Dialog*>(w);
-        ASSERT_NE(nullptr, d) << w->metaObject()->className();
-        act(*d);
-    });
-}
-
 QString header(QTableView* view, int column) { return view->model()->headerData(column, Qt::Horizontal).toString(); }
 
 // Selects exactly these whole rows.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 
 // A message box as it was shown.
@@ -19,6 +20,27 @@ struct Box {
     QString title;
     QString text;
 };
+
+// Runs the next modal dialog of type Dialog through act (which ends it).
+template <class Dialog> modal::Answer answerWith(std::function<void(Dialog&)> act) {
+    return modal::answer([act](QWidget* w) {
+        auto* d = qobject_cast<Dialog*>(w);
+        ASSERT_NE(nullptr, d) << w->metaObject()->className();
+        act(*d);
+    });
+}
+
+// Runs click and answers the message box it raises with button; an empty
+// box when none came.
+inline Box answerBox(const std::function<void()>& click, const QString& button = QStringLiteral("OK")) {
+    Box seen;
+    auto answer = modal::answer([&](QWidget* w) {
+        seen = {w->windowTitle(), modal::text(w)};
+        modal::press(w, button);
+    });
+    click();
+    return seen;
+}
 
 // Clicks the dialog's OK (ui.okBt) and answers the warning it raises, if
 // any; an empty box when none came.

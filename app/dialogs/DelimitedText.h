@@ -1,0 +1,25 @@
+#pragma once
+// Delimited text that the table imports read from the clipboard or, through
+// the clipboard, from a file: one record per line, fields split at tabs,
+// commas and semicolons, empty fields dropped.
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+class QWidget;
+
+// The next line's fields (trimmed first); lineNumber counts the lines read.
+QStringList readDelimitedFields(QTextStream& stream, int& lineNumber);
+
+// "Line %1: %2.\nExpecting %3 values, read %4 values. Do you want to
+// continue?" for a line of the wrong field count.
+QString malformedLineText(int lineNumber, const QStringList& fields, int expected);
+
+// The text file the user picks for an import (start folder: settings group
+// "HfGui", key "path", read only); empty when cancelled.
+QString askDelimitedTextFile(QWidget* parent);
+
+// Puts the text of fileName on the clipboard in place of what was there;
+// an unreadable file leaves the clipboard as it was.
+void copyFileToClipboard(const QString& fileName);

@@ -1,0 +1,23 @@
+#pragma once
+// Asks for a proppant's new name; the creator reads name() after exec().
+// The name is the edit's text as typed (not trimmed).
+
+#include "ui_PropNameDlg.h"
+
+#include <QDialog>
+
+class PropNameDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    PropNameDlg(const QString& name, QWidget* parent);
+
+    Ui::PropNameDlgClass ui;
+    QString name() const { return name_; }
+
+public slots:
+    void nameChanged(const QString& text) { name_ = text; }
+
+private:
+    QString name_;
+};
