@@ -13,11 +13,11 @@
 
 #include "ui_PumpingScheduleImportDlg.h"
 
+#include "ColumnTextImport.h"
+
 #include <QDialog>
 
-class DropTableView;
-class QStandardItemModel;
-class QTextStream;
+#include <memory>
 
 namespace morvellattice {
 class ModelData;
@@ -33,8 +33,8 @@ public:
                              QWidget* parent);
 
     Ui::PumpingScheduleImportDlgClass ui;
-    DropTableView* table() const { return table_; }
-    QStandardItemModel* items() const { return items_; }
+    DropTableView* table() const { return import_->table(); }
+    QStandardItemModel* items() const { return import_->items(); }
 
 public slots:
     void readFileToClipboard(const QString& filename);
@@ -47,8 +47,8 @@ private slots:
     void on_cancelBt_clicked() { reject(); }
 
 private:
-    bool columnsNamed();
-    QStringList readFields(QTextStream& stream, int& lineNumber) const;
+    QList<QStandardItem*> readLine(const QStringList& fields, const QStringList& columns, double time, double volume,
+                                   double rate, double conc);
     double timeFactor() const;
     double volumeFactor() const;
     double rateFactor() const;
@@ -57,6 +57,5 @@ private:
     morvellattice::ModelData* model_;
     morvellattice::PumpingSchedule* schedule_;
     bool fieldUnits_;
-    DropTableView* table_ = nullptr;
-    QStandardItemModel* items_ = nullptr;
+    std::unique_ptr<ColumnTextImport> import_;
 };

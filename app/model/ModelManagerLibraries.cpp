@@ -14,6 +14,7 @@
 #include "library/EditResourceStageDlg.h"
 #include "library/EditRockDlg.h"
 #include "library/SimSeqResourcesItemsDlg.h"
+#include "library/StageItem.h"
 
 namespace {
 
@@ -47,4 +48,11 @@ void ModelManager::onEditClusterDesign() {
     dialog.exec();
 }
 
-void ModelManager::onEditResourceStageDesign() { runLibraryDialog<EditResourceStageDlg>(inputForm(), window()); }
+// Nor of stage designs: each change of that library marks the dataset too.
+void ModelManager::onEditResourceStageDesign() {
+    QWidget* form = inputForm();
+    EditResourceStageDlg dialog(&globalModelData, InputFormAccess::checked(form, "useFieldUnitsChk"), window());
+    if (form)
+        connect(dialog.item(), &StageItem::stageDesignsChanged, form, [form] { InputFormAccess::reportChange(form); });
+    dialog.exec();
+}
