@@ -11,22 +11,17 @@ namespace units = morvellattice::units;
 
 BoreholeImportPumpingScheduleDlg::BoreholeImportPumpingScheduleDlg(morvellattice::ModelData* model, bool fieldUnits,
                                                                    QWidget* parent)
-    : QDialog(parent), model_(model), fieldUnits_(fieldUnits) {
+    : ColumnTextImportDlg(parent), model_(model), fieldUnits_(fieldUnits) {
     ui.setupUi(this);
-    import_ = std::make_unique<ColumnTextImport>(
-        this, ui.pumpingScheduleTableView,
-        std::initializer_list<QLabel**>{&ui.stageNameLbl, &ui.pressureOrRateLbl, &ui.initTimeLbl, &ui.finalTimeLbl,
-                                        &ui.initialValueLbl, &ui.finalValueLbl, &ui.proppantConcStartLbl,
-                                        &ui.proppantConcEndLbl, &ui.skipLbl});
-    connect(table(), SIGNAL(readFile(QString)), this, SLOT(readFileToClipboard(QString)));
+    placeColumnWidgets(ui.pumpingScheduleTableView,
+                       {&ui.stageNameLbl, &ui.pressureOrRateLbl, &ui.initTimeLbl, &ui.finalTimeLbl, &ui.initialValueLbl,
+                        &ui.finalValueLbl, &ui.proppantConcStartLbl, &ui.proppantConcEndLbl, &ui.skipLbl});
 }
-
-BoreholeImportPumpingScheduleDlg::~BoreholeImportPumpingScheduleDlg() = default;
 
 // Proppant concentration by the model's own factors between lbm/(US gal)
 // and kg/m3.
-BoreholeImportPumpingScheduleDlg::Factors BoreholeImportPumpingScheduleDlg::factors() const {
-    Factors f{1.0, 1.0, 1.0, 1.0};
+void BoreholeImportPumpingScheduleDlg::takeConversions() {
+    Factors f;
     if (ui.convertMin2SecRb->isChecked()) f.time = units::secondsPerMinute;
     if (ui.convertSec2MinRb->isChecked()) f.time = 1.0 / units::secondsPerMinute;
     if (ui.convertPsi2PaRb->isChecked()) f.pressure = units::pascalPerPsi;
@@ -35,11 +30,12 @@ BoreholeImportPumpingScheduleDlg::Factors BoreholeImportPumpingScheduleDlg::fact
     if (ui.convertm3sec2BblminRb->isChecked()) f.rate = units::bblPerMinPerCubicMetrePerSecond;
     if (ui.convertlbmgal2kgm3Rb->isChecked()) f.concentration = units::kgPerCubicMetrePerPoundPerGallon;
     if (ui.convertkgm32lbmgalRb->isChecked()) f.concentration = units::poundPerGallonPerKgPerCubicMetre;
-    return f;
+    factor_ = f;
 }
 
-QList<QStandardItem*> BoreholeImportPumpingScheduleDlg::readLine(const QStringList& fields, const QStringList& columns,
-                                                                 const Factors& factor) {
+QList<QStandardItem*> BoreholeImportPumpingScheduleDlg::readLine(const QStringList& fields,
+                                                                 const QStringList& columns) {
+    const Factors& factor = factor_;
     InjectionRate entry;
     bool pressure = false;
     QList<QStandardItem*> cells;
@@ -67,30 +63,10 @@ QList<QStandardItem*> BoreholeImportPumpingScheduleDlg::readLine(const QStringLi
             scale = factor.concentration;
         }
         if (target)
-            cells << ColumnTextImport::numberCell(*target = field.toDouble() * scale);
+            cells << ColumnTextImportDlg::numberCell(*target = field.toDouble() * scale);
         else
-            cells << ColumnTextImport::readOnlyCell(field);
+            cells << ColumnTextImportDlg::readOnlyCell(field);
     }
     rows.push_back(entry);
     return cells;
-}
-
-void BoreholeImportPumpingScheduleDlg::on_pasteBt_clicked() {
-    const Factors f = factors();
-    import_->paste([&](const QStringList& fields, const QStringList& columns) { return readLine(fields, columns, f); });
-}
-
-void BoreholeImportPumpingScheduleDlg::on_importBt_clicked() {
-    const QString file = import_->chooseFile();
-    if (!file.isEmpty()) readFileToClipboard(file);
-}
-
-void BoreholeImportPumpingScheduleDlg::readFileToClipboard(const QString& filename) {
-    ColumnTextImport::fileToClipboard(filename);
-    on_pasteBt_clicked();
-}
-
-void BoreholeImportPumpingScheduleDlg::on_resetBt_clicked() {
-    rows.clear();
-    import_->reset();
 }

@@ -11,50 +11,39 @@
 
 #include "ui_BoreholeImportPumpingScheduleDlg.h"
 
-#include "ColumnTextImport.h"
+#include "ColumnTextImportDlg.h"
 
 #include "model/WellRecords.h"
 
-#include <QDialog>
-
-#include <memory>
 #include <vector>
 
 namespace morvellattice {
 class ModelData;
 } // namespace morvellattice
 
-class BoreholeImportPumpingScheduleDlg : public QDialog {
+class BoreholeImportPumpingScheduleDlg : public ColumnTextImportDlg {
     Q_OBJECT
 
 public:
     BoreholeImportPumpingScheduleDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
-    ~BoreholeImportPumpingScheduleDlg() override;
 
     Ui::BoreholeImportPumpingScheduleDlgClass ui;
     std::vector<morvellattice::InjectionRate> rows;
 
-    DropTableView* table() const { return import_->table(); }
-    QStandardItemModel* items() const { return import_->items(); }
-
-public slots:
-    void readFileToClipboard(const QString& filename);
+protected:
+    void takeConversions() override;
+    QList<QStandardItem*> readLine(const QStringList& fields, const QStringList& columns) override;
+    void clearRecords() override { rows.clear(); }
 
 private slots:
-    void on_pasteBt_clicked();
-    void on_importBt_clicked();
-    void on_resetBt_clicked();
     void on_saveBt_clicked() { accept(); }
-    void on_cancelBt_clicked() { reject(); }
 
 private:
     struct Factors {
-        double time, pressure, rate, concentration;
+        double time = 1.0, pressure = 1.0, rate = 1.0, concentration = 1.0;
     };
-    Factors factors() const;
-    QList<QStandardItem*> readLine(const QStringList& fields, const QStringList& columns, const Factors& factor);
 
     morvellattice::ModelData* model_;
     bool fieldUnits_;
-    std::unique_ptr<ColumnTextImport> import_;
+    Factors factor_; // the conversions of a paste
 };

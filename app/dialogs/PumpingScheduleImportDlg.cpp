@@ -14,14 +14,12 @@ namespace units = morvellattice::units;
 PumpingScheduleImportDlg::PumpingScheduleImportDlg(morvellattice::ModelData* model,
                                                    morvellattice::PumpingSchedule* schedule, bool fieldUnits,
                                                    QWidget* parent)
-    : QDialog(parent), model_(model), schedule_(schedule), fieldUnits_(fieldUnits) {
+    : ColumnTextImportDlg(parent), model_(model), schedule_(schedule), fieldUnits_(fieldUnits) {
     ui.setupUi(this);
-    import_ = std::make_unique<ColumnTextImport>(
-        this, ui.pumpingScheduleTableView,
-        std::initializer_list<QLabel**>{&ui.fluidVolumeLbl, &ui.initialRateLbl, &ui.finalRateLbl, &ui.pumpingTimeLbl,
-                                        &ui.proppantConcStartLbl, &ui.proppantConcEndLbl, &ui.fluidTypelLbl,
-                                        &ui.propTypelLbl, &ui.propSizelLbl, &ui.skipLbl});
-    connect(table(), SIGNAL(readFile(QString)), this, SLOT(readFileToClipboard(QString)));
+    placeColumnWidgets(ui.pumpingScheduleTableView,
+                       {&ui.fluidVolumeLbl, &ui.initialRateLbl, &ui.finalRateLbl, &ui.pumpingTimeLbl,
+                        &ui.proppantConcStartLbl, &ui.proppantConcEndLbl, &ui.fluidTypelLbl, &ui.propTypelLbl,
+                        &ui.propSizelLbl, &ui.skipLbl});
     if (schedule_) ui.nameEdt->setText(schedule_->name);
 }
 
@@ -50,8 +48,15 @@ double PumpingScheduleImportDlg::concentrationFactor() const {
     return 1.0;
 }
 
-QList<QStandardItem*> PumpingScheduleImportDlg::readLine(const QStringList& fields, const QStringList& columns,
-                                                         double time, double volume, double rate, double conc) {
+void PumpingScheduleImportDlg::takeConversions() {
+    time_ = timeFactor();
+    volume_ = volumeFactor();
+    rate_ = rateFactor();
+    conc_ = concentrationFactor();
+}
+
+QList<QStandardItem*> PumpingScheduleImportDlg::readLine(const QStringList& fields, const QStringList& columns) {
+    const double time = time_, volume = volume_, rate = rate_, conc = conc_;
     InjectionRate row;
     bool timeMissing = true, volumeMissing = true;
     QList<QStandardItem*> cells;
@@ -80,10 +85,10 @@ QList<QStandardItem*> PumpingScheduleImportDlg::readLine(const QStringList& fiel
             shown = row.finalProppantConcentration = number * conc;
         } else if (has("Fluid Type") || has("Proppant Type") || has("Proppant Size")) {
             (has("Fluid Type") ? row.fluidType : has("Proppant Type") ? row.proppantType : row.proppantSize) = field;
-            cells << ColumnTextImport::readOnlyCell(field);
+            cells << ColumnTextImportDlg::readOnlyCell(field);
             continue;
         }
-        cells << ColumnTextImport::numberCell(shown);
+        cells << ColumnTextImportDlg::numberCell(shown);
     }
     if (timeMissing) {
         row.startTime = 0.0;
@@ -94,26 +99,8 @@ QList<QStandardItem*> PumpingScheduleImportDlg::readLine(const QStringList& fiel
     return cells;
 }
 
-void PumpingScheduleImportDlg::on_pasteBt_clicked() {
-    const double time = timeFactor(), volume = volumeFactor(), rate = rateFactor(), conc = concentrationFactor();
-    import_->paste([&](const QStringList& fields, const QStringList& columns) {
-        return readLine(fields, columns, time, volume, rate, conc);
-    });
-}
-
-void PumpingScheduleImportDlg::on_importBt_clicked() {
-    const QString file = import_->chooseFile();
-    if (!file.isEmpty()) readFileToClipboard(file);
-}
-
-void PumpingScheduleImportDlg::readFileToClipboard(const QString& filename) {
-    ColumnTextImport::fileToClipboard(filename);
-    on_pasteBt_clicked();
-}
-
-void PumpingScheduleImportDlg::on_resetBt_clicked() {
+void PumpingScheduleImportDlg::clearRecords() {
     if (schedule_) schedule_->rows.clear();
-    import_->reset();
 }
 
 void PumpingScheduleImportDlg::on_saveBt_clicked() {

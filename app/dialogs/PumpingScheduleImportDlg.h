@@ -13,11 +13,7 @@
 
 #include "ui_PumpingScheduleImportDlg.h"
 
-#include "ColumnTextImport.h"
-
-#include <QDialog>
-
-#include <memory>
+#include "ColumnTextImportDlg.h"
 
 namespace morvellattice {
 class ModelData;
@@ -25,7 +21,7 @@ struct InjectionRate;
 struct PumpingSchedule;
 } // namespace morvellattice
 
-class PumpingScheduleImportDlg : public QDialog {
+class PumpingScheduleImportDlg : public ColumnTextImportDlg {
     Q_OBJECT
 
 public:
@@ -33,22 +29,16 @@ public:
                              QWidget* parent);
 
     Ui::PumpingScheduleImportDlgClass ui;
-    DropTableView* table() const { return import_->table(); }
-    QStandardItemModel* items() const { return import_->items(); }
 
-public slots:
-    void readFileToClipboard(const QString& filename);
+protected:
+    void takeConversions() override;
+    QList<QStandardItem*> readLine(const QStringList& fields, const QStringList& columns) override;
+    void clearRecords() override;
 
 private slots:
-    void on_pasteBt_clicked();
-    void on_importBt_clicked();
-    void on_resetBt_clicked();
     void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
 
 private:
-    QList<QStandardItem*> readLine(const QStringList& fields, const QStringList& columns, double time, double volume,
-                                   double rate, double conc);
     double timeFactor() const;
     double volumeFactor() const;
     double rateFactor() const;
@@ -57,5 +47,5 @@ private:
     morvellattice::ModelData* model_;
     morvellattice::PumpingSchedule* schedule_;
     bool fieldUnits_;
-    std::unique_ptr<ColumnTextImport> import_;
+    double time_ = 1.0, volume_ = 1.0, rate_ = 1.0, conc_ = 1.0; // the conversions of a paste
 };

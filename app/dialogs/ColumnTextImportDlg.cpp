@@ -1,11 +1,10 @@
-#include "ColumnTextImport.h"
+#include "ColumnTextImportDlg.h"
 
 #include "DragLabel.h"
 #include "DropTableView.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -24,8 +23,7 @@ QStringList readFields(QTextStream& stream, int& lineNumber) {
 
 } // namespace
 
-ColumnTextImport::ColumnTextImport(QDialog* dialog, QTableView*& formView, std::initializer_list<QLabel**> labels)
-    : dialog_(dialog) {
+void ColumnTextImportDlg::placeColumnWidgets(QTableView*& formView, std::initializer_list<QLabel**> labels) {
     table_ = DropTableView::replace(formView);
     formView = table_;
     for (QLabel** label : labels) {
@@ -34,29 +32,31 @@ ColumnTextImport::ColumnTextImport(QDialog* dialog, QTableView*& formView, std::
     }
     items_ = new QStandardItemModel(0, 0, table_);
     table_->setModel(items_);
+    connect(table_, SIGNAL(readFile(QString)), this, SLOT(readFileToClipboard(QString)));
 }
 
-QStandardItem* ColumnTextImport::readOnlyCell(const QString& text) {
+QStandardItem* ColumnTextImportDlg::readOnlyCell(const QString& text) {
     auto* item = new QStandardItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
 
-QStandardItem* ColumnTextImport::numberCell(double value) {
+QStandardItem* ColumnTextImportDlg::numberCell(double value) {
     return readOnlyCell(QStringLiteral("%1").arg(value, 0, 'f', 5));
 }
 
-bool ColumnTextImport::columnsNamed() {
+bool ColumnTextImportDlg::columnsNamed() {
     if (!table_->columnLabels.isEmpty()) return true;
-    QMessageBox::warning(dialog_, QStringLiteral("Warning"), QStringLiteral("Please drag import items to table"),
+    QMessageBox::warning(this, QStringLiteral("Warning"), QStringLiteral("Please drag import items to table"),
                          QMessageBox::Ok);
     return false;
 }
 
-void ColumnTextImport::paste(const LineReader& readLine) {
+void ColumnTextImportDlg::on_pasteBt_clicked() {
     if (!columnsNamed()) return;
     QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
     if (text.isEmpty()) return;
+    takeConversions();
     const QStringList columns = table_->columnLabels;
     const int expected = columns.size();
 
@@ -72,7 +72,7 @@ void ColumnTextImport::paste(const LineReader& readLine) {
                     .arg(fields.join(QLatin1Char(',')))
                     .arg(expected)
                     .arg(fields.size());
-            if (QMessageBox::warning(dialog_, QStringLiteral("Error reading data"), question,
+            if (QMessageBox::warning(this, QStringLiteral("Error reading data"), question,
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes)
                 break;
         }
@@ -82,8 +82,8 @@ void ColumnTextImport::paste(const LineReader& readLine) {
     }
 }
 
-QString ColumnTextImport::chooseFile() {
-    if (!columnsNamed()) return {};
+void ColumnTextImportDlg::on_importBt_clicked() {
+    if (!columnsNamed()) return;
     QString folder;
     {
         QSettings settings;
@@ -91,20 +91,24 @@ QString ColumnTextImport::chooseFile() {
         folder = settings.value(QStringLiteral("path")).toString();
         settings.endGroup();
     }
-    return QFileDialog::getOpenFileName(dialog_, QStringLiteral("Open File"), folder,
-                                        QStringLiteral("text files (*.csv *.dat *.txt);;All (*.*)"));
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open File"), folder,
+                                                      QStringLiteral("text files (*.csv *.dat *.txt);;All (*.*)"));
+    if (!file.isEmpty()) readFileToClipboard(file);
 }
 
-void ColumnTextImport::fileToClipboard(const QString& filename) {
+void ColumnTextImportDlg::readFileToClipboard(const QString& filename) {
     QFile file(filename);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QTextStream stream(&file);
-    QApplication::clipboard()->setText(stream.readAll());
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream stream(&file);
+        QApplication::clipboard()->setText(stream.readAll());
+    }
+    on_pasteBt_clicked();
 }
 
-void ColumnTextImport::reset() {
+void ColumnTextImportDlg::on_resetBt_clicked() {
     for (QLabel* label : labels_)
         label->show();
+    clearRecords();
     table_->clear();
     items_->clear();
 }
