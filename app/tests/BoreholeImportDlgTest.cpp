@@ -266,30 +266,31 @@ TEST(BoreholeScheduleTextImport, linesOfAnotherFieldCountAsk) {
         EXPECT_EQ(c.rows, dialog.rows.size()) << c.what;
         EXPECT_EQ(int(c.rows), dialog.items()->rowCount()) << c.what;
     }
+    // The entries of text read under the nine columns, a question answered Yes.
+    const auto read = [&nine](const char* text) {
+        BoreholeImportPumpingScheduleDlg dialog(nullptr, false, nullptr);
+        nameColumns(dialog, nine);
+        paste(dialog, QString::fromLatin1(text));
+        return dialog.rows;
+    };
     // the short line taken: its fields as far as they go, the rest defaults
-    BoreholeImportPumpingScheduleDlg dialog(nullptr, false, nullptr);
-    nameColumns(dialog, nine);
-    paste(dialog, QStringLiteral("A,P,0,1,2,3,4,5,x\nB,P,1,2,3,4,5\nC,P,0,1,2,3,4,5,x"));
-    ASSERT_EQ(3u, dialog.rows.size());
-    EXPECT_EQ(QStringLiteral("B"), dialog.rows[1].stageName);
-    EXPECT_EQ(4.0, dialog.rows[1].finalValue);
-    EXPECT_EQ(5.0, dialog.rows[1].initialProppantConcentration);
-    EXPECT_EQ(0.0, dialog.rows[1].finalProppantConcentration);
+    const auto shortLine = read("A,P,0,1,2,3,4,5,x\nB,P,1,2,3,4,5\nC,P,0,1,2,3,4,5,x");
+    ASSERT_EQ(3u, shortLine.size());
+    EXPECT_EQ(QStringLiteral("B"), shortLine[1].stageName);
+    EXPECT_EQ(4.0, shortLine[1].finalValue);
+    EXPECT_EQ(5.0, shortLine[1].initialProppantConcentration);
+    EXPECT_EQ(0.0, shortLine[1].finalProppantConcentration);
     // a blank line taken: an entry of defaults
-    BoreholeImportPumpingScheduleDlg blank(nullptr, false, nullptr);
-    nameColumns(blank, nine);
-    paste(blank, QStringLiteral("A,P,0,1,2,3,4,5,x\n\nC,P,0,1,2,3,4,5,x"));
-    ASSERT_EQ(3u, blank.rows.size());
-    EXPECT_EQ(QString(), blank.rows[1].stageName);
-    EXPECT_EQ(ml::InjectionRate::Rate, blank.rows[1].boundaryConditionType);
-    EXPECT_EQ(0.0, blank.rows[1].finishTime);
+    const auto blank = read("A,P,0,1,2,3,4,5,x\n\nC,P,0,1,2,3,4,5,x");
+    ASSERT_EQ(3u, blank.size());
+    EXPECT_EQ(QString(), blank[1].stageName);
+    EXPECT_EQ(ml::InjectionRate::Rate, blank[1].boundaryConditionType);
+    EXPECT_EQ(0.0, blank[1].finishTime);
     // the header line's numbers read 0
-    BoreholeImportPumpingScheduleDlg headed(nullptr, false, nullptr);
-    nameColumns(headed, nine);
-    paste(headed, QStringLiteral("Stage,Kind,t0,t1,v0,v1,c0,c1,note\nA,P,0,1,2,3,4,5,x"));
-    ASSERT_EQ(2u, headed.rows.size());
-    EXPECT_EQ(QStringLiteral("Stage"), headed.rows[0].stageName);
-    EXPECT_EQ(0.0, headed.rows[0].finishTime);
+    const auto headed = read("Stage,Kind,t0,t1,v0,v1,c0,c1,note\nA,P,0,1,2,3,4,5,x");
+    ASSERT_EQ(2u, headed.size());
+    EXPECT_EQ(QStringLiteral("Stage"), headed[0].stageName);
+    EXPECT_EQ(0.0, headed[0].finishTime);
 }
 
 TEST(BoreholeScheduleTextImport, aDroppedFileReplacesTheClipboardTextBeforeItIsRead) {
