@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTime>
 
 #include <algorithm>
 
@@ -90,6 +91,14 @@ QList<int> GuiItem::selectedRowsDescending() const {
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     return rows;
 }
+
+QString GuiItem::firstCell(int row) const { return tableView->model()->index(row, 0).data().toString(); }
+
+QString cloneName(const QString& name) {
+    return QStringLiteral("%1-%2-clone").arg(name, QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+}
+
+std::string cloneName(const std::string& name) { return cloneName(QString::fromStdString(name)).toStdString(); }
 
 QWidget* GuiItem::inputForm_ = nullptr;
 

@@ -8,8 +8,12 @@
 // texts do not follow a later setFieldUnits.
 
 #include <QList>
+#include <QMap>
 #include <QModelIndex>
 #include <QStringList>
+
+#include <map>
+#include <string>
 
 class QStandardItem;
 class QTableView;
@@ -18,6 +22,10 @@ class QWidget;
 namespace morvellattice {
 class ModelData;
 }
+
+// "%1-%2-clone" with the time of day "hh:mm:ss.zzz": the name of a copy.
+std::string cloneName(const std::string& name);
+QString cloneName(const QString& name);
 
 class GuiItem {
 public:
@@ -82,6 +90,37 @@ protected:
             appendRow(build(copy));
         }
     }
+    // The name-keyed libraries (std::map or QMap), a row's record found by
+    // keyOf(the text of its first cell). Removes the selected rows and their
+    // records, highest row first; returns the number of rows removed.
+    template <class Library, class KeyOf> int eraseSelectedRecords(Library& library, KeyOf keyOf) {
+        const QList<int> rows = selectedRowsDescending();
+        for (int r : rows) {
+            eraseKey(library, keyOf(firstCell(r)));
+            removeRow(r);
+        }
+        return rows.size();
+    }
+    // Appends a copy of each selected row's record, highest row first, with
+    // its row (build(copy)); rename(copy, key) names the copy and returns its
+    // key. Returns the number of copies.
+    template <class Library, class KeyOf, class Rename, class Build>
+    int cloneSelectedRecords(Library& library, KeyOf keyOf, Rename rename, Build build) {
+        int copies = 0;
+        for (int r : selectedRowsDescending()) {
+            const auto key = keyOf(firstCell(r));
+            const auto it = library.find(key);
+            if (it == library.end()) continue;
+            auto copy = valueOf(it);
+            const auto copyKey = rename(copy, key);
+            appendRow(build(copy));
+            insertKey(library, copyKey, copy);
+            ++copies;
+        }
+        return copies;
+    }
+    // The text of a row's first cell.
+    QString firstCell(int row) const;
     // "%0" filled with format 'g', precision -1 (six significant digits).
     static QString numberCell(double value);
     // A read-only text cell.
@@ -95,5 +134,12 @@ protected:
     bool fieldUnits;
 
 private:
+    template <class K, class V> static void eraseKey(std::map<K, V>& m, const K& k) { m.erase(k); }
+    template <class K, class V> static void eraseKey(QMap<K, V>& m, const K& k) { m.remove(k); }
+    template <class It> static auto valueOf(It it) -> decltype(it->second) { return it->second; }
+    template <class It> static auto valueOf(It it) -> decltype(it.value()) { return it.value(); }
+    template <class K, class V> static void insertKey(std::map<K, V>& m, const K& k, const V& v) { m.insert({k, v}); }
+    template <class K, class V> static void insertKey(QMap<K, V>& m, const K& k, const V& v) { m.insert(k, v); }
+
     static QWidget* inputForm_;
 };

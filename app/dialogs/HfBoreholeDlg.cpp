@@ -2,6 +2,7 @@
 
 #include "ui_HfBoreholeDlg.h"
 
+#include "BoreholeImportPumpingScheduleDlg.h"
 #include "HfBoreholeSegmentGuiItem.h"
 #include "InjectionRateHistGuiItem.h"
 #include "InputFormAccess.h"
@@ -109,8 +110,8 @@ void HfBoreholeDlg::on_segmentDeleteBt_clicked() { segments->deleteRows(); }
 void HfBoreholeDlg::on_segmentCloneBt_clicked() { segments->cloneRows(); }
 
 void HfBoreholeDlg::on_importInjScheduleBt_clicked() {
-    QMessageBox::information(this, QStringLiteral("Import"),
-                             QStringLiteral("The borehole stage-schedule text import is not available in this build."));
+    BoreholeImportPumpingScheduleDlg dialog(model, fieldUnits, this);
+    if (dialog.exec() == QDialog::Accepted) insertScheduleRows(dialog.rows);
 }
 
 void HfBoreholeDlg::insertScheduleRows(const std::vector<InjectionRate>& rows) {

@@ -1,25 +1,13 @@
 #include "InjectionSequenceDlg.h"
 
 #include "InjectionSequenceWellStageItem.h"
+#include "PumpingScheduleDlg.h"
 
 #include "model/ModelData.h"
 
 #include <algorithm>
 
 namespace ml = morvellattice;
-
-double schedulePumpingTime(const ml::PumpingSchedule& schedule) {
-    double total = 0.0;
-    for (const ml::InjectionRate& row : schedule.rows) {
-        if (row.finishTime != 0.0) {
-            total += row.finishTime;
-            continue;
-        }
-        const double volume = row.boundaryConditionType == ml::InjectionRate::Pressure ? 0.0 : row.fluidVolume;
-        if (row.finalValue != 0.0) total += volume / row.finalValue;
-    }
-    return total;
-}
 
 InjectionSequenceDlg::InjectionSequenceDlg(bool editable, ml::ModelData* model, ml::InjectionSequence* entry,
                                            const double& earliestStart, QWidget* parent)
@@ -73,7 +61,7 @@ void InjectionSequenceDlg::on_pumpingScheduleCb_currentIndexChanged(int) {
         ui.defaultFluidTimeStepFactorLbl->setText(QStringLiteral("0"));
         return;
     }
-    ui.defaultPumpingLbl->setText(QString::number(schedulePumpingTime(*schedule), 'g', 5));
+    ui.defaultPumpingLbl->setText(QString::number(PumpingScheduleDlg::schedulePumpingTime(*schedule), 'g', 5));
     ui.defaultFluidTypeLbl->setText(schedule->fluidType);
     ui.defaultFluidTimeStepFactorLbl->setText(QString::number(schedule->fluidTimeStepFactor, 'g', 6));
 }
@@ -87,7 +75,7 @@ void InjectionSequenceDlg::on_applyPumpingDefaultBt_clicked() {
         ui.fluidTimeStepFactorDsb->setValue(0.0);
         return;
     }
-    ui.pumpingTimeDsb->setValue(schedulePumpingTime(*schedule));
+    ui.pumpingTimeDsb->setValue(PumpingScheduleDlg::schedulePumpingTime(*schedule));
     ui.fluidTypeCb->setCurrentIndex(ui.fluidTypeCb->findText(schedule->fluidType));
     ui.fluidTimeStepFactorDsb->setValue(schedule->fluidTimeStepFactor);
 }

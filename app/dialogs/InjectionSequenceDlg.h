@@ -18,11 +18,6 @@ struct InjectionSequence;
 struct PumpingSchedule;
 } // namespace morvellattice
 
-// The pumping time of a schedule: per row its pump time, or for a row
-// without one its fluid volume over its final rate (0 for a pressure row
-// or a zero rate).
-double schedulePumpingTime(const morvellattice::PumpingSchedule& schedule);
-
 class InjectionSequenceDlg : public QDialog {
     Q_OBJECT
 

@@ -2,8 +2,8 @@
 
 #include "HfGui.h"
 #include "InjectionSequenceDlg.h"
+#include "PumpingSchedule2SimSeqDlg.h"
 
-#include <QMessageBox>
 #include <QStandardItem>
 #include <QTableView>
 
@@ -127,9 +127,6 @@ QList<QStandardItem*> PumpingSchedule2SimSeqItem::buildRow(const ml::InjectionSe
 }
 
 bool PumpingSchedule2SimSeqItem::runEntryDialog(ml::InjectionSequence& entry, double earliestStart) {
-    Q_UNUSED(entry);
-    Q_UNUSED(earliestStart);
-    QMessageBox::information(tableView, QStringLiteral("Pumping schedule"),
-                             QStringLiteral("The schedule-to-sequence dialog is not available in this build."));
-    return false;
+    PumpingSchedule2SimSeqDlg dialog(HfGui::noLatticeModel(), modelData, &entry, &earliestStart, tableView);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -13,10 +13,7 @@
 
 #include "ui_PumpingScheduleImportDlg.h"
 
-#include <QDialog>
-
-class DropTableView;
-class QStandardItemModel;
+#include "ColumnTextImportDlg.h"
 
 namespace morvellattice {
 class ModelData;
@@ -24,7 +21,7 @@ struct InjectionRate;
 struct PumpingSchedule;
 } // namespace morvellattice
 
-class PumpingScheduleImportDlg : public QDialog {
+class PumpingScheduleImportDlg : public ColumnTextImportDlg {
     Q_OBJECT
 
 public:
@@ -32,21 +29,16 @@ public:
                              QWidget* parent);
 
     Ui::PumpingScheduleImportDlgClass ui;
-    DropTableView* table() const { return table_; }
-    QStandardItemModel* items() const { return items_; }
 
-public slots:
-    void readFileToClipboard(const QString& filename);
+protected:
+    void takeConversions() override;
+    QList<QStandardItem*> readLine(const QStringList& fields, const QStringList& columns) override;
+    void clearRecords() override;
 
 private slots:
-    void on_pasteBt_clicked();
-    void on_importBt_clicked();
-    void on_resetBt_clicked();
     void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
 
 private:
-    bool columnsNamed();
     double timeFactor() const;
     double volumeFactor() const;
     double rateFactor() const;
@@ -55,6 +47,5 @@ private:
     morvellattice::ModelData* model_;
     morvellattice::PumpingSchedule* schedule_;
     bool fieldUnits_;
-    DropTableView* table_ = nullptr;
-    QStandardItemModel* items_ = nullptr;
+    double time_ = 1.0, volume_ = 1.0, rate_ = 1.0, conc_ = 1.0; // the conversions of a paste
 };

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QStandardItem>
 #include <QTableView>
-#include <QTime>
 
 using morvellattice::StageMeasureDepth;
 
@@ -84,8 +83,5 @@ void WellStageDesignItem::cloneRows() {
     if (!record_) return;
     appendCopiesOfSelected(
         record_->stages, [this](const StageMeasureDepth& s) { return buildRow(s); },
-        [](StageMeasureDepth& copy) {
-            copy.stageName = QStringLiteral("%1-%2-clone")
-                                 .arg(copy.stageName, QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-        });
+        [](StageMeasureDepth& copy) { copy.stageName = cloneName(copy.stageName); });
 }

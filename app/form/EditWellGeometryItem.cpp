@@ -12,7 +12,6 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTime>
 
 #include <algorithm>
 
@@ -46,39 +45,27 @@ void EditWellGeometryItem::populate() {
 
 // Rows are tied to their trajectory by the name in the first column. What was
 // built from a trajectory stays in the model when it is deleted.
+namespace {
+std::string keyOf(const QString& name) { return name.toStdString(); }
+} // namespace
+
 void EditWellGeometryItem::deleteRows() {
-    if (!modelData) return;
-    const QList<int> rows = selectedRowsDescending();
-    if (!rows.isEmpty()) modified = true;
-    for (int r : rows) {
-        modelData->wellGeometries.erase(rowName(r));
-        removeRow(r);
-    }
+    if (modelData && eraseSelectedRecords(modelData->wellGeometries, keyOf)) modified = true;
 }
 
 void EditWellGeometryItem::cloneRows() {
     if (!modelData) return;
-    const QList<int> rows = selectedRowsDescending();
-    if (!rows.isEmpty()) modified = true;
-    for (int r : rows) {
-        const std::string name = rowName(r);
-        const auto found = modelData->wellGeometries.find(name);
-        if (found == modelData->wellGeometries.end()) continue;
-        morvellattice::WellGeometry copy = found->second;
-        copy.name =
-            QStringLiteral("%1-%2-clone")
-                .arg(QString::fromStdString(name), QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")))
-                .toStdString();
-        appendRecordRow(copy);
-        modelData->wellGeometries.emplace(copy.name, copy);
-    }
+    const auto rename = [](morvellattice::WellGeometry& copy, const std::string& key) {
+        return copy.name = cloneName(key);
+    };
+    if (cloneSelectedRecords(modelData->wellGeometries, keyOf, rename,
+                             [this](const morvellattice::WellGeometry& w) { return buildRow(w); }))
+        modified = true;
 }
 
 void EditWellGeometryItem::appendRecordRow(const morvellattice::WellGeometry& record) { appendRow(buildRow(record)); }
 
-std::string EditWellGeometryItem::rowName(int row) const {
-    return tableView->model()->index(row, 0).data().toString().toStdString();
-}
+std::string EditWellGeometryItem::rowName(int row) const { return keyOf(firstCell(row)); }
 
 void EditWellGeometryItem::addRow() {
     if (!modelData) return;

@@ -66,9 +66,7 @@ void EditPumpingScheduleItem::addRow() {
     changed_ = true;
 }
 
-std::string EditPumpingScheduleItem::keyAt(int row) const {
-    return keyOf(tableView->model()->index(row, 0).data().toString());
-}
+std::string EditPumpingScheduleItem::keyAt(int row) const { return keyOf(firstCell(row)); }
 
 void EditPumpingScheduleItem::editRow(const QModelIndex& idx) {
     if (!modelData || !idx.isValid()) return;
@@ -88,25 +86,16 @@ void EditPumpingScheduleItem::editRow(const QModelIndex& idx) {
 }
 
 void EditPumpingScheduleItem::deleteRows() {
-    if (!modelData) return;
-    const QList<int> rows = selectedRowsDescending();
-    if (!rows.isEmpty()) changed_ = true;
-    for (int r : rows) {
-        modelData->pumpingSchedules.erase(keyAt(r));
-        removeRow(r);
-    }
+    if (modelData && eraseSelectedRecords(modelData->pumpingSchedules, keyOf)) changed_ = true;
 }
 
 void EditPumpingScheduleItem::cloneRows() {
     if (!modelData) return;
-    const QList<int> rows = selectedRowsDescending();
-    if (!rows.isEmpty()) changed_ = true;
-    for (int r : rows) {
-        auto it = modelData->pumpingSchedules.find(keyAt(r));
-        if (it == modelData->pumpingSchedules.end()) continue;
-        PumpingSchedule copy = it->second;
+    const auto rename = [](PumpingSchedule& copy, const std::string&) {
         copy.name = QString::fromStdString(cloneName(keyOf(copy.name)));
-        appendRow(buildRow(copy));
-        modelData->pumpingSchedules.insert({keyOf(copy.name), copy});
-    }
+        return keyOf(copy.name);
+    };
+    if (cloneSelectedRecords(modelData->pumpingSchedules, keyOf, rename,
+                             [this](const PumpingSchedule& s) { return buildRow(s); }))
+        changed_ = true;
 }

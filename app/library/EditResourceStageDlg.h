@@ -1,8 +1,8 @@
 #pragma once
 // The stage-design library: add, edit (double click), delete (with the well
 // stages that use the design), clone and import from another dataset, each
-// changing the model at once; Close only ends the dialog. Nothing is
-// reported to the parent.
+// changing the model at once; Close only ends the dialog. The table's
+// stageDesignsChanged reports each change.
 
 #include "ui_EditResourceStageDlg.h"
 

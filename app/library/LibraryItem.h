@@ -62,36 +62,23 @@ public:
     }
 
     void deleteRows() override {
-        Library* lib = library();
-        if (!lib) return;
-        const QList<int> rows = selectedRowsDescending();
-        if (!rows.isEmpty()) changed = true;
-        for (int r : rows) {
-            lib->erase(nameAt(r));
-            removeRow(r);
-        }
+        if (Library* lib = library())
+            if (eraseSelectedRecords(*lib, key)) changed = true;
     }
 
     void cloneRows() override {
         Library* lib = library();
         if (!lib) return;
-        const QList<int> rows = selectedRowsDescending();
-        if (!rows.isEmpty()) changed = true;
-        for (int r : rows) {
-            auto it = lib->find(nameAt(r));
-            if (it == lib->end()) continue;
-            Record copy = it->second;
-            copy.name = cloneName(it->second.name);
-            appendRow(buildRow(copy));
-            lib->insert({copy.name, copy});
-        }
+        const auto rename = [](Record& copy, const std::string&) { return copy.name = cloneName(copy.name); };
+        if (cloneSelectedRecords(*lib, key, rename, [this](const Record& r) { return buildRow(r); })) changed = true;
     }
 
     bool isChanged() const { return changed; }
 
 protected:
     virtual Library* library() const = 0;
-    std::string nameAt(int row) const { return tableView->model()->index(row, 0).data().toString().toStdString(); }
+    std::string nameAt(int row) const { return key(firstCell(row)); }
+    static std::string key(const QString& name) { return name.toStdString(); }
     // Set by an accepted add or edit, or a delete or clone with a selection.
     bool changed = false;
 };

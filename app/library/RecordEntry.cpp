@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QTime>
 
 QDoubleValidator* installValidator(QLineEdit* edit, double bottom, double top, int decimals) {
     auto* validator = new QDoubleValidator(bottom, top, decimals, edit);
@@ -34,10 +33,4 @@ QString e5(double value) { return QString::number(value, 'e', 5); }
 
 void invalidEntry(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QStringLiteral("Invalid Entry"), text, QMessageBox::Ok);
-}
-
-std::string cloneName(const std::string& name) {
-    return QStringLiteral("%1-%2-clone")
-        .arg(QString::fromStdString(name), QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")))
-        .toStdString();
 }

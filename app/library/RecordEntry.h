@@ -2,6 +2,8 @@
 // The checks the rock and fluid dialogs share: validated number entries
 // (C locale, scientific notation) and the library's duplicate-name rule.
 
+#include "form/GuiItem.h" // cloneName
+
 #include <QString>
 
 #include <string>
@@ -42,6 +44,3 @@ template <class Library> QString duplicateNameMessage(const Library& library, co
 
 // A warning box with the single button OK under the title "Invalid Entry".
 void invalidEntry(QWidget* parent, const QString& text);
-
-// "%1-%2-clone" with the time of day "hh:mm:ss.zzz".
-std::string cloneName(const std::string& name);

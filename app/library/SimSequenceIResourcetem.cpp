@@ -46,7 +46,11 @@ void SimSequenceIResourcetem::populate() {
         appendRow(buildRow(record));
 }
 
-QString SimSequenceIResourcetem::nameAt(int row) const { return tableView->model()->index(row, 0).data().toString(); }
+namespace {
+QString sameKey(const QString& name) { return name; }
+} // namespace
+
+QString SimSequenceIResourcetem::nameAt(int row) const { return firstCell(row); }
 
 // A new entry starts with the model's resolution domains.
 void SimSequenceIResourcetem::addRow() {
@@ -77,24 +81,14 @@ void SimSequenceIResourcetem::editRow(const QModelIndex& idx) {
 
 void SimSequenceIResourcetem::deleteRows() {
     if (!modelData) return;
-    const QList<int> rows = selectedRowsDescending();
-    if (!rows.isEmpty()) libraryChanged = true;
-    for (int r : rows) {
-        modelData->simSequenceTable.remove(nameAt(r));
-        removeRow(r);
-    }
+    if (eraseSelectedRecords(modelData->simSequenceTable, sameKey)) libraryChanged = true;
     reportChange();
 }
 
 void SimSequenceIResourcetem::cloneRows() {
     if (!modelData) return;
-    for (int r : selectedRowsDescending()) {
-        const auto it = modelData->simSequenceTable.constFind(nameAt(r));
-        if (it == modelData->simSequenceTable.constEnd()) continue;
-        ml::SimSequence copy = it.value();
-        copy.name = QString::fromStdString(cloneName(it.key().toStdString()));
-        appendRecordRow(copy);
-        modelData->simSequenceTable.insert(copy.name, copy);
+    const auto rename = [](ml::SimSequence& copy, const QString& key) { return copy.name = cloneName(key); };
+    if (cloneSelectedRecords(modelData->simSequenceTable, sameKey, rename,
+                             [this](const ml::SimSequence& s) { return buildRow(s); }))
         libraryChanged = true;
-    }
 }

@@ -19,7 +19,7 @@ QString yesNo(bool on) { return on ? QStringLiteral("yes") : QStringLiteral("no"
 
 StageItem::Library* StageItem::library() const { return modelData ? &modelData->stageDesigns : nullptr; }
 
-QString StageItem::nameAt(int row) const { return tableView->model()->index(row, 0).data().toString(); }
+QString StageItem::nameAt(int row) const { return firstCell(row); }
 
 void StageItem::setupTable(QWidget* view) {
     headerLabels << tr("Name") << tr("Cluster design") << tr("# clusters") << tr("Spacing") << tr("Apply VAR")
@@ -64,6 +64,7 @@ void StageItem::addRow() {
     if (dialog.exec() != QDialog::Accepted) return;
     appendRecordRow(record);
     lib->insert(QString::fromStdString(record.name), record);
+    emit stageDesignsChanged();
 }
 
 // The dialog edits the library's own record; Cancel puts the copy back and
@@ -87,30 +88,32 @@ void StageItem::editRow(const QModelIndex& idx) {
         lib->erase(it);
         lib->insert(name, moved);
     }
+    emit stageDesignsChanged();
 }
 
 void StageItem::deleteRows() {
     Library* lib = library();
     if (!lib) return;
-    for (int r : selectedRowsDescending()) {
+    const QList<int> rows = selectedRowsDescending();
+    for (int r : rows) {
         const QString name = nameAt(r);
         lib->remove(name);
         modelData->deleteWellGeometryStageRecords(name);
         removeRow(r);
     }
+    if (!rows.isEmpty()) emit stageDesignsChanged();
 }
 
 void StageItem::cloneRows() {
     Library* lib = library();
     if (!lib) return;
-    for (int r : selectedRowsDescending()) {
-        auto it = lib->constFind(nameAt(r));
-        if (it == lib->constEnd()) continue;
-        StageDesign copy = it.value();
+    const auto sameKey = [](const QString& name) { return name; };
+    const auto rename = [](StageDesign& copy, const QString&) {
         copy.name = cloneName(copy.name);
-        appendRecordRow(copy);
-        lib->insert(QString::fromStdString(copy.name), copy);
-    }
+        return QString::fromStdString(copy.name);
+    };
+    if (cloneSelectedRecords(*lib, sameKey, rename, [](const StageDesign& d) { return buildRow(d); }))
+        emit stageDesignsChanged();
 }
 
 void StageItem::importFromDataset() {
@@ -125,6 +128,9 @@ void StageItem::importFrom(const QString& fileName) {
 
 // Only the stage designs come: a design may name a cluster design this model lacks.
 void StageItem::importRecords(const morvellattice::ModelData& other) {
-    if (Library* lib = library())
-        ::importRecords(other.stageDesigns, *lib, [this](const StageDesign& d) { appendRecordRow(d); });
+    Library* lib = library();
+    if (!lib) return;
+    const int before = lib->size();
+    ::importRecords(other.stageDesigns, *lib, [this](const StageDesign& d) { appendRecordRow(d); });
+    if (lib->size() != before) emit stageDesignsChanged();
 }

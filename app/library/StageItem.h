@@ -3,7 +3,7 @@
 // adds and edits through StageDesignDlg, deletes designs with the well
 // stages that use them, clones designs and imports the stage designs of
 // another dataset. Rows start in key order; additions, clones and imports
-// are appended. It keeps no change mark and emits no signal.
+// are appended. Each change of the library emits stageDesignsChanged.
 
 #include "form/GuiItem.h"
 
@@ -41,6 +41,10 @@ public:
     void importFromDataset();
     // The same from the project file fileName.
     void importFrom(const QString& fileName);
+
+signals:
+    // After each change of the library (add, edit, delete, clone, import).
+    void stageDesignsChanged();
 
 public slots:
     void editRow(const QModelIndex& idx) override;

@@ -15,6 +15,7 @@
 #include "library/EditResourceStageDlg.h"
 #include "library/EditRockDlg.h"
 #include "library/SimSeqResourcesItemsDlg.h"
+#include "library/StageItem.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void ModelManager::onEditResourceSimSeqDesign() {
 }
 
 void ModelManager::onEditPumpingSchedule() { runLibraryDialog<EditPumpingScheduleDlg>(inputForm(), window()); }
+
 // No slot of the main window hears of cluster designs: a change of the
 // library marks the dataset changed through the input form.
 void ModelManager::onEditClusterDesign() {
@@ -48,7 +50,14 @@ void ModelManager::onEditClusterDesign() {
     dialog.exec();
 }
 
-void ModelManager::onEditResourceStageDesign() { runLibraryDialog<EditResourceStageDlg>(inputForm(), window()); }
+// Nor of stage designs: each change of that library marks the dataset too.
+void ModelManager::onEditResourceStageDesign() {
+    QWidget* form = inputForm();
+    EditResourceStageDlg dialog(&globalModelData, InputFormAccess::checked(form, "useFieldUnitsChk"), window());
+    if (form)
+        connect(dialog.item(), &StageItem::stageDesignsChanged, form, [form] { InputFormAccess::reportChange(form); });
+    dialog.exec();
+}
 
 // The dialog tells the main window of a changed library as it closes.
 void ModelManager::onEditConductivityCurves() { runLibraryDialog<ConductivityCurvesDlg>(inputForm(), window()); }

@@ -155,13 +155,6 @@ TEST_F(BoreholeDialogs, theBoreholeDialogShowsTheRecordInTheUnitsLabels) {
     EXPECT_EQ(QStringLiteral("Start time(min)"), schedule->model()->headerData(2, Qt::Horizontal).toString());
     EXPECT_EQ(QStringLiteral("InjectionRate (Bbl/min)"), cellText(*schedule, 0, 1));
     EXPECT_EQ(QStringLiteral("600.00000"), cellText(*schedule, 1, 2));
-    QString missing;
-    {
-        const modal::Answer answer = answerOk(missing);
-        button(d, "importInjScheduleBt")->click();
-    }
-    EXPECT_TRUE(missing.endsWith(QStringLiteral("is not available in this build."))) << missing.toStdString();
-    EXPECT_EQ(2, schedule->model()->rowCount());
 }
 
 TEST_F(BoreholeDialogs, saveWritesTheFormAndTheListsAndKeepsThePressure) {

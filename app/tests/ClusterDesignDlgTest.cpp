@@ -23,6 +23,7 @@
 #include <QItemSelectionModel>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -685,6 +686,55 @@ TEST(StageDesignLibrary, rowsEditDeleteWithWellStagesAndClone) {
         << "stages of other designs stay, renamed designs are not followed";
 }
 
+TEST(StageDesignLibrary, everyChangeOfTheLibraryIsReported) {
+    ml::ModelData model = smallModel();
+    EditResourceStageDlg dialog(&model, false, nullptr);
+    QTableView* view = dialog.ui.stagesTableView;
+    QSignalSpy changes(dialog.item(), &StageItem::stageDesignsChanged);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int reports; // so far
+    } steps[] = {
+        {"a cancelled edit",
+         [&] {
+             auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) { d.ui.cancelBt->click(); });
+             emit view->doubleClicked(view->model()->index(0, 0));
+         },
+         0},
+        {"an edit",
+         [&] {
+             auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) { d.ui.okBt->click(); });
+             emit view->doubleClicked(view->model()->index(0, 0));
+         },
+         1},
+        {"a clone without a selection", [&] { dialog.ui.stagesCloneBt->click(); }, 1},
+        {"a clone",
+         [&] {
+             selectOnly(view, {0});
+             dialog.ui.stagesCloneBt->click();
+         },
+         2},
+        {"a delete",
+         [&] {
+             selectOnly(view, {1});
+             dialog.ui.stagesDeleteBt->click();
+         },
+         3},
+        {"a delete without a selection",
+         [&] {
+             view->clearSelection();
+             dialog.ui.stagesDeleteBt->click();
+         },
+         3},
+        {"an import", [&] { dialog.item()->importFrom(QStringLiteral(DRAVO_TEMPLATE)); }, 4},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(step.reports, changes.count()) << step.what;
+    }
+}
+
 namespace {
 
 using ClusterLibraryImport = ShellFixture;
@@ -783,6 +833,27 @@ TEST_F(ClusterLibraryImport, launchersOpenTheLibrariesAndAClusterDesignChangeMar
     EXPECT_EQ(before + 1, globalModelData.clusterDesigns.size());
     EXPECT_TRUE(manager()->isChanged());
     globalModelData.clusterDesigns.erase("Launched");
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); }); // the exit question
+    window.reset();
+}
+
+TEST_F(ClusterLibraryImport, aStageDesignChangeMarksTheDataset) {
+    ml::StageDesign design;
+    design.name = "Launched";
+    globalModelData.stageDesigns.insert(QStringLiteral("Launched"), design);
+    EXPECT_FALSE(manager()->isChanged());
+    {
+        auto answer = modal::answer([](QWidget* w) {
+            auto* library = qobject_cast<EditResourceStageDlg*>(w);
+            ASSERT_NE(nullptr, library);
+            selectOnly(library->ui.stagesTableView, {0});
+            library->ui.stagesDeleteBt->click();
+            library->ui.okButton->click();
+        });
+        emit window->emitEditResourceStageDesign();
+    }
+    EXPECT_FALSE(globalModelData.stageDesigns.contains(QStringLiteral("Launched")));
+    EXPECT_TRUE(manager()->isChanged());
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); }); // the exit question
     window.reset();
 }

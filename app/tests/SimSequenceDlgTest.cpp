@@ -11,6 +11,7 @@
 #include "dialogs/InjectionSequenceItem.h"
 #include "dialogs/InjectionSequenceWellStageDlg.h"
 #include "dialogs/InjectionSequenceWellStageItem.h"
+#include "dialogs/PumpingSchedule2SimSeqDlg.h"
 #include "dialogs/SimSequenceDlg.h"
 #include "dialogs/SimSequenceResourceDlg.h"
 #include "dialogs/SimSequenceSelectionDlg.h"
@@ -533,6 +534,59 @@ TEST(SimSequenceResourceDialog, keepsTheEntrysDomainsAndSharesTheForm) {
     dialog.ui.saveBt->click();
     EXPECT_EQ(QStringList({"name", "batchResolutionSpecifications"}), differences(original, record))
         << "only the name is the form's; the emptied domains stay empty";
+}
+
+TEST(SimSequenceResourceDialog, theEntryTableAddsAndEditsThroughTheScheduleDialog) {
+    ml::ModelData model = smallModel();
+    ml::PumpingSchedule& schedule = model.pumpingSchedules["P1"];
+    schedule.name = QStringLiteral("P1");
+    schedule.fluidType = QStringLiteral("Gel");
+    schedule.fluidTimeStepFactor = 2.0;
+    schedule.rows.resize(2);
+    schedule.rows[0].finishTime = 10;
+    schedule.rows[1].finishTime = 20;
+    ml::SimSequence record;
+    record.injectionSequences = {entry(0, 10, QStringLiteral("P1"))};
+    SimSequenceResourceDlg dialog(true, false, &model, &record, nullptr);
+    QTableView* view = dialog.ui.pumpingSchedudeTableView;
+    // Runs open, answering the schedule dialog: start at start, Save or Cancel;
+    // returns the minimum start it offered.
+    const auto offered = [&](std::function<void()> open, double start, bool save) {
+        double minimum = -1;
+        auto answer = modal::answer([&](QWidget* w) {
+            auto* d = qobject_cast<PumpingSchedule2SimSeqDlg*>(w);
+            if (!d) return modal::escape(w);
+            minimum = d->ui.startTimeDsb->minimum();
+            d->ui.pumpingScheduleCb->setCurrentText(QStringLiteral("P1"));
+            d->ui.startTimeDsb->setValue(start);
+            d->ui.simplifiedFlagRb->setChecked(true);
+            modal::press(w, save ? QStringLiteral("Save") : QStringLiteral("Cancel"));
+        });
+        open();
+        return minimum;
+    };
+    EXPECT_DOUBLE_EQ(10.0, offered([&] { dialog.ui.pumpingScheduleAddBt->click(); }, 12, false));
+    EXPECT_EQ(1, view->model()->rowCount()) << "Cancel adds nothing";
+    EXPECT_DOUBLE_EQ(10.0, offered([&] { dialog.ui.pumpingScheduleAddBt->click(); }, 12, true));
+    const auto& entries = dialog.entryItem()->injectionSequences;
+    ASSERT_EQ(2, entries.size());
+    EXPECT_EQ(QStringLiteral("P1"), entries[1].pumpingSchedule);
+    EXPECT_DOUBLE_EQ(12.0, entries[1].startTime);
+    EXPECT_DOUBLE_EQ(30.0, entries[1].pumpingTime) << "the schedule's pumping time";
+    EXPECT_EQ(QStringLiteral("Gel"), entries[1].fluidType);
+    EXPECT_DOUBLE_EQ(2.0, entries[1].fluidTimeStepFactor);
+    EXPECT_EQ(2, view->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("12.000000"), cellText(view, 1, 2));
+    EXPECT_EQ(QStringLiteral("42.000000"), dialog.ui.pumpTimeLbl->text());
+    // a double click edits a copy of the entry, offered its own start
+    EXPECT_DOUBLE_EQ(0.0, offered([&] { emit view->doubleClicked(view->model()->index(0, 1)); }, 5, false));
+    EXPECT_DOUBLE_EQ(0.0, entries[0].startTime) << "Cancel keeps the entry";
+    EXPECT_DOUBLE_EQ(0.0, offered([&] { emit view->doubleClicked(view->model()->index(0, 1)); }, 5, true));
+    EXPECT_DOUBLE_EQ(5.0, entries[0].startTime);
+    EXPECT_DOUBLE_EQ(30.0, entries[0].pumpingTime);
+    EXPECT_EQ(QStringLiteral("Simplified"), cellText(view, 0, 1));
+    EXPECT_EQ(QStringLiteral("5.000000"), cellText(view, 0, 2));
+    EXPECT_TRUE(record.injectionSequences[0].pumpingTime == 10.0) << "the record waits for Save";
 }
 
 TEST(InjectionTables, headersAndCells) {
