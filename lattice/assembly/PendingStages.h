@@ -22,9 +22,6 @@ enum class PendingStage {
     // Domain decomposition.
     SplitSubLatticeSave,
     SplitSubLatticeRestore,
-    // Sub-lattice.
-    SubLatticeZoneGridBuild,
-    SubLatticeSeamMarks,
     Count
 };
 
@@ -40,8 +37,6 @@ constexpr PendingEntry pendingEntries[] = {
      pendingsubsystem::decomposition},
     {PendingStage::SplitSubLatticeRestore, "Restoring the sub-lattice grid in a run split over processes",
      pendingsubsystem::decomposition},
-    {PendingStage::SubLatticeZoneGridBuild, "Building the sub-lattice zone grid", pendingsubsystem::subLattice},
-    {PendingStage::SubLatticeSeamMarks, "GridSB seam marks", pendingsubsystem::subLattice},
 };
 
 constexpr bool pendingEntriesInOrder() {
