@@ -6,6 +6,7 @@
 
 #include "../core/RockCubeSupport.h"
 #include "../generation/LatticeBuildSupport.h"
+#include "../geometry/BoxSurface.h"
 #include "SBLatticeTestSupport.h"
 
 #include "assembly/ModelBuildStages.h"
@@ -187,21 +188,6 @@ TEST(SubLatticeJoin, aModelWithoutSubLatticeRestoresTheSectionAsSaved) {
 // Inside the model box -2 .. 0 (x), -1 .. 1 (y), -2 .. 0 (z).
 const DVect3 inModelBox(-1.0, -0.2, -0.6);
 
-// The closed surface of the box lo .. hi, two triangles per face.
-void addBox(SurfaceSet& surface, const DVect3& lo, const DVect3& hi) {
-    auto p = [&](int i, int j, int k) { return DVect3(i ? hi.x() : lo.x(), j ? hi.y() : lo.y(), k ? hi.z() : lo.z()); };
-    const int faces[6][4][3] = {
-        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-        {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-        {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}}};
-    for (const auto& f : faces) {
-        const DVect3 c[4] = {p(f[0][0], f[0][1], f[0][2]), p(f[1][0], f[1][1], f[1][2]), p(f[2][0], f[2][1], f[2][2]),
-                             p(f[3][0], f[3][1], f[3][2])};
-        surface.addFace(c[0], c[1], c[2]);
-        surface.addFace(c[2], c[3], c[0]);
-    }
-}
-
 // How often each sub-lattice spring is listed in the export grid.
 std::map<const ISpring*, int> listings(const IGrid& grid) {
     std::map<const ISpring*, int> count;
@@ -275,7 +261,7 @@ TEST(SubLatticeJoin, dxfSeamMarksOfAZoneBuild) {
         seam->setMaterial("shale");
         seam->setUsesGlobalCoordinate(false);
         // Holds the main and sub-lattice nodes at x = -0.1 and 0.1.
-        addBox(seam->surface, DVect3(-0.2, -0.2, -0.2), DVect3(0.2, 0.6, 0.6));
+        boxsurface::addBox(seam->surface, DVect3(-0.2, -0.2, -0.2), DVect3(0.2, 0.6, 0.6));
         m.model.seams.push_back(seam);
         m.main->applySeams(&m.main->stores().springs, nullptr, m.main->nodeArray(), -1, 1, -1, 1, -1, 1, nullptr);
 
