@@ -6,6 +6,7 @@
 #include "batch/StepOptions.h"
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
+#include "core/ISpring.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
@@ -17,6 +18,8 @@
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudy.h"
+#include "sublattice/IZoneSB.h"
+#include "zones/IGrid.h"
 
 #include "gorsk/Exception.h"
 
@@ -68,6 +71,25 @@ QString lockHolder(const QLockFile& lock) {
         .arg(program.isEmpty() ? QStringLiteral("another run") : program)
         .arg(pid)
         .arg(host.isEmpty() ? QStringLiteral("this machine") : host);
+}
+
+// With an active sub-lattice: its active zones, springs and broken springs.
+void printSubLatticeSummary(const Kernel& kernel) {
+    const IGrid* grid = kernel.isSubLatticeActive() ? kernel.getSubLatticeGrid() : nullptr;
+    if (!grid) return;
+    int active = 0;
+    long long springs = 0, broken = 0;
+    for (int32_t i = 0; i < grid->zoneCount(); ++i) {
+        const auto* zone = static_cast<const IZoneSB*>(grid->zone(i));
+        if (!zone->isActive()) continue;
+        ++active;
+        for (const ISpring* s : zone->springs()) {
+            ++springs;
+            broken += s->brokenState() != 0;
+        }
+    }
+    std::printf("  sub-lattice: %d of %d zones active, %lld springs in them, %lld broken\n", active,
+                int(grid->zoneCount()), springs, broken);
 }
 
 } // namespace
@@ -475,6 +497,7 @@ int ConsoleRun::run() {
                 runSeconds > 0.0 ? (simulated - startTime) / runSeconds : 0.0);
     std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
                 static_cast<long long>(t.brokenSprings));
+    printSubLatticeSummary(kernel);
     if (const IGlobal* global = kernel.getGlobal())
         if (const ILattice* lattice = const_cast<IGlobal*>(global)->getLattice())
             std::printf("  microseismic events: %d (%d from broken springs and %d from slipping joints)\n",

@@ -2,7 +2,6 @@
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
-#include "assembly/NotAvailable.h"
 #include "core/DebugTrace.h"
 #include "core/ProcessDomain.h"
 #include "core/RegionContainer.h"
@@ -208,7 +207,8 @@ void Global::buildZoneGrid(const ModelData* model) {
     const double edge = units::toSI(model->gridEdge, model->useFieldUnits, units::metresPerFoot);
     zoneGrid_.build(*this, *model, edge, true, false);
     zoneGrid_.debugCheck();
-    if (subLattice_ && subLatticeZoneGrid_) notAvailable(PendingStage::SubLatticeZoneGridBuild);
+    if (subLattice_ && subLatticeZoneGrid_)
+        sublattice::buildZoneExport(*subLattice_.get(), *subLatticeZoneGrid_, *this, *model);
 }
 
 void Global::deactivateSubLatticeZones() {

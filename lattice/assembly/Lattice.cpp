@@ -1,7 +1,6 @@
 #include "assembly/Lattice.h"
 
 #include "assembly/Global.h"
-#include "assembly/NotAvailable.h"
 #include "core/IGlobal.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"

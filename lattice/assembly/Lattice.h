@@ -83,7 +83,7 @@ struct ResolutionSpecification;
 struct SpringWorkRecord;
 struct ClusterKey;
 struct StimulatedAreaSettings;
-class GridSB;
+class ZoneSB;
 class Seam;
 class SeamDXF;
 
@@ -1045,18 +1045,18 @@ public:
     // the seam's stress is active and the model is not in calibration mode,
     // gives its springs the seam stress about the seam centre
     // (applySeamStress with springVector / springList). A later seam wins on
-    // a node both cover. Box: the model box (m). grid: the sub-lattice grid,
-    // null for the lattice. Exception "Unknown seam property name" for a
-    // marking seam whose material is not in the model's material table,
-    // raised before any of its nodes is marked (earlier seams stay); without
-    // a current model or model description.
+    // a node both cover. Box: the model box (m). zone: the sub-lattice zone
+    // being built when its DXF seams take the main lattice's marks, else null. Exception "Unknown seam property name"
+    // for a marking seam whose material is not in the model's material table, raised before any of its nodes is marked
+    // (earlier seams stay); without a current model or model description.
     void applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes, double xMin,
-                    double xMax, double yMin, double yMax, double zMin, double zMax, GridSB* grid);
-    // By seam type: 0 plane, 1 closed volume, 2 nothing, 3 DXF (with a grid
-    // the sub-lattice's own marks, not in this build: StageUnavailable).
+                    double xMax, double yMin, double yMax, double zMin, double zMax, ZoneSB* zone);
+    // By seam type: 0 plane, 1 closed volume, 2 nothing, 3 DXF (with a zone:
+    // its nodes copy the nearest main-lattice node's number and material,
+    // ZoneSB::copyFromMainLattice, and the centre is the zone's centre).
     // centre: the seam's origin (m, model frame) unless the kind replaces it.
     void applySeamShape(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box,
-                        GridSB* grid);
+                        ZoneSB* zone);
     // Nodes with |(origin - x) . n| < thickness / 2, n the plane normal of
     // the dip and dip direction (minus the model rotation in global
     // coordinates). centre: the box centre of the marked nodes, 0 for none.

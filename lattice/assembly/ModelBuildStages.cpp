@@ -1,10 +1,7 @@
-// The model-build entry points whose subsystems are not in this build
-// (their entries in assembly/PendingStages.h). Each
-// subsystem replaces its own entries here when it lands.
+// The model-build entry points that belong to no other subsystem's files.
 
 #include "assembly/ModelBuildStages.h"
 
-#include "assembly/NotAvailable.h"
 #include "core/ProcessDomain.h"
 
 namespace morvellattice {

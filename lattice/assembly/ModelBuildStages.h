@@ -12,7 +12,6 @@
 //
 // All of them run on the thread that drives the model.
 
-#include "assembly/PendingStages.h"
 #include "gorsk/Exception.h"
 #include "gorsk/Vector.h"
 
@@ -47,8 +46,6 @@ public:
     StageUnavailable(const char* operation, const char* subsystem)
         : Exception("%1 is not available in this build (%2)", operation, subsystem), operation_(operation),
           subsystem_(subsystem) {}
-    explicit StageUnavailable(PendingStage stage)
-        : StageUnavailable(pendingEntry(stage).operation, pendingEntry(stage).subsystem) {}
     const QString& operation() const { return operation_; }
     const QString& subsystem() const { return subsystem_; }
 

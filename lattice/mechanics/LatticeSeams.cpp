@@ -14,6 +14,7 @@
 #include "model/Seam.h"
 #include "model/SeamDXF.h"
 #include "model/UnitFactors.h"
+#include "sublattice/ZoneSB.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -117,7 +118,7 @@ int32_t Lattice::materialIndex(const std::string& name) const {
 }
 
 void Lattice::applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                         double xMin, double xMax, double yMin, double yMax, double zMin, double zMax, GridSB* grid) {
+                         double xMin, double xMax, double yMin, double yMax, double zMin, double zMax, ZoneSB* zone) {
     const Global* model = Global::instance();
     if (!model) throw Exception("Lattice::applySeams needs a current model");
     const ModelData& description = descriptionOf(*this);
@@ -129,7 +130,7 @@ void Lattice::applySeams(SpringList* springVector, const std::vector<Spring*>* s
         runControl().pollEvents();
         const int32_t index = int32_t(i);
         DVect3 centre;
-        applySeamShape(*seam, index, centre, nodes, box, grid);
+        applySeamShape(*seam, index, centre, nodes, box, zone);
         if (seam->stressActive() && !model->calibration().calibrationMode)
             applySeamStress(springVector, springList, nodes, seam->sigma1(), seam->sigma2(), seam->sigma3(), centre,
                             index, seam->stressGradients());
@@ -137,7 +138,7 @@ void Lattice::applySeams(SpringList* springVector, const std::vector<Spring*>* s
 }
 
 void Lattice::applySeamShape(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box,
-                             GridSB* grid) {
+                             ZoneSB* zone) {
     const ModelData& description = descriptionOf(*this);
     const bool fu = description.useFieldUnits;
     centre = seam.originSI(fu);
@@ -150,7 +151,12 @@ void Lattice::applySeamShape(Seam& seam, int32_t seamIndex, DVect3& centre, Node
         applyVolumeSeam(seam, seamIndex, centre, nodes);
         break;
     case Seam::DxfSeam: {
-        if (grid) throw StageUnavailable("GridSB seam marks", sublattice::subsystem);
+        if (zone) {
+            // The main lattice already holds the surface's marks.
+            zone->copyFromMainLattice();
+            centre = zone->extent().centre();
+            break;
+        }
         auto* dxf = dynamic_cast<SeamDXF*>(&seam);
         if (!dxf) throw Exception("Seam %1 is a DXF seam without a surface", seamIndex + 1);
         applyDxfSeam(*dxf, seamIndex, centre, nodes, box);

@@ -132,7 +132,12 @@ void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
     }
     if (!active_) return;
     grid_->archive(model, zoneSize(), ar);
-    if (!ar.isStore()) markDrivenNodes();
+    if (!ar.isStore()) {
+        markDrivenNodes();
+        // Saved zones are past their first iterations: their springs may
+        // fail from the first step on, as they would have without the save.
+        stepsSinceActivation_.store(failureGraceIterations + 1);
+    }
     ar.archiveBool(addDxfSeamsWithNeighborInfo_);
     grid_->idMap().clear();
     slots_.reset();

@@ -194,8 +194,11 @@ public:
 
     double resolution_ = 1.0; // m
     bool active_ = true;
-    // Main mechanical iterations since an update last activated a zone.
+    // Main mechanical iterations since an update last activated a zone; no
+    // sub-lattice spring fails until it exceeds failureGraceIterations. The
+    // state file does not hold it: a restore takes the zones as settled.
     std::atomic<int32_t> stepsSinceActivation_{0};
+    static constexpr int32_t failureGraceIterations = 50;
     bool addDxfSeamsWithNeighborInfo_ = true;
     std::map<JointKey, JointProp*> jointPropMap_; // points into the joint-property list
 

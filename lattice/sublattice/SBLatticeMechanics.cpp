@@ -38,9 +38,6 @@ constexpr uint32_t brokenFlags = 0x4001;
 constexpr double localDamping = 0.7;
 // Weight of a main node at distance d from a sub-lattice node.
 constexpr double maxWeight = 1e4;
-// A sub-lattice spring on the contact path may fail once this many
-// iterations have passed since the last activation.
-constexpr int32_t failureGraceIterations = 50;
 
 inline double damped(double f, double v) {
     if (v > 0.0) return f - localDamping * std::fabs(f);
@@ -91,7 +88,7 @@ SpringPass springPass(const SBLattice& sub, const Global& model) {
     p.anisotropy = model.springModel().anisotropyCoefficient;
     p.spin = sub.runSettings().spin;
     p.elastic = model.run().runOptionFlags[0];
-    p.mayFail = !sub.active_ || sub.stepsSinceActivation_.load() > failureGraceIterations;
+    p.mayFail = !sub.active_ || sub.stepsSinceActivation_.load() > SBLattice::failureGraceIterations;
     return p;
 }
 

@@ -59,13 +59,23 @@ void archiveSection(Global& global, ModelData* model, Archive& ar) {
         return;
     }
     // Read into a quiet one: an inactive sub-lattice without joints is what
-    // a model without one saves, and it goes again without a word.
-    auto sub = std::make_unique<SBLattice>(nullptr);
+    // a model without one saves, and it goes again without a word. The model
+    // holds it while it is read: the grid's completion measures its face
+    // nodes by the model's finest resolution, the sub-lattice's own.
+    auto* sub = new SBLattice(nullptr);
     sub->runSettings().modelData = model;
-    sub->archive(model, ar, global);
-    if (!sub->active_ && sub->stores().jointProps.isEmpty()) return;
+    global.adoptSubLattice(sub);
+    try {
+        sub->archive(model, ar, global);
+    } catch (...) {
+        global.adoptSubLattice(static_cast<SBLattice*>(nullptr));
+        throw;
+    }
+    if (!sub->active_ && sub->stores().jointProps.isEmpty()) {
+        global.adoptSubLattice(static_cast<SBLattice*>(nullptr));
+        return;
+    }
     sub->runSettings().output = global.output();
-    global.adoptSubLattice(sub.release());
 }
 
 JointProp* findOrCreateJointProp(SBLattice& subLattice, int32_t jointNumber, int32_t jid, int32_t& index) {

@@ -101,7 +101,9 @@ public:
     // force and moment sums; the zone's springs and the springs of active
     // zones around it (box centre +- 1.1 x edge) that end at one of its nodes
     // are cut by the model's seams, CAD and layer joint sets and get their
-    // in-situ stress; the unbroken ones are unbreakable while an end node is
+    // in-situ stress (with "subgrid add dxf seams with neighbor info" a DXF
+    // seam marks the zone's nodes by copyFromMainLattice, its stress centred
+    // on the zone); the unbroken ones are unbreakable while an end node is
     // driven (bit 44). Exception, with the zone still inactive, from any step.
     void buildSprings(std::vector<SpringSB*>* newSprings);
     // One spring per contact record of grid node a not used yet whose twin

@@ -1,6 +1,6 @@
 // samplegen: writes the bundled sample datasets through the project writer.
 //
-//   samplegen OUT.xml [small|sequence|batch]
+//   samplegen OUT.xml [small|sequence|batch|sublattice]
 //
 // The model: a cube of weak sandstone under the in-situ stresses of about
 // 400 m depth (vertical 10 MPa, horizontal 9 MPa along north and 7 MPa
@@ -12,7 +12,9 @@
 // resolution and a shorter pumping time; "sequence" the small one pumped by a
 // simulation sequence in place of its batch step, "batch" the small one
 // pumped in two batch steps of half the time each, both post-processed (the
-// two are fixtures of the engine tests). The run records the microseismic
+// two are fixtures of the engine tests), "sublattice" the small one with a
+// sub-lattice of half its spacing around the middle cluster's notch, whose
+// zones the first cracks of that cluster activate. The run records the microseismic
 // events of broken springs and slipping joints and its step writes them.
 
 #include "model/DesignRecords.h"
@@ -229,13 +231,23 @@ void describeSequenceSample(ModelData& m, BatchSimulation& batch) {
 
 } // namespace
 
+// The small sample with a sub-lattice at 10 cm in a box about the middle
+// cluster's notch (0.6 m square, normal to east at x = -1 m, on the well at
+// z = -1 m): the notch's edges, where the first springs break, lie inside.
+void describeSubLatticeSample(ModelData& m, BatchSimulation& batch) {
+    describeSample(m, batch, smallSize);
+    m.subgridActive = true;
+    m.subgridResolution = 10.0; // cm
+    m.subgridExtent = DCube(DVect3(-1.25, -0.5, -1.5), DVect3(-0.75, 0.5, -0.5));
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const char* variant = argc == 3 ? argv[2] : "";
     const bool small = std::strcmp(variant, "small") == 0, sequence = std::strcmp(variant, "sequence") == 0,
-               twoSteps = std::strcmp(variant, "batch") == 0;
-    if (argc < 2 || argc > 3 || (argc == 3 && !small && !sequence && !twoSteps)) {
-        std::fprintf(stderr, "usage: samplegen OUT.xml [small|sequence|batch]\n");
+               twoSteps = std::strcmp(variant, "batch") == 0, subLattice = std::strcmp(variant, "sublattice") == 0;
+    if (argc < 2 || argc > 3 || (argc == 3 && !small && !sequence && !twoSteps && !subLattice)) {
+        std::fprintf(stderr, "usage: samplegen OUT.xml [small|sequence|batch|sublattice]\n");
         return 2;
     }
     ModelData model;
@@ -244,6 +256,8 @@ int main(int argc, char** argv) {
         describeSequenceSample(model, batch);
     else if (twoSteps)
         describeTwoStepSample(model, batch);
+    else if (subLattice)
+        describeSubLatticeSample(model, batch);
     else
         describeSample(model, batch, small ? smallSize : fullSize);
     QFile target(QString::fromLocal8Bit(argv[1]));

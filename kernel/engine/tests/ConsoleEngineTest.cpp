@@ -8,7 +8,8 @@
 // saved; a state that cannot be written (a full disk) leaves every earlier file; a run stopped by SIGTERM is continued
 // by the next to the end of an uninterrupted one; the state pairs with the project content the run loaded; a second run
 // on the same project is refused while the first holds its lock. A batch of two steps writes each step's
-// post-processing files under post_process.
+// post-processing files under post_process. The sample with a sub-lattice activates zones at its first cracks and
+// continues from its state as the uninterrupted run.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -43,6 +44,7 @@ namespace {
 
 const QString engine = QStringLiteral(DRAVO_ENGINE_PATH);
 const QString sample = QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml");
+const QString subLatticeSample = QStringLiteral(DRAVO_SAMPLES "/block-well-small-sublattice.xml");
 
 ProgramResult runEngine(const QStringList& arguments) { return runProgram(engine, arguments); }
 
@@ -381,11 +383,11 @@ TEST(ConsoleEngineSample, jobScriptLineRunsTheSample) {
     EXPECT_EQ(contents(sample), contents(dir.filePath("study_3.xml")));
 }
 
-// The sample with a pumping time of seconds instead of its own.
-QByteArray sampleWithTime(const char* seconds) {
+// The sample (or another dataset) with a pumping time of seconds instead of its own.
+QByteArray sampleWithTime(const char* seconds, const QString& dataset = sample) {
     const QRegularExpression time(
         QStringLiteral("(?<=<item name=\"simulation time\" type=\"double\">)[^<]*(?=</item>)"));
-    return QString::fromUtf8(contents(sample)).replace(time, QLatin1String(seconds)).toUtf8();
+    return QString::fromUtf8(contents(dataset)).replace(time, QLatin1String(seconds)).toUtf8();
 }
 
 // The Solution page's history sampling interval (20 steps in the sample) is
@@ -1181,4 +1183,83 @@ TEST(ConsoleEngineResults, theStatePairsWithTheProjectContentTheRunLoaded) {
     ASSERT_EQ(0, next.exitCode) << next.err;
     EXPECT_NE(std::string::npos, next.out.find("the run starts from the beginning")) << next.out;
     EXPECT_EQ(sha1(edited), contents(dir.filePath("t.sav")).left(20));
+}
+
+namespace {
+
+struct SubLatticeSummary {
+    int active = -1, zones = -1;
+    long long springs = -1, broken = -1;
+};
+
+// The run summary's sub-lattice line; -1 everywhere when absent.
+SubLatticeSummary subLatticeSummary(const std::string& out) {
+    SubLatticeSummary s;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("sub-lattice: (\\d+) of (\\d+) zones active, (\\d+) springs in them, (\\d+) "
+                                          "broken"))
+            .match(QString::fromStdString(out));
+    if (!m.hasMatch()) return s;
+    s.active = m.captured(1).toInt();
+    s.zones = m.captured(2).toInt();
+    s.springs = m.captured(3).toLongLong();
+    s.broken = m.captured(4).toLongLong();
+    return s;
+}
+
+} // namespace
+
+// The small sample with a sub-lattice about its middle cluster (one zone,
+// a replica of the node brick at 10 cm). The cluster's notch joints, its
+// first cracks, activate the zone once the wells fill them, before any
+// spring breaks; sub-lattice springs break there later. Two runs of half
+// the time over one project (the second restoring the state the first
+// saved, the active zone included) end, byte for byte, where one
+// uninterrupted run ends: state, histories, microcracks and summary, the
+// second half on other threads.
+TEST(ConsoleEngineSubLattice, theClustersCracksActivateTheZoneAndTheRunContinuesFromItsState) {
+    QTemporaryDir dir;
+    const auto project = [](const char* seconds) {
+        return sampleWithBatchItems(sampleWithTime(seconds, subLatticeSample),
+                                    {{"history sampling interval active", "yes"}, {"history sampling interval", "1"}});
+    };
+    const QString early = dir.filePath("early.xml");
+    writeFile(early, project("0.003"));
+    const ProgramResult before = runEngine({"-in", early, "-procs", "2", "-acc", "d"});
+    ASSERT_EQ(0, before.exitCode) << before.out << before.err;
+    EXPECT_EQ(0.0, summaryValue(before.out, "springs,")) << before.out;
+    const SubLatticeSummary filled = subLatticeSummary(before.out);
+    ASSERT_GE(filled.zones, 1) << before.out;
+    EXPECT_GE(filled.active, 1) << before.out;
+    EXPECT_GT(filled.springs, 0) << before.out;
+    EXPECT_EQ(0, filled.broken) << before.out;
+
+    const QString whole = dir.filePath("whole.xml");
+    writeFile(whole, project("0.024"));
+    const ProgramResult one = runEngine({"-in", whole, "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, one.exitCode) << one.out << one.err;
+    const SubLatticeSummary end = subLatticeSummary(one.out);
+    EXPECT_EQ(filled.zones, end.zones) << one.out;
+    EXPECT_GE(end.active, 1) << one.out;
+    EXPECT_GT(end.springs, 0) << one.out;
+    EXPECT_GE(end.broken, 1) << one.out;
+
+    const QString halves = dir.filePath("halves.xml");
+    writeFile(halves, project("0.012"));
+    const ProgramResult first = runEngine({"-in", halves, "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, first.exitCode) << first.out << first.err;
+    EXPECT_GE(summaryValue(first.out, "springs,"), 1.0) << first.out;
+    EXPECT_GE(subLatticeSummary(first.out).active, 1) << first.out;
+    const ProgramResult second = runEngine({"-in", halves, "-procs", "4", "-acc", "d"});
+    ASSERT_EQ(0, second.exitCode) << second.out << second.err;
+    ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.012")) << second.out;
+
+    EXPECT_EQ(summaryFigures(one.out), summaryFigures(second.out));
+    for (const char* suffix : {"_history.csv", "_mc.csv", "_cfrac.csv", "_pres.csv"})
+        EXPECT_TRUE(contents(dir.filePath(QStringLiteral("whole%1").arg(suffix))) ==
+                    contents(dir.filePath(QStringLiteral("halves%1").arg(suffix))))
+            << suffix;
+    const QByteArray state = contents(dir.filePath("whole.sav"));
+    ASSERT_GT(state.size(), 20);
+    EXPECT_TRUE(state.mid(20) == contents(dir.filePath("halves.sav")).mid(20));
 }

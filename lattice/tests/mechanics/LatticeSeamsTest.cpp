@@ -3,6 +3,7 @@
 
 #include "../core/RockCubeSupport.h"
 #include "../core/SpringTestModel.h"
+#include "../geometry/BoxSurface.h"
 
 #include "assembly/InitializationReport.h"
 
@@ -76,21 +77,6 @@ struct SeamModel : springtest::TestModel {
 
     ModelData model;
 };
-
-// The closed surface of the box lo .. hi, two triangles per face.
-void addBox(SurfaceSet& surface, const DVect3& lo, const DVect3& hi) {
-    auto p = [&](int i, int j, int k) { return DVect3(i ? hi.x() : lo.x(), j ? hi.y() : lo.y(), k ? hi.z() : lo.z()); };
-    const int faces[6][4][3] = {
-        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-        {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-        {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}}};
-    for (const auto& f : faces) {
-        const DVect3 c[4] = {p(f[0][0], f[0][1], f[0][2]), p(f[1][0], f[1][1], f[1][2]), p(f[2][0], f[2][1], f[2][2]),
-                             p(f[3][0], f[3][1], f[3][2])};
-        surface.addFace(c[0], c[1], c[2]);
-        surface.addFace(c[2], c[3], c[0]);
-    }
-}
 
 } // namespace
 
@@ -190,11 +176,11 @@ TEST(LatticeSeams, dxfSeamMarksByBoxThenBySurface) {
         if (name == "box holds the model") {
             seam.surface.addFace(DVect3(-20, -20, -20), DVect3(20, 20, 20), DVect3(20, -20, 20));
         } else if (name == "boxes apart") {
-            addBox(seam.surface, DVect3(30, 30, 30), DVect3(40, 40, 40));
+            boxsurface::addBox(seam.surface, DVect3(30, 30, 30), DVect3(40, 40, 40));
         } else {
             const bool global = name == "closed surface, global";
             const DVect3 shift = global ? DVect3(100, 0, 0) : DVect3();
-            addBox(seam.surface, DVect3(0.5, 0.5, -2) + shift, DVect3(2, 2, -0.5) + shift);
+            boxsurface::addBox(seam.surface, DVect3(0.5, 0.5, -2) + shift, DVect3(2, 2, -0.5) + shift);
             seam.setUsesGlobalCoordinate(global);
         }
         m.apply();

@@ -6,20 +6,26 @@
 
 #include "../core/RockCubeSupport.h"
 #include "../generation/LatticeBuildSupport.h"
+#include "../geometry/BoxSurface.h"
 #include "SBLatticeTestSupport.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/Archive.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
+#include "model/SeamDXF.h"
+#include "zones/Grid.h"
+#include "zones/ZoneExport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -28,12 +34,14 @@ using namespace morvellattice;
 namespace {
 
 // Main lattice at 0.2 m around the 0.9 x 0.4 x 0.4 m sub-lattice box, two
-// zones along x (zone size 0.4 m), sub-lattice nodes 0.2 m apart.
+// zones along x (zone size 0.4 m), sub-lattice nodes 0.2 m apart; the
+// whole model moved by shift; another box size when given.
 struct JoinedModel : sbtest::SubModel {
     ModelData model;
     QTemporaryDir dir;
+    DVect3 shift;
 
-    JoinedModel() {
+    explicit JoinedModel(const DVect3& by = DVect3(), const DVect3& size = DVect3(0.9, 0.4, 0.4)) : shift(by) {
         QFile brick(dir.filePath("pbrick.bin"));
         EXPECT_TRUE(brick.open(QIODevice::WriteOnly));
         brick.write(rockcube::oneNodeBrick());
@@ -41,20 +49,20 @@ struct JoinedModel : sbtest::SubModel {
         model.useFieldUnits = false;
         model.subgridActive = true;
         model.subgridResolution = 20.0;
-        model.subgridExtent = DCube(DVect3(0, 0, 0), DVect3(0.9, 0.4, 0.4));
+        model.subgridExtent = DCube(shift, size + shift);
         main->runSettings().modelData = &model;
         sub->runSettings().modelData = &model;
         buildtest::setBrick(*main, 0.0, 0.4, {{0, DVect3(0.2, 0.2, 0.2)}});
 
         main->stores().nodeCells.reset(new NodeBucket);
         NodeBucket& cells = *main->stores().nodeCells.get();
-        cells.setup(0.008, DVect3(-1.0), DVect3(2.0));
+        cells.setup(0.008, DVect3(-1.0) + shift, DVect3(2.0) + shift);
         const int n[3] = {6, 4, 4};
         auto index = [&](int i, int j, int k) { return int64_t(i + n[0] * (j + n[1] * k)); };
         for (int k = 0; k < n[2]; ++k)
             for (int j = 0; j < n[1]; ++j)
                 for (int i = 0; i < n[0]; ++i) {
-                    const DVect3 p(-0.1 + 0.2 * i, -0.1 + 0.2 * j, -0.1 + 0.2 * k);
+                    const DVect3 p = DVect3(-0.1 + 0.2 * i, -0.1 + 0.2 * j, -0.1 + 0.2 * k) + shift;
                     mainNode(p);
                     cells.addNode(int(main->nodeArray().size()) - 1, p);
                 }
@@ -135,6 +143,151 @@ TEST(SubLatticeJoin, brokenMainLatticeActivatesAZoneThatRunsAndRoundTrips) {
     for (const ISpring* s : m.zone(0).springs())
         EXPECT_FALSE(s->hasFlag100000());
     EXPECT_EQ(bytes, m.stored());
+}
+
+// A model that holds no sub-lattice (a fresh one, as a run continuing from
+// a state file has) restores an active section to what was saved: the face
+// nodes measured at the sub-lattice's resolution, so the same driven nodes,
+// and the zone past its first iterations, its springs free to fail at once.
+TEST(SubLatticeJoin, aModelWithoutSubLatticeRestoresTheSectionAsSaved) {
+    StateVersion::Scope version(StateVersion::current);
+    // One zone of 3 x 3 x 3 nodes 0.2 m apart; the main lattice's
+    // resolution coarser than the sub-lattice's: every node but the centre
+    // lies on a face.
+    JoinedModel m(DVect3(), DVect3(0.6, 0.6, 0.6));
+    m.global.geometry().resolution = 0.4;
+    ASSERT_EQ(1, m.grid().zoneCount());
+    m.sub->requestZones(DVect3(0.3, 0.3, 0.3), 0.05);
+    ASSERT_TRUE(m.sub->updateLattice(m.global));
+    int driven = 0;
+    for (int32_t i : m.zone(0).nodeIndices())
+        driven += m.nodeAt(i).hasState(44) ? 1 : 0;
+    ASSERT_EQ(27u, m.zone(0).nodeIndices().size());
+    ASSERT_EQ(26, driven);
+    const auto section = [&](bool store, const std::string& in) {
+        std::stringstream s(in, std::ios::in | std::ios::out | std::ios::binary);
+        Archive ar(&s, store, true, false);
+        sublattice::archiveSection(m.global, &m.model, ar);
+        return s.str();
+    };
+    const std::string saved = section(true, std::string());
+
+    m.global.adoptSubLattice(static_cast<SBLattice*>(nullptr));
+    m.sub = nullptr;
+    section(false, saved);
+    SBLattice* restored = m.global.subLattice();
+    ASSERT_NE(nullptr, restored);
+    EXPECT_GT(restored->stepsSinceActivation_.load(), SBLattice::failureGraceIterations);
+    int restoredDriven = 0;
+    for (int32_t i : restored->grid().zoneSB(0)->nodeIndices())
+        restoredDriven += restored->grid().gridNode(uint32_t(i))->hasState(44) ? 1 : 0;
+    EXPECT_EQ(26, restoredDriven);
+    EXPECT_TRUE(saved == section(true, std::string())) << "the section stored again differs from the one restored";
+}
+
+// Inside the model box -2 .. 0 (x), -1 .. 1 (y), -2 .. 0 (z).
+const DVect3 inModelBox(-1.0, -0.2, -0.6);
+
+// How often each sub-lattice spring is listed in the export grid.
+std::map<const ISpring*, int> listings(const IGrid& grid) {
+    std::map<const ISpring*, int> count;
+    for (int32_t i = 0; i < grid.zoneCount(); ++i)
+        for (const ISpring* s : static_cast<const Grid&>(grid).zoneExport(i)->springs())
+            ++count[s];
+    return count;
+}
+
+// The export grid of the sub-lattice lists every spring of every zone in
+// the zones of its two ends (once when both lie in one), with the model's
+// grid edge; rebuilding the model's zone grid rebuilds it with the springs
+// of zones activated since.
+TEST(SubLatticeJoin, exportGridListsEveryZoneSpringAndFollowsARebuild) {
+    JoinedModel m(inModelBox);
+    m.model.length = m.model.width = m.model.height = 2.0;
+    m.model.gridEdge = 0.5; // 4 x 4 x 4 zones
+    m.sub->requestZones(DVect3(0.2, 0.2, 0.2) + m.shift, 0.05);
+    ASSERT_TRUE(m.sub->updateLattice(m.global));
+    ASSERT_FALSE(m.zone(1).isActive());
+
+    auto expectListed = [&](const IGrid& grid, const std::vector<int>& zones) {
+        const auto count = listings(grid);
+        size_t springs = 0;
+        for (int z : zones)
+            for (const ISpring* s : m.zone(z).springs()) {
+                ++springs;
+                const int32_t z1 = grid.locateZone(m.nodeAt(int(s->end1())).pos());
+                const int32_t z2 = grid.locateZone(m.nodeAt(int(s->end2())).pos());
+                ASSERT_GE(z1, 0);
+                const auto found = count.find(s);
+                ASSERT_NE(found, count.end()) << "zone " << z << " spring " << s->id();
+                EXPECT_EQ(z1 == z2 ? 1 : 2, found->second) << "zone " << z << " spring " << s->id();
+            }
+        EXPECT_EQ(springs, count.size());
+    };
+    IGrid* grid = m.global.getSubLatticeZoneGrid();
+    ASSERT_NE(nullptr, grid);
+    ASSERT_EQ(64, grid->zoneCount());
+    EXPECT_NEAR(0.5, static_cast<const Grid*>(grid)->zoneSize().x(), 1e-12);
+    ASSERT_FALSE(m.zone(0).springs().empty());
+    expectListed(*grid, {0});
+
+    m.sub->requestZones(DVect3(0.8, 0.2, 0.2) + m.shift, 0.05);
+    ASSERT_TRUE(m.sub->updateLattice(m.global));
+    ASSERT_TRUE(m.zone(1).isActive());
+    m.global.buildZoneGrid(&m.model);
+    EXPECT_EQ(grid, m.global.getSubLatticeZoneGrid());
+    expectListed(*grid, {0, 1});
+}
+
+// A DXF seam in a zone build. With "subgrid add dxf seams with neighbor
+// info" the zone's nodes take the seam marks the main lattice holds: number
+// and material of the nearest main node, and bit 29 on every node of the
+// zone. Without it the surface marks the sub-lattice nodes inside it.
+TEST(SubLatticeJoin, dxfSeamMarksOfAZoneBuild) {
+    struct Case {
+        const char* name;
+        bool neighbourInfo;
+    };
+    for (const Case& c : {Case{"copied from the main lattice", true}, Case{"own surface test", false}}) {
+        SCOPED_TRACE(c.name);
+        JoinedModel m;
+        m.model.subgridAddDxfSeamsWithNeighborInfo = c.neighbourInfo;
+        m.global.resetMaterialTable(2);
+        m.global.material(0).setName("rock");
+        m.global.material(1).setName("shale");
+        for (Lattice* l : {static_cast<Lattice*>(m.main), static_cast<Lattice*>(m.sub)})
+            l->runSettings().materials.resize(2, m.main->runSettings().materials[0]);
+        auto* seam = new SeamDXF;
+        seam->setMaterial("shale");
+        seam->setUsesGlobalCoordinate(false);
+        // Holds the main and sub-lattice nodes at x = -0.1 and 0.1.
+        boxsurface::addBox(seam->surface, DVect3(-0.2, -0.2, -0.2), DVect3(0.2, 0.6, 0.6));
+        m.model.seams.push_back(seam);
+        m.main->applySeams(&m.main->stores().springs, nullptr, m.main->nodeArray(), -1, 1, -1, 1, -1, 1, nullptr);
+
+        m.sub->requestZones(DVect3(0.2, 0.2, 0.2), 0.05);
+        ASSERT_TRUE(m.sub->updateLattice(m.global));
+        const ZoneSB& zone = m.zone(0);
+        ASSERT_TRUE(zone.isActive());
+        int inside = 0;
+        for (int32_t i : zone.nodeIndices()) {
+            const NodeSB& n = m.nodeAt(i);
+            const bool inSurface = n.pos().x() < 0.2;
+            inside += inSurface;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(inSurface ? 1 : 0, n.material());
+            if (c.neighbourInfo) {
+                const Node& near = *m.main->nodeArray()[size_t(n.nearest()->neighbour())];
+                EXPECT_EQ(near.regionNumber(), n.regionNumber_);
+                EXPECT_TRUE(n.hasState(Node::InSeam));
+            } else {
+                EXPECT_EQ(inSurface ? 0 : -1, n.regionNumber_);
+                EXPECT_EQ(inSurface, n.hasState(Node::InSeam));
+            }
+        }
+        EXPECT_GT(inside, 0);
+        EXPECT_LT(inside, int(zone.nodeIndices().size()));
+    }
 }
 
 } // namespace

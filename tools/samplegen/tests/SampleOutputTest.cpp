@@ -28,6 +28,7 @@ TEST(SamplegenOutput, checkedInSamplesAreWhatTheGeneratorWrites) {
     } cases[] = {
         {"", QStringLiteral(DRAVO_SAMPLES "/block-well.xml")},
         {"small", QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml")},
+        {"sublattice", QStringLiteral(DRAVO_SAMPLES "/block-well-small-sublattice.xml")},
         {"sequence", QStringLiteral(DRAVO_ENGINE_FIXTURES "/sequence.xml")},
     };
     QTemporaryDir dir;

@@ -1,5 +1,5 @@
-// Operations that wait for a subsystem not in this build refuse with their
-// own message instead of answering nothing.
+// What a run split over processes cannot do refuses with its own message
+// instead of answering with one process's part.
 
 #include "../cycle/DomainScope.h"
 
@@ -40,7 +40,7 @@ SplitDomain splitProcesses;
 } // namespace
 
 // Partial node sums of a split run must not pass for whole ones.
-TEST(PendingStages, nodeSumsOfASplitRunNeedTheCommunicator) {
+TEST(SplitRunRefusals, nodeSumsOfASplitRunNeedTheCommunicator) {
     RunControl run;                           // a model without a driver: no communicator
     EXPECT_NO_THROW(run.exchangeNodeSums(1)); // one process: nothing to exchange
 
@@ -57,7 +57,7 @@ TEST(PendingStages, nodeSumsOfASplitRunNeedTheCommunicator) {
 }
 
 // What needs the decomposition's own records refuses in a split run.
-TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
+TEST(SplitRunRefusals, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
     Global global(nullptr);
     auto* lattice = new Lattice(nullptr);
     global.adoptLattice(lattice);
