@@ -262,7 +262,9 @@ TEST(BoreholeScheduleTextImport, linesOfAnotherFieldCountAsk) {
         nameColumns(dialog, nine);
         const Box box = paste(dialog, c.text, c.answer);
         EXPECT_EQ(c.question, box.text) << c.what;
-        if (!c.question.isEmpty()) EXPECT_EQ(QStringLiteral("Error reading data"), box.title) << c.what;
+        if (!c.question.isEmpty()) {
+            EXPECT_EQ(QStringLiteral("Error reading data"), box.title) << c.what;
+        }
         EXPECT_EQ(c.rows, dialog.rows.size()) << c.what;
         EXPECT_EQ(int(c.rows), dialog.items()->rowCount()) << c.what;
     }
