@@ -3,9 +3,11 @@
 // library dialog with its imports and launcher.
 
 #include "support/FilePrompt.h"
+#include "support/RecordDialogAnswers.h"
 #include "support/ShellFixture.h"
 
 #include "ModalAnswer.h"
+#include "TableCells.h"
 
 #include "dialogs/DragLabel.h"
 #include "dialogs/DropTableView.h"
@@ -52,22 +54,6 @@ public slots:
     void guiChanged() { ++changes; }
 };
 
-struct Box {
-    QString title;
-    QString text;
-};
-
-// Runs click and answers the message box it raises with button, if any.
-Box answerBox(const std::function<void()>& click, const QString& button = QStringLiteral("OK")) {
-    Box seen;
-    auto answer = modal::answer([&](QWidget* w) {
-        seen = {w->windowTitle(), modal::text(w)};
-        modal::press(w, button);
-    });
-    click();
-    return seen;
-}
-
 ml::ModelData smallModel() {
     ml::ModelData model;
     for (const char* name : {"Water", "Gel"}) {
@@ -84,16 +70,6 @@ InjectionRate rateRow(double time, double initial, double final, double volume) 
     r.finalValue = final;
     r.fluidVolume = volume;
     return r;
-}
-
-QString cellText(QTableView* view, int row, int column) { return view->model()->index(row, column).data().toString(); }
-QString header(QTableView* view, int column) { return view->model()->headerData(column, Qt::Horizontal).toString(); }
-
-void selectRows(QTableView* view, std::initializer_list<int> rows) {
-    view->selectionModel()->clearSelection();
-    for (int r : rows)
-        view->selectionModel()->select(view->model()->index(r, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 // A row table over rows, bound to its own view.
@@ -143,7 +119,7 @@ TEST(PumpingScheduleRows, headersAndCellsInBothUnitSystems) {
         QTableView* view = &table.view;
         ASSERT_EQ(10, view->model()->columnCount());
         for (int i = 0; i < 10; ++i)
-            EXPECT_EQ(c.headers[i], header(view, i)) << i;
+            EXPECT_EQ(c.headers[i], headerText(view, i)) << i;
         EXPECT_EQ(90, view->columnWidth(0));
         EXPECT_EQ(140, view->columnWidth(5));
         ASSERT_EQ(2, view->model()->rowCount());
@@ -180,12 +156,12 @@ TEST(PumpingScheduleRows, deleteCloneEditAndAddKeepTableAndRowsInStep) {
     table.items.cloneRows();
     EXPECT_EQ(0, table.spy.count());
     // clone rows 1 and 3: copies of 3, then of 1
-    selectRows(view, {1, 3});
+    selectOnlyRows(view, {1, 3});
     table.items.cloneRows();
     EXPECT_EQ(QStringLiteral("1.000 2.000 3.000 4.000 4.000 2.000"), times());
     EXPECT_EQ(1, table.spy.count());
     // delete rows 0 and 2
-    selectRows(view, {0, 2});
+    selectOnlyRows(view, {0, 2});
     table.items.deleteRows();
     EXPECT_EQ(QStringLiteral("2.000 4.000 4.000 2.000"), times());
     EXPECT_EQ(2, table.spy.count());
@@ -391,7 +367,7 @@ TEST(PumpingScheduleDialog, firstValuesTotalsAndCancel) {
         }
         EXPECT_DOUBLE_EQ(1.0, dialog.ui.fluidTimeStepFactorDsb->value());
         EXPECT_EQ(5, dialog.ui.fluidTimeStepFactorDsb->decimals());
-        EXPECT_EQ(QStringLiteral("Pump Time(sec)"), header(dialog.ui.injectionRatesTableView, 0));
+        EXPECT_EQ(QStringLiteral("Pump Time(sec)"), headerText(dialog.ui.injectionRatesTableView, 0));
     }
     InjectionRate withProppant = rateRow(1, 0, 1, 10);
     withProppant.initialProppantConcentration = 1;
@@ -402,7 +378,7 @@ TEST(PumpingScheduleDialog, firstValuesTotalsAndCancel) {
     schedule.rows = {rateRow(0, 0, 4, 100), withProppant};
     const PumpingSchedule before = schedule;
     PumpingScheduleDlg dialog(&model, true, &schedule, true, nullptr);
-    EXPECT_EQ(QStringLiteral("Pump Time(min)"), header(dialog.ui.injectionRatesTableView, 0));
+    EXPECT_EQ(QStringLiteral("Pump Time(min)"), headerText(dialog.ui.injectionRatesTableView, 0));
     EXPECT_EQ(QStringLiteral("Main"), dialog.ui.pumpingScheduleNameEdt->text());
     EXPECT_EQ(-1, dialog.ui.fluidTypeCb->currentIndex());
     EXPECT_TRUE(dialog.ui.fluidTypeCb->currentText().isEmpty());
@@ -411,7 +387,7 @@ TEST(PumpingScheduleDialog, firstValuesTotalsAndCancel) {
     EXPECT_EQ(QStringLiteral("110.000"), dialog.ui.cumulativeFluidVolumeEdt->text());
     EXPECT_EQ(QStringLiteral("10.000"), dialog.ui.cumulativeFluidProppantEdt->text());
     // the totals follow the rows; Cancel drops the working copy
-    selectRows(dialog.ui.injectionRatesTableView, {0});
+    selectOnlyRows(dialog.ui.injectionRatesTableView, {0});
     dialog.ui.pumpScheduleCloneBt->click();
     EXPECT_EQ(QStringLiteral("51.000"), dialog.ui.cumulativeTimeEdt->text());
     dialog.ui.pumpingScheduleNameEdt->setText(QStringLiteral("Other"));
@@ -453,7 +429,7 @@ TEST(PumpingScheduleDialog, okChecksTheNameByModeAndWritesTheSchedule) {
         dialog.ui.pumpingScheduleNameEdt->setText(c.name);
         dialog.ui.fluidTypeCb->setCurrentIndex(1);
         dialog.ui.fluidTimeStepFactorDsb->setValue(2.5);
-        selectRows(dialog.ui.injectionRatesTableView, {0});
+        selectOnlyRows(dialog.ui.injectionRatesTableView, {0});
         dialog.ui.pumpScheduleDeleteBt->click();
         const Box box = answerBox([&] { dialog.ui.okBt->click(); });
         if (c.refusal.isEmpty()) {
@@ -921,7 +897,7 @@ TEST(PumpingScheduleLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
                   [&] {
                       QStringList h;
                       for (int c = 0; c < view->model()->columnCount(); ++c)
-                          h << header(view, c);
+                          h << headerText(view, c);
                       return h;
                   }());
         ASSERT_EQ(3, view->model()->rowCount());
@@ -960,12 +936,12 @@ TEST(PumpingScheduleLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         EXPECT_EQ(QStringLiteral("C"), model.pumpingSchedules.at("C").name);
         EXPECT_EQ(2u, model.pumpingSchedules.at("C").rows.size());
         // delete B and New, then clone b
-        selectRows(view, {1, 3});
+        selectOnlyRows(view, {1, 3});
         dialog.ui.deleteBt->click();
         EXPECT_EQ(0u, model.pumpingSchedules.count("B"));
         EXPECT_EQ(0u, model.pumpingSchedules.count("New"));
         ASSERT_EQ(2, view->model()->rowCount());
-        selectRows(view, {1});
+        selectOnlyRows(view, {1});
         dialog.ui.cloneBt->click();
         ASSERT_EQ(3, view->model()->rowCount());
         const QString clone = cellText(view, 2, 0);

@@ -6,6 +6,7 @@
 #include "support/ShellFixture.h"
 
 #include "ModalAnswer.h"
+#include "TableCells.h"
 
 #include "dialogs/InjectionSequenceDlg.h"
 #include "dialogs/InjectionSequenceItem.h"
@@ -180,16 +181,6 @@ QStringList differences(const ml::SimSequence& a, const ml::SimSequence& b) {
     return d;
 }
 
-QString cellText(QTableView* view, int row, int column) { return view->model()->index(row, column).data().toString(); }
-QString header(QTableView* view, int column) { return view->model()->headerData(column, Qt::Horizontal).toString(); }
-
-void selectRows(QTableView* view, std::initializer_list<int> rows) {
-    view->selectionModel()->clearSelection();
-    for (int r : rows)
-        view->selectionModel()->select(view->model()->index(r, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
-
 ml::PumpingSchedule schedule(const char* name, const char* fluid, double factor, std::vector<ml::InjectionRate> rows) {
     ml::PumpingSchedule s;
     s.name = QString::fromLatin1(name);
@@ -257,7 +248,7 @@ TEST(SimSequenceDialog, captionsAndValuesAsHeldInBothUnitSystems) {
         EXPECT_EQ(QString::fromLatin1(r.time), dialog.ui.equilibrateModelPhase2Chk->text());
         EXPECT_EQ(QString::fromLatin1(r.time), dialog.ui.equilibrateModelPhase4Chk->text());
         EXPECT_EQ(QString::fromLatin1(r.total), dialog.ui.pumpTimeGb->title());
-        EXPECT_EQ(QString::fromLatin1(r.start), header(dialog.ui.injectionTableView, 3));
+        EXPECT_EQ(QString::fromLatin1(r.start), headerText(dialog.ui.injectionTableView, 3));
         // shown as stored, whatever the unit system
         EXPECT_DOUBLE_EQ(-2.5, dialog.ui.equilibriumTimePhase2Dsb->value());
         EXPECT_DOUBLE_EQ(12.5, dialog.ui.pressurePhase4Dsb->value());
@@ -471,7 +462,7 @@ TEST(SimSequenceDialog, entryDialogsCloseBeforeTheTotalIsTaken) {
         dialog.ui.timeAddBt->click();
     }
     EXPECT_EQ(QStringLiteral("37.000000"), dialog.ui.pumpTimeLbl->text()) << "the new entry starts at 30";
-    selectRows(view, {2});
+    selectOnlyRows(view, {2});
     dialog.ui.timeDeleteBt->click();
     EXPECT_EQ(QStringLiteral("30.000000"), dialog.ui.pumpTimeLbl->text());
     EXPECT_DOUBLE_EQ(5.0, record.injectionSequences[1].pumpingTime) << "the record waits for Save";
@@ -526,8 +517,8 @@ TEST(SimSequenceResourceDialog, keepsTheEntrysDomainsAndSharesTheForm) {
     EXPECT_EQ(QStringLiteral("Total pump Time (min)"), dialog.ui.pumpTimeGb->title());
     QTableView* view = dialog.ui.pumpingSchedudeTableView;
     ASSERT_EQ(7, view->model()->columnCount());
-    EXPECT_EQ(QStringLiteral("Start time (min)"), header(view, 2));
-    EXPECT_EQ(QStringLiteral("Fluid time step factor"), header(view, 5));
+    EXPECT_EQ(QStringLiteral("Start time (min)"), headerText(view, 2));
+    EXPECT_EQ(QStringLiteral("Fluid time step factor"), headerText(view, 5));
     EXPECT_EQ(QStringLiteral("15.000000"), dialog.ui.pumpTimeLbl->text());
     record.batchResolutionSpecifications.clear();
     dialog.ui.nameEdt->setText(QStringLiteral("Renamed"));
@@ -634,9 +625,9 @@ TEST(InjectionTables, headersAndCells) {
     const QStringList siHeaders{"Pumping Sched.", "Fluid computation",      "Start time (sec)", "Pumping Time (sec)",
                                 "Fluid Type",     "Fluid time step factor", "Div. Balls"};
     for (int c = 0; c < fieldHeaders.size(); ++c)
-        EXPECT_EQ(fieldHeaders[c], header(&sequenceView, c));
+        EXPECT_EQ(fieldHeaders[c], headerText(&sequenceView, c));
     for (int c = 0; c < siHeaders.size(); ++c)
-        EXPECT_EQ(siHeaders[c], header(&libraryView, c));
+        EXPECT_EQ(siHeaders[c], headerText(&libraryView, c));
     for (const auto& r : rows) {
         ml::InjectionSequence e = entry(0, 0);
         r.set(e);
@@ -673,7 +664,7 @@ TEST(InjectionTables, addOffersTheLastEndAndEditTheEntrysOwnStart) {
     item.refresh();
     EXPECT_DOUBLE_EQ(60.0, offered([&] { item.addRow(); }, false));
     EXPECT_EQ(2, item.injectionSequences.size()) << "Cancel adds nothing";
-    selectRows(&view, {1});
+    selectOnlyRows(&view, {1});
     item.deleteRows();
     EXPECT_DOUBLE_EQ(30.0, offered([&] { item.addRow(); }, true));
     ASSERT_EQ(2, item.injectionSequences.size());
@@ -685,7 +676,7 @@ TEST(InjectionTables, addOffersTheLastEndAndEditTheEntrysOwnStart) {
     EXPECT_DOUBLE_EQ(20.0, offered([&] { item.editRow(view.model()->index(1, 2)); }, true));
     EXPECT_EQ(QStringLiteral("10.000000"), cellText(&view, 1, 4));
     // a clone keeps the start, overlapping its original
-    selectRows(&view, {0});
+    selectOnlyRows(&view, {0});
     item.cloneRows();
     ASSERT_EQ(3, item.injectionSequences.size());
     EXPECT_DOUBLE_EQ(0.0, item.injectionSequences[2].startTime);
@@ -818,8 +809,8 @@ TEST(WellStageDialog, theEntryDialogsPairTableAddsEditsAndKeepsItUntilSave) {
     e.wellStages = {{"W1", "S1"}};
     InjectionSequenceDlg dialog(true, &model, &e, 0.0, nullptr);
     QTableView* view = dialog.ui.wellStageView;
-    EXPECT_EQ(QStringLiteral("Well"), header(view, 0));
-    EXPECT_EQ(QStringLiteral("Stage"), header(view, 1));
+    EXPECT_EQ(QStringLiteral("Well"), headerText(view, 0));
+    EXPECT_EQ(QStringLiteral("Stage"), headerText(view, 1));
     {
         auto answer = modal::answer([](QWidget* w) {
             auto* d = qobject_cast<InjectionSequenceWellStageDlg*>(w);
@@ -1000,7 +991,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         changed = std::make_unique<QSignalSpy>(dialog.item(), &SimSequenceIResourcetem::simSequencePropertyChanged);
         EXPECT_EQ(QStringLiteral("Pumping Schedule Resource Items"), dialog.windowTitle());
         QTableView* view = dialog.ui.simSequenceresourceTableView;
-        EXPECT_EQ(QStringLiteral("Pumping Time (min)"), header(view, 2));
+        EXPECT_EQ(QStringLiteral("Pumping Time (min)"), headerText(view, 2));
         ASSERT_EQ(2, view->model()->rowCount());
         EXPECT_EQ(QStringLiteral("A"), cellText(view, 0, 0));
         EXPECT_EQ(QStringLiteral("Slick,Odd"), cellText(view, 0, 1));
@@ -1041,10 +1032,10 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         ASSERT_EQ(2, model.simSequenceTable[QStringLiteral("D")].injectionSequences.size());
         EXPECT_DOUBLE_EQ(600.0, model.simSequenceTable[QStringLiteral("D")].injectionSequences[1].startTime);
         // delete B, clone C
-        selectRows(view, {1});
+        selectOnlyRows(view, {1});
         dialog.ui.deleteBt->click();
         EXPECT_FALSE(model.simSequenceTable.contains(QStringLiteral("B")));
-        selectRows(view, {1});
+        selectOnlyRows(view, {1});
         dialog.ui.cloneBt->click();
         ASSERT_EQ(3, view->model()->rowCount());
         const QString clone = cellText(view, 2, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // Driving record dialogs and library tables in tests: OK with the warning
-// it raises answered, a table's cell texts and a selection of whole rows.
+// it raises answered, the unit texts of a dialog (table cells: TableCells.h).
 
+#include "../TableCells.h"
 #include "ModalAnswer.h"
 
 #include <QAbstractItemModel>
@@ -52,17 +53,6 @@ template <class Dialog> Box pressOk(Dialog& dialog) {
     });
     dialog.ui.okBt->click();
     return seen;
-}
-
-inline QString cellText(QTableView* view, int row, int column) {
-    return view->model()->index(row, column).data().toString();
-}
-
-// Adds the whole rows to the view's selection.
-inline void selectRows(QTableView* view, std::initializer_list<int> rows) {
-    for (int r : rows)
-        view->selectionModel()->select(view->model()->index(r, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 // One text of a dialog (a label's or a button's) as the SI and the field-unit
