@@ -196,7 +196,7 @@ void SubLatticeExport::writeNodes(const char* fileName) const {
             put(r.position, node->position(field));
             put(r.displacement, node->displacement(field));
             put(r.velocity, node->velocity(field));
-            r.id = ranks.split() ? domain->globalNodeSBId(index) : index;
+            r.id = ranks.split() ? domain->nodeSBGlobalId(index) : index;
             mine.push_back(r);
         }
     }

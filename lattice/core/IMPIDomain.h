@@ -51,8 +51,6 @@ public:
     // Global id of a local node or spring, -1 when not in the domain's table.
     virtual int64_t globalNodeId(int64_t localId) const { return localId; }
     virtual int64_t globalSpringId(int64_t localId) const { return localId; }
-    // Global id of a sub-lattice grid node, -1 when not in the domain's table.
-    virtual int64_t globalNodeSBId(int64_t localId) const { return localId; }
     // Local id of a spring held here, -1 when it is not on this rank.
     virtual int64_t localSpringId(int64_t globalId) const { return globalId; }
 
