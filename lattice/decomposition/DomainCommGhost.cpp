@@ -151,6 +151,12 @@ void DomainCommGhost::setLattice(morvellattice::NodeArray* nodes, const morvella
     if (fjointComm_) fjointComm_->setClusters(clusters);
 }
 
+void DomainCommGhost::setSubLatticeGrid(morvellattice::GridSB* grid) {
+    subLatticeGrid_ = grid;
+    if (!grid || !sbComm_ || sbComm_->elements() == &grid->nodes()) return;
+    sbComm_ = std::make_unique<SBCommGhost>(domain_, &grid->nodes());
+}
+
 bool DomainCommGhost::split() const { return domain_ && domain_->isInitialized() && domain_->getSize() >= 2; }
 
 void DomainCommGhost::reset() {

@@ -116,8 +116,10 @@ public:
     void setFluidNetwork(morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
                          morvellattice::FluidElementArray<morvellattice::Pipe>* pipes);
     // The grid of an active sub-lattice (null: inactive); its springs make
-    // the sub-lattice maps when the build is given a margin.
-    void setSubLatticeGrid(morvellattice::GridSB* grid) { subLatticeGrid_ = grid; }
+    // the sub-lattice maps when the build is given a margin. Another node
+    // list than the exchange's own makes a new sub-lattice exchange over
+    // the grid's nodes, whose maps the next build fills.
+    void setSubLatticeGrid(morvellattice::GridSB* grid);
 
     // Builds the node maps and buffers from the lattice set by setLattice;
     // subLatticeMargin (m) non-null adds the margin nodes and, with a

@@ -126,7 +126,8 @@ public:
     void lawOfMotion(Global& global);
     // Smallest sqrt(m s / k) (and sqrt(s m s 0.1 R^2 / kr) with rotational
     // stiffness) over the active nodes of the active zones, unscaled; 1e20
-    // when no node qualifies.
+    // when no node qualifies. In a split run the minimum over all ranks
+    // (collective: every rank calls it at the same point).
     double computeTimestep();
     // Clears bit 44 on the nodes of every active zone, then sets it on
     // those in the zone's side list of one of its boundary faces.

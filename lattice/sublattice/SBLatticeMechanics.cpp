@@ -14,6 +14,7 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/NodeSB.h"
+#include "core/ProcessDomain.h"
 #include "core/RunControl.h"
 #include "core/SpringSB.h"
 
@@ -21,6 +22,8 @@
 #include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
+
+#include <mpi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -701,7 +704,15 @@ double SBLattice::computeTimestep() {
     pass.minima = &minima;
     runPerZone(*this, &zoneStiffness, pass);
     runPerZone(*this, &zoneCriticalStep, pass);
-    return *std::min_element(minima.begin(), minima.end());
+    double step = *std::min_element(minima.begin(), minima.end());
+    // A node's springs are all held by its owner; other ranks see fewer of
+    // them (a longer step), so the minimum over ranks is the whole model's.
+    if (splitRun() && mpiAvailable()) {
+        morvel::ScopedTimer comm("SB comm time");
+        morvel::ScopedTimer mpi("SB MPI comm time");
+        MPI_Allreduce(MPI_IN_PLACE, &step, 1, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+    }
+    return step;
 }
 
 void SBLattice::transferLatticeState(const Lattice& main, const std::vector<NodeSB*>& nodes) {

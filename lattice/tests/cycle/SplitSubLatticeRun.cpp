@@ -12,8 +12,9 @@
 // second save goes to a stream that takes 300 bytes less than the first
 // save wrote (the failure falls among the sub-lattice's faces). Both must
 // fail on every rank: each rank appends its message to OUT.refused ("rank
-// R: TEXT"). With results OUT is a results save. Exit code 0 when the run
-// went as asked, 1 otherwise.
+// R: TEXT"). With results OUT is a results save. After a save that went
+// through, each rank writes the sub-lattice's critical time step to
+// OUT.stepR ("%a"). Exit code 0 when the run went as asked, 1 otherwise.
 
 #include "FacadeScope.h"
 #include "SplitCycleState.h"
@@ -138,8 +139,15 @@ int run(int argc, char** argv) {
         refusal = splitcycle::saveInto(scope.facade, model, rank == 0, failing);
     }
     const bool saved = mpiAllTrue(refusal.empty());
-    if (saved && rank == 0) splitcycle::writeWhole(out, bytes.str());
     const bool refuse = collision || failWrite;
+    if (saved && rank == 0) splitcycle::writeWhole(out, bytes.str());
+    if (saved && !refuse) {
+        // Collective in a split run: every rank answers the whole model's step.
+        const double step = global.subLattice()->computeTimestep();
+        char text[64];
+        std::snprintf(text, sizeof text, "%a\n", step);
+        std::ofstream(out.toStdString() + ".step" + std::to_string(rank), std::ios::trunc) << text;
+    }
     if (!refuse && !refusal.empty()) std::fprintf(stderr, "rank %d: %s\n", rank, refusal.c_str());
     if (refuse) splitcycle::appendRankAnswers(out.toStdString() + ".refused", rank, refusal);
     scope.facade.reset();

@@ -9,7 +9,9 @@
 // numbers each zone's springs 0, 1, 2, ... Each rank of a split restore
 // keeps its own nodes and every spring with an end in its box. A key
 // collision and a failed write fail the save on every rank and leave the
-// previous file as it was. A split results save keeps every spring.
+// previous file as it was. A split results save keeps every spring. Every
+// rank of a split restore computes the one-process critical time step of
+// the sub-lattice.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -202,6 +205,7 @@ TEST_F(SplitSubLattice, savedOnAnySplitReadsBackAsTheOneProcessSubLattice) {
         {"2x1x1 from the 2x2x1 file", 2, 1, "2x2x1"},
     };
     const QString cube = statePath;
+    QByteArray oneProcessStep; // the sub-lattice's critical step, as "%a"
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         statePath = c.from ? dir.filePath(QString(c.from) + ".sav") : cube;
@@ -215,7 +219,16 @@ TEST_F(SplitSubLattice, savedOnAnySplitReadsBackAsTheOneProcessSubLattice) {
         EXPECT_EQ(got.springs.size(), expected.springs.size());
         EXPECT_TRUE(got.springs == expected.springs) << "springs missing or differing";
         EXPECT_TRUE(got.contacts == expected.contacts) << "contact lists differ";
-        if (c.nx * c.ny == 1) continue;
+        // Every rank of a split run takes the one-process time step, bit for
+        // bit: the minimum over ranks of what each rank's springs give.
+        if (c.nx * c.ny == 1) {
+            oneProcessStep = contents(out + ".step0");
+            const double step = std::strtod(oneProcessStep.constData(), nullptr);
+            EXPECT_TRUE(step > 0.0 && step < 1e20) << oneProcessStep.toStdString();
+            continue;
+        }
+        for (int r = 0; r < c.nx * c.ny; ++r)
+            EXPECT_EQ(contents(out + ".step" + QString::number(r)), oneProcessStep) << "rank " << r;
 
         // Rank 0's layout: nodes in ascending global id, spring ids their
         // places in their zone.

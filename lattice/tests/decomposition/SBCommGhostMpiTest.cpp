@@ -305,8 +305,13 @@ TEST(SBCommGhost, aShortMessageIsRefusedByTheReceiver) {
 
 // The ghost-node communicator's build maps an active sub-lattice from its
 // grid: every node starts as a ghost, and each zone's springs in turn make
-// the entries and clear the flags of what this rank owns or receives.
-TEST(SBCommGhost, theGhostMapBuildTakesEveryZoneSpringOfTheGrid) {
+// the entries and clear the flags of what this rank owns or receives. The
+// grid set on the communicator brings its node list, also to one made
+// without one (as the facade makes it, before any sub-lattice exists).
+class SBCommGhostGrid : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SBCommGhostGrid, theGhostMapBuildTakesEveryZoneSpringOfTheGrid) {
+    const bool madeWithNodes = GetParam();
     SplitChain c;
     if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
     morvellattice::GridSB grid;
@@ -324,9 +329,10 @@ TEST(SBCommGhost, theGhostMapBuildTakesEveryZoneSpringOfTheGrid) {
     }
     morvellattice::NodeArray latticeNodes;
     morvellattice::SpringList latticeSprings;
-    DomainCommGhost comm(&c.domain, nullptr, &grid.nodes());
+    DomainCommGhost comm(&c.domain, nullptr, madeWithNodes ? &grid.nodes() : nullptr);
     comm.setLattice(&latticeNodes, &latticeSprings, nullptr);
     comm.setSubLatticeGrid(&grid);
+    ASSERT_EQ(comm.sbComm()->elements(), &grid.nodes());
     const double margin = 0.5;
     ASSERT_TRUE(comm.buildGhostMaps(&margin)) << comm.errorMessage().toStdString();
 
@@ -350,3 +356,5 @@ TEST(SBCommGhost, theGhostMapBuildTakesEveryZoneSpringOfTheGrid) {
         for (const morvellattice::ISpring* s : grid.zones()[size_t(z)]->springs())
             EXPECT_EQ(int(static_cast<const SpringSB*>(s)->flag_), s == c.foreignSpring ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Made, SBCommGhostGrid, ::testing::Bool());
