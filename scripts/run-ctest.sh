@@ -5,6 +5,10 @@
 # improperly" with no test failure). The retried tests are named in the
 # output; a test that fails again, or any other failure, fails the run.
 set -uo pipefail
+# hwloc's OpenGL plugin, which Open MPI loads in MPI_Init, opens the X
+# displays :0 to :9 to list GPUs; an X server that a GUI test starts there
+# and ends meanwhile kills that process ("X connection to :0 broken").
+export HWLOC_COMPONENTS=-gl
 build="$1"
 shift
 ctest --test-dir "$build" --output-on-failure "$@" && exit 0
