@@ -40,6 +40,11 @@ void mpiSumInPlace(double* values, int count) {
     MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
 }
 
+void mpiMinInPlace(double* values, int count) {
+    if (!mpiAvailable() || count <= 0) return;
+    MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+}
+
 std::vector<double> OrderFreeSums::sums(bool split) const {
     const size_t slots = terms_.size();
     split = split && mpiAvailable();

@@ -31,6 +31,10 @@ void mpiAgree(const std::exception_ptr& failure, const char* elsewhere);
 // MPI_COMM_WORLD). Without MPI the values are left as they are.
 void mpiSumInPlace(double* values, int count);
 
+// Collective, as mpiSumInPlace: each value becomes its minimum over all
+// processes (MPI_MIN).
+void mpiMinInPlace(double* values, int count);
+
 // Sums, one per slot, that come out the same whatever the order of their
 // terms and however the terms are spread over the processes of a split run,
 // in the deterministic accumulation modes (morvel::Accumulator::config_):

@@ -9,6 +9,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/LatticeMaterial.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
@@ -445,7 +446,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     if (options.thermal && splitRun() && mpiAvailable()) {
         // The thermal sub-steps of a split run are those of all its joints.
         morvel::ScopedTimer timer("FJoint comm time");
-        MPI_Allreduce(MPI_IN_PLACE, &minimum, 1, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+        mpiMinInPlace(&minimum, 1);
     }
     advectionTimeStep_ = model.thermal().advectionTimeStepFactor / timeStepDivisor_ * minimum;
 

@@ -8,6 +8,7 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
+#include "core/MpiReduce.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
@@ -16,8 +17,6 @@
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"
-
-#include <mpi.h>
 
 #include <algorithm>
 #include <cassert>
@@ -252,7 +251,7 @@ void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient)
         dtMin = std::min(dtMin, 0.5 * L * dc * dc / denominator);
     }
     // A split run steps its matrix with the smallest step of all boxes.
-    if (splitRun() && mpiAvailable()) MPI_Allreduce(MPI_IN_PLACE, &dtMin, 1, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+    if (splitRun()) mpiMinInPlace(&dtMin, 1);
     run_.matrixTimeStep = dtMin / 1.2;
 }
 

@@ -13,6 +13,7 @@
 #include "core/JointProp.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
+#include "core/MpiReduce.h"
 #include "core/NodeSB.h"
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
@@ -22,8 +23,6 @@
 #include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
-
-#include <mpi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -707,10 +706,10 @@ double SBLattice::computeTimestep() {
     double step = *std::min_element(minima.begin(), minima.end());
     // A node's springs are all held by its owner; other ranks see fewer of
     // them (a longer step), so the minimum over ranks is the whole model's.
-    if (splitRun() && mpiAvailable()) {
+    if (splitRun()) {
         morvel::ScopedTimer comm("SB comm time");
         morvel::ScopedTimer mpi("SB MPI comm time");
-        MPI_Allreduce(MPI_IN_PLACE, &step, 1, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+        mpiMinInPlace(&step, 1);
     }
     return step;
 }
