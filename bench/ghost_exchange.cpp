@@ -7,6 +7,7 @@
 // rank runs the same fixed number of exchanges (they are collective); rank
 // 0 reports. --tiny: a cube of 10^3 nodes, one exchange.
 #include "BenchMain.h"
+#include "BenchMpi.h"
 #include "ThreadCounts.h"
 
 #include "core/Node.h"
@@ -118,33 +119,13 @@ BENCHMARK(BM_NodeForceExchange)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Ranks other than 0 measure with the others and print nothing.
-class SilentReporter : public benchmark::BenchmarkReporter {
-public:
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>&) override {}
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     MPI_Init(&argc, &argv);
     MPI_Comm_set_errhandler(MPI_COMM_WORLD, MPI_ERRORS_RETURN);
     benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
-    int rank = 0;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-    std::vector<char*> args(argv, argv + argc);
-    static char onePass[] = "--benchmark_min_time=0";
-    if (benchTiny()) args.push_back(onePass);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    SilentReporter silent;
-    if (rank == 0)
-        benchmark::RunSpecifiedBenchmarks();
-    else
-        benchmark::RunSpecifiedBenchmarks(&silent);
-    benchmain::releaseModels();
-    benchmark::Shutdown();
+    benchmain::runOnEveryRank(argc, argv);
     MPI_Finalize();
     return 0;
 }

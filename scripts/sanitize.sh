@@ -90,9 +90,9 @@ if [ "$mode" = address ]; then
   for program in "$build"/bin/bench_*; do
     name="$(basename "$program")"
     run=("$program")
-    # The split-run exchange needs two processes; Open MPI's own
+    # The split-run benchmarks need two processes; Open MPI's own
     # allocations are alive at exit, as in the MPI tests.
-    if [ "$name" = bench_ghost_exchange ]; then
+    if [ "$name" = bench_ghost_exchange ] || [ "$name" = bench_split_step ]; then
       run=(mpirun -np 2 -x ASAN_OPTIONS=detect_leaks=0 "$program")
     fi
     echo "=== $name --tiny"

@@ -66,3 +66,29 @@ TEST(ScopedTimer, stopsOnEveryWayOutOfItsScope) {
     EXPECT_EQ(names[2], "inner");
     Timer::resetAll();
 }
+
+// take hands over a report's interval and starts the total again, and
+// endIntervals ends every report's interval and stops what runs; overall
+// keeps every interval until resetAll.
+TEST(Timer, overallKeepsWhatTakeHandsOver) {
+    Timer::resetAll();
+    timedWork(false);
+    const double first = Timer::take("work");
+    EXPECT_GT(first, 0.0);
+    EXPECT_EQ(Timer::total("work"), 0.0);
+    timedWork(false);
+    const double second = Timer::total("work");
+    EXPECT_DOUBLE_EQ(Timer::overall("work"), first + second);
+    EXPECT_EQ(Timer::overall("none"), 0.0);
+    Timer::start("open");
+    wait();
+    Timer::endIntervals();
+    EXPECT_EQ(Timer::total("work"), 0.0);
+    const double open = Timer::overall("open");
+    EXPECT_GT(open, 0.0);
+    wait();
+    EXPECT_EQ(Timer::overall("open"), open) << "left running";
+    EXPECT_DOUBLE_EQ(Timer::overall("work"), first + second);
+    Timer::resetAll();
+    EXPECT_EQ(Timer::overall("work"), 0.0);
+}

@@ -10,6 +10,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 struct Entry {
     double total = 0.0;
+    double overall = 0.0;
     bool running = false;
     Clock::time_point started;
 };
@@ -41,7 +42,9 @@ void Timer::stop(const std::string& name) {
     std::lock_guard<std::mutex> g(t.mutex);
     auto it = t.entries.find(name);
     if (it == t.entries.end() || !it->second.running) return;
-    it->second.total += std::chrono::duration<double>(Clock::now() - it->second.started).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - it->second.started).count();
+    it->second.total += seconds;
+    it->second.overall += seconds;
     it->second.running = false;
 }
 
@@ -62,10 +65,27 @@ double Timer::take(const std::string& name) {
     return seconds;
 }
 
+double Timer::overall(const std::string& name) {
+    Timers& t = timers();
+    std::lock_guard<std::mutex> g(t.mutex);
+    auto it = t.entries.find(name);
+    return it == t.entries.end() ? 0.0 : it->second.overall;
+}
+
 std::vector<std::string> Timer::names() {
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);
     return t.order;
+}
+
+void Timer::endIntervals() {
+    Timers& t = timers();
+    std::lock_guard<std::mutex> g(t.mutex);
+    for (auto& [name, entry] : t.entries) {
+        if (entry.running) entry.overall += std::chrono::duration<double>(Clock::now() - entry.started).count();
+        entry.running = false;
+        entry.total = 0.0;
+    }
 }
 
 void Timer::resetAll() {

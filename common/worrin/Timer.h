@@ -18,8 +18,14 @@ public:
     // The accumulated seconds of a timer, which then starts again from 0
     // (a running timer keeps running); 0 for an unknown name.
     static double take(const std::string& name);
+    // Accumulated seconds since the timer was first started (or resetAll),
+    // whatever take did in between; 0 for an unknown name.
+    static double overall(const std::string& name);
     // Names in the order they were first started.
     static std::vector<std::string> names();
+    // Stops every timer and sets every total to 0; names and the overall
+    // seconds stay (a run's cycles end their reports so).
+    static void endIntervals();
     static void resetAll();
 };
 

@@ -27,8 +27,8 @@ const char* LatticeInterface::cycle(const double& convergenceFactor, bool matrix
     try {
         model->cycle(run_, convergenceFactor, matrixFlow, options);
     } catch (...) {
-        // The kernel resets the model; no timer of this run stays behind.
-        morvel::Timer::resetAll();
+        // The kernel resets the model; no timer of this run stays running.
+        morvel::Timer::endIntervals();
         throw;
     }
     morvel::Timer::stop("Cycle total time");
@@ -37,7 +37,7 @@ const char* LatticeInterface::cycle(const double& convergenceFactor, bool matrix
     if (!domain || domain->getRank() == 0)
         qDebug() << " Total cycle time =" << morvel::Timer::total("Cycle total time")
                  << " seconds,  total steps = " << model->clock().stepCount;
-    morvel::Timer::resetAll();
+    morvel::Timer::endIntervals();
     return nullptr;
 }
 

@@ -266,7 +266,8 @@ TEST_F(RockCubeCycle, cancelFromAnotherThreadStopsWithinOneStep) {
 }
 
 // A step that would not advance the model time ends the run with an
-// Exception instead of repeating for ever; no timer stays behind.
+// Exception instead of repeating for ever; no timer stays running or keeps
+// a total for the next run's report.
 TEST_F(RockCubeCycle, aStepWithoutTimeStepIsRefused) {
     global().clock().computedTimeStep = 0.0;
     try {
@@ -275,7 +276,8 @@ TEST_F(RockCubeCycle, aStepWithoutTimeStepIsRefused) {
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Time step 0 s at step 1 of the cycle: the model time cannot advance");
     }
-    EXPECT_TRUE(morvel::Timer::names().empty());
+    for (const std::string& name : morvel::Timer::names())
+        EXPECT_EQ(morvel::Timer::total(name), 0.0) << name;
 }
 
 TEST_F(RockCubeCycle, resultsFileIsNotCycled) {

@@ -1,7 +1,9 @@
 #pragma once
 // The split-cycle and split-save tests' starting state: the rock cube of
 // SplitCycleModel.h with the given physics, built and saved by one process
-// to statePath (the brick file pbrick.bin in folder).
+// to statePath (the brick file pbrick.bin in folder); adjust, when given,
+// changes the description before the build (the restoring runs change it
+// alike).
 
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
@@ -21,11 +23,13 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace splitcycle {
 
-inline void saveCube(const QString& folder, const QString& statePath, Physics physics) {
+inline void saveCube(const QString& folder, const QString& statePath, Physics physics,
+                     const std::function<void(morvellattice::ModelData&)>& adjust = {}) {
     using namespace morvellattice;
     QFile brick(folder + "/pbrick.bin");
     if (!brick.open(QIODevice::WriteOnly) || brick.write(irregularBrick()) < 0)
@@ -35,6 +39,7 @@ inline void saveCube(const QString& folder, const QString& statePath, Physics ph
     facadetest::FacadeScope scope;
     ModelData model;
     describeCube(model, physics);
+    if (adjust) adjust(model);
     auto* global = new Global(nullptr);
     scope.facade.setGlobal(global, true);
     InitializationReport report;
