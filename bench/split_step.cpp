@@ -186,7 +186,9 @@ void BM_SplitCycle(benchmark::State& state) {
 BENCHMARK(BM_SplitCycle)
     ->ArgName("threads")
     ->Arg(1)
+    ->Arg(2)
     ->Arg(4)
+    ->Arg(8)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
