@@ -486,11 +486,24 @@ TEST(DepletionWorkflowDlg, madeStepsRunThroughTheBatchRunnerOnTheCube) {
         ASSERT_TRUE(g.open(QIODevice::WriteOnly) && p.open(QIODevice::WriteOnly));
         g.write(gridFile(1));
         p.write("PRESSURE\nARRAY 1\n2\n");
+        // one fluid element of the microcrack export's layout, in the joint
+        QFile f(s.path("fe.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x(m), y(m), z(m), Layer, Dip, DipDirection, Radius(m), Counter, Pressure(Pa), Temperature(C), "
+                "ProppantConcentration(kg/m2), Aperture(m), Capped Aperture(m), Conductivity(m3), Time(s), "
+                "Connected, Cluster\n"
+                "-0.5, 0, -0.4, \"Main Rock\",10,20,0.5,3, 1e6, 80, 2, 1e-3, 1e-3, 1e-12, 12.5, Yes, \"W1-C1\"\n");
     }
     BatchSimulation batch;
     {
         BatchDepletionWorkflowDlg d(false, &model, &batch);
         auto set = [&d](const char* name, double v) { d.findChild<QDoubleSpinBox*>(name)->setValue(v); };
+        for (const char* page : {"importApertureChk", "importPropConcActiveChk"})
+            d.findChild<QCheckBox*>(page)->setChecked(true);
+        d.findChild<QLineEdit*>("apertureFilenameEdt")->setText(s.path("fe.csv"));
+        d.findChild<QLineEdit*>("propConcFilenameEdt")->setText(s.path("fe.csv"));
+        d.findChild<QCheckBox*>("apertureElasticFlagChk")->setChecked(true);
+        set("apertureSimElaTimeDsb", 1e-4);
         d.findChild<QCheckBox*>("importDepletionFileChk")->setChecked(true);
         d.findChild<QLineEdit*>("depletionGeometryFileEdt")->setText(grid);
         d.findChild<QLineEdit*>("depletionPorePressureFileEdt")->setText(pressure);
@@ -506,18 +519,24 @@ TEST(DepletionWorkflowDlg, madeStepsRunThroughTheBatchRunnerOnTheCube) {
         d.findChild<QPushButton*>("okButton")->click();
         ASSERT_EQ(QDialog::Accepted, d.result());
     }
-    ASSERT_EQ((QStringList{"IMP_DEPL", "IMP_DEPL_MECH", "SET_TIME"}), names(batch));
+    ASSERT_EQ((QStringList{"IMP_APER", "IMP_PROP_CONC", "IMP_DEPL", "IMP_DEPL_MECH", "SET_TIME"}), names(batch));
 
     morvellattice::ParametricStudyData study;
     const QStringList statuses = s.kernel->runBatch(&model, batch, study, s.dir.path());
-    EXPECT_EQ((QStringList{"Completed", "Completed", "Completed"}), statuses);
-    const QString notes = batch.items[0].notes.join('\n');
+    EXPECT_EQ((QStringList{"Completed", "Completed", "Completed", "Completed", "Completed"}), statuses);
+    // both imports read the element inside their default extent, the whole model
+    for (int i : {0, 1}) {
+        const QString imported = batch.items[size_t(i)].notes.join('\n');
+        EXPECT_TRUE(imported.contains("2 lines were read from file. 1 springs were mapped using provided extent"))
+            << imported.toStdString();
+    }
+    const QString notes = batch.items[2].notes.join('\n');
     const QRegularExpression mapped("Mapped springs \\(applied pore pressure to\\): ([0-9,]+)");
     const QRegularExpressionMatch m = mapped.match(notes);
     ASSERT_TRUE(m.hasMatch()) << notes.toStdString();
     EXPECT_GT(QString(m.captured(1)).remove(',').toLongLong(), 0) << notes.toStdString();
-    EXPECT_TRUE(batch.items[2].notes.join('\n').contains("Simulation time was set to 0.5 seconds"))
-        << batch.items[2].notes.join('\n').toStdString();
+    EXPECT_TRUE(batch.items[4].notes.join('\n').contains("Simulation time was set to 0.5 seconds"))
+        << batch.items[4].notes.join('\n').toStdString();
     EXPECT_NEAR(0.5, s.kernel->simulationTime(), 1e-3);
 }
 
