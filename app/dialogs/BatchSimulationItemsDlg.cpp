@@ -1,5 +1,6 @@
 #include "BatchSimulationItemsDlg.h"
 
+#include "BatchDepletionWorkflowDlg.h"
 #include "BatchSimulationGuiItem.h"
 #include "RunModelDlg.h"
 
@@ -175,7 +176,8 @@ void BatchSimulationItemsDlg::on_durationBt_clicked() { controller_->showTaskDur
 void BatchSimulationItemsDlg::on_moveToBt_clicked() { controller_->moveItemsTo(ui_->moveToSb->value()); }
 
 void BatchSimulationItemsDlg::on_depletionWorkFlowBt_clicked() {
-    if (depletionWorkflow_ && depletionWorkflow_(fieldUnits_, model_, batch_)) controller_->reloadRows();
+    BatchDepletionWorkflowDlg dialog(fieldUnits_, model_, batch_, nullptr);
+    if (dialog.exec() == QDialog::Accepted) controller_->reloadRows();
 }
 
 void BatchSimulationItemsDlg::resizeEvent(QResizeEvent* event) {

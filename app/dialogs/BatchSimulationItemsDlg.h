@@ -9,8 +9,6 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <functional>
-
 class BatchSimulationGuiItem;
 
 namespace morvellattice {
@@ -26,10 +24,6 @@ class BatchSimulationItemsDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // Runs the depletion workflow over the batch; true when it changed it.
-    using DepletionWorkflow =
-        std::function<bool(bool fieldUnits, morvellattice::ModelData* model, morvellattice::BatchSimulation* batch)>;
-
     BatchSimulationItemsDlg(morvellattice::ModelData* model, morvellattice::BatchSimulation* batch, bool fieldUnits,
                             bool matrixFlow, QWidget* parent = nullptr);
     ~BatchSimulationItemsDlg() override;
@@ -43,7 +37,6 @@ public:
     void reloadAndShow();
 
     BatchSimulationGuiItem* controller() const { return controller_; }
-    void setDepletionWorkflow(DepletionWorkflow workflow) { depletionWorkflow_ = std::move(workflow); }
     bool stopRequested() const { return stopRequested_; }
 
     // Execute's checks before anything runs: the warning text, empty when
@@ -95,5 +88,4 @@ private:
     bool deriveSavedFiles_ = true;
     QString currentFileName_;
     bool fieldUnits_;
-    DepletionWorkflow depletionWorkflow_;
 };

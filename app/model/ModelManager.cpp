@@ -63,6 +63,7 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::batchSimulate, this, &ModelManager::onBatchSimulate);
         connect(w, &HfMainWindow::closeBatchSimulationDlg, this, &ModelManager::onCloseBatchSimulationDlg);
         connectImports();
+        connectSubLatticeTests();
         connect(w, &HfMainWindow::emitEditRock, this, &ModelManager::onEditRock);
         connect(w, &HfMainWindow::emitEditResourceSimSeqDesign, this, &ModelManager::onEditResourceSimSeqDesign);
         connect(w, &HfMainWindow::emitEditFluid, this, &ModelManager::onEditFluid);

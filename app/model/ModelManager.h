@@ -180,6 +180,9 @@ public slots:
     void onEditClusterDesign();
     void onEditResourceStageDesign();
     void onEditConductivityCurves();
+    // The test menu's sub-lattice dialogs (ModelManagerSubLattice.cpp).
+    void onActivateZone();
+    void onTestSubConnectivity();
 
 private:
     void clearProjectData();
@@ -193,6 +196,7 @@ private:
     QWidget* window() const;
     void createBatchSimulationItemsDlg();
     void connectImports();
+    void connectSubLatticeTests();
     static QString readLastFolder();
     static void storeLastFolder(const QString& folder);
 
