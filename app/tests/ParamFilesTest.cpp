@@ -8,11 +8,17 @@
 #include "support/RecordDialogAnswers.h"
 #include "support/StageDesigns.h"
 
+#include "Param0SimSequenceBoreholeItem.h"
+#include "Param0SimSequenceDlg.h"
+#include "Param0SimSequenceItems.h"
 #include "Param0StageDesignDlg.h"
 #include "Param0StageDesignGuiItem.h"
 #include "Param0WellStageDesignDlg.h"
 #include "Param0WellStageDesignItem.h"
+#include "support/InTurn.h"
 
+#include "dialogs/SimSequenceDlg.h"
+#include "dialogs/SimSequenceSelectionDlg.h"
 
 #include "model/ModelData.h"
 #include "study/ParametricStudy.h"
@@ -24,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 
 namespace ml = morvellattice;
@@ -485,6 +492,324 @@ TEST_F(StudyModel, theStageDesignSetTableNumbersNewSetsAndClones) {
     EXPECT_EQ(QStringLiteral("A1"), sets[4].fileId);
     EXPECT_EQ(QStringLiteral("A1"), cellText(view, 4, 0));
     EXPECT_EQ(5, view.model()->rowCount());
+}
+
+// --- the simulation sequences of one file -------------------------------
+
+ml::InjectionSequence entry(double start, double pumping, QVector<QPair<QString, QString>> wellStages = {}) {
+    ml::InjectionSequence e;
+    e.startTime = start;
+    e.pumpingTime = pumping;
+    e.wellStages = wellStages;
+    return e;
+}
+
+ml::SimSequence sequence(const char* name, QVector<ml::InjectionSequence> entries = {}) {
+    ml::SimSequence s;
+    s.name = QString::fromUtf8(name);
+    s.injectionSequences = entries;
+    return s;
+}
+
+QStringList names(const QVector<ml::SimSequence>& list) {
+    QStringList n;
+    for (const ml::SimSequence& s : list)
+        n << s.name;
+    return n;
+}
+
+// A sequence table over a list with its arrow buttons, as the file dialog
+// sets it up.
+struct SequenceTable {
+    explicit SequenceTable(QVector<ml::SimSequence>* list, ml::ModelData* model, bool fieldUnits = false)
+        : item(list, model, fieldUnits, nullptr) {
+        item.setMoveButtons(&up, &down);
+        item.setupTable(&view);
+        item.populate();
+    }
+    QPushButton up, down;
+    QTableView view;
+    Param0SimSequenceBoreholeItem item;
+};
+
+TEST(ParamSequenceTable, rowsShowNameWellStagesPumpingEndAndThePhaseFlags) {
+    ml::SimSequence base = sequence("Base", {entry(0, 30, {{"W1", "S2"}}), entry(20, 5)});
+    base.resolutionGroupActive = false;
+    base.equilibrateActivePhase2 = true;
+    base.equilibrateActivePhase4 = false;
+    ml::SimSequence bare = sequence("Bare");
+    bare.equilibrateActivePhase4 = true;
+    QVector<ml::SimSequence> list{base, bare, sequence("Plain", {entry(0, 10)})};
+    ml::ModelData model;
+    for (bool fieldUnits : {false, true}) {
+        SequenceTable t(&list, &model, fieldUnits);
+        EXPECT_EQ((QStringList{"Name", "Pumping Time", "VAR", "Equi. Ph (2)", "Equi. Ph (4)"}), headers(t.view));
+        EXPECT_EQ((QStringList{"Base-W1-S2", "30.000000", "No", "Yes", "No"}), rowTexts(t.view, 0));
+        EXPECT_EQ(QStringLiteral("Bare-"), cellText(t.view, 1, 0));
+        EXPECT_EQ(QStringLiteral("0.000000"), cellText(t.view, 1, 1));
+        EXPECT_EQ(QStringLiteral("Yes"), cellText(t.view, 1, 4));
+        EXPECT_EQ(QStringLiteral("Plain-No well-stage defined"), cellText(t.view, 2, 0));
+        EXPECT_TRUE(t.up.isEnabled() && t.down.isEnabled());
+    }
+}
+
+TEST(ParamSequenceTable, buttonsFollowTheListAndCopyFromModelLeavesThem) {
+    ml::ModelData model;
+    model.simSequences = {sequence("M1"), sequence("M2")};
+    QVector<ml::SimSequence> list;
+    auto t = std::make_unique<SequenceTable>(&list, &model);
+    QSignalSpy changed(&t->item, &Param0SimSequenceBoreholeItem::simSequencePropertyChanged);
+    EXPECT_FALSE(t->up.isEnabled() || t->down.isEnabled());
+    t->item.copyModelSequences();
+    EXPECT_EQ((QStringList{"M1", "M2"}), names(list));
+    EXPECT_EQ(2, t->view.model()->rowCount());
+    EXPECT_FALSE(t->up.isEnabled()) << "until the next populate, add or delete";
+    t->item.refresh();
+    EXPECT_TRUE(t->up.isEnabled() && t->down.isEnabled());
+    selectOnlyRows(&t->view, {0, 1});
+    t->item.cloneRows();
+    EXPECT_EQ((QStringList{"M1", "M2", "M2", "M1"}), names(list)) << "clones keep the name, higher row first";
+    selectOnlyRows(&t->view, {0, 1, 2, 3});
+    t->item.deleteRows();
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(t->up.isEnabled() || t->down.isEnabled());
+    EXPECT_EQ(0, changed.count());
+    t.reset();
+    EXPECT_EQ(1, changed.count()) << "once, at destruction, after a delete";
+}
+
+TEST(ParamSequenceTable, movesExchangeNeighboursInListAndTable) {
+    ml::ModelData model;
+    QVector<ml::SimSequence> list{sequence("A"), sequence("B"), sequence("C"), sequence("D")};
+    auto t = std::make_unique<SequenceTable>(&list, &model);
+    QSignalSpy changed(&t->item, &Param0SimSequenceBoreholeItem::simSequencePropertyChanged);
+
+    selectOnlyRows(&t->view, {1, 3});
+    t->item.moveUp();
+    EXPECT_EQ((QStringList{"A", "B", "D", "C"}), names(list));
+    EXPECT_EQ(QStringLiteral("D-"), cellText(t->view, 2, 0));
+    EXPECT_EQ(QStringLiteral("C-"), cellText(t->view, 3, 0));
+    QList<int> selected = t->item.selectedRows();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ((QList<int>{1, 2}), selected) << "the moved row selected, row 1 still";
+
+    selectOnlyRows(&t->view, {0});
+    t->item.moveDown();
+    EXPECT_EQ((QStringList{"B", "A", "D", "C"}), names(list));
+    EXPECT_EQ(QStringLiteral("B-"), cellText(t->view, 0, 0));
+    EXPECT_EQ(QStringLiteral("A-"), cellText(t->view, 1, 0));
+    EXPECT_TRUE(t->item.selectedRows().contains(1));
+
+    selectOnlyRows(&t->view, {0});
+    t->item.moveUp(); // the first row: nothing, no message
+    selectOnlyRows(&t->view, {3});
+    t->item.moveDown(); // the last row
+    EXPECT_EQ((QStringList{"B", "A", "D", "C"}), names(list));
+
+    t->view.selectionModel()->clearSelection();
+    const Box upBox = answerBox([&] { t->item.moveUp(); });
+    const Box downBox = answerBox([&] { t->item.moveDown(); });
+    EXPECT_EQ(QStringLiteral("Move item up"), upBox.title);
+    EXPECT_EQ(QStringLiteral("Please select a 'Simulation Sequence' item to move up"), upBox.text);
+    EXPECT_EQ(QStringLiteral("Move item down"), downBox.title);
+    EXPECT_EQ(QStringLiteral("Please select a 'Simulation Sequence' item to move down"), downBox.text);
+    EXPECT_EQ((QStringList{"B", "A", "D", "C"}), names(list));
+    t.reset();
+    EXPECT_EQ(0, changed.count()) << "moves are no change of the file's sequences";
+}
+
+TEST(ParamSequenceTable, addStartsFromTheLibraryNamedByItsPlaceWithTheModelsDomains) {
+    ml::ModelData model;
+    ml::SimSequence library = sequence("Lib", {entry(0, 40, {{"W1", "S1"}})});
+    model.simSequenceTable.insert(library.name, library);
+    ml::ResolutionSpecification near;
+    near.resolutionName = QStringLiteral("near");
+    model.resolutionSpecifications = {near};
+    QVector<ml::SimSequence> list{sequence("A"), sequence("B")};
+    auto t = std::make_unique<SequenceTable>(&list, &model, true);
+    QSignalSpy changed(&t->item, &Param0SimSequenceBoreholeItem::simSequencePropertyChanged);
+    QString shownName, total;
+    {
+        InTurn answers({[](QWidget* w) {
+                            ASSERT_NE(nullptr, qobject_cast<SimSequenceSelectionDlg*>(w));
+                            modal::press(w, QStringLiteral("OK"));
+                        },
+                        [&](QWidget* w) {
+                            auto* d = qobject_cast<SimSequenceDlg*>(w);
+                            ASSERT_NE(nullptr, d);
+                            shownName = d->ui.nameEdt->text();
+                            total = d->ui.pumpTimeGb->title();
+                            modal::press(w, QStringLiteral("Save"));
+                        }});
+        t->item.addRow();
+        EXPECT_EQ(2u, answers.answered());
+    }
+    EXPECT_EQ(QStringLiteral("3"), shownName);
+    EXPECT_EQ(QStringLiteral("Total pump Time (min)"), total) << "the table's unit system";
+    ASSERT_EQ(3, list.size());
+    EXPECT_EQ(QStringLiteral("3"), list[2].name);
+    EXPECT_EQ(1, list[2].injectionSequences.size()) << "the library entry's";
+    ASSERT_EQ(1u, list[2].batchResolutionSpecifications.size());
+    EXPECT_EQ(QStringLiteral("near"), list[2].batchResolutionSpecifications[0].resolutionName);
+    EXPECT_EQ(QStringLiteral("3-W1-S1"), cellText(t->view, 2, 0));
+
+    // A cancelled selection starts from the defaults; a cancelled sequence
+    // dialog adds nothing.
+    {
+        InTurn answers({[](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); },
+                        [](QWidget* w) { modal::press(w, QStringLiteral("Save")); }});
+        t->item.addRow();
+    }
+    ASSERT_EQ(4, list.size());
+    EXPECT_TRUE(list[3].injectionSequences.isEmpty());
+    {
+        InTurn answers({[](QWidget* w) { modal::press(w, QStringLiteral("OK")); },
+                        [](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); }});
+        t->item.addRow();
+    }
+    EXPECT_EQ(4, list.size());
+
+    // An edit works on a copy: Cancel keeps, Save replaces the row in place.
+    {
+        auto answer = modal::answer([](QWidget* w) {
+            qobject_cast<SimSequenceDlg*>(w)->ui.nameEdt->setText(QStringLiteral("Dropped"));
+            modal::press(w, QStringLiteral("Cancel"));
+        });
+        t->item.editRow(t->view.model()->index(0, 2));
+    }
+    EXPECT_EQ(QStringLiteral("A"), list[0].name);
+    {
+        auto answer = modal::answer([](QWidget* w) {
+            qobject_cast<SimSequenceDlg*>(w)->ui.nameEdt->setText(QStringLiteral("Main"));
+            modal::press(w, QStringLiteral("Save"));
+        });
+        t->item.editRow(t->view.model()->index(0, 2));
+    }
+    EXPECT_EQ(QStringLiteral("Main"), list[0].name);
+    EXPECT_EQ(QStringLiteral("Main-"), cellText(t->view, 0, 0));
+    EXPECT_EQ(4, t->view.model()->rowCount());
+    EXPECT_EQ(0, changed.count());
+    t.reset();
+    EXPECT_EQ(1, changed.count());
+}
+
+// --- the simulation-sequence file dialog --------------------------------
+
+TEST(ParamSequenceFileDialog, opensOnTheRecordAndSaveWritesIdAndList) {
+    ml::ModelData model;
+    model.simSequences = {sequence("M1")};
+    ml::Param0SimSequence record;
+    record.fileId = QStringLiteral("2");
+    record.simSequenceVect = {sequence("A"), sequence("B")};
+    {
+        Param0SimSequenceDlg d(&record, &model, false, nullptr);
+        EXPECT_EQ(QStringLiteral("Sim. Sequence Design - File  Dialog"), d.windowTitle());
+        EXPECT_EQ(QStringLiteral("2"), d.ui.fileIDEdt->text());
+        EXPECT_EQ(2, d.ui.simSequenceTableView->model()->rowCount());
+        EXPECT_TRUE(d.ui.simSequenceUpBt->isEnabled() && d.ui.simSequenceDownBt->isEnabled());
+        d.ui.fileIDEdt->setText(QStringLiteral("7"));
+        d.ui.saveBt->click();
+        EXPECT_EQ(QDialog::Accepted, d.result());
+    }
+    EXPECT_EQ(QStringLiteral("7"), record.fileId);
+    EXPECT_EQ((QStringList{"A", "B"}), names(record.simSequenceVect));
+
+    {
+        Param0SimSequenceDlg d(&record, &model, false, nullptr);
+        d.ui.simSequenceGetSequenceBt->click();
+        selectOnlyRows(d.ui.simSequenceTableView, {0});
+        d.ui.simSequenceDownBt->click();
+        selectOnlyRows(d.ui.simSequenceTableView, {2});
+        d.ui.simSequenceCloneBt->click();
+        EXPECT_EQ((QStringList{"B", "A", "M1", "M1"}), names(d.working()));
+        d.ui.cancelBt->click();
+        EXPECT_EQ(QDialog::Rejected, d.result());
+    }
+    EXPECT_EQ(QStringLiteral("7"), record.fileId);
+    EXPECT_EQ((QStringList{"A", "B"}), names(record.simSequenceVect)) << "Cancel keeps the record";
+
+    {
+        Param0SimSequenceDlg d(&record, &model, false, nullptr);
+        selectOnlyRows(d.ui.simSequenceTableView, {0, 1});
+        d.ui.simSequenceDeleteBt->click();
+        EXPECT_FALSE(d.ui.simSequenceUpBt->isEnabled());
+        d.ui.fileIDEdt->clear();
+        d.ui.saveBt->click();
+    }
+    EXPECT_TRUE(record.fileId.isEmpty()) << "saved unchecked";
+    EXPECT_TRUE(record.simSequenceVect.isEmpty());
+}
+
+// --- the simulation-sequence set table ----------------------------------
+
+TEST(ParamSequenceSetTable, rowsCountTheSequencesAndSumTheirPumpingEnds) {
+    ml::ParametricStudyData study;
+    ml::Param0SimSequence two;
+    two.fileId = QStringLiteral("1");
+    two.simSequenceVect = {sequence("A", {entry(0, 600)}), sequence("B", {entry(100, 200), entry(300, 900)})};
+    ml::Param0SimSequence none;
+    none.fileId = QStringLiteral("2");
+    study.ppSetup().param0SimSequences = {two, none};
+    const struct {
+        bool fieldUnits;
+        const char* total;
+    } units[] = {{false, "Total pumping time (sec)"}, {true, "Total pumping time (min)"}};
+    for (const auto& u : units) {
+        ml::ModelData model;
+        Param0SimSequenceItems item(&study, &model, u.fieldUnits, nullptr);
+        QTableView view;
+        item.setupTable(&view);
+        item.populate();
+        EXPECT_EQ((QStringList{"File ID", "No sim. seqs", u.total}), headers(view));
+        EXPECT_EQ((QStringList{"1", "2", "1800"}), rowTexts(view, 0)) << "values as held";
+        EXPECT_EQ((QStringList{"2", "0", "0"}), rowTexts(view, 1));
+    }
+}
+
+TEST(ParamSequenceSetTable, addEditCloneAndDeleteThroughTheFileDialog) {
+    ml::ParametricStudyData study;
+    ml::ModelData model;
+    model.simSequences = {sequence("M1", {entry(0, 50)})};
+    Param0SimSequenceItems item(&study, &model, false, nullptr);
+    QTableView view;
+    item.setupTable(&view);
+    item.populate();
+    QVector<ml::Param0SimSequence>& sets = study.ppSetup().param0SimSequences;
+    for (const char* id : {"1", "2"}) {
+        auto answer = answerWith<Param0SimSequenceDlg>([id](Param0SimSequenceDlg& d) {
+            EXPECT_EQ(QString::fromUtf8(id), d.ui.fileIDEdt->text());
+            d.ui.simSequenceGetSequenceBt->click();
+            d.ui.saveBt->click();
+        });
+        item.addRow();
+    }
+    {
+        auto answer = answerWith<Param0SimSequenceDlg>([](Param0SimSequenceDlg& d) { d.ui.cancelBt->click(); });
+        item.addRow();
+    }
+    ASSERT_EQ(2, sets.size());
+    EXPECT_EQ((QStringList{"2", "1", "50"}), rowTexts(view, 1));
+    {
+        auto answer = answerWith<Param0SimSequenceDlg>([](Param0SimSequenceDlg& d) {
+            EXPECT_EQ(1, d.ui.simSequenceTableView->model()->rowCount());
+            d.ui.simSequenceGetSequenceBt->click();
+            d.ui.fileIDEdt->setText(QStringLiteral("B"));
+            d.ui.saveBt->click();
+        });
+        item.editRow(view.model()->index(1, 2));
+    }
+    EXPECT_EQ(QStringLiteral("B"), sets[1].fileId);
+    EXPECT_EQ((QStringList{"B", "2", "100"}), rowTexts(view, 1));
+
+    selectOnlyRows(&view, {0, 1});
+    item.cloneRows();
+    ASSERT_EQ(4, sets.size());
+    EXPECT_EQ((QStringList{"3", "2"}), (QStringList{sets[2].fileId, QString::number(sets[2].simSequenceVect.size())}));
+    EXPECT_EQ(QStringLiteral("4"), sets[3].fileId);
+    selectOnlyRows(&view, {0, 2});
+    item.deleteRows();
+    EXPECT_EQ((QStringList{"B", "4"}), (QStringList{sets[0].fileId, sets[1].fileId}));
+    EXPECT_EQ(QStringLiteral("4"), cellText(view, 1, 0));
 }
 
 } // namespace
