@@ -1,0 +1,290 @@
+// The parametric study's variation tables (rock materials, fluids, stress
+// layers) and their record dialogs over a small model: the first values and
+// captions in SI and field units, what OK writes, Cancel and Reset, the
+// refusals, and the rows that follow an accepted edit.
+
+#include "support/RecordDialogAnswers.h"
+
+#include "NamedWidget.h"
+
+#include "study/ParamRockDlg.h"
+#include "study/ParamRockGuiItem.h"
+
+#include "model/ModelData.h"
+#include "study/BatchSimulation.h"
+#include "study/ParametricStudyData.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace ml = morvellattice;
+
+namespace {
+
+ml::MaterialProperty material(const char* name, double youngs, double youngsSpread, double ucs, double ucsSpread) {
+    ml::MaterialProperty m;
+    m.name = name;
+    m.youngsModulus = youngs;
+    m.youngsModulusStdDev = youngsSpread;
+    m.ucs = ucs;
+    m.ucsStdDev = ucsSpread;
+    m.tensileStrength = 4e6;
+    m.tensileStrengthStdDev = 2500000.0;
+    m.fractureToughness = 1.2e6;
+    m.fractureToughnessStdDev = 1e5;
+    return m;
+}
+
+// A main rock of sandstone with one shale seam, two fluids, the template's
+// three distribution kinds.
+struct ParamStudyModel : testing::Test {
+    void SetUp() override {
+        model.distributions = {{1, "Gauss"}, {2, "Log-Normal"}, {3, "Uniform"}};
+        model.materials["sandstone"] = material("sandstone", 2e10, 2e9, 60.0, 6.0);
+        model.materials["shale"] = material("shale", 1e10, 1e9, 40.0, 4.0);
+        model.material = "sandstone";
+        auto* seam = new ml::Seam;
+        seam->setMaterial("shale");
+        seam->setSigma1(DVect3(31.0, 0.0, 90.0));
+        seam->setSigma2(DVect3(22.0, 90.0, 0.0));
+        seam->setSigma3(DVect3(13.0, 0.0, 0.0));
+        seam->setStressGradients(DVect3(0.025, 0.02, 0.015));
+        model.seams.push_back(seam);
+        model.sigma1 = DVect3(30.0, 0.0, 90.0);
+        model.sigma2 = DVect3(20.0, 90.0, 0.0);
+        model.sigma3 = DVect3(10.0, 0.0, 0.0);
+        model.sigma1Gradient = 0.023;
+        model.sigma2Gradient = 0.018;
+        model.sigma3Gradient = 0.012;
+        ml::FluidProperty water;
+        water.name = "water";
+        water.viscosity = 0.001;
+        water.viscosityStdDev = 0.0123456;
+        water.flowBehaviorIndex = 1.0;
+        water.flowBehaviorIndexStdDev = 0.1;
+        water.flowConsistencyIndex = 0.002;
+        water.flowConsistencyIndexStdDev = 0.0002;
+        model.fluids["water"] = water;
+        ml::FluidProperty gel = water;
+        gel.name = "gel";
+        gel.viscosity = 0.3;
+        model.fluids["gel"] = gel;
+    }
+    ml::ModelData model;
+    ml::BatchSimulation batch;
+    ml::ParametricStudyData study{&batch};
+};
+
+ml::ParamMaterial sandstoneEntry() {
+    ml::ParamMaterial r(QStringLiteral("sandstone"), ml::Distribution(2e10, 0.123456789, "Gauss"),
+                        ml::Distribution(60.0, 6.0, "Log-Normal"), ml::Distribution(4e6, 2.5e6, "Uniform"),
+                        ml::Distribution(1.2e6, 1e5, "gauss"));
+    return r;
+}
+
+} // namespace
+
+// ---- rock ----
+
+TEST_F(ParamStudyModel, rockTableListsTheModelsMaterialsOnceWithTheirSpreads) {
+    for (bool fieldUnits : {false, true}) {
+        study.ppSetup().reset();
+        QTableView view;
+        ParamRockGuiItem item(&study, &model, fieldUnits, nullptr);
+        item.setupTable(&view);
+        item.populate();
+        item.refresh();
+        ASSERT_EQ(2, study.ppSetup().materials.size()) << "a second fill adds no record";
+        ASSERT_EQ(2, view.model()->rowCount());
+        const QStringList headers =
+            fieldUnits
+                ? QStringList{"Active",      "Name", "UCS(psi)", "Tens strength(psi)", "Fract toughness(psi-in^0.5)",
+                              "Young's(psi)"}
+                : QStringList{"Active", "Name", "UCS(MPa)", "Tens strength(Pa)", "Fract toughness", "Young's(Pa)"};
+        for (int c = 0; c < headers.size(); ++c)
+            EXPECT_EQ(headers[c], headerText(&view, c));
+        const QStringList first{"No", "sandstone", "6.000e+00", "2.50000e+06", "1.00000e+05", "2.00000e+09"};
+        for (int c = 0; c < first.size(); ++c)
+            EXPECT_EQ(first[c], cellText(view, 0, c)) << c;
+        EXPECT_EQ(QStringLiteral("shale"), cellText(view, 1, 1));
+        EXPECT_FALSE(view.model()->flags(view.model()->index(0, 2)) & Qt::ItemIsEditable);
+
+        item.setFieldUnits(!fieldUnits);
+        EXPECT_EQ(headers[2], headerText(&view, 2)) << "headers stay as set up";
+    }
+    model.seams.clear();
+    QTableView view;
+    ParamRockGuiItem item(&study, &model, false, nullptr);
+    item.setupTable(&view);
+    item.populate();
+    EXPECT_EQ(2, view.model()->rowCount()) << "a material gone from the model keeps its row";
+}
+
+TEST_F(ParamStudyModel, rockTableReportsAMaterialMissingFromTheRockTable) {
+    study.ppSetup().materials.append(sandstoneEntry());
+    model.material = "granite";
+    QTableView view;
+    ParamRockGuiItem item(&study, &model, false, nullptr);
+    item.setupTable(&view);
+    const Box seen = answerBox([&] { item.populate(); });
+    EXPECT_EQ(QStringLiteral("Parametric Study"), seen.title);
+    EXPECT_EQ(QStringLiteral("Invalid material type (1)"), seen.text);
+    EXPECT_EQ(1, view.model()->rowCount()) << "the records listed before keep their rows";
+}
+
+TEST_F(ParamStudyModel, rockDialogShowsTheRecordAndItsUnitCaptions) {
+    ml::ParamMaterial r = sandstoneEntry();
+    r.active = true;
+    ParamRockDlg si(0, &r, &model, false, nullptr);
+    ParamRockDlg field(0, &r, &model, true, nullptr);
+    EXPECT_EQ(QStringLiteral("Material Properties for Parametric Study"), si.windowTitle());
+    expectUnitTexts(
+        {{si.ui.youngsModulusLb, field.ui.youngsModulusLb, "Young's modulus (Pa)", "Young's modulus (psi)"},
+         {si.ui.ucsLb, field.ui.ucsLb, "UCS (MPa) (*)", "UCS (psi) (*)"},
+         {si.ui.tensileStrengthLb, field.ui.tensileStrengthLb, "Tensile strength (Pa)", "Tensile strength (psi)"},
+         {si.ui.fractureToughnessLbl, field.ui.fractureToughnessLbl, "Fracture Toughness (Pa*m^0.5)",
+          "Fracture Toughness (psi*in^0.5)"}});
+    for (const ParamRockDlg* d : {&si, &field}) {
+        EXPECT_TRUE(d->ui.activeCBx->isChecked());
+        EXPECT_EQ(QStringLiteral("sandstone"), d->ui.materialNameEdt->text());
+        EXPECT_FALSE(d->ui.materialNameEdt->isEnabled());
+        EXPECT_FALSE(d->ui.youngsEdt->isEnabled());
+        EXPECT_EQ(QStringLiteral("2.00000e+10"), d->ui.youngsEdt->text());
+        EXPECT_EQ(QStringLiteral("1.23457e-01"), d->ui.youngsStdDevEdt->text());
+        EXPECT_EQ(QStringLiteral("6.000e+00"), d->ui.ucsStdDevEdt->text());
+        EXPECT_EQ(QStringLiteral("2.50000e+06"), d->ui.tensileStrengthStdDevEdt->text());
+        EXPECT_EQ(3, d->ui.youngsDistribCb->count());
+        EXPECT_EQ(QStringLiteral("Gauss"), d->ui.youngsDistribCb->currentText());
+        EXPECT_EQ(QStringLiteral("Log-Normal"), d->ui.ucsDistribCb->currentText());
+        EXPECT_EQ(QStringLiteral("Uniform"), d->ui.tensileStrengthDistribCb->currentText());
+        EXPECT_EQ(-1, d->ui.fractureToughnessDistribCb->currentIndex()) << "kinds match with letter case";
+    }
+}
+
+TEST_F(ParamStudyModel, rockDialogOkWritesActiveSpreadsAndKindsOnly) {
+    ml::ParamMaterial r = sandstoneEntry();
+    ParamRockDlg d(0, &r, &model, false, nullptr);
+    d.ui.activeCBx->setChecked(true);
+    d.ui.ucsStdDevEdt->setText(QStringLiteral("7.5"));
+    d.ui.ucsDistribCb->setCurrentText(QStringLiteral("Uniform"));
+    EXPECT_TRUE(pressOk(d).title.isEmpty());
+    EXPECT_EQ(QDialog::Accepted, d.result());
+    EXPECT_TRUE(r.active);
+    const struct {
+        const ml::Distribution& d;
+        double mean, spread;
+        const char* kind;
+    } fields[] = {
+        {r.youngs, 2e10, 0.123457, "Gauss"}, // the shown six digits
+        {r.ucs, 60.0, 7.5, "Uniform"},       // typed
+        {r.tensStrength, 4e6, 2.5e6, "Uniform"},
+        {r.fracToughness, 1.2e6, 1e5, ""}, // no kind selected: none stored
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(f.mean, f.d.val());
+        EXPECT_DOUBLE_EQ(f.spread, f.d.stdDev());
+        EXPECT_EQ(QString::fromLatin1(f.kind), f.d.distribution());
+    }
+    EXPECT_EQ(QStringLiteral("sandstone"), r.name);
+}
+
+TEST_F(ParamStudyModel, rockDialogRefusesBadSpreadsInFieldOrder) {
+    const struct {
+        QLineEdit* Ui::ParamMaterialsDlgClass::*edit;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {&Ui::ParamMaterialsDlgClass::youngsStdDevEdt, "",
+         "Value for Young's modulus standard deviation may be in wrong format or outside the range 0 to 1e+21"},
+        {&Ui::ParamMaterialsDlgClass::ucsStdDevEdt, "",
+         "Value for UCS standard deviation may be in wrong format or outside the range 0 to 1e+20"},
+        {&Ui::ParamMaterialsDlgClass::tensileStrengthStdDevEdt, "2e21",
+         "Value for Tensile strength standard deviation may be in wrong format or outside the range 0 to 1e+20"},
+        {&Ui::ParamMaterialsDlgClass::fractureToughnessStdDevEdt, "1e",
+         "Value for Fracture toughness standard deviation may be in wrong format or outside the range 0 to 1e+20"},
+    };
+    for (const auto& c : cases) {
+        ml::ParamMaterial r = sandstoneEntry();
+        const ml::ParamMaterial before = r;
+        ParamRockDlg d(0, &r, &model, false, nullptr);
+        d.show();
+        d.ui.activeCBx->setChecked(true);
+        d.ui.fractureToughnessStdDevEdt->setText(QStringLiteral("1e")); // bad too, but checked last
+        (d.ui.*c.edit)->setText(QString::fromLatin1(c.text));
+        const Box seen = pressOk(d);
+        EXPECT_EQ(QStringLiteral("Invalid Entry"), seen.title);
+        EXPECT_EQ(QString::fromUtf8(c.message), seen.text);
+        EXPECT_EQ(d.ui.*c.edit, d.focusWidget());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(r.active) << "nothing written";
+        EXPECT_EQ(before.ucs, r.ucs);
+    }
+}
+
+TEST_F(ParamStudyModel, rockDialogResetShowsTheRockTableAndCancelKeepsTheRecord) {
+    ml::ParamMaterial r = sandstoneEntry();
+    const ml::ParamMaterial before = r;
+    {
+        ParamRockDlg d(0, &r, &model, false, nullptr);
+        d.ui.youngsStdDevEdt->setText(QStringLiteral("5"));
+        d.ui.activeCBx->setChecked(true);
+        d.ui.resetBt->click();
+        EXPECT_EQ(QStringLiteral("2.00000e+09"), d.ui.youngsStdDevEdt->text());
+        EXPECT_EQ(QStringLiteral("6.000e+00"), d.ui.ucsStdDevEdt->text());
+        EXPECT_EQ(QStringLiteral("1.00000e+05"), d.ui.fractureToughnessStdDevEdt->text());
+        EXPECT_TRUE(d.ui.activeCBx->isChecked()) << "Reset changes only the numbers";
+        EXPECT_EQ(QStringLiteral("Gauss"), d.ui.youngsDistribCb->currentText());
+        d.ui.cancelBt->click();
+        EXPECT_EQ(QDialog::Rejected, d.result());
+    }
+    EXPECT_EQ(before.youngs, r.youngs);
+    EXPECT_FALSE(r.active);
+
+    ParamRockDlg d(0, &r, &model, false, nullptr);
+    d.ui.resetBt->click();
+    pressOk(d);
+    EXPECT_DOUBLE_EQ(2e9, r.youngs.stdDev()) << "OK after Reset stores the table's spreads";
+    EXPECT_EQ(2e10, r.youngs.val());
+
+    r.name = QStringLiteral("granite");
+    ParamRockDlg gone(0, &r, &model, false, nullptr);
+    gone.ui.youngsStdDevEdt->setText(QStringLiteral("5"));
+    const Box seen = answerBox([&] { gone.ui.resetBt->click(); });
+    EXPECT_EQ(QStringLiteral("Reset"), seen.title);
+    EXPECT_EQ(QStringLiteral("The rock table has no material 'granite': nothing was reset."), seen.text);
+    EXPECT_EQ(QStringLiteral("5"), gone.ui.youngsStdDevEdt->text());
+}
+
+TEST_F(ParamStudyModel, rockTableEditsARowThroughTheDialog) {
+    QTableView view;
+    ParamRockGuiItem item(&study, &model, true, nullptr);
+    item.setupTable(&view);
+    item.populate();
+    {
+        auto answer = answerWith<ParamRockDlg>([](ParamRockDlg& d) {
+            EXPECT_EQ(QStringLiteral("shale"), d.ui.materialNameEdt->text());
+            EXPECT_EQ(QStringLiteral("Young's modulus (psi)"), d.ui.youngsModulusLb->text());
+            d.ui.activeCBx->setChecked(true);
+            d.ui.ucsStdDevEdt->setText(QStringLiteral("9"));
+            d.ui.okBt->click();
+        });
+        item.editRow(view.model()->index(1, 0)); // the "Active" cell
+    }
+    EXPECT_TRUE(study.ppSetup().materials[1].active);
+    EXPECT_EQ(9.0, study.ppSetup().materials[1].ucs.stdDev());
+    EXPECT_EQ(QStringLiteral("Yes"), cellText(view, 1, 0));
+    EXPECT_EQ(QStringLiteral("9.000e+00"), cellText(view, 1, 2));
+    EXPECT_EQ(2, view.model()->rowCount());
+    {
+        auto answer = answerWith<ParamRockDlg>([](ParamRockDlg& d) {
+            d.ui.activeCBx->setChecked(false);
+            d.ui.cancelBt->click();
+        });
+        item.editRow(view.model()->index(1, 3));
+    }
+    EXPECT_TRUE(study.ppSetup().materials[1].active);
+    EXPECT_EQ(QStringLiteral("Yes"), cellText(view, 1, 0));
+}
