@@ -7,6 +7,8 @@
 
 #include "NamedWidget.h"
 
+#include "study/ParamFluidDlg.h"
+#include "study/ParamFluidGuiItem.h"
 #include "study/ParamRockDlg.h"
 #include "study/ParamRockGuiItem.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace ml = morvellattice;
 
@@ -83,6 +86,11 @@ ml::ParamMaterial sandstoneEntry() {
                         ml::Distribution(60.0, 6.0, "Log-Normal"), ml::Distribution(4e6, 2.5e6, "Uniform"),
                         ml::Distribution(1.2e6, 1e5, "gauss"));
     return r;
+}
+
+ml::ParamFluid waterEntry() {
+    return ml::ParamFluid(QStringLiteral("water"), ml::Distribution(1.0, 0.1, "Gauss"),
+                          ml::Distribution(0.001, 0.0123456, "Uniform"), ml::Distribution(0.002, 2e-4, "Gauss"));
 }
 
 } // namespace
@@ -287,4 +295,140 @@ TEST_F(ParamStudyModel, rockTableEditsARowThroughTheDialog) {
     }
     EXPECT_TRUE(study.ppSetup().materials[1].active);
     EXPECT_EQ(QStringLiteral("Yes"), cellText(view, 1, 0));
+}
+
+// ---- fluid ----
+
+TEST_F(ParamStudyModel, fluidTableListsEveryFluidOnceWithItsSpreads) {
+    for (bool fieldUnits : {false, true}) {
+        study.ppSetup().reset();
+        QTableView view;
+        ParamFluidGuiItem item(&study, &model, fieldUnits, nullptr);
+        item.setupTable(&view);
+        item.populate();
+        item.refresh();
+        ASSERT_EQ(2, study.ppSetup().fluids.size());
+        ASSERT_EQ(2, view.model()->rowCount());
+        const QStringList headers = fieldUnits
+                                        ? QStringList{"Active", "Name", "Viscosity(Cp)",
+                                                      "Flow consistency index(lbf*sec^n/ft2)", "Flow behavior index"}
+                                        : QStringList{"Active", "Name", "Viscosity (Pa.S)",
+                                                      "Flow consistency index (Pa.s^n)", "Flow behavior index"};
+        for (int c = 0; c < headers.size(); ++c)
+            EXPECT_EQ(headers[c], headerText(&view, c));
+        const QStringList water{"No", "water", "1.235e-02", "2.00000e-04", "1.00000e-01"};
+        for (int c = 0; c < water.size(); ++c)
+            EXPECT_EQ(water[c], cellText(view, 1, c)) << c; // the fluid table's order: gel, water
+    }
+}
+
+TEST_F(ParamStudyModel, fluidDialogShowsTheRecordAndWritesSpreadsAndKinds) {
+    ml::ParamFluid r = waterEntry();
+    ParamFluidDlg si(0, &r, &model, false, nullptr);
+    ParamFluidDlg field(0, &r, &model, true, nullptr);
+    EXPECT_EQ(QStringLiteral("Fluid Properties for Parametric Study"), si.windowTitle());
+    expectUnitTexts(
+        {{si.ui.viscosityLb, field.ui.viscosityLb, "Viscosity (Pa*s)", "Viscosity (cP)"},
+         {si.ui.flowConsistenceIndexLbl, field.ui.flowConsistenceIndexLbl, "Flow Consistancy Index( Pa.s^n)",
+          "Flow Consistancy Index (lbf*sec^n/ft2)"},
+         {si.ui.flowBehaviorIndexLbl, field.ui.flowBehaviorIndexLbl, "Flow behavior index", "Flow behavior index"}});
+    EXPECT_EQ(QStringLiteral("water"), si.ui.fluidNameEdt->text());
+    EXPECT_FALSE(si.ui.viscosityEdt->isEnabled());
+    EXPECT_EQ(QStringLiteral("1.000e-03"), si.ui.viscosityEdt->text());
+    EXPECT_EQ(QStringLiteral("1.235e-02"), si.ui.viscosityStdDevEdt->text());
+    EXPECT_EQ(QStringLiteral("Uniform"), si.ui.viscosityDistribCb->currentText());
+
+    si.ui.activeCBx->setChecked(true);
+    si.ui.flowConsistencyIndexCb->setCurrentText(QStringLiteral("Log-Normal"));
+    si.ui.flowBehaviorIndexStdDevEdt->setText(QStringLiteral("0.25"));
+    EXPECT_TRUE(pressOk(si).title.isEmpty());
+    EXPECT_EQ(QDialog::Accepted, si.result());
+    EXPECT_TRUE(r.active);
+    EXPECT_EQ(0.25, r.flowBehaviorIndex.stdDev());
+    EXPECT_DOUBLE_EQ(0.01235, r.viscosity.stdDev()) << "stored as shown";
+    EXPECT_EQ(QStringLiteral("Log-Normal"), r.flowConsistencyIndex.distribution());
+    EXPECT_EQ(0.001, r.viscosity.val());
+    EXPECT_EQ(QStringLiteral("water"), r.name);
+
+    // typing is held to the field's decimals and bottom
+    QLineEdit* viscosity = field.ui.viscosityStdDevEdt;
+    viscosity->clear();
+    QTest::keyClicks(viscosity, QStringLiteral("1.2345"));
+    EXPECT_EQ(QStringLiteral("1.234"), viscosity->text());
+    viscosity->clear();
+    QTest::keyClicks(viscosity, QStringLiteral("-1"));
+    EXPECT_EQ(QStringLiteral("1"), viscosity->text());
+}
+
+TEST_F(ParamStudyModel, fluidDialogRefusesBadSpreadsAndResetShowsTheFluidTable) {
+    const struct {
+        QLineEdit* Ui::ParamFluidDlgClass::*edit;
+        const char* message;
+    } cases[] = {
+        {&Ui::ParamFluidDlgClass::flowBehaviorIndexStdDevEdt,
+         "Value for Flow behavoir index standard deviation may be in wrong format or outside the range 0 to 1e+21"},
+        {&Ui::ParamFluidDlgClass::viscosityStdDevEdt,
+         "Value for Viscosity standard deviation may be in wrong format or outside the range 0 to 1e+20"},
+        {&Ui::ParamFluidDlgClass::flowConsistencyIndexStdDevEdt,
+         "Value for Flow consistency index standard deviation may be in wrong format or outside the range 0 to "
+         "1e+20"},
+    };
+    for (const auto& c : cases) {
+        ml::ParamFluid r = waterEntry();
+        ParamFluidDlg d(0, &r, &model, false, nullptr);
+        d.show();
+        d.ui.activeCBx->setChecked(true);
+        (d.ui.*c.edit)->clear();
+        const Box seen = pressOk(d);
+        EXPECT_EQ(QStringLiteral("Invalid Entry"), seen.title);
+        EXPECT_EQ(QString::fromUtf8(c.message), seen.text);
+        EXPECT_EQ(d.ui.*c.edit, d.focusWidget());
+        EXPECT_FALSE(r.active);
+    }
+
+    ml::ParamFluid r = waterEntry();
+    r.name = QStringLiteral("gel");
+    const ml::ParamFluid before = r;
+    ParamFluidDlg d(0, &r, &model, false, nullptr);
+    d.ui.viscosityStdDevEdt->setText(QStringLiteral("5"));
+    d.ui.resetBt->click();
+    EXPECT_EQ(QStringLiteral("3.000e-01"), d.ui.viscosityEdt->text()) << "the table's mean";
+    EXPECT_EQ(QStringLiteral("1.235e-02"), d.ui.viscosityStdDevEdt->text());
+    EXPECT_EQ(QStringLiteral("1.00000e-01"), d.ui.flowBehaviorIndexStdDevEdt->text());
+    d.ui.cancelBt->click();
+    EXPECT_EQ(before.viscosity, r.viscosity);
+
+    r.name = QStringLiteral("brine");
+    ParamFluidDlg gone(0, &r, &model, false, nullptr);
+    const Box seen = answerBox([&] { gone.ui.resetBt->click(); });
+    EXPECT_EQ(QStringLiteral("The fluid table has no fluid 'brine': nothing was reset."), seen.text);
+}
+
+TEST_F(ParamStudyModel, fluidTableEditsARowThroughTheDialog) {
+    QTableView view;
+    ParamFluidGuiItem item(&study, &model, false, nullptr);
+    item.setupTable(&view);
+    item.populate();
+    {
+        auto answer = answerWith<ParamFluidDlg>([](ParamFluidDlg& d) {
+            EXPECT_EQ(QStringLiteral("gel"), d.ui.fluidNameEdt->text());
+            d.ui.activeCBx->setChecked(true);
+            d.ui.viscosityStdDevEdt->setText(QStringLiteral("0.05"));
+            d.ui.okBt->click();
+        });
+        item.editRow(view.model()->index(0, 1));
+    }
+    EXPECT_TRUE(study.ppSetup().fluids[0].active);
+    EXPECT_EQ(0.05, study.ppSetup().fluids[0].viscosity.stdDev());
+    EXPECT_EQ(QStringLiteral("Yes"), cellText(view, 0, 0));
+    EXPECT_EQ(QStringLiteral("5.000e-02"), cellText(view, 0, 2));
+    {
+        auto answer = answerWith<ParamFluidDlg>([](ParamFluidDlg& d) {
+            d.ui.viscosityStdDevEdt->setText(QStringLiteral("0.07"));
+            d.ui.cancelBt->click();
+        });
+        item.editRow(view.model()->index(0, 0));
+    }
+    EXPECT_EQ(0.05, study.ppSetup().fluids[0].viscosity.stdDev());
+    EXPECT_EQ(QStringLiteral("5.000e-02"), cellText(view, 0, 2));
 }
