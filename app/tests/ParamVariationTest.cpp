@@ -11,6 +11,8 @@
 #include "study/ParamFluidGuiItem.h"
 #include "study/ParamRockDlg.h"
 #include "study/ParamRockGuiItem.h"
+#include "study/ParamStressDlg.h"
+#include "study/ParamStressGuiItem.h"
 
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -91,6 +94,34 @@ ml::ParamMaterial sandstoneEntry() {
 ml::ParamFluid waterEntry() {
     return ml::ParamFluid(QStringLiteral("water"), ml::Distribution(1.0, 0.1, "Gauss"),
                           ml::Distribution(0.001, 0.0123456, "Uniform"), ml::Distribution(0.002, 2e-4, "Gauss"));
+}
+
+// The study's stress list as the set-up builds it from the model.
+QVector<ml::ParamStress> stressEntries(ml::ModelData& model) {
+    ml::ParametricStudySetup setup;
+    setup.fillStressProps(&model);
+    return setup.stress;
+}
+
+// Which orientation and roll buttons are checked (-1: none) and which roll
+// buttons are enabled ("1 2 3" as y or n).
+struct Components {
+    int orientation;
+    int roll;
+    QString rollEnabled;
+};
+
+Components components(const ParamStressDlg& d) {
+    const QRadioButton* orientation[3] = {d.ui.orientationSigma1DipRb, d.ui.orientationSigma2DipRb,
+                                          d.ui.orientationSigma3DipRb};
+    const QRadioButton* roll[3] = {d.ui.rollSigma1Rb, d.ui.rollSigma2Rb, d.ui.rollSigma3Rb};
+    Components c{-1, -1, QString()};
+    for (int k = 0; k < 3; ++k) {
+        if (orientation[k]->isChecked()) c.orientation = k;
+        if (roll[k]->isChecked()) c.roll = k;
+        c.rollEnabled += roll[k]->isEnabled() ? QLatin1Char('y') : QLatin1Char('n');
+    }
+    return c;
 }
 
 } // namespace
@@ -431,4 +462,255 @@ TEST_F(ParamStudyModel, fluidTableEditsARowThroughTheDialog) {
     }
     EXPECT_EQ(0.05, study.ppSetup().fluids[0].viscosity.stdDev());
     EXPECT_EQ(QStringLiteral("5.000e-02"), cellText(view, 0, 2));
+}
+
+// ---- stress ----
+
+TEST_F(ParamStudyModel, stressTableListsTheMainRockAndEachSeamOnce) {
+    for (bool fieldUnits : {false, true}) {
+        study.ppSetup().reset();
+        QTableView view;
+        ParamStressGuiItem item(&study, &model, fieldUnits, nullptr);
+        item.setupTable(&view);
+        item.populate();
+        const char* unit = fieldUnits ? "psi" : "MPa";
+        const QStringList headers{"Active", "Layer Name", QStringLiteral("Sigma1 std dev (%1)").arg(unit),
+                                  QStringLiteral("Sigma2 std dev (%1)").arg(unit),
+                                  QStringLiteral("Sigma3 std dev (%1)").arg(unit)};
+        for (int c = 0; c < headers.size(); ++c)
+            EXPECT_EQ(headers[c], headerText(&view, c));
+        ASSERT_EQ(2, view.model()->rowCount());
+        const QStringList first{"No", "Main Rock", "0.00000e+00", "0.00000e+00", "0.00000e+00"};
+        for (int c = 0; c < first.size(); ++c)
+            EXPECT_EQ(first[c], cellText(view, 0, c)) << c;
+        EXPECT_EQ(QStringLiteral("Layer 1 - shale"), cellText(view, 1, 1));
+    }
+    auto* second = new ml::Seam;
+    second->setMaterial("sandstone");
+    model.seams.push_back(second);
+    QTableView view;
+    ParamStressGuiItem item(&study, &model, false, nullptr);
+    item.setupTable(&view);
+    item.populate();
+    EXPECT_EQ(2, view.model()->rowCount()) << "a list that holds records is not rebuilt";
+}
+
+TEST_F(ParamStudyModel, stressDialogShowsTheRecordWithItsComponents) {
+    QVector<ml::ParamStress> entries = stressEntries(model);
+    ml::ParamStress& r = entries[0];
+    r.sigma1.setStdDev(1.5);
+    r.orientationDip = ml::Distribution(30.0, 2.0, "Gauss");
+    r.orientationDipDir = ml::Distribution(120.0, 5.0, "Gauss");
+    r.roll = ml::Distribution(-45.0, 1.0, "Gauss");
+    ParamStressDlg si(0, &r, &model, false, nullptr);
+    ParamStressDlg field(0, &r, &model, true, nullptr);
+    EXPECT_EQ(QStringLiteral("Stress Properties for Parametric Study"), si.windowTitle());
+    EXPECT_EQ(QStringLiteral("Magnitude (MPa)"), si.ui.magnitudeGb->title());
+    EXPECT_EQ(QStringLiteral("Magnitude (psi)"), field.ui.magnitudeGb->title());
+    for (const ParamStressDlg* d : {&si, &field}) {
+        EXPECT_FALSE(d->ui.activeCBx->isChecked());
+        EXPECT_EQ(QStringLiteral("Main Rock"), d->ui.layerNameEdt->text());
+        EXPECT_FALSE(d->ui.layerNameEdt->isEnabled());
+        EXPECT_EQ(QStringLiteral("3.00000e+01"), d->ui.sigma1MagEdt->text()) << "the numbers as held";
+        EXPECT_FALSE(d->ui.sigma1MagEdt->isEnabled());
+        EXPECT_EQ(QStringLiteral("1.50000e+00"), d->ui.sigma1StdDevEdt->text());
+        EXPECT_EQ(QStringLiteral("1.00000e+01"), d->ui.sigma3MagEdt->text());
+        EXPECT_EQ(0.023, d->ui.stressSigma1GradDsb->value());
+        EXPECT_EQ(0.012, d->ui.stressSigma3GradDsb->value());
+        EXPECT_EQ(QStringLiteral("Gauss"), d->ui.distribributionCb->currentText());
+        EXPECT_EQ(30.0, d->ui.orientationMeanDipDsb->value());
+        EXPECT_EQ(5.0, d->ui.stressOrientDipDirStdDevDsb->value());
+        EXPECT_EQ(-45.0, d->ui.rollMeanDsb->value());
+        const Components c = components(*d);
+        EXPECT_EQ(0, c.orientation);
+        EXPECT_EQ(1, c.roll);
+        EXPECT_EQ(QStringLiteral("nyy"), c.rollEnabled);
+    }
+}
+
+TEST_F(ParamStudyModel, stressDialogKeepsTheRollOffTheOrientationComponent) {
+    const struct {
+        int openOrientation, openRoll; // the record's
+        int chooseRoll, chooseOrientation;
+        Components expected;
+    } cases[] = {
+        {0, 1, 1, 1, {1, 2, "yny"}},   // roll Sigma 2 moves on to Sigma 3
+        {0, 2, 2, 2, {2, 0, "yyn"}},   // roll Sigma 3 moves on to Sigma 1
+        {0, 2, 2, 1, {1, 2, "yny"}},   // another roll stays
+        {0, 0, -1, -1, {0, 1, "nyy"}}, // a record rolling its oriented component opens moved on
+        {0, 1, -1, 0, {0, 1, "nyy"}},  {5, 1, -1, -1, {-1, 1, "nnn"}}, // no component: the roll cannot be chosen
+    };
+    QRadioButton* Ui::ParamStressDlgClass::*orientation[3] = {&Ui::ParamStressDlgClass::orientationSigma1DipRb,
+                                                              &Ui::ParamStressDlgClass::orientationSigma2DipRb,
+                                                              &Ui::ParamStressDlgClass::orientationSigma3DipRb};
+    QRadioButton* Ui::ParamStressDlgClass::*roll[3] = {&Ui::ParamStressDlgClass::rollSigma1Rb,
+                                                       &Ui::ParamStressDlgClass::rollSigma2Rb,
+                                                       &Ui::ParamStressDlgClass::rollSigma3Rb};
+    for (const auto& c : cases) {
+        ml::ParamStress r = stressEntries(model)[0];
+        r.setOrientationType(c.openOrientation);
+        r.setRollType(c.openRoll);
+        ParamStressDlg d(0, &r, &model, false, nullptr);
+        if (c.chooseRoll >= 0) (d.ui.*roll[c.chooseRoll])->click();
+        if (c.chooseOrientation >= 0) (d.ui.*orientation[c.chooseOrientation])->click();
+        const std::string where = "case " + std::to_string(&c - cases);
+        const auto expectComponents = [&](const char* when) {
+            const Components seen = components(d);
+            EXPECT_EQ(c.expected.orientation, seen.orientation) << where << when;
+            EXPECT_EQ(c.expected.roll, seen.roll) << where << when;
+            EXPECT_EQ(c.expected.rollEnabled, seen.rollEnabled) << where << when;
+        };
+        expectComponents("");
+        if (c.chooseRoll < 0 && c.chooseOrientation < 0) {
+            d.ui.resetBt->click(); // shows the record again over its own orientation
+            expectComponents(", after Reset");
+        }
+        pressOk(d);
+        EXPECT_EQ(c.expected.orientation < 0 ? c.openOrientation : c.expected.orientation, int(r.orientationType))
+            << where << ": no choice keeps the record's";
+        EXPECT_EQ(c.expected.roll, int(r.rollType)) << where;
+    }
+}
+
+TEST_F(ParamStudyModel, stressDialogOkWritesTheFormWithOneKind) {
+    ml::ParamStress r = stressEntries(model)[0];
+    r.sigma1.setValue(12.3456789);
+    ParamStressDlg d(0, &r, &model, false, nullptr);
+    d.ui.activeCBx->setChecked(true);
+    d.ui.distribributionCb->setCurrentText(QStringLiteral("Uniform"));
+    d.ui.sigma2StdDevEdt->setText(QStringLiteral("2.5"));
+    d.ui.stressSigma2GradDsb->setValue(0.0234);
+    d.ui.orientationMeanDipDsb->setValue(15.0);
+    d.ui.orientationStdDevDipDsb->setValue(1.0);
+    d.ui.stressOrientDipDirDsb->setValue(200.0);
+    d.ui.rollStdDevDsb->setValue(3.0);
+    d.ui.orientationSigma3DipRb->click();
+    EXPECT_TRUE(pressOk(d).title.isEmpty());
+    EXPECT_EQ(QDialog::Accepted, d.result());
+    EXPECT_TRUE(r.active);
+    EXPECT_EQ(QStringLiteral("Uniform"), r.distribution);
+    EXPECT_DOUBLE_EQ(12.3457, r.sigma1.val()) << "read back from its six digits";
+    EXPECT_EQ(2.5, r.sigma2.stdDev());
+    EXPECT_EQ(20.0, r.sigma2.val());
+    for (const ml::Distribution* k :
+         {&r.sigma1, &r.sigma2, &r.sigma3, &r.orientationDip, &r.orientationDipDir, &r.roll})
+        EXPECT_EQ(QStringLiteral("Uniform"), k->distribution());
+    EXPECT_EQ(0.023, r.gradient[1]) << "three decimals";
+    EXPECT_EQ(ml::ParamStress::sigma3Type, r.orientationType);
+    EXPECT_EQ(ml::ParamStress::sigma2Type, r.rollType);
+    EXPECT_EQ(ml::Distribution(15.0, 1.0, "Uniform"), r.orientationDip);
+    EXPECT_EQ(ml::Distribution(200.0, 0.0, "Uniform"), r.orientationDipDir);
+    EXPECT_EQ(ml::Distribution(0.0, 3.0, "Uniform"), r.roll);
+
+    ml::ParamStress unknown = stressEntries(model)[0];
+    unknown.distribution = QStringLiteral("gauss");
+    ParamStressDlg none(0, &unknown, &model, false, nullptr);
+    EXPECT_EQ(-1, none.ui.distribributionCb->currentIndex());
+    pressOk(none);
+    EXPECT_TRUE(unknown.distribution.isEmpty());
+    EXPECT_TRUE(unknown.roll.distribution().isEmpty());
+}
+
+TEST_F(ParamStudyModel, stressDialogRefusesBadSpreadsWithTheirRanges) {
+    const struct {
+        QLineEdit* Ui::ParamStressDlgClass::*edit;
+        const char* text;
+        const char* message; // none: accepted
+    } cases[] = {
+        {&Ui::ParamStressDlgClass::sigma1StdDevEdt, "5e20", nullptr},
+        {&Ui::ParamStressDlgClass::sigma1StdDevEdt, "",
+         "Value for Sigma1 standard deviation may be in wrong format or outside the range 0 to 1e+21"},
+        {&Ui::ParamStressDlgClass::sigma2StdDevEdt, "1e",
+         "Value for Sigma2 standard deviation may be in wrong format or outside the range 0 to 1e+21"},
+        {&Ui::ParamStressDlgClass::sigma3StdDevEdt, "5e20",
+         "Value for Sigma3 standard deviation may be in wrong format or outside the range 0 to 1e+20"},
+    };
+    for (const auto& c : cases) {
+        ml::ParamStress r = stressEntries(model)[0];
+        ParamStressDlg d(0, &r, &model, false, nullptr);
+        d.show();
+        d.ui.activeCBx->setChecked(true);
+        (d.ui.*c.edit)->setText(QString::fromLatin1(c.text));
+        const Box seen = pressOk(d);
+        if (!c.message) {
+            EXPECT_TRUE(seen.title.isEmpty());
+            EXPECT_EQ(5e20, r.sigma1.stdDev());
+            continue;
+        }
+        EXPECT_EQ(QStringLiteral("Invalid Entry"), seen.title);
+        EXPECT_EQ(QString::fromUtf8(c.message), seen.text);
+        EXPECT_EQ(d.ui.*c.edit, d.focusWidget());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(r.active);
+    }
+}
+
+TEST_F(ParamStudyModel, stressDialogResetTakesTheLayersStressesIntoTheWorkingRecord) {
+    QVector<ml::ParamStress> entries = stressEntries(model);
+    for (ml::ParamStress& e : entries) {
+        e.sigma1 = ml::Distribution(99.0, 4.0, "Uniform");
+        e.gradient = {1.0, 1.0, 1.0};
+    }
+    const struct {
+        int row;
+        const char *sigma1, *sigma3;
+        double gradient1;
+    } cases[] = {{0, "3.00000e+01", "1.00000e+01", 0.023}, {1, "3.10000e+01", "1.30000e+01", 0.025}};
+    for (const auto& c : cases) {
+        ml::ParamStress r = entries[c.row];
+        ParamStressDlg d(c.row, &r, &model, false, nullptr);
+        d.ui.activeCBx->setChecked(true);
+        d.ui.sigma2StdDevEdt->setText(QStringLiteral("7"));
+        d.ui.orientationMeanDipDsb->setValue(40.0);
+        d.ui.resetBt->click();
+        d.ui.resetBt->click();
+        EXPECT_EQ(QString::fromLatin1(c.sigma1), d.ui.sigma1MagEdt->text());
+        EXPECT_EQ(QString::fromLatin1(c.sigma3), d.ui.sigma3MagEdt->text());
+        EXPECT_EQ(QStringLiteral("0.00000e+00"), d.ui.sigma1StdDevEdt->text());
+        EXPECT_EQ(QStringLiteral("0.00000e+00"), d.ui.sigma2StdDevEdt->text());
+        EXPECT_EQ(c.gradient1, d.ui.stressSigma1GradDsb->value());
+        EXPECT_FALSE(d.ui.activeCBx->isChecked()) << "unsaved edits dropped";
+        EXPECT_EQ(0.0, d.ui.orientationMeanDipDsb->value());
+        EXPECT_EQ(3, d.ui.distribributionCb->count());
+        EXPECT_EQ(QStringLiteral("Gauss"), r.sigma1.distribution()) << "the working record took the layer's";
+        d.ui.cancelBt->click();
+    }
+
+    // a layer without its seam
+    ml::ParamStress r = entries[1];
+    ParamStressDlg d(2, &r, &model, false, nullptr);
+    const Box seen = answerBox([&] { d.ui.resetBt->click(); });
+    EXPECT_EQ(QStringLiteral("Reset"), seen.title);
+    EXPECT_EQ(QStringLiteral("The model has no seam for layer 'Layer 1 - shale': nothing was reset."), seen.text);
+    EXPECT_EQ(99.0, r.sigma1.val());
+}
+
+TEST_F(ParamStudyModel, stressTableEditsARowThroughTheDialog) {
+    QTableView view;
+    ParamStressGuiItem item(&study, &model, false, nullptr);
+    item.setupTable(&view);
+    item.populate();
+    {
+        auto answer = answerWith<ParamStressDlg>([](ParamStressDlg& d) {
+            EXPECT_EQ(QStringLiteral("Layer 1 - shale"), d.ui.layerNameEdt->text());
+            d.ui.activeCBx->setChecked(true);
+            d.ui.sigma3StdDevEdt->setText(QStringLiteral("1.25"));
+            d.ui.okBt->click();
+        });
+        item.editRow(view.model()->index(1, 0));
+    }
+    const ml::ParamStress& seam = study.ppSetup().stress[1];
+    EXPECT_TRUE(seam.active);
+    EXPECT_EQ(1.25, seam.sigma3.stdDev());
+    EXPECT_EQ(QStringLiteral("Yes"), cellText(view, 1, 0));
+    EXPECT_EQ(QStringLiteral("1.25000e+00"), cellText(view, 1, 4));
+    {
+        auto answer = answerWith<ParamStressDlg>([](ParamStressDlg& d) {
+            d.ui.resetBt->click();
+            d.ui.cancelBt->click();
+        });
+        item.editRow(view.model()->index(1, 2));
+    }
+    EXPECT_EQ(1.25, study.ppSetup().stress[1].sigma3.stdDev()) << "Reset then Cancel keeps the study's record";
+    EXPECT_TRUE(study.ppSetup().stress[1].active);
 }
