@@ -1,6 +1,7 @@
 #include "ResetLatticeDlg.h"
 
 #include "InputFormAccess.h"
+#include "NumberEdits.h"
 #include "ResolutionEditorDlg.h"
 #include "SegmentTemperatureDlg.h"
 
@@ -24,26 +25,6 @@ namespace {
 
 constexpr double megaPascal = 1000000.0;
 
-void addValidator(QLineEdit* edit, double bottom, double top, int decimals) {
-    auto* v = new QDoubleValidator(bottom, top, decimals, edit);
-    v->setNotation(QDoubleValidator::ScientificNotation);
-    // the texts are written and read in the C locale (QString::number)
-    v->setLocale(QLocale::c());
-    edit->setValidator(v);
-}
-
-bool acceptable(const QLineEdit* edit) {
-    QString text = edit->text();
-    int pos = 0;
-    return edit->validator() && edit->validator()->validate(text, pos) == QValidator::Acceptable;
-}
-
-QString rangeMessage(const QString& field, const QLineEdit* edit) {
-    const auto* v = qobject_cast<const QDoubleValidator*>(edit->validator());
-    return QObject::tr("Value for '%1' may be in wrong format or outside the range %2 to %3")
-        .arg(field, QString::number(v ? v->bottom() : 0.0, 'g'), QString::number(v ? v->top() : 0.0, 'g'));
-}
-
 bool sameText(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 } // namespace
@@ -65,11 +46,11 @@ ResetLatticeDlg::ResetLatticeDlg(ModelData* model, bool fieldUnits, QWidget* par
     if (inputForm_)
         ui_->allowApertureChangeCbx->setChecked(InputFormAccess::checked(inputForm_, "allowApertureChangeCbx"));
 
-    addValidator(ui_->calibVelEdt, -1e16, 1e16, 14);
-    addValidator(ui_->simplifiedMaxFluidTimeStepEdt, 0.0, 999999.999, 12);
-    addValidator(ui_->advectionTimeStepFactorEdt, 0.0, 999999.999, 12);
-    addValidator(ui_->implicitConvergenceFactorEdt, 0.0, 999999.999, 12);
-    addValidator(ui_->simpPressureDropRelaxFactEdt, 1e-8, 1.0, 6);
+    NumberEdits::install(ui_->calibVelEdt, -1e16, 1e16, 14);
+    NumberEdits::install(ui_->simplifiedMaxFluidTimeStepEdt, 0.0, 999999.999, 12);
+    NumberEdits::install(ui_->advectionTimeStepFactorEdt, 0.0, 999999.999, 12);
+    NumberEdits::install(ui_->implicitConvergenceFactorEdt, 0.0, 999999.999, 12);
+    NumberEdits::install(ui_->simpPressureDropRelaxFactEdt, 1e-8, 1.0, 6);
     ui_->simplifiedMaxFluidTimeStepEdt->setText(QString::number(m.simplifiedMaxTimeStep, 'e', 6));
     ui_->advectionTimeStepFactorEdt->setText(QString::number(m.advectionTimeStepFactor, 'e', 6));
     ui_->implicitConvergenceFactorEdt->setText(QString::number(m.implicitConvergenceCriterion, 'e', 6));
@@ -314,10 +295,10 @@ std::optional<ResetLatticeDlg::Refusal> ResetLatticeDlg::check() const {
                           "checkbox."),
                        ui_->importInitialStateFileEdt};
     const QString invalid = tr("Invalid Entry");
-    if (ui_->simpPressureDropRelaxFactChk->isChecked() && !acceptable(ui_->simpPressureDropRelaxFactEdt))
+    if (ui_->simpPressureDropRelaxFactChk->isChecked() && !NumberEdits::acceptable(ui_->simpPressureDropRelaxFactEdt))
         return Refusal{invalid,
-                       rangeMessage(QStringLiteral("Simplified regime pressure drop relaxation factor"),
-                                    ui_->simpPressureDropRelaxFactEdt),
+                       NumberEdits::rangeMessage(QStringLiteral("Simplified regime pressure drop relaxation factor"),
+                                                 ui_->simpPressureDropRelaxFactEdt),
                        ui_->simpPressureDropRelaxFactEdt};
     if (ui_->importproppantConcentrationChk->isChecked() && ui_->propConcFilenameEdt->text().isEmpty())
         return Refusal{error, tr("Please provide a valid path for 'Import aperture/prop. conc' file or unselect "
@@ -329,7 +310,8 @@ std::optional<ResetLatticeDlg::Refusal> ResetLatticeDlg::check() const {
         {"Implicit mode convergence factor", ui_->implicitConvergenceFactorEdt},
     };
     for (const auto& [field, edit] : edits)
-        if (!acceptable(edit)) return Refusal{invalid, rangeMessage(QLatin1String(field), edit), edit};
+        if (!NumberEdits::acceptable(edit))
+            return Refusal{invalid, NumberEdits::rangeMessage(QLatin1String(field), edit), edit};
     return std::nullopt;
 }
 
