@@ -5,6 +5,7 @@
 
 #include "FakeInputForm.h"
 #include "NamedWidget.h"
+#include "support/FilePrompt.h"
 #include "support/RecordDialogAnswers.h"
 
 #include "dialogs/BatchSimulationDlg.h"
@@ -20,15 +21,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -820,6 +824,56 @@ TEST(BatchSimulationDlgSegments, rowsFollowTheBoreholesAndTheStepsList) {
     EXPECT_EQ("Fixed", m.boreholes[0].segments[2].temperatureMode);
     EXPECT_DOUBLE_EQ(40.0, m.boreholes[0].segments[2].temperature);
     EXPECT_EQ("Loose", m.boreholes[0].segments[1].temperatureMode) << "the list's Loose wins";
+}
+
+TEST(BatchSimulationDlgFiles, theFirstBrowsersShareTheLastFolderTheGridBrowserStartsAtItsText) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QDir root(tmp.path());
+    ASSERT_TRUE(root.mkpath("start") && root.mkpath("picked") && root.mkpath("grids"));
+    for (const char* name : {"picked/geo.cor", "picked/state.xml", "grids/mc.grid"}) {
+        QFile f(root.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QSettings settings;
+    settings.setValue("HfGui/path", root.filePath("start"));
+
+    ModelData m;
+    BatchSimulationData s;
+    BatchSimulationDlg d(&m, &s, false, false, false);
+    combo(d, "applyDepletionOptionsCb")->setCurrentIndex(2);
+    Prompt prompt;
+    {
+        auto answer = answerPrompt(prompt, root.filePath("picked/geo.cor"));
+        namedChild<QPushButton>(d, "browseDepletionGeometryFileBt")->click();
+    }
+    EXPECT_EQ("Open File", prompt.caption);
+    EXPECT_EQ(QDir(root.filePath("start")).absolutePath(), prompt.folder);
+    EXPECT_EQ((QStringList{"Depletion Geometry (*.cor *.csv *.dat *.txt)", "All (*.*)"}), prompt.filters);
+    EXPECT_EQ(root.filePath("picked/geo.cor"), edit(d, "depletionGeometryFileEdt")->text());
+    EXPECT_EQ(QDir(root.filePath("picked")).absolutePath(), settings.value("HfGui/path").toString());
+
+    // a cancelled prompt changes neither the field nor the setting
+    box(d, "importInitialStateChk")->setChecked(true);
+    {
+        auto answer = answerPrompt(prompt, QString());
+        namedChild<QPushButton>(d, "browseImportInitialStateFileBt")->click();
+    }
+    EXPECT_EQ(QDir(root.filePath("picked")).absolutePath(), prompt.folder);
+    EXPECT_TRUE(edit(d, "importInitialStateFileEdt")->text().isEmpty());
+
+    box(d, "outputMicrocrackCbx")->setChecked(true);
+    box(d, "outputMicrocracksUsingGridCbx")->setChecked(true);
+    edit(d, "gridFileNameEdt")->setText(root.filePath("grids"));
+    {
+        auto answer = answerPrompt(prompt, root.filePath("grids/mc.grid"));
+        namedChild<QPushButton>(d, "gridBrowseBt")->click();
+    }
+    EXPECT_EQ("Open file", prompt.caption);
+    EXPECT_EQ(QDir(root.filePath("grids")).absolutePath(), prompt.folder);
+    EXPECT_EQ(root.filePath("grids/mc.grid"), edit(d, "gridFileNameEdt")->text());
+    EXPECT_EQ(QDir(root.filePath("picked")).absolutePath(), settings.value("HfGui/path").toString());
+    settings.remove("HfGui/path");
 }
 
 // ---- the batch table adding and editing through the dialog ----
