@@ -1,10 +1,10 @@
 #include "BatchSimulationDlg.h"
 
 #include "InputFormAccess.h"
+#include "LastFolderPrompt.h"
 #include "NumberEdits.h"
 #include "ResetLatticeDlg.h"
 #include "ResolutionEditorDlg.h"
-#include "SegmentTemperatureDlg.h"
 
 #include "ui_BatchSimulationDlg.h"
 
@@ -13,9 +13,7 @@
 
 #include <QDoubleValidator>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStandardItemModel>
 
 #include <cmath>
@@ -42,8 +40,6 @@ void selectText(QComboBox* combo, const QString& text) {
     const int i = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0) combo->setCurrentIndex(i);
 }
-
-QString temperatureText(double v) { return QString::number(v, 'g', 6); }
 
 } // namespace
 
@@ -326,62 +322,36 @@ void BatchSimulationDlg::applyInitialStates() {
 // ---- segment temperatures ----
 
 void BatchSimulationDlg::populateSegmentTemperatureTable() {
-    if (modelData_)
-        for (const morvellattice::HfBorehole& b : modelData_->boreholes)
-            for (size_t j = 0; j < b.segments.size(); ++j) {
-                segmentRows_.push_back(b.segments[j]);
-                segmentRowBoreholeNames_.push_back(b.name);
-                segmentRowIndices_.push_back(int(j) + 1);
-            }
+    segmentRows_ = SegmentTemperatures::fromModel(modelData_);
     QTableView* view = ui_->resetTemperatureSegmentTableView;
-    segmentTable_ = new QStandardItemModel(0, 3, view);
-    segmentTable_->setHorizontalHeaderLabels({tr("Borehole Name"), tr("Segment Index"), tr("Temperature")});
-    view->setModel(segmentTable_);
-    view->setAlternatingRowColors(true);
-    for (int i = 0; i < int(segmentRows_.size()); ++i)
+    segmentTable_ = SegmentTemperatures::setUpTable(view);
+    for (int i = 0; i < int(segmentRows_.segments.size()); ++i)
         segmentTable_->appendRow(buildSegmentTemperatureRow(i, false));
     connect(view, &QTableView::doubleClicked, this, &BatchSimulationDlg::on_segmentTableDoubleClick);
 }
 
 QList<QStandardItem*> BatchSimulationDlg::buildSegmentTemperatureRow(int i, bool fromRow) {
-    Segment& row = segmentRows_[size_t(i)];
-    const QString loose = QLatin1String(Segment::temperatureLoose);
-    QString temperature = loose;
-    if (fromRow) {
-        temperature = row.temperatureMode == loose
-                          ? loose
-                          : row.temperatureMode + QStringLiteral(" : ") + temperatureText(row.temperature);
-    } else if (batchSimulationData_) {
-        const auto& values = batchSimulationData_->reset.segmentTemperatureValues;
-        if (size_t(i) < values.size()) {
-            if (const double* v = std::get_if<double>(&values[size_t(i)])) {
-                temperature = QStringLiteral("Fixed : ") + temperatureText(*v);
-                row.temperatureMode = QLatin1String(Segment::temperatureFixed);
-                row.temperature = *v;
-            } else {
-                row.temperatureMode = loose;
-                row.temperature = 0.0;
-            }
+    Segment& row = segmentRows_.segments[size_t(i)];
+    if (fromRow) return SegmentTemperatures::cells(segmentRows_, i, SegmentTemperatures::text(row));
+    QString temperature = QLatin1String(Segment::temperatureLoose);
+    static const std::vector<ResetLattice::SegmentTemperature> none;
+    const auto& values = batchSimulationData_ ? batchSimulationData_->reset.segmentTemperatureValues : none;
+    // a row without an entry keeps the model segment's own temperature
+    if (size_t(i) < values.size()) {
+        if (const double* v = std::get_if<double>(&values[size_t(i)])) {
+            row.temperatureMode = QLatin1String(Segment::temperatureFixed);
+            row.temperature = *v;
+            temperature = SegmentTemperatures::text(row);
+        } else {
+            row.temperatureMode = QLatin1String(Segment::temperatureLoose);
+            row.temperature = 0.0;
         }
     }
-    QList<QStandardItem*> cells{new QStandardItem(segmentRowBoreholeNames_[size_t(i)]),
-                                new QStandardItem(QString::number(segmentRowIndices_[size_t(i)])),
-                                new QStandardItem(temperature)};
-    for (QStandardItem* cell : cells)
-        cell->setEditable(false);
-    return cells;
+    return SegmentTemperatures::cells(segmentRows_, i, temperature);
 }
 
 void BatchSimulationDlg::on_segmentTableDoubleClick(const QModelIndex& index) {
-    const int r = index.row();
-    if (r < 0 || r >= int(segmentRows_.size())) return;
-    Segment copy = segmentRows_[size_t(r)];
-    SegmentTemperatureDlg dialog(&copy, this, inputForm_);
-    if (dialog.exec() != QDialog::Accepted) return;
-    segmentRows_[size_t(r)] = copy;
-    const QList<QStandardItem*> cells = buildSegmentTemperatureRow(r, true);
-    segmentTable_->removeRow(r);
-    segmentTable_->insertRow(r, cells);
+    SegmentTemperatures::edit(segmentRows_, index.row(), segmentTable_, this, inputForm_);
 }
 
 // ---- editors and file prompts ----
@@ -392,32 +362,24 @@ void BatchSimulationDlg::on_editDomainResolutionBt_clicked() {
     if (editor.exec() == QDialog::Accepted) resolutionSpecifications_ = copy;
 }
 
-QString BatchSimulationDlg::browseFile(const QString& filter) {
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("HfGui"));
-    const QString file =
-        QFileDialog::getOpenFileName(this, tr("Open File"), settings.value(QStringLiteral("path")).toString(), filter);
-    if (!file.isEmpty()) settings.setValue(QStringLiteral("path"), QFileInfo(file).absolutePath());
-    return file;
-}
-
 void BatchSimulationDlg::on_browseDepletionGeometryFileBt_clicked() {
-    const QString f = browseFile(tr("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)"));
+    const QString f = LastFolderPrompt::openFile(this, tr("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionGeometryFileEdt->setText(f);
 }
 
 void BatchSimulationDlg::on_browseDepletionPorePressureFileBt_clicked() {
-    const QString f = browseFile(tr("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
+    const QString f =
+        LastFolderPrompt::openFile(this, tr("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionPorePressureFileEdt->setText(f);
 }
 
 void BatchSimulationDlg::on_browseFluidElemFileBt_clicked() {
-    const QString f = browseFile(tr("Fluid Elememts (*.csv *.dat *.txt);;All (*.*)"));
+    const QString f = LastFolderPrompt::openFile(this, tr("Fluid Elememts (*.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->fluidElemFileNameEdt->setText(f);
 }
 
 void BatchSimulationDlg::on_browseImportInitialStateFileBt_clicked() {
-    const QString f = browseFile(tr("Initial State File (*.xml);;All (*.*)"));
+    const QString f = LastFolderPrompt::openFile(this, tr("Initial State File (*.xml);;All (*.*)"));
     if (!f.isEmpty()) ui_->importInitialStateFileEdt->setText(f);
 }
 
@@ -502,12 +464,7 @@ void BatchSimulationDlg::on_saveBt_clicked() {
         if (r->focus) r->focus->setFocus();
         return;
     }
-    if (ui_->resetTemperatureGB->isChecked() && modelData_) {
-        size_t k = 0;
-        for (morvellattice::HfBorehole& b : modelData_->boreholes)
-            for (Segment& s : b.segments)
-                if (k < segmentRows_.size()) s = segmentRows_[k++];
-    }
+    if (ui_->resetTemperatureGB->isChecked() && modelData_) SegmentTemperatures::writeInto(*modelData_, segmentRows_);
     saveBatchSimulationData();
     accept();
 }
@@ -660,7 +617,7 @@ void BatchSimulationDlg::saveBatchSimulationData() {
 
     r.resolutionSpecifications = resolutionSpecifications_;
     segmentTemperatureValues_.clear();
-    for (const Segment& row : segmentRows_)
+    for (const Segment& row : segmentRows_.segments)
         if (row.temperatureMode == QLatin1String(Segment::temperatureLoose))
             segmentTemperatureValues_.emplace_back(std::string(Segment::temperatureLoose));
         else

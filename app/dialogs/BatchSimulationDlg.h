@@ -7,10 +7,11 @@
 // checked, the edited segment temperatures into the model's boreholes);
 // Cancel leaves both as they were.
 
+#include "SegmentTemperatures.h"
+
 #include "study/ResetLattice.h"
 
 #include "model/DomainRecords.h"
-#include "model/WellRecords.h"
 
 #include <QDialog>
 #include <QString>
@@ -57,7 +58,7 @@ public:
     // itself (after an edit), else from the step's list (while loading; an
     // entry sets the row's type and temperature).
     QList<QStandardItem*> buildSegmentTemperatureRow(int i, bool fromRow);
-    const std::vector<morvellattice::Segment>& segmentRows() const { return segmentRows_; }
+    const std::vector<morvellattice::Segment>& segmentRows() const { return segmentRows_.segments; }
     const std::vector<morvellattice::ResolutionSpecification>& resolutionSpecifications() const {
         return resolutionSpecifications_;
     }
@@ -128,7 +129,6 @@ private:
     void applyIntervalRule();
     void enableFluidElementExport(bool b);
     bool hasBaseFluid() const;
-    QString browseFile(const QString& filter);
 
     Ui::BatchSimulationDlgClass* ui_;
     morvellattice::ModelData* modelData_;
@@ -138,9 +138,7 @@ private:
     bool newStep_;
     QWidget* inputForm_;
     std::vector<morvellattice::ResolutionSpecification> resolutionSpecifications_;
-    std::vector<morvellattice::Segment> segmentRows_;
-    std::vector<QString> segmentRowBoreholeNames_;
-    std::vector<int> segmentRowIndices_;
+    SegmentTemperatures::Rows segmentRows_;
     std::vector<morvellattice::ResetLattice::SegmentTemperature> segmentTemperatureValues_;
     QDoubleValidator* maxFluidTimeStepValidator_ = nullptr;
     QDoubleValidator* implicitConvergenceFactorValidator_ = nullptr;

@@ -1,9 +1,9 @@
 #include "ResetLatticeDlg.h"
 
 #include "InputFormAccess.h"
+#include "LastFolderPrompt.h"
 #include "NumberEdits.h"
 #include "ResolutionEditorDlg.h"
-#include "SegmentTemperatureDlg.h"
 
 #include "ui_ResetLatticeDlg.h"
 
@@ -12,9 +12,7 @@
 
 #include <QDoubleValidator>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStandardItemModel>
 
 using morvellattice::ModelData;
@@ -177,74 +175,38 @@ QStringList ResetLatticeDlg::jointLabelChoices(const ModelData& model) {
 // ---- segment temperatures ----
 
 void ResetLatticeDlg::fillSegmentTable() {
-    if (modelData_)
-        for (const morvellattice::HfBorehole& b : modelData_->boreholes) {
-            for (size_t j = 0; j < b.segments.size(); ++j) {
-                segmentOwners_.push_back(QStringList{b.name});
-                segmentIndices_.push_back(int(j) + 1);
-            }
-            segments_.insert(segments_.end(), b.segments.begin(), b.segments.end());
-        }
-    segmentModel_ = new QStandardItemModel(0, 3, segmentTable_);
-    segmentModel_->setHorizontalHeaderLabels({tr("Borehole Name"), tr("Segment Index"), tr("Temperature")});
-    segmentTable_->setModel(segmentModel_);
+    segments_ = SegmentTemperatures::fromModel(modelData_);
+    segmentModel_ = SegmentTemperatures::setUpTable(segmentTable_);
     for (int c = 0; c < 3; ++c)
         segmentTable_->setColumnWidth(c, 90);
-    segmentTable_->setAlternatingRowColors(true);
-    for (int i = 0; i < int(segments_.size()); ++i)
+    for (int i = 0; i < int(segments_.segments.size()); ++i)
         segmentModel_->appendRow(segmentRow(i));
     connect(segmentTable_, &QTableView::doubleClicked, this, &ResetLatticeDlg::on_segmentTableDoubleClick);
 }
 
 QList<QStandardItem*> ResetLatticeDlg::segmentRow(int i) const {
-    const Segment& s = segments_[size_t(i)];
-    const QString temperature =
-        s.temperatureMode == QLatin1String(Segment::temperatureLoose)
-            ? s.temperatureMode
-            : s.temperatureMode + QStringLiteral(" : ") + QString::number(s.temperature, 'g', 6);
-    QList<QStandardItem*> cells{new QStandardItem(segmentOwners_[size_t(i)].join(QStringLiteral(", "))),
-                                new QStandardItem(QStringLiteral("%1").arg(segmentIndices_[size_t(i)])),
-                                new QStandardItem(temperature)};
-    for (QStandardItem* cell : cells)
-        cell->setEditable(false);
-    return cells;
+    return SegmentTemperatures::cells(segments_, i, SegmentTemperatures::text(segments_.segments[size_t(i)]));
 }
 
 void ResetLatticeDlg::on_segmentTableDoubleClick(const QModelIndex& index) {
-    const int r = index.row();
-    if (r < 0 || r >= int(segments_.size())) return;
-    Segment copy = segments_[size_t(r)];
-    SegmentTemperatureDlg dialog(&copy, this, inputForm_);
-    if (dialog.exec() != QDialog::Accepted) return;
-    segments_[size_t(r)] = copy;
-    segmentModel_->removeRow(r);
-    segmentModel_->insertRow(r, segmentRow(r));
+    SegmentTemperatures::edit(segments_, index.row(), segmentModel_, this, inputForm_);
 }
 
 // ---- prompts ----
 
-QString ResetLatticeDlg::browseForFile(QWidget* parent, const QString& filter) {
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("HfGui"));
-    const QString start = settings.value(QStringLiteral("path")).toString();
-    const QString file = QFileDialog::getOpenFileName(parent, tr("Open File"), start, filter);
-    if (file.isEmpty()) return QString();
-    settings.setValue(QStringLiteral("path"), QFileInfo(file).absolutePath());
-    return file;
-}
-
 void ResetLatticeDlg::on_browseDepletionGeometryFileBt_clicked() {
-    const QString f = browseForFile(this, tr("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)"));
+    const QString f = LastFolderPrompt::openFile(this, tr("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionGeometryFileEdt->setText(f);
 }
 
 void ResetLatticeDlg::on_browseDepletionPorePressureFileBt_clicked() {
-    const QString f = browseForFile(this, tr("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
+    const QString f =
+        LastFolderPrompt::openFile(this, tr("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionPorePressureFileEdt->setText(f);
 }
 
 void ResetLatticeDlg::on_browseImportInitialStateFileBt_clicked() {
-    const QString f = browseForFile(this, tr("Initial State File (*.xml);;All (*.*)"));
+    const QString f = LastFolderPrompt::openFile(this, tr("Initial State File (*.xml);;All (*.*)"));
     if (!f.isEmpty()) ui_->importInitialStateFileEdt->setText(f);
 }
 
@@ -326,12 +288,7 @@ void ResetLatticeDlg::on_OKButton_clicked() {
     transfer();
     // the edited segment temperatures reach the model only from an accepted
     // dialog
-    if (ui_->resetTemperatureGB->isChecked() && modelData_) {
-        size_t k = 0;
-        for (morvellattice::HfBorehole& b : modelData_->boreholes)
-            for (Segment& s : b.segments)
-                if (k < segments_.size()) s = segments_[k++];
-    }
+    if (ui_->resetTemperatureGB->isChecked() && modelData_) SegmentTemperatures::writeInto(*modelData_, segments_);
     accept();
 }
 
