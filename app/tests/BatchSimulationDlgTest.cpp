@@ -11,6 +11,7 @@
 #include "dialogs/BatchSimulationDlg.h"
 #include "dialogs/BatchSimulationGuiItem.h"
 #include "dialogs/GuiItem.h"
+#include "dialogs/ResolutionEditorDlg.h"
 #include "dialogs/SegmentTemperatureDlg.h"
 
 #include "model/ModelData.h"
@@ -32,6 +33,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -874,6 +876,54 @@ TEST(BatchSimulationDlgFiles, theFirstBrowsersShareTheLastFolderTheGridBrowserSt
     EXPECT_EQ(root.filePath("grids/mc.grid"), edit(d, "gridFileNameEdt")->text());
     EXPECT_EQ(QDir(root.filePath("picked")).absolutePath(), settings.value("HfGui/path").toString());
     settings.remove("HfGui/path");
+}
+
+TEST(BatchSimulationDlgSegments, editsReachNothingWhenTheStepIsCancelled) {
+    ModelData m = wellModel();
+    BatchSimulationData s;
+    s.reset.resetSegmentTemperature = true;
+    BatchSimulationDlg d(&m, &s, false, false, false);
+    auto* view = namedChild<QTableView>(d, "resetTemperatureSegmentTableView");
+    {
+        auto answer = answerWith<SegmentTemperatureDlg>([](SegmentTemperatureDlg& t) {
+            namedChild<QRadioButton>(t, "fixedRb")->setChecked(true);
+            namedChild<QDoubleSpinBox>(t, "temperatureDsb")->setValue(85.0);
+            namedChild<QPushButton>(t, "saveBt")->click();
+        });
+        d.on_segmentTableDoubleClick(view->model()->index(0, 0));
+    }
+    EXPECT_EQ("Fixed : 85", cellText(view, 0, 2));
+    namedChild<QPushButton>(d, "cancelBt")->click();
+    EXPECT_TRUE(s.reset.segmentTemperatureValues.empty());
+    EXPECT_EQ("Loose", m.boreholes[0].segments[0].temperatureMode);
+}
+
+TEST(BatchSimulationDlgResolution, theEditedDomainsReachTheStepOnlyWhenSaved) {
+    ModelData m;
+    m.modelResolution = 1.0;
+    m.resolutionSpecifications.resize(1);
+    m.resolutionSpecifications[0].resolutionName = "near well";
+    m.resolutionSpecifications[0].localResolution = 0.5;
+    BatchSimulationData s;
+    s.reset.resolutionSpecifications = m.resolutionSpecifications;
+    s.reset.resolutionGroupActive = true;
+    BatchSimulationDlg d(&m, &s, false, false, false);
+    auto editTo = [&](double size, const char* button) {
+        auto answer = answerWith<ResolutionEditorDlg>([=](ResolutionEditorDlg& e) {
+            auto* table = namedChild<QTableWidget>(e, "domainTable");
+            qobject_cast<QDoubleSpinBox*>(table->cellWidget(0, 1))->setValue(size);
+            namedChild<QPushButton>(e, button)->click();
+        });
+        namedChild<QPushButton>(d, "editDomainResolutionBt")->click();
+    };
+    editTo(0.25, "cancelBt");
+    EXPECT_DOUBLE_EQ(0.5, d.resolutionSpecifications()[0].localResolution);
+    editTo(0.25, "okBt");
+    EXPECT_DOUBLE_EQ(0.25, d.resolutionSpecifications()[0].localResolution);
+    EXPECT_DOUBLE_EQ(0.5, s.reset.resolutionSpecifications[0].localResolution);
+    save(d);
+    EXPECT_DOUBLE_EQ(0.25, s.reset.resolutionSpecifications[0].localResolution);
+    EXPECT_DOUBLE_EQ(0.5, m.resolutionSpecifications[0].localResolution);
 }
 
 // ---- the batch table adding and editing through the dialog ----
