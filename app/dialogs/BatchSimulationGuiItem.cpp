@@ -1,6 +1,11 @@
 #include "BatchSimulationGuiItem.h"
 
+#include "BatchSimulationDlg.h"
 #include "BatchStepTimes.h"
+#include "GuiItem.h"
+#include "InputFormAccess.h"
+
+#include "model/ModelData.h"
 
 #include "study/BatchSimulation.h"
 
@@ -49,16 +54,18 @@ void BatchSimulationGuiItem::reloadRows() {
     if (!model_) return;
     model_->removeRows(0, model_->rowCount());
     const int n = batch_ ? int(batch_->items.size()) : 0;
-    for (int i = 0; i < n; ++i) {
-        const BatchSimulationData& s = batch_->items[size_t(i)];
-        QList<QStandardItem*> row{new QStandardItem(s.description), new QStandardItem(runTime(s)),
-                                  new QStandardItem(physics(s)),    new QStandardItem(s.status),
-                                  new QStandardItem(s.startTime),   new QStandardItem(s.endTime)};
-        for (QStandardItem* cell : row)
-            cell->setEditable(false);
-        model_->appendRow(row);
-    }
+    for (int i = 0; i < n; ++i)
+        model_->appendRow(buildRow(batch_->items[size_t(i)]));
     emit noOfItemChanged(n);
+}
+
+QList<QStandardItem*> BatchSimulationGuiItem::buildRow(const BatchSimulationData& s) {
+    QList<QStandardItem*> row{new QStandardItem(s.description), new QStandardItem(runTime(s)),
+                              new QStandardItem(physics(s)),    new QStandardItem(s.status),
+                              new QStandardItem(s.startTime),   new QStandardItem(s.endTime)};
+    for (QStandardItem* cell : row)
+        cell->setEditable(false);
+    return row;
 }
 
 std::vector<int> BatchSimulationGuiItem::selectedRows() const {
@@ -77,20 +84,51 @@ void BatchSimulationGuiItem::select(const std::vector<int>& rows) {
         view_->selectionModel()->select(model_->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void BatchSimulationGuiItem::add() {
-    if (!batch_ || !editor_) return;
+BatchSimulationData BatchSimulationGuiItem::newStep() const {
     BatchSimulationData step;
-    if (!editor_(step, fieldUnits_, matrixFlow_)) return;
+    step.mechanicalFlag = true;
+    step.postProcess.reset();
+    morvellattice::ResetLattice& r = step.reset;
+    if (const QWidget* form = GuiItem::inputForm())
+        r.allowApertureChange = InputFormAccess::checked(form, "allowApertureChangeCbx", r.allowApertureChange);
+    r.resetPressureType = 1;
+    if (modelData_) {
+        const morvellattice::ModelData& m = *modelData_;
+        r.uniformPressure = m.fluid.uniformPressure;
+        r.gradientPressure = m.fluid.pressureGradient;
+        r.gradientElevation = m.fluid.pressureGradientElevation;
+        r.resolutionSpecifications = m.resolutionSpecifications;
+        r.depletionTranslation = m.referencePoint;
+        r.fluidMaxTimeStep = m.simplifiedMaxTimeStep;
+        r.historySamplingInterval = m.historySamplingInterval;
+        const DCube box(DVect3(-m.length, -0.5 * m.width, -m.height), DVect3(0.0, 0.5 * m.width, 0.0));
+        step.postProcess.outputMcGridExtent = box;
+        r.importExtent = box;
+    }
+    return step;
+}
+
+void BatchSimulationGuiItem::add() {
+    if (!batch_) return;
+    BatchSimulationData step = newStep();
+    BatchSimulationDlg dialog(modelData_, &step, fieldUnits_, matrixFlow_, true, view_, GuiItem::inputForm());
+    if (dialog.exec() != QDialog::Accepted) return;
     batch_->items.push_back(step);
-    reloadRows();
+    if (model_) model_->appendRow(buildRow(step));
+    emit noOfItemChanged(int(batch_->items.size()));
 }
 
 void BatchSimulationGuiItem::editRow(const QModelIndex& index) {
-    if (!batch_ || !editor_ || index.row() < 0 || index.row() >= int(batch_->items.size())) return;
-    BatchSimulationData copy = batch_->items[size_t(index.row())];
-    if (!editor_(copy, fieldUnits_, matrixFlow_)) return;
-    batch_->items[size_t(index.row())] = copy;
-    reloadRows();
+    if (!batch_ || index.row() < 0 || index.row() >= int(batch_->items.size())) return;
+    const int r = index.row();
+    BatchSimulationData copy = batch_->items[size_t(r)];
+    BatchSimulationDlg dialog(modelData_, &copy, fieldUnits_, matrixFlow_, false, view_, GuiItem::inputForm());
+    if (dialog.exec() != QDialog::Accepted) return;
+    batch_->items[size_t(r)] = copy;
+    if (model_ && r < model_->rowCount()) {
+        model_->removeRow(r);
+        model_->insertRow(r, buildRow(copy));
+    }
 }
 
 void BatchSimulationGuiItem::deleteSelected() {

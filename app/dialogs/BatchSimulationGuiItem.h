@@ -3,16 +3,19 @@
 // time, physics, status, start and end), rebuilt from the batch on every
 // change, and the operations on the selected rows: delete, clone, move up,
 // move down, move before a given step, and their total wall-clock duration.
-// Adding and editing a step go through the step editor the caller installs
-// (none: add and edit do nothing).
+// Adding and editing a step run the step dialog BatchSimulationDlg: a new
+// step starts from the model's pressures, resolution domains, reference
+// point, time step, sampling interval and box; an edit works on a copy that
+// replaces the step only when the dialog is saved.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class QModelIndex;
+class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 
@@ -26,13 +29,9 @@ class BatchSimulationGuiItem : public QObject {
     Q_OBJECT
 
 public:
-    // Edits a step in place; true when it was accepted.
-    using StepEditor = std::function<bool(morvellattice::BatchSimulationData& step, bool fieldUnits, bool matrixFlow)>;
-
     BatchSimulationGuiItem(morvellattice::ModelData* model, morvellattice::BatchSimulation* batch, bool fieldUnits,
                            bool matrixFlow, QObject* parent = nullptr);
 
-    void setStepEditor(StepEditor editor) { editor_ = std::move(editor); }
     void setFieldUnits(bool on) { fieldUnits_ = on; }
     void setMatrixFlow(bool on) { matrixFlow_ = on; }
     bool fieldUnits() const { return fieldUnits_; }
@@ -45,7 +44,10 @@ public:
 
     void reloadRows();
     void refresh() { reloadRows(); }
+    // A new step pre-filled from the model (newStep()) in the step dialog;
+    // appended when the dialog is saved.
     void add();
+    morvellattice::BatchSimulationData newStep() const;
     void deleteSelected();
     void cloneSelected();
     void moveUp();
@@ -69,6 +71,7 @@ signals:
 
 private:
     void select(const std::vector<int>& rows);
+    static QList<QStandardItem*> buildRow(const morvellattice::BatchSimulationData& s);
 
     morvellattice::ModelData* modelData_;
     morvellattice::BatchSimulation* batch_;
@@ -76,5 +79,4 @@ private:
     bool matrixFlow_;
     QTableView* view_ = nullptr;
     QStandardItemModel* model_ = nullptr;
-    StepEditor editor_;
 };

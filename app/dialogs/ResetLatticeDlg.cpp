@@ -1,8 +1,9 @@
 #include "ResetLatticeDlg.h"
 
 #include "InputFormAccess.h"
+#include "LastFolderPrompt.h"
+#include "NumberEdits.h"
 #include "ResolutionEditorDlg.h"
-#include "SegmentTemperatureDlg.h"
 
 #include "ui_ResetLatticeDlg.h"
 
@@ -11,9 +12,7 @@
 
 #include <QDoubleValidator>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStandardItemModel>
 
 using morvellattice::ModelData;
@@ -23,26 +22,6 @@ using morvellattice::Segment;
 namespace {
 
 constexpr double megaPascal = 1000000.0;
-
-void addValidator(QLineEdit* edit, double bottom, double top, int decimals) {
-    auto* v = new QDoubleValidator(bottom, top, decimals, edit);
-    v->setNotation(QDoubleValidator::ScientificNotation);
-    // the texts are written and read in the C locale (QString::number)
-    v->setLocale(QLocale::c());
-    edit->setValidator(v);
-}
-
-bool acceptable(const QLineEdit* edit) {
-    QString text = edit->text();
-    int pos = 0;
-    return edit->validator() && edit->validator()->validate(text, pos) == QValidator::Acceptable;
-}
-
-QString rangeMessage(const QString& field, const QLineEdit* edit) {
-    const auto* v = qobject_cast<const QDoubleValidator*>(edit->validator());
-    return QObject::tr("Value for '%1' may be in wrong format or outside the range %2 to %3")
-        .arg(field, QString::number(v ? v->bottom() : 0.0, 'g'), QString::number(v ? v->top() : 0.0, 'g'));
-}
 
 bool sameText(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
@@ -65,11 +44,11 @@ ResetLatticeDlg::ResetLatticeDlg(ModelData* model, bool fieldUnits, QWidget* par
     if (inputForm_)
         ui_->allowApertureChangeCbx->setChecked(InputFormAccess::checked(inputForm_, "allowApertureChangeCbx"));
 
-    addValidator(ui_->calibVelEdt, -1e16, 1e16, 14);
-    addValidator(ui_->simplifiedMaxFluidTimeStepEdt, 0.0, 999999.999, 12);
-    addValidator(ui_->advectionTimeStepFactorEdt, 0.0, 999999.999, 12);
-    addValidator(ui_->implicitConvergenceFactorEdt, 0.0, 999999.999, 12);
-    addValidator(ui_->simpPressureDropRelaxFactEdt, 1e-8, 1.0, 6);
+    NumberEdits::install(ui_->calibVelEdt, -1e16, 1e16, 14);
+    NumberEdits::install(ui_->simplifiedMaxFluidTimeStepEdt, 0.0, 999999.999, 12);
+    NumberEdits::install(ui_->advectionTimeStepFactorEdt, 0.0, 999999.999, 12);
+    NumberEdits::install(ui_->implicitConvergenceFactorEdt, 0.0, 999999.999, 12);
+    NumberEdits::install(ui_->simpPressureDropRelaxFactEdt, 1e-8, 1.0, 6);
     ui_->simplifiedMaxFluidTimeStepEdt->setText(QString::number(m.simplifiedMaxTimeStep, 'e', 6));
     ui_->advectionTimeStepFactorEdt->setText(QString::number(m.advectionTimeStepFactor, 'e', 6));
     ui_->implicitConvergenceFactorEdt->setText(QString::number(m.implicitConvergenceCriterion, 'e', 6));
@@ -196,74 +175,38 @@ QStringList ResetLatticeDlg::jointLabelChoices(const ModelData& model) {
 // ---- segment temperatures ----
 
 void ResetLatticeDlg::fillSegmentTable() {
-    if (modelData_)
-        for (const morvellattice::HfBorehole& b : modelData_->boreholes) {
-            for (size_t j = 0; j < b.segments.size(); ++j) {
-                segmentOwners_.push_back(QStringList{b.name});
-                segmentIndices_.push_back(int(j) + 1);
-            }
-            segments_.insert(segments_.end(), b.segments.begin(), b.segments.end());
-        }
-    segmentModel_ = new QStandardItemModel(0, 3, segmentTable_);
-    segmentModel_->setHorizontalHeaderLabels({tr("Borehole Name"), tr("Segment Index"), tr("Temperature")});
-    segmentTable_->setModel(segmentModel_);
+    segments_ = SegmentTemperatures::fromModel(modelData_);
+    segmentModel_ = SegmentTemperatures::setUpTable(segmentTable_);
     for (int c = 0; c < 3; ++c)
         segmentTable_->setColumnWidth(c, 90);
-    segmentTable_->setAlternatingRowColors(true);
-    for (int i = 0; i < int(segments_.size()); ++i)
+    for (int i = 0; i < int(segments_.segments.size()); ++i)
         segmentModel_->appendRow(segmentRow(i));
     connect(segmentTable_, &QTableView::doubleClicked, this, &ResetLatticeDlg::on_segmentTableDoubleClick);
 }
 
 QList<QStandardItem*> ResetLatticeDlg::segmentRow(int i) const {
-    const Segment& s = segments_[size_t(i)];
-    const QString temperature =
-        s.temperatureMode == QLatin1String(Segment::temperatureLoose)
-            ? s.temperatureMode
-            : s.temperatureMode + QStringLiteral(" : ") + QString::number(s.temperature, 'g', 6);
-    QList<QStandardItem*> cells{new QStandardItem(segmentOwners_[size_t(i)].join(QStringLiteral(", "))),
-                                new QStandardItem(QStringLiteral("%1").arg(segmentIndices_[size_t(i)])),
-                                new QStandardItem(temperature)};
-    for (QStandardItem* cell : cells)
-        cell->setEditable(false);
-    return cells;
+    return SegmentTemperatures::cells(segments_, i, SegmentTemperatures::text(segments_.segments[size_t(i)]));
 }
 
 void ResetLatticeDlg::on_segmentTableDoubleClick(const QModelIndex& index) {
-    const int r = index.row();
-    if (r < 0 || r >= int(segments_.size())) return;
-    Segment copy = segments_[size_t(r)];
-    SegmentTemperatureDlg dialog(&copy, this, inputForm_);
-    if (dialog.exec() != QDialog::Accepted) return;
-    segments_[size_t(r)] = copy;
-    segmentModel_->removeRow(r);
-    segmentModel_->insertRow(r, segmentRow(r));
+    SegmentTemperatures::edit(segments_, index.row(), segmentModel_, this, inputForm_);
 }
 
 // ---- prompts ----
 
-QString ResetLatticeDlg::browseForFile(QWidget* parent, const QString& filter) {
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("HfGui"));
-    const QString start = settings.value(QStringLiteral("path")).toString();
-    const QString file = QFileDialog::getOpenFileName(parent, tr("Open File"), start, filter);
-    if (file.isEmpty()) return QString();
-    settings.setValue(QStringLiteral("path"), QFileInfo(file).absolutePath());
-    return file;
-}
-
 void ResetLatticeDlg::on_browseDepletionGeometryFileBt_clicked() {
-    const QString f = browseForFile(this, tr("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)"));
+    const QString f = LastFolderPrompt::openFile(this, tr("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionGeometryFileEdt->setText(f);
 }
 
 void ResetLatticeDlg::on_browseDepletionPorePressureFileBt_clicked() {
-    const QString f = browseForFile(this, tr("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
+    const QString f =
+        LastFolderPrompt::openFile(this, tr("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionPorePressureFileEdt->setText(f);
 }
 
 void ResetLatticeDlg::on_browseImportInitialStateFileBt_clicked() {
-    const QString f = browseForFile(this, tr("Initial State File (*.xml);;All (*.*)"));
+    const QString f = LastFolderPrompt::openFile(this, tr("Initial State File (*.xml);;All (*.*)"));
     if (!f.isEmpty()) ui_->importInitialStateFileEdt->setText(f);
 }
 
@@ -314,10 +257,10 @@ std::optional<ResetLatticeDlg::Refusal> ResetLatticeDlg::check() const {
                           "checkbox."),
                        ui_->importInitialStateFileEdt};
     const QString invalid = tr("Invalid Entry");
-    if (ui_->simpPressureDropRelaxFactChk->isChecked() && !acceptable(ui_->simpPressureDropRelaxFactEdt))
+    if (ui_->simpPressureDropRelaxFactChk->isChecked() && !NumberEdits::acceptable(ui_->simpPressureDropRelaxFactEdt))
         return Refusal{invalid,
-                       rangeMessage(QStringLiteral("Simplified regime pressure drop relaxation factor"),
-                                    ui_->simpPressureDropRelaxFactEdt),
+                       NumberEdits::rangeMessage(QStringLiteral("Simplified regime pressure drop relaxation factor"),
+                                                 ui_->simpPressureDropRelaxFactEdt),
                        ui_->simpPressureDropRelaxFactEdt};
     if (ui_->importproppantConcentrationChk->isChecked() && ui_->propConcFilenameEdt->text().isEmpty())
         return Refusal{error, tr("Please provide a valid path for 'Import aperture/prop. conc' file or unselect "
@@ -329,7 +272,8 @@ std::optional<ResetLatticeDlg::Refusal> ResetLatticeDlg::check() const {
         {"Implicit mode convergence factor", ui_->implicitConvergenceFactorEdt},
     };
     for (const auto& [field, edit] : edits)
-        if (!acceptable(edit)) return Refusal{invalid, rangeMessage(QLatin1String(field), edit), edit};
+        if (!NumberEdits::acceptable(edit))
+            return Refusal{invalid, NumberEdits::rangeMessage(QLatin1String(field), edit), edit};
     return std::nullopt;
 }
 
@@ -344,12 +288,7 @@ void ResetLatticeDlg::on_OKButton_clicked() {
     transfer();
     // the edited segment temperatures reach the model only from an accepted
     // dialog
-    if (ui_->resetTemperatureGB->isChecked() && modelData_) {
-        size_t k = 0;
-        for (morvellattice::HfBorehole& b : modelData_->boreholes)
-            for (Segment& s : b.segments)
-                if (k < segments_.size()) s = segments_[k++];
-    }
+    if (ui_->resetTemperatureGB->isChecked() && modelData_) SegmentTemperatures::writeInto(*modelData_, segments_);
     accept();
 }
 

@@ -8,6 +8,8 @@
 // the kernel converts oil-field units. OK with "Reset Temperature" checked
 // writes the edited segment temperatures into the model.
 
+#include "SegmentTemperatures.h"
+
 #include "study/ResetLattice.h"
 
 #include "model/WellRecords.h"
@@ -56,7 +58,7 @@ public:
     static QStringList jointLabelChoices(const morvellattice::ModelData& model);
     // The three cells of segment row i.
     QList<QStandardItem*> segmentRow(int i) const;
-    const std::vector<morvellattice::Segment>& segments() const { return segments_; }
+    const std::vector<morvellattice::Segment>& segments() const { return segments_.segments; }
 
     // Connected to the segment table's doubleClicked by the constructor.
     void on_segmentTableDoubleClick(const QModelIndex& index);
@@ -106,16 +108,13 @@ private slots:
 private:
     void fillSegmentTable();
     void transfer();
-    QString browseForFile(QWidget* parent, const QString& filter);
 
     Ui::ResetLatticeClass* ui_;
     morvellattice::ResetLattice options_;
     bool fieldUnits_;
     morvellattice::ModelData* modelData_;
     QWidget* inputForm_;
-    std::vector<morvellattice::Segment> segments_;
-    std::vector<QStringList> segmentOwners_;
-    std::vector<int> segmentIndices_;
+    SegmentTemperatures::Rows segments_;
     QTableView* segmentTable_;
     QStandardItemModel* segmentModel_ = nullptr;
 };
