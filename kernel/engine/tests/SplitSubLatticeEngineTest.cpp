@@ -1,8 +1,9 @@
 // The sub-lattice of a run split over processes goes on as on one process.
 // The small sample with a sub-lattice is run by one process and saved; the
 // state then goes on with mpirun on 1, 2 and 4 process boxes (-doms 1 1 1,
-// 2 1 1 and 2 2 1: the cuts at x = -1 and y = 0 run through the zones) with
-// double sums (-acc d) at one thread. Restored, all end with the same
+// 2 1 1, 1 1 2 and 2 2 1: the cuts at x = -1 and y = 0 run through the
+// zones, the one at z = -1 below the upper zone, which the cracks of one
+// process alone request) with double sums (-acc d) at one thread. Restored, all end with the same
 // sub-lattice: the same active zones and spring count, every node's
 // displacement and velocity bit for bit (nodes by their place) and the same
 // broken springs. One case goes on for about 200 steps with its zone active
@@ -166,11 +167,12 @@ TEST_P(SplitSubLattice, goesOnOverProcessBoxesAsOnOneProcess) {
     ASSERT_EQ(c.activeAtStart, before.activeZones.size());
 
     struct Split {
-        int processes, nx, ny;
+        int processes, nx, ny, nz;
+        QString name() const { return QStringLiteral("np%1-%2%3%4").arg(processes).arg(nx).arg(ny).arg(nz); }
     };
     std::vector<SavedSubLattice> outcomes;
-    for (const Split& s : {Split{1, 1, 1}, Split{2, 2, 1}, Split{4, 2, 2}}) {
-        const QString folder = dir.filePath(QStringLiteral("np%1").arg(s.processes));
+    for (const Split& s : {Split{1, 1, 1, 1}, Split{2, 2, 1, 1}, Split{2, 1, 1, 2}, Split{4, 2, 2, 1}}) {
+        const QString folder = dir.filePath(s.name());
         SCOPED_TRACE(folder.toStdString());
         QDir().mkpath(folder);
         for (const char* file : {"sample.xml", "sample.sav"})
@@ -185,7 +187,7 @@ TEST_P(SplitSubLattice, goesOnOverProcessBoxesAsOnOneProcess) {
                                        "-doms",
                                        QString::number(s.nx),
                                        QString::number(s.ny),
-                                       "1",
+                                       QString::number(s.nz),
                                        "-procs",
                                        "1",
                                        "-acc",
