@@ -12,6 +12,8 @@
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
+#include "sublattice/SBLattice.h"
+#include "sublattice/SubLatticeReach.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
@@ -65,8 +67,12 @@ void initialiseFlow(Global& model, FluidJoint& network, const double& convergenc
 
 // A split run's ghost maps follow the lattice as the cycle finds it: the
 // node exchange from its boundary springs, the fluid-joint maps from the
-// network. Collective; a refusal ends the cycle on every rank.
-void buildSplitGhostMaps(Lattice& lattice, FluidJoint* network) {
+// network; with an active sub-lattice (grid) also the lattice nodes it
+// follows (within mainMargin of the box, as the restore kept them) and the
+// sub-lattice maps from the zones' springs.
+// Collective; a refusal ends the cycle on every rank.
+void buildSplitGhostMaps(Lattice& lattice, FluidJoint* network, GridSB* grid, double subLatticeMargin,
+                         double mainMargin) {
     auto* comm = dynamic_cast<morvelxd::DomainCommGhost*>(defaultProcessCommunicator());
     if (!comm) throw Exception("A run split over processes cycles only with the ghost communicator");
     comm->setLattice(&lattice.stores().nodes, &lattice.stores().springs, &lattice.wells().clusters);
@@ -74,7 +80,8 @@ void buildSplitGhostMaps(Lattice& lattice, FluidJoint* network) {
         comm->setFluidNetwork(&network->fjoints_, &network->pipes_);
     else
         comm->setFluidNetwork(nullptr, nullptr);
-    if (!comm->buildGhostMaps(nullptr))
+    comm->setSubLatticeGrid(grid);
+    if (!comm->buildGhostMaps(grid ? &subLatticeMargin : nullptr, grid ? &mainMargin : nullptr))
         throw Exception("The ghost maps of the split run cannot be built: %1", comm->errorMessage());
 }
 
@@ -145,7 +152,9 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     modelReady_ = true;
 
     if (options.duration == 0.0) return;
-    if (split) buildSplitGhostMaps(*lattice, network);
+    if (split)
+        buildSplitGhostMaps(*lattice, network, isSubLatticeActive() ? &subLattice()->grid() : nullptr,
+                            longestSpringLength(), subLatticeMainMargin(longestSpringLength(), resolution()));
 
     // A restored model goes on with the cycle its state was saved after
     // when this one runs with the same options: the cycle start below

@@ -7,6 +7,7 @@
 #include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
+#include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 #include "sublattice/SBLattice.h"
 
@@ -16,6 +17,19 @@
 #include <QElapsedTimer>
 
 namespace morvellattice {
+
+namespace {
+
+// The sub-lattice node sums from their owners to the copies through the
+// facade's guarded exchange, which aborts every process on a failure.
+void exchangeSubLatticeSums() {
+    LatticeInterface* facade = LatticeInterface::me_;
+    if (!facade || !facade->MPIDomainCommunicator())
+        throw Exception("A run split over processes has no ghost communicator for its sub-lattice");
+    facade->mpiCommunicateSB(4000);
+}
+
+} // namespace
 
 void Global::subLatticeIteration(SBLattice& sub, Lattice& lattice) {
     sub.stepsSinceActivation_.fetch_add(1);
@@ -28,6 +42,8 @@ void Global::subLatticeIteration(SBLattice& sub, Lattice& lattice) {
     if ((clock_.stepCount - 1) % 5 == 0) runControl().pollEvents();
     sub.interpolateVel(lattice);
     sub.forceDisplacement(*this);
+    // The copies take their owners' force sums before they move.
+    if (splitRun()) exchangeSubLatticeSums();
     sub.lawOfMotion(*this);
 }
 
@@ -45,7 +61,6 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
 
     const bool split = splitRun();
     SBLattice* sub = isSubLatticeActive() ? subLattice() : nullptr;
-    if (sub && split) throw Exception("The sub-lattice of a model split over processes is not available in this build");
     auto iteration = [&]() {
         lattice.forceDisplacementStep(*this, fluid, simplified, thermal_.thermalActive,
                                       simplifiedLogic_.approximatePressureGradient);

@@ -22,6 +22,7 @@
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
+#include "sublattice/SubLatticeReach.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
@@ -144,7 +145,9 @@ void shrinkRestoredLattice(NodeArray& nodes, SpringList& springs, Global& global
         springs.push_back(spring);
     }
     try {
-        domain->shrinkLattice(nodes, springs, margin, 0.0, false);
+        // With a sub-lattice the main nodes it follows are computed here too.
+        const double subLatticeMargin = subLatticeMainMargin(global.longestSpringLength(), global.resolution());
+        domain->shrinkLattice(nodes, springs, margin, subLatticeMargin, subLatticeMargin > 0.0);
     } catch (...) {
         // The lattice owns what it read until the failed restore deletes it.
         springs.clear();

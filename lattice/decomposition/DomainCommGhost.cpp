@@ -192,7 +192,7 @@ bool DomainCommGhost::agree(const QString& own) {
     return false;
 }
 
-bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin) {
+bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin, const double* nodeMargin) {
     if (!split()) return true;
     if (!nodes_ || !springs_) {
         errorMessage_ = getName() + " :error:boundary():  Global::instance()->L() returns null!";
@@ -220,7 +220,7 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin) {
                 pairs.emplace(r, end);
         }
         if (subLatticeMargin) {
-            const double m = *subLatticeMargin;
+            const double m = nodeMargin ? *nodeMargin : *subLatticeMargin;
             for (int32_t r : neighbours.toVector()) {
                 const BoxBounds b = domain_->rankCellBox(r);
                 for (size_t i = 0; i < nodes_->size(); ++i) {

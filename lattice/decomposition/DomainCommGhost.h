@@ -125,10 +125,11 @@ public:
     // subLatticeMargin (m) non-null adds the margin nodes and, with a
     // sub-lattice grid, the sub-lattice maps from its zones' springs. Then
     // the fluid-joint maps from every joint and pipe of the network.
-    // Collective with two or more ranks, nothing with one. False with
-    // errorMessage when the build was refused (on every rank, all maps
-    // empty).
-    bool buildGhostMaps(const double* subLatticeMargin);
+    // nodeMargin, when given with m, widens the boxes of the margin nodes
+    // in its place (the main nodes the sub-lattice follows). Collective
+    // with two or more ranks, nothing with one. False with errorMessage
+    // when the build was refused (on every rank, all maps empty).
+    bool buildGhostMaps(const double* subLatticeMargin, const double* nodeMargin = nullptr);
 
     void communicateNodeForces(MechNodeValues kind) override;
 

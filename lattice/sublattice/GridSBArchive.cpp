@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,28 @@ bool keptInSave(const ISpring& s, bool resultsSave) {
 // The restore's completion: the node cell space (a results file is only
 // read), the zones' node lists, full springs for the placeholders with
 // their links to the main lattice, the active zones' face nodes.
+// A split restore keeps its nodes in another order than the file (its own
+// first); each zone lists them in the file's order again, as one process
+// does, so that the springs a later activation makes on the ranks that
+// share them start at the same node. Until the renumbering after the
+// restore a node's global id is its position in the file.
+void orderZoneNodesAsInFile(GridSB& grid, const morvelxd::IMPIDomain& split) {
+    std::vector<int64_t> position(grid.nodes().size());
+    for (size_t n = 0; n < position.size(); ++n)
+        position[n] = split.nodeSBGlobalId(int64_t(n));
+    for (ZoneSB* zone : grid.zones()) {
+        std::vector<int32_t>& list = zone->nodeIndices();
+        for (int32_t i : list)
+            if (i < 0 || size_t(i) >= position.size()) throw std::out_of_range("invalid vector subscript");
+        std::sort(list.begin(), list.end(),
+                  [&](int32_t a, int32_t b) { return position[size_t(a)] < position[size_t(b)]; });
+    }
+}
+
 void completeRestore(GridSB& grid, const Archive& ar, const ModelLinks& links) {
     if (!ar.resultsFile()) grid.buildNodeCellSpace(links.run ? links.run->output() : nullptr);
     grid.rebuildZoneNodeLists();
+    if (const morvelxd::IMPIDomain* split = splitDomain()) orderZoneNodesAsInFile(grid, *split);
     grid.refreshZoneSprings(true);
     grid.collectActiveZoneFaceNodes();
 }

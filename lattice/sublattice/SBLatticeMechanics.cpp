@@ -10,6 +10,7 @@
 
 #include "assembly/Global.h"
 #include "core/FlatJoint.h"
+#include "core/IMPIDomain.h"
 #include "core/JointProp.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
@@ -23,6 +24,8 @@
 #include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
+
+#include <mpi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -278,6 +281,9 @@ struct ZonePass {
     double gravity = 0.0;
     double inertiaScale = 0.0; // 0.1 R^2
     bool spin = false;
+    // Split run: springs left to another rank and nodes this rank neither
+    // owns nor receives (ghost flags) are skipped.
+    bool split = false;
     std::vector<double>* minima = nullptr; // per thread
 };
 
@@ -294,7 +300,7 @@ void zoneForces(uint32_t index, uint32_t, void* data) {
         SBLattice::SpringSlots::Slot& out = z.slots->slots[size_t(slot++)];
         out.loaded = 0;
         auto& spring = const_cast<SpringSB&>(static_cast<const SpringSB&>(*s));
-        if (isBroken(spring)) continue;
+        if ((z.split && spring.flag_) || isBroken(spring)) continue;
         NodeSB& n1 = *zone.getGridNode(uint32_t(spring.end1()));
         NodeSB& n2 = *zone.getGridNode(uint32_t(spring.end2()));
         if (!bothActive(n1, n2)) continue;
@@ -340,7 +346,7 @@ void zoneMotion(uint32_t index, uint32_t, void* data) {
     for (int32_t i : zone.nodeIndices()) {
         NodeSB& node = *zone.getGridNode(uint32_t(i));
         const uint64_t state = node.state();
-        if (state & (inactiveBit | leftInPlaceBit)) continue;
+        if ((z.split && node.flag_) || (state & (inactiveBit | leftInPlaceBit))) continue;
         const int32_t material = node.material();
         if (material < 0 || size_t(material) >= materials.size()) throw std::out_of_range("invalid vector subscript");
         const double s = node.sizeFactor();
@@ -568,11 +574,40 @@ void SBLattice::ensureSlots() {
 
 // ---- The run ----
 
+namespace {
+
+// MPI_Allreduce with MPI_MAX over MPI_COMM_WORLD of count ints in place.
+void allMaxInPlace(int32_t* values, int count) {
+    const int rc = MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    if (rc != MPI_SUCCESS)
+        throw Exception("The sub-lattice update could not agree over the processes (MPI code %1)", rc);
+}
+
+// Split run: a crack requests zones on the rank that breaks it, so every
+// rank takes the requests of all of them and activates the same zones.
+void agreeRequests(ZoneVector& zones) {
+    int32_t any = 0;
+    for (const ZoneSB* zone : zones)
+        if (zone->strainedSprings_.load() > 0 && !zone->isActive()) any = 1;
+    allMaxInPlace(&any, 1);
+    if (!any) return;
+    std::vector<int32_t> requested(zones.size(), 0);
+    for (size_t z = 0; z < zones.size(); ++z)
+        requested[z] = zones[z]->strainedSprings_.load() > 0 ? 1 : 0;
+    allMaxInPlace(requested.data(), int(requested.size()));
+    for (size_t z = 0; z < zones.size(); ++z)
+        if (requested[z] && zones[z]->strainedSprings_.load() <= 0) zones[z]->strainedSprings_.store(1);
+}
+
+} // namespace
+
 bool SBLattice::updateLattice(Global& global) {
     int32_t activated = 0;
     int32_t anyActive = 0;
     std::vector<SpringSB*> created;
     ZoneVector& zones = grid_->zones();
+    const bool split = splitRun() && mpiAvailable();
+    if (split) agreeRequests(zones);
     for (size_t z = 0; z < zones.size(); ++z) {
         ZoneSB& zone = *zones[z];
         bool goOn = true;
@@ -590,9 +625,20 @@ bool SBLattice::updateLattice(Global& global) {
         if (!goOn) break;
         if ((z + 1) % 100 == 0 && !global.runControl().pollEvents()) break;
     }
+    // Every rank takes the branch of the one that activated most: the time
+    // step's reduction and the exchange below are collective.
+    morvelxd::IDomainInterComm* comm = nullptr;
+    if (split) {
+        allMaxInPlace(&activated, 1);
+        comm = defaultProcessCommunicator();
+        if (!comm) throw Exception("A run split over processes has no ghost communicator for its sub-lattice");
+    }
     if (activated > 0) {
+        if (comm) comm->updateSBMultiMaps();
         global.computeSubLatticeTimestep(global.geometry().useVoronoi);
         markDrivenNodes();
+        grid_->collectCrossingSprings(created);
+        if (comm) comm->communicateSB();
     }
     return anyActive > 0;
 }
@@ -620,6 +666,7 @@ void SBLattice::forceDisplacement(Global& global) {
     pass.sub = this;
     pass.slots = slots_.get();
     pass.springs = &springs;
+    pass.split = splitRun();
     runPerZone(*this, &zoneForces, pass);
     runPerZone(*this, &zoneGather, pass);
 }
@@ -683,6 +730,7 @@ void SBLattice::lawOfMotion(Global& global) {
     const double R = global.geometry().resolution;
     pass.inertiaScale = 0.1 * R * R;
     pass.spin = runSettings().spin;
+    pass.split = splitRun();
     runPerZone(*this, &zoneMotion, pass);
 }
 

@@ -7,14 +7,17 @@
 #include "sublattice/Face.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
+#include "sublattice/SubLatticeReach.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/BlockPass.h"
+#include "core/IMPIDomain.h"
 #include "core/JointProp.h"
 #include "core/NeighboringNode.h"
 #include "core/NodeSB.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "core/SpringSB.h"
@@ -40,7 +43,6 @@ constexpr int buildingBit = 41;     // node of the zone being built (within buil
 constexpr int drivenBit = 44;       // moved by the main lattice
 constexpr int eventInterval = 5000; // contact records between event checks
 constexpr int neighbourCapacity = 10000;
-constexpr double neighbourReach = 1.05;    // of the model resolution
 constexpr double neighbourBoxFactor = 1.1; // of the zone's x edge
 
 Global& currentModel(const char* operation) {
@@ -55,9 +57,10 @@ Lattice& mainLattice(const Global& global, const char* operation) {
     return *main;
 }
 
-bool splitOverProcesses(const NodeArray& nodes) {
-    const morvelxd::IMPIDomain* domain = nodes.domain();
-    return domain && domain->isInitialized();
+// The process domain when the grid's nodes are split over processes.
+morvelxd::IMPIDomain* splitDomainOf(const NodeArray& nodes) {
+    morvelxd::IMPIDomain* domain = nodes.domain();
+    return domain && domain->isInitialized() ? domain : nullptr;
 }
 
 // First contact record of list not used yet that points at node other.
@@ -72,8 +75,13 @@ ConnectivityPoint* unusedTwin(NodeConnectivity& list, uint64_t other) {
 void ZoneSB::createNodeSprings(int32_t a, std::vector<SpringSB*>& newSprings) {
     std::vector<NodeConnectivity>& contacts = grid_->connectivity();
     if (a < 0 || size_t(a) >= contacts.size()) throw std::out_of_range("invalid vector subscript");
-    if (splitOverProcesses(grid_->nodes()))
-        throw Exception("Building sub-lattice springs in a model split over processes is not available in this build");
+    NodeArray& nodes = grid_->nodes();
+    // Split run: a spring with neither end node in this rank's box is left
+    // to the others; the kept ones are keyed by the fine cell of their
+    // midpoint and filed in the sub-lattice exchange.
+    morvelxd::IMPIDomain* domain = splitDomainOf(nodes);
+    morvelxd::IDomainInterComm* comm = domain ? defaultProcessCommunicator() : nullptr;
+    if (domain && !comm) throw Exception("A run split over processes has no ghost communicator for its sub-lattice");
     RunControl& run = currentModel("ZoneSB::createNodeSprings").runControl();
     int64_t count = 0;
     // contacts[a] is not resized here, so its records stay in place.
@@ -86,18 +94,37 @@ void ZoneSB::createNodeSprings(int32_t a, std::vector<SpringSB*>& newSprings) {
         if ((++count + 1) % eventInterval == 0) run.pollEvents();
         if (!twin) continue;
 
+        q.used = 1;
+        contacts[size_t(a)].flag = 1;
+        b.flag = 1;
+        ++count;
+        int64_t globalId = -1;
+        if (domain) {
+            if (size_t(a) >= nodes.size() || q.other >= nodes.size() || !nodes[size_t(a)] || !nodes[size_t(q.other)])
+                throw std::out_of_range("invalid vector subscript");
+            const DVect3& p1 = nodes[size_t(a)]->pos();
+            const DVect3& p2 = nodes[size_t(q.other)]->pos();
+            const double e1[3] = {p1.x(), p1.y(), p1.z()};
+            const double e2[3] = {p2.x(), p2.y(), p2.z()};
+            if (domain->springSBOwnership(e1, e2) == 0) continue;
+            const DVect3 mid = (p1 + p2) * 0.5;
+            const double m[3] = {mid.x(), mid.y(), mid.z()};
+            globalId = domain->cellKeyOfPoint(m);
+            if (globalId < 0) throw Exception("A sub-lattice spring's midpoint lies outside the model box");
+        }
         SpringSB* spring = new SpringSB;
-        spring->id_ = int64_t(grid_->takeSpringIndex());
+        const int64_t gridIndex = int64_t(grid_->takeSpringIndex());
+        spring->id_ = domain ? int64_t(springs_.size()) : gridIndex;
         spring->setEnd1(a);
         spring->setEnd2(int64_t(q.other));
         spring->setArea(q.area);
         spring->setContactPoint(q.point);
         spring->setFlags(spring->getFlags() | Spring::SUB_LATTICE);
-        q.used = 1;
-        contacts[size_t(a)].flag = 1;
-        b.flag = 1;
-        ++count;
         springs_.push_back(spring);
+        if (domain) {
+            domain->addSpringSBId(index_, int32_t(springs_.size() - 1), globalId);
+            comm->addSpringSBToMaps(spring);
+        }
         newSprings.push_back(spring);
     }
 }
@@ -129,7 +156,7 @@ void ZoneSB::addNeighboringNodes() {
     const NodeBucket* cells = main.stores().nodeCells.get();
     if (!cells) throw Exception("%1 needs the main lattice's node cell space", op);
     const NodeArray& mainNodes = main.nodeArray();
-    const double reach = neighbourReach * global.resolution();
+    const double reach = subLatticeNeighbourReach * global.resolution();
     std::vector<int> found(static_cast<size_t>(neighbourCapacity));
     for (int32_t index : nodeIndices_) {
         NodeSB* node = getGridNode(uint32_t(index));
@@ -147,6 +174,12 @@ void ZoneSB::addNeighboringNodes() {
             const int q = found[size_t(f)];
             if (q < 0 || size_t(q) >= mainNodes.size()) throw std::out_of_range("invalid vector subscript");
             const DVect3& o = mainNodes[size_t(q)]->pos();
+            // The cells hold nodes beyond the cube too, which ones depends
+            // on how the cells fall (another process's cell space is laid
+            // over its own box).
+            if (std::fabs(o.x() - p.x()) > reach || std::fabs(o.y() - p.y()) > reach ||
+                std::fabs(o.z() - p.z()) > reach)
+                continue;
             const int octant = neighborOctant(p, o);
             const double d = (o - p).mag();
             if (d < distance[octant]) {

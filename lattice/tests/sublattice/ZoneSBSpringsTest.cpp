@@ -7,6 +7,7 @@
 
 #include "core/IMPIDomain.h"
 #include "core/NodeSB.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringSB.h"
 
 #include "gorsk/Exception.h"
@@ -336,15 +337,80 @@ TEST(ZoneSBSprings, theSameLinksAtAnyThreadCount) {
 
 namespace {
 
+// Rank 0 of two boxes cut at x = 0.2: it owns the points below the cut.
 class SplitDomain : public morvelxd::IMPIDomain {
 public:
     bool isInitialized() const override { return true; }
     int64_t ownNodeCount() const override { return 0; }
+    int32_t springSBOwnership(const double* p1, const double* p2) const override {
+        return int32_t(p1[0] < 0.2) + int32_t(p2[0] < 0.2) == 2 ? 1 : (p1[0] < 0.2 || p2[0] < 0.2 ? 2 : 0);
+    }
+    int64_t cellKeyOfPoint(const double* p) const override { return int64_t(std::llround(p[0] * 1000.0)); }
+    void addSpringSBId(int32_t zone, int32_t index, int64_t global) override { ids.push_back({zone, index, global}); }
+    std::vector<std::tuple<int32_t, int32_t, int64_t>> ids;
+};
+
+// Records the springs handed to the sub-lattice exchange.
+class MapsLog : public morvelxd::IDomainInterComm {
+public:
+    QString getName() const override { return QStringLiteral("MapsLog"); }
+    void communicateNodeForces(MechNodeValues) override {}
+    void communicateFJ() override {}
+    void communicateImplicitFJ() override {}
+    void communicateFJTemp() override {}
+    void communicateFJPressure() override {}
+    void dumpFJCommMaps() override {}
+    void communicateSB() override {}
+    void updateFJMultiMaps() override {}
+    void updateSBMultiMaps() override {}
+    void addFJointToMaps(FJoint*) override {}
+    void addPipeToMaps(Pipe*) override {}
+    void addSpringSBToMaps(SpringSB* spring) override { springs.push_back(spring); }
+    void removeSpringNodesSB(SpringSB*) override {}
+    void removeFJoint(FJoint*) override {}
+    void removePipeJoints(Pipe*) override {}
+    void communicateImplicitSolveFJ() override {}
+    std::vector<SpringSB*> springs;
 };
 
 } // namespace
 
-TEST(ZoneSBSprings, aModelSplitOverProcessesIsRefusedByName) {
+TEST(ZoneSBSprings, aSplitRunKeepsTheSpringsWithAnEndInItsBoxAndFilesThem) {
+    TwoZones m;
+    SplitDomain domain;
+    MapsLog maps;
+    m.grid.nodes().setDomain(&domain);
+    setProcessDomain(&domain, &maps);
+    std::vector<SpringSB*> made;
+    m.zone(0).setActive(true, &made);
+    // Of zone 0's 16 springs those with an end at x = 0.1: the 4 among
+    // those nodes and the 4 towards x = 0.3.
+    const auto kept = m.pairs(0);
+    std::set<std::pair<int64_t, int64_t>> expected;
+    for (const auto& pr : m.handCount(0.0, 0.4))
+        if (m.pos(pr.first).x() < 0.2 || m.pos(pr.second).x() < 0.2) expected.insert(pr);
+    EXPECT_EQ(expected.size(), 8u);
+    EXPECT_EQ(kept, expected);
+    ASSERT_EQ(made.size(), 8u);
+    EXPECT_EQ(maps.springs, made);
+    ASSERT_EQ(domain.ids.size(), 8u);
+    for (size_t k = 0; k < made.size(); ++k) {
+        const SpringSB& s = m.spring(0, k);
+        EXPECT_EQ(s.id_, int64_t(k)); // its place in the zone's list
+        const double key = (m.pos(s.end1()).x() + m.pos(s.end2()).x()) * 0.5 * 1000.0;
+        EXPECT_EQ(domain.ids[k], std::make_tuple(0, int32_t(k), int64_t(std::llround(key))));
+    }
+    // The springs left to the other rank still used their contacts: zone 1
+    // (all beyond the cut) makes none, and none again towards zone 0.
+    made.clear();
+    m.zone(1).setActive(true, &made);
+    EXPECT_TRUE(made.empty());
+    EXPECT_TRUE(m.zone(1).springs().empty());
+    setProcessDomain(nullptr, nullptr);
+    m.grid.nodes().setDomain(nullptr);
+}
+
+TEST(ZoneSBSprings, aSplitRunWithoutAGhostCommunicatorIsRefusedByName) {
     TwoZones m;
     SplitDomain domain;
     m.grid.nodes().setDomain(&domain);
@@ -355,9 +421,8 @@ TEST(ZoneSBSprings, aModelSplitOverProcessesIsRefusedByName) {
         message = e.what();
     }
     m.grid.nodes().setDomain(nullptr);
-    EXPECT_EQ(message, "Building sub-lattice springs in a model split over processes is not available in this build");
+    EXPECT_EQ(message, "A run split over processes has no ghost communicator for its sub-lattice");
     EXPECT_FALSE(m.zone(0).isActive());
-    EXPECT_TRUE(m.zone(0).springs().empty());
     // Back on one process the build runs again from the start.
     m.zone(0).setActive(true, nullptr);
     EXPECT_EQ(m.zone(0).springs().size(), 16u);

@@ -1,0 +1,217 @@
+// The sub-lattice of a run split over processes goes on as on one process.
+// The small sample with a sub-lattice is run by one process and saved; the
+// state then goes on with mpirun on 1, 2 and 4 process boxes (-doms 1 1 1,
+// 2 1 1, 1 1 2 and 2 2 1: the cuts at x = -1 and y = 0 run through the
+// zones, the one at z = -1 below the upper zone, which the cracks of one
+// process alone request) with double sums (-acc d) at one thread. Restored, all end with the same
+// sub-lattice: the same active zones and spring count, every node's
+// displacement and velocity bit for bit (nodes by their place) and the same
+// broken springs. One case goes on for about 200 steps with its zone active
+// throughout; in the other a zone activates in the split run itself.
+
+#include "../../../common/tests/RunProgram.h"
+
+#include "assembly/Global.h"
+#include "core/ISpring.h"
+#include "core/Kernel.h"
+#include "core/Node.h"
+#include "model/ModelData.h"
+#include "study/BatchSimulation.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
+#include "sublattice/ZoneSB.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+using programtest::ProgramResult;
+using programtest::runProgram;
+
+namespace {
+
+const QString engine = QStringLiteral(DRAVO_ENGINE_PATH);
+const QString mpirun = QStringLiteral(DRAVO_MPIEXEC);
+const QString sample = QStringLiteral(DRAVO_SAMPLES "/block-well-small-sublattice.xml");
+
+int64_t bitsOf(double x) {
+    int64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+using Place = std::array<int64_t, 3>;
+
+Place placeOf(const DVect3& p) { return {bitsOf(p.x()), bitsOf(p.y()), bitsOf(p.z())}; }
+
+// What a saved state holds of the sub-lattice, restored in this process.
+struct SavedSubLattice {
+    std::vector<int> activeZones;
+    std::map<Place, std::array<int64_t, 6>> nodes; // place -> displacement, velocity
+    std::set<std::pair<Place, Place>> broken;
+    long long springs = 0;
+};
+
+SavedSubLattice restoredSubLattice(const QString& project) {
+    using namespace morvellattice;
+    SavedSubLattice r;
+    Kernel kernel;
+    ModelData model;
+    BatchSimulation batch;
+    const QStringList messages = kernel.loadXmlFile(project, &model, &batch, nullptr);
+    EXPECT_TRUE(!messages.isEmpty() && messages.first().isEmpty());
+    const QString failure = kernel.restoreState(project, &model);
+    EXPECT_EQ(QString(), failure) << failure.toStdString();
+    Global* global = Global::instance();
+    if (!failure.isEmpty() || !global || !global->isSubLatticeActive()) {
+        ADD_FAILURE() << "no active sub-lattice restored";
+        return r;
+    }
+    const GridSB& grid = global->subLattice()->grid();
+    for (const ZoneSB* zone : grid.zones()) {
+        if (!zone->isActive()) continue;
+        r.activeZones.push_back(zone->index());
+        for (int32_t i : zone->nodeIndices()) {
+            const Node* node = grid.nodes()[size_t(i)];
+            std::array<int64_t, 6> values{};
+            for (int axis = 0; axis < 3; ++axis) {
+                values[size_t(axis)] = bitsOf(node->disp()[axis]);
+                values[size_t(axis) + 3] = bitsOf(node->vel()[axis]);
+            }
+            r.nodes.emplace(placeOf(node->pos()), values);
+        }
+    }
+    for (const ZoneSB* zone : grid.zones())
+        for (const ISpring* s : zone->springs()) {
+            ++r.springs;
+            if (s->brokenState() == 0) continue;
+            Place a = placeOf(grid.nodes()[size_t(s->end1())]->pos());
+            Place b = placeOf(grid.nodes()[size_t(s->end2())]->pos());
+            if (b < a) std::swap(a, b);
+            r.broken.insert({a, b});
+        }
+    kernel.resetModel();
+    return r;
+}
+
+QByteArray withItem(QByteArray xml, const QByteArray& item, const QByteArray& from, const QByteArray& to) {
+    const QByteArray a = "<item name=\"" + item + "\" type=\"" + from + "<";
+    EXPECT_EQ(1, xml.count(a)) << item.toStdString();
+    xml.replace(a, "<item name=\"" + item + "\" type=\"" + to + "<");
+    return xml;
+}
+
+struct Case {
+    const char* name;
+    QByteArray time;         // of the start, and of each run from its state
+    QByteArray lower, upper; // sub-lattice extent
+    QByteArray resolution;   // of the sub-lattice (cm)
+    size_t activeAtStart;    // zones active in the saved start
+    size_t activeAtEnd;
+};
+
+// The sample with the case's sub-lattice, run for the case's time.
+QByteArray fixture(const Case& c) {
+    QFile f(sample);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray xml = f.readAll();
+    xml = withItem(xml, "simulation time", "double\">3.000000000e-02", "double\">" + c.time);
+    xml = withItem(xml, "subgrid extent lower", "vector\">-1.250000000e+00,-5.000000000e-01,-1.500000000e+00",
+                   "vector\">" + c.lower);
+    xml = withItem(xml, "subgrid extent upper", "vector\">-7.500000000e-01,5.000000000e-01,-5.000000000e-01",
+                   "vector\">" + c.upper);
+    xml = withItem(xml, "subgrid resolution", "double\">1.000000000e+01", "double\">" + c.resolution);
+    return xml;
+}
+
+bool write(const QString& path, const QByteArray& data) {
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
+}
+
+class SplitSubLattice : public ::testing::TestWithParam<Case> {};
+
+// The one zone of the sample's extent at 5 cm, active from the first step,
+// for 3 ms and 3 ms more (about 200 steps each); and two zones at 4 cm
+// stacked along z inside the model, the upper one requested by the cracks
+// of the second step: the start makes one step, each run from its state
+// another, in which the split run builds that zone's springs.
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SplitSubLattice,
+    ::testing::Values(Case{"goingOn", "3.000000000e-03", "-1.250000000e+00,-5.000000000e-01,-1.500000000e+00",
+                           "-7.500000000e-01,5.000000000e-01,-5.000000000e-01", "5.000000000e+00", 1, 1},
+                      Case{"activating", "1.500000000e-05", "-1.250000000e+00,-2.500000000e-01,-1.000000000e+00",
+                           "-7.500000000e-01,2.500000000e-01,0.000000000e+00", "4.000000000e+00", 1, 2}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST_P(SplitSubLattice, goesOnOverProcessBoxesAsOnOneProcess) {
+    const Case& c = GetParam();
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("mpi-session"));
+    QDir().mkpath(session);
+    QDir().mkpath(dir.filePath(QStringLiteral("start")));
+    ASSERT_TRUE(write(dir.filePath(QStringLiteral("start/sample.xml")), fixture(c)));
+    const ProgramResult start =
+        runProgram(engine, {"-in", dir.filePath(QStringLiteral("start/sample.xml")), "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, start.exitCode) << start.out << start.err;
+    const SavedSubLattice before = restoredSubLattice(dir.filePath(QStringLiteral("start/sample.xml")));
+    ASSERT_EQ(c.activeAtStart, before.activeZones.size());
+
+    struct Split {
+        int processes, nx, ny, nz;
+        QString name() const { return QStringLiteral("np%1-%2%3%4").arg(processes).arg(nx).arg(ny).arg(nz); }
+    };
+    std::vector<SavedSubLattice> outcomes;
+    for (const Split& s : {Split{1, 1, 1, 1}, Split{2, 2, 1, 1}, Split{2, 1, 1, 2}, Split{4, 2, 2, 1}}) {
+        const QString folder = dir.filePath(s.name());
+        SCOPED_TRACE(folder.toStdString());
+        QDir().mkpath(folder);
+        for (const char* file : {"sample.xml", "sample.sav"})
+            ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("start/") + file), folder + "/" + file));
+        const QString project = folder + "/sample.xml";
+        const QStringList arguments = {"--oversubscribe",
+                                       "-np",
+                                       QString::number(s.processes),
+                                       engine,
+                                       "-in",
+                                       project,
+                                       "-doms",
+                                       QString::number(s.nx),
+                                       QString::number(s.ny),
+                                       QString::number(s.nz),
+                                       "-procs",
+                                       "1",
+                                       "-acc",
+                                       "d"};
+        const ProgramResult r = runProgram(mpirun, arguments, programtest::mpirunEnvironment(session));
+        ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+        outcomes.push_back(restoredSubLattice(project));
+    }
+    const SavedSubLattice& one = outcomes.front();
+    EXPECT_EQ(c.activeAtEnd, one.activeZones.size());
+    EXPECT_TRUE(before.nodes != one.nodes) << "the sub-lattice did not move";
+    for (size_t k = 1; k < outcomes.size(); ++k) {
+        const SavedSubLattice& split = outcomes[k];
+        EXPECT_EQ(one.activeZones, split.activeZones);
+        EXPECT_EQ(one.springs, split.springs);
+        EXPECT_EQ(one.broken, split.broken);
+        ASSERT_EQ(one.nodes.size(), split.nodes.size());
+        size_t differ = 0;
+        for (const auto& entry : one.nodes) {
+            const auto it = split.nodes.find(entry.first);
+            differ += it == split.nodes.end() || it->second != entry.second ? 1 : 0;
+        }
+        EXPECT_EQ(0u, differ) << "of " << one.nodes.size() << " sub-lattice nodes";
+    }
+}
+
+} // namespace
