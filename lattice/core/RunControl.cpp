@@ -60,4 +60,9 @@ void RunControl::exchangeFluidJoints(FluidJointValues values, int tag) {
     if (splitRun()) throw Exception("A run split over processes has no ghost communicator for its fluid joints");
 }
 
+void RunControl::exchangeSubLattice(int tag) {
+    if (listener_ && listener_->exchangeSubLattice(tag)) return;
+    if (splitRun()) throw Exception("A run split over processes has no ghost communicator for its sub-lattice");
+}
+
 } // namespace morvellattice

@@ -50,6 +50,9 @@ public:
     // Sends the fluid-joint values of a phase (tag: the phase's label for a
     // failure message) the same way; false when the driver has no communicator.
     virtual bool exchangeFluidJoints(FluidJointValues values, int tag) = 0;
+    // Sends the sub-lattice node sums (tag: for a failure message) the same
+    // way; false when the driver has no communicator.
+    virtual bool exchangeSubLattice(int tag) = 0;
 };
 
 class RunControl {
@@ -94,6 +97,9 @@ public:
     // processes; nothing in a single process, Exception in a split run
     // without a communicator.
     void exchangeFluidJoints(FluidJointValues values, int tag);
+    // The sub-lattice node sums to their copies; nothing in a single
+    // process, Exception in a split run without a communicator.
+    void exchangeSubLattice(int tag);
 
 private:
     morvel::IKernelOutput* output_ = nullptr;

@@ -7,7 +7,6 @@
 #include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
-#include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 #include "sublattice/SBLattice.h"
 
@@ -17,19 +16,6 @@
 #include <QElapsedTimer>
 
 namespace morvellattice {
-
-namespace {
-
-// The sub-lattice node sums from their owners to the copies through the
-// facade's guarded exchange, which aborts every process on a failure.
-void exchangeSubLatticeSums() {
-    LatticeInterface* facade = LatticeInterface::me_;
-    if (!facade || !facade->MPIDomainCommunicator())
-        throw Exception("A run split over processes has no ghost communicator for its sub-lattice");
-    facade->mpiCommunicateSB(4000);
-}
-
-} // namespace
 
 void Global::subLatticeIteration(SBLattice& sub, Lattice& lattice) {
     sub.stepsSinceActivation_.fetch_add(1);
@@ -43,7 +29,7 @@ void Global::subLatticeIteration(SBLattice& sub, Lattice& lattice) {
     sub.interpolateVel(lattice);
     sub.forceDisplacement(*this);
     // The copies take their owners' force sums before they move.
-    if (splitRun()) exchangeSubLatticeSums();
+    if (splitRun()) runControl().exchangeSubLattice(4000);
     sub.lawOfMotion(*this);
 }
 

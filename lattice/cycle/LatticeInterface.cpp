@@ -240,6 +240,12 @@ bool LatticeInterface::RunListener::exchangeNodeSums(int kind) {
     return true;
 }
 
+bool LatticeInterface::RunListener::exchangeSubLattice(int tag) {
+    if (!facade_.MPIDomainCommunicator()) return false;
+    facade_.mpiCommunicateSB(tag);
+    return true;
+}
+
 bool LatticeInterface::RunListener::exchangeFluidJoints(FluidJointValues values, int tag) {
     if (!facade_.MPIDomainCommunicator()) return false;
     switch (values) {

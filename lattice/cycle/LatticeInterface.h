@@ -327,6 +327,7 @@ private:
         void cycleCompleted() override;
         bool exchangeNodeSums(int kind) override;
         bool exchangeFluidJoints(FluidJointValues values, int tag) override;
+        bool exchangeSubLattice(int tag) override;
 
     private:
         LatticeInterface& facade_;

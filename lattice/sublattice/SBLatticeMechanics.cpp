@@ -638,7 +638,8 @@ bool SBLattice::updateLattice(Global& global) {
         global.computeSubLatticeTimestep(global.geometry().useVoronoi);
         markDrivenNodes();
         grid_->collectCrossingSprings(created);
-        if (comm) comm->communicateSB();
+        // Through the run's guarded exchange: a failure ends every rank.
+        if (comm) global.runControl().exchangeSubLattice(4000);
     }
     return anyActive > 0;
 }

@@ -25,6 +25,7 @@ public:
         exchanges.emplace_back(values, tag);
         return true;
     }
+    bool exchangeSubLattice(int) override { return true; }
     std::vector<std::pair<morvellattice::FluidJointValues, int>> exchanges;
 };
 
