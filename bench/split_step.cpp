@@ -221,7 +221,7 @@ void prepareState(const QString& folder) {
     if (rank == 0) {
         try {
             path = (folder + "/cube.sav").toStdString();
-            splitcycle::saveCube(folder, QString::fromStdString(path), Physics::Fluid, adjust);
+            splitcycle::saveCube(folder, QString::fromStdString(path), Physics::Fluid, 2, adjust);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench_split_step: %s\n", e.what());
             ok = 0;

@@ -104,6 +104,13 @@ void ConsoleRun::refreshStop() {
 
 bool ConsoleRun::agreed(bool mine) const { return !ranks_.anyRank(!mine); }
 
+RunTotals::Counts ConsoleRun::summedCounts() const {
+    RunTotals::Counts c = RunTotals::counts();
+    double values[5] = {c.nodes, c.springs, c.brokenSprings, c.tensionEvents, c.slipEvents};
+    if (!processes_.sumInPlace(values, 5)) return c;
+    return {values[0], values[1], values[2], values[3], values[4]};
+}
+
 QString ConsoleRun::stage(StagedFiles& staged, const QString& target, QString& why) {
     why.clear();
     QString temporary = speaks() ? staged.stage(target, why) : QString();
@@ -456,6 +463,9 @@ int ConsoleRun::run() {
     const QString stateTemporary = stage(staged, stateFile, why);
     const bool saved = !stateTemporary.isEmpty() && kernel.saveState(stateTemporary, stateFile, projectDigest_, &model,
                                                                      complete ? QByteArray() : reached.encode());
+    // The summary's counts, summed over the processes of a split run
+    // (collective: before the other processes leave).
+    const RunTotals::Counts counts = summedCounts();
     // Kernel::saveState answers alike on every process.
     if (!speaks()) return !saved ? exitFailure : complete ? 0 : exitStopped;
     if (!saved) {
@@ -495,14 +505,12 @@ int ConsoleRun::run() {
                     name.constData(), reached.step + 1, int(steps.size()), simulated);
     std::printf("  wall time %.3g s on %d threads, %.4g simulated s per wall s\n", runSeconds, options_.threads,
                 runSeconds > 0.0 ? (simulated - startTime) / runSeconds : 0.0);
-    std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
-                static_cast<long long>(t.brokenSprings));
+    std::printf("  %.0f nodes, %.0f springs, %.0f broken springs\n", counts.nodes, counts.springs,
+                counts.brokenSprings);
     printSubLatticeSummary(kernel);
-    if (const IGlobal* global = kernel.getGlobal())
-        if (const ILattice* lattice = const_cast<IGlobal*>(global)->getLattice())
-            std::printf("  microseismic events: %d (%d from broken springs and %d from slipping joints)\n",
-                        int(lattice->tensionEventCount() + lattice->slipEventCount()),
-                        int(lattice->tensionEventCount()), int(lattice->slipEventCount()));
+    if (const IGlobal* global = kernel.getGlobal(); global && const_cast<IGlobal*>(global)->getLattice())
+        std::printf("  microseismic events: %.0f (%.0f from broken springs and %.0f from slipping joints)\n",
+                    counts.tensionEvents + counts.slipEvents, counts.tensionEvents, counts.slipEvents);
     // taken: what the joints (or, in the simplified regime, the stages) took
     // in from the wells during the run; stored: what they hold beyond the
     // fluid they held at the start; drawn: the pore fluid new cracks took

@@ -104,6 +104,9 @@ private:
     void refreshStop();
     // Collective in a split run: mine is true on every process.
     bool agreed(bool mine) const;
+    // The closing summary's counts (RunTotals::counts), summed over the
+    // processes of a split run (collective).
+    RunTotals::Counts summedCounts() const;
     // Rank 0 stages target (StagedFiles::stage); in a split run every
     // process learns rank 0's temporary (empty: not staged, why on rank 0)
     // (collective there).

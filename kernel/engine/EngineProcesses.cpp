@@ -2,6 +2,9 @@
 
 #include <mpi.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,6 +48,14 @@ int EngineProcesses::maxOf(int mine) const {
     if (!started_ || size_ < 2) return mine;
     int all = mine;
     return MPI_Allreduce(&mine, &all, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD) == MPI_SUCCESS ? all : mine;
+}
+
+bool EngineProcesses::sumInPlace(double* values, int count) const {
+    if (!started_ || size_ < 2 || count <= 0) return true;
+    std::vector<double> sums(static_cast<size_t>(count), 0.0);
+    if (MPI_Allreduce(values, sums.data(), count, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD) != MPI_SUCCESS) return false;
+    std::copy(sums.begin(), sums.end(), values);
+    return true;
 }
 
 } // namespace morvellattice

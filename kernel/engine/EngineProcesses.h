@@ -31,6 +31,10 @@ public:
     // Collective in a split run: the largest of the processes' values (mine
     // without MPI or with one process, or when the reduction failed).
     int maxOf(int mine) const;
+    // Collective in a split run: values[i] becomes the sum of every
+    // process's values[i] (left as they are without MPI or with one process;
+    // false when the reduction failed, the values then left as they were).
+    bool sumInPlace(double* values, int count) const;
 
 private:
     bool started_ = false;

@@ -2,6 +2,10 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/IMPIDomain.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "events/AESlipJoint.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
@@ -9,7 +13,9 @@
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/StageRecord.h"
+#include "mechanics/SpringCount.h"
 
+#include <algorithm>
 #include <set>
 
 namespace morvellattice {
@@ -38,6 +44,39 @@ RunTotals RunTotals::measure(bool withVolumes) {
     t.drawn = network->balance_.drawnFromMatrix;
     t.leakedOff = network->balance_.leakedOff();
     return t;
+}
+
+RunTotals::Counts RunTotals::counts() {
+    Counts c;
+    const Global* model = Global::instance();
+    const Lattice* lattice = model ? model->L() : nullptr;
+    if (!lattice) return c;
+    c.tensionEvents = double(lattice->tensionEventCount());
+    c.slipEvents = double(lattice->slipEventCount());
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    if (!domain) {
+        c.nodes = double(lattice->stores().nodes.size());
+        c.springs = double(lattice->springCount());
+        c.brokenSprings = double(lattice->brokenSpringCount());
+        return c;
+    }
+    c.nodes = double(std::min<int64_t>(domain->ownNodeCount(), int64_t(lattice->stores().nodes.size())));
+    // A joint spring across a cut slips on both sides: its event counts
+    // where its centre lies (tension events are kept there only).
+    c.slipEvents = 0.0;
+    for (const AESlipJoint* e : lattice->acousticEmission().slipEvents_) {
+        const double p[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
+        if (domain->processOfPoint(p) == domain->getRank()) c.slipEvents += 1.0;
+    }
+    const int64_t ownSprings = domain->ownSpringCount();
+    for (const SpringML* s : lattice->stores().springs) {
+        if (!s) continue;
+        const DVect3 m = (lattice->nodeAt(s->end1()).pos() + lattice->nodeAt(s->end2()).pos()) * 0.5;
+        if (!countsSpringHere(ownSprings < 0 || s->id_ < ownSprings, m)) continue;
+        c.springs += 1.0;
+        if (s->brokenState() != 0) c.brokenSprings += 1.0;
+    }
+    return c;
 }
 
 namespace {

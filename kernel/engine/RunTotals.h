@@ -43,6 +43,21 @@ struct RunTotals {
     // only withVolumes asks for them.
     static RunTotals measure(bool withVolumes);
 
+    // The model's size for the closing summary. On a split run this
+    // process's share, so that the sums over the processes count each
+    // element once: its own nodes; of the springs it holds those whose
+    // midpoint lies in its box, and the broken ones among them; the
+    // microseismic events whose centre lies in its box. One process: the
+    // whole model, its broken springs as the run counted them.
+    struct Counts {
+        double nodes = 0.0;
+        double springs = 0.0;
+        double brokenSprings = 0.0;
+        double tensionEvents = 0.0;
+        double slipEvents = 0.0;
+    };
+    static Counts counts();
+
     // Integrates the wells' delivery: step() at the start of every model
     // step and at the end of the run adds (t - t_previous) x the rates the
     // step just done fed: the inside joints' injection rates of kind-0

@@ -1,10 +1,13 @@
 // The console engine on a run split over processes ends as the run on one
 // process does: the small sample, shortened to 10 ms, is initialised and
 // run by one process, and its saved state is run on by mpirun on 1, 2 and 4
-// process boxes cut across the well (-doms 1 1 1, 2 1 1, 4 1 1) at 1 and 4
-// threads each, with integer sums (-acc i). The runs make the same steps to
+// process boxes cut across the well (-doms 1 1 1, 2 1 1, 4 1 1) and along
+// it, through the clusters' notches (2 2 1), at 1 and 4 threads each, with
+// integer sums (-acc i), and with compensated sums (-acc d) on 1, 2 1 1,
+// 2 2 1 and 1 1 2 boxes. The runs make the same steps to
 // the same time and write the same history table and the same broken
-// springs; where the split run saves its state, the saved nodes are the
+// springs, and close with the same counts of nodes, springs, broken springs
+// and microseismic events; where the split run saves its state, the saved nodes are the
 // same bit for bit (by global id: a saved node's position in the file).
 // And a rank killed while the run goes on ends the others, non-zero, well
 // within a minute.
@@ -108,8 +111,15 @@ struct Split {
     int processes;
     int nx, ny, nz;
     int threads;
+    const char* accumulation = "i"; // -acc
     QString name() const {
-        return QStringLiteral("np%1-%2%3%4-t%5").arg(processes).arg(nx).arg(ny).arg(nz).arg(threads);
+        return QStringLiteral("np%1-%2%3%4-t%5-%6")
+            .arg(processes)
+            .arg(nx)
+            .arg(ny)
+            .arg(nz)
+            .arg(threads)
+            .arg(QLatin1String(accumulation));
     }
 };
 
@@ -170,8 +180,11 @@ protected:
                 QStringLiteral("-procs"),
                 QString::number(s.threads),
                 QStringLiteral("-acc"),
-                QStringLiteral("i")};
+                QLatin1String(s.accumulation)};
     }
+
+    // Each split run of `splits` against the first, a one-process run.
+    static void expectRunsAsOnOneProcess(const std::vector<Split>& splits);
 
     static QTemporaryDir* dir_;
     static QString session_;
@@ -189,6 +202,19 @@ std::string endOfRun(const std::string& out) {
                                                                                            : out.substr(t, steps - t);
 }
 
+// The closing summary's counts: its nodes, springs and broken springs
+// line and its microseismic events line.
+std::string summaryCounts(const std::string& out) {
+    std::string counts;
+    for (const char* key : {" broken springs\n", "microseismic events: "}) {
+        const size_t at = out.find(key);
+        if (at == std::string::npos) continue;
+        const size_t begin = out.rfind('\n', at) + 1;
+        counts += out.substr(begin, out.find('\n', at + 1) - begin) + "\n";
+    }
+    return counts;
+}
+
 // A file of the folder's post_process/ whose name ends with suffix.
 QByteArray postProcessed(const QString& folder, const QString& suffix) {
     const QStringList files = QDir(folder + "/post_process").entryList({"*" + suffix}, QDir::Files, QDir::Name);
@@ -196,9 +222,21 @@ QByteArray postProcessed(const QString& folder, const QString& suffix) {
 }
 
 TEST_F(SplitEngine, runsOnProcessBoxesAsOnOneProcess) {
-    const Split splits[] = {{1, 1, 1, 1, 1}, {2, 2, 1, 1, 1}, {4, 4, 1, 1, 1}, {1, 1, 1, 1, 4}, {2, 2, 1, 1, 4}};
+    expectRunsAsOnOneProcess(
+        {{1, 1, 1, 1, 1}, {2, 2, 1, 1, 1}, {4, 4, 1, 1, 1}, {4, 2, 2, 1, 1}, {1, 1, 1, 1, 4}, {2, 2, 1, 1, 4}});
+}
+
+// Compensated node sums are not exact: a split run must add each node's
+// terms in the one-process order, and the copies of fluid joints must
+// follow their owners' cracks, also where the boxes cut the notches.
+TEST_F(SplitEngine, runsWithCompensatedSumsOnProcessBoxesAsOnOneProcess) {
+    expectRunsAsOnOneProcess({{1, 1, 1, 1, 1, "d"}, {2, 2, 1, 1, 1, "d"}, {4, 2, 2, 1, 1, "d"}, {2, 1, 1, 2, 1, "d"}});
+}
+
+void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
     struct Outcome {
         std::string end;
+        std::string counts;
         QByteArray history;
         std::vector<QByteArray> microcracks;
         SavedRun saved;
@@ -213,6 +251,7 @@ TEST_F(SplitEngine, runsOnProcessBoxesAsOnOneProcess) {
         const QString folder = QFileInfo(project).absolutePath();
         Outcome o;
         o.end = endOfRun(r.out + r.err);
+        o.counts = summaryCounts(r.out);
         o.history = postProcessed(folder, "_history.csv");
         o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
         o.saved = restored(project);
@@ -222,12 +261,16 @@ TEST_F(SplitEngine, runsOnProcessBoxesAsOnOneProcess) {
     }
     const Outcome& one = outcomes.front();
     ASSERT_FALSE(one.saved.nodes.empty());
+    ASSERT_NE(std::string::npos, one.counts.find(" broken springs")) << one.counts;
+    ASSERT_NE(std::string::npos, one.counts.find("microseismic events: ")) << one.counts;
     // The continued run breaks springs of its own, beyond those of the start.
     EXPECT_LT(restored(dir_->filePath(QStringLiteral("start/sample.xml"))).broken.size(), one.saved.broken.size());
     for (size_t i = 1; i < outcomes.size(); ++i) {
         SCOPED_TRACE(splits[i].name().toStdString());
         const Outcome& o = outcomes[i];
         EXPECT_EQ(one.end, o.end);
+        // Summed over the processes, each node, spring and event once.
+        EXPECT_EQ(one.counts, o.counts);
         EXPECT_EQ(one.history, o.history);
         EXPECT_EQ(one.microcracks, o.microcracks);
         EXPECT_EQ(one.saved.steps, o.saved.steps);

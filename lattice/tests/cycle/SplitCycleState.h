@@ -1,9 +1,9 @@
 #pragma once
 // The split-cycle and split-save tests' starting state: the rock cube of
-// SplitCycleModel.h with the given physics, built and saved by one process
-// to statePath (the brick file pbrick.bin in folder); adjust, when given,
-// changes the description before the build (the restoring runs change it
-// alike).
+// SplitCycleModel.h with the given physics and accumulation mode, built and
+// saved by one process to statePath (the brick file pbrick.bin in folder);
+// adjust, when given, changes the description before the build (the
+// restoring runs change it alike).
 
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
@@ -28,7 +28,7 @@
 
 namespace splitcycle {
 
-inline void saveCube(const QString& folder, const QString& statePath, Physics physics,
+inline void saveCube(const QString& folder, const QString& statePath, Physics physics, int accumulation = 2,
                      const std::function<void(morvellattice::ModelData&)>& adjust = {}) {
     using namespace morvellattice;
     QFile brick(folder + "/pbrick.bin");
@@ -38,7 +38,7 @@ inline void saveCube(const QString& folder, const QString& statePath, Physics ph
     const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
     facadetest::FacadeScope scope;
     ModelData model;
-    describeCube(model, physics);
+    describeCube(model, physics, accumulation);
     if (adjust) adjust(model);
     auto* global = new Global(nullptr);
     scope.facade.setGlobal(global, true);
