@@ -6,10 +6,13 @@
 #include "batch/StepOptions.h"
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
+#include "core/IMPIDomain.h"
 #include "core/ISpring.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
+#include "events/AESlipJoint.h"
+#include "events/AETensionEvent.h"
 #include "exports/ExportGridReader.h"
 #include "exports/GridFileWriter.h"
 #include "exports/PostProcessBatch.h"
@@ -90,6 +93,49 @@ void printSubLatticeSummary(const Kernel& kernel) {
     }
     std::printf("  sub-lattice: %d of %d zones active, %lld springs in them, %lld broken\n", active,
                 int(grid->zoneCount()), springs, broken);
+}
+
+// What the summary counts of the model. In a split run every process
+// counts what it owns (nodes of its box, springs and events by their centre,
+// the breaks it counted) and the sums come to every process (collective).
+struct ModelCounts {
+    long long nodes = 0, springs = 0, broken = 0, tension = 0, slip = 0;
+};
+
+ModelCounts modelCounts(Kernel& kernel, const RankGather& ranks, long long brokenHere) {
+    ModelCounts c;
+    const IGlobal* global = kernel.getGlobal();
+    const ILattice* lattice = global ? const_cast<IGlobal*>(global)->getLattice() : nullptr;
+    const morvelxd::IMPIDomain* domain = kernel.latticeInterface()->MPIDomain();
+    if (!ranks.split() || !domain) {
+        c.nodes = kernel.getNNodes();
+        c.springs = kernel.getSpringCount();
+        c.broken = brokenHere;
+        if (lattice) {
+            c.tension = lattice->tensionEventCount();
+            c.slip = lattice->slipEventCount();
+        }
+        return c;
+    }
+    if (lattice) {
+        c.nodes = domain->ownNodeCount();
+        for (int64_t i = 0, n = lattice->springCount(); i < n; ++i)
+            if (const ISpring* s = lattice->spring(i))
+                c.springs += ranks.ownsPoint(
+                    (lattice->nodePosition(s->end1(), false) + lattice->nodePosition(s->end2(), false)) * 0.5);
+        // the events each process sends to the microseismicity table
+        for (int i = 0, n = lattice->tensionEventCount(); i < n; ++i)
+            if (const auto* e = lattice->tensionEvent(i)) c.tension += ranks.ownsPoint(e->getPosition(false));
+        for (int i = 0, n = lattice->slipEventCount(); i < n; ++i)
+            if (const auto* e = lattice->slipEvent(i)) c.slip += ranks.ownsPoint(e->getPosition(false));
+        c.broken = brokenHere;
+    }
+    c.nodes = ranks.sum(c.nodes);
+    c.springs = ranks.sum(c.springs);
+    c.broken = ranks.sum(c.broken);
+    c.tension = ranks.sum(c.tension);
+    c.slip = ranks.sum(c.slip);
+    return c;
 }
 
 } // namespace
@@ -456,6 +502,8 @@ int ConsoleRun::run() {
     const QString stateTemporary = stage(staged, stateFile, why);
     const bool saved = !stateTemporary.isEmpty() && kernel.saveState(stateTemporary, stateFile, projectDigest_, &model,
                                                                      complete ? QByteArray() : reached.encode());
+    // Every process counts its part of the summary.
+    const ModelCounts counts = modelCounts(kernel, ranks_, RunTotals::measure(false).brokenSprings);
     // Kernel::saveState answers alike on every process.
     if (!speaks()) return !saved ? exitFailure : complete ? 0 : exitStopped;
     if (!saved) {
@@ -495,14 +543,11 @@ int ConsoleRun::run() {
                     name.constData(), reached.step + 1, int(steps.size()), simulated);
     std::printf("  wall time %.3g s on %d threads, %.4g simulated s per wall s\n", runSeconds, options_.threads,
                 runSeconds > 0.0 ? (simulated - startTime) / runSeconds : 0.0);
-    std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
-                static_cast<long long>(t.brokenSprings));
+    std::printf("  %lld nodes, %lld springs, %lld broken springs\n", counts.nodes, counts.springs, counts.broken);
     printSubLatticeSummary(kernel);
-    if (const IGlobal* global = kernel.getGlobal())
-        if (const ILattice* lattice = const_cast<IGlobal*>(global)->getLattice())
-            std::printf("  microseismic events: %d (%d from broken springs and %d from slipping joints)\n",
-                        int(lattice->tensionEventCount() + lattice->slipEventCount()),
-                        int(lattice->tensionEventCount()), int(lattice->slipEventCount()));
+    if (kernel.getGlobal())
+        std::printf("  microseismic events: %lld (%lld from broken springs and %lld from slipping joints)\n",
+                    counts.tension + counts.slip, counts.tension, counts.slip);
     // taken: what the joints (or, in the simplified regime, the stages) took
     // in from the wells during the run; stored: what they hold beyond the
     // fluid they held at the start; drawn: the pore fluid new cracks took
