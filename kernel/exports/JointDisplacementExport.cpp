@@ -191,11 +191,7 @@ void JointDisplacementExport::write(const char* fileName) const {
                 session_.warning(QStringLiteral("Export Joint and Microcrack Normal Displacement: ") + error);
         }
     }
-    // every rank reports rank 0's outcome
-    if (ranks.anyRank(ranks.writer() && !committed))
-        session_.failed(ranks.writer() ? error : QStringLiteral("the file was not written on the first process"));
-    else
-        session_.written();
+    session_.writtenOnRankZero(ranks, committed, error);
     ranks.barrier();
 }
 

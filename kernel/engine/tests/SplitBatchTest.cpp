@@ -1,13 +1,14 @@
 // A two-step batch run by the console engine split over processes writes
 // the post-processing files a one-process run writes. The two-step fixture
 // (samplegen's "batch" variant of the small sample), its steps shortened to
-// 5 ms, is run once by one process and saved; its state is then run on by
+// 5 ms and asking for the matrix table as well, is run once by one process
+// and saved; its state is then run on by
 // mpirun on one process (-doms 1 1 1) and on two process boxes across the
 // well (-doms 2 1 1). Both runs reset the lattice before each step,
 // post-process each step under post_process and save their state; they
 // write the same files, named alike, with the same content: byte for byte,
-// except the row order of the three tables a split run gathers from the
-// processes by position (microcracks, joint normal displacement,
+// except the row order of the four tables a split run gathers from the
+// processes by position (microcracks, joint normal displacement, matrix,
 // microseismicity), whose rows are the same, and the first column name of
 // the joint table in a split run ("ID"). The summaries count the same
 // nodes, springs, broken springs and events, and the events table lists as
@@ -45,7 +46,7 @@ QByteArray readAll(const QString& path) {
 // The tables a split run gathers by position: their rows come in the order
 // of the position ids, a one-process run's in container order.
 bool gatheredByPosition(const QString& name) {
-    for (const char* suffix : {"_mc.csv", "_JointNormDisp.csv", "_mseis.csv"})
+    for (const char* suffix : {"_mc.csv", "_JointNormDisp.csv", "_mseis.csv", "_matrix.csv"})
         if (name.endsWith(QLatin1String(suffix))) return true;
     return false;
 }
@@ -89,6 +90,10 @@ protected:
         const QByteArray step = "<item name=\"simulation time\" type=\"double\">1.500000000e-02</item>";
         ASSERT_EQ(2, xml.count(step));
         xml.replace(step, "<item name=\"simulation time\" type=\"double\">5.000000000e-03</item>");
+        // and the matrix table asked for too
+        const QByteArray matrix = "<item name=\"output matrix\" type=\"bool\">no</item>";
+        ASSERT_LE(2, xml.count(matrix)); // the steps and the template items
+        xml.replace(matrix, "<item name=\"output matrix\" type=\"bool\">yes</item>");
         start.folder = root + "/start";
         QDir().mkpath(start.folder);
         QFile out(start.folder + "/two-steps.xml");
@@ -118,7 +123,7 @@ protected:
     static void expectSameFiles(const Run& one, const Run& two) {
         const QDir post1(one.folder + "/post_process"), post2(two.folder + "/post_process");
         const QStringList files = post1.entryList(QDir::Files, QDir::Name);
-        EXPECT_EQ(files, post2.entryList(QDir::Files, QDir::Name));
+        EXPECT_EQ(files.join(' ').toStdString(), post2.entryList(QDir::Files, QDir::Name).join(' ').toStdString());
         std::set<QString> times;
         const QRegularExpression timed(QStringLiteral("^two-steps_([0-9.e+-]+)_[A-Za-z-]+\\.csv$"));
         for (const QString& f : files) {
@@ -128,14 +133,14 @@ protected:
         ASSERT_EQ(2u, times.size()) << files.join(' ').toStdString();
         QStringList expected;
         for (const QString& t : times)
-            for (const char* suffix :
-                 {"_mc.csv", "_cfrac.csv", "_pres.csv", "_inj.csv", "_mseis.csv", "_JointNormDisp.csv", "_history.csv"})
+            for (const char* suffix : {"_mc.csv", "_cfrac.csv", "_pres.csv", "_inj.csv", "_mseis.csv",
+                                       "_JointNormDisp.csv", "_matrix.csv", "_history.csv"})
                 expected << QStringLiteral("two-steps_%1%2").arg(t, QLatin1String(suffix));
         for (const char* stamp : {"", "_step2"})
             for (const char* suffix : {"_peakPress.csv", "_fracArea.csv", "_peakInjRate.csv"})
                 expected << QStringLiteral("two-steps%1%2").arg(QLatin1String(stamp), QLatin1String(suffix));
         expected.sort();
-        EXPECT_EQ(expected, files);
+        EXPECT_EQ(expected.join(' ').toStdString(), files.join(' ').toStdString());
         for (const QString& f : files) {
             SCOPED_TRACE(f.toStdString());
             const QByteArray a = readAll(post1.filePath(f)), b = readAll(post2.filePath(f));
@@ -169,6 +174,17 @@ protected:
 };
 
 QTemporaryDir* SplitBatch::dir_ = nullptr;
+
+// With compensated node sums (-acc d) the two runs write the same files too.
+// Off while the split run's compensated sums drift from one process's (by
+// about 1e-10 within 200 steps): the cluster histories differ in their last
+// digits.
+TEST_F(SplitBatch, DISABLED_withCompensatedSumsTheSameFiles) {
+    Run start, one, two;
+    runAll(QStringLiteral("d"), start, one, two);
+    if (HasFatalFailure()) return;
+    expectSameFiles(one, two);
+}
 
 TEST_F(SplitBatch, twoStepsOnTwoProcessBoxesWriteTheFilesOfOneProcess) {
     Run start, one, two;
