@@ -104,6 +104,9 @@ struct PressureContext {
 void packPressure(FJointCommGhost::FJointPressureSlot& slot, morvellattice::FJoint& j, const PressureContext& c) {
     slot.pressure = j.pressure_;
     slot.aperture = j.aperture_;
+    slot.volume = j.volume_;
+    slot.oldVolume = j.oldVolume_;
+    slot.saturation = j.saturation_;
     slot.proppantConcentration = j.proppantConcentration_;
     slot.springFlagged = j.isSpringFlagged() ? 1 : 0;
     slot.pressureFree = j.pressureFree_ ? 1 : 0;
@@ -126,6 +129,9 @@ morvellattice::Clust* clusterOf(int32_t id, const PressureContext& c) {
 void unpackPressure(FJointCommGhost::FJointPressureSlot& slot, morvellattice::FJoint& j, const PressureContext& c) {
     j.pressure_ = slot.pressure;
     j.aperture_ = slot.aperture;
+    j.volume_ = slot.volume;
+    j.oldVolume_ = slot.oldVolume;
+    j.saturation_ = slot.saturation;
     j.proppantConcentration_ = slot.proppantConcentration;
     if (j.spring_) {
         j.spring_->matrixPressureRef() = slot.pressure;

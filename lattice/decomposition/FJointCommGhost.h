@@ -13,8 +13,8 @@
 // temperature change and heat sums and the temperature. The implicit-solver
 // exchange (tag 3495, 32-byte slots) carries the implicit solver's head and
 // neighbour sum, the unit rate and the pressure. The pressure exchange
-// (tag 3439, 40-byte slots) carries pressure, aperture, proppant
-// concentration, the impermeable-joint bit, the pressure-free flag, the
+// (tag 3439, 64-byte slots) carries pressure, aperture, volume, previous
+// volume and saturation, proppant concentration, the impermeable-joint bit, the pressure-free flag, the
 // cluster and the upstream joint; the copy's spring takes the pressure as
 // its matrix pressure.
 //
@@ -69,6 +69,12 @@ public:
     struct FJointPressureSlot {
         double pressure; // Pa
         double aperture; // m
+        // The spring pass opens a crack on the owner's side only: the copy
+        // takes its volumes and saturation, from which its next fluid step
+        // keeps its fluid.
+        double volume;    // m3
+        double oldVolume; // m3
+        double saturation;
         double proppantConcentration;
         uint8_t springFlagged;
         uint8_t pressureFree;
@@ -88,7 +94,7 @@ public:
         double pressure;   // Pa
     };
     static_assert(sizeof(FJointStateSlot) == 48, "a joint-state slot is 48 bytes");
-    static_assert(sizeof(FJointPressureSlot) == 40, "a pressure slot is 40 bytes");
+    static_assert(sizeof(FJointPressureSlot) == 64, "a pressure slot is 64 bytes");
     static_assert(sizeof(FJointTemperatureSlot) == 24, "a temperature slot is 24 bytes");
     static_assert(sizeof(FJointImplicitSlot) == 32, "an implicit slot is 32 bytes");
 

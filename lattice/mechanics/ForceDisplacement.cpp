@@ -140,19 +140,22 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     morvel::ScopedTimer breakage(ForceDisplacement::breakageTimer);
 
     morvelxd::IMPIDomain* domain = splitDomain();
-    // One process: the candidates' forces go to their slots and reach the
-    // nodes with the pass's gather. A split run writes its node sums before
-    // rank 0 decides, and the candidates' forces go to the nodes after.
-    if (domain) SpringForceWorkers::finishPass(*this);
+    // The candidates' forces go to their slots once the breaks are decided
+    // (on a split run by rank 0) and reach the nodes with the pass's gather,
+    // in each node's spring order: a node's sum is then made as one process
+    // makes it, in any accumulation mode.
     SpringGather& gather = stores_.gather;
     std::vector<const SpringBreakCandidate*> unslotted;
     auto applyCandidate = [&](const SpringBreakCandidate& c) {
-        if (domain)
-            SpringForceWorkers::applySpringForce(*this, settings, c.record);
-        else if (c.slot >= 0)
+        if (c.slot >= 0)
             SpringForceWorkers::applySpringForce(*this, settings, c.record, &gather, c.slot);
         else
             unslotted.push_back(&c);
+    };
+    auto finishBreakage = [&] {
+        SpringForceWorkers::finishPass(*this);
+        for (const SpringBreakCandidate* c : unslotted)
+            SpringForceWorkers::applySpringForce(*this, settings, c->record);
     };
 
     // Candidates of every worker in one order: largest failing force first,
@@ -223,9 +226,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             if (passes) breakSpring(c.record, model);
             applyCandidate(c);
         }
-        SpringForceWorkers::finishPass(*this);
-        for (const SpringBreakCandidate* c : unslotted)
-            SpringForceWorkers::applySpringForce(*this, settings, c->record);
+        finishBreakage();
     } else {
         const int32_t rank = domain->getRank();
         std::vector<BreakCandidateRecord> records;
@@ -258,6 +259,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
         const bool anyCandidate = BrokenSpringExchange::gatherBreakCandidates(records, gathered);
         candidateCount = rank == 0 ? int32_t(gathered.candidates.size()) : 0;
         latencyLength = int32_t(failures_.globalLatencyList.size());
+        bool anySelected = false;
         if (anyCandidate) {
             std::set<int64_t> selection;
             if (rank == 0)
@@ -266,7 +268,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             std::set<int64_t> local;
             // Local spring ids stay below the lattice's id counter.
             const int64_t idBound = std::max<int64_t>(int64_t(stores_.springs.size()), stats_.nextSpringId);
-            const bool anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
+            anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
                 selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local);
             for (const CandidateKey& k : keys) {
                 SpringWorkRecord& r = candidate(k).record;
@@ -276,46 +278,45 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                     breakSpring(r, model);
                     local.erase(it);
                 }
-                SpringForceWorkers::applySpringForce(*this, settings, r);
+                applyCandidate(candidate(k));
             }
             if (anySelected) {
-                // Selected springs that were not candidates here, found by id.
-                std::map<int64_t, SpringML*> byId;
+                // Selected springs that were not candidates here, found by
+                // id; the slot of each (its place in the spring list) takes
+                // its force after the break in place of the pass's.
+                std::map<int64_t, std::pair<SpringML*, int64_t>> byId;
                 for (const int64_t id : local)
-                    byId[id] = nullptr;
-                for (SpringML* spring : stores_.springs) {
+                    byId[id] = {nullptr, -1};
+                for (size_t k = 0; k < stores_.springs.size(); ++k) {
+                    SpringML* spring = stores_.springs[k];
                     const auto slot = spring ? byId.find(spring->id_) : byId.end();
-                    if (slot != byId.end()) slot->second = spring;
+                    if (slot != byId.end()) slot->second = {spring, int64_t(k)};
                 }
                 for (const auto& selected : byId) {
-                    if (!selected.second) throw std::out_of_range("selected spring id outside the spring list");
-                    SpringML& s = *selected.second;
+                    if (!selected.second.first) throw std::out_of_range("selected spring id outside the spring list");
+                    SpringML& s = *selected.second.first;
                     SpringWorkRecord r = freshRecord(s, settings);
                     prepareSpring(r, model);
                     const int32_t where = domain->classifySpring(s, nullptr, nullptr);
                     if (where == 0) {
                         breakSpring(r, model);
-                        SpringForceWorkers::applySpringForce(*this, settings, r);
                     } else if (where == 2) {
-                        // This rank applied the spring's force in the pass:
-                        // take that contribution off, then break and apply.
+                        // The pass's force of the spring, then the break.
                         ContactLaw::apply(settings.flatJoint.contact, stores_.nodes, r, settings.unitStep, nullptr,
                                           nullptr);
-                        r.shearForce = -r.shearForce;
-                        r.normalForce = -r.normalForce;
-                        SpringForceWorkers::applySpringForce(*this, settings, r);
-                        r.shearForce = -r.shearForce;
-                        r.normalForce = -r.normalForce;
                         appendLatencyEntry(model.clock().time, s);
                         breakSpring(r, model);
-                        SpringForceWorkers::applySpringForce(*this, settings, r);
                     } else {
                         throw Exception("internal spring is broken outside the domain on rank = %1", rank);
                     }
+                    SpringForceWorkers::applySpringForce(*this, settings, r, &gather, selected.second.second);
                 }
-                model.synchronizeTimeSteps();
-                if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->updateFJMultiMaps();
             }
+        }
+        finishBreakage();
+        if (anySelected) {
+            model.synchronizeTimeSteps();
+            if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->updateFJMultiMaps();
         }
     }
     failures_.maxSpringCandidates = std::max(failures_.maxSpringCandidates, candidateCount);

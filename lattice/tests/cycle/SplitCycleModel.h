@@ -1,6 +1,6 @@
 #pragma once
 // The model of the split-cycle tests: the rock cube of RockCubeSupport.h
-// with integer node sums, built from an irregular brick, and, with fluid,
+// with integer node sums (or compensated ones, accumulation mode 1), built from an irregular brick, and, with fluid,
 // water in a horizontal joint at z = -0.4 m across the whole cube (so
 // across every vertical cut), without wells, its pipes by the
 // parallel-plate law; with heat, the rock at 80 C cooled where the runs
@@ -24,10 +24,10 @@ namespace splitcycle {
 
 enum class Physics { Mechanics, Fluid, Heat, Matrix, Implicit };
 
-inline void describeCube(morvellattice::ModelData& model, Physics physics) {
+inline void describeCube(morvellattice::ModelData& model, Physics physics, int accumulation = 2) {
     using namespace morvellattice;
     rockcube::describeOneRockCube(model);
-    model.deterministicBehaviorType = 2;
+    model.deterministicBehaviorType = accumulation;
     if (physics == Physics::Mechanics) return;
     facadetest::describeWaterInJoint(model);
     // Pipes by the parallel-plate law (without a table no pipe conducts).

@@ -1,7 +1,7 @@
 // One run of the rock cube's saved state over process boxes, started by
 // mpirun from the split-cycle tests:
 //   lattice_split_cycle_run STATE NX NY NZ STEPS OUT
-//                           [fluid|heat|matrix|implicit|implicit-cg|joints]
+//                           [fluid|heat|matrix|implicit|implicit-cg|joints|mechanics][+d]
 // restores STATE (the model of SplitCycleModel.h with that physics, saved
 // by one process) on the
 // NX x NY x NZ split (1 1 1: one process, no process boxes, as the console
@@ -19,7 +19,9 @@
 // sweeps). With heat or matrix flow OUT holds every spring's matrix
 // pressure and temperature. joints cuts the saved mechanical cube with a
 // rectangle and a repeated disk joint instead of cycling, and OUT holds
-// their stiffness scales and the springs each cut.
+// their stiffness scales and the springs each cut. A mode ending in +d
+// runs with the compensated node sums of accumulation mode 1 (the state
+// saved so too).
 
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
@@ -78,12 +80,13 @@ std::vector<int64_t> gatheredOnRankZero(const std::vector<int64_t>& mine) {
 using splitcycle::Physics;
 
 Physics physicsOf(const std::string& mode) {
-    if (mode.empty() || mode == "joints") return Physics::Mechanics;
+    if (mode.empty() || mode == "joints" || mode == "mechanics") return Physics::Mechanics;
     if (mode == "fluid") return Physics::Fluid;
     if (mode == "heat") return Physics::Heat;
     if (mode == "matrix") return Physics::Matrix;
     if (mode == "implicit" || mode == "implicit-cg") return Physics::Implicit;
-    throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid|heat|matrix|implicit|implicit-cg|joints]");
+    throw std::runtime_error(
+        "usage: STATE NX NY NZ STEPS OUT [fluid|heat|matrix|implicit|implicit-cg|joints|mechanics][+d]");
 }
 
 // A spring by its end nodes' global ids, counted once over the processes:
@@ -114,13 +117,18 @@ void cutJoints(Lattice& lattice, std::vector<JointProp>& joints) {
 
 int run(int argc, char** argv) {
     if (argc != 7 && argc != 8) physicsOf("?");
-    const std::string mode = argc == 8 ? argv[7] : "";
+    std::string mode = argc == 8 ? argv[7] : "";
+    int accumulation = 2;
+    if (mode.size() >= 2 && mode.compare(mode.size() - 2, 2, "+d") == 0) {
+        accumulation = 1;
+        mode.resize(mode.size() - 2);
+    }
     const Physics physics = physicsOf(mode);
     const int steps = std::atoi(argv[5]);
     const bool fluid = physics != Physics::Mechanics;
     facadetest::FacadeScope scope;
     ModelData model;
-    splitcycle::describeCube(model, physics);
+    splitcycle::describeCube(model, physics, accumulation);
     splitcycle::restoreOnBoxes(scope.facade, model, argv[1], std::atoi(argv[2]), std::atoi(argv[3]),
                                std::atoi(argv[4]));
     Global& global = *Global::instance();

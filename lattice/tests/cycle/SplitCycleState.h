@@ -1,7 +1,7 @@
 #pragma once
 // The split-cycle and split-save tests' starting state: the rock cube of
-// SplitCycleModel.h with the given physics, built and saved by one process
-// to statePath (the brick file pbrick.bin in folder).
+// SplitCycleModel.h with the given physics and accumulation mode, built and
+// saved by one process to statePath (the brick file pbrick.bin in folder).
 
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
@@ -25,7 +25,7 @@
 
 namespace splitcycle {
 
-inline void saveCube(const QString& folder, const QString& statePath, Physics physics) {
+inline void saveCube(const QString& folder, const QString& statePath, Physics physics, int accumulation = 2) {
     using namespace morvellattice;
     QFile brick(folder + "/pbrick.bin");
     if (!brick.open(QIODevice::WriteOnly) || brick.write(irregularBrick()) < 0)
@@ -34,7 +34,7 @@ inline void saveCube(const QString& folder, const QString& statePath, Physics ph
     const morvel::AccumulatorConfig accumulators = morvel::Accumulator::config_;
     facadetest::FacadeScope scope;
     ModelData model;
-    describeCube(model, physics);
+    describeCube(model, physics, accumulation);
     auto* global = new Global(nullptr);
     scope.facade.setGlobal(global, true);
     InitializationReport report;

@@ -46,10 +46,11 @@ const QString mpirun = QStringLiteral(DRAVO_MPIEXEC);
 class SplitCycle : public splitcycle::SplitRunFixture {
 protected:
     // The one-process model, saved; mode: the runner's argument.
+    // A mode ending in +d: compensated node sums (accumulation mode 1).
     void saveCube(splitcycle::Physics physics, const QString& mode = {}) {
         physics_ = physics;
         mode_ = mode;
-        splitcycle::saveCube(dir.path(), statePath, physics);
+        splitcycle::saveCube(dir.path(), statePath, physics, mode.endsWith(QLatin1String("+d")) ? 1 : 2);
     }
 
     // The saved state cycled for `steps` on nx x ny x nz boxes.
@@ -101,6 +102,28 @@ TEST_F(SplitCycle, splitRunsBreakAndMoveAsOneProcessDoes) {
             EXPECT_EQ(split.broken, one.broken);
             // By 60 steps springs across the cuts have broken too.
             EXPECT_TRUE(steps < 60 || !split.crossing.empty()) << "no spring between two boxes breaks";
+        }
+    }
+}
+
+// The same with compensated node sums (accumulation mode 1): a node's sum
+// is not exact, so it must be made in the same order of springs on every
+// split, and the copies of a node must go on from the same sums.
+TEST_F(SplitCycle, compensatedSumsMoveAsOnOneProcess) {
+    for (const QString& mode : {QStringLiteral("mechanics+d"), QStringLiteral("fluid+d")}) {
+        SCOPED_TRACE(mode.toStdString());
+        saveCube(mode == QLatin1String("fluid+d") ? splitcycle::Physics::Fluid : splitcycle::Physics::Mechanics, mode);
+        const int steps = 60;
+        const splitcycle::Outcome one = cycled(1, 1, 1, steps);
+        ASSERT_EQ(one.steps, steps);
+        EXPECT_GE(one.broken.size(), 4u);
+        for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
+            SCOPED_TRACE(nx * ny);
+            const splitcycle::Outcome split = cycled(nx, ny, 1, steps);
+            EXPECT_EQ(split.steps, one.steps);
+            EXPECT_EQ(differingNodes(one, split), 0u);
+            EXPECT_EQ(split.broken, one.broken);
+            EXPECT_TRUE(split.joints == one.joints) << "pressures or apertures differ";
         }
     }
 }

@@ -337,6 +337,9 @@ std::unique_ptr<Clust> makeCluster(int32_t id, int32_t index) {
 // entry, an owner without cluster leaves the copy's own; the upstream joint
 // arrives as the receiver's joint of the same global id, none when the
 // receiver does not hold it or the owner has none. Inline and on a pool.
+// The copy also takes the owner's volumes and saturation: the spring pass
+// opens a crack on the owner's side only, and the copy's next fluid step
+// keeps its fluid from them.
 TEST(FJointCommGhost, pressureExchangeCarriesPressuresClustersAndUpstreamJoints) {
     for (const uint32_t threads : {0u, 2u}) {
         SCOPED_TRACE(threads);
@@ -363,6 +366,9 @@ TEST(FJointCommGhost, pressureExchangeCarriesPressuresClustersAndUpstreamJoints)
             const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
             j.pressure_ = mine ? g * 1.0e3 + 0.25 : -1.0;
             j.aperture_ = mine ? g * 1.0e-6 : -1.0;
+            j.volume_ = mine ? g * 1.0e-7 : -1.0;
+            j.oldVolume_ = mine ? g * 3.0e-7 : -1.0;
+            j.saturation_ = mine ? g / 1.0e3 : -1.0;
             j.proppantConcentration_ = mine ? g / 1.0e4 : -1.0;
             j.pressureFree_ = mine ? id % 2 == 0 : id % 2 != 0;
             const bool flagged = id % 3 == 0;
@@ -390,6 +396,9 @@ TEST(FJointCommGhost, pressureExchangeCarriesPressuresClustersAndUpstreamJoints)
             EXPECT_EQ(j.pressure_, has ? g * 1.0e3 + 0.25 : -1.0);
             EXPECT_EQ(j.spring_->matrixPressureRef(), has && !mine ? g * 1.0e3 + 0.25 : -1.0);
             EXPECT_EQ(j.aperture_, has ? g * 1.0e-6 : -1.0);
+            EXPECT_EQ(j.volume_, has ? g * 1.0e-7 : -1.0);
+            EXPECT_EQ(j.oldVolume_, has ? g * 3.0e-7 : -1.0);
+            EXPECT_EQ(j.saturation_, has ? g / 1.0e3 : -1.0);
             EXPECT_EQ(j.proppantConcentration_, has ? g / 1.0e4 : -1.0);
             EXPECT_EQ(j.pressureFree_, has ? id % 2 == 0 : id % 2 != 0);
             EXPECT_EQ(j.isSpringFlagged(), has ? id % 3 == 0 : id % 3 != 0);
