@@ -176,10 +176,7 @@ protected:
 QTemporaryDir* SplitBatch::dir_ = nullptr;
 
 // With compensated node sums (-acc d) the two runs write the same files too.
-// Off while the split run's compensated sums drift from one process's (by
-// about 1e-10 within 200 steps): the cluster histories differ in their last
-// digits.
-TEST_F(SplitBatch, DISABLED_withCompensatedSumsTheSameFiles) {
+TEST_F(SplitBatch, withCompensatedSumsTheSameFiles) {
     Run start, one, two;
     runAll(QStringLiteral("d"), start, one, two);
     if (HasFatalFailure()) return;
