@@ -194,7 +194,8 @@ public:
     virtual void updateSBMultiMaps() = 0;
     // ---- Fluid network (fluid/FluidJoint.cpp) ----
     // Add a new fluid joint (by its local number) or a boundary pipe to the
-    // ghost exchange maps.
+    // ghost exchange maps. The ghost communicator adds nothing by number:
+    // a new joint or pipe is added by pointer.
     virtual void addFJointToMaps(int64_t local) { (void)local; }
     virtual void addPipeToMaps(int64_t local) { (void)local; }
     // Boundary entities by pointer; null: nothing.

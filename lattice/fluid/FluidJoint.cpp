@@ -112,7 +112,7 @@ void FluidJoint::registerPipe(Pipe& pipe) {
     if (!domain) return;
     const int64_t global = domain->pairId(positionKey(*domain, pipe.fjoint1_), positionKey(*domain, pipe.fjoint2_));
     domain->registerPipe(pipe.seq_, global);
-    if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->addPipeToMaps(pipe.seq_);
+    if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->addPipeToMaps(&pipe);
 }
 
 // ---- Excavation support ----

@@ -97,7 +97,7 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
     if (domain && domain->isInitialized()) {
         const double p[3] = {position.x(), position.y(), position.z()};
         domain->registerFJoint(seq, domain->cellKeyOfPoint(p));
-        if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->addFJointToMaps(seq);
+        if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->addFJointToMaps(joint);
     }
 
     // A new joint holds no fluid until fluid flows into it (or its creator

@@ -1,8 +1,10 @@
 // The console engine on a run split over processes ends as the run on one
 // process does: the small sample, shortened to 10 ms, is initialised and
 // run by one process, and its saved state is run on by mpirun on 1, 2 and 4
-// process boxes cut across the well (-doms 1 1 1, 2 1 1, 4 1 1) at 1 and 4
-// threads each, with integer sums (-acc i). The runs make the same steps to
+// process boxes cut across the well (-doms 1 1 1, 2 1 1, 4 1 1) and along
+// it, through the clusters' notches (2 2 1), at 1 and 4 threads each, with
+// integer sums (-acc i), and with compensated sums (-acc d) on 1, 2 1 1,
+// 2 2 1 and 1 1 2 boxes. The runs make the same steps to
 // the same time and write the same history table and the same broken
 // springs; where the split run saves its state, the saved nodes are the
 // same bit for bit (by global id: a saved node's position in the file).
@@ -108,8 +110,15 @@ struct Split {
     int processes;
     int nx, ny, nz;
     int threads;
+    const char* accumulation = "i"; // -acc
     QString name() const {
-        return QStringLiteral("np%1-%2%3%4-t%5").arg(processes).arg(nx).arg(ny).arg(nz).arg(threads);
+        return QStringLiteral("np%1-%2%3%4-t%5-%6")
+            .arg(processes)
+            .arg(nx)
+            .arg(ny)
+            .arg(nz)
+            .arg(threads)
+            .arg(QLatin1String(accumulation));
     }
 };
 
@@ -170,8 +179,11 @@ protected:
                 QStringLiteral("-procs"),
                 QString::number(s.threads),
                 QStringLiteral("-acc"),
-                QStringLiteral("i")};
+                QLatin1String(s.accumulation)};
     }
+
+    // Each split run of `splits` against the first, a one-process run.
+    static void expectRunsAsOnOneProcess(const std::vector<Split>& splits);
 
     static QTemporaryDir* dir_;
     static QString session_;
@@ -196,7 +208,18 @@ QByteArray postProcessed(const QString& folder, const QString& suffix) {
 }
 
 TEST_F(SplitEngine, runsOnProcessBoxesAsOnOneProcess) {
-    const Split splits[] = {{1, 1, 1, 1, 1}, {2, 2, 1, 1, 1}, {4, 4, 1, 1, 1}, {1, 1, 1, 1, 4}, {2, 2, 1, 1, 4}};
+    expectRunsAsOnOneProcess(
+        {{1, 1, 1, 1, 1}, {2, 2, 1, 1, 1}, {4, 4, 1, 1, 1}, {4, 2, 2, 1, 1}, {1, 1, 1, 1, 4}, {2, 2, 1, 1, 4}});
+}
+
+// Compensated node sums are not exact: a split run must add each node's
+// terms in the one-process order, and the copies of fluid joints must
+// follow their owners' cracks, also where the boxes cut the notches.
+TEST_F(SplitEngine, runsWithCompensatedSumsOnProcessBoxesAsOnOneProcess) {
+    expectRunsAsOnOneProcess({{1, 1, 1, 1, 1, "d"}, {2, 2, 1, 1, 1, "d"}, {4, 2, 2, 1, 1, "d"}, {2, 1, 1, 2, 1, "d"}});
+}
+
+void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
     struct Outcome {
         std::string end;
         QByteArray history;
