@@ -1,5 +1,7 @@
 #include "exports/ExportSession.h"
 
+#include "exports/RankGather.h"
+
 #include "core/IGlobal.h"
 #include "core/IMPIDomain.h"
 #include "cycle/LatticeInterface.h"
@@ -57,6 +59,13 @@ bool ExportSession::check(const QString& title, QFileDevice* file, QString& mess
     }
     if (!opened) failed(message.isEmpty() ? QStringLiteral("'%1' was not opened").arg(file->fileName()) : message);
     return opened != 0;
+}
+
+void ExportSession::writtenOnRankZero(const RankGather& ranks, bool committed, const QString& why) const {
+    if (ranks.anyRank(ranks.writer() && !committed))
+        failed(ranks.writer() ? why : QStringLiteral("the file was not written on the first process"));
+    else
+        written();
 }
 
 } // namespace morvellattice

@@ -19,6 +19,8 @@ class IMPIDomain;
 
 namespace morvellattice {
 
+class RankGather;
+
 class ExportSession {
 public:
     explicit ExportSession(Kernel& kernel) : kernel_(kernel) {}
@@ -51,6 +53,9 @@ public:
     void begun(const QString& file) const { kernel_.exportBegun(file); }
     void failed(const QString& reason) const { kernel_.exportFailed(reason); }
     void written() const { kernel_.exportWritten(); }
+    // A file rank 0 alone wrote: every process keeps rank 0's outcome
+    // (committed, else why not) (collective in a split run).
+    void writtenOnRankZero(const RankGather& ranks, bool committed, const QString& why) const;
 
     void status(const QString& text, int value) const { emit kernel_.updateStatus(text, value); }
     void resetProgress(int total) const { emit kernel_.resetProgressBar(total); }

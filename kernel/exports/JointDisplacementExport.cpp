@@ -164,6 +164,7 @@ void JointDisplacementExport::write(const char* fileName) const {
     }
     const QByteArray all = ranks.toRankZero(QByteArray::fromRawData(
         reinterpret_cast<const char*>(mine.data()), static_cast<int>(mine.size() * sizeof(JointDisplacementRecord))));
+    bool committed = false;
     if (ranks.writer()) {
         std::vector<JointDisplacementRecord> rows(static_cast<size_t>(all.size()) / sizeof(JointDisplacementRecord));
         if (!rows.empty()) std::memcpy(rows.data(), all.constData(), rows.size() * sizeof(JointDisplacementRecord));
@@ -172,9 +173,8 @@ void JointDisplacementExport::write(const char* fileName) const {
                              return a.posId != b.posId ? a.posId < b.posId : a.globalId < b.globalId;
                          });
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            session_.warning(
-                QStringLiteral("Export Joint and Microcrack Normal Displacement: Failed to open file %1. Error %2")
-                    .arg(file.fileName(), file.errorString()));
+            error = QStringLiteral("Failed to open file %1. Error %2").arg(file.fileName(), file.errorString());
+            session_.warning(QStringLiteral("Export Joint and Microcrack Normal Displacement: ") + error);
         } else {
             QTextStream out(&file);
             out << header(true, field) << '\n';
@@ -186,10 +186,12 @@ void JointDisplacementExport::write(const char* fileName) const {
                     continue;
                 writeLine(out, rows[k]);
             }
-            if (!commitExport(out, file, error))
+            committed = commitExport(out, file, error);
+            if (!committed)
                 session_.warning(QStringLiteral("Export Joint and Microcrack Normal Displacement: ") + error);
         }
     }
+    session_.writtenOnRankZero(ranks, committed, error);
     ranks.barrier();
 }
 

@@ -163,6 +163,7 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
     }
     const QByteArray all = ranks.toRankZero(QByteArray::fromRawData(
         reinterpret_cast<const char*>(mine.data()), static_cast<int>(mine.size() * sizeof(MatrixSpringRecord))));
+    bool committed = false;
     if (ranks.writer()) {
         std::vector<MatrixSpringRecord> rows(static_cast<size_t>(all.size()) / sizeof(MatrixSpringRecord));
         if (!rows.empty()) std::memcpy(rows.data(), all.constData(), rows.size() * sizeof(MatrixSpringRecord));
@@ -177,11 +178,13 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
                 continue;
             writeRow(out, rows[k]);
         }
-        if (!commitExport(out, file, message)) {
+        committed = commitExport(out, file, message);
+        if (!committed) {
             session_.warning(title + QStringLiteral(". ") + message);
             session_.status(message, 0);
         }
     }
+    session_.writtenOnRankZero(ranks, committed, message);
     ranks.barrier();
 }
 
@@ -231,6 +234,7 @@ void MatrixFlowExport::writeGrid(const QString& fileName, const Kernel::ExportGr
     }
     const QByteArray all = ranks.toRankZero(QByteArray::fromRawData(reinterpret_cast<const char*>(mine.data()),
                                                                     static_cast<int>(mine.size() * sizeof(double))));
+    bool committed = false;
     if (ranks.writer()) {
         // every rank's partial sums added in rank order
         std::vector<double> sum(mine.size(), 0.0);
@@ -254,7 +258,8 @@ void MatrixFlowExport::writeGrid(const QString& fileName, const Kernel::ExportGr
                 << ',' << at[3] << '\n';
             ++mapped;
         }
-        if (!commitExport(out, file, message)) {
+        committed = commitExport(out, file, message);
+        if (!committed) {
             session_.status(message, 0);
         } else if (examined == total) { // a cancel was shown by the progress point
             const QLocale locale;
@@ -264,6 +269,8 @@ void MatrixFlowExport::writeGrid(const QString& fileName, const Kernel::ExportGr
                             total);
         }
     }
+    session_.writtenOnRankZero(ranks, committed && examined == total,
+                               committed ? QStringLiteral("the export was cancelled") : message);
     ranks.barrier();
 }
 

@@ -52,8 +52,11 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
     bool cancel = false;
     auto exportAll = [&](const QString& tag) {
         m.kernel->exportNodes(m.path(tag + "nodes.csv").toUtf8().constData());
+        // written, on every rank: the console engine fails a run on any other answer
         m.kernel->exportMatrixCSVSprings(m.path(tag + "matrix.csv"), &cancel);
+        EXPECT_EQ(QString(), m.kernel->exportFailure()) << tag.toStdString();
         m.kernel->exportJointDisplacement(m.path(tag + "joints.csv").toUtf8().constData());
+        EXPECT_EQ(QString(), m.kernel->exportFailure()) << tag.toStdString();
         m.kernel->exportMicrocrackTable(m.path(tag + "cracks.csv"), {}, &cancel);
         m.kernel->exportMicrocrackFracmanFile(m.path(tag + "cracks.fab"), {}, &cancel);
         m.kernel->exportPipes(m.path(tag + "pipes.csv").toUtf8().constData());

@@ -84,6 +84,7 @@ TEST(MatrixGridExport, mappedAndMissedCellsInEachUnitSystem) {
         cells.push_back(qMakePair(inside * c.scale, IVect3(1, 2, 3)));
         cells.push_back(qMakePair(DVect3(1000.0, 0.0, -3000.0), IVect3(4, 5, 6)));
         m.kernel->exportMatrixCSVGrid(m.path("grid.csv"), cells, &cancel);
+        EXPECT_EQ(QString(), m.kernel->exportFailure());
         const QString text = m.text("grid.csv");
         EXPECT_TRUE(exporttest::matchesGolden(c.field ? "matrix-grid-header-field.csv" : "matrix-grid-header-si.csv",
                                               exporttest::head(text, 1)));
@@ -101,6 +102,7 @@ TEST(MatrixGridExport, mappedAndMissedCellsInEachUnitSystem) {
         cancel = false;
         EXPECT_EQ("THE PROCESS WAS CANCELED BY USER!", m.lastStatus());
         EXPECT_EQ(1, m.lines("grid.csv").size());
+        EXPECT_EQ("the export was cancelled", m.kernel->exportFailure());
     }
 }
 
