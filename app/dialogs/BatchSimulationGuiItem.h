@@ -1,82 +1,85 @@
 #pragma once
-// The table controller of a batch's steps: one row per step (name, run
-// time, physics, status, start and end), rebuilt from the batch on every
-// change, and the operations on the selected rows: delete, clone, move up,
-// move down, move before a given step, and their total wall-clock duration.
-// Adding and editing a step run the step dialog BatchSimulationDlg: a new
-// step starts from the model's pressures, resolution domains, reference
-// point, time step, sampling interval and box; an edit works on a copy that
-// replaces the step only when the dialog is saved.
+// The table controller of a batch's steps: one row per step in batch order
+// (18 read-only columns: name, save state, run status with its start and end,
+// run time, physics, and the step's reset switches), the same headers in both
+// unit systems. Adding and editing a step run the step dialog
+// BatchSimulationDlg: a new step starts from the model's pressures,
+// resolution domains, reference point, time step, sampling interval and box;
+// an edit works on a copy that replaces the step only when the dialog is
+// saved. Delete and clone work on the selected rows; a single step moves up
+// or down, a block of steps (from the first to the last selected) moves
+// before another position; the duration runs from the first selected step's
+// start to the last one's end. noOfItemChanged reports every change of the
+// number of steps.
 
+#include "GuiItem.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 
-#include <vector>
-
-class QModelIndex;
 class QStandardItem;
 class QStandardItemModel;
-class QTableView;
 
 namespace morvellattice {
 class BatchSimulation;
 class BatchSimulationData;
-class ModelData;
 } // namespace morvellattice
 
-class BatchSimulationGuiItem : public QObject {
+class BatchSimulationGuiItem : public QObject, public GuiItem {
     Q_OBJECT
 
 public:
     BatchSimulationGuiItem(morvellattice::ModelData* model, morvellattice::BatchSimulation* batch, bool fieldUnits,
                            bool matrixFlow, QObject* parent = nullptr);
 
-    void setFieldUnits(bool on) { fieldUnits_ = on; }
-    void setMatrixFlow(bool on) { matrixFlow_ = on; }
-    bool fieldUnits() const { return fieldUnits_; }
-    bool matrixFlow() const { return matrixFlow_; }
+    void setupTable(QWidget* view) override;
+    void populate() override;
+    void addRow() override;
+    void deleteRows() override;
+    void cloneRows() override;
 
-    // Keeps the view, gives it the item model and fills it.
-    void setupTable(QTableView* view);
-    QTableView* view() const { return view_; }
-    QStandardItemModel* itemModel() const { return model_; }
-
+    static QList<QStandardItem*> buildRow(const morvellattice::BatchSimulationData& step);
+    // Both rebuild every row from the batch.
+    void updateStatusRows();
     void reloadRows();
-    void refresh() { reloadRows(); }
-    // A new step pre-filled from the model (newStep()) in the step dialog;
-    // appended when the dialog is saved.
-    void add();
-    morvellattice::BatchSimulationData newStep() const;
-    void deleteSelected();
-    void cloneSelected();
+
+    // The lowest selected step swaps with its neighbour.
     void moveUp();
     void moveDown();
-    // Moves the selected steps, in order, before step target (1-based; past
-    // the end: to the end).
-    void moveItemsTo(int target);
-    // The wall-clock minutes between a step's start and end (the batch run's stamps or ISO dates), 0
-    // when either is missing.
-    static double durationMinutes(const morvellattice::BatchSimulationData& step);
+    // The steps from the lowest to the highest selected row go, in order,
+    // before the step at position (1-based) among the others; past the last
+    // of them: to the end.
+    void moveItemsTo(int position);
+    // Minutes from the first selected step's start to the last one's end.
     void showTaskDuration();
+    // The batch run's stamps ("Tue January 5, 21 10:3:7 pm", the end without
+    // the blank after the comma) in local time, the year as written; invalid
+    // (after a warning) when the text does not read.
+    static QDateTime parseDateTime(const QString& text);
 
-    // Selected step positions, ascending.
-    std::vector<int> selectedRows() const;
+    // A new step pre-filled from the model, as the step dialog opens it.
+    morvellattice::BatchSimulationData newStep() const;
+
+    // Handed to the step dialog; the owner sets both each time it opens.
+    // setFieldUnits changes only the base flag (the table shows no unit).
+    bool dialogFieldUnits;
+    bool matrixFlow;
 
 public slots:
-    void editRow(const QModelIndex& index);
+    void editRow(const QModelIndex& idx) override;
 
 signals:
     void noOfItemChanged(int count);
 
 private:
-    void select(const std::vector<int>& rows);
-    static QList<QStandardItem*> buildRow(const morvellattice::BatchSimulationData& s);
+    QStandardItemModel* items() const;
+    int stepCount() const;
+    // Selected rows that hold a step, ascending.
+    QList<int> selectedSteps() const;
+    // Makes row current and adds it, as a whole row, to the selection.
+    void selectRow(int row);
 
-    morvellattice::ModelData* modelData_;
     morvellattice::BatchSimulation* batch_;
-    bool fieldUnits_;
-    bool matrixFlow_;
-    QTableView* view_ = nullptr;
-    QStandardItemModel* model_ = nullptr;
 };

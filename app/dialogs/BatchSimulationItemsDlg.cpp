@@ -31,6 +31,7 @@ BatchSimulationItemsDlg::BatchSimulationItemsDlg(morvellattice::ModelData* model
     controller_ = new BatchSimulationGuiItem(model, batch, fieldUnits, matrixFlow, this);
     connect(ui_->batchSimulationTableView, &QTableView::doubleClicked, controller_, &BatchSimulationGuiItem::editRow);
     controller_->setupTable(ui_->batchSimulationTableView);
+    controller_->populate();
     connect(controller_, &BatchSimulationGuiItem::noOfItemChanged, this, &BatchSimulationItemsDlg::setMoveToMaximum);
     setMoveToMaximum(batch_ ? int(batch_->items.size()) : 0);
 }
@@ -50,8 +51,8 @@ void BatchSimulationItemsDlg::prepare(bool fieldUnits, bool matrixFlow, const QS
     deriveSavedFiles_ = false;
     currentFileName_ = currentFileName;
     fieldUnits_ = fieldUnits;
-    controller_->setFieldUnits(fieldUnits);
-    controller_->setMatrixFlow(matrixFlow);
+    controller_->dialogFieldUnits = fieldUnits;
+    controller_->matrixFlow = matrixFlow;
     if (batch_) {
         ui_->dirNameEdt->setText(batch_->savedFilesDirectory);
         ui_->baseNameEdt->setText(batch_->savedFilesBaseName);
@@ -60,16 +61,18 @@ void BatchSimulationItemsDlg::prepare(bool fieldUnits, bool matrixFlow, const QS
 
 void BatchSimulationItemsDlg::refreshSteps() {
     controller_->refresh();
+    stepsReloaded();
     deriveSavedFiles_ = true;
 }
 
 void BatchSimulationItemsDlg::reloadAndShow() {
     controller_->reloadRows();
+    stepsReloaded();
     raise();
     showNormal();
 }
 
-void BatchSimulationItemsDlg::onSimulationStatusChanged() { controller_->reloadRows(); }
+void BatchSimulationItemsDlg::onSimulationStatusChanged() { controller_->updateStatusRows(); }
 
 void BatchSimulationItemsDlg::onBatchStatus(const QStringList& lines) {
     if (lines.isEmpty()) return;
@@ -77,6 +80,10 @@ void BatchSimulationItemsDlg::onBatchStatus(const QStringList& lines) {
 }
 
 void BatchSimulationItemsDlg::setMoveToMaximum(int count) { ui_->moveToSb->setMaximum(count); }
+
+// A rebuild from a batch changed elsewhere emits no count: the target
+// position's maximum follows it here.
+void BatchSimulationItemsDlg::stepsReloaded() { setMoveToMaximum(batch_ ? int(batch_->items.size()) : 0); }
 
 void BatchSimulationItemsDlg::appendLog(const QString& text) {
     ui_->resultsEdt->setPlainText(ui_->resultsEdt->toPlainText() + text);
@@ -135,6 +142,7 @@ void BatchSimulationItemsDlg::on_executeBt_clicked() {
     if (stopRequested_) appendLog(QStringLiteral("\n Aborted by user or error on the configuration"));
     setRunning(false);
     controller_->reloadRows();
+    stepsReloaded();
 }
 
 void BatchSimulationItemsDlg::on_stopBt_clicked() {
@@ -167,9 +175,9 @@ void BatchSimulationItemsDlg::on_okButton_2_clicked() {
     emit batchSimulationDone();
 }
 
-void BatchSimulationItemsDlg::on_addBt_2_clicked() { controller_->add(); }
-void BatchSimulationItemsDlg::on_cloneBt_2_clicked() { controller_->cloneSelected(); }
-void BatchSimulationItemsDlg::on_deleteBt_2_clicked() { controller_->deleteSelected(); }
+void BatchSimulationItemsDlg::on_addBt_2_clicked() { controller_->addRow(); }
+void BatchSimulationItemsDlg::on_cloneBt_2_clicked() { controller_->cloneRows(); }
+void BatchSimulationItemsDlg::on_deleteBt_2_clicked() { controller_->deleteRows(); }
 void BatchSimulationItemsDlg::on_batchItemUpBt_clicked() { controller_->moveUp(); }
 void BatchSimulationItemsDlg::on_batchItemDownBt_clicked() { controller_->moveDown(); }
 void BatchSimulationItemsDlg::on_durationBt_clicked() { controller_->showTaskDuration(); }
@@ -177,7 +185,9 @@ void BatchSimulationItemsDlg::on_moveToBt_clicked() { controller_->moveItemsTo(u
 
 void BatchSimulationItemsDlg::on_depletionWorkFlowBt_clicked() {
     BatchDepletionWorkflowDlg dialog(fieldUnits_, model_, batch_, nullptr);
-    if (dialog.exec() == QDialog::Accepted) controller_->reloadRows();
+    if (dialog.exec() != QDialog::Accepted) return;
+    controller_->reloadRows();
+    stepsReloaded();
 }
 
 void BatchSimulationItemsDlg::resizeEvent(QResizeEvent* event) {

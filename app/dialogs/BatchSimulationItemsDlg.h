@@ -77,6 +77,7 @@ protected:
 
 private:
     void storeNames();
+    void stepsReloaded();
     void appendLog(const QString& text);
     void setRunning(bool running);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The wall-clock stamps of a batch step: its start "Tue December 29, 26
-// 3:4:5 pm", its end without the blank after the comma; read back (also
-// ISO 8601 stamps) for the duration of steps. English names whatever the
-// system's language.
+// 3:4:5 pm", its end without the blank after the comma; English names
+// whatever the system's language. BatchSimulationGuiItem::parseDateTime
+// reads them back.
 
 #include <QDateTime>
 #include <QString>
@@ -11,7 +11,5 @@ namespace BatchStepTimes {
 
 QString startStamp(const QDateTime& when);
 QString endStamp(const QDateTime& when);
-// Invalid when text is neither form.
-QDateTime parse(const QString& text);
 
 } // namespace BatchStepTimes

@@ -976,7 +976,7 @@ TEST_F(BatchTableFixture, addAndEditOpenTheDialogAndKeepOnlyASavedStep) {
     {
         auto answer = answerWith<BatchSimulationDlg>(
             [](BatchSimulationDlg& d) { namedChild<QPushButton>(d, "cancelBt")->click(); });
-        controller->add();
+        controller->addRow();
     }
     EXPECT_TRUE(batch.items.empty());
     EXPECT_EQ(0, counts.count());
@@ -991,7 +991,7 @@ TEST_F(BatchTableFixture, addAndEditOpenTheDialogAndKeepOnlyASavedStep) {
             namedChild<QRadioButton>(d, "fullFlowRb")->setChecked(true);
             namedChild<QPushButton>(d, "saveBt")->click();
         });
-        controller->add();
+        controller->addRow();
     }
     EXPECT_DOUBLE_EQ(30.0, shownPressure);
     EXPECT_DOUBLE_EQ(0.2, shownFactor);

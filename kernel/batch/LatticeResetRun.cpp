@@ -35,6 +35,13 @@ namespace {
 
 QString number(double v) { return QString::number(v, 'g', -1); }
 
+// The step's import box and shift are in the description's length unit; the
+// file readers and the lattice compare them with node positions in metres.
+DCube metres(const DCube& box, bool feet) {
+    return DCube(units::toSI(box.lower(), feet, units::metresPerFoot),
+                 units::toSI(box.upper(), feet, units::metresPerFoot));
+}
+
 // The changes that need the whole lattice (one process).
 bool wholeLatticeChanges(const ResetLattice& r) {
     return r.resolutionGroupActive || r.resetCalibrationVelocity || r.removeCoreOpenHole || r.removeCorePerfTunnel ||
@@ -354,9 +361,10 @@ void LatticeResetRun::importFluidData(const ResetLattice& reset, QStringList& li
     file.close();
     std::vector<ImportedFJoint> records;
     QString message;
-    const bool read =
-        kernel.readFluidNodeDataCSV(reset.fluidDataFile, reset.importConnectedOnly, reset.importExtent,
-                                    reset.importTranslation, reset.importRotation, fieldUnits, records, message);
+    const DVect3 shift = units::toSI(reset.importTranslation, fieldUnits, units::metresPerFoot);
+    const bool read = kernel.readFluidNodeDataCSV(reset.fluidDataFile, reset.importConnectedOnly,
+                                                  metres(reset.importExtent, fieldUnits), shift, reset.importRotation,
+                                                  fieldUnits, records, message);
     lines << message;
     if (!read) {
         session_.warning(QStringLiteral("\tUnable to read data from file: %1").arg(message));
@@ -402,9 +410,9 @@ void LatticeResetRun::applyDepletionFiles(const ResetLattice& reset, ILattice* l
     lines << message;
     if (!read) return;
     const double initialPressure = reset.depletionInitialPressure * reset.depletionPressureFactor;
-    const QString applied =
-        lattice->applyDepletionFile(initialPressure, zones, nx, ny, nz, dx, dy, dz, box, reset.importExtent, x0, y0, z0,
-                                    reset.depletionTranslation, reset.depletionConversion, reset.depletionUniformGrid);
+    const QString applied = lattice->applyDepletionFile(
+        initialPressure, zones, nx, ny, nz, dx, dy, dz, box, metres(reset.importExtent, settings_.fieldUnits), x0, y0,
+        z0, reset.depletionTranslation, reset.depletionConversion, reset.depletionUniformGrid);
     lines << QStringLiteral("\n%1").arg(applied);
 }
 

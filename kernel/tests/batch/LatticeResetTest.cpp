@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <functional>
@@ -332,6 +333,85 @@ TEST(LatticeReset, withoutFluidNetworkThePressureResetIsReportedAndTheStepGoesOn
     EXPECT_EQ(QStringLiteral("Switch fluid type failed! Unable to find 'Fluid Joint Container'. Make sure that you "
                              "have Fluid Option ON.\n"),
               s.output.errors.last());
+}
+
+// The step holds its import box and shifts in the description's length
+// unit: the same places typed in feet in a field-unit step and in metres in
+// an SI one import the same fluid elements and deplete the same springs.
+struct UnitCase {
+    bool field;
+    double perMetre; // metres -> the step's length unit
+};
+const UnitCase unitCases[] = {{false, 1.0}, {true, 1.0 / 0.3048}};
+
+// x from -0.97 to -0.47 m over the cube's whole width and height
+DCube partialBox(double perMetre) {
+    return DCube(DVect3(-0.97, -0.53, -1.03) * perMetre, DVect3(-0.47, 0.53, 0.03) * perMetre);
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+TEST(LatticeReset, fluidDataImportTakesTheStepsBoxAndShiftToMetres) {
+    for (const UnitCase& c : unitCases) {
+        ResetScope s;
+        // elements at x = -0.85, -0.55, -0.25 m, written in the step's unit;
+        // shifted by -0.3 m only the first lies in the box
+        QByteArray csv = "x, y, z, Layer, Dip, DipDirection, Radius, Counter, Pressure, Temperature, "
+                         "ProppantConcentration, Aperture, Capped Aperture, Conductivity, Time, Connected, Cluster\n";
+        for (double x : {-0.85, -0.55, -0.25})
+            csv += QStringLiteral("%1, 0, %2, \"Main Rock\",10,20,0.5,3, 1e6, 80, 2, 1e-3, 1e-3, 1e-12, 12.5, Yes, "
+                                  "\"W1-C1\"\n")
+                       .arg(x * c.perMetre, 0, 'g', 17)
+                       .arg(-0.4 * c.perMetre, 0, 'g', 17)
+                       .toUtf8();
+        writeFile(s.path("fe.csv"), csv);
+        ResetLattice r;
+        r.importFluidData = true;
+        r.fluidDataFile = s.path("fe.csv");
+        r.importExtent = partialBox(c.perMetre);
+        r.importTranslation = DVect3(-0.3, 0.0, 0.0) * c.perMetre;
+        EXPECT_TRUE(s.reset(r, c.field));
+        const QString summary = s.output.informations.join('\n');
+        EXPECT_TRUE(summary.contains("4 lines were read from file. 1 springs were mapped using provided extent"))
+            << c.field << ": " << summary.toStdString();
+    }
+}
+
+int countAfter(const QString& text, const char* label) {
+    const QRegularExpression re(QRegularExpression::escape(QLatin1String(label)) + QStringLiteral(" ([0-9,]+)"));
+    const QRegularExpressionMatch m = re.match(text);
+    return m.hasMatch() ? QString(m.captured(1)).remove(',').toInt() : -1;
+}
+
+TEST(LatticeReset, depletionFilterBoxOfTheStepIsTakenToMetres) {
+    int mapped[2] = {-1, -1};
+    for (const UnitCase& c : unitCases) {
+        ResetScope s;
+        // one block x 0..1, y 0..1, z -1..0 of the file (metres), shifted onto the cube
+        QByteArray grid = "C grid\nDIM ROOT 1 1 1\nC GRID BLOCK: I = 1 , J = 1 , K = 1\n";
+        for (const char* z : {"0", "-1"})
+            grid += QStringLiteral("0 1 %1 1 1 %1\n1 0 %1 0 0 %1\n").arg(z).toUtf8();
+        writeFile(s.path("grid.cor"), grid);
+        writeFile(s.path("pressure.dat"), "PRESSURE\nARRAY 1\n2\n");
+        ResetLattice r;
+        r.depletionGridFileActive = true;
+        r.depletionGridFile = s.path("grid.cor");
+        r.depletionPressureFile = s.path("pressure.dat");
+        r.depletionTranslation = DVect3(1.0, 0.5, 0.0); // in the grid file's unit
+        r.depletionInitialPressure = 3.0;
+        r.depletionPressureFactor = 1e6;
+        r.importExtent = partialBox(c.perMetre);
+        EXPECT_TRUE(s.reset(r, c.field));
+        const QString summary = s.output.informations.join('\n');
+        mapped[c.field] = countAfter(summary, "Mapped springs (applied pore pressure to):");
+        EXPECT_GT(mapped[c.field], 0) << c.field << ": " << summary.toStdString();
+        EXPECT_GT(countAfter(summary, "Springs outside filter extent:"), 0) << summary.toStdString();
+    }
+    EXPECT_EQ(mapped[0], mapped[1]);
 }
 
 } // namespace
