@@ -174,6 +174,8 @@ void ModelManager::restoreStateFile(const QString& xmlName) {
     if (!k->getGlobal()) return; // no state file
     emit updateModelData();
     if (mainWindow_) mainWindow_->onUpdateHistoryPage();
+    // the restored lattice fixes the settings it was built with, as a run does
+    emit enableSimulationVariables(false);
 }
 
 void ModelManager::readPlotPageFile(const QString& xmlName) {

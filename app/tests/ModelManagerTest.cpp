@@ -8,6 +8,8 @@
 #include "model/ModelGlobals.h"
 #include "model/ModelInterface.h"
 
+#include "form/HfGui.h"
+
 #include "ModalAnswer.h"
 
 #include "core/Kernel.h"
@@ -114,6 +116,37 @@ TEST_F(ModelManagerTest, anAlteredProjectFileKeepsItsDescriptionButNoState) {
     EXPECT_EQ(QStringList({"Warning: XML file was altered. Unable to set the model"}), shown);
     EXPECT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal());
     EXPECT_EQ(3u, globalModelData.histories.size());
+}
+
+// A lattice restored with the dataset fixes the settings it was built with,
+// as the lattice of a run does; a dataset without its state leaves them free.
+TEST_F(ModelManagerTest, aRestoredLatticeLocksTheSimulationVariables) {
+    const QString sample = file(QStringLiteral("L.xml"));
+    ASSERT_TRUE(loadSampleCopy(sample));
+    currentFileName = sample;
+    morvellattice::Kernel* k = morvellattice::Kernel::me_;
+    {
+        MessageBoxNotices notices;
+        ASSERT_EQ(QString(), k->init(&globalModelData, false, globalModelData.resolutionSpecifications));
+    }
+    ASSERT_NE(nullptr, k->getGlobal());
+    ASSERT_TRUE(manager()->writeDataset(false, false));
+    QWidget* fieldUnits = window->page()->form()->findChild<QWidget*>(QStringLiteral("useFieldUnitsChk"));
+    ASSERT_NE(nullptr, fieldUnits);
+    const struct {
+        const char* what;
+        bool withState;
+    } cases[] = {{"with its state", true}, {"without its state", false}};
+    for (const auto& c : cases) {
+        if (!c.withState) ASSERT_TRUE(QFile::remove(file(QStringLiteral("L.sav"))));
+        QSignalSpy enabled(window.get(), &HfMainWindow::enableSimulationVariables);
+        const QStringList shown = boxes([&] { EXPECT_TRUE(manager()->loadFile(sample, true, false)); });
+        EXPECT_TRUE(shown.isEmpty()) << c.what << ": " << shown.join(" | ").toStdString();
+        EXPECT_EQ(c.withState, k->getGlobal() != nullptr) << c.what;
+        ASSERT_FALSE(enabled.isEmpty()) << c.what;
+        EXPECT_EQ(!c.withState, enabled.last().at(0).toBool()) << c.what;
+        EXPECT_EQ(!c.withState, fieldUnits->isEnabled()) << c.what;
+    }
 }
 
 TEST_F(ModelManagerTest, aDamagedPlotPageFileIsReportedAndTheDatasetStillLoads) {
