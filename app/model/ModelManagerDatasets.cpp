@@ -4,6 +4,7 @@
 
 #include "ModelGlobals.h"
 
+#include "dialogs/BatchSimulationItemsDlg.h"
 #include "shell/HfMainWindow.h"
 
 #include "PlotModule.h"
@@ -128,6 +129,7 @@ void ModelManager::clearProjectData() {
     if (!batch_.savedFilesBaseName.isNull()) batch_.savedFilesBaseName = QStringLiteral("");
     batch_.items.clear();
     globalModelData.clusterColors.clear();
+    if (batchDialog_) batchDialog_->refreshSteps();
     emit enableSimulationVariables(true);
 }
 
@@ -142,6 +144,8 @@ void ModelManager::readProjectXml(const QString& name) {
             nullptr, QStringLiteral("Error"),
             QStringLiteral("Error reading config file: %1\n").arg(messages.join(QStringLiteral("\n"))));
     emit resetGui();
+    // an open batch dialog shows the steps just read, not the ones cleared
+    if (batchDialog_) batchDialog_->refreshSteps();
     if (mainWindow_) mainWindow_->onStepCountChanged(int(k->stepCount()));
 }
 

@@ -8,6 +8,8 @@
 #include "model/ModelGlobals.h"
 #include "model/ModelInterface.h"
 
+#include "dialogs/BatchSimulationGuiItem.h"
+#include "dialogs/BatchSimulationItemsDlg.h"
 #include "form/HfGui.h"
 
 #include "ModalAnswer.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 namespace {
@@ -147,6 +150,25 @@ TEST_F(ModelManagerTest, aRestoredLatticeLocksTheSimulationVariables) {
         EXPECT_EQ(!c.withState, enabled.last().at(0).toBool()) << c.what;
         EXPECT_EQ(!c.withState, fieldUnits->isEnabled()) << c.what;
     }
+}
+
+// An open batch dialog follows the dataset: its table shows the steps of
+// the dataset just loaded or made, never those of the one it replaced.
+TEST_F(ModelManagerTest, anOpenBatchDialogShowsTheStepsOfTheNewDataset) {
+    emit window->batchSimulate();
+    BatchSimulationItemsDlg* dialog = manager()->batchDialog();
+    ASSERT_NE(nullptr, dialog);
+    const auto rows = [dialog] { return dialog->controller()->itemModel()->rowCount(); };
+    const QString sample = file(QStringLiteral("S.xml"));
+    ASSERT_TRUE(loadSampleCopy(sample));
+    ASSERT_FALSE(manager()->batch().items.empty());
+    EXPECT_EQ(int(manager()->batch().items.size()), rows());
+    manager()->newDataset();
+    ASSERT_TRUE(manager()->batch().items.empty());
+    EXPECT_EQ(0, rows());
+    ASSERT_TRUE(manager()->loadFile(sample, true, false));
+    EXPECT_EQ(int(manager()->batch().items.size()), rows());
+    emit window->closeBatchSimulationDlg();
 }
 
 TEST_F(ModelManagerTest, aDamagedPlotPageFileIsReportedAndTheDatasetStillLoads) {
