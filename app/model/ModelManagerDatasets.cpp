@@ -35,6 +35,22 @@ const QString datasetFilter = QStringLiteral("Dravo v4.0 (*.xml)");
 
 void processEvents() { QCoreApplication::processEvents(); }
 
+enum class StateHead { Absent, Altered, ForTheKernel };
+
+// The head of a state file, as long as the project digest with its missing
+// bytes taken as zero: all zero is no state, another head than the digest a
+// state saved over other project content. A file that cannot be read is
+// left to the kernel, which says why.
+StateHead stateHead(const QString& stateName, const QByteArray& digest) {
+    QFile file(stateName);
+    if (stateName.isEmpty() || !QFileInfo(stateName).isFile() || !file.open(QIODevice::ReadOnly))
+        return StateHead::ForTheKernel;
+    QByteArray head = file.read(digest.size());
+    head.append(QByteArray(digest.size() - head.size(), '\0'));
+    if (head.count('\0') == head.size()) return StateHead::Absent;
+    return head == digest ? StateHead::ForTheKernel : StateHead::Altered;
+}
+
 } // namespace
 
 QString ModelManager::readLastFolder() {
@@ -158,6 +174,17 @@ void ModelManager::restoreStateFile(const QString& xmlName) {
         QMessageBox::warning(window(), QStringLiteral("Warning"),
                              QStringLiteral("Unable to create XML file hash. The model will not be recreated"));
         return;
+    }
+    switch (stateHead(companionName(xmlName, QStringLiteral(".sav")), digest)) {
+    case StateHead::Absent:
+        k->setModelData(&globalModelData);
+        return;
+    case StateHead::Altered:
+        k->setModelData(&globalModelData);
+        QMessageBox::warning(window(), QStringLiteral("Warning"), QLatin1String(Kernel::alteredProjectText));
+        return;
+    case StateHead::ForTheKernel:
+        break;
     }
     if (mainWindow_ && morvellattice::LatticeInterface::me_)
         morvellattice::LatticeInterface::me_->setNoThreads(mainWindow_->numberOfThreads());

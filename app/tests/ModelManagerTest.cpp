@@ -121,6 +121,40 @@ TEST_F(ModelManagerTest, anAlteredProjectFileKeepsItsDescriptionButNoState) {
     EXPECT_EQ(3u, globalModelData.histories.size());
 }
 
+// The head of a state file is its project's digest: one of zeros (or a
+// shorter file of zeros) is no state, any other head a state of other
+// project content.
+TEST_F(ModelManagerTest, aStateFileIsTakenByItsHead) {
+    currentFileName = file(QStringLiteral("H.xml"));
+    manager()->saveDataset();
+    const QString state = file(QStringLiteral("H.sav"));
+    const QByteArray saved = contents(state);
+    ASSERT_GT(saved.size(), 20);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* box; // null: none
+    } cases[] = {
+        {"a head of zeros", QByteArray(20, '\0') + saved.mid(20), nullptr},
+        {"a short file of zeros", QByteArray(7, '\0'), nullptr},
+        {"a short head", saved.left(12), "Warning: XML file was altered. Unable to set the model"},
+        {"another head", QByteArray(20, '\x55') + saved.mid(20),
+         "Warning: XML file was altered. Unable to set the model"},
+    };
+    const QString name = currentFileName;
+    for (const auto& c : cases) {
+        {
+            QFile f(state);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        const QStringList shown = boxes([&] { EXPECT_TRUE(manager()->loadFile(name, true, false)); });
+        EXPECT_EQ(c.box ? QStringList({QString::fromLatin1(c.box)}) : QStringList(), shown) << c.what;
+        EXPECT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal()) << c.what;
+        EXPECT_EQ(&globalModelData, morvellattice::Kernel::me_->modelData()) << c.what;
+    }
+}
+
 // A lattice restored with the dataset fixes the settings it was built with,
 // as the lattice of a run does; a dataset without its state leaves them free.
 TEST_F(ModelManagerTest, aRestoredLatticeLocksTheSimulationVariables) {
