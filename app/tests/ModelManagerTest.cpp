@@ -11,6 +11,7 @@
 #include "dialogs/BatchSimulationGuiItem.h"
 #include "dialogs/BatchSimulationItemsDlg.h"
 #include "form/HfGui.h"
+#include "form/ResolutionDomainGuiItem.h"
 
 #include "ModalAnswer.h"
 
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -153,6 +155,42 @@ TEST_F(ModelManagerTest, aStateFileIsTakenByItsHead) {
         EXPECT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal()) << c.what;
         EXPECT_EQ(&globalModelData, morvellattice::Kernel::me_->modelData()) << c.what;
     }
+}
+
+// The batch steps keep their own lists of the resolution domains, index for
+// index with the model's: the form's domain table adds to and removes from
+// every step's list as it does the model's.
+TEST_F(ModelManagerTest, theBatchStepsFollowTheDomainTable) {
+    morvellattice::ResolutionSpecification a, b;
+    a.resolutionName = QStringLiteral("a");
+    b.resolutionName = QStringLiteral("b");
+    globalModelData.resolutionSpecifications = {a, b};
+    morvellattice::BatchSimulationData step;
+    step.reset.resolutionSpecifications = {a, b};
+    manager()->batch().items.assign(2, step);
+    ResolutionSpecGuiItem* domains = window->page()->form()->resolutionController();
+    ASSERT_NE(nullptr, domains);
+    domains->refresh();
+    QTableView* view = domains->view();
+    ASSERT_NE(nullptr, view);
+    const auto names = [](const std::vector<morvellattice::ResolutionSpecification>& list) {
+        QStringList n;
+        for (const auto& d : list)
+            n << d.resolutionName;
+        return n;
+    };
+    view->selectRow(0);
+    domains->cloneRows();
+    view->clearSelection();
+    view->selectRow(1);
+    domains->deleteRows();
+    const QStringList expected{"a", "a"};
+    ASSERT_EQ(expected, names(globalModelData.resolutionSpecifications));
+    for (const auto& s : manager()->batch().items)
+        EXPECT_EQ(expected, names(s.reset.resolutionSpecifications));
+    manager()->batch().items.clear();
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
 }
 
 // A lattice restored with the dataset fixes the settings it was built with,
