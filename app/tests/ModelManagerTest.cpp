@@ -344,6 +344,33 @@ TEST_F(ModelManagerTest, resetKeepsTheFileTheFlagAndReenablesTheSimulationVariab
     window.reset();
 }
 
+// A batch step's thermal-mechanical equilibria: none while mechanics and
+// fluid cycle together; else the frequency in days and the two times in
+// minutes with field units, seconds without.
+TEST(BatchStepOptions, equilibriaFollowThePhysicsAndTheUnits) {
+    const struct {
+        bool mechanical, fluid, fieldUnits;
+        double frequency, mechanicalTime, fluidTime;
+    } cases[] = {
+        {true, true, false, 0.0, 0.0, 0.0},          {true, true, true, 0.0, 0.0, 0.0},
+        {true, false, false, 86400.0, 2.0, 3.0},     {false, true, true, 86400.0, 120.0, 180.0},
+        {false, false, true, 86400.0, 120.0, 180.0},
+    };
+    for (const auto& c : cases) {
+        morvellattice::BatchSimulationData step;
+        step.mechanicalFlag = c.mechanical;
+        step.fluidFlag = c.fluid;
+        step.equilibriumFrequency = 1.0;
+        step.equilibriumTime = 2.0;
+        step.fluidSteadyStateTime = 3.0;
+        const SimulationOptions o = morvellattice::stepOptions(step, c.fieldUnits);
+        const std::string what = std::to_string(c.mechanical) + std::to_string(c.fluid) + std::to_string(c.fieldUnits);
+        EXPECT_DOUBLE_EQ(c.frequency, o.equilibriumFrequency) << what;
+        EXPECT_DOUBLE_EQ(c.mechanicalTime, o.mechanicalEquilibriumTime) << what;
+        EXPECT_DOUBLE_EQ(c.fluidTime, o.fluidSteadyStateTime) << what;
+    }
+}
+
 TEST(KernelOutput, showsOrCollectsMessagesAndSignalsProgress) {
     KernelOutput output;
     QStringList log;
