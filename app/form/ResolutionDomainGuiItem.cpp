@@ -47,10 +47,12 @@ void ResolutionSpecGuiItem::populate() {
         appendRow(buildRow(domain));
 }
 
-// The batch steps' copies of the domains belong to the model manager's batch.
 void ResolutionSpecGuiItem::deleteRows() {
     if (!modelData) return;
-    eraseSelected(modelData->resolutionSpecifications, [this](int r) { modelData->deleteVARFromSimSequences(r); });
+    eraseSelected(modelData->resolutionSpecifications, [this](int r) {
+        modelData->deleteVARFromSimSequences(r);
+        emit domainRemoved(r);
+    });
     reportChange();
 }
 
@@ -59,7 +61,10 @@ void ResolutionSpecGuiItem::cloneRows() {
     appendCopiesOfSelected(
         modelData->resolutionSpecifications,
         [this](const morvellattice::ResolutionSpecification& d) { return buildRow(d); },
-        [this](const morvellattice::ResolutionSpecification& copy) { modelData->appendToSimSequences(copy); });
+        [this](const morvellattice::ResolutionSpecification& copy) {
+            modelData->appendToSimSequences(copy);
+            emit domainAppended(copy);
+        });
     reportChange();
 }
 
@@ -70,6 +75,7 @@ void ResolutionSpecGuiItem::addRow() {
     const morvellattice::ResolutionSpecification domain = modelData->resolutionSpecifications.back();
     appendRow(buildRow(domain));
     modelData->appendToSimSequences(domain);
+    emit domainAppended(domain);
 }
 
 void ResolutionSpecGuiItem::editRow(const QModelIndex& idx) {

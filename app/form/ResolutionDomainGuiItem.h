@@ -1,14 +1,13 @@
 #pragma once
 // Table controller of the model's local resolution domains (resolutionSpecTableView);
-// the simulation sequences keep one copy of every domain at the same index.
+// the simulation sequences and the batch steps keep one copy of every domain
+// at the same index.
 
 #include "GuiItem.h"
 
-#include <QObject>
+#include "model/DomainRecords.h"
 
-namespace morvellattice {
-struct ResolutionSpecification;
-}
+#include <QObject>
 
 class ResolutionSpecGuiItem : public QObject, public GuiItem {
     Q_OBJECT
@@ -30,4 +29,10 @@ public:
 
 public slots:
     void editRow(const QModelIndex& idx) override;
+
+signals:
+    // The batch steps keep their own lists of the domains, in the model's
+    // order: a domain added (or cloned) here and a row removed here.
+    void domainAppended(morvellattice::ResolutionSpecification domain);
+    void domainRemoved(int row);
 };

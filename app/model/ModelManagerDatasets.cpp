@@ -4,6 +4,7 @@
 
 #include "ModelGlobals.h"
 
+#include "dialogs/BatchSimulationItemsDlg.h"
 #include "shell/HfMainWindow.h"
 
 #include "PlotModule.h"
@@ -33,6 +34,22 @@ namespace {
 const QString datasetFilter = QStringLiteral("Dravo v4.0 (*.xml)");
 
 void processEvents() { QCoreApplication::processEvents(); }
+
+enum class StateHead { Absent, Altered, ForTheKernel };
+
+// The head of a state file, as long as the project digest with its missing
+// bytes taken as zero: all zero is no state, another head than the digest a
+// state saved over other project content. A file that cannot be read is
+// left to the kernel, which says why.
+StateHead stateHead(const QString& stateName, const QByteArray& digest) {
+    QFile file(stateName);
+    if (stateName.isEmpty() || !QFileInfo(stateName).isFile() || !file.open(QIODevice::ReadOnly))
+        return StateHead::ForTheKernel;
+    QByteArray head = file.read(digest.size());
+    head.append(QByteArray(digest.size() - head.size(), '\0'));
+    if (head.count('\0') == head.size()) return StateHead::Absent;
+    return head == digest ? StateHead::ForTheKernel : StateHead::Altered;
+}
 
 } // namespace
 
@@ -128,6 +145,7 @@ void ModelManager::clearProjectData() {
     if (!batch_.savedFilesBaseName.isNull()) batch_.savedFilesBaseName = QStringLiteral("");
     batch_.items.clear();
     globalModelData.clusterColors.clear();
+    if (batchDialog_) batchDialog_->refreshSteps();
     emit enableSimulationVariables(true);
 }
 
@@ -142,6 +160,8 @@ void ModelManager::readProjectXml(const QString& name) {
             nullptr, QStringLiteral("Error"),
             QStringLiteral("Error reading config file: %1\n").arg(messages.join(QStringLiteral("\n"))));
     emit resetGui();
+    // an open batch dialog shows the steps just read, not the ones cleared
+    if (batchDialog_) batchDialog_->refreshSteps();
     if (mainWindow_) mainWindow_->onStepCountChanged(int(k->stepCount()));
 }
 
@@ -154,6 +174,17 @@ void ModelManager::restoreStateFile(const QString& xmlName) {
         QMessageBox::warning(window(), QStringLiteral("Warning"),
                              QStringLiteral("Unable to create XML file hash. The model will not be recreated"));
         return;
+    }
+    switch (stateHead(companionName(xmlName, QStringLiteral(".sav")), digest)) {
+    case StateHead::Absent:
+        k->setModelData(&globalModelData);
+        return;
+    case StateHead::Altered:
+        k->setModelData(&globalModelData);
+        QMessageBox::warning(window(), QStringLiteral("Warning"), QLatin1String(Kernel::alteredProjectText));
+        return;
+    case StateHead::ForTheKernel:
+        break;
     }
     if (mainWindow_ && morvellattice::LatticeInterface::me_)
         morvellattice::LatticeInterface::me_->setNoThreads(mainWindow_->numberOfThreads());
@@ -174,6 +205,8 @@ void ModelManager::restoreStateFile(const QString& xmlName) {
     if (!k->getGlobal()) return; // no state file
     emit updateModelData();
     if (mainWindow_) mainWindow_->onUpdateHistoryPage();
+    // the restored lattice fixes the settings it was built with, as a run does
+    emit enableSimulationVariables(false);
 }
 
 void ModelManager::readPlotPageFile(const QString& xmlName) {

@@ -3,6 +3,7 @@
 #include "HfMainWindow.h"
 
 #include "form/HfGui.h"
+#include "form/ResolutionDomainGuiItem.h"
 
 #include "model/Hf.h"
 #include "model/ModelGlobals.h"
@@ -28,6 +29,11 @@ HfPage::HfPage(QWidget* parent) : Page(true, parent) {
     connect(form_, &HfGui::createPerfTunnelResolution, manager, &ModelManager::onCreatePerfTunnelResolution);
     connect(form_, &HfGui::setChanged, manager, &ModelManager::setChanged);
     connect(form_, &HfGui::buildSimulationSequence, manager, &ModelManager::onBuildSimulationSequence);
+    // the batch steps' own lists of resolution domains follow the model's
+    if (ResolutionSpecGuiItem* domains = form_->resolutionController()) {
+        connect(domains, &ResolutionSpecGuiItem::domainAppended, manager, &ModelManager::appendToBatchItems);
+        connect(domains, &ResolutionSpecGuiItem::domainRemoved, manager, &ModelManager::deleteVARFromBatchItems);
+    }
     // The main window's lock of the simulation settings; the form cannot
     // see the window's class.
     if (auto* window = qobject_cast<HfMainWindow*>(parent))

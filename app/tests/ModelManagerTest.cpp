@@ -8,6 +8,11 @@
 #include "model/ModelGlobals.h"
 #include "model/ModelInterface.h"
 
+#include "dialogs/BatchSimulationGuiItem.h"
+#include "dialogs/BatchSimulationItemsDlg.h"
+#include "form/HfGui.h"
+#include "form/ResolutionDomainGuiItem.h"
+
 #include "ModalAnswer.h"
 
 #include "core/Kernel.h"
@@ -21,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -114,6 +121,126 @@ TEST_F(ModelManagerTest, anAlteredProjectFileKeepsItsDescriptionButNoState) {
     EXPECT_EQ(QStringList({"Warning: XML file was altered. Unable to set the model"}), shown);
     EXPECT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal());
     EXPECT_EQ(3u, globalModelData.histories.size());
+}
+
+// The head of a state file is its project's digest: one of zeros (or a
+// shorter file of zeros) is no state, any other head a state of other
+// project content.
+TEST_F(ModelManagerTest, aStateFileIsTakenByItsHead) {
+    currentFileName = file(QStringLiteral("H.xml"));
+    manager()->saveDataset();
+    const QString state = file(QStringLiteral("H.sav"));
+    const QByteArray saved = contents(state);
+    ASSERT_GT(saved.size(), 20);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* box; // null: none
+    } cases[] = {
+        {"a head of zeros", QByteArray(20, '\0') + saved.mid(20), nullptr},
+        {"a short file of zeros", QByteArray(7, '\0'), nullptr},
+        {"a short head", saved.left(12), "Warning: XML file was altered. Unable to set the model"},
+        {"another head", QByteArray(20, '\x55') + saved.mid(20),
+         "Warning: XML file was altered. Unable to set the model"},
+    };
+    const QString name = currentFileName;
+    for (const auto& c : cases) {
+        {
+            QFile f(state);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        const QStringList shown = boxes([&] { EXPECT_TRUE(manager()->loadFile(name, true, false)); });
+        EXPECT_EQ(c.box ? QStringList({QString::fromLatin1(c.box)}) : QStringList(), shown) << c.what;
+        EXPECT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal()) << c.what;
+        EXPECT_EQ(&globalModelData, morvellattice::Kernel::me_->modelData()) << c.what;
+    }
+}
+
+// The batch steps keep their own lists of the resolution domains, index for
+// index with the model's: the form's domain table adds to and removes from
+// every step's list as it does the model's.
+TEST_F(ModelManagerTest, theBatchStepsFollowTheDomainTable) {
+    morvellattice::ResolutionSpecification a, b;
+    a.resolutionName = QStringLiteral("a");
+    b.resolutionName = QStringLiteral("b");
+    globalModelData.resolutionSpecifications = {a, b};
+    morvellattice::BatchSimulationData step;
+    step.reset.resolutionSpecifications = {a, b};
+    manager()->batch().items.assign(2, step);
+    ResolutionSpecGuiItem* domains = window->page()->form()->resolutionController();
+    ASSERT_NE(nullptr, domains);
+    domains->refresh();
+    QTableView* view = domains->view();
+    ASSERT_NE(nullptr, view);
+    const auto names = [](const std::vector<morvellattice::ResolutionSpecification>& list) {
+        QStringList n;
+        for (const auto& d : list)
+            n << d.resolutionName;
+        return n;
+    };
+    view->selectRow(0);
+    domains->cloneRows();
+    view->clearSelection();
+    view->selectRow(1);
+    domains->deleteRows();
+    const QStringList expected{"a", "a"};
+    ASSERT_EQ(expected, names(globalModelData.resolutionSpecifications));
+    for (const auto& s : manager()->batch().items)
+        EXPECT_EQ(expected, names(s.reset.resolutionSpecifications));
+    manager()->batch().items.clear();
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+}
+
+// A lattice restored with the dataset fixes the settings it was built with,
+// as the lattice of a run does; a dataset without its state leaves them free.
+TEST_F(ModelManagerTest, aRestoredLatticeLocksTheSimulationVariables) {
+    const QString sample = file(QStringLiteral("L.xml"));
+    ASSERT_TRUE(loadSampleCopy(sample));
+    currentFileName = sample;
+    morvellattice::Kernel* k = morvellattice::Kernel::me_;
+    {
+        MessageBoxNotices notices;
+        ASSERT_EQ(QString(), k->init(&globalModelData, false, globalModelData.resolutionSpecifications));
+    }
+    ASSERT_NE(nullptr, k->getGlobal());
+    ASSERT_TRUE(manager()->writeDataset(false, false));
+    QWidget* fieldUnits = window->page()->form()->findChild<QWidget*>(QStringLiteral("useFieldUnitsChk"));
+    ASSERT_NE(nullptr, fieldUnits);
+    const struct {
+        const char* what;
+        bool withState;
+    } cases[] = {{"with its state", true}, {"without its state", false}};
+    for (const auto& c : cases) {
+        if (!c.withState) ASSERT_TRUE(QFile::remove(file(QStringLiteral("L.sav"))));
+        QSignalSpy enabled(window.get(), &HfMainWindow::enableSimulationVariables);
+        const QStringList shown = boxes([&] { EXPECT_TRUE(manager()->loadFile(sample, true, false)); });
+        EXPECT_TRUE(shown.isEmpty()) << c.what << ": " << shown.join(" | ").toStdString();
+        EXPECT_EQ(c.withState, k->getGlobal() != nullptr) << c.what;
+        ASSERT_FALSE(enabled.isEmpty()) << c.what;
+        EXPECT_EQ(!c.withState, enabled.last().at(0).toBool()) << c.what;
+        EXPECT_EQ(!c.withState, fieldUnits->isEnabled()) << c.what;
+    }
+}
+
+// An open batch dialog follows the dataset: its table shows the steps of
+// the dataset just loaded or made, never those of the one it replaced.
+TEST_F(ModelManagerTest, anOpenBatchDialogShowsTheStepsOfTheNewDataset) {
+    emit window->batchSimulate();
+    BatchSimulationItemsDlg* dialog = manager()->batchDialog();
+    ASSERT_NE(nullptr, dialog);
+    const auto rows = [dialog] { return dialog->controller()->itemModel()->rowCount(); };
+    const QString sample = file(QStringLiteral("S.xml"));
+    ASSERT_TRUE(loadSampleCopy(sample));
+    ASSERT_FALSE(manager()->batch().items.empty());
+    EXPECT_EQ(int(manager()->batch().items.size()), rows());
+    manager()->newDataset();
+    ASSERT_TRUE(manager()->batch().items.empty());
+    EXPECT_EQ(0, rows());
+    ASSERT_TRUE(manager()->loadFile(sample, true, false));
+    EXPECT_EQ(int(manager()->batch().items.size()), rows());
+    emit window->closeBatchSimulationDlg();
 }
 
 TEST_F(ModelManagerTest, aDamagedPlotPageFileIsReportedAndTheDatasetStillLoads) {
@@ -215,6 +342,33 @@ TEST_F(ModelManagerTest, resetKeepsTheFileTheFlagAndReenablesTheSimulationVariab
     // answer the exit question
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
+}
+
+// A batch step's thermal-mechanical equilibria: none while mechanics and
+// fluid cycle together; else the frequency in days and the two times in
+// minutes with field units, seconds without.
+TEST(BatchStepOptions, equilibriaFollowThePhysicsAndTheUnits) {
+    const struct {
+        bool mechanical, fluid, fieldUnits;
+        double frequency, mechanicalTime, fluidTime;
+    } cases[] = {
+        {true, true, false, 0.0, 0.0, 0.0},          {true, true, true, 0.0, 0.0, 0.0},
+        {true, false, false, 86400.0, 2.0, 3.0},     {false, true, true, 86400.0, 120.0, 180.0},
+        {false, false, true, 86400.0, 120.0, 180.0},
+    };
+    for (const auto& c : cases) {
+        morvellattice::BatchSimulationData step;
+        step.mechanicalFlag = c.mechanical;
+        step.fluidFlag = c.fluid;
+        step.equilibriumFrequency = 1.0;
+        step.equilibriumTime = 2.0;
+        step.fluidSteadyStateTime = 3.0;
+        const SimulationOptions o = morvellattice::stepOptions(step, c.fieldUnits);
+        const std::string what = std::to_string(c.mechanical) + std::to_string(c.fluid) + std::to_string(c.fieldUnits);
+        EXPECT_DOUBLE_EQ(c.frequency, o.equilibriumFrequency) << what;
+        EXPECT_DOUBLE_EQ(c.mechanicalTime, o.mechanicalEquilibriumTime) << what;
+        EXPECT_DOUBLE_EQ(c.fluidTime, o.fluidSteadyStateTime) << what;
+    }
 }
 
 TEST(KernelOutput, showsOrCollectsMessagesAndSignalsProgress) {

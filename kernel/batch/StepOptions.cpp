@@ -33,9 +33,13 @@ SimulationOptions stepOptions(const BatchSimulationData& step, bool fieldUnits) 
     o.approximatePressureGradient = step.approximatePressureGradient;
     o.thermal = step.thermalFlag;
     o.duration = stepSeconds(step.simulationTime, step.simulationTimeType);
-    o.equilibriumFrequency = step.equilibriumFrequency * secondsPerDay;
-    o.mechanicalEquilibriumTime = units::toSI(step.equilibriumTime, fieldUnits, units::secondsPerMinute);
-    o.fluidSteadyStateTime = step.fluidSteadyStateTime;
+    // mechanics and fluid cycled together take no separate thermal-mechanical
+    // equilibria; the equilibrium times are minutes in field units
+    if (!(step.mechanicalFlag && step.fluidFlag)) {
+        o.equilibriumFrequency = step.equilibriumFrequency * secondsPerDay;
+        o.mechanicalEquilibriumTime = units::toSI(step.equilibriumTime, fieldUnits, units::secondsPerMinute);
+        o.fluidSteadyStateTime = units::toSI(step.fluidSteadyStateTime, fieldUnits, units::secondsPerMinute);
+    }
     o.equilibriumFluidTimeStepFactor = step.equilibriumFluidTimeStepFactor;
     o.label = step.description;
     return o;
