@@ -1,6 +1,7 @@
 // The segment temperature dialog: its form, how it shows a segment and what
 // Save and Cancel leave in it.
 
+#include "ChangeCounter.h"
 #include "NamedWidget.h"
 
 #include "dialogs/SegmentTemperatureDlg.h"
@@ -16,17 +17,6 @@
 using morvellattice::Segment;
 
 namespace {
-
-// The model-input form as the dialog sees it: guiChanged, counted.
-class ChangeCounter : public QWidget {
-    Q_OBJECT
-
-public:
-    int changes = 0;
-
-public slots:
-    void guiChanged() { ++changes; }
-};
 
 Segment segment(const char* mode, double temperature) {
     Segment s;
@@ -107,5 +97,3 @@ TEST(SegmentTemperatureDlg, cancelLeavesTheSegmentAndTheDataset) {
     EXPECT_DOUBLE_EQ(60.0, s.temperature);
     EXPECT_EQ(0, form.changes);
 }
-
-#include "SegmentTemperatureDlgTest.moc"
