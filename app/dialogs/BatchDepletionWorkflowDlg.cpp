@@ -1,15 +1,14 @@
 #include "BatchDepletionWorkflowDlg.h"
 
+#include "LastFolderPrompt.h"
+
 #include "ui_BatchDepletionWorkflowDlg.h"
 
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 
 #include <initializer_list>
 #include <vector>
@@ -191,16 +190,10 @@ void BatchDepletionWorkflowDlg::on_browseDepletionGeometryFileBt_clicked() { bro
 void BatchDepletionWorkflowDlg::on_browseDepletionPorePressureFileBt_clicked() { browseDepletionFile(false); }
 
 void BatchDepletionWorkflowDlg::browseDepletionFile(bool geometry) {
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("HfGui"));
-    const QString folder = settings.value(QStringLiteral("path")).toString();
-    const QString name = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open File"), folder,
-        geometry ? QStringLiteral("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)")
-                 : QStringLiteral("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
-    if (name.isEmpty()) return;
-    settings.setValue(QStringLiteral("path"), QFileInfo(name).absolutePath());
-    (geometry ? ui_->depletionGeometryFileEdt : ui_->depletionPorePressureFileEdt)->setText(name);
+    const QString name = LastFolderPrompt::openFile(
+        this, geometry ? QStringLiteral("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)")
+                       : QStringLiteral("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
+    if (!name.isEmpty()) (geometry ? ui_->depletionGeometryFileEdt : ui_->depletionPorePressureFileEdt)->setText(name);
 }
 
 void BatchDepletionWorkflowDlg::warn(const QString& text) {

@@ -9,7 +9,7 @@ namespace morvellattice {
 struct Segment;
 }
 namespace Ui {
-class SegmentTemperatureDlg;
+class SegmentTemperatureDlgClass;
 }
 
 class SegmentTemperatureDlg : public QDialog {
@@ -23,10 +23,11 @@ public:
 
 private slots:
     void on_saveBt_clicked();
-    void on_fixedRb_toggled(bool on);
+    void on_cancelBt_clicked();
+    void on_fixedTemperatureRb_toggled(bool on);
 
 private:
-    Ui::SegmentTemperatureDlg* ui_;
+    Ui::SegmentTemperatureDlgClass* ui_;
     morvellattice::Segment* segment_;
     QWidget* inputForm_;
 };

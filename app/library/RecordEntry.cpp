@@ -1,16 +1,14 @@
 #include "RecordEntry.h"
 
+#include "dialogs/NumberEdits.h"
+
 #include <QDoubleValidator>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 
 QDoubleValidator* installValidator(QLineEdit* edit, double bottom, double top, int decimals) {
-    auto* validator = new QDoubleValidator(bottom, top, decimals, edit);
-    validator->setNotation(QDoubleValidator::ScientificNotation);
-    validator->setLocale(QLocale::c());
-    edit->setValidator(validator);
-    return validator;
+    return NumberEdits::install(edit, bottom, top, decimals);
 }
 
 bool validateEntry(QLineEdit* edit, QDoubleValidator* validator, const QString& field) {

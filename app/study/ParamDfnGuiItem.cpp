@@ -24,21 +24,22 @@ void ParamDfnGuiItem::populate() {
 
 void ParamDfnGuiItem::addRow() {
     morvellattice::ParamDfn record;
-    ParamDfnDlg dialog(&record, modelData, projectFileName_, fieldUnits, tableView);
-    if (dialog.exec() != QDialog::Accepted) return;
-    study_->ppSetup().dfn.push_back(record);
-    appendRow(buildRow(record));
+    appendIfAccepted(study_->ppSetup().dfn, record, runsDialog(), rowBuilder());
 }
 
 void ParamDfnGuiItem::editRow(const QModelIndex& idx) {
-    QVector<morvellattice::ParamDfn>& list = study_->ppSetup().dfn;
-    const int row = idx.row();
-    if (!idx.isValid() || row < 0 || row >= list.size()) return;
-    morvellattice::ParamDfn copy = list[row];
-    ParamDfnDlg dialog(&copy, modelData, projectFileName_, fieldUnits, tableView);
-    if (dialog.exec() != QDialog::Accepted) return;
-    list[row] = copy;
-    replaceRow(row, buildRow(copy));
+    replaceIfAccepted(study_->ppSetup().dfn, idx.row(), runsDialog(), rowBuilder());
+}
+
+std::function<bool(morvellattice::ParamDfn&)> ParamDfnGuiItem::runsDialog() {
+    return [this](morvellattice::ParamDfn& record) {
+        ParamDfnDlg dialog(&record, modelData, projectFileName_, fieldUnits, tableView);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+std::function<QList<QStandardItem*>(const morvellattice::ParamDfn&)> ParamDfnGuiItem::rowBuilder() const {
+    return [this](const morvellattice::ParamDfn& r) { return buildRow(r); };
 }
 
 void ParamDfnGuiItem::deleteRows() {
@@ -46,7 +47,6 @@ void ParamDfnGuiItem::deleteRows() {
 }
 
 void ParamDfnGuiItem::cloneRows() {
-    appendCopiesOfSelected(
-        study_->ppSetup().dfn, [this](const morvellattice::ParamDfn& r) { return buildRow(r); },
-        [](morvellattice::ParamDfn& copy) { copy.label = cloneName(copy.label); });
+    appendCopiesOfSelected(study_->ppSetup().dfn, rowBuilder(),
+                           [](morvellattice::ParamDfn& copy) { copy.label = cloneName(copy.label); });
 }

@@ -11,6 +11,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QStandardItem;
 
 namespace morvellattice {
@@ -38,6 +40,9 @@ public slots:
     void editRow(const QModelIndex& idx) override;
 
 private:
+    std::function<bool(morvellattice::ParamDfn&)> runsDialog();
+    std::function<QList<QStandardItem*>(const morvellattice::ParamDfn&)> rowBuilder() const;
+
     morvellattice::ParametricStudyData* study_;
     QString projectFileName_;
 };

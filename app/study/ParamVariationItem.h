@@ -52,14 +52,14 @@ protected:
     virtual void fillFromModel() = 0;
 
     void editVariationRow(const QModelIndex& idx) {
-        List& records = list();
         const int row = idx.row();
-        if (!idx.isValid() || row < 0 || row >= records.size()) return;
-        Record copy = records[row];
-        Dialog dialog(row, &copy, modelData, fieldUnits, tableView);
-        if (dialog.exec() != QDialog::Accepted) return;
-        records[row] = copy;
-        replaceRow(row, buildRow(copy));
+        replaceIfAccepted(
+            list(), row,
+            [this, row](Record& copy) {
+                Dialog dialog(row, &copy, modelData, fieldUnits, tableView);
+                return dialog.exec() == QDialog::Accepted;
+            },
+            [this](const Record& r) { return buildRow(r); });
     }
 
     // Active, name, then the cells.

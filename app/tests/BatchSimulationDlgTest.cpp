@@ -804,8 +804,8 @@ TEST(BatchSimulationDlgSegments, rowsFollowTheBoreholesAndTheStepsList) {
     // the model's segments
     {
         auto answer = answerWith<SegmentTemperatureDlg>([](SegmentTemperatureDlg& t) {
-            namedChild<QRadioButton>(t, "fixedRb")->setChecked(true);
-            namedChild<QDoubleSpinBox>(t, "temperatureDsb")->setValue(40.0);
+            namedChild<QRadioButton>(t, "fixedTemperatureRb")->setChecked(true);
+            namedChild<QDoubleSpinBox>(t, "fixedTemperatureDsb")->setValue(40.0);
             namedChild<QPushButton>(t, "saveBt")->click();
         });
         d.on_segmentTableDoubleClick(view->model()->index(2, 0));
@@ -886,8 +886,8 @@ TEST(BatchSimulationDlgSegments, editsReachNothingWhenTheStepIsCancelled) {
     auto* view = namedChild<QTableView>(d, "resetTemperatureSegmentTableView");
     {
         auto answer = answerWith<SegmentTemperatureDlg>([](SegmentTemperatureDlg& t) {
-            namedChild<QRadioButton>(t, "fixedRb")->setChecked(true);
-            namedChild<QDoubleSpinBox>(t, "temperatureDsb")->setValue(85.0);
+            namedChild<QRadioButton>(t, "fixedTemperatureRb")->setChecked(true);
+            namedChild<QDoubleSpinBox>(t, "fixedTemperatureDsb")->setValue(85.0);
             namedChild<QPushButton>(t, "saveBt")->click();
         });
         d.on_segmentTableDoubleClick(view->model()->index(0, 0));

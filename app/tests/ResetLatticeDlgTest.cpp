@@ -530,8 +530,8 @@ TEST(ResetLatticeDlg, editedSegmentTemperaturesReachTheModelOnlyWithResetTempera
         auto* table = namedChild<QTableView>(d, "resetTemperatureSegmentTableView");
         {
             auto answer = modal::answer([](QWidget* w) {
-                w->findChild<QRadioButton*>("fixedRb")->setChecked(true);
-                w->findChild<QDoubleSpinBox*>("temperatureDsb")->setValue(60.0);
+                w->findChild<QRadioButton*>("fixedTemperatureRb")->setChecked(true);
+                w->findChild<QDoubleSpinBox*>("fixedTemperatureDsb")->setValue(60.0);
                 w->findChild<QPushButton*>("saveBt")->click();
             });
             d.on_segmentTableDoubleClick(table->model()->index(0, 0));
@@ -540,7 +540,7 @@ TEST(ResetLatticeDlg, editedSegmentTemperaturesReachTheModelOnlyWithResetTempera
         {
             // a cancelled edit changes neither row nor segment
             auto answer = modal::answer([](QWidget* w) {
-                w->findChild<QRadioButton*>("looseRb")->setChecked(true);
+                w->findChild<QRadioButton*>("looseTemperatureRb")->setChecked(true);
                 w->findChild<QPushButton*>("cancelBt")->click();
             });
             d.on_segmentTableDoubleClick(table->model()->index(1, 0));
