@@ -172,6 +172,49 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     EXPECT_EQ(nullptr, morvellattice::LatticeInterface::me_);
 }
 
+// The kernel's setting updates travel kernel -> window relay -> form.
+TEST_F(MainWindowShell, kernelSettingUpdatesReachTheFormThroughTheWindow) {
+    morvellattice::Kernel* kernel = window->kernel();
+    HfGui* form = window->page()->form();
+    ASSERT_NE(nullptr, kernel);
+    ASSERT_NE(nullptr, form);
+    Ui::HfGuiClass& ui = form->ui;
+    emit kernel->updateFluidTimeStepFactor(2.5);
+    EXPECT_DOUBLE_EQ(2.5, ui.fluidTimeStepFactorDsb->value());
+    EXPECT_DOUBLE_EQ(2.5, globalModelData.fluidTimeStepFactor);
+    emit kernel->updateAdvectionTimeStepFactor(0.25);
+    EXPECT_EQ(QStringLiteral("2.500000e-01"), ui.advectionTimeStepFactorEdt->text());
+    emit kernel->updateFluidMaxTimeStep(3.0);
+    EXPECT_EQ(QStringLiteral("3.000000e+00"), ui.simplifiedMaxFluidTimeStepEdt->text());
+    emit kernel->updateImplicitConvergenceFactor(0.001);
+    EXPECT_EQ(QStringLiteral("1.000000e-03"), ui.implicitConvergenceFactorEdt->text());
+    emit kernel->updateSimpPressureDropRelaxFact(0.5);
+    EXPECT_EQ(QStringLiteral("5.000000e-01"), ui.simpPressureDropRelaxFactEdt->text());
+    emit kernel->updateSimplifiedRelaxationFactor(0.75);
+    EXPECT_DOUBLE_EQ(0.75, ui.simplifiedRelaxFactorDsb->value());
+    emit kernel->updateSimplifiedMaxNoMechSteps(12.7);
+    EXPECT_EQ(12, ui.simplifiedMaxNoMechStepsDsb->value());
+    emit kernel->updateThermalTimeStepFactor(7);
+    EXPECT_EQ(7, ui.thermalSubstepFactorDsb->value());
+    emit kernel->updateHistorySamplingInterval(250);
+    EXPECT_EQ(250, ui.historySamapleIntervalSb->value());
+    EXPECT_EQ(250, globalModelData.historySamplingInterval);
+    emit kernel->updateEventMinMag(-1.5);
+    EXPECT_DOUBLE_EQ(-1.5, ui.msEventMinMagDsb->value());
+    for (const bool on : {true, false}) {
+        emit kernel->updateActivateSink(on);
+        EXPECT_EQ(on, ui.sinkActiveChk->isChecked());
+        emit kernel->updateActivateMultistep(on);
+        EXPECT_EQ(on, ui.multisteppingActiveChk->isChecked());
+        emit kernel->updateActivateMicroseismicity(on);
+        EXPECT_EQ(on ? QStringLiteral("Microseismicity is Active") : QStringLiteral("Microseismicity is Inactive"),
+                  ui.microseismicityGb->title());
+    }
+    EXPECT_TRUE(manager()->isChanged()) << "the sink box marks the dataset changed";
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); }); // the exit question
+    window.reset();
+}
+
 TEST_F(MainWindowShell, titleNamesTheProgramAndTheDataset) {
     EXPECT_EQ(QStringLiteral("Dravo 4.0.36 (64bit)"), window->windowTitle());
     const struct {
@@ -349,6 +392,29 @@ TEST_F(MainWindowActions, menusHoldTheProgramsEntries) {
               entries(resources));
     for (const QString& help : entries(window->helpMenu()))
         EXPECT_FALSE(help.contains(QLatin1String("Modifications"))) << help.toStdString();
+}
+
+TEST_F(MainWindowActions, aboutBoxesNameTheFrameworkVersionAndTheVoroNotice) {
+    const struct {
+        std::function<void()> open;
+        const char *title, *part;
+    } cases[] = {
+        {[this] { window->aboutGui(); }, "About Dravo", "009-030"},
+        {[this] { window->aboutVoro(); }, "About Voro++", "Voro++ Copyright (c) 2008"},
+    };
+    for (const auto& c : cases) {
+        QString title, text;
+        {
+            auto answer = modal::answer([&](QWidget* w) {
+                title = w->windowTitle();
+                text = modal::text(w);
+                modal::press(w, QStringLiteral("OK"));
+            });
+            c.open();
+        }
+        EXPECT_EQ(QString::fromLatin1(c.title), title);
+        EXPECT_TRUE(text.contains(QLatin1String(c.part))) << text.toStdString();
+    }
 }
 
 TEST_F(MainWindowActions, aClusterColourIsStoredAndAnnounced) {
