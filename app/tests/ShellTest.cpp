@@ -10,6 +10,11 @@
 
 #include "ModalAnswer.h"
 
+#include "Legend.h"
+#include "PlotModule.h"
+#include "PlotPage.h"
+#include "PlotPageProperties.h"
+
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
@@ -170,6 +175,20 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     EXPECT_EQ(nullptr, mainWindowInstance);
     EXPECT_EQ(nullptr, morvellattice::Kernel::me_);
     EXPECT_EQ(nullptr, morvellattice::LatticeInterface::me_);
+}
+
+// The kernel's plot refresh shows its step in the current page's legend.
+TEST_F(MainWindowShell, theStepOfAPlotRefreshReachesTheCurrentPagesLegend) {
+    morvel3d::PlotPage* page = morvel3d::PlotPage::base_;
+    ASSERT_NE(nullptr, page);
+    page->setActive(true);
+    ASSERT_EQ(page, morvel3d::PlotModule::global_->getCurrentPlotPage());
+    morvel3d::Legend* legend = page->getProperties()->getLegend();
+    ASSERT_NE(nullptr, legend);
+    for (const int step : {42, 0, 7}) {
+        emit window->kernel()->updatePlot(step);
+        EXPECT_EQ(step, legend->getStep());
+    }
 }
 
 // The kernel's setting updates travel kernel -> window relay -> form.
