@@ -26,6 +26,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QToolBar>
 
@@ -175,6 +176,21 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     EXPECT_EQ(nullptr, mainWindowInstance);
     EXPECT_EQ(nullptr, morvellattice::Kernel::me_);
     EXPECT_EQ(nullptr, morvellattice::LatticeInterface::me_);
+}
+
+// The form covers the page up to 1250 pixels high; the designer width 5000
+// is no page size.
+TEST_F(MainWindowShell, thePageSizesItsForm) {
+    HfPage* page = window->page();
+    QWidget* formArea = page->form()->ui.mainWidget;
+    const struct {
+        QSize page, form;
+    } cases[] = {{{900, 2000}, {900, 1250}}, {{700, 600}, {700, 600}}, {{5000, 800}, {700, 600}}};
+    for (const auto& c : cases) {
+        QResizeEvent event(c.page, QSize());
+        QApplication::sendEvent(page, &event);
+        EXPECT_EQ(c.form, formArea->size()) << c.page.width() << " x " << c.page.height();
+    }
 }
 
 // The kernel's plot refresh shows its step in the current page's legend.
