@@ -230,7 +230,9 @@ TEST_F(ModelManagerTest, anOpenBatchDialogShowsTheStepsOfTheNewDataset) {
     emit window->batchSimulate();
     BatchSimulationItemsDlg* dialog = manager()->batchDialog();
     ASSERT_NE(nullptr, dialog);
-    const auto rows = [dialog] { return dialog->controller()->itemModel()->rowCount(); };
+    const auto* table = dialog->findChild<QTableView*>(QStringLiteral("batchSimulationTableView"));
+    ASSERT_NE(nullptr, table);
+    const auto rows = [table] { return table->model()->rowCount(); };
     const QString sample = file(QStringLiteral("S.xml"));
     ASSERT_TRUE(loadSampleCopy(sample));
     ASSERT_FALSE(manager()->batch().items.empty());
