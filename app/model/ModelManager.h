@@ -180,6 +180,8 @@ public slots:
     void onEditClusterDesign();
     void onEditResourceStageDesign();
     void onEditConductivityCurves();
+    // The parametric study of the dataset (ModelManagerLibraries.cpp).
+    void callParamStudyDlg();
 
 private:
     void clearProjectData();
