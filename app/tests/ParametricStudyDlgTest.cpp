@@ -639,6 +639,64 @@ TEST_F(StudyRunFilesTest, mpiWithoutExistingFilesGeneratesThenRefusesTheScript) 
     EXPECT_TRUE(d->ui.scriptEdt->toPlainText().isEmpty());
 }
 
+TEST_F(StudyRunFilesTest, aFailedRealizationLeavesNoRunFileButStillTheScript) {
+    ml::ParamMaterial unknown;
+    unknown.active = true;
+    unknown.name = QStringLiteral("No such rock");
+    manager()->study()->ppSetup().materials.append(unknown);
+    auto d = open();
+    d->ui.paramStudyFilesRb->setChecked(true);
+    d->ui.noRealizationsSb->setValue(3);
+    Boxes boxes;
+    d->ui.generateScriptBt->click();
+    ASSERT_EQ(1, boxes.titles.size()) << boxes.texts.join('\n').toStdString();
+    EXPECT_EQ("Failure", boxes.titles[0]);
+    EXPECT_TRUE(boxes.texts[0].contains("well_1.xml")) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(d->files().isEmpty());
+    EXPECT_FALSE(d->ui.submitBt->isEnabled());
+    EXPECT_TRUE(d->ui.loadlLogFilesBt->isEnabled());
+    EXPECT_EQ(QStringList{"wj"}, QDir(work.path()).entryList(QDir::Files));
+    EXPECT_FALSE(d->ui.scriptEdt->toPlainText().isEmpty());
+}
+
+TEST_F(StudyRunFilesTest, existingFilesModeWithAnEmptyListWritesNothing) {
+    auto d = open();
+    d->ui.existingFilesRb->setChecked(true);
+    Boxes boxes;
+    d->ui.generateScriptBt->click();
+    ASSERT_EQ(2, boxes.titles.size());
+    EXPECT_EQ("Simulation files", boxes.titles[0]);
+    EXPECT_EQ(QStringLiteral("No files available on directory '%1'").arg(work.path()), boxes.texts[0]);
+    EXPECT_EQ("Error generating script:", boxes.titles[1]);
+    EXPECT_FALSE(d->ui.submitBt->isEnabled());
+    EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StudyRunFilesTest, resetEmptiesTheStudyAndTheFileListButKeepsTheShownSettings) {
+    manager()->study()->ppSetup().param0StageDesigns.append(ml::Param0StageDesign());
+    manager()->study()->ppOutput().postProcess.outputMatrix = true;
+    auto d = open();
+    d->ui.paramStudyFilesRb->setChecked(true);
+    d->ui.noRealizationsSb->setValue(1);
+    {
+        Boxes boxes;
+        d->ui.generateScriptBt->click();
+    }
+    ASSERT_EQ(1, d->files().size());
+    d->ui.projectNameEdt->setText(QStringLiteral("shown"));
+    d->ui.paramStudyTabWidget->setCurrentIndex(0);
+    d->ui.resetBt->click();
+    EXPECT_TRUE(manager()->study()->ppSetup().param0StageDesigns.isEmpty());
+    EXPECT_FALSE(manager()->study()->ppOutput().postProcess.outputMatrix);
+    EXPECT_TRUE(d->files().isEmpty());
+    EXPECT_FALSE(d->ui.submitBt->isEnabled());
+    EXPECT_TRUE(d->ui.loadlLogFilesBt->isEnabled());
+    EXPECT_EQ(0, d->ui.logFilesCb->count());
+    EXPECT_EQ("shown", d->ui.projectNameEdt->text());
+    d->ui.closeBt->click();
+    EXPECT_EQ("shown", manager()->study()->ppRun().projectName);
+}
+
 TEST_F(StudyRunFilesTest, mergeFilesAreReportedAndTheDatasetIsLeftAlone) {
     auto d = open();
     d->ui.workingDirEdt->setText(QStringLiteral("/no/such/folder"));
