@@ -90,6 +90,25 @@ protected:
             appendRow(build(copy));
         }
     }
+    // Runs edit(record) (true: accepted) and then appends the record and its
+    // row (build(record)). True when appended.
+    template <class List, class Record, class Edit, class Build>
+    bool appendIfAccepted(List& list, Record& record, Edit edit, Build build) {
+        if (!edit(record)) return false;
+        list.push_back(record);
+        appendRow(build(record));
+        return true;
+    }
+    // Runs edit on a copy of the record at row (true: accepted); then the copy
+    // replaces the record and its row. True when replaced.
+    template <class List, class Edit, class Build> bool replaceIfAccepted(List& list, int row, Edit edit, Build build) {
+        if (row < 0 || row >= int(list.size())) return false;
+        auto copy = static_cast<const List&>(list)[row];
+        if (!edit(copy)) return false;
+        list[row] = copy;
+        replaceRow(row, build(copy));
+        return true;
+    }
     // The name-keyed libraries (std::map or QMap), a row's record found by
     // keyOf(the text of its first cell). Removes the selected rows and their
     // records, highest row first; returns the number of rows removed.

@@ -10,6 +10,7 @@
 #include "ModalAnswer.h"
 #include "NamedWidget.h"
 #include "OkAnswer.h"
+#include "support/StageDesigns.h"
 
 #include "dialogs/WellBuildDlg.h"
 #include "dialogs/WellGeoSegmentItem.h"
@@ -98,40 +99,9 @@ ml::SurveyStation station(double md, double tvd, double azimuth, double inclinat
     return s;
 }
 
-ml::StageMeasureDepth stage(const char* name, const char* design, double depth) {
-    ml::StageMeasureDepth s;
-    s.stageName = QString::fromUtf8(name);
-    s.stageDesignName = QString::fromUtf8(design);
-    s.measuredDepth = depth;
-    return s;
-}
-
-// Two stage designs, "Beta" and "alpha" (keys sorted case-sensitively: Beta
-// first), the first with its library values set, using cluster design "CD".
+// Two stage designs, Beta and alpha (support/StageDesigns.h).
 struct WellModel : testing::Test {
-    void SetUp() override {
-        ml::ClusterDesign cd;
-        cd.name = "CD";
-        cd.cluster.radius = 2.0;
-        cd.cluster.numberOfPerforations = 8;
-        cd.installJoint = false;
-        model.clusterDesigns["CD"] = cd;
-        ml::StageDesign beta;
-        beta.name = "Beta";
-        beta.numberOfClusters = 3;
-        beta.clusterDesignName = "CD";
-        beta.spacingBetweenClusters = 12.5;
-        beta.installVariableResolution = true;
-        beta.resolution() = 4;
-        beta.resolutionLength() = 60;
-        beta.resolutionHeight() = 30;
-        beta.createResolutionLayers = false;
-        model.stageDesigns[QStringLiteral("Beta")] = beta;
-        ml::StageDesign alpha = beta;
-        alpha.name = "alpha";
-        alpha.installVariableResolution = false;
-        model.stageDesigns[QStringLiteral("alpha")] = alpha;
-    }
+    void SetUp() override { addBetaAndAlpha(model); }
     ml::ModelData model;
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+// One simulation-sequence file of a parametric study: its file id and its
+// simulation sequences, edited on a working copy through
+// Param0SimSequenceBoreholeItem (add, delete, clone, move, copy the model's
+// own sequences, double-click to edit). Save writes the typed file id
+// (unchecked) and, when the list was changed, the working copy into the
+// record; any other way out leaves the record as it was.
+
+#include "ui_Param0SimSequenceDlg.h"
+
+#include "model/SimSequence.h"
+
+#include <QDialog>
+#include <QVector>
+
+namespace morvellattice {
+class ModelData;
+class Param0SimSequence;
+} // namespace morvellattice
+class Param0SimSequenceBoreholeItem;
+
+class Param0SimSequenceDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    Param0SimSequenceDlg(morvellattice::Param0SimSequence* record, morvellattice::ModelData* model, bool fieldUnits,
+                         QWidget* parent = nullptr);
+    ~Param0SimSequenceDlg() override;
+
+    Ui::Param0SimSequenceDesignDlgClass ui;
+
+    const QVector<morvellattice::SimSequence>& working() const { return workingSequences; }
+
+private slots:
+    void on_cancelBt_clicked() { reject(); }
+    void on_saveBt_clicked();
+    void on_simSequenceAddBt_clicked();
+    void on_simSequenceDeleteBt_clicked();
+    void on_simSequenceCloneBt_clicked();
+    void on_simSequenceUpBt_clicked();
+    void on_simSequenceDownBt_clicked();
+    void on_simSequenceGetSequenceBt_clicked();
+
+private:
+    void loadFromRecord();
+    void saveToRecord();
+
+    morvellattice::ModelData* modelData;
+    morvellattice::Param0SimSequence* simSequenceFile;
+    bool fieldUnits;
+    Param0SimSequenceBoreholeItem* sequenceItems = nullptr;
+    // Shares the record's list until its first change.
+    QVector<morvellattice::SimSequence> workingSequences;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// One stage-design file of a parametric study: its file id and its stages on
+// boreholes, composed on a working copy: stages fetched from a well
+// trajectory of the model onto a chosen borehole, slid along the borehole by
+// a measured-depth offset (in the stored unit, feet or meters), added,
+// edited, deleted and cloned through Param0WellStageDesignItem. Save writes
+// the typed file id and the working copy into the record unchecked; any
+// other way out leaves the record as it was.
+
+#include "ui_Param0StageDesignDlg.h"
+
+#include "study/Param0StageDesign.h"
+
+#include <QDialog>
+
+namespace morvellattice {
+class ModelData;
+}
+class Param0WellStageDesignItem;
+
+class Param0StageDesignDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    Param0StageDesignDlg(morvellattice::Param0StageDesign* record, morvellattice::ModelData* model, bool fieldUnits,
+                         QWidget* parent = nullptr);
+    ~Param0StageDesignDlg() override;
+
+    Ui::Param0StageDesignDlgClass ui;
+
+    const morvellattice::Param0StageDesign& workingCopy() const { return working_; }
+
+private slots:
+    void on_saveBt_clicked();
+    void on_getStageDesignBt_clicked();
+    void on_stagesSlideBt_clicked();
+    void on_stagesAddBt_clicked();
+    void on_stagesDeleteBt_clicked();
+    void on_stagesCloneBt_clicked();
+
+private:
+    morvellattice::ModelData* model_;
+    morvellattice::Param0StageDesign* record_;
+    morvellattice::Param0StageDesign working_;
+    bool fieldUnits_;
+    Param0WellStageDesignItem* stages_;
+};
