@@ -1,5 +1,12 @@
 #include "ParametricStudyDlg.h"
 
+#include "Param0SimSequenceItems.h"
+#include "Param0StageDesignGuiItem.h"
+#include "ParamDfnGuiItem.h"
+#include "ParamFluidGuiItem.h"
+#include "ParamRockGuiItem.h"
+#include "ParamStressGuiItem.h"
+
 #include "dialogs/GuiItem.h"
 #include "dialogs/InputFormAccess.h"
 
@@ -116,8 +123,13 @@ QList<GuiItem*> ParametricStudyDlg::controllers() const {
 }
 
 void ParametricStudyDlg::setupTables() {
-    // The controllers of the six tables are built with the record tables'
-    // branch; until then the tables stay empty.
+    const bool fieldUnits = modelData->useFieldUnits;
+    paramRockItems = new ParamRockGuiItem(paramStudyData, modelData, fieldUnits, this);
+    paramFluidItems = new ParamFluidGuiItem(paramStudyData, modelData, fieldUnits, this);
+    paramStressItems = new ParamStressGuiItem(paramStudyData, modelData, fieldUnits, this);
+    paramDfnItems = new ParamDfnGuiItem(paramStudyData, modelData, projectFileName, fieldUnits, this);
+    param0StageDesignItems = new Param0StageDesignGuiItem(paramStudyData, modelData, fieldUnits, this);
+    param0SimSequenceItems = new Param0SimSequenceItems(paramStudyData, modelData, fieldUnits, this);
     struct Table {
         GuiItem* controller;
         QTableView* view;
@@ -132,7 +144,6 @@ void ParametricStudyDlg::setupTables() {
     };
     for (const Table& t : tables) {
         t.view->setAlternatingRowColors(true);
-        if (!t.controller) continue;
         GuiItem* c = t.controller;
         connect(t.view, &QTableView::doubleClicked, this, [c](const QModelIndex& index) { c->editRow(index); });
         c->setupTable(t.view);
@@ -148,9 +159,7 @@ void ParametricStudyDlg::setupTables() {
         ui.loadedFilesTableView->setSelectionModel(new QItemSelectionModel(loadedFiles, ui.loadedFilesTableView));
 }
 
-void ParametricStudyDlg::runOn(GuiItem* controller, void (GuiItem::*operation)()) {
-    if (controller) (controller->*operation)();
-}
+void ParametricStudyDlg::runOn(GuiItem* controller, void (GuiItem::*operation)()) { (controller->*operation)(); }
 
 void ParametricStudyDlg::fillClusterQueues() {
     QMap<QString, int> queues;

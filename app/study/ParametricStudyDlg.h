@@ -21,6 +21,12 @@
 #include <QStringList>
 
 class GuiItem;
+class Param0SimSequenceItems;
+class Param0StageDesignGuiItem;
+class ParamDfnGuiItem;
+class ParamFluidGuiItem;
+class ParamRockGuiItem;
+class ParamStressGuiItem;
 class QStandardItemModel;
 class QTimer;
 
@@ -117,12 +123,12 @@ private:
     morvellattice::ModelData* modelData;
     morvellattice::BatchSimulation* batchSimulation;
     QString projectFileName;
-    GuiItem* paramRockItems = nullptr;
-    GuiItem* paramFluidItems = nullptr;
-    GuiItem* paramStressItems = nullptr;
-    GuiItem* paramDfnItems = nullptr;
-    GuiItem* param0StageDesignItems = nullptr;
-    GuiItem* param0SimSequenceItems = nullptr;
+    ParamRockGuiItem* paramRockItems = nullptr;
+    ParamFluidGuiItem* paramFluidItems = nullptr;
+    ParamStressGuiItem* paramStressItems = nullptr;
+    ParamDfnGuiItem* paramDfnItems = nullptr;
+    Param0StageDesignGuiItem* param0StageDesignItems = nullptr;
+    Param0SimSequenceItems* param0SimSequenceItems = nullptr;
     QStringList simulationFiles;
     QTimer* statusTimer = nullptr;
     QStandardItemModel* loadedFiles = nullptr;

@@ -12,7 +12,11 @@
 #include "TableCells.h"
 
 #include "dialogs/GuiItem.h"
+#include "study/Param0SimSequenceDlg.h"
+#include "study/Param0StageDesignDlg.h"
+#include "study/ParamDfnDlg.h"
 #include "study/ParamResultsDlg.h"
+#include "study/ParamRockDlg.h"
 #include "study/ParametricStudyDlg.h"
 #include "study/SelectCompDesignMergeFilesDlg.h"
 
@@ -87,6 +91,11 @@ protected:
     void SetUp() override {
         QSettings().clear();
         GuiItem::setInputForm(&form);
+        // a main rock the rock table holds, so the rock table fills quietly
+        ml::MaterialProperty sand;
+        sand.name = "Sand";
+        model.materials["Sand"] = sand;
+        model.material = "Sand";
     }
     void TearDown() override { GuiItem::setInputForm(nullptr); }
 
@@ -328,6 +337,66 @@ TEST_F(StudyDialogTest, theIntervalRuleStartsThePoll) {
     }
     run().setStatusRefreshInterval(120);
     EXPECT_FALSE(open()->timer()->isActive());
+}
+
+TEST_F(StudyDialogTest, theTablesFillFromTheStudyAndTheirButtonsReachTheControllers) {
+    auto d = open();
+    // the variation tables list the model's rock and stress layers
+    ASSERT_EQ(1, d->ui.materialPropertiesTableView->model()->rowCount());
+    EXPECT_EQ("Sand", cellText(d->ui.materialPropertiesTableView, 0, 1));
+    ASSERT_EQ(1, d->ui.stressTableView->model()->rowCount());
+    EXPECT_EQ("Main Rock", cellText(d->ui.stressTableView, 0, 1));
+    EXPECT_EQ(1, study.ppSetup().materials.size());
+
+    {
+        auto save = answerWith<Param0StageDesignDlg>([](Param0StageDesignDlg& s) { s.ui.saveBt->click(); });
+        d->ui.stageDesignAddBt->click();
+    }
+    ASSERT_EQ(1, study.ppSetup().param0StageDesigns.size());
+    EXPECT_EQ("1", study.ppSetup().param0StageDesigns[0].fileId);
+    ASSERT_EQ(1, d->ui.stageDesignTableView->model()->rowCount());
+    EXPECT_EQ("1", cellText(d->ui.stageDesignTableView, 0, 0));
+    selectOnlyRows(d->ui.stageDesignTableView, {0});
+    d->ui.stageDesignCloneItemsBt->click();
+    EXPECT_EQ(2, study.ppSetup().param0StageDesigns.size());
+    d->ui.stageDesignDeleteBt->click();
+    EXPECT_EQ(1, study.ppSetup().param0StageDesigns.size());
+    {
+        auto save = answerWith<Param0SimSequenceDlg>([](Param0SimSequenceDlg& s) { s.ui.saveBt->click(); });
+        d->ui.simSeqDesignDesignAddBt->click();
+    }
+    EXPECT_EQ(1, study.ppSetup().param0SimSequences.size());
+    EXPECT_EQ(1, d->ui.simSequenceDesignTableView->model()->rowCount());
+    {
+        auto cancel = answerWith<ParamDfnDlg>([](ParamDfnDlg& s) { s.ui.cancelBt->click(); });
+        d->ui.dfnAddBt->click();
+    }
+    EXPECT_TRUE(study.ppSetup().dfn.isEmpty());
+
+    // a double click edits the row; the edit stays though the study dialog
+    // is cancelled
+    {
+        auto activate = answerWith<ParamRockDlg>([](ParamRockDlg& r) {
+            r.ui.activeCBx->setChecked(true);
+            r.ui.okBt->click();
+        });
+        const QModelIndex first = d->ui.materialPropertiesTableView->model()->index(0, 0);
+        emit d->ui.materialPropertiesTableView->doubleClicked(first);
+    }
+    EXPECT_EQ("Yes", cellText(d->ui.materialPropertiesTableView, 0, 0));
+    d->ui.cancelButton->click();
+    EXPECT_TRUE(study.ppSetup().materials[0].active);
+
+    // Reset empties the sets and fills the variation tables again
+    auto e = open();
+    e->ui.paramStudyTabWidget->setCurrentIndex(0);
+    e->ui.resetBt->click();
+    EXPECT_EQ(0, e->ui.stageDesignTableView->model()->rowCount());
+    EXPECT_EQ(0, e->ui.simSequenceDesignTableView->model()->rowCount());
+    EXPECT_TRUE(study.ppSetup().param0StageDesigns.isEmpty());
+    ASSERT_EQ(1, e->ui.materialPropertiesTableView->model()->rowCount());
+    EXPECT_EQ("No", cellText(e->ui.materialPropertiesTableView, 0, 0));
+    EXPECT_EQ(1, e->ui.stressTableView->model()->rowCount());
 }
 
 TEST_F(StudyDialogTest, generationRefusesBadInputWithItsMessage) {
