@@ -4,6 +4,8 @@
 
 #include "ParametricStudyDlg.h"
 
+#include "WholeRows.h"
+
 #include "ParamResultsDlg.h"
 #include "SelectCompDesignMergeFilesDlg.h"
 
@@ -22,9 +24,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardItemModel>
-
-#include <algorithm>
-#include <vector>
 
 using morvellattice::Kernel;
 
@@ -53,15 +52,7 @@ void ParametricStudyDlg::on_loadFilesBt_clicked() {
 }
 
 void ParametricStudyDlg::on_removeFilesBt_clicked() {
-    QList<int> rows;
-    const int last = loadedFiles->columnCount() - 1;
-    for (const QItemSelectionRange& range : ui.loadedFilesTableView->selectionModel()->selection())
-        if (range.left() == 0 && range.right() == last)
-            for (int r = range.top(); r <= range.bottom(); ++r)
-                rows << r;
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    for (int r : rows)
-        loadedFiles->removeRow(r);
+    removeWholeSelectedRows(ui.loadedFilesTableView);
     setSelectedFilesCount();
 }
 

@@ -1,11 +1,11 @@
 #include "SelectCompDesignMergeFilesDlg.h"
 
+#include "WholeRows.h"
+
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QStandardItemModel>
-
-#include <algorithm>
 
 namespace {
 
@@ -36,17 +36,7 @@ void SelectCompDesignMergeFilesDlg::on_addBt_clicked() {
     ui.stageDesignFileNameEdt->setFocus();
 }
 
-void SelectCompDesignMergeFilesDlg::on_deleteBt_clicked() {
-    QList<int> chosen;
-    const int last = rows->columnCount() - 1;
-    for (const QItemSelectionRange& range : ui.filesTableView->selectionModel()->selection())
-        if (range.left() == 0 && range.right() == last)
-            for (int r = range.top(); r <= range.bottom(); ++r)
-                chosen << r;
-    std::sort(chosen.begin(), chosen.end(), std::greater<int>());
-    for (int r : chosen)
-        rows->removeRow(r);
-}
+void SelectCompDesignMergeFilesDlg::on_deleteBt_clicked() { removeWholeSelectedRows(ui.filesTableView); }
 
 void SelectCompDesignMergeFilesDlg::on_browseStageDesignFileBt_clicked() {
     const QString file =
