@@ -460,9 +460,6 @@ TEST_F(StudyDialogTest, existingFilesAreChosenRemovedAndCounted) {
     EXPECT_EQ("Path", headerText(d->ui.loadedFilesTableView, 0));
     for (const char* p : {"/a/0.xml", "/a/1.xml", "/a/2.xml", "/a/3.xml"})
         files->appendRow(new QStandardItem(p));
-    // a cell is not a whole row
-    d->ui.loadedFilesTableView->selectionModel()->select(files->index(0, 0), QItemSelectionModel::Select);
-    d->ui.loadedFilesTableView->setSelectionBehavior(QAbstractItemView::SelectItems);
     selectOnlyRows(d->ui.loadedFilesTableView, {1, 3});
     d->ui.removeFilesBt->click();
     ASSERT_EQ(2, files->rowCount());
@@ -819,6 +816,11 @@ TEST(SelectCompDesignMergeFilesDlg, rowsBecomeASetOfPairs) {
     }
     ASSERT_EQ(4, d.ui.filesTableView->model()->rowCount());
     EXPECT_EQ("", cellText(d.ui.filesTableView, 0, 0));
+    // one cell is not a whole row
+    d.ui.filesTableView->selectionModel()->select(d.ui.filesTableView->model()->index(1, 0),
+                                                  QItemSelectionModel::ClearAndSelect);
+    d.ui.deleteBt->click();
+    ASSERT_EQ(4, d.ui.filesTableView->model()->rowCount());
     selectOnlyRows(d.ui.filesTableView, {0, 2});
     d.ui.deleteBt->click();
     ASSERT_EQ(2, d.ui.filesTableView->model()->rowCount());
