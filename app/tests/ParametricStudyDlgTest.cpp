@@ -788,6 +788,38 @@ TEST_F(StudyRunFilesTest, mergeFilesAreReportedAndTheDatasetIsLeftAlone) {
     EXPECT_EQ(steps, manager()->batch().items.size());
 }
 
+TEST_F(StudyRunFilesTest, aWrittenPairMergesIntoAProjectOfItsOwn) {
+    ml::Param0StageDesign design;
+    design.fileId = QStringLiteral("1");
+    ml::Param0SimSequence sequences;
+    sequences.fileId = QStringLiteral("2");
+    if (!globalModelData.simSequences.isEmpty()) sequences.simSequenceVect << globalModelData.simSequences.front();
+    manager()->study()->ppSetup().param0StageDesigns << design;
+    manager()->study()->ppSetup().param0SimSequences << sequences;
+    auto d = open();
+    const Box written = answerBox([&] { d->ui.createMergeFilesBt->click(); });
+    const QString sd = work.filePath("sd_1.xml"), ss = work.filePath("ss_2.xml");
+    EXPECT_TRUE(QFile::exists(sd)) << written.text.toStdString();
+    EXPECT_TRUE(QFile::exists(ss)) << written.text.toStdString();
+
+    const std::size_t steps = manager()->batch().items.size();
+    auto pick = answerWith<SelectCompDesignMergeFilesDlg>([&](SelectCompDesignMergeFilesDlg& s) {
+        s.ui.stageDesignFileNameEdt->setText(sd);
+        s.ui.simSequenceFileNameEdt->setText(ss);
+        s.ui.addBt->click();
+        s.ui.saveBt->click();
+    });
+    const Box merged = answerBox([&] { d->ui.mergeFilesBt->click(); });
+    const QString target = work.filePath("well_sd_1_ss_2.xml");
+    EXPECT_TRUE(merged.text.contains(
+        QStringLiteral("Files 'sd_1' and 'ss_2' were successfully merge into file '%1'").arg(target)))
+        << merged.text.toStdString();
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(steps, manager()->batch().items.size());
+    EXPECT_EQ(1, manager()->study()->ppSetup().param0StageDesigns.size());
+    EXPECT_FALSE(QFile::exists(work.filePath("temp.xml")));
+}
+
 TEST_F(StudyRunFilesTest, theMainWindowsCommandOpensTheDialog) {
     auto cancel = answerWith<ParametricStudyDlg>([](ParametricStudyDlg& d) {
         EXPECT_EQ("Parametric Study", d.windowTitle());
