@@ -682,7 +682,8 @@ TEST_F(StudyRunFilesTest, generationWritesTheRunFilesInOrderAndTheScript) {
     EXPECT_EQ(3, d->ui.logFilesCb->count());
     EXPECT_TRUE(d->ui.scriptEdt->toPlainText().contains("#SBATCH -a 1-3"));
     EXPECT_TRUE(QFile::exists(work.filePath("wj")));
-    if (!manager()->batch().items.empty()) EXPECT_TRUE(manager()->batch().items.back().postProcess.outputMatrix);
+    ASSERT_FALSE(manager()->batch().items.empty());
+    EXPECT_TRUE(manager()->batch().items.back().postProcess.outputMatrix);
 
     // the same seed and settings: the same files
     const QByteArray first = contents("well_2.xml");
