@@ -1,5 +1,6 @@
 #include "Param0SimSequenceDlg.h"
 
+#include "Param0FileId.h"
 #include "Param0SimSequenceBoreholeItem.h"
 
 #include "study/Param0SimSequence.h"
@@ -33,6 +34,7 @@ void Param0SimSequenceDlg::saveToRecord() {
 }
 
 void Param0SimSequenceDlg::on_saveBt_clicked() {
+    if (!fileIdAccepted(this, ui.fileIDEdt, QStringLiteral("ss_"))) return;
     saveToRecord();
     accept();
 }

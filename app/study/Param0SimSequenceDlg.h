@@ -2,9 +2,10 @@
 // One simulation-sequence file of a parametric study: its file id and its
 // simulation sequences, edited on a working copy through
 // Param0SimSequenceBoreholeItem (add, delete, clone, move, copy the model's
-// own sequences, double-click to edit). Save writes the typed file id
-// (unchecked) and, when the list was changed, the working copy into the
-// record; any other way out leaves the record as it was.
+// own sequences, double-click to edit). Save refuses a file id that is not a
+// plain file name (an empty one is kept) and writes it and, when the list
+// was changed, the working copy into the record; any other way out leaves
+// the record as it was.
 
 #include "ui_Param0SimSequenceDlg.h"
 

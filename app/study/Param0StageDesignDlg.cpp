@@ -1,5 +1,6 @@
 #include "Param0StageDesignDlg.h"
 
+#include "Param0FileId.h"
 #include "Param0WellStageDesignItem.h"
 
 #include "model/ModelData.h"
@@ -32,6 +33,7 @@ Param0StageDesignDlg::Param0StageDesignDlg(morvellattice::Param0StageDesign* rec
 Param0StageDesignDlg::~Param0StageDesignDlg() { delete stages_; }
 
 void Param0StageDesignDlg::on_saveBt_clicked() {
+    if (!fileIdAccepted(this, ui.fileIDEdt, QStringLiteral("sd_"))) return;
     working_.fileId = ui.fileIDEdt->text();
     if (record_) *record_ = working_;
     accept();

@@ -3,9 +3,10 @@
 // boreholes, composed on a working copy: stages fetched from a well
 // trajectory of the model onto a chosen borehole, slid along the borehole by
 // a measured-depth offset (in the stored unit, feet or meters), added,
-// edited, deleted and cloned through Param0WellStageDesignItem. Save writes
-// the typed file id and the working copy into the record unchecked; any
-// other way out leaves the record as it was.
+// edited, deleted and cloned through Param0WellStageDesignItem. Save refuses
+// a file id that is not a plain file name (an empty one is kept) and writes
+// it and the working copy into the record; any other way out leaves the
+// record as it was.
 
 #include "ui_Param0StageDesignDlg.h"
 

@@ -812,4 +812,35 @@ TEST(ParamSequenceSetTable, addEditCloneAndDeleteThroughTheFileDialog) {
     EXPECT_EQ(QStringLiteral("4"), cellText(view, 1, 0));
 }
 
+// Both file dialogs keep the id a plain file name: it names the merge file
+// in the study's folder.
+TEST_F(StudyModel, saveRefusesAFileIdThatIsNoPlainFileName) {
+    for (const char* id : {"../x", "a/b", "..", ".", "a\\b"}) {
+        ml::Param0StageDesign stages = stageSet("1");
+        Param0StageDesignDlg sd(&stages, &model, false, nullptr);
+        sd.ui.fileIDEdt->setText(QString::fromUtf8(id));
+        ml::Param0SimSequence sequences;
+        sequences.fileId = QStringLiteral("1");
+        Param0SimSequenceDlg ss(&sequences, &model, false, nullptr);
+        ss.ui.fileIDEdt->setText(QString::fromUtf8(id));
+        const Box sdBox = answerBox([&] { sd.ui.saveBt->click(); });
+        const Box ssBox = answerBox([&] { ss.ui.saveBt->click(); });
+        for (const Box& box : {sdBox, ssBox}) {
+            EXPECT_EQ(QStringLiteral("File ID"), box.title) << id;
+            EXPECT_EQ(QStringLiteral("Invalid merge file id '%1': it must be a plain file name.").arg(id), box.text);
+        }
+        EXPECT_NE(QDialog::Accepted, sd.result());
+        EXPECT_NE(QDialog::Accepted, ss.result());
+        EXPECT_EQ(ss.ui.fileIDEdt, ss.focusWidget());
+        EXPECT_EQ(QStringLiteral("1"), stages.fileId);
+        EXPECT_EQ(QStringLiteral("1"), sequences.fileId);
+    }
+    ml::Param0SimSequence sequences;
+    Param0SimSequenceDlg ss(&sequences, &model, false, nullptr);
+    ss.ui.fileIDEdt->setText(QStringLiteral("run-2.b"));
+    ss.ui.saveBt->click();
+    EXPECT_EQ(QDialog::Accepted, ss.result());
+    EXPECT_EQ(QStringLiteral("run-2.b"), sequences.fileId);
+}
+
 } // namespace
