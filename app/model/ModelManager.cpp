@@ -71,6 +71,7 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::emitEditClusterDesign, this, &ModelManager::onEditClusterDesign);
         connect(w, &HfMainWindow::emitEditResourceStageDesign, this, &ModelManager::onEditResourceStageDesign);
         connect(w, &HfMainWindow::emitConductivityCurves, this, &ModelManager::onEditConductivityCurves);
+        connect(w, &HfMainWindow::emitInvokeParamStudyDlg, this, &ModelManager::callParamStudyDlg);
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {
             connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);

@@ -183,6 +183,8 @@ public slots:
     // The test menu's sub-lattice dialogs (ModelManagerSubLattice.cpp).
     void onActivateZone();
     void onTestSubConnectivity();
+    // The parametric study of the dataset (ModelManagerLibraries.cpp).
+    void callParamStudyDlg();
 
 private:
     void clearProjectData();

@@ -16,6 +16,7 @@
 #include "library/EditRockDlg.h"
 #include "library/SimSeqResourcesItemsDlg.h"
 #include "library/StageItem.h"
+#include "study/ParametricStudyDlg.h"
 
 namespace {
 
@@ -61,3 +62,9 @@ void ModelManager::onEditResourceStageDesign() {
 
 // The dialog tells the main window of a changed library as it closes.
 void ModelManager::onEditConductivityCurves() { runLibraryDialog<ConductivityCurvesDlg>(inputForm(), window()); }
+
+// Over the dataset's batch and study, which the dialog edits in place.
+void ModelManager::callParamStudyDlg() {
+    ParametricStudyDlg dialog(currentFileName, &globalModelData, &batch_, study_, nullptr);
+    dialog.exec();
+}
