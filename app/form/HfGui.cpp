@@ -1023,12 +1023,9 @@ void HfGui::on_accumDeterministicInteger64Bt_toggled(bool on) { ui.accumulatorLi
 void HfGui::on_resolutionSpecAddBt_clicked() { resolutionItem_->addRow(); }
 void HfGui::on_resolutionSpecDeleteBt_clicked() { resolutionItem_->deleteRows(); }
 void HfGui::on_resolutionSpecCloneBt_clicked() { resolutionItem_->cloneRows(); }
-// Nesting a resolution domain and importing a well trajectory from text
-// are not built yet: the buttons say so instead of doing nothing.
-void HfGui::on_resolutionSpecNestBt_clicked() {
-    QMessageBox::information(this, QStringLiteral("Nest"),
-                             QStringLiteral("Nesting a resolution domain is not available in this build."));
-}
+void HfGui::on_resolutionSpecNestBt_clicked() { resolutionItem_->nestSelected(); }
+// Importing a well trajectory from text is not built yet: the button says
+// so instead of doing nothing.
 void HfGui::on_importWellTrajectoryBt_clicked() {
     QMessageBox::information(this, QStringLiteral("Import"),
                              QStringLiteral("The well trajectory import dialog is not available in this build."));

@@ -2,6 +2,7 @@
 
 #include "HfGui.h"
 
+#include "dialogs/AddNestSeamDlg.h"
 #include "dialogs/ResolutionDomainDlg.h"
 
 #include "model/ModelData.h"
@@ -66,6 +67,43 @@ void ResolutionSpecGuiItem::cloneRows() {
             emit domainAppended(copy);
         });
     reportChange();
+}
+
+void ResolutionSpecGuiItem::nestSelected() {
+    if (!modelData) return;
+    using morvellattice::ResolutionSpecification;
+    const QList<int> rows = selectedRows();
+    if (rows.size() != 1) {
+        QMessageBox::warning(nullptr, QStringLiteral("Error selecting resolution specification"),
+                             rows.isEmpty() ? QStringLiteral("Please select a resolution specification record")
+                                            : QStringLiteral("No support for selecting multiple resolution "
+                                                             "specification. Please select only a resolution "
+                                                             "specification record"),
+                             QMessageBox::Ok);
+        return;
+    }
+    const int row = rows.first();
+    if (row < 0 || row >= int(modelData->resolutionSpecifications.size())) return;
+    const ResolutionSpecification base = modelData->resolutionSpecifications[row];
+    if (base.seamType != ResolutionSpecification::ClosedVolume || base.shape != 0) {
+        QMessageBox::warning(nullptr, QStringLiteral("Unable to nest resolution specification"),
+                             QStringLiteral("The selected resolution specification record in not a closed volume "
+                                            "rectangulat seam."),
+                             QMessageBox::Ok);
+        return;
+    }
+    AddNestSeamDlg dialog(fieldUnits, nullptr);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::vector<ResolutionSpecification> layers;
+    modelData->addNestDomains(layers, base, dialog.resolutionFactor, dialog.dimensionFactor, dialog.numberOfLayers,
+                              dialog.firstLayerDimension);
+    for (const ResolutionSpecification& layer : layers) {
+        modelData->resolutionSpecifications.push_back(layer);
+        appendRow(buildRow(layer));
+        modelData->appendToSimSequences(layer);
+        emit domainAppended(layer);
+    }
+    if (!layers.empty()) reportChange();
 }
 
 void ResolutionSpecGuiItem::addRow() {

@@ -24,6 +24,11 @@ public:
     void addRow() override;
     void deleteRows() override;
     void cloneRows() override;
+    // Nests the one selected closed rectangular domain in layers of
+    // coarser resolution (AddNestSeamDlg, ModelData::addNestDomains): the
+    // layers are appended to the model, the table and the sequences; a
+    // selection that does not fit is refused with a warning.
+    void nestSelected();
 
     QList<QStandardItem*> buildRow(const morvellattice::ResolutionSpecification& record) const;
 

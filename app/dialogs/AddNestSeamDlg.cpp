@@ -1,0 +1,42 @@
+#include "AddNestSeamDlg.h"
+
+#include "ui_AddNestSeamDlg.h"
+
+#include <QMessageBox>
+
+AddNestSeamDlg::AddNestSeamDlg(bool fieldUnits, QWidget* parent) : QDialog(parent), ui_(new Ui::NestSeamDlgClass) {
+    ui_->setupUi(this);
+    ui_->dimensionFactorDsb->setEnabled(false);
+    ui_->firstLayerDimensionLbl->setText(fieldUnits ? QStringLiteral("First layer thickness (ft)")
+                                                    : QStringLiteral("First layer thickness (m)"));
+}
+
+AddNestSeamDlg::~AddNestSeamDlg() { delete ui_; }
+
+// The dimension factor spaces the layers outside the first.
+void AddNestSeamDlg::on_numberOfLayersSb_valueChanged(int layers) { ui_->dimensionFactorDsb->setEnabled(layers > 1); }
+
+void AddNestSeamDlg::on_okButton_clicked() {
+    // Checked whether or not the field is enabled: a factor of 0 set with
+    // several layers stays in the field when the layers go back to one.
+    const struct {
+        QDoubleSpinBox* box;
+        const char* field;
+    } factors[] = {{ui_->dimensionFactorDsb, "Dimension Factor"}, {ui_->resolutionFactorDsb, "Resolution Factor"}};
+    for (const auto& f : factors) {
+        if (f.box->value() > 0.0) continue;
+        QMessageBox::warning(
+            this, QStringLiteral("Invalid entry"),
+            QStringLiteral("Please enter a value greater than 0.0 for '%1' field'").arg(QString::fromLatin1(f.field)),
+            QMessageBox::Ok);
+        f.box->setFocus();
+        return;
+    }
+    firstLayerDimension = ui_->firstLayerDimensionDsb->value();
+    resolutionFactor = ui_->resolutionFactorDsb->value();
+    dimensionFactor = ui_->dimensionFactorDsb->value();
+    numberOfLayers = ui_->numberOfLayersSb->value();
+    accept();
+}
+
+void AddNestSeamDlg::on_cancelButton_clicked() { reject(); }
