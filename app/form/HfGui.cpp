@@ -1023,6 +1023,16 @@ void HfGui::on_accumDeterministicInteger64Bt_toggled(bool on) { ui.accumulatorLi
 void HfGui::on_resolutionSpecAddBt_clicked() { resolutionItem_->addRow(); }
 void HfGui::on_resolutionSpecDeleteBt_clicked() { resolutionItem_->deleteRows(); }
 void HfGui::on_resolutionSpecCloneBt_clicked() { resolutionItem_->cloneRows(); }
+// Nesting a resolution domain and importing a well trajectory from text
+// are not built yet: the buttons say so instead of doing nothing.
+void HfGui::on_resolutionSpecNestBt_clicked() {
+    QMessageBox::information(this, QStringLiteral("Nest"),
+                             QStringLiteral("Nesting a resolution domain is not available in this build."));
+}
+void HfGui::on_importWellTrajectoryBt_clicked() {
+    QMessageBox::information(this, QStringLiteral("Import"),
+                             QStringLiteral("The well trajectory import dialog is not available in this build."));
+}
 void HfGui::on_depletionAddBt_clicked() { depletionItem_->addRow(); }
 void HfGui::on_depletionDeleteBt_clicked() { depletionItem_->deleteRows(); }
 void HfGui::on_depletionCloneBt_clicked() { depletionItem_->cloneRows(); }

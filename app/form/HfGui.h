@@ -170,6 +170,7 @@ public slots:
     void on_resolutionSpecAddBt_clicked();
     void on_resolutionSpecDeleteBt_clicked();
     void on_resolutionSpecCloneBt_clicked();
+    void on_resolutionSpecNestBt_clicked();
     void on_resolutionAddPerfTunnelResBt_clicked();
     // Only on the features tab: the joint-set page (0) or the seam page (1).
     void on_featureAddBt_clicked();
@@ -184,6 +185,7 @@ public slots:
     void on_propImportVelVsConcentrationTableBt_clicked();
     void on_propEraseConductivityVsStressTableBt_clicked();
     void on_propEraseVelVsConcentrationTableBt_clicked();
+    void on_importWellTrajectoryBt_clicked();
     void on_addWellTrajectoryBt_clicked();
     void on_deleteWellTrajectoryBt_clicked();
     void on_cloneWellTrajectoryBt_clicked();

@@ -5,11 +5,14 @@
 #include "HfGui.h"
 
 #include "OkAnswer.h"
+#include "TableCells.h"
 
 #include "../../common/tests/GoldenFile.h"
 
 #include "core/Kernel.h"
+#include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "model/Seam.h"
 #include "projectwriter/HfData2File.h"
 #include "study/BatchSimulation.h"
 
@@ -878,6 +881,69 @@ TEST_F(Form, fluidResolutionOutsideItsRangeIsSetBack) {
     for (const double accepted : {0.6, 1.2, 0.9}) {
         box->setValue(accepted);
         EXPECT_DOUBLE_EQ(accepted, box->value());
+    }
+}
+
+// The feature buttons act on the joint-set or seam table only on the
+// features tab, by the feature page's position; the borehole buttons only on
+// the hydraulic-fracturing tab.
+TEST_F(Form, tableButtonsActOnlyOnTheirTab) {
+    for (int i = 0; i < 2; ++i) {
+        auto* set = new morvellattice::JointSetStat;
+        set->itemId = i + 1;
+        model.jointSets.push_back(set);
+        auto* seam = new morvellattice::Seam;
+        seam->setLabel(QStringLiteral("s%1").arg(i));
+        seam->setSeamId(i + 1);
+        model.seams.push_back(seam);
+    }
+    model.lastJointSetId = 2;
+    model.seamIdCounter = 2;
+    model.boreholes.resize(2);
+    model.boreholes[0].name = QStringLiteral("W1");
+    model.boreholes[1].name = QStringLiteral("W2");
+    build();
+    Ui::HfGuiClass& ui = form->ui;
+    const struct {
+        int mainTab, featurePage;
+        QPushButton* button;
+        size_t jointSets, seams, boreholes;
+    } cases[] = {
+        {0, 0, ui.featureDeleteBt, 2, 2, 2}, {2, 2, ui.featureDeleteBt, 2, 2, 2}, // fluid page
+        {2, 5, ui.featureDeleteBt, 2, 2, 2},                                      // sink page
+        {2, 0, ui.featureDeleteBt, 1, 2, 2}, {2, 1, ui.featureDeleteBt, 1, 1, 2}, {0, 0, ui.clusterDeleteBt, 1, 1, 2},
+        {2, 0, ui.clusterCloneBt, 1, 1, 2},  {3, 0, ui.clusterDeleteBt, 1, 1, 1}, {3, 0, ui.clusterCloneBt, 1, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button->objectName().toStdString() << " on tab " << c.mainTab << "/"
+                                        << c.featurePage);
+        for (QTableView* view : {ui.featJointSetTableView, ui.featSeamTableView, ui.hfBoreholeTableView})
+            selectRows(view, {0});
+        ui.mainTab->setCurrentIndex(c.mainTab);
+        ui.tabWidgetFeatures->setCurrentIndex(c.featurePage);
+        c.button->click();
+        EXPECT_EQ(c.jointSets, model.jointSets.size());
+        EXPECT_EQ(c.seams, model.seams.size());
+        EXPECT_EQ(c.boreholes, model.boreholes.size());
+    }
+}
+
+// Buttons whose dialogs are not built yet answer with a notice, not silence.
+TEST_F(Form, buttonsWithoutTheirDialogSaySo) {
+    build();
+    const std::pair<QPushButton*, const char*> cases[] = {
+        {form->ui.resolutionSpecNestBt, "Nesting a resolution domain is not available in this build."},
+        {form->ui.importWellTrajectoryBt, "The well trajectory import dialog is not available in this build."},
+    };
+    for (const auto& [button, notice] : cases) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_TRUE(button->isEnabled());
+        QString text;
+        {
+            const auto answer = answerOk(text);
+            button->click();
+        }
+        EXPECT_EQ(QString::fromLatin1(notice), text);
     }
 }
 

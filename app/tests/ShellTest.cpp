@@ -10,6 +10,11 @@
 
 #include "ModalAnswer.h"
 
+#include "Legend.h"
+#include "PlotModule.h"
+#include "PlotPage.h"
+#include "PlotPageProperties.h"
+
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
@@ -21,6 +26,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QToolBar>
 
@@ -170,6 +176,78 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     EXPECT_EQ(nullptr, mainWindowInstance);
     EXPECT_EQ(nullptr, morvellattice::Kernel::me_);
     EXPECT_EQ(nullptr, morvellattice::LatticeInterface::me_);
+}
+
+// The form covers the page up to 1250 pixels high; the designer width 5000
+// is no page size.
+TEST_F(MainWindowShell, thePageSizesItsForm) {
+    HfPage* page = window->page();
+    QWidget* formArea = page->form()->ui.mainWidget;
+    const struct {
+        QSize page, form;
+    } cases[] = {{{900, 2000}, {900, 1250}}, {{700, 600}, {700, 600}}, {{5000, 800}, {700, 600}}};
+    for (const auto& c : cases) {
+        QResizeEvent event(c.page, QSize());
+        QApplication::sendEvent(page, &event);
+        EXPECT_EQ(c.form, formArea->size()) << c.page.width() << " x " << c.page.height();
+    }
+}
+
+// The kernel's plot refresh shows its step in the current page's legend.
+TEST_F(MainWindowShell, theStepOfAPlotRefreshReachesTheCurrentPagesLegend) {
+    morvel3d::PlotPage* page = morvel3d::PlotPage::base_;
+    ASSERT_NE(nullptr, page);
+    page->setActive(true);
+    ASSERT_EQ(page, morvel3d::PlotModule::global_->getCurrentPlotPage());
+    morvel3d::Legend* legend = page->getProperties()->getLegend();
+    ASSERT_NE(nullptr, legend);
+    for (const int step : {42, 0, 7}) {
+        emit window->kernel()->updatePlot(step);
+        EXPECT_EQ(step, legend->getStep());
+    }
+}
+
+// The kernel's setting updates travel kernel -> window relay -> form.
+TEST_F(MainWindowShell, kernelSettingUpdatesReachTheFormThroughTheWindow) {
+    morvellattice::Kernel* kernel = window->kernel();
+    HfGui* form = window->page()->form();
+    ASSERT_NE(nullptr, kernel);
+    ASSERT_NE(nullptr, form);
+    Ui::HfGuiClass& ui = form->ui;
+    emit kernel->updateFluidTimeStepFactor(2.5);
+    EXPECT_DOUBLE_EQ(2.5, ui.fluidTimeStepFactorDsb->value());
+    EXPECT_DOUBLE_EQ(2.5, globalModelData.fluidTimeStepFactor);
+    emit kernel->updateAdvectionTimeStepFactor(0.25);
+    EXPECT_EQ(QStringLiteral("2.500000e-01"), ui.advectionTimeStepFactorEdt->text());
+    emit kernel->updateFluidMaxTimeStep(3.0);
+    EXPECT_EQ(QStringLiteral("3.000000e+00"), ui.simplifiedMaxFluidTimeStepEdt->text());
+    emit kernel->updateImplicitConvergenceFactor(0.001);
+    EXPECT_EQ(QStringLiteral("1.000000e-03"), ui.implicitConvergenceFactorEdt->text());
+    emit kernel->updateSimpPressureDropRelaxFact(0.5);
+    EXPECT_EQ(QStringLiteral("5.000000e-01"), ui.simpPressureDropRelaxFactEdt->text());
+    emit kernel->updateSimplifiedRelaxationFactor(0.75);
+    EXPECT_DOUBLE_EQ(0.75, ui.simplifiedRelaxFactorDsb->value());
+    emit kernel->updateSimplifiedMaxNoMechSteps(12.7);
+    EXPECT_EQ(12, ui.simplifiedMaxNoMechStepsDsb->value());
+    emit kernel->updateThermalTimeStepFactor(7);
+    EXPECT_EQ(7, ui.thermalSubstepFactorDsb->value());
+    emit kernel->updateHistorySamplingInterval(250);
+    EXPECT_EQ(250, ui.historySamapleIntervalSb->value());
+    EXPECT_EQ(250, globalModelData.historySamplingInterval);
+    emit kernel->updateEventMinMag(-1.5);
+    EXPECT_DOUBLE_EQ(-1.5, ui.msEventMinMagDsb->value());
+    for (const bool on : {true, false}) {
+        emit kernel->updateActivateSink(on);
+        EXPECT_EQ(on, ui.sinkActiveChk->isChecked());
+        emit kernel->updateActivateMultistep(on);
+        EXPECT_EQ(on, ui.multisteppingActiveChk->isChecked());
+        emit kernel->updateActivateMicroseismicity(on);
+        EXPECT_EQ(on ? QStringLiteral("Microseismicity is Active") : QStringLiteral("Microseismicity is Inactive"),
+                  ui.microseismicityGb->title());
+    }
+    EXPECT_TRUE(manager()->isChanged()) << "the sink box marks the dataset changed";
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); }); // the exit question
+    window.reset();
 }
 
 TEST_F(MainWindowShell, titleNamesTheProgramAndTheDataset) {
@@ -349,6 +427,29 @@ TEST_F(MainWindowActions, menusHoldTheProgramsEntries) {
               entries(resources));
     for (const QString& help : entries(window->helpMenu()))
         EXPECT_FALSE(help.contains(QLatin1String("Modifications"))) << help.toStdString();
+}
+
+TEST_F(MainWindowActions, aboutBoxesNameTheFrameworkVersionAndTheVoroNotice) {
+    const struct {
+        std::function<void()> open;
+        const char *title, *part;
+    } cases[] = {
+        {[this] { window->aboutGui(); }, "About Dravo", "009-030"},
+        {[this] { window->aboutVoro(); }, "About Voro++", "Voro++ Copyright (c) 2008"},
+    };
+    for (const auto& c : cases) {
+        QString title, text;
+        {
+            auto answer = modal::answer([&](QWidget* w) {
+                title = w->windowTitle();
+                text = modal::text(w);
+                modal::press(w, QStringLiteral("OK"));
+            });
+            c.open();
+        }
+        EXPECT_EQ(QString::fromLatin1(c.title), title);
+        EXPECT_TRUE(text.contains(QLatin1String(c.part))) << text.toStdString();
+    }
 }
 
 TEST_F(MainWindowActions, aClusterColourIsStoredAndAnnounced) {
