@@ -12,6 +12,7 @@
 #include "TwoColumnTableReader.h"
 
 #include "core/Kernel.h"
+#include "dialogs/WellGeometryImportDlg.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
@@ -1023,15 +1024,20 @@ void HfGui::on_accumDeterministicInteger64Bt_toggled(bool on) { ui.accumulatorLi
 void HfGui::on_resolutionSpecAddBt_clicked() { resolutionItem_->addRow(); }
 void HfGui::on_resolutionSpecDeleteBt_clicked() { resolutionItem_->deleteRows(); }
 void HfGui::on_resolutionSpecCloneBt_clicked() { resolutionItem_->cloneRows(); }
-// Nesting a resolution domain and importing a well trajectory from text
-// are not built yet: the buttons say so instead of doing nothing.
+// Nesting a resolution domain is not built yet: the button says so instead
+// of doing nothing.
 void HfGui::on_resolutionSpecNestBt_clicked() {
     QMessageBox::information(this, QStringLiteral("Nest"),
                              QStringLiteral("Nesting a resolution domain is not available in this build."));
 }
+// A trajectory read from text joins the model under its (new) name; the
+// dataset is not marked changed.
 void HfGui::on_importWellTrajectoryBt_clicked() {
-    QMessageBox::information(this, QStringLiteral("Import"),
-                             QStringLiteral("The well trajectory import dialog is not available in this build."));
+    if (!model_) return;
+    morvellattice::WellGeometry record;
+    WellGeometryImportDlg dialog(model_, &record, ui.useFieldUnitsChk->isChecked(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (model_->wellGeometries.emplace(record.name, record).second) wellGeometryItem_->appendRecordRow(record);
 }
 void HfGui::on_depletionAddBt_clicked() { depletionItem_->addRow(); }
 void HfGui::on_depletionDeleteBt_clicked() { depletionItem_->deleteRows(); }

@@ -933,7 +933,6 @@ TEST_F(Form, buttonsWithoutTheirDialogSaySo) {
     build();
     const std::pair<QPushButton*, const char*> cases[] = {
         {form->ui.resolutionSpecNestBt, "Nesting a resolution domain is not available in this build."},
-        {form->ui.importWellTrajectoryBt, "The well trajectory import dialog is not available in this build."},
     };
     for (const auto& [button, notice] : cases) {
         SCOPED_TRACE(button->objectName().toStdString());
