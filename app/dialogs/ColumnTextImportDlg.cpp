@@ -10,6 +10,8 @@
 #include <QStandardItemModel>
 #include <QTextStream>
 
+ColumnTextImportDlg::ColumnTextImportDlg(QWidget* parent) : QDialog(parent), separators_(tabCommaSemicolon()) {}
+
 void ColumnTextImportDlg::placeColumnWidgets(QTableView*& formView, std::initializer_list<QLabel**> labels) {
     table_ = DropTableView::replace(formView);
     formView = table_;
@@ -49,7 +51,7 @@ void ColumnTextImportDlg::on_pasteBt_clicked() {
 
     QTextStream stream(&text);
     int lineNumber = 0;
-    QStringList fields = readDelimitedFields(stream, lineNumber);
+    QStringList fields = readDelimitedFields(stream, lineNumber, separators_);
     for (;;) {
         if (stream.atEnd() && fields.size() != expected) break;
         if (fields.size() != expected) {
@@ -60,7 +62,7 @@ void ColumnTextImportDlg::on_pasteBt_clicked() {
         }
         items_->appendRow(readLine(fields.mid(0, expected), columns));
         if (stream.atEnd()) break;
-        fields = readDelimitedFields(stream, lineNumber);
+        fields = readDelimitedFields(stream, lineNumber, separators_);
     }
 }
 

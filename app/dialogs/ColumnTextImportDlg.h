@@ -2,7 +2,7 @@
 // The frame of the text imports: a DropTableView and DragLabels put in the
 // place of the form's table view and caption labels, the check that some
 // column is named, the reading of the clipboard line by line (fields split
-// at tabs, commas and semicolons, empty fields dropped; a line of another
+// at tabs, commas and semicolons unless set, empty fields dropped; a line of another
 // field count asks whether to go on, the last line is dropped silently),
 // Import (a file picked, read through the clipboard), a file dropped on the
 // table read the same way, Reset and Cancel. A subclass turns the fields of
@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <initializer_list>
@@ -37,7 +38,11 @@ public slots:
     void readFileToClipboard(const QString& filename);
 
 protected:
-    explicit ColumnTextImportDlg(QWidget* parent) : QDialog(parent) {}
+    explicit ColumnTextImportDlg(QWidget* parent);
+
+    // The field separators of every line (tabs, commas and semicolons
+    // unless set).
+    void setFieldSeparators(const QRegularExpression& separators) { separators_ = separators; }
 
     // After setupUi: replaces formView and each *label (the pointers then
     // name the new widgets) and sets an empty item model on the table.
@@ -60,6 +65,7 @@ private slots:
 private:
     bool columnsNamed();
 
+    QRegularExpression separators_;
     QList<QLabel*> labels_;
     DropTableView* table_ = nullptr;
     QStandardItemModel* items_ = nullptr;

@@ -8,8 +8,21 @@
 #include <QSettings>
 #include <QTextStream>
 
-QStringList readDelimitedFields(QTextStream& stream, int& lineNumber) {
+const QRegularExpression& tabCommaSemicolon() {
     static const QRegularExpression separators(QStringLiteral("(\t)|(,)|(;)"));
+    return separators;
+}
+
+const QRegularExpression& blankCommaSemicolon() {
+    static const QRegularExpression separators(QStringLiteral("(\\s+)|(,)|(;)"));
+    return separators;
+}
+
+QStringList readDelimitedFields(QTextStream& stream, int& lineNumber) {
+    return readDelimitedFields(stream, lineNumber, tabCommaSemicolon());
+}
+
+QStringList readDelimitedFields(QTextStream& stream, int& lineNumber, const QRegularExpression& separators) {
     ++lineNumber;
     return stream.readLine().trimmed().split(separators, Qt::SkipEmptyParts);
 }

@@ -1,16 +1,24 @@
 #pragma once
 // Delimited text that the table imports read from the clipboard or, through
 // the clipboard, from a file: one record per line, fields split at tabs,
-// commas and semicolons, empty fields dropped.
+// commas and semicolons (or also at blanks), empty fields dropped.
 
 #include <QString>
 #include <QStringList>
 
+class QRegularExpression;
 class QTextStream;
 class QWidget;
 
-// The next line's fields (trimmed first); lineNumber counts the lines read.
+// Tabs, commas and semicolons.
+const QRegularExpression& tabCommaSemicolon();
+// Runs of blanks or tabs, commas and semicolons.
+const QRegularExpression& blankCommaSemicolon();
+
+// The next line's fields (trimmed first), split at separators (tabs, commas
+// and semicolons unless told); lineNumber counts the lines read.
 QStringList readDelimitedFields(QTextStream& stream, int& lineNumber);
+QStringList readDelimitedFields(QTextStream& stream, int& lineNumber, const QRegularExpression& separators);
 
 // "Line %1: %2.\nExpecting %3 values, read %4 values. Do you want to
 // continue?" for a line of the wrong field count.

@@ -12,6 +12,7 @@ DragLabel::DragLabel(const QString& caption, QWidget* parent) : QLabel(caption, 
 DragLabel* DragLabel::replace(QLabel* formLabel) {
     QWidget* box = formLabel->parentWidget();
     auto* label = new DragLabel(formLabel->text(), box);
+    label->setObjectName(formLabel->objectName());
     label->setGeometry(formLabel->geometry());
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setMouseTracking(true);

@@ -50,7 +50,7 @@ std::string keyOf(const QString& name) { return name.toStdString(); }
 } // namespace
 
 void EditWellGeometryItem::deleteRows() {
-    if (modelData && eraseSelectedRecords(modelData->wellGeometries, keyOf)) modified = true;
+    if (modelData && eraseSelectedRecords(modelData->wellGeometries, keyOf)) markChanged();
 }
 
 void EditWellGeometryItem::cloneRows() {
@@ -60,10 +60,24 @@ void EditWellGeometryItem::cloneRows() {
     };
     if (cloneSelectedRecords(modelData->wellGeometries, keyOf, rename,
                              [this](const morvellattice::WellGeometry& w) { return buildRow(w); }))
-        modified = true;
+        markChanged();
 }
 
 void EditWellGeometryItem::appendRecordRow(const morvellattice::WellGeometry& record) { appendRow(buildRow(record)); }
+
+// The dataset is marked changed at once: the trajectory table lives as long
+// as the form, so a change told only when it goes would come after the
+// program's close had found nothing to save.
+void EditWellGeometryItem::addImported(const morvellattice::WellGeometry& record) {
+    if (!modelData || !modelData->wellGeometries.emplace(record.name, record).second) return;
+    appendRecordRow(record);
+    markChanged();
+}
+
+void EditWellGeometryItem::markChanged() {
+    modified = true;
+    reportChange();
+}
 
 std::string EditWellGeometryItem::rowName(int row) const { return keyOf(firstCell(row)); }
 
@@ -74,7 +88,7 @@ void EditWellGeometryItem::addRow() {
     if (dlg.exec() != QDialog::Accepted) return;
     appendRecordRow(record);
     modelData->wellGeometries.emplace(record.name, record);
-    modified = true;
+    markChanged();
 }
 
 // The dialog edits the stored record itself (its stage table at once), so a
@@ -92,7 +106,7 @@ void EditWellGeometryItem::editRow(const QModelIndex& idx) {
         return;
     }
     replaceRow(row, buildRow(found->second));
-    modified = true;
+    markChanged();
     if (found->second.name != name) {
         const morvellattice::WellGeometry edited = found->second;
         modelData->wellGeometries.erase(found);

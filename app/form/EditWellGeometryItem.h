@@ -42,6 +42,9 @@ public:
     QList<QStandardItem*> buildRow(const morvellattice::WellGeometry& record) const;
     // The row of a record stored elsewhere (an import), at the end.
     void appendRecordRow(const morvellattice::WellGeometry& record);
+    // A trajectory read from text: stored under its name (a name in use
+    // keeps its record), its row appended, the dataset marked changed.
+    void addImported(const morvellattice::WellGeometry& record);
 
 public slots:
     void editRow(const QModelIndex& idx) override;
@@ -56,6 +59,8 @@ signals:
 private:
     // The record of a row, by the name in its first cell.
     std::string rowName(int row) const;
+    // Sets modified and marks the dataset changed at once.
+    void markChanged();
 
     bool modified = false;
 };

@@ -12,6 +12,7 @@
 #include "TwoColumnTableReader.h"
 
 #include "core/Kernel.h"
+#include "dialogs/WellGeometryImportDlg.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
@@ -1024,11 +1025,13 @@ void HfGui::on_resolutionSpecAddBt_clicked() { resolutionItem_->addRow(); }
 void HfGui::on_resolutionSpecDeleteBt_clicked() { resolutionItem_->deleteRows(); }
 void HfGui::on_resolutionSpecCloneBt_clicked() { resolutionItem_->cloneRows(); }
 void HfGui::on_resolutionSpecNestBt_clicked() { resolutionItem_->nestSelected(); }
-// Importing a well trajectory from text is not built yet: the button says
-// so instead of doing nothing.
+// A trajectory read from text joins the model under its (new) name.
 void HfGui::on_importWellTrajectoryBt_clicked() {
-    QMessageBox::information(this, QStringLiteral("Import"),
-                             QStringLiteral("The well trajectory import dialog is not available in this build."));
+    if (!model_) return;
+    morvellattice::WellGeometry record;
+    WellGeometryImportDlg dialog(model_, &record, ui.useFieldUnitsChk->isChecked(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    wellGeometryItem_->addImported(record);
 }
 void HfGui::on_depletionAddBt_clicked() { depletionItem_->addRow(); }
 void HfGui::on_depletionDeleteBt_clicked() { depletionItem_->deleteRows(); }

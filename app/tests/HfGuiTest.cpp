@@ -928,24 +928,6 @@ TEST_F(Form, tableButtonsActOnlyOnTheirTab) {
     }
 }
 
-// Buttons whose dialogs are not built yet answer with a notice, not silence.
-TEST_F(Form, buttonsWithoutTheirDialogSaySo) {
-    build();
-    const std::pair<QPushButton*, const char*> cases[] = {
-        {form->ui.importWellTrajectoryBt, "The well trajectory import dialog is not available in this build."},
-    };
-    for (const auto& [button, notice] : cases) {
-        SCOPED_TRACE(button->objectName().toStdString());
-        ASSERT_TRUE(button->isEnabled());
-        QString text;
-        {
-            const auto answer = answerOk(text);
-            button->click();
-        }
-        EXPECT_EQ(QString::fromLatin1(notice), text);
-    }
-}
-
 TEST_F(Form, subLatticeExtentIsBoundedByTheModelSize) {
     build();
     Ui::HfGuiClass& ui = form->ui;

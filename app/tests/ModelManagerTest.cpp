@@ -213,7 +213,9 @@ TEST_F(ModelManagerTest, aRestoredLatticeLocksTheSimulationVariables) {
         bool withState;
     } cases[] = {{"with its state", true}, {"without its state", false}};
     for (const auto& c : cases) {
-        if (!c.withState) ASSERT_TRUE(QFile::remove(file(QStringLiteral("L.sav"))));
+        if (!c.withState) {
+            ASSERT_TRUE(QFile::remove(file(QStringLiteral("L.sav"))));
+        }
         QSignalSpy enabled(window.get(), &HfMainWindow::enableSimulationVariables);
         const QStringList shown = boxes([&] { EXPECT_TRUE(manager()->loadFile(sample, true, false)); });
         EXPECT_TRUE(shown.isEmpty()) << c.what << ": " << shown.join(" | ").toStdString();
