@@ -120,11 +120,12 @@ void BM_SplitCycle(benchmark::State& state) {
     int rank = 0, size = 1;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     MPI_Comm_size(MPI_COMM_WORLD, &size);
-    useParticipants(state.range(0));
     std::array<int, 3> doms = settings().doms;
     if (doms[0] * doms[1] * doms[2] != size) doms = {size, 1, 1};
 
     facadetest::FacadeScope scope;
+    // The facade makes its own pool: participants - 1 threads beside the caller.
+    scope.facade.setNoThreads(int(state.range(0)) - 1);
     ModelData model;
     splitcycle::describeCube(model, Physics::Fluid);
     adjust(model);
@@ -137,7 +138,7 @@ void BM_SplitCycle(benchmark::State& state) {
     SimulationOptions options;
     options.mechanical = true;
     options.fluid = true;
-    const int stepsPerIteration = benchTiny() ? 1 : 5;
+    const int stepsPerIteration = benchTiny() ? 1 : 10;
     morvel::Timer::resetAll();
 
     int64_t steps = 0;
