@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -125,9 +126,22 @@ bool ParametricStudySetup::createParamMergedFile(ModelData* model, const QString
     }
     const QString absolute = QDir(folder).absolutePath();
     HfData2File writer(model);
+    // Two sets of one file id would write one file, the second replacing the
+    // first: the later set's file is not written and the clash is reported.
+    QSet<QString> written;
+    const auto taken = [&written](const QString& path, QString& error) {
+        if (path.isEmpty() || !written.contains(path)) return false;
+        error = QStringLiteral("another set of this study has the same file id");
+        return true;
+    };
     for (const Param0StageDesign& design : param0StageDesigns) {
         QString error;
         const QString path = HfData2File::mergeFilePath(absolute, QStringLiteral("sd_"), design.fileId, &error);
+        if (taken(path, error)) {
+            messages << QStringLiteral("Fail to create 'Competion Design Merge File %1'. Error: %2").arg(path, error);
+            continue;
+        }
+        written.insert(path);
         if (!path.isEmpty() && writer.createCompletionDesignMergeFile(path, design)) {
             messages << QStringLiteral("Created ''Competion Design Merge File %1'.").arg(path);
         } else {
@@ -138,6 +152,12 @@ bool ParametricStudySetup::createParamMergedFile(ModelData* model, const QString
     for (const Param0SimSequence& sequences : param0SimSequences) {
         QString error;
         const QString path = HfData2File::mergeFilePath(absolute, QStringLiteral("ss_"), sequences.fileId, &error);
+        if (taken(path, error)) {
+            messages
+                << QStringLiteral("Fail to create 'Simulation sequence Merge File %1'. Error: %2").arg(path, error);
+            continue;
+        }
+        written.insert(path);
         if (!path.isEmpty() && writer.createSimSequenceMergeFile(path, sequences)) {
             messages << QStringLiteral("Created 'Simulation sequence Merge File %1'.").arg(path);
         } else {

@@ -130,11 +130,12 @@ TEST(StudyFiles, mergeFilesAreWrittenReadAndMergedPairByPair) {
     design.boreholeStageDesign.resize(1);
     design.boreholeStageDesign[0].boreholeName = QStringLiteral("No such well");
     setup.param0StageDesigns.append(design);
-    for (const char* id : {"B", "C"}) {
+    for (const char* id : {"B", "C", "C"}) {
         Param0SimSequence sequences;
         sequences.fileId = QString::fromLatin1(id);
         setup.param0SimSequences.append(sequences);
     }
+    // The second set with id C would replace the first one's file.
     QStringList messages;
     EXPECT_FALSE(setup.createParamMergedFile(&sample.model, dir.filePath(QStringLiteral("none")), messages));
     EXPECT_EQ(QStringList(QStringLiteral("Invalid directory '%1'").arg(dir.filePath("none"))), messages);
@@ -145,6 +146,10 @@ TEST(StudyFiles, mergeFilesAreWrittenReadAndMergedPairByPair) {
     EXPECT_EQ((QStringList{"sd_A.xml", "ss_B.xml", "ss_C.xml"}), QDir(m).entryList(QDir::Files, QDir::Name));
     EXPECT_EQ(QStringLiteral("Created ''Competion Design Merge File %1/sd_A.xml'.").arg(m), messages.value(0));
     EXPECT_EQ(QStringLiteral("Created 'Simulation sequence Merge File %1/ss_C.xml'.").arg(m), messages.value(2));
+    EXPECT_EQ(QStringLiteral("Fail to create 'Simulation sequence Merge File %1/ss_C.xml'. Error: another set of this "
+                             "study has the same file id")
+                  .arg(m),
+              messages.value(3));
 
     // Reading: both names are checked before either file is read.
     struct Read {
