@@ -35,15 +35,21 @@ void mpiAgree(const std::exception_ptr& failure, const char* elsewhere) {
     if (!everywhere) throw Exception(elsewhere);
 }
 
-void mpiSumInPlace(double* values, int count) {
+namespace {
+
+void allReduceInPlace(void* values, int count, MPI_Datatype type, MPI_Op op) {
     if (!mpiAvailable() || count <= 0) return;
-    MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+    const int rc = MPI_Allreduce(MPI_IN_PLACE, values, count, type, op, MPI_COMM_WORLD);
+    if (rc != MPI_SUCCESS) throw Exception("A reduction over the processes failed (MPI code %1)", rc);
 }
 
-void mpiMinInPlace(double* values, int count) {
-    if (!mpiAvailable() || count <= 0) return;
-    MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
-}
+} // namespace
+
+void mpiSumInPlace(double* values, int count) { allReduceInPlace(values, count, MPI_DOUBLE, MPI_SUM); }
+
+void mpiMinInPlace(double* values, int count) { allReduceInPlace(values, count, MPI_DOUBLE, MPI_MIN); }
+
+void mpiMaxInPlace(int32_t* values, int count) { allReduceInPlace(values, count, MPI_INT32_T, MPI_MAX); }
 
 std::vector<double> OrderFreeSums::sums(bool split) const {
     const size_t slots = terms_.size();

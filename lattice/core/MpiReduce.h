@@ -28,12 +28,14 @@ void mpiAgree(const std::exception_ptr& failure, const char* elsewhere);
 
 // Collective: every process must call it with the same count. Each of the
 // count values becomes its sum over all processes (MPI_SUM over
-// MPI_COMM_WORLD). Without MPI the values are left as they are.
+// MPI_COMM_WORLD). Without MPI the values are left as they are. A failed
+// reduction throws Exception.
 void mpiSumInPlace(double* values, int count);
 
 // Collective, as mpiSumInPlace: each value becomes its minimum over all
-// processes (MPI_MIN).
+// processes (MPI_MIN), or, of integers, its maximum (MPI_MAX).
 void mpiMinInPlace(double* values, int count);
+void mpiMaxInPlace(int32_t* values, int count);
 
 // Sums, one per slot, that come out the same whatever the order of their
 // terms and however the terms are spread over the processes of a split run,

@@ -25,8 +25,6 @@
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
 
-#include <mpi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -576,25 +574,18 @@ void SBLattice::ensureSlots() {
 
 namespace {
 
-// MPI_Allreduce with MPI_MAX over MPI_COMM_WORLD of count ints in place.
-void allMaxInPlace(int32_t* values, int count) {
-    const int rc = MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
-    if (rc != MPI_SUCCESS)
-        throw Exception("The sub-lattice update could not agree over the processes (MPI code %1)", rc);
-}
-
 // Split run: a crack requests zones on the rank that breaks it, so every
 // rank takes the requests of all of them and activates the same zones.
 void agreeRequests(ZoneVector& zones) {
     int32_t any = 0;
     for (const ZoneSB* zone : zones)
         if (zone->strainedSprings_.load() > 0 && !zone->isActive()) any = 1;
-    allMaxInPlace(&any, 1);
+    mpiMaxInPlace(&any, 1);
     if (!any) return;
     std::vector<int32_t> requested(zones.size(), 0);
     for (size_t z = 0; z < zones.size(); ++z)
         requested[z] = zones[z]->strainedSprings_.load() > 0 ? 1 : 0;
-    allMaxInPlace(requested.data(), int(requested.size()));
+    mpiMaxInPlace(requested.data(), int(requested.size()));
     for (size_t z = 0; z < zones.size(); ++z)
         if (requested[z] && zones[z]->strainedSprings_.load() <= 0) zones[z]->strainedSprings_.store(1);
 }
@@ -629,7 +620,7 @@ bool SBLattice::updateLattice(Global& global) {
     // step's reduction and the exchange below are collective.
     morvelxd::IDomainInterComm* comm = nullptr;
     if (split) {
-        allMaxInPlace(&activated, 1);
+        mpiMaxInPlace(&activated, 1);
         comm = defaultProcessCommunicator();
         if (!comm) throw Exception("A run split over processes has no ghost communicator for its sub-lattice");
     }
