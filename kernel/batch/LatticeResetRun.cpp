@@ -177,9 +177,11 @@ bool LatticeResetRun::steps(const ResetLattice& reset, IGlobal* model, const QSt
                 lines << QStringLiteral("To install liner requires casing material to be specified.");
             } else {
                 int segments = 0, inner = 0, intersecting = 0;
+                // Temperatures as typed (F in field units) reach the springs in C.
                 lattice->installLiner(reset.linerMaterial, reset.linerCementMaterial, segments, inner, intersecting,
                                       reset.resetCasingTemperature, reset.resetCementTemperature,
-                                      reset.casingTemperature, reset.cementTemperature);
+                                      units::temperatureToSI(reset.casingTemperature, fieldUnits),
+                                      units::temperatureToSI(reset.cementTemperature, fieldUnits));
                 lines << QStringLiteral(
                              "Install liner on %1 segments. Inner springs count = %2, intersecting springs count = %3")
                              .arg(segments)

@@ -184,7 +184,8 @@ bool LatticeResetRun::settingsPhases(const ResetLattice& r, IGlobal* model, ILat
             << QStringLiteral("Minimum inactive slip event magnitude set to: %1").arg(number(r.eventMinimumMagnitude));
     }
     if (r.applyMaxProppantStress) {
-        model->setProppantStressLimit(r.maxProppantStress);
+        // psi in field units; the cap is held in Pa.
+        model->setProppantStressLimit(units::toSI(r.maxProppantStress, f, units::pascalPerPsi));
         lines << QStringLiteral("Max prop stress set");
     }
 

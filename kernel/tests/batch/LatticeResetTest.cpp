@@ -7,6 +7,7 @@
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
+#include "core/ISpring.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -31,8 +33,9 @@ using namespace morvellattice;
 namespace {
 
 struct ResetScope : kerneltest::KernelScope {
-    ResetScope() {
+    explicit ResetScope(const std::function<void(ModelData&)>& edit = {}) {
         facadetest::describeCubeWithWell(model);
+        if (edit) edit(model);
         EXPECT_EQ(QString(), kernel->run(&model, mechanical(1e-4), {}));
         output.informations.clear();
         output.notices.clear();
@@ -385,6 +388,55 @@ int countAfter(const QString& text, const char* label) {
     const QRegularExpression re(QRegularExpression::escape(QLatin1String(label)) + QStringLiteral(" ([0-9,]+)"));
     const QRegularExpressionMatch m = re.match(text);
     return m.hasMatch() ? QString(m.captured(1)).remove(',').toInt() : -1;
+}
+
+// The maximum proppant stress and the liner temperatures are typed in the
+// step's units (psi, F in field units): both systems give the same lattice.
+TEST(LatticeReset, proppantStressCapAndLinerTemperaturesReachTheLatticeInSI) {
+    struct Case {
+        bool field;
+        double stress, casing, cement;
+    } const cases[] = {{false, 6894757.0, 150.0, 60.0}, {true, 1000.0, 302.0, 140.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ResetScope s([](ModelData& m) {
+            for (const char* name : {"Steel", "Cement"}) {
+                MaterialProperty rock = m.materials["rock"];
+                rock.name = name;
+                m.materials[name] = rock;
+            }
+            HfBorehole& well = m.boreholes[0];
+            well.radius = 0.3;
+            well.segments[0].linerThickness = 0.1;
+            well.segments[0].linerCementThickness = 0.05;
+        });
+        ResetLattice r;
+        r.applyMaxProppantStress = true;
+        r.maxProppantStress = c.stress;
+        r.installLiner = true;
+        r.linerMaterial = QStringLiteral("Steel");
+        r.linerCementMaterial = QStringLiteral("Cement");
+        r.resetCasingTemperature = r.resetCementTemperature = true;
+        r.casingTemperature = c.casing;
+        r.cementTemperature = c.cement;
+        EXPECT_TRUE(s.reset(r, c.field));
+        EXPECT_TRUE(s.output.errors.isEmpty()) << s.output.errors.join('\n').toStdString();
+        EXPECT_NEAR(6894757.0, s.global().proppantStressLimit(), 1e-6);
+        int casing = 0, cement = 0, other = 0;
+        const ILattice* l = s.global().getLattice();
+        for (int64_t i = 0; i < l->springCount(); ++i) {
+            const double t = l->spring(i)->temperature(false);
+            if (std::abs(t - 150.0) < 1e-9)
+                ++casing;
+            else if (std::abs(t - 60.0) < 1e-9)
+                ++cement;
+            else if (t > 150.0)
+                ++other; // a temperature taken as C unconverted
+        }
+        EXPECT_GT(casing, 0);
+        EXPECT_GT(cement, 0);
+        EXPECT_EQ(0, other);
+    }
 }
 
 TEST(LatticeReset, depletionFilterBoxOfTheStepIsTakenToMetres) {
