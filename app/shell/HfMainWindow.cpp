@@ -99,7 +99,10 @@ void HfMainWindow::readSettings() {
     runSettings_.refreshInterval = settings.value(keyRefreshInterval, defaultRefreshInterval).toInt();
     runSettings_.refreshType = settings.value(keyRefreshType, 0).toInt();
     runSettings_.autosave = settings.value(keyAutoSave, false).toBool();
-    runSettings_.threads = settings.value(keyThreads, runSettings_.threads).toInt();
+    // A stored count that is no number keeps the default.
+    bool number = false;
+    const int threads = settings.value(keyThreads, runSettings_.threads).toInt(&number);
+    if (number) runSettings_.threads = StartupRunSettings::boundedThreads(threads);
     settings.endGroup();
     if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_)
         lattice->setNoThreads(runSettings_.threads);

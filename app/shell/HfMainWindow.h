@@ -83,7 +83,7 @@ public:
     bool autoSave() const { return runSettings_.autosave; }
     void setAutoSave(bool on) { runSettings_.autosave = on; }
     int numberOfThreads() const { return runSettings_.threads; }
-    void setNumberOfThreads(int threads) { runSettings_.threads = threads; }
+    void setNumberOfThreads(int threads) { runSettings_.threads = StartupRunSettings::boundedThreads(threads); }
     int plotRefreshInterval() const { return runSettings_.refreshInterval; }
     void setPlotRefreshInterval(int interval) { runSettings_.refreshInterval = interval; }
     int plotRefreshType() const { return runSettings_.refreshType; }

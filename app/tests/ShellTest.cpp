@@ -150,6 +150,25 @@ TEST_F(MainWindowSettings, storedValuesReachTheWindowAndTheLatticeBeforeAnyRun) 
     EXPECT_EQ(6, QSettings().value(QStringLiteral("startup/Number of threads")).toInt());
 }
 
+// The stored count is bounded as the start-up page bounds it (1 to 132)
+// before it reaches the lattice; a text that is no number keeps 12.
+TEST_F(MainWindowSettings, aStoredThreadCountOutOfRangeIsBoundedBeforeItReachesTheLattice) {
+    const struct {
+        QVariant stored;
+        int threads;
+    } cases[] = {{0, 1}, {-3, 1}, {1, 1}, {132, 132}, {133, 132}, {100000, 132}, {"many", 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        window.reset();
+        QSettings().setValue(QStringLiteral("startup/Number of threads"), c.stored);
+        makeWindow();
+        EXPECT_EQ(c.threads, window->numberOfThreads());
+        EXPECT_EQ(c.threads, morvellattice::LatticeInterface::me_->noThreads());
+    }
+    window->setNumberOfThreads(500);
+    EXPECT_EQ(132, window->numberOfThreads());
+}
+
 using MainWindowShell = ShellFixture;
 
 TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
