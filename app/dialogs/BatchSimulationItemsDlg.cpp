@@ -103,7 +103,11 @@ void BatchSimulationItemsDlg::setRunning(bool running) {
 }
 
 QString BatchSimulationItemsDlg::resolvedFolder(const QString& folder, const QString& currentFileName) {
-    if (folder.isEmpty() || QDir::isAbsolutePath(folder) || currentFileName.isEmpty()) return folder;
+    // No folder typed: the dataset's own, never the file system's root (an
+    // empty folder joined with "/" + name) nor the process's current one.
+    if (folder.isEmpty())
+        return currentFileName.isEmpty() ? QString() : QFileInfo(currentFileName).absoluteDir().absolutePath();
+    if (QDir::isAbsolutePath(folder) || currentFileName.isEmpty()) return folder;
     return QDir::cleanPath(QFileInfo(currentFileName).absoluteDir().filePath(folder));
 }
 

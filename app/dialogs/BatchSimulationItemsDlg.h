@@ -43,7 +43,8 @@ public:
     // the steps may run. Creates a missing saved-files folder.
     QString checkBeforeRun();
     // The saved-files folder the steps use: a relative one below the folder
-    // of the current dataset (as is when there is none).
+    // of the current dataset (as is when there is none); none typed, the
+    // dataset's folder (empty when the dataset has no file).
     static QString resolvedFolder(const QString& folder, const QString& currentFileName);
 
 signals:

@@ -93,6 +93,11 @@ bool ModelManager::saveBatchItemFiles(const BatchSimulation& batch, const QStrin
                                       bool fieldUnits, QString& error, QString& fileName,
                                       const BatchSimulationData& step) {
     if (!step.saveState) return false;
+    if (folder.isEmpty()) {
+        error = QStringLiteral("\nModel will not be saved: the batch has no folder for its files. Save the dataset "
+                               "or choose a saved-files directory first.");
+        return false;
+    }
     const QString suffix = step.saveStateResultsFile ? QStringLiteral("_results.xml") : QStringLiteral(".xml");
     if (step.saveStateProjectName) {
         fileName = folder + QLatin1Char('/') + QFileInfo(fileName).completeBaseName() + suffix;
@@ -255,11 +260,15 @@ void ModelManager::executeBatchItem(BatchSimulationData& step, bool& stop) {
     if (!inBatch || index <= lastExecutedStep_) postFiles_ = morvellattice::PostProcessBatch();
     lastExecutedStep_ = inBatch ? index : -1;
     postFiles_.beginStep(inBatch ? index : 0);
-    k->postProcessExecute(step.postProcess, folder, QFileInfo(currentFileName).fileName(), &postFiles_);
-    lines << k->log();
-    k->resetLog();
-    for (const QString& why : postFiles_.failures())
-        lines << QStringLiteral("Post-processing: %1").arg(why);
+    if (folder.isEmpty()) {
+        lines << QStringLiteral("Post-processing: skipped, the batch has no folder for its files");
+    } else {
+        k->postProcessExecute(step.postProcess, folder, QFileInfo(currentFileName).fileName(), &postFiles_);
+        lines << k->log();
+        k->resetLog();
+        for (const QString& why : postFiles_.failures())
+            lines << QStringLiteral("Post-processing: %1").arg(why);
+    }
 
     if (step.endTime.isEmpty()) step.endTime = stamp();
     step.status = stop || k->canceled() ? QStringLiteral("Canceled") : QStringLiteral("Completed");

@@ -259,6 +259,18 @@ TEST(BatchSimulationItemsDlg, checksBeforeARunCreateTheFolderOrRefuse) {
     EXPECT_TRUE(namedChild<QPushButton>(d, "executeBt")->isEnabled());
 }
 
+// A relative folder lies below the dataset's; none typed is the dataset's
+// own, or none at all for a dataset without a file (never "/" + name).
+TEST(BatchSimulationItemsDlg, theStepsFolderFollowsTheDataset) {
+    const struct {
+        const char *folder, *dataset, *resolved;
+    } cases[] = {{"", "/d/set.xml", "/d"},           {"", "", ""},       {"out", "/d/set.xml", "/d/out"},
+                 {"../up", "/d/e/set.xml", "/d/up"}, {"out", "", "out"}, {"/abs", "/d/set.xml", "/abs"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QString(c.resolved), BatchSimulationItemsDlg::resolvedFolder(c.folder, c.dataset))
+            << c.folder << " | " << c.dataset;
+}
+
 TEST(BatchSimulationItemsDlg, theBatchLogAndCloseReachTheirTargets) {
     ModelData m;
     BatchSimulation b;

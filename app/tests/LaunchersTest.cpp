@@ -402,6 +402,56 @@ TEST_F(Launchers, simulationSequenceBecomesBatchStepsAsAnswered) {
 
 // A step whose dataset cannot be written says so in the log and leaves the
 // current dataset the one before; the batch goes on (the step completes).
+// A batch without a saved-files folder writes its dataset and
+// post-processing files beside the dataset; with no dataset file it writes
+// none, neither at the file system's root nor in the current folder.
+TEST_F(Launchers, aStepWithoutAFolderWritesBesideTheDatasetOrNowhere) {
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        QTemporaryDir dir, elsewhere;
+        const QString sample = dir.filePath(QStringLiteral("sample.xml"));
+        ASSERT_TRUE(loadSampleCopy(sample));
+        currentFileName = named ? sample : QString();
+        BatchSimulationData step = manager()->batch().items.at(0);
+        step.reset = morvellattice::ResetLattice();
+        step.simulationTime = 1e-5;
+        step.saveState = true;
+        step.saveStateProjectName = false;
+        manager()->batch().items = {step};
+        manager()->batch().savedFilesDirectory.clear();
+        manager()->batch().savedFilesBaseName = QStringLiteral("nofolder");
+        const QString current = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+        QStringList lines;
+        QObject receiver; // goes before lines
+        QObject::connect(manager(), &ModelManager::batchStatus, &receiver, [&](const QStringList& l) { lines << l; });
+        MessageBoxNotices notices;
+        bool stop = false;
+        manager()->executeBatchItem(manager()->batch().items[0], stop);
+        QDir::setCurrent(current);
+        const QString log = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(QStringLiteral("Completed"), manager()->batch().items[0].status) << log.toStdString();
+        EXPECT_EQ(QStringList(), QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+        EXPECT_TRUE(QDir(QStringLiteral("/")).entryList({QStringLiteral("nofolder*")}).isEmpty());
+        const QStringList besides = QDir(dir.path()).entryList({QStringLiteral("nofolder_*.xml")}, QDir::Files);
+        const QStringList post = QDir(dir.filePath(QStringLiteral("post_process"))).entryList(QDir::Files);
+        if (named) {
+            EXPECT_EQ(1, besides.size()) << log.toStdString();
+            EXPECT_FALSE(post.isEmpty()) << log.toStdString();
+        } else {
+            EXPECT_TRUE(besides.isEmpty());
+            EXPECT_TRUE(post.isEmpty());
+            EXPECT_TRUE(log.contains(QStringLiteral("Model will not be saved: the batch has no folder for its files")))
+                << log.toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("Post-processing: skipped, the batch has no folder for its files")))
+                << log.toStdString();
+        }
+        manager()->batch().items.clear();
+        manager()->onResetModel();
+        currentFileName = QString();
+    }
+}
+
 TEST_F(Launchers, stepSaveThatFailsKeepsTheCurrentDataset) {
     QTemporaryDir dir;
     const QString sample = dir.filePath(QStringLiteral("sample.xml"));

@@ -189,7 +189,7 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
     }
     kernel.setModelData(&model);
     if (!resumed) {
-        const QString folder = QFileInfo(options_.inputFile).absolutePath();
+        const QString folder = QFileInfo(project_).absolutePath();
         const LatticeResetRun resetRun(kernel, stepResetSettings(step, model.useFieldUnits));
         if (!resetRun.run(step.reset, folder, batch, study)) {
             fail(QStringLiteral("%1: the reset of the lattice failed: %2").arg(name, output_.lastError()));
@@ -223,10 +223,13 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
     return true;
 }
 
+ConsoleRun::ConsoleRun(const EngineCommandLine& options, const EngineProcesses& processes)
+    : options_(options), processes_(processes), project_(QFileInfo(options.inputFile).absoluteFilePath()) {}
+
 int ConsoleRun::exec() {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    const QString& project = project_;
     // One run per project at a time: a second would overwrite the files of the
     // first. A lock whose process is gone (killed) is taken over.
     const QString lockName = Kernel::companionFileName(project, QStringLiteral(".lock"));
@@ -252,7 +255,7 @@ int ConsoleRun::exec() {
 }
 
 int ConsoleRun::run() {
-    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    const QString& project = project_;
     const QString stateFile = Kernel::companionFileName(project, QStringLiteral(".sav"));
     QElapsedTimer wall;
     wall.start();
@@ -545,7 +548,7 @@ int ConsoleRun::run() {
 }
 
 QStringList ConsoleRun::resultTargets(const std::vector<BatchSimulationData>& steps) const {
-    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    const QString& project = project_;
     const QString base = project.left(project.size() - 4);
     QStringList targets;
     for (const char* suffix : {"_history.csv", "_mc.csv", "_cfrac.csv", "_pres.csv", "_inj.csv", "_mc-grid.csv",
@@ -565,7 +568,7 @@ QStringList ConsoleRun::resultTargets(const std::vector<BatchSimulationData>& st
 // lies beside the project), the grid written first when the step asks.
 void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const QString& base, StagedFiles& staged,
                                      QStringList& failures, bool* cancel) {
-    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    const QString& project = project_;
     const QDir folder = QFileInfo(project).absoluteDir();
     QString grid = p.gridFileName.isEmpty() ? QString() : folder.absoluteFilePath(p.gridFileName);
     const ResultExport& gridTable = resultExport(ResultKind::MicrocrackGrid);
@@ -621,7 +624,7 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
 
 QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps,
                                      StagedFiles& staged) {
-    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    const QString& project = project_;
     const QString base = project.left(project.size() - 4);
     const PostProcess& last = steps.back().postProcess;
     bool clusterArea = false, clusterPressure = false, clusterRate = false;
@@ -714,7 +717,7 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
 }
 
 void ConsoleRun::postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files) {
-    const QFileInfo project(options_.inputFile);
+    const QFileInfo project(project_);
     files.beginStep(index);
     kernel.postProcessExecute(step.postProcess, project.absolutePath(), project.fileName(), &files);
     postProcessFiles_ << files.writtenFiles();

@@ -80,8 +80,7 @@ public:
     static constexpr int exitInterrupted = 130;
     static constexpr int exitStopped = 143;
 
-    ConsoleRun(const EngineCommandLine& options, const EngineProcesses& processes)
-        : options_(options), processes_(processes) {}
+    ConsoleRun(const EngineCommandLine& options, const EngineProcesses& processes);
     int exec();
 
 private:
@@ -132,6 +131,10 @@ private:
 
     const EngineCommandLine& options_;
     const EngineProcesses& processes_;
+    // The project file made absolute once, at the start: every file of the
+    // run goes beside it even when the current folder goes away meanwhile
+    // (a relative name would then resolve against "/").
+    const QString project_;
     ConsoleOutput output_;
     RunTotals::Meter meter_;
     QStringList written_;

@@ -1164,6 +1164,35 @@ TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     EXPECT_NEAR(0.03, summaryValue(after.out, "simulated time"), 1e-4) << after.out;
 }
 
+// A run named by a relative path whose folder is removed while it runs (a
+// cancelled job's folder cleared): the project's place is taken at the
+// start, so no file of the run lands elsewhere; read late, the relative
+// name would resolve against "/" once the current folder is gone.
+TEST(ConsoleEngineResults, aRunWhoseFolderGoesAwayWritesNothingElsewhere) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = QStringLiteral("vanishing-%1").arg(getpid());
+    writeFile(folder + "/" + name + ".xml", sampleWithTime("0.015"));
+    QProcess run;
+    run.setWorkingDirectory(folder);
+    run.start(engine, {"-in", name + ".xml", "-procs", "1"});
+    ASSERT_TRUE(run.waitForStarted(-1));
+    QByteArray out;
+    while (!out.contains(" 1 steps,") && run.state() == QProcess::Running && run.waitForReadyRead(60000))
+        out += run.readAllStandardOutput();
+    ASSERT_TRUE(out.contains(" 1 steps,")) << out.toStdString();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(run.waitForFinished(120000));
+    QStringList strays;
+    for (const QString& place : {QStringLiteral("/"), QStringLiteral("/post_process")})
+        for (const QString& f : QDir(place).entryList({name + "*"}, QDir::Files)) {
+            strays << QDir(place).filePath(f);
+            QFile::remove(QDir(place).filePath(f));
+        }
+    EXPECT_EQ(QStringList(), strays) << out.toStdString();
+}
+
 // The project file rewritten while the run goes on: the state pairs with the
 // content the run loaded, so a run over the new content starts afresh.
 TEST(ConsoleEngineResults, theStatePairsWithTheProjectContentTheRunLoaded) {
