@@ -61,6 +61,7 @@ void appendSteps(const SimSequence& s, bool fieldUnits, double& clock, BatchSimu
         BatchSimulationData step;
         step.description = QStringLiteral("VAR-%1").arg(s.name);
         step.simulationTime = 0.0;
+        step.mechanicalFlag = false; // the resolution change alone
         step.reset.incrementCrackCounter = s.incrementCrackCounter;
         setSaveFlags(step, s.saveStatePhase1, s.saveStateProjectNamePhase1, s.saveStateResultsFilePhase1);
         step.reset.resolutionSpecifications = s.batchResolutionSpecifications;

@@ -19,7 +19,7 @@ public:
     QString description;
     double simulationTime = 0.0;
     int32_t simulationTimeType = 0; // unit of simulationTime: 0 s, 1 min, 2 days
-    bool mechanicalFlag = false;
+    bool mechanicalFlag = true;
     bool elasticFlag = false;
     bool preventMicrocracks = false; // after the elastic equilibrium
     bool reduceMatrixStiffness = false;

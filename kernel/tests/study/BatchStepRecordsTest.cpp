@@ -1,8 +1,9 @@
-// The records of a batch step: the defaults of a new reset step and of a
+// The records of a batch step: the defaults of a new step, of its reset and of a
 // new post-processing record, copies that own their resolution domains, the
 // post-processing reset that keeps the fluid-element file, and the names of
 // the post-processing folder and of the peak-value files.
 
+#include "study/BatchSimulation.h"
 #include "study/PostProcess.h"
 #include "study/ResetLattice.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstring>
 
+using morvellattice::BatchSimulationData;
 using morvellattice::PostProcess;
 using morvellattice::ResetLattice;
 using morvellattice::ResolutionSpecification;
@@ -23,6 +25,24 @@ struct Default {
 };
 
 } // namespace
+
+// A new step runs the mechanics alone, a step read without the flag too.
+TEST(BatchStepRecord, defaultsOfANewStep) {
+    const BatchSimulationData s;
+    const Default cases[] = {
+        {"mechanicalFlag", double(s.mechanicalFlag), 1.0},
+        {"elasticFlag", double(s.elasticFlag), 0.0},
+        {"fluidFlag", double(s.fluidFlag), 0.0},
+        {"thermalFlag", double(s.thermalFlag), 0.0},
+        {"fluidFlowType", double(s.fluidFlowType), 0.0},
+        {"simulationTimeType", double(s.simulationTimeType), 0.0},
+        {"matrixStiffnessValue", s.matrixStiffnessValue, 1.0},
+        {"equilibriumFluidTimeStepFactor", s.equilibriumFluidTimeStepFactor, 1.0},
+        {"saveState", double(s.saveState), 0.0},
+    };
+    for (const Default& c : cases)
+        EXPECT_EQ(c.expected, c.actual) << c.member;
+}
 
 TEST(ResetLatticeRecord, defaultsOfANewStep) {
     const ResetLattice r;
