@@ -4,8 +4,6 @@
 #include "DragLabel.h"
 #include "DropTableView.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTextStream>
@@ -43,7 +41,7 @@ bool ColumnTextImportDlg::columnsNamed() {
 
 void ColumnTextImportDlg::on_pasteBt_clicked() {
     if (!columnsNamed()) return;
-    QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
+    QString text = clipboardTextToPaste(this);
     if (text.isEmpty()) return;
     takeConversions();
     const QStringList columns = table_->columnLabels;
@@ -73,8 +71,7 @@ void ColumnTextImportDlg::on_importBt_clicked() {
 }
 
 void ColumnTextImportDlg::readFileToClipboard(const QString& filename) {
-    copyFileToClipboard(filename);
-    on_pasteBt_clicked();
+    if (copyFileToClipboard(filename, this)) on_pasteBt_clicked();
 }
 
 void ColumnTextImportDlg::on_resetBt_clicked() {

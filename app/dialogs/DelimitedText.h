@@ -28,6 +28,18 @@ QString malformedLineText(int lineNumber, const QStringList& fields, int expecte
 // "HfGui", key "path", read only); empty when cancelled.
 QString askDelimitedTextFile(QWidget* parent);
 
+// The longest line a paste takes, its end included, in characters: the
+// cap of the file imports' lines (a wrong pick, such as a binary file or a
+// screen dump, is refused before its lines are split).
+constexpr int maxDelimitedLineChars = 1 << 20;
+
+// The clipboard's text for a paste, or empty after the warning "Line N of
+// the clipboard is too long." when a line is longer than
+// maxDelimitedLineChars.
+QString clipboardTextToPaste(QWidget* parent);
+
 // Puts the text of fileName on the clipboard in place of what was there;
-// an unreadable file leaves the clipboard as it was.
-void copyFileToClipboard(const QString& fileName);
+// an unreadable file leaves the clipboard as it was. A file with a line
+// longer than maxDelimitedLineChars is refused with the warning "Line N of
+// file F is too long.", the clipboard unchanged: false, and only then.
+bool copyFileToClipboard(const QString& fileName, QWidget* parent);

@@ -4,8 +4,6 @@
 
 #include "dialogs/DelimitedText.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTextStream>
@@ -62,7 +60,7 @@ void StressConductivityItem::cloneRows() {
 }
 
 void StressConductivityItem::paste() {
-    QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
+    QString text = clipboardTextToPaste(tableView);
     if (text.isEmpty()) return;
     QTextStream stream(&text);
     int lineNumber = 0;
@@ -89,6 +87,5 @@ void StressConductivityItem::importFile() {
 }
 
 void StressConductivityItem::readFileToClipboard(const QString& fileName) {
-    copyFileToClipboard(fileName);
-    paste();
+    if (copyFileToClipboard(fileName, tableView)) paste();
 }

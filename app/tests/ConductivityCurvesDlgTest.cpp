@@ -9,6 +9,7 @@
 
 #include "ModalAnswer.h"
 
+#include "dialogs/DelimitedText.h"
 #include "form/DatasetFile.h"
 #include "form/HfGui.h"
 #include "library/ConductivityCurveItemDlg.h"
@@ -324,6 +325,41 @@ TEST(StressConductivityTable, readFileToClipboardPastesTheFileOrTheClipboard) {
               prompt.filters);
     EXPECT_EQ(3, target.stressConductivity.size()) << "a cancelled prompt reads nothing";
     QSettings().clear();
+}
+
+// A line longer than the file imports' cap, on the clipboard or in a file,
+// is refused whole with its number; a line at the cap is read.
+TEST(StressConductivityTable, aLineOverTheCapIsRefusedFromClipboardAndFile) {
+    QTemporaryDir dir;
+    const QString longLine = QStringLiteral("1,") + QString(maxDelimitedLineChars, QLatin1Char('0'));
+    const QString atCap = QStringLiteral("7,") + QString(maxDelimitedLineChars - 4, QLatin1Char('0')) + "8\n";
+    ConductivityCurve target;
+    QTableView view;
+    StressConductivityItem item(nullptr, &target, false, nullptr);
+    item.setupTable(&view);
+
+    QApplication::clipboard()->setText(QStringLiteral("1,2\n") + longLine + "\n3,4\n");
+    const Box pasted = answerBox([&] { item.paste(); });
+    EXPECT_EQ(QStringLiteral("Error reading data"), pasted.title);
+    EXPECT_EQ(QStringLiteral("Line 2 of the clipboard is too long."), pasted.text);
+    EXPECT_TRUE(target.stressConductivity.isEmpty());
+
+    const QString path = dir.filePath(QStringLiteral("dump.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((QStringLiteral("1,2\n3,4\n") + longLine).toLatin1());
+    }
+    QApplication::clipboard()->setText(QStringLiteral("5,6"));
+    const Box read = answerBox([&] { item.readFileToClipboard(path); });
+    EXPECT_EQ(QStringLiteral("Line 3 of file %1 is too long.").arg(path), read.text);
+    EXPECT_EQ(QStringLiteral("5,6"), QApplication::clipboard()->text());
+    EXPECT_TRUE(target.stressConductivity.isEmpty());
+
+    QApplication::clipboard()->setText(atCap);
+    EXPECT_TRUE(answerBox([&] { item.paste(); }).title.isEmpty());
+    ASSERT_EQ(1, target.stressConductivity.size());
+    EXPECT_EQ(7.0, target.stressConductivity[0].first);
 }
 
 // ---- the curve dialog -----------------------------------------------------

@@ -9,6 +9,7 @@
 #include "ModalAnswer.h"
 #include "TableCells.h"
 
+#include "dialogs/DelimitedText.h"
 #include "dialogs/DragLabel.h"
 #include "dialogs/DropTableView.h"
 #include "dialogs/PumpingSchedule2SimSeqDlg.h"
@@ -645,6 +646,19 @@ TEST(PumpingScheduleTextImport, formAndAFullLine) {
     EXPECT_TRUE(t.dialog.table()->columnLabels.isEmpty());
     for (DragLabel* label : t.dialog.findChildren<DragLabel*>())
         EXPECT_FALSE(label->isHidden()) << label->text().toStdString();
+}
+
+// The column import's paste refuses a clipboard with a line longer than the
+// file imports' cap, reading none of its rows.
+TEST(PumpingScheduleTextImport, aClipboardLineOverTheCapIsRefused) {
+    TextImport t;
+    t.name({"Pumping Time", "Initial Pump Rate"});
+    const Box box =
+        t.paste(QStringLiteral("1,2\n3,") + QString(maxDelimitedLineChars, QLatin1Char('4')), QStringLiteral("OK"));
+    EXPECT_EQ(QStringLiteral("Error reading data"), box.title);
+    EXPECT_EQ(QStringLiteral("Line 2 of the clipboard is too long."), box.text);
+    EXPECT_EQ(0, t.dialog.items()->rowCount());
+    EXPECT_TRUE(t.schedule.rows.empty());
 }
 
 TEST(PumpingScheduleTextImport, missingQuantitiesConversionsAndSplitting) {
