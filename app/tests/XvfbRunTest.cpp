@@ -1,0 +1,145 @@
+// The program's main window on the X server of xvfb-run, through a whole
+// use: the small sample loaded, a simulation started from the Start action
+// and run to its end while the plot refreshes arrive and the histories
+// grow, the dataset saved with its state and plot pages, the window (form
+// and base page) compared with its reference image, and the saved dataset
+// read back equal to the one loaded.
+
+#include "support/ImageCompare.h"
+#include "support/MessageBoxNotices.h"
+#include "support/ShellFixture.h"
+
+#include "dialogs/RunModelDlg.h"
+#include "model/ModelGlobals.h"
+
+#include "ModalAnswer.h"
+
+#include "core/IGlobal.h"
+#include "core/Kernel.h"
+#include "history/IHistoryContainer.h"
+#include "model/ModelData.h"
+#include "study/BatchSimulation.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using morvellattice::Kernel;
+
+const QRect windowArea(0, 0, 1024, 700);
+
+// As the start-up screenshot: per-channel tolerance 8 of 255, 0.5 % of the
+// pixels may differ (antialiased text).
+constexpr int tolerance = 8;
+constexpr double share = 0.005;
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QImage grabArea() {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, windowArea.x(), windowArea.y(), windowArea.width(), windowArea.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The window's area once it has stayed the same for a second; null when it
+// does not settle within the limit.
+QImage settledArea(int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QImage last;
+    int still = 0;
+    while (clock.elapsed() < limitMs) {
+        QTest::qWait(200);
+        const QImage now = grabArea();
+        still = now == last ? still + 1 : 0;
+        if (still == 5) return now;
+        last = now;
+    }
+    return QImage();
+}
+
+// The project file the kernel writes for a description and batch.
+QByteArray written(morvellattice::ModelData& model, morvellattice::BatchSimulation& batch, const QString& path) {
+    QFile file(path);
+    QString error;
+    EXPECT_TRUE(Kernel::me_->saveXmlFile(file, &model, &batch, nullptr, error)) << error.toStdString();
+    return contents(path);
+}
+
+using XvfbRun = ShellFixture;
+
+} // namespace
+
+TEST_F(XvfbRun, loadRunSaveShowsTheWindowAndTheDatasetReadsBackEqual) {
+    ASSERT_EQ(QStringLiteral("xcb"), QGuiApplication::platformName()) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
+    window->setGeometry(QRect(windowArea.topLeft(), windowArea.size()));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("ci-sample.xml"));
+    ASSERT_TRUE(loadSampleCopy(project));
+    currentFileName = project; // as "Load dataset" leaves it
+    HfMainWindow::updateTitle(window.get(), project);
+    EXPECT_EQ(QStringLiteral("Dravo 4.0.36 (64bit) - ") + project, window->windowTitle());
+    globalModelData.deterministicBehaviorType = 1; // the same image on any thread count
+    const QByteArray loaded = written(globalModelData, manager()->batch(), dir.filePath(QStringLiteral("loaded.xml")));
+    ASSERT_FALSE(loaded.isEmpty());
+
+    // a refresh every 20 steps, from the Start action with its dialog accepted
+    window->setPlotRefreshType(1);
+    window->setPlotRefreshInterval(20);
+    QSignalSpy plots(Kernel::me_, &Kernel::updatePlot);
+    {
+        MessageBoxNotices notices;
+        auto answer = modal::answer([&](QWidget* w) {
+            auto* dialog = qobject_cast<RunModelDlg*>(w);
+            ASSERT_NE(nullptr, dialog);
+            dialog->findChild<QDoubleSpinBox*>(QStringLiteral("timeDsb"))->setValue(0.004);
+            dialog->accept();
+        });
+        window->startAction()->trigger();
+        EXPECT_FALSE(notices.titles.contains(QStringLiteral("Error"))) << notices.texts.join('\n').toStdString();
+    }
+    EXPECT_FALSE(window->isSimulationRunning());
+    ASSERT_NE(nullptr, Kernel::me_->getGlobal());
+    const unsigned long steps = Kernel::me_->stepCount();
+    EXPECT_GT(steps, 40u);
+    EXPECT_GE(plots.size(), int(steps / 20)) << steps << " steps";
+    auto* global = const_cast<morvellattice::IGlobal*>(Kernel::me_->getGlobal());
+    EXPECT_GT(global->getHistories()->numRecords(), 1);
+    EXPECT_TRUE(manager()->isChanged());
+
+    manager()->saveDataset();
+    EXPECT_FALSE(manager()->isChanged());
+    for (const char* name : {"ci-sample.xml", "ci-sample.sav", "ci-sample.prj"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(name)))) << name;
+
+    const QImage shot = settledArea(20000);
+    ASSERT_FALSE(shot.isNull()) << "the screen did not settle";
+    EXPECT_TRUE(imagecompare::matchesReference(shot, QStringLiteral(DRAVO_APP_REFERENCE_DIR "/dravo-after-run.png"),
+                                               tolerance, share));
+
+    // the saved dataset, read by the kernel, writes what the loaded one wrote
+    morvellattice::ModelData model;
+    morvellattice::BatchSimulation batch;
+    const QStringList read = Kernel::me_->loadXmlFile(project, &model, &batch, nullptr);
+    ASSERT_EQ(QString(), read.value(0));
+    EXPECT_EQ(loaded, written(model, batch, dir.filePath(QStringLiteral("readback.xml"))));
+
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+    currentFileName = QString();
+}
