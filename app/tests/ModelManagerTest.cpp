@@ -2,6 +2,7 @@
 // and plot-page files, the refusals, the exit question, the kernel output,
 // movie frames and the combo boxes it fills.
 
+#include "support/MessageBoxNotices.h"
 #include "support/ShellFixture.h"
 
 #include "model/KernelOutput.h"
@@ -499,6 +500,44 @@ TEST_F(ModelManagerTest, aRefusedRunIsReportedAndNeverSavedOverTheDataset) {
     EXPECT_TRUE(shown.first().contains(QStringLiteral("\nInvalid model resolution"))) << shown.first().toStdString();
     EXPECT_FALSE(result.isEmpty());
     EXPECT_EQ(saved, contents(file(QStringLiteral("E.xml"))));
+    EXPECT_TRUE(manager()->isChanged());
+    EXPECT_FALSE(window->isSimulationRunning());
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+}
+
+// A run the kernel ends with a failure (a zone grid too fine to build)
+// shows it and leaves the saved dataset and its state as they were,
+// auto-save on.
+TEST_F(ModelManagerTest, aRunThatFailsInTheKernelIsNeverAutoSavedOverTheDataset) {
+    ASSERT_TRUE(loadSampleCopy(file(QStringLiteral("F.xml"))));
+    currentFileName = file(QStringLiteral("F.xml"));
+    manager()->saveDataset();
+    const QByteArray saved = contents(currentFileName);
+    const QByteArray state = contents(file(QStringLiteral("F.sav")));
+    ASSERT_FALSE(saved.isEmpty());
+    window->setAutoSave(true);
+    const double edge = globalModelData.gridEdge;
+    globalModelData.gridEdge = 1e-7;
+    manager()->setChanged();
+    SimulationOptions options;
+    options.mechanical = true;
+    options.duration = 1e-5;
+    QString result;
+    QStringList titles, texts;
+    {
+        MessageBoxNotices notices;
+        result = manager()->runWithOptions(options);
+        titles = notices.titles;
+        texts = notices.texts;
+    }
+    globalModelData.gridEdge = edge;
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(QStringLiteral("Error"), titles.last());
+    EXPECT_TRUE(texts.last().contains(QStringLiteral("too large"))) << texts.join('\n').toStdString();
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_EQ(saved, contents(file(QStringLiteral("F.xml"))));
+    EXPECT_EQ(state, contents(file(QStringLiteral("F.sav"))));
     EXPECT_TRUE(manager()->isChanged());
     EXPECT_FALSE(window->isSimulationRunning());
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
