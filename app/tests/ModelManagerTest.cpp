@@ -504,3 +504,17 @@ TEST_F(ModelManagerTest, aRefusedRunIsReportedAndNeverSavedOverTheDataset) {
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
 }
+
+namespace {
+
+TEST(ModelManagerConsole, theManagersConsoleIsTheProgramsWhileItLives) {
+    morvel::Console* before = morvel::Console::global_;
+    {
+        ModelManager manager(nullptr, nullptr);
+        EXPECT_NE(nullptr, morvel::Console::global_);
+        EXPECT_NE(before, morvel::Console::global_);
+    }
+    EXPECT_EQ(nullptr, morvel::Console::global_);
+}
+
+} // namespace
