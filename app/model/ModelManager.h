@@ -1,7 +1,9 @@
 #pragma once
 // The controller of the program's one project: it owns the batch, the
-// parametric study and the program's text console (morvel::Console), binds the kernel to globalModelData and to its
-// output, and carries out the main window's project commands (new, load, save, run, stop, reset, movie recording).
+// parametric study and the program's text console (morvel::Console),
+// binds the kernel to globalModelData and to its output, and carries out
+// the main window's project commands (new, load, save, run, stop, reset,
+// movie recording).
 //
 // A dataset is the project file with two companions named after it: the
 // state file (".sav", valid only with the project content it was saved
