@@ -1,8 +1,9 @@
 #pragma once
-// The controller of the program's one project: it owns the batch and the
-// parametric study, binds the kernel to globalModelData and to its output,
-// and carries out the main window's project commands (new, load, save, run,
-// stop, reset, movie recording).
+// The controller of the program's one project: it owns the batch, the
+// parametric study and the program's text console (morvel::Console),
+// binds the kernel to globalModelData and to its output, and carries out
+// the main window's project commands (new, load, save, run, stop, reset,
+// movie recording).
 //
 // A dataset is the project file with two companions named after it: the
 // state file (".sav", valid only with the project content it was saved
@@ -16,6 +17,7 @@
 // ModelManagerExportDialogs.cpp (the export dialogs), ModelManagerImports.cpp
 // (imports).
 
+#include "Console.h"
 #include "KernelOutput.h"
 
 #include "exports/PostProcessBatch.h"
@@ -205,6 +207,8 @@ private:
     HfMainWindow* mainWindow_ = nullptr;
     ModelInterface* movie_ = nullptr;
     bool changed_ = false;
+    // The program's console while the manager lives; not handed to the kernel.
+    morvel::Console console_;
     morvellattice::ParametricStudyData* study_ = nullptr;
     BatchSimulationItemsDlg* batchDialog_ = nullptr;
     morvellattice::BatchSimulation batch_;

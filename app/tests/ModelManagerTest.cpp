@@ -543,3 +543,33 @@ TEST_F(ModelManagerTest, aRunThatFailsInTheKernelIsNeverAutoSavedOverTheDataset)
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
 }
+
+namespace {
+
+TEST(ModelManagerConsole, theManagersConsoleIsTheProgramsWhileItLives) {
+    morvel::Console* before = morvel::Console::global_;
+    {
+        ModelManager manager(nullptr, nullptr);
+        EXPECT_NE(nullptr, morvel::Console::global_);
+        EXPECT_NE(before, morvel::Console::global_);
+    }
+    EXPECT_EQ(nullptr, morvel::Console::global_);
+}
+
+// The message sink has no switches: it answers false and still takes every
+// warning (an empty one too).
+TEST(KernelOutput, warningsAreNeverSwitchedOff) {
+    KernelOutput output;
+    QStringList log;
+    output.setCollectingList(&log);
+    output.setCollecting(true);
+    output.setWarningEnabled(false);
+    output.setInformationEnabled(false);
+    EXPECT_FALSE(output.warningEnabled());
+    EXPECT_FALSE(output.informationEnabled());
+    output.warning(QString());
+    output.information(QStringLiteral("i"));
+    EXPECT_EQ(QStringList({"", "i"}), log);
+}
+
+} // namespace
