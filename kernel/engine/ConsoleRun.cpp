@@ -472,6 +472,8 @@ int ConsoleRun::run() {
     // The summary's counts, summed over the processes of a split run
     // (collective: before the other processes leave).
     const RunTotals::Counts counts = summedCounts();
+    const RunTotals t = RunTotals::measure(true);
+    const double injected = meter_.injected(true);
     // Kernel::saveState answers alike on every process.
     if (!speaks()) return !saved ? exitFailure : complete ? 0 : exitStopped;
     if (!saved) {
@@ -498,8 +500,6 @@ int ConsoleRun::run() {
                                        "the run loaded, and a run over the changed file starts from the beginning")
                             .arg(project));
 
-    const RunTotals t = RunTotals::measure(true);
-    const double injected = meter_.injected();
     output_.endLine();
     const QByteArray name = QFileInfo(project).fileName().toLocal8Bit();
     if (complete)

@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "events/AESlipJoint.h"
@@ -39,10 +40,15 @@ RunTotals RunTotals::measure(bool withVolumes) {
         }
         return t;
     }
-    t.stored = network->heldVolume();
-    t.taken = network->balance_.injected;
-    t.drawn = network->balance_.drawnFromMatrix;
-    t.leakedOff = network->balance_.leakedOff();
+    // Each process of a split run holds and books the joints it owns: the
+    // network's volumes are the sums over the processes, added in rank order.
+    double v[5] = {network->heldVolume(), network->balance_.injected, network->balance_.drawnFromMatrix,
+                   network->balance_.carterLeakoff, network->balance_.matrixLeakoff};
+    if (splitDomain()) mpiSumInRankOrder(v, 5);
+    t.stored = v[0];
+    t.taken = v[1];
+    t.drawn = v[2];
+    t.leakedOff = v[3] + v[4];
     return t;
 }
 
@@ -96,6 +102,10 @@ WellRates wellRates(const Global& model) {
     WellRates r;
     const FluidBHContainer* wells = model.boreholeNetwork();
     if (!wells || model.simplifiedLogic().active) return r;
+    // A split run meters each process's share: the joints it owns, and the
+    // wells (held alike by every process) on rank 0.
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    const bool wellsHere = !domain || domain->getRank() == 0;
     std::set<const Clust*> seen;
     for (const auto& well : wells->boreholes_)
         for (int i = 0; i < well->nodeCount(); ++i) {
@@ -103,11 +113,11 @@ WellRates wellRates(const Global& model) {
             const Clust* c = node.cluster_;
             if (!c) continue;
             if (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel) {
-                r.same += node.clusterRate_;
+                if (wellsHere) r.same += node.clusterRate_;
             } else if (seen.insert(c).second) {
                 for (const IFJoint* joint : c->fJointsIn_) {
                     const FJoint& j = *static_cast<const FJoint*>(joint);
-                    if (!j.isGhost_) r.next += j.injectionRate_;
+                    if (!j.isGhost_ && (!domain || j.isOwnedHere())) r.next += j.injectionRate_;
                 }
             }
         }
@@ -166,13 +176,15 @@ void RunTotals::Meter::step() {
     setRecord(r);
 }
 
-double RunTotals::Meter::injected() const {
+double RunTotals::Meter::injected(bool overProcesses) const {
     double pumped = 0.0;
     if (const Global* model = Global::instance())
         for (const StageRecord& stage : model->stages())
             pumped += stage.totInjVol;
     const FluidMeterRecord r = record();
-    return r.delivered + pumped - r.initialPumped;
+    double delivered = r.delivered;
+    if (overProcesses && splitDomain()) mpiSumInRankOrder(&delivered, 1);
+    return delivered + pumped - r.initialPumped;
 }
 
 double RunTotals::Meter::initialStore() const { return record().initialStored; }

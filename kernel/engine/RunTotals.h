@@ -40,7 +40,8 @@ struct RunTotals {
 
     // The totals of the current model without injected; all zero without a
     // model. The volumes stored and leakedOff walk every fluid joint, so
-    // only withVolumes asks for them.
+    // only withVolumes asks for them; on a split run they are the sums over
+    // the processes (added in rank order), and withVolumes is collective.
     static RunTotals measure(bool withVolumes);
 
     // The model's size for the closing summary. On a split run this
@@ -58,7 +59,9 @@ struct RunTotals {
     };
     static Counts counts();
 
-    // Integrates the wells' delivery: step() at the start of every model
+    // Integrates the wells' delivery (on a split run each process its share:
+    // the joints it owns, the open-hole and tunnel clusters on rank 0):
+    // step() at the start of every model
     // step and at the end of the run adds (t - t_previous) x the rates the
     // step just done fed: the inside joints' injection rates of kind-0
     // clusters as read at the previous call (a step's wellbore flow sets
@@ -74,7 +77,10 @@ struct RunTotals {
         // saved count.
         void start();
         void step();
-        double injected() const;
+        // What the wells delivered: this process's share, or with
+        // overProcesses the sum over the processes of a split run
+        // (collective then).
+        double injected(bool overProcesses = false) const;
         // The fluid the joints held, had taken in, had drawn and had leaked
         // off (and the stages' unbalanced volume) when the first run of the
         // model started.

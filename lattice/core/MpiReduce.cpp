@@ -51,6 +51,22 @@ void mpiMinInPlace(double* values, int count) { allReduceInPlace(values, count, 
 
 void mpiMaxInPlace(int32_t* values, int count) { allReduceInPlace(values, count, MPI_INT32_T, MPI_MAX); }
 
+void mpiSumInRankOrder(double* values, int count) {
+    if (!mpiAvailable() || count <= 0) return;
+    int ranks = 1;
+    int rc = MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    if (rc != MPI_SUCCESS) throw Exception("A reduction over the processes failed (MPI code %1)", rc);
+    std::vector<double> all(size_t(count) * size_t(ranks), 0.0);
+    rc = MPI_Allgather(values, count, MPI_DOUBLE, all.data(), count, MPI_DOUBLE, MPI_COMM_WORLD);
+    if (rc != MPI_SUCCESS) throw Exception("A reduction over the processes failed (MPI code %1)", rc);
+    for (int i = 0; i < count; ++i) {
+        double sum = 0.0;
+        for (int r = 0; r < ranks; ++r)
+            sum += all[size_t(r) * size_t(count) + size_t(i)];
+        values[i] = sum;
+    }
+}
+
 std::vector<double> OrderFreeSums::sums(bool split) const {
     const size_t slots = terms_.size();
     split = split && mpiAvailable();

@@ -37,6 +37,12 @@ void mpiSumInPlace(double* values, int count);
 void mpiMinInPlace(double* values, int count);
 void mpiMaxInPlace(int32_t* values, int count);
 
+// Collective, as mpiSumInPlace, but the same bits on every process and in
+// every run of one split: each value becomes the sum of the processes'
+// values added in rank order (rank 0 first). A failed gather throws
+// Exception.
+void mpiSumInRankOrder(double* values, int count);
+
 // Sums, one per slot, that come out the same whatever the order of their
 // terms and however the terms are spread over the processes of a split run,
 // in the deterministic accumulation modes (morvel::Accumulator::config_):

@@ -447,6 +447,9 @@ public:
     // included); decides when groups dissolve.
     int32_t fluidStepCount_ = 0;
     // What entered and left the network's fluid (m3, saved with the state).
+    // In a split run each process books the joints it owns, and the sum
+    // over the processes is the network's (a split save writes the sum, a
+    // split restore gives it to rank 0).
     FluidBalance balance_;
     // Fluid the updates were asked to take from joints beyond what they
     // held (m3, since the network was built; not saved): 0 unless the step
@@ -457,8 +460,15 @@ public:
     // pressure update, and computeTimeStep clears it.
     bool jointsAdded_ = false;
     // Sum of V (s + p / K) over the open joints held here, in container
-    // order (K divided by the step multiplier when its option is on).
+    // order (K divided by the step multiplier when its option is on); in a
+    // split run over the joints this process owns, so that the sum over
+    // the processes counts each joint once.
     double heldVolume() const;
+    // Which joints book into balance_ in a split run (1 where this process
+    // owns the joint; its copies on other processes book nothing), filled
+    // anew for each pass; null in a single process: every joint books.
+    const uint8_t* markBookingOwners();
+    std::vector<uint8_t> bookingOwners_;
     // The step of the fluid passes: timeStep_ x the step multiplier with its
     // option on; the model time advances by it.
     double stepLength(const Global& model) const;
@@ -673,6 +683,9 @@ public:
         return it == savedJointIndex_.end() ? -1 : it->second;
     }
     // The console engine's count for its summary (saved with the run values).
+    // In a split run delivered and lastRate are this process's share (the
+    // rank order sum is the network's); the initial values are the whole
+    // network's on every process.
     FluidMeterRecord meter_;
     // The section's last item (from minor 37): the fluid-step count, the
     // new-joint flag, the meter's flag, then runValues() as an int32
@@ -698,7 +711,8 @@ public:
     void archiveSinkState(Archive& ar, const ModelData& description);
     // Split run (domain given): members go as file positions, rank 0's
     // groups only; a restored member held by another process is left out.
-    void archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap, morvelxd::IMPIDomain* domain);
+    void archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap, morvelxd::IMPIDomain* domain,
+                       const SplitStore* split);
     // After the borehole section of a restore: the restored cluster ids of
     // pipes (cluster and boundary cluster, the latter always the pipe's own
     // cluster), then of joints, resolved against clusters; an id naming no

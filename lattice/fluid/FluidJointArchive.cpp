@@ -27,9 +27,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace morvellattice {
@@ -96,6 +99,87 @@ void packLinkNumbers(QByteArray& out, int64_t upstream, const std::vector<int64_
 
 // ---- Split run ----
 
+namespace {
+
+// A group as one process holds it, for the gather to rank 0: its three
+// values, then the global ids of all its members (copies of other
+// processes' joints included), raw bytes of this machine.
+struct GroupPiece {
+    double values[3] = {0.0, 0.0, 0.0};
+    std::vector<int64_t> members;
+};
+
+void packGroupPiece(QByteArray& out, const FJgroup& g, const morvelxd::IMPIDomain& domain) {
+    std::vector<int64_t> ids;
+    ids.reserve(g.fjoints_.size());
+    for (const FJoint* joint : g.fjoints_) {
+        const int64_t id = joint ? domain.globalFJointId(joint->seq_) : -1;
+        if (id >= 0) ids.push_back(id);
+    }
+    const int32_t count = int32_t(ids.size());
+    out.resize(int(3 * sizeof(double) + sizeof count + ids.size() * sizeof(int64_t)));
+    char* at = out.data();
+    std::memcpy(at, g.groupValues_, 3 * sizeof(double));
+    std::memcpy(at + 3 * sizeof(double), &count, sizeof count);
+    if (count > 0) std::memcpy(at + 3 * sizeof(double) + sizeof count, ids.data(), ids.size() * sizeof(int64_t));
+}
+
+GroupPiece unpackGroupPiece(const MPIElementBuffer::Record& r) {
+    GroupPiece piece;
+    const size_t head = 3 * sizeof(double) + sizeof(int32_t);
+    int32_t count = -1;
+    if (r.length >= 0 && size_t(r.length) >= head) std::memcpy(&count, r.bytes + 3 * sizeof(double), sizeof count);
+    if (count < 0 || size_t(r.length) != head + size_t(count) * sizeof(int64_t))
+        throw Exception("Unable to save model state: a gathered fluid joint group record of %1 bytes is damaged",
+                        int64_t(r.length));
+    std::memcpy(piece.values, r.bytes, 3 * sizeof(double));
+    piece.members.resize(size_t(count));
+    if (count > 0) std::memcpy(piece.members.data(), r.bytes + head, size_t(count) * sizeof(int64_t));
+    return piece;
+}
+
+// Rank 0: the pieces (in key order) of groups that share a member, joined
+// into one group; each group keeps the values of its first piece and its
+// members in piece order, each once. Groups in the order of their first
+// pieces.
+std::vector<GroupPiece> joinedGroups(const std::vector<GroupPiece>& pieces) {
+    std::vector<size_t> parent(pieces.size());
+    for (size_t i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    const std::function<size_t(size_t)> root = [&](size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::map<int64_t, size_t> pieceOfMember;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (int64_t id : pieces[i].members) {
+            const auto [it, fresh] = pieceOfMember.emplace(id, i);
+            if (fresh) continue;
+            const size_t a = root(it->second), b = root(i);
+            // the earlier piece leads
+            if (a != b) parent[std::max(a, b)] = std::min(a, b);
+        }
+    std::vector<GroupPiece> groups;
+    std::map<size_t, size_t> groupOfRoot;
+    std::vector<std::set<int64_t>> seen;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const size_t r = root(i);
+        auto [it, fresh] = groupOfRoot.emplace(r, groups.size());
+        if (fresh) {
+            groups.emplace_back();
+            std::memcpy(groups.back().values, pieces[r].values, sizeof groups.back().values);
+            seen.emplace_back();
+        }
+        GroupPiece& g = groups[it->second];
+        for (int64_t id : pieces[i].members)
+            if (seen[it->second].insert(id).second) g.members.push_back(id);
+    }
+    return groups;
+}
+
+} // namespace
+
 struct FluidJoint::SplitStore {
     explicit SplitStore(morvelxd::IMPIDomain& d) : domain(d) {}
     morvelxd::IMPIDomain& domain;
@@ -105,6 +189,12 @@ struct FluidJoint::SplitStore {
     MPIElementBuffer pipeBuffer;
     std::map<int64_t, MPIElementBuffer::Record> gathered;
     std::map<MPIElementBuffer::PipeKey, MPIElementBuffer::Record> pipes;
+    // Rank 0: every process's fluid joint groups, pieces joined.
+    std::vector<GroupPiece> groups;
+    // The books of the network, summed over the processes (every rank).
+    FluidBalance balance;
+    double delivered = 0.0;
+    double lastRate = 0.0;
     bool rankZero() const { return jointBuffer.rank() == 0; }
 };
 
@@ -200,6 +290,53 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
         if (!failure) failure = std::current_exception();
     }
     agree(failure, true);
+
+    // The groups with a member this process owns, keyed by the smallest
+    // such member (no two processes send one key); a group across a cut
+    // comes in pieces, which rank 0 joins by their shared members.
+    QByteArray groupRecords, record;
+    std::vector<MPIElementBuffer::IndexEntry> groupIndex;
+    try {
+        for (const FJgroup* g = groups_; g; g = g->next_) {
+            int64_t key = -1;
+            for (const FJoint* joint : g->fjoints_)
+                if (joint && joint->isOwnedHere()) {
+                    const int64_t id = domain.globalFJointId(joint->seq_);
+                    if (id >= 0 && (key < 0 || id < key)) key = id;
+                }
+            if (key < 0) continue;
+            packGroupPiece(record, *g, domain);
+            if (int64_t(record.size()) > INT32_MAX - int64_t(groupRecords.size()))
+                throw Exception("The fluid joint groups of rank %1 exceed one send buffer", int64_t(domain.getRank()));
+            append(groupRecords, record);
+            groupIndex.push_back({key, int32_t(record.size())});
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    agree(failure, true);
+    MPIElementBuffer groupBuffer;
+    std::map<int64_t, MPIElementBuffer::Record> gathered;
+    groupBuffer.gatherToMap(groupRecords, groupIndex, gathered);
+    try {
+        std::vector<GroupPiece> pieces;
+        pieces.reserve(gathered.size());
+        for (const auto& entry : gathered)
+            pieces.push_back(unpackGroupPiece(entry.second));
+        split.groups = joinedGroups(pieces);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    agree(failure, true);
+
+    // Each process books the joints it owns (and meters its share of the
+    // wells' delivery): the file holds the sums.
+    double books[6] = {balance_.injected,        balance_.carterLeakoff, balance_.matrixLeakoff,
+                       balance_.drawnFromMatrix, meter_.delivered,       meter_.lastRate};
+    mpiSumInRankOrder(books, 6);
+    split.balance = {books[0], books[1], books[2], books[3]};
+    split.delivered = books[4];
+    split.lastRate = books[5];
 }
 
 // ---- The section ----
@@ -270,13 +407,33 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
         MPI_Barrier(MPI_COMM_WORLD);
 
     // 16: groups.
-    archiveGroups(ar, idMap, split ? &split->domain : nullptr);
+    archiveGroups(ar, idMap, split ? &split->domain : nullptr, split.get());
 
-    // 17, from minor 37: the fluid balance (a split run's rank 0 writes its
-    // own), then the run values.
+    // 17, from minor 37: the fluid balance, then the run values. Each
+    // process of a split run books the joints it owns: a split save writes
+    // the sums over the processes, and a split restore gives the file's
+    // books to rank 0 and none to the others, so that the sums stay the
+    // file's.
     if (StateVersion::inForce() >= runStateMinor) {
-        balance_.archive(ar);
-        archiveRunState(ar);
+        if (split && store) {
+            const FluidBalance mine = balance_;
+            const FluidMeterRecord meter = meter_;
+            balance_ = split->balance;
+            meter_.delivered = split->delivered;
+            meter_.lastRate = split->lastRate;
+            balance_.archive(ar);
+            archiveRunState(ar);
+            balance_ = mine;
+            meter_ = meter;
+        } else {
+            balance_.archive(ar);
+            archiveRunState(ar);
+        }
+        if (split && !store && split->domain.getRank() != 0) {
+            balance_ = FluidBalance();
+            meter_.delivered = 0.0;
+            meter_.lastRate = 0.0;
+        }
     }
     // Thermal multistepping goes on with the levels the joints came back with.
     if (!store && StateVersion::inForce() >= runStateMinor && description.thermalMultisteppingActive) fileStepLevels();
@@ -810,25 +967,20 @@ void FluidJoint::archiveSinkState(Archive& ar, const ModelData& description) {
             sink_.joints.insert(joint);
 }
 
-void FluidJoint::archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap, morvelxd::IMPIDomain* domain) {
-    if (ar.isStore()) {
-        int32_t count = 0;
-        for (const FJgroup* g = groups_; g; g = g->next_)
-            ++count;
+void FluidJoint::archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap, morvelxd::IMPIDomain* domain,
+                               const SplitStore* split) {
+    if (ar.isStore() && split) {
+        // Members by file position; members the file does not hold are
+        // left out.
+        int32_t count = int32_t(split->groups.size());
         ar.archiveInt32(count);
-        for (FJgroup* g = groups_; g; g = g->next_) {
-            if (!domain) {
-                g->archive(ar);
-                continue;
-            }
-            // Members by file position; members the file does not hold are
-            // left out.
-            for (double& v : g->groupValues_)
+        for (const GroupPiece& g : split->groups) {
+            double values[3] = {g.values[0], g.values[1], g.values[2]};
+            for (double& v : values)
                 ar.archiveDouble(v);
             std::vector<int64_t> positions;
-            for (const FJoint* joint : g->fjoints_) {
-                const auto it =
-                    joint ? savedJointIndex_.find(domain->globalFJointId(joint->seq_)) : savedJointIndex_.end();
+            for (int64_t id : g.members) {
+                const auto it = savedJointIndex_.find(id);
                 if (it != savedJointIndex_.end()) positions.push_back(it->second);
             }
             int32_t members = int32_t(positions.size());
@@ -836,6 +988,15 @@ void FluidJoint::archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap
             for (int64_t& v : positions)
                 ar.archiveInt64(v);
         }
+        return;
+    }
+    if (ar.isStore()) {
+        int32_t count = 0;
+        for (const FJgroup* g = groups_; g; g = g->next_)
+            ++count;
+        ar.archiveInt32(count);
+        for (FJgroup* g = groups_; g; g = g->next_)
+            g->archive(ar);
         return;
     }
     int32_t count = 0;

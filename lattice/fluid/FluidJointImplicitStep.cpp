@@ -465,10 +465,11 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
         const double g = j.leakoffRate_;
+        // a copy takes its owner's c' (it lacks some of the pipes), and its
+        // owner books the fluid
+        if (!ownedAt(pass.owned, i)) continue;
         booked.injected += j.injectionRate_ * pass.dt;
         booked.carterLeakoff += g * pass.dt;
-        // a copy takes its owner's c' (it lacks some of the pipes)
-        if (!ownedAt(pass.owned, i)) continue;
         const double h = j.implicitValues_[Head];
         double exchange = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {

@@ -206,7 +206,12 @@ struct PressurePass {
     double viscosity;    // current fluid, Pa s
     PressureRecord* records;
     std::vector<FJoint*>* candidates; // per block
+    // Per joint in a split run: 1 where this process owns it and books what
+    // it takes in and gives off (a copy books nothing); null: every joint.
+    const uint8_t* owned;
 };
+
+bool booksHere(const PressurePass& pass, uint64_t i) { return !pass.owned || pass.owned[i] != 0; }
 
 // m = (p - pm) 2 G V / (pi r^2 f), G = sqrt(B / pi) / sqrt(t),
 // B = k / (mu (c1 + c2) (Gamma / 2) s1): Carter-like leak-off into the rock
@@ -233,15 +238,17 @@ double matrixLeakoffRate(const FJoint& j, const PressurePass& pass) {
 // modulus K (a negative c' leaves it empty, the rest counted as
 // shortfall). A group member takes its group's pressure (the group shares
 // its members' volume change at one pressure) and gives off m alone.
-void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, PressureRecord& r) {
+void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, bool books, PressureRecord& r) {
     const double V = j.volume_;
     const double dt = pass.dt;
     j.ffactor_ = K / j.referenceAperture_;
     if (V == 0.0) return;
     const double taken = pass.matrixFlow ? m * dt : 0.0;
-    r.booked.matrixLeakoff += taken;
-    r.booked.injected += j.injectionRate_ * dt;
-    r.booked.carterLeakoff += j.leakoffRate_ * dt;
+    if (books) {
+        r.booked.matrixLeakoff += taken;
+        r.booked.injected += j.injectionRate_ * dt;
+        r.booked.carterLeakoff += j.leakoffRate_ * dt;
+    }
     if (j.group_) {
         j.pressure_ = j.group_->groupValues_[0];
         if (taken == 0.0) return;
@@ -275,14 +282,14 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
         if (pass.explicitUpdate && j.referenceAperture_ > 0.0) {
             if (j.pressureFree_)
-                explicitPressure(j, pass, K / pass.multiplier, m, r);
+                explicitPressure(j, pass, K / pass.multiplier, m, booksHere(pass, i), r);
             else
                 j.setSaturation(j.pressure_ != 0.0 ? 1.0 : 0.0);
         } else if (!pass.explicitUpdate && pass.matrixFlow && keepsItsFluid(j) && j.volume_ > 0.0) {
             // The implicit solve moved the pipes' fluid; the matrix takes its share here.
             const double Ka = K / pass.multiplier;
             double c = heldFluid(j, Ka) - m * pass.dt;
-            r.booked.matrixLeakoff += m * pass.dt;
+            if (booksHere(pass, i)) r.booked.matrixLeakoff += m * pass.dt;
             if (c < 0.0) r.shortfall -= c;
             holdFluid(j, c, Ka, pass.cavitation);
         }
@@ -425,6 +432,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     pass.viscosity = fluidTable_.current().viscosity;
     pass.records = records;
     pass.candidates = upstreamCandidates_.data();
+    pass.owned = markBookingOwners();
     jointBlocks_.run(&pressureBlock, &pass, morvel::ThreadPool::global_);
 
     // Upstream links read the neighbours' new pressures and links: one
@@ -473,12 +481,25 @@ void FluidJoint::computeAdvectionTimeStep(double factor) {
 
 double FluidJoint::stepLength(const Global& model) const { return timeStep_ * fluidpass::stepMultiplier(model); }
 
+const uint8_t* FluidJoint::markBookingOwners() {
+    bookingOwners_.clear();
+    if (!splitRun()) return nullptr;
+    bookingOwners_.resize(fjoints_.size());
+    for (size_t i = 0; i < fjoints_.size(); ++i) {
+        const FJoint* j = fjoints_[i];
+        bookingOwners_[i] = j && !fjoints_.isGhost(j) && j->isOwnedHere() ? 1 : 0;
+    }
+    return bookingOwners_.data();
+}
+
 double FluidJoint::heldVolume() const {
     const Global* model = Global::instance();
     const double a = model ? fluidpass::stepMultiplier(*model) : 1.0;
+    const bool split = splitRun();
     double held = 0.0;
     for (const FJoint* j : fjoints_)
-        if (!fjoints_.isGhost(j) && j->isOpen()) held += heldFluid(*j, fluidpass::jointModulus(*j, fluidTable_, a));
+        if (!fjoints_.isGhost(j) && j->isOpen() && (!split || j->isOwnedHere()))
+            held += heldFluid(*j, fluidpass::jointModulus(*j, fluidTable_, a));
     return held;
 }
 

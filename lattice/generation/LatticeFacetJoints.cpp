@@ -5,6 +5,7 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/JointProp.h"
+#include "core/ProcessDomain.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "generation/SpringBucket.h"
@@ -223,7 +224,9 @@ void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect
         cells.extendCellRange(*p, rangeMin, rangeMax);
     std::unordered_set<int> occupied;
     cells.collectOccupiedCells(rangeMin, rangeMax, occupied);
-    if (occupied.empty()) return;
+    // Every process of a split run takes part in the joint's counts below.
+    const bool split = !noSpringVector && splitDomain();
+    if (occupied.empty() && !split) return;
     std::vector<int> cellNumbers(occupied.begin(), occupied.end());
     std::sort(cellNumbers.begin(), cellNumbers.end());
 
@@ -271,10 +274,11 @@ void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect
             s.assignJoint(joint, v1, aperture, normalStiffness, shearStiffness, false, 0.0, impermeable ? 1 : 0,
                           excludeFromSubLattice, *this);
             pass.markEnds(s);
-            ++cut;
+            // halves of a spring shared by two processes, counted once over both
+            cut += pass.cutShare(s);
         }
     }
-    joint->areaFactor_ = noSpringVector ? 1.0 : pass.stiffnessScale(cut);
+    joint->areaFactor_ = noSpringVector ? 1.0 : pass.stiffnessScaleOfShares(cut);
 }
 
 } // namespace morvellattice

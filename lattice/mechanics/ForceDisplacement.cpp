@@ -465,7 +465,8 @@ void Lattice::startCrackFluid(SpringML& s, Global& model) {
         std::lock_guard<CheapSpinLock> guard(joint->lock_);
         fluidpass::holdFluid(*joint, fluidpass::heldFluid(*joint, K) + drawn, K, model.fluid().cavitationPressure);
     }
-    network->balance_.drawnFromMatrix += drawn;
+    // a spring across a cut breaks on both sides: the joint's owner books it
+    if (joint->isOwnedHere()) network->balance_.drawnFromMatrix += drawn;
     s.matrixPressureRef() = joint->pressure_;
     s.setPressureAtBreak(joint->pressure_);
 }

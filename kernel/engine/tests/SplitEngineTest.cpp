@@ -7,8 +7,11 @@
 // 2 2 1 and 1 1 2 boxes. The runs make the same steps to
 // the same time and write the same history table and the same broken
 // springs, and close with the same counts of nodes, springs, broken springs
-// and microseismic events; where the split run saves its state, the saved nodes are the
-// same bit for bit (by global id: a saved node's position in the file).
+// and microseismic events and the same fluid volumes (to round-off: the
+// processes' shares are added in another order); where the split run saves
+// its state, the saved nodes are the same bit for bit (by global id: a saved
+// node's position in the file), and so, to round-off, is the fluid balance
+// the state keeps.
 // And a rank killed while the run goes on ends the others, non-zero, well
 // within a minute.
 
@@ -19,6 +22,7 @@
 #include "core/Kernel.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 
@@ -27,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegExp>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -34,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <map>
@@ -77,6 +83,9 @@ struct SavedRun {
     int64_t time = 0;
     std::vector<std::array<int64_t, 9>> nodes; // by position in the file
     std::set<std::pair<int32_t, int32_t>> broken;
+    // The network's books: injected, Carter and matrix leak-off, drawn
+    // from the matrix, and what the wells delivered (m3).
+    std::vector<double> books;
 };
 
 SavedRun restored(const QString& project) {
@@ -103,6 +112,10 @@ SavedRun restored(const QString& project) {
     }
     for (const SpringML* s : global->L()->stores().springs)
         if (s->brokenState() != 0) r.broken.insert({std::min(s->end1(), s->end2()), std::max(s->end1(), s->end2())});
+    if (const FluidJoint* network = global->fluidNetwork()) {
+        const FluidBalance& b = network->balance_;
+        r.books = {b.injected, b.carterLeakoff, b.matrixLeakoff, b.drawnFromMatrix, network->meter_.delivered};
+    }
     kernel.resetModel();
     return r;
 }
@@ -215,6 +228,34 @@ std::string summaryCounts(const std::string& out) {
     return counts;
 }
 
+// The numbers of the closing summary's fluid lines, in order: injected,
+// stored, leaked off, delivered by the wells, drawn from the matrix and
+// unaccounted (m3).
+std::vector<double> summaryFluid(const std::string& out) {
+    std::vector<double> values;
+    for (const char* key : {"  fluid: ", "  pore fluid drawn from the matrix: ", "  fluid balance: unaccounted "}) {
+        const size_t at = out.find(key);
+        if (at == std::string::npos) continue;
+        const QString line = QString::fromStdString(out.substr(at, out.find('\n', at) - at));
+        for (const QString& word : line.split(QRegExp(QStringLiteral("[ (,]")), QString::SkipEmptyParts)) {
+            bool number = false;
+            const double v = word.toDouble(&number);
+            if (number) values.push_back(v);
+        }
+    }
+    return values;
+}
+
+// Volumes that agree to round-off: within 1e-12 of the largest of them.
+void expectSameVolumes(const std::vector<double>& one, const std::vector<double>& other) {
+    ASSERT_EQ(one.size(), other.size());
+    double scale = 0.0;
+    for (double v : one)
+        scale = std::max(scale, std::fabs(v));
+    for (size_t i = 0; i < one.size(); ++i)
+        EXPECT_NEAR(one[i], other[i], 1e-12 * scale) << "value " << i;
+}
+
 // A file of the folder's post_process/ whose name ends with suffix.
 QByteArray postProcessed(const QString& folder, const QString& suffix) {
     const QStringList files = QDir(folder + "/post_process").entryList({"*" + suffix}, QDir::Files, QDir::Name);
@@ -237,6 +278,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
     struct Outcome {
         std::string end;
         std::string counts;
+        std::vector<double> fluid;
         QByteArray history;
         std::vector<QByteArray> microcracks;
         SavedRun saved;
@@ -252,6 +294,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
         Outcome o;
         o.end = endOfRun(r.out + r.err);
         o.counts = summaryCounts(r.out);
+        o.fluid = summaryFluid(r.out);
         o.history = postProcessed(folder, "_history.csv");
         o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
         o.saved = restored(project);
@@ -263,6 +306,10 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
     ASSERT_FALSE(one.saved.nodes.empty());
     ASSERT_NE(std::string::npos, one.counts.find(" broken springs")) << one.counts;
     ASSERT_NE(std::string::npos, one.counts.find("microseismic events: ")) << one.counts;
+    // injected, stored, leaked off, delivered, drawn, unaccounted; the run injects
+    ASSERT_EQ(6u, one.fluid.size());
+    ASSERT_GT(one.fluid[0], 0.0);
+    ASSERT_EQ(5u, one.saved.books.size());
     // The continued run breaks springs of its own, beyond those of the start.
     EXPECT_LT(restored(dir_->filePath(QStringLiteral("start/sample.xml"))).broken.size(), one.saved.broken.size());
     for (size_t i = 1; i < outcomes.size(); ++i) {
@@ -271,6 +318,9 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
         EXPECT_EQ(one.end, o.end);
         // Summed over the processes, each node, spring and event once.
         EXPECT_EQ(one.counts, o.counts);
+        // Each fluid joint books and holds its fluid on one process.
+        expectSameVolumes(one.fluid, o.fluid);
+        expectSameVolumes(one.saved.books, o.saved.books);
         EXPECT_EQ(one.history, o.history);
         EXPECT_EQ(one.microcracks, o.microcracks);
         EXPECT_EQ(one.saved.steps, o.saved.steps);

@@ -39,6 +39,7 @@
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "generation/JointSets.h"
+#include "generation/SpringBucket.h"
 #include "model/Distribution.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
@@ -99,10 +100,11 @@ bool countedHere(const morvelxd::MPIDomainSimple* domain, const SpringML& s) {
     return where == 1 || (where == 2 && s.end1() < domain->ownNodeCount());
 }
 
-// A rectangle joint across the cut at x = -0.5 m and a finite disk joint
-// repeated at random centres until a third of its candidates is cut.
+// A rectangle joint across the cut at x = -0.5 m, a finite disk joint
+// repeated at random centres until a third of its candidates is cut, and a
+// tilted triangle (facet joint) across the cuts at x = -0.5 m and y = 0.
 void cutJoints(Lattice& lattice, std::vector<JointProp>& joints) {
-    joints.resize(2);
+    joints.resize(3);
     JointSetStat set;
     std::vector<JointSetStat> generated;
     std::vector<JointCandidate> candidates;
@@ -113,6 +115,12 @@ void cutJoints(Lattice& lattice, std::vector<JointProp>& joints) {
     joints[1].normal_ = normal;
     lattice.applyDiskJoint(&lattice.stores().springs, nullptr, lattice.nodeArray(), candidates, DVect3(-0.5, 0.0, -0.7),
                            normal, Distribution(0.15, 0.0, "Gauss"), 0.3, &joints[1], generated, set, 0.0, 0.0);
+    SpringBucket* cells = lattice.stores().springCells.get();
+    if (!cells) throw std::runtime_error("the restored lattice has no spring cells");
+    const DVect3 v1(-0.85, -0.35, -0.45), v2(-0.15, -0.35, -0.5), v3(-0.5, 0.4, -0.55);
+    joints[2].normal_ = (v2 - v1).cross(v3 - v1).unit();
+    lattice.applyFacetJoint(*cells, lattice.nodeArray(), v1, v2, v3, v2 - v1, v3 - v1, &joints[2], 1e-4, 2e9, 1e9,
+                            false, false, false);
 }
 
 int run(int argc, char** argv) {

@@ -211,18 +211,19 @@ TEST_F(SplitCycle, aProcessWithoutFluidJointsKeepsStepInTheImplicitSolve) {
     }
 }
 
-// A rectangle and a repeated disk joint cut into the saved cube: a split
-// lattice counts the springs and nodes of every box once, so both joints get
-// the one-process stiffness scales and cut the same springs.
+// A rectangle, a repeated disk joint and a triangle cut into the saved cube:
+// a split lattice counts the springs and nodes of every box once, so the
+// joints get the one-process stiffness scales and cut the same springs.
 TEST_F(SplitCycle, jointsCutIntoASplitLatticeCountAsOnOneProcess) {
     saveCube(splitcycle::Physics::Mechanics, QStringLiteral("joints"));
     const splitcycle::Outcome one = cycled(1, 1, 1, 1);
-    ASSERT_EQ(one.scales.size(), 2u);
-    std::set<int64_t> cutBy[2];
+    ASSERT_EQ(one.scales.size(), 3u);
+    std::set<int64_t> cutBy[3];
     for (const auto& [joint, key] : one.cuts)
         cutBy[joint].insert(key);
     EXPECT_GT(cutBy[0].size(), 4u);
     EXPECT_GT(cutBy[1].size(), 2u);
+    EXPECT_GT(cutBy[2].size(), 4u);
     for (const auto& scale : one.scales)
         EXPECT_NE(valueOf(scale.second), 1.0) << "joint " << scale.first << " cut nothing";
     for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {

@@ -9,7 +9,9 @@
 // (-0.5, 0, -0.4) and the joints of the fluid network on them, and a
 // borehole with a liner of the springs around the vertical line x = -0.5,
 // y = 0, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters' fluid-joint lists, which the
-// state file holds in its borehole-flow section, are saved after the state to OUT.joints (three lists a cluster). With
+// state file holds in its borehole-flow section, are saved after the state to OUT.joints (three lists a cluster), and
+// two fluid joint groups (groupsAround): one across the cuts, each process's piece of the joints it holds, and
+// one inside a box. With
 // collide the last rank gives two of its springs one global id before the
 // save, which must then fail on every rank: each rank appends its message
 // to OUT.refused ("rank R: TEXT"). Exit code 0 when the run went as
@@ -33,10 +35,14 @@
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "fluid/FJointGroup.h"
+#include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 
 #include <QFile>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #include <mpi.h>
 
@@ -108,6 +114,30 @@ void wellsAround(Lattice& lattice) {
     lattice.runSettings().sourceElement.reset(source);
 }
 
+// Groups of the joints this process computes (not ghosts) around two
+// centres, in list order, as the flow pass would merge them.
+void groupsAround(FluidJoint& network) {
+    struct Around {
+        DVect3 centre;
+        double radius;
+        double values[3];
+    };
+    const Around groups[] = {{DVect3(-0.5, 0.0, -0.4), 0.25, {2e6, 0.25, 0.01}},
+                             {DVect3(-0.8, -0.3, -0.7), 0.15, {3e6, 0.5, 0.02}}};
+    for (const Around& a : groups) {
+        FJgroup* group = nullptr;
+        for (FJoint* j : network.fjoints_) {
+            if (network.fjoints_.isGhost(j) || j->group_ || (j->getLocation() - a.centre).mag() >= a.radius) continue;
+            if (!group) {
+                group = network.createGroup();
+                std::copy(a.values, a.values + 3, group->groupValues_);
+            }
+            group->fjoints_.push_back(j);
+            j->group_ = group;
+        }
+    }
+}
+
 int run(int argc, char** argv) {
     bool fluid = false, wells = false, collision = false;
     for (int i = 7; i < argc; ++i) {
@@ -139,6 +169,7 @@ int run(int argc, char** argv) {
 
     auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
     if (wells) wellsAround(*global.L());
+    if (wells && global.fluidNetwork()) groupsAround(*global.fluidNetwork());
     if (collision) {
         if (!domain) throw std::runtime_error("a collision needs process boxes");
         collide(*domain, *global.L());

@@ -8,7 +8,9 @@
 // joints' places. Two springs under one global id make the save fail on
 // every process and leave the previous file as it was. With fluid a cluster
 // and a cased borehole (added by the runs) come back with the same spring
-// lists, and the clusters' fluid-joint lists name the same joints.
+// lists, and the clusters' fluid-joint lists name the same joints; fluid
+// joint groups (one across the cuts, held in pieces by the processes) come
+// back with the same values and members.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -27,6 +29,7 @@
 #include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "fluid/FJointGroup.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"
 #include "model/ModelData.h"
@@ -76,6 +79,8 @@ struct Restored {
     std::set<int32_t> sourceNodes;
     // Run sums of the lattice section: stimulated volume and area per layer.
     std::vector<double> sums;
+    // Fluid joint groups: their values and their members' places.
+    std::set<std::pair<std::vector<double>, std::set<Place>>> groups;
 };
 
 template <typename List> std::set<std::pair<int64_t, int64_t>> endsOfAll(const List& springs) {
@@ -162,6 +167,12 @@ Restored restored(const QString& path, bool fluid) {
             }
             EXPECT_TRUE(r.joints.emplace(placeOf(j->getLocation()), text).second);
         }
+        for (const FJgroup* g = network->groups_; g; g = g->next_) {
+            std::set<Place> members;
+            for (const FJoint* j : g->fjoints_)
+                EXPECT_TRUE(members.insert(placeOf(j->getLocation())).second) << "a member twice";
+            r.groups.insert({std::vector<double>(g->groupValues_, g->groupValues_ + 3), members});
+        }
         for (const Pipe* p : network->pipes_) {
             if (!p->fjoint1_ || !p->fjoint2_) continue;
             p->packRecord(record, 0, 0, 0);
@@ -229,6 +240,9 @@ TEST_F(SplitSave, aSplitRunsStateReadsBackAsTheOneProcessRunsState) {
             EXPECT_GT(expected.sourceNodes.size(), 10u);
             for (const auto& list : expected.jointLists)
                 EXPECT_GT(list.size(), 1u);
+            ASSERT_EQ(expected.groups.size(), 2u);
+            for (const auto& group : expected.groups)
+                EXPECT_GT(group.second.size(), 2u);
         }
         for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
             SCOPED_TRACE(nx * ny);
@@ -251,6 +265,7 @@ TEST_F(SplitSave, aSplitRunsStateReadsBackAsTheOneProcessRunsState) {
             EXPECT_EQ(got.latency, expected.latency);
             EXPECT_EQ(got.springLists, expected.springLists);
             EXPECT_EQ(got.jointLists, expected.jointLists);
+            EXPECT_EQ(got.groups, expected.groups);
             EXPECT_EQ(got.sourceNodes, expected.sourceNodes);
             EXPECT_EQ(got.sums, expected.sums);
             EXPECT_EQ(got.brokenCount, expected.brokenCount);
