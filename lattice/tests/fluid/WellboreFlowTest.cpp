@@ -145,6 +145,44 @@ TEST_F(WellboreFlow, relaxationMovesRateTowardTheLowerPressureCluster) {
     EXPECT_GT(previous, 0.1) << "the lower-pressure cluster took more";
 }
 
+TEST_F(WellboreFlow, sharesRelaxAtTheSamePaceWhateverStepTheFluidTakes) {
+    // Two clusters held at 2 and 1 MPa on a frictionless horizontal well
+    // (well pressure 1.5 MPa at both): each nudge moves 0.005 x 0.1 x
+    // (0.5 / 1.5) m3/s of the shares. An implicit fluid step spanning s
+    // explicit ones (timeStep_ = s x explicitTimeStep_) nudges as much as s
+    // explicit steps, up to the whole relative gap at once (gain 1).
+    struct Case {
+        const char* name;
+        double span;   // explicit steps per sub-step
+        int steps;     // sub-steps taken
+        double gained; // by the lower-pressure cluster, m3/s
+    };
+    const double nudge = 0.005 * 0.1 * (0.5 / 1.5);
+    const Case cases[] = {{"explicit", 1.0, 120, 120 * nudge},
+                          {"implicit, 30 explicit steps each", 30.0, 4, 120 * nudge},
+                          {"implicit, 120 at once", 120.0, 1, 120 * nudge},
+                          {"capped at the whole gap", 1000.0, 1, 0.1 * (0.5 / 1.5)},
+                          {"before any time-step pass", 0.0, 120, 120 * nudge}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clust& a = cluster(1, 2e6);
+        Clust& b = cluster(1, 1e6);
+        FluidBorehole& w = well(0.2, nullptr, {&a, &b});
+        for (FluidBHSegment* s = w.firstSegment(); s; s = s->next_) {
+            s->resistance_ = 0.0;
+            s->elevationDrop_ = 0.0;
+        }
+        network->explicitTimeStep_ = c.span > 0.0 ? 1e-6 : 0.0;
+        network->timeStep_ = c.span > 0.0 ? c.span * 1e-6 : 1e-6;
+        container->initializeFlow();
+        for (int step = 0; step < c.steps; ++step)
+            container->stepWellboreFlow(1.0, network->timeStep_);
+        EXPECT_NEAR(0.1 + c.gained, w.node(2).clusterRate_, 1e-12);
+        EXPECT_NEAR(0.2, w.node(1).clusterRate_ + w.node(2).clusterRate_, 1e-12) << "the rate is conserved";
+        container->boreholes_.clear();
+    }
+}
+
 TEST_F(WellboreFlow, pressureDropsFollowTheFlowBehaviourIndex) {
     Clust& a = cluster(1, 0.0);
     Clust& b = cluster(1, 0.0);
