@@ -59,6 +59,19 @@ protected:
         return w;
     }
 
+    // Two clusters at pressures pa and pb (Pa) on a frictionless horizontal
+    // well pumped at 0.2 m3/s: every drop is zero.
+    FluidBorehole& levelWell(double pa, double pb) {
+        Clust& a = cluster(1, pa);
+        Clust& b = cluster(1, pb);
+        FluidBorehole& w = well(0.2, nullptr, {&a, &b});
+        for (FluidBHSegment* s = w.firstSegment(); s; s = s->next_) {
+            s->resistance_ = 0.0;
+            s->elevationDrop_ = 0.0;
+        }
+        return w;
+    }
+
     static std::vector<double> clusterRates(const FluidBorehole& w) {
         std::vector<double> rates;
         for (int i = 1; i < w.nodeCount(); ++i)
@@ -118,14 +131,8 @@ TEST_F(WellboreFlow, aConstantRateIsSharedEquallyAndReachesTheJoints) {
 }
 
 TEST_F(WellboreFlow, relaxationMovesRateTowardTheLowerPressureCluster) {
-    Clust& a = cluster(1, 2e6);
-    Clust& b = cluster(1, 2e6);
-    FluidBorehole& w = well(0.2, nullptr, {&a, &b});
-    // No friction and a horizontal well: every drop is zero.
-    for (FluidBHSegment* s = w.firstSegment(); s; s = s->next_) {
-        s->resistance_ = 0.0;
-        s->elevationDrop_ = 0.0;
-    }
+    FluidBorehole& w = levelWell(2e6, 2e6);
+    Clust& b = *w.node(2).cluster_;
     container->initializeFlow();
     for (int step = 0; step < 5; ++step)
         container->stepWellboreFlow(double(step), 1.0);
@@ -165,13 +172,7 @@ TEST_F(WellboreFlow, sharesRelaxAtTheSamePaceWhateverStepTheFluidTakes) {
                           {"before any time-step pass", 0.0, 120, 120 * nudge}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Clust& a = cluster(1, 2e6);
-        Clust& b = cluster(1, 1e6);
-        FluidBorehole& w = well(0.2, nullptr, {&a, &b});
-        for (FluidBHSegment* s = w.firstSegment(); s; s = s->next_) {
-            s->resistance_ = 0.0;
-            s->elevationDrop_ = 0.0;
-        }
+        FluidBorehole& w = levelWell(2e6, 1e6);
         network->explicitTimeStep_ = c.span > 0.0 ? 1e-6 : 0.0;
         network->timeStep_ = c.span > 0.0 ? c.span * 1e-6 : 1e-6;
         container->initializeFlow();
