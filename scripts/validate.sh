@@ -10,6 +10,9 @@
 #   ./scripts/validate.sh fullflow [edge t1 t2 ...]
 #                                      the radial fracture's full-flow rows
 #                                      alone (6 m; 0.5, 1, 2 s by default)
+#   ./scripts/validate.sh fullflow-implicit [factor edge t1 t2 ...]
+#                                      the same with the implicit solve
+#                                      (fluid time-step factor 100 by default)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"

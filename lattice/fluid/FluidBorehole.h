@@ -55,6 +55,7 @@ public:
         bool singleFluid = true;       // the network is in single-fluid mode (or absent)
         double proppantFraction = 0.0; // pumping state's currentFraction (volume fraction)
         bool mpiOn = false;            // the run is split over processes
+        double stepSpan = 1.0;         // explicit fluid steps one sub-step spans (FluidJoint::explicitStepSpan)
         morvel::IKernelOutput* output = nullptr;
     };
 
@@ -106,7 +107,9 @@ public:
     // One relaxation of the cluster shares (gradient: fluid pressure
     // gradient, Pa/m), then the injection into the clusters' joints.
     void RelaxStep(double gradient, double dt, const FlowContext& ctx);
-    // Nudges each in-stage share toward the well pressure of its node.
+    // Nudges each in-stage share toward the well pressure of its node, by
+    // relaxationFactor_ per explicit fluid step the sub-step spans
+    // (ctx.stepSpan; at most the whole relative pressure gap).
     void flowCorrection(const FlowContext& ctx);
     // Split run: every in-stage cluster's pressure summed over all processes
     // (one collective per borehole with an active node).

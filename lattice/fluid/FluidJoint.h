@@ -156,6 +156,10 @@ public:
     double pressureDropWeight_ = 1.0; // halved under Voronoi cells
     double compressibilityDiagnostic_ = 0.0;
     double timeStep1_ = 0.0;
+    // The explicit update's stable step, min V / (K sum C) / 1.2 at most the
+    // maximum fluid step, whatever the fluid time-step factor (0 before the
+    // first time-step pass).
+    double explicitTimeStep_ = 0.0;
     double advectionTimeStep_ = 1e50;
     double maxFlowRate_ = 0.0; // largest pipe flow rate of the last flow pass
     double flowCalibrationFactor_ = 1.0;
@@ -410,12 +414,18 @@ public:
     // K = springValue() x w (the fluid's bulk modulus when that is 0):
     //   timeStep_  = factor x min V / (K sum C) / 1.2
     //   timeStep1_ = factor x min V / (Kfluid sum C) / 1.2
-    // both at most the model's maximum fluid step; unitRate_ and maxRate_
+    // both at most the model's maximum fluid step; explicitTimeStep_ =
+    // min V / (K sum C) / 1.2 at most that step (the factor's step without
+    // the factor); unitRate_ and maxRate_
     // are consumed (zeroed). compressibilityDiagnostic_ = rho 5 g timeStep1_
     // Kfluid max(maxRate_ / V) (g = 1e-7 without gravity). Under a process
     // domain the steps and the advection step are the minima, the
     // diagnostic the maximum over all processes. Returns timeStep1_.
     double computeTimeStep();
+    // The explicit steps one fluid step spans, timeStep_ /
+    // explicitTimeStep_: the fluid time-step factor, less where the maximum
+    // fluid step bounds timeStep_; 1 before the first time-step pass.
+    double explicitStepSpan() const;
     // unitRate_ and maxRate_ of every open joint = 0.
     void resetRateAccumulators();
     // Pressure and volume update over dt = timeStep_ (x the step multiplier

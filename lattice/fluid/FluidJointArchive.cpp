@@ -456,7 +456,7 @@ std::vector<double*> FluidJoint::runValues() {
             &matrixOutflow_,       &meter_.delivered,    &meter_.deliveredUntil,
             &meter_.initialStored, &meter_.initialDrawn, &meter_.initialLeakedOff,
             &meter_.lastRate,      &meter_.initialTaken, &meter_.initialUnbalanced,
-            &meter_.initialPumped};
+            &meter_.initialPumped, &explicitTimeStep_};
 }
 
 void FluidJoint::archiveRunState(Archive& ar) {

@@ -135,6 +135,7 @@ struct StepRecord {
     double minStep;      // V / (K sum C)
     double minFluidStep; // V / (Kfluid sum C)
     double maxRatio;     // maxRate / V
+    double minExplicit;  // V / (K sum C) from the explicit update's cap
 };
 
 struct StepPass {
@@ -167,6 +168,7 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             const double K = jointModulus(j, pass.fluid);
             if (K > 0.0) {
                 r.minStep = std::min(r.minStep, j.volume_ / (K * sumC));
+                r.minExplicit = std::min(r.minExplicit, j.volume_ / (K * sumC));
                 r.minFluidStep = std::min(r.minFluidStep, j.volume_ / (sumC * Kf));
             }
             if (j.volume_ > 0.0) r.maxRatio = std::max(r.maxRatio, j.maxRate_.toDouble() / j.volume_);
@@ -335,13 +337,13 @@ double FluidJoint::computeTimeStep() {
     const Global& model = modelOf("FluidJoint::computeTimeStep");
     const double factor = model.fluid().fluidTimeStepFactor;
     // Both minima start at the maximum fluid step (before / 1.2 and x factor).
-    const double cap = factor > 0.0 ? model.fluid().simplifiedMaxTimeStep * timeStepDivisor_ / factor
-                                    : model.fluid().simplifiedMaxTimeStep * timeStepDivisor_;
+    const double explicitCap = model.fluid().simplifiedMaxTimeStep * timeStepDivisor_;
+    const double cap = factor > 0.0 ? explicitCap / factor : explicitCap;
 
     StepRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {cap, cap, 0.0};
+        records[b] = {cap, cap, 0.0, explicitCap};
     StepPass pass{this,
                   {&fluidTable_},
                   model.fluid().fluidResolution,
@@ -355,26 +357,29 @@ double FluidJoint::computeTimeStep() {
     jointBlocks_.run(&timeStepBlock, &pass, morvel::ThreadPool::global_);
     jointsAdded_ = false;
 
-    StepRecord all{cap, cap, 0.0};
+    StepRecord all{cap, cap, 0.0, explicitCap};
     for (size_t b = 0; b < blocks; ++b) {
         all.minStep = std::min(all.minStep, records[b].minStep);
         all.minFluidStep = std::min(all.minFluidStep, records[b].minFluidStep);
         all.maxRatio = std::max(all.maxRatio, records[b].maxRatio);
+        all.minExplicit = std::min(all.minExplicit, records[b].minExplicit);
     }
     timeStep_ = all.minStep / timeStepDivisor_;
     timeStep1_ = all.minFluidStep / timeStepDivisor_;
     compressibilityDiagnostic_ = all.maxRatio;
+    explicitTimeStep_ = all.minExplicit / timeStepDivisor_;
     if (splitRun() && mpiAvailable()) {
-        // One MPI_MIN over four values; the ratio travels negated, so that
+        // One MPI_MIN over the values; the ratio travels negated, so that
         // every process gets the largest one.
         morvel::Timer::start("FJoint comm time");
         morvel::Timer::start("Fluid time-step-all-reduce");
-        double values[4] = {timeStep_, timeStep1_, -compressibilityDiagnostic_, advectionTimeStep_};
-        MPI_Allreduce(MPI_IN_PLACE, values, 4, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+        double values[5] = {timeStep_, timeStep1_, -compressibilityDiagnostic_, advectionTimeStep_, explicitTimeStep_};
+        MPI_Allreduce(MPI_IN_PLACE, values, 5, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
         timeStep_ = values[0];
         timeStep1_ = values[1];
         compressibilityDiagnostic_ = -values[2];
         advectionTimeStep_ = values[3];
+        explicitTimeStep_ = values[4];
         morvel::Timer::stop("Fluid time-step-all-reduce");
         morvel::Timer::stop("FJoint comm time");
     }
@@ -386,6 +391,10 @@ double FluidJoint::computeTimeStep() {
     const double g = model.mechanics().gravity != 0.0 ? model.mechanics().gravity : 1e-7;
     compressibilityDiagnostic_ = fluid.density * 5.0 * g * timeStep1_ * fluid.bulkModulus * compressibilityDiagnostic_;
     return timeStep1_;
+}
+
+double FluidJoint::explicitStepSpan() const {
+    return explicitTimeStep_ > 0.0 && timeStep_ > 0.0 ? timeStep_ / explicitTimeStep_ : 1.0;
 }
 
 void FluidJoint::resetRateAccumulators() {

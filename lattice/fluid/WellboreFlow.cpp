@@ -42,6 +42,7 @@ FluidBorehole::FlowContext FluidBHContainer::flowContext(double time) {
         const Lattice* lattice = model->L();
         const ModelData* data = lattice ? lattice->runSettings().modelData : nullptr;
         ctx.secondFluid = !network->isSingleFluid() && data && data->fluid.fluidType != data->fluid.baseFluidType;
+        ctx.stepSpan = network->explicitStepSpan();
     }
     return ctx;
 }
@@ -316,6 +317,11 @@ void FluidBorehole::flowCorrection(const FlowContext& ctx) {
     const double t = ctx.time;
     const FluidBHNode* first = firstInStage(t);
     const double q = first ? first->flowRate_ / n : 0.0;
+    // The nudge is per explicit fluid step: a sub-step that spans s of them
+    // (an implicit one) takes s nudges at once, so that the shares relax at
+    // the same pace in simulated time whatever step the fluid takes, but
+    // never more than the whole relative pressure gap at once (gain 1).
+    const double gain = std::min(relaxationFactor_ * std::max(ctx.stepSpan, 0.0), std::max(relaxationFactor_, 1.0));
     size_t k = 0;
     for (size_t i = 1; i < nodes_.size(); ++i) {
         FluidBHNode& x = *nodes_[i];
@@ -323,9 +329,9 @@ void FluidBorehole::flowCorrection(const FlowContext& ctx) {
             x.clusterRate_ = 0.0;
             continue;
         }
-        // dQ = (p_well - p_cluster) relax |q| / max(|p_well|, 1e5), bounded by the total.
+        // dQ = (p_well - p_cluster) gain |q| / max(|p_well|, 1e5), bounded by the total.
         const double w = k < wellPressures_.size() ? wellPressures_[k] : 0.0;
-        x.clusterRate_ += (w - x.clusterPressure_) * (relaxationFactor_ * std::fabs(q)) / std::max(std::fabs(w), 1e5);
+        x.clusterRate_ += (w - x.clusterPressure_) * (gain * std::fabs(q)) / std::max(std::fabs(w), 1e5);
         if (std::fabs(x.clusterRate_) > std::fabs(q * n))
             x.clusterRate_ = (x.clusterRate_ / std::fabs(x.clusterRate_)) * q * n;
         ++k;

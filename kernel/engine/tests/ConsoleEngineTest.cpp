@@ -647,6 +647,77 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
     EXPECT_EQ(history(oneThread), history(eightThreads));
 }
 
+namespace {
+
+// Time and cluster pressures (Pa) of each row of a history table.
+std::vector<std::vector<double>> clusterPressures(const QString& path) {
+    std::vector<std::vector<double>> rows;
+    const QList<QByteArray> lines = contents(path).split('\n');
+    if (lines.isEmpty()) return rows;
+    std::vector<int> columns = {0};
+    const QList<QByteArray> names = lines[0].split(',');
+    for (int c = 0; c < names.size(); ++c)
+        if (names[c].contains("pressure (Pa)")) columns.push_back(c);
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split(',');
+        if (fields.size() < names.size()) continue;
+        std::vector<double> row;
+        for (int c : columns)
+            row.push_back(fields[c].toDouble());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+// The implicit solve (fluid time-step factor 100: one fluid step per
+// mechanical step, some 60 times the explicit one) gives the explicit run's
+// cluster pressures while the notches fill and open (3 to 20 ms, before the
+// breakdown): within 3 % (1.8 % measured; 8.5 % when the wells' cluster
+// shares relaxed once per fluid step, so a hundred times slower in time
+// under the implicit step).
+TEST(ConsoleEngineSample, implicitClusterPressuresFollowTheExplicitOnes) {
+    QTemporaryDir dir;
+    const QString projects[] = {dir.filePath("explicit.xml"), dir.filePath("implicit.xml")};
+    writeFile(projects[0], sampleWithTime("0.02"));
+    const QByteArray implicit = withItem(sampleWithTime("0.02"), "fluid time step factor", "100.0");
+    ASSERT_FALSE(implicit.isEmpty());
+    writeFile(projects[1], implicit);
+    std::vector<std::unique_ptr<QProcess>> engines;
+    for (const QString& project : projects) {
+        engines.push_back(std::make_unique<QProcess>());
+        engines.back()->start(engine, {"-in", project, "-procs", "2", "-acc", "d"});
+    }
+    for (const auto& p : engines) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        ASSERT_EQ(0, p->exitCode()) << p->readAllStandardOutput().toStdString();
+    }
+    const auto history = [&](int i) {
+        return clusterPressures(projects[i].left(projects[i].size() - 4) + QStringLiteral("_history.csv"));
+    };
+    const std::vector<std::vector<double>> ex = history(0), im = history(1);
+    ASSERT_GT(ex.size(), 10u);
+    ASSERT_GT(im.size(), 10u);
+    ASSERT_EQ(4u, ex[0].size()) << "three clusters";
+    ASSERT_EQ(ex[0].size(), im[0].size());
+    double worst = 0.0;
+    size_t k = 0;
+    for (const std::vector<double>& e : ex) {
+        if (e[0] < 3e-3 || e[0] > 20e-3) continue;
+        while (k + 2 < im.size() && im[k + 1][0] < e[0])
+            ++k;
+        const std::vector<double>& a = im[k];
+        const std::vector<double>& b = im[k + 1];
+        const double f = std::min(1.0, std::max(0.0, (e[0] - a[0]) / (b[0] - a[0])));
+        for (size_t c = 1; c < e.size(); ++c) {
+            const double p = a[c] + f * (b[c] - a[c]);
+            worst = std::max(worst, std::fabs(p - e[c]) / std::max(std::fabs(e[c]), 1e6));
+        }
+    }
+    EXPECT_LT(worst, 0.03);
+}
+
 // The joint normal displacement, matrix and microcrack grid tables a step
 // asks for are written beside the dataset, the grid generated first.
 TEST(ConsoleEngineSample, writesTheTablesTheStepAsksFor) {

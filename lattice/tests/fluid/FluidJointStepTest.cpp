@@ -51,19 +51,26 @@ double storedVolume(FlowModel& m) {
 TEST(FluidTimeStep, stableStepFromTheJointModulusAndConductanceSum) {
     // One joint with sum C given: V = pi r^2 w f, dt = factor V / (K sum C) / 1.2,
     // K = springValue x w when the spring gives one; at most the maximum step.
+    // The explicit update's step, V / (K sum C) / 1.2 at most the maximum
+    // step, whatever the factor: the explicit steps a step spans.
     struct Case {
         const char* name;
         double springValue; // Pa/m; 0: the fluid's modulus
         double factor;
         double maxStep;
         double expected; // s, for V / sum C = vOverC
+        double span;     // timeStep_ / explicitTimeStep_
     };
     const double w = 2e-4, r = 0.5, f = 1.18, sumC = 1e-12;
     const double V = M_PI * r * r * w * f;
+    const double limit = V / (bulk * sumC) / 1.2;
     const Case cases[] = {
-        {"fluid modulus", 0.0, 1.0, 1e50, V / (bulk * sumC) / 1.2},
-        {"spring modulus", 5e12, 0.5, 1e50, 0.5 * V / (5e12 * w * sumC) / 1.2},
-        {"capped", 0.0, 1.0, 1e-9, 1e-9},
+        {"fluid modulus", 0.0, 1.0, 1e50, limit, 1.0},
+        {"spring modulus", 5e12, 0.5, 1e50, 0.5 * V / (5e12 * w * sumC) / 1.2, 0.5},
+        {"capped", 0.0, 1.0, 1e-9, 1e-9, 1.0},
+        {"implicit", 0.0, 100.0, 1e50, 100.0 * limit, 100.0},
+        {"implicit, capped", 0.0, 100.0, 10.0 * limit, 10.0 * limit, 10.0},
+        {"implicit, capped below the explicit step", 0.0, 100.0, 0.5 * limit, 0.5 * limit, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +85,7 @@ TEST(FluidTimeStep, stableStepFromTheJointModulusAndConductanceSum) {
         m.global.fluid().simplifiedMaxTimeStep = c.maxStep;
         const double fluidStep = m.network->computeTimeStep();
         EXPECT_NEAR(m.network->timeStep_, c.expected, 1e-12 * c.expected);
+        EXPECT_NEAR(m.network->explicitStepSpan(), c.span, 1e-12 * c.span);
         EXPECT_LE(fluidStep, c.maxStep * (1.0 + 1e-15));
         EXPECT_NEAR(j.volume_, V, 1e-15 * V);
         EXPECT_EQ(j.referenceAperture_, w);

@@ -59,6 +59,19 @@ protected:
         return w;
     }
 
+    // Two clusters at pressures pa and pb (Pa) on a frictionless horizontal
+    // well pumped at 0.2 m3/s: every drop is zero.
+    FluidBorehole& levelWell(double pa, double pb) {
+        Clust& a = cluster(1, pa);
+        Clust& b = cluster(1, pb);
+        FluidBorehole& w = well(0.2, nullptr, {&a, &b});
+        for (FluidBHSegment* s = w.firstSegment(); s; s = s->next_) {
+            s->resistance_ = 0.0;
+            s->elevationDrop_ = 0.0;
+        }
+        return w;
+    }
+
     static std::vector<double> clusterRates(const FluidBorehole& w) {
         std::vector<double> rates;
         for (int i = 1; i < w.nodeCount(); ++i)
@@ -118,14 +131,8 @@ TEST_F(WellboreFlow, aConstantRateIsSharedEquallyAndReachesTheJoints) {
 }
 
 TEST_F(WellboreFlow, relaxationMovesRateTowardTheLowerPressureCluster) {
-    Clust& a = cluster(1, 2e6);
-    Clust& b = cluster(1, 2e6);
-    FluidBorehole& w = well(0.2, nullptr, {&a, &b});
-    // No friction and a horizontal well: every drop is zero.
-    for (FluidBHSegment* s = w.firstSegment(); s; s = s->next_) {
-        s->resistance_ = 0.0;
-        s->elevationDrop_ = 0.0;
-    }
+    FluidBorehole& w = levelWell(2e6, 2e6);
+    Clust& b = *w.node(2).cluster_;
     container->initializeFlow();
     for (int step = 0; step < 5; ++step)
         container->stepWellboreFlow(double(step), 1.0);
@@ -143,6 +150,38 @@ TEST_F(WellboreFlow, relaxationMovesRateTowardTheLowerPressureCluster) {
         previous = gained;
     }
     EXPECT_GT(previous, 0.1) << "the lower-pressure cluster took more";
+}
+
+TEST_F(WellboreFlow, sharesRelaxAtTheSamePaceWhateverStepTheFluidTakes) {
+    // Two clusters held at 2 and 1 MPa on a frictionless horizontal well
+    // (well pressure 1.5 MPa at both): each nudge moves 0.005 x 0.1 x
+    // (0.5 / 1.5) m3/s of the shares. An implicit fluid step spanning s
+    // explicit ones (timeStep_ = s x explicitTimeStep_) nudges as much as s
+    // explicit steps, up to the whole relative gap at once (gain 1).
+    struct Case {
+        const char* name;
+        double span;   // explicit steps per sub-step
+        int steps;     // sub-steps taken
+        double gained; // by the lower-pressure cluster, m3/s
+    };
+    const double nudge = 0.005 * 0.1 * (0.5 / 1.5);
+    const Case cases[] = {{"explicit", 1.0, 120, 120 * nudge},
+                          {"implicit, 30 explicit steps each", 30.0, 4, 120 * nudge},
+                          {"implicit, 120 at once", 120.0, 1, 120 * nudge},
+                          {"capped at the whole gap", 1000.0, 1, 0.1 * (0.5 / 1.5)},
+                          {"before any time-step pass", 0.0, 120, 120 * nudge}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FluidBorehole& w = levelWell(2e6, 1e6);
+        network->explicitTimeStep_ = c.span > 0.0 ? 1e-6 : 0.0;
+        network->timeStep_ = c.span > 0.0 ? c.span * 1e-6 : 1e-6;
+        container->initializeFlow();
+        for (int step = 0; step < c.steps; ++step)
+            container->stepWellboreFlow(1.0, network->timeStep_);
+        EXPECT_NEAR(0.1 + c.gained, w.node(2).clusterRate_, 1e-12);
+        EXPECT_NEAR(0.2, w.node(1).clusterRate_ + w.node(2).clusterRate_, 1e-12) << "the rate is conserved";
+        container->boreholes_.clear();
+    }
 }
 
 TEST_F(WellboreFlow, pressureDropsFollowTheFlowBehaviourIndex) {

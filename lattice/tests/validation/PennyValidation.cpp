@@ -3,6 +3,7 @@
 //
 //   lattice_validation [elastic|sneddon|voronoi|box|toughness|radial|all]
 //   lattice_validation fullflow [edge t1 t2 ...]
+//   lattice_validation fullflow-implicit [factor edge t1 t2 ...]
 //
 // elastic:   the lattice's Young's modulus and Poisson's ratio from a
 //            uniaxial strain of 1e-5 (the fixity bands of a 2 m cube moved
@@ -30,7 +31,9 @@
 //            strengths, and in full flow with a fluid of low viscosity.
 // fullflow:  the full-flow rows alone, in a cube of the edge given (m, 6
 //            unless given) at the times given (s; 0.5, 1 and 2 unless
-//            given), with the network's fluid balance.
+//            given), with the network's fluid balance; fullflow-implicit
+//            the same with the implicit solve (fluid time-step factor 100
+//            unless given).
 
 #include "PennyCrackModel.h"
 #include "RadialFractureModel.h"
@@ -295,15 +298,25 @@ void radial() {
     radialRun("The radial fracture, full flow", fullFlowCase(6.0), K, {0.5, 1.0, 2.0});
 }
 
-// The full-flow rows alone: lattice_validation fullflow [edge t1 t2 ...].
-void fullFlow(int argc, char** argv) {
+// The full-flow rows alone: lattice_validation fullflow [edge t1 t2 ...],
+// or with the implicit solve: lattice_validation fullflow-implicit [factor
+// edge t1 t2 ...] (factor 100 by default).
+void fullFlow(int argc, char** argv, bool implicit) {
     const double K = 10.25e6;
-    const double edge = argc > 2 ? std::atof(argv[2]) : 6.0;
+    int next = 2;
+    const double factor = implicit && argc > next ? std::atof(argv[next++]) : 100.0;
+    const double edge = argc > next ? std::atof(argv[next++]) : 6.0;
     std::vector<double> times;
-    for (int i = 3; i < argc; ++i)
+    for (int i = next; i < argc; ++i)
         times.push_back(std::atof(argv[i]));
     if (times.empty()) times = {0.5, 1.0, 2.0};
-    radialRun("The radial fracture, full flow", fullFlowCase(edge > 0.0 ? edge : 6.0), K, times);
+    radialtest::RadialCase c = fullFlowCase(edge > 0.0 ? edge : 6.0);
+    if (implicit) c.fluidTimeStepFactor = factor > 1.0 ? factor : 100.0;
+    char title[96];
+    std::snprintf(title, sizeof title,
+                  implicit ? "The radial fracture, full flow, implicit (factor %g)" : "The radial fracture, full flow",
+                  c.fluidTimeStepFactor);
+    radialRun(title, c, K, times);
 }
 
 } // namespace
@@ -311,15 +324,16 @@ void fullFlow(int argc, char** argv) {
 int main(int argc, char** argv) {
     const char* what = argc > 1 ? argv[1] : "all";
     const bool all = std::strcmp(what, "all") == 0;
-    if (std::strcmp(what, "fullflow") == 0) {
-        fullFlow(argc, argv);
+    if (std::strcmp(what, "fullflow") == 0 || std::strcmp(what, "fullflow-implicit") == 0) {
+        fullFlow(argc, argv, std::strcmp(what, "fullflow-implicit") == 0);
         return 0;
     }
     if (!all && std::strcmp(what, "elastic") != 0 && std::strcmp(what, "sneddon") != 0 &&
         std::strcmp(what, "voronoi") != 0 && std::strcmp(what, "box") != 0 && std::strcmp(what, "toughness") != 0 &&
         std::strcmp(what, "radial") != 0) {
         std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|voronoi|box|toughness|radial|all]\n"
-                             "       lattice_validation fullflow [edge t1 t2 ...]\n");
+                             "       lattice_validation fullflow [edge t1 t2 ...]\n"
+                             "       lattice_validation fullflow-implicit [factor edge t1 t2 ...]\n");
         return 2;
     }
     if (all || std::strcmp(what, "elastic") == 0) elastic();

@@ -71,6 +71,7 @@ struct RadialCase {
     double viscosity = 1e-3;             // Pa s
     double simplifiedMaxTimeStep = 1e-2; // s, also the full flow's step cap
     double flowCalibration = 1.0;        // the pipes' calibration factor
+    double fluidTimeStepFactor = 1.0;    // above 1: the implicit solve
 };
 
 // What the fracture looks like at one moment.
@@ -151,6 +152,7 @@ public:
         m.fluidFlowOption = true;
         m.allowApertureChange = case_.allowApertureChange;
         m.simplifiedMaxTimeStep = case_.simplifiedMaxTimeStep;
+        m.fluidTimeStepFactor = case_.fluidTimeStepFactor;
         // The pipes conduct by the parallel-plate law as it is (a model
         // without a calibration table has a factor of 0: no pipe conducts).
         m.flowCalibrationFactors = {{m.fluid.fluidResolution, case_.flowCalibration}};
