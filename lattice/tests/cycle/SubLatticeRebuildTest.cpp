@@ -73,14 +73,16 @@ struct CubeWithSubLattice : facadetest::FacadeScope {
         if (facade.init(&model, false, dir.path(), {}, false)) return false;
         return Global::instance()->activateSubLatticeZones(true, -0.69, -0.31, -0.19, 0.19, -0.69, -0.51);
     }
-    // Saved and restored in place; false when either failed.
-    bool saveAndRestore() {
+    // Saved and restored in place; false when either failed. change alters
+    // the description in between.
+    bool saveAndRestore(void (*change)(ModelData&) = nullptr) {
         const std::string path = dir.filePath("cube.sav").toStdString();
         {
             std::fstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
             if (!facade.archive(true, &model, out, true, false)) return false;
         }
         facade.reset();
+        if (change) change(model);
         std::fstream in(path, std::ios::in | std::ios::binary);
         return facade.archive(true, &model, in, false, false) && Global::instance();
     }
@@ -234,5 +236,25 @@ TEST(SubLatticeRebuild, outsideTheScopeOrAfterAFailureTheSubLatticeIsNotCarriedO
         EXPECT_TRUE(Global::instance()->isSubLatticeActive());
         for (const ZoneSB* zone : fresh->grid().zones())
             EXPECT_FALSE(zone->isActive());
+    }
+}
+
+// The restore builds the zones from the description: a file of another
+// sub-lattice box is refused, not read into zones of other places.
+TEST(SubLatticeRestore, zonesOfAnotherSubLatticeBoxAreRefused) {
+    CubeWithSubLattice m;
+    ASSERT_TRUE(m.build());
+    try {
+        // As many zones, each 5 cm further along x.
+        m.saveAndRestore([](ModelData& d) {
+            d.subgridExtent = DCube(d.subgridExtent.lower() + DVect3(0.05, 0.0, 0.0),
+                                    d.subgridExtent.upper() + DVect3(0.05, 0.0, 0.0));
+        });
+        FAIL() << "restored";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("sub-lattice zones"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("zone 0 of the file is not the zone the model's sub-lattice box gives"),
+                  std::string::npos)
+            << e.what();
     }
 }
