@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cycle/LatticeInterface.h"
+#include "sublattice/GridSB.h"
 
 #include "morvel/IKernelOutput.h"
 
@@ -39,6 +40,11 @@ MPIAdaptiveResolution::MPIAdaptiveResolution(bool active) : active_(active) {
     if (mainLattice_) SBLattice::collectLatticeJointKeys(*mainLattice_, oldKeys_);
     if (const morvelxd::MPIDomainSimple* domain = initializedBoxes()) {
         domain->subLatticeIdTables(nodeIds_, springIds_, nodeIndices_, springLocations_);
+        realNodes_ = domain->realNodeSBCount();
+        realSprings_ = domain->realSpringSBCount();
+        ownNodes_ = domain->ownNodeSBCount();
+        localNodes_ = domain->localNodeSBCount();
+        localSprings_ = domain->localSpringSBCount();
         haveIdTables_ = true;
     }
 }
@@ -68,8 +74,15 @@ void MPIAdaptiveResolution::putBack() {
     try {
         if (rebuilt && main) sub->rebindToLattice(*main, oldKeys_);
         if (haveIdTables_)
-            if (morvelxd::MPIDomainSimple* domain = initializedBoxes())
+            if (morvelxd::MPIDomainSimple* domain = initializedBoxes()) {
                 domain->setSubLatticeIdTables(nodeIds_, springIds_, nodeIndices_, springLocations_);
+                domain->setRealNodeSBCount(realNodes_);
+                domain->setRealSpringSBCount(realSprings_);
+                domain->setOwnNodeSBCount(ownNodes_);
+                domain->setLocalNodeSBCount(localNodes_);
+                domain->setLocalSpringSBCount(localSprings_);
+                domain->setSubLatticeNodes(&sub->grid().nodes());
+            }
         // The rebuilt main lattice has its own step; the finer of the two
         // holds again (collective in a split run, where the processes do
         // not all pass here together: the next activation sets it there).

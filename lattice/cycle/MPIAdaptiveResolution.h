@@ -53,8 +53,10 @@ private:
     uint64_t modelSerial_ = 0;
     const Lattice* mainLattice_ = nullptr;
     SBLattice::JointKeyMap oldKeys_;
-    // The process boxes' sub-lattice id tables of a split run.
+    // The process boxes' sub-lattice id tables and counters of a split run
+    // (the boxes may be made anew meanwhile).
     bool haveIdTables_ = false;
+    int64_t realNodes_ = 0, realSprings_ = 0, ownNodes_ = 0, localNodes_ = 0, localSprings_ = 0;
     QHash<int64_t, int64_t> nodeIds_;
     QHash<morvelxd::SpringSBLocation, int64_t> springIds_;
     QMap<int64_t, int64_t> nodeIndices_;
