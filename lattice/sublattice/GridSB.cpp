@@ -58,7 +58,11 @@ void GridSB::createZones(bool skipNodes, const ModelData& model, double zoneSize
         if (const Global* global = Global::instance()) {
             const DVect3& lo = global->geometry().modelMin;
             const DVect3& hi = global->geometry().modelMax;
-            if (lo.x() < hi.x() && lo.y() < hi.y() && lo.z() < hi.z()) {
+            bool described = true; // an empty or broken box keeps its own refusal below
+            for (int a = 0; a < 3; ++a)
+                described = described && std::isfinite(box.lower()[a]) && std::isfinite(box.upper()[a]) &&
+                            box.upper()[a] > box.lower()[a];
+            if (described && lo.x() < hi.x() && lo.y() < hi.y() && lo.z() < hi.z()) {
                 DVect3 lower = box.lower(), upper = box.upper();
                 for (int a = 0; a < 3; ++a) {
                     lower[a] = std::max(lower[a], lo[a]);
