@@ -23,6 +23,7 @@
 namespace morvellattice {
 
 Global* Global::instance_ = nullptr;
+uint64_t Global::nextSerial_ = 0;
 
 namespace {
 

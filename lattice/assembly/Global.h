@@ -379,6 +379,10 @@ public:
         if (lattice) lattice->attachRunControl(*runControl_);
     }
     template <typename T> void adoptSubLattice(T* subLattice) { subLattice_.reset(subLattice); }
+    // Gives the sub-lattice up (the caller owns it); the model has none.
+    SBLattice* releaseSubLattice() { return subLattice_.release(); }
+    // Distinct for every model object of the process, never reused.
+    uint64_t serial() const { return serial_; }
     template <typename T> void adoptFluidNetwork(T* network) { fluid_.reset(network); }
     template <typename T> void adoptBoreholeNetwork(T* network) { boreholeNetwork_.reset(network); }
     template <typename T> void adoptExcludes(T* excludes) { excludes_.reset(excludes); }
@@ -824,7 +828,9 @@ private:
     void progress(int code, const QString& text) const;
 
     static Global* instance_;
+    static uint64_t nextSerial_;
 
+    const uint64_t serial_ = ++nextSerial_;
     morvel::IKernelOutput* output_ = nullptr;
     RunControl quietRunControl_;
     RunControl* runControl_ = &quietRunControl_;

@@ -30,6 +30,15 @@ public:
         if (p) destroy(p);
     }
 
+    // Gives the held part up without deleting it; null when none.
+    T* release() {
+        T* p = object_;
+        object_ = nullptr;
+        view_ = nullptr;
+        destroy_ = nullptr;
+        return p;
+    }
+
     T* get() const { return object_; }
     View* view() const { return view_; }
     explicit operator bool() const { return object_ != nullptr; }

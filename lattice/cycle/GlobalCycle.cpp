@@ -4,6 +4,7 @@
 
 #include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
 #include "cycle/SimulationOptions.h"
@@ -12,6 +13,7 @@
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
+#include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
 #include "sublattice/SubLatticeReach.h"
 
@@ -22,6 +24,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -152,9 +155,15 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     modelReady_ = true;
 
     if (options.duration == 0.0) return;
-    if (split)
-        buildSplitGhostMaps(*lattice, network, isSubLatticeActive() ? &subLattice()->grid() : nullptr,
-                            longestSpringLength(), subLatticeMainMargin(longestSpringLength(), resolution()));
+    if (split) {
+        GridSB* grid = isSubLatticeActive() ? &subLattice()->grid() : nullptr;
+        // The longest sub-lattice spring of any process (the negated
+        // minimum is the maximum); every process passes here.
+        double longestSub = grid ? -grid->longestContact() : 0.0;
+        mpiMinInPlace(&longestSub, 1);
+        buildSplitGhostMaps(*lattice, network, grid, std::max(longestSpringLength(), -longestSub),
+                            subLatticeMainMargin(longestSpringLength(), -longestSub, resolution()));
+    }
 
     // A restored model goes on with the cycle its state was saved after
     // when this one runs with the same options: the cycle start below

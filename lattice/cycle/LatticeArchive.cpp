@@ -145,8 +145,9 @@ void shrinkRestoredLattice(NodeArray& nodes, SpringList& springs, Global& global
         springs.push_back(spring);
     }
     try {
-        // With a sub-lattice the main nodes it follows are computed here too.
-        const double subLatticeMargin = subLatticeMainMargin(global.longestSpringLength(), global.resolution());
+        // With a sub-lattice the main nodes it follows are computed here too,
+        // before its springs are read (their restore checks the bound).
+        const double subLatticeMargin = restoredSubLatticeMargin(global);
         domain->shrinkLattice(nodes, springs, margin, subLatticeMargin, subLatticeMargin > 0.0);
     } catch (...) {
         // The lattice owns what it read until the failed restore deletes it.

@@ -8,6 +8,7 @@
 #include "core/IMPIDomain.h"
 #include "core/NeighboringNode.h"
 #include "cycle/ImportedMicroseismicEvent.h"
+#include "cycle/MPIAdaptiveResolution.h"
 #include "model/ModelData.h"
 #include "zones/Grid.h"
 
@@ -108,7 +109,10 @@ QString LatticeInterface::applyAdaptiveResolution(ModelData* model, const QStrin
         rebuildGrid(*relaxationGrid_, *old, *model);
         Global::setInstance(nullptr);
         model_ = nullptr;
-        const char* result = init(model, false, engineFilePath, resolutions, true);
+        // The kernel's scope keeps the old sub-lattice and puts it back
+        // into the rebuilt model; without one the rebuilt model makes its
+        // own (zones inactive, requested again by the cracks to come).
+        const char* result = init(model, false, engineFilePath, resolutions, MPIAdaptiveResolution::holdsSubLattice());
         text = result ? QString::fromUtf8(result) : QString();
         QCoreApplication::processEvents();
         rebuilt = static_cast<Global*>(model_);

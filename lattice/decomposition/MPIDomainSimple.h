@@ -282,9 +282,21 @@ public:
     // node lists, the contact lists and the id tables follow. Classified and checked before
     // anything is rewritten: Exception "MPIDomainSimple::shrink 2: error:
     // Never should gone here" or std::out_of_range for a spring end outside
-    // the nodes leave the grid unchanged. Collective; rank 0 prints the
-    // sums, every rank its node count.
+    // the nodes leave the grid unchanged. Collective; every rank prints its
+    // connectivity check (between rank 0's " shring check started" and
+    // " shring check ended"), rank 0 the sums, every rank its node count.
     void shrinkSubLattice(morvellattice::GridSB& grid, double margin) override;
+
+    // Whether every node of grid and every node its contacts name has a
+    // sub-lattice global id, and every node a contact list: "...  --  ok on
+    // rank =R", else "... -- BAD on rank =R, rows =<nodes without id>,
+    // colomns=<contacts naming a node without id>, badGIDs.size()=<distinct
+    // such nodes>", after "... -- sizes don't match on rank =R" when nodes
+    // and contact lists differ in number (lines joined by "\n"; "..." is
+    // "printNodeSBConnectivityCheck()"). Changes nothing.
+    QString nodeSBConnectivityCheck(const morvellattice::GridSB& grid) const;
+    // The check's lines on standard output.
+    void printNodeSBConnectivityCheck(const morvellattice::GridSB& grid) const;
 
     // ---- IMPIDomain: the lattice core's queries on these boxes ----
     int32_t classifySpring(const morvellattice::SpringML& spring, std::vector<int32_t>* ranks,

@@ -14,11 +14,14 @@
 
 #include "gorsk/Exception.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <mpi.h>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -316,6 +319,12 @@ void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margi
     setOwnNodeSBCount(own);
     setLocalNodeSBCount(local);
 
+    throwOnFailure(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier", getName(), getRank());
+    if (getRank() == 0) std::cout << " shring check started" << std::endl;
+    printNodeSBConnectivityCheck(grid);
+    throwOnFailure(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier", getName(), getRank());
+    if (getRank() == 0) std::cout << " shring check ended" << std::endl;
+
     const int64_t totalLocalSprings = sumAtRankZero(kept);
     const int64_t totalLocalNodes = sumAtRankZero(local);
     const int64_t totalNodes = sumAtRankZero(int64_t(nodes.size()));
@@ -334,6 +343,44 @@ void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margi
     }
     std::cout << "After shrink for rank: " << getRank() << " SB Nodes = " << nodes.size()
               << " << Total number of SB Nodes = " << realNodeSBCount_ << std::endl;
+}
+
+QString MPIDomainSimple::nodeSBConnectivityCheck(const morvellattice::GridSB& grid) const {
+    const QString name = QStringLiteral("printNodeSBConnectivityCheck()");
+    if (!initialized_)
+        return QStringLiteral("MPIDomainSimple::printNodeSBConnectivityCheck()  -- not a valid MPIDomainSimple ");
+    QStringList lines;
+    const std::vector<morvellattice::NodeConnectivity>& contacts = grid.connectivity();
+    if (grid.nodes().size() != contacts.size())
+        lines << QStringLiteral("%1  -- sizes don't match on rank =%2").arg(name).arg(getRank());
+    int64_t rows = 0, columns = 0;
+    std::set<uint64_t> bad;
+    for (size_t a = 0; a < contacts.size(); ++a) {
+        if (nodeSBGlobalId(int64_t(a)) < 0) {
+            ++rows;
+            bad.insert(a);
+        }
+        for (const morvellattice::ConnectivityPoint& point : contacts[a].points)
+            // An index past the signed range has no id either.
+            if (point.other > uint64_t(INT64_MAX) || nodeSBGlobalId(int64_t(point.other)) < 0) {
+                ++columns;
+                bad.insert(point.other);
+            }
+    }
+    if (bad.empty())
+        lines << QStringLiteral("%1  --  ok on rank =%2").arg(name).arg(getRank());
+    else
+        lines << QStringLiteral("%1  -- BAD on rank =%2, rows =%3, colomns=%4, badGIDs.size()=%5")
+                     .arg(name)
+                     .arg(getRank())
+                     .arg(rows)
+                     .arg(columns)
+                     .arg(qulonglong(bad.size()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void MPIDomainSimple::printNodeSBConnectivityCheck(const morvellattice::GridSB& grid) const {
+    std::cout << nodeSBConnectivityCheck(grid).toStdString() << std::endl;
 }
 
 } // namespace morvelxd

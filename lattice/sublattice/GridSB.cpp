@@ -1,8 +1,11 @@
 #include "sublattice/GridSB.h"
 
 #include "sublattice/Face.h"
+#include "sublattice/SubLatticeReach.h"
 #include "sublattice/ZoneSB.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/NodeSB.h"
 #include "core/ProgressReporter.h"
 #include "model/ModelData.h"
@@ -50,6 +53,26 @@ void GridSB::createZones(bool skipNodes, const ModelData& model, double zoneSize
     DCube box = model.subgridExtent;
     if (model.useFieldUnits) box = DCube(box.lower() * units::metresPerFoot, box.upper() * units::metresPerFoot);
     try {
+        // No rock beyond the model box, and no owner for a node there in a
+        // split run: the grid ends at the model box, also on restore.
+        if (const Global* global = Global::instance()) {
+            const DVect3& lo = global->geometry().modelMin;
+            const DVect3& hi = global->geometry().modelMax;
+            bool described = true; // an empty or broken box keeps its own refusal below
+            for (int a = 0; a < 3; ++a)
+                described = described && std::isfinite(box.lower()[a]) && std::isfinite(box.upper()[a]) &&
+                            box.upper()[a] > box.lower()[a];
+            if (described && lo.x() < hi.x() && lo.y() < hi.y() && lo.z() < hi.z()) {
+                DVect3 lower = box.lower(), upper = box.upper();
+                for (int a = 0; a < 3; ++a) {
+                    lower[a] = std::max(lower[a], lo[a]);
+                    upper[a] = std::min(upper[a], hi[a]);
+                    if (!(upper[a] > lower[a]))
+                        throw Exception("The sub-lattice box lies outside the model box on axis %1", a + 1);
+                }
+                box = DCube(lower, upper);
+            }
+        }
         buildZones(box, zoneSize, output);
         if (!skipNodes) createNodesAndConnectivityGraph(model, output);
     } catch (...) {
@@ -247,6 +270,33 @@ ZoneSB* GridSB::activateZoneAt(bool active, const DVect3& p) {
     std::vector<SpringSB*> newSprings;
     zone->setActive(active, &newSprings);
     return zone;
+}
+
+double GridSB::longestContact() const {
+    double longest = 0.0;
+    const size_t n = std::min(nodes_.size(), connectivity_.size());
+    for (size_t a = 0; a < n; ++a) {
+        if (!nodes_[a]) continue;
+        for (const ConnectivityPoint& point : connectivity_[a].points)
+            if (point.other < nodes_.size() && nodes_[size_t(point.other)])
+                longest = std::max(longest, (nodes_[size_t(point.other)]->pos() - nodes_[a]->pos()).mag());
+    }
+    return longest;
+}
+
+double restoredSubLatticeSpringReach(const Global& global) {
+    const Lattice* main = global.L();
+    const ModelData* model = main ? main->runSettings().modelData : nullptr;
+    const double bound = model && model->subgridActive
+                             ? subLatticeSpringBound(global.longestSpringLength(), GridSB::subLatticeResolution(*model),
+                                                     global.resolution())
+                             : 0.0;
+    return std::max(global.longestSpringLength(), bound);
+}
+
+double restoredSubLatticeMargin(const Global& global) {
+    return subLatticeMainMargin(global.longestSpringLength(), restoredSubLatticeSpringReach(global),
+                                global.resolution());
 }
 
 } // namespace morvellattice

@@ -82,8 +82,9 @@ public:
     // "use field units", else x 0.01 (centimetres).
     static double subLatticeResolution(const ModelData& model);
 
-    // Full clear, then the zones and faces over the model's sub-lattice box
-    // with zone size (m); then, unless skipNodes, the nodes and their
+    // Full clear, then the zones and faces over the model's sub-lattice box,
+    // cut to the current model's box (Exception when nothing is left), with
+    // zone size (m); then, unless skipNodes, the nodes and their
     // connectivity (createNodesAndConnectivityGraph). Progress "Creating
     // Sub-Lattice zones" per zone goes to output (may be null). Exception
     // for a zone size that is not a positive number, an empty or non-finite
@@ -123,6 +124,9 @@ public:
     // Node count and records; returns the count.
     int32_t archiveNodes(Archive& ar);
     void archiveConnectivity(Archive& ar);
+    // The longest distance between two nodes joined by a contact (the
+    // longest spring the grid has or may make), m; 0 without contacts.
+    double longestContact() const;
     // Files every node index into the node list of the zone holding it;
     // Exception for a node in no zone.
     void rebuildZoneNodeLists();

@@ -10,6 +10,7 @@
 #include "sublattice/Face.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/GridSBSplitSave.h"
+#include "sublattice/SubLatticeReach.h"
 #include "sublattice/ZoneSB.h"
 
 #include "assembly/Global.h"
@@ -34,6 +35,7 @@
 #include <mpi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -193,6 +195,16 @@ void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
                 bool active = zone->isActive();
                 ar.archiveBool(active);
                 if (!store) {
+                    // The zones were built from the description: a file of
+                    // another grid (another box or zone size) is not read
+                    // into them.
+                    const DCube& built = zone->extent();
+                    const double tolerance = 1e-9 * std::max({1.0, cell_.x(), cell_.y(), cell_.z()});
+                    for (int a = 0; a < 3; ++a)
+                        if (!(std::fabs(box.lower()[a] - built.lower()[a]) <= tolerance &&
+                              std::fabs(box.upper()[a] - built.upper()[a]) <= tolerance))
+                            refuse(ar, "zone %2 of the file is not the zone the model's sub-lattice box gives there",
+                                   zone->index());
                     zone->setBox(box);
                     zone->setActiveFlag(active);
                 }
@@ -218,10 +230,20 @@ void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
     if (split) {
         try {
             mpiAgree(failure, "Unable to restore model state: restoring the sub-lattice failed on another process");
-            // This process's box, with the nodes within the main lattice's
-            // longest spring of it.
+            // The main lattice was cut down before this section for springs
+            // up to reach long: a longer one would miss main nodes it follows
+            // (collective; every process has read the whole section).
             const Global* global = Global::instance();
-            split->shrinkSubLattice(*this, global ? global->longestSpringLength() : 0.0);
+            const double reach = global ? restoredSubLatticeSpringReach(*global) : 0.0;
+            double longest = -longestContact();
+            mpiMinInPlace(&longest, 1);
+            if (global && -longest > reach * (1.0 + 1e-12))
+                throw Exception("Unable to restore model state: sub-lattice springs of up to %1 m are longer than the "
+                                "%2 m the split restore kept the main lattice for",
+                                -longest, reach);
+            // This process's box, with the nodes within the longer of a main
+            // and a sub-lattice spring of it.
+            split->shrinkSubLattice(*this, std::max(global ? global->longestSpringLength() : 0.0, -longest));
         } catch (...) {
             clear(true);
             throw;

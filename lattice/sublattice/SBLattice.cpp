@@ -212,6 +212,26 @@ void SBLattice::remapSpringJointProps(const Lattice& main, const JointKeyMap& ma
         }
 }
 
+void SBLattice::rebindToLattice(const Lattice& main, const JointKeyMap& oldKeys) {
+    // One decision per spring: an old pointer is only compared, never read,
+    // and a record of main that took a freed record's address is not taken
+    // for it.
+    QHash<QPair<uint32_t, int32_t>, JointProp*> current;
+    for (JointProp* joint : main.stores().jointProps)
+        current.insert(qMakePair(uint32_t(joint->jointNumber_), joint->jointIndex_), joint);
+    for (ZoneSB* zone : grid_->zones())
+        for (const ISpring* s : zone->springs()) {
+            auto* spring = const_cast<SpringSB*>(static_cast<const SpringSB*>(s));
+            const auto key = oldKeys.constFind(spring->getJointProp());
+            if (key == oldKeys.constEnd()) continue;
+            spring->setJointProp(current.value(key.value(), nullptr));
+        }
+    runSettings().modelData = main.runSettings().modelData;
+    runSettings().output = main.runSettings().output;
+    rebuildJointProps(main);
+    slots_.reset();
+}
+
 // ---- ILattice ----
 
 int64_t SBLattice::nodeCount() const { return int64_t(grid_->nodes().size()); }

@@ -179,6 +179,15 @@ public:
     // Springs pointing at a key of map point at main's property of the same
     // (number, id) when it has one.
     void remapSpringJointProps(const Lattice& main, const JointKeyMap& map);
+    // Ties a sub-lattice that was set aside while the main lattice was
+    // rebuilt to main, the rebuilt one: springs pointing at a property of
+    // the old main lattice (a key of oldKeys, which may be freed by now and
+    // is never read) point at main's property of the same (number, id), or
+    // at none when main has no such joint; then this lattice's properties
+    // become copies of main's (rebuildJointProps: the springs' links to
+    // main's springs and the nodes' nearest main nodes made anew); the
+    // model description and output are main's.
+    void rebindToLattice(const Lattice& main, const JointKeyMap& oldKeys);
 
     // ---- ILattice ----
     const Lattice* lattice() const override { return this; }

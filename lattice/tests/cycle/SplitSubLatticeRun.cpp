@@ -1,7 +1,7 @@
 // One save of the sub-lattice cube's state (SplitSubLatticeModel.h) from a
 // run over process boxes, started by mpirun from the split sub-lattice
 // tests:
-//   lattice_split_sublattice_run STATE NX NY NZ STEPS OUT [collide|failwrite|results]
+//   lattice_split_sublattice_run STATE NX NY NZ STEPS OUT [collide|failwrite|results|outside]
 // restores STATE on the NX x NY x NZ split (1 1 1: one process, no process
 // boxes; STEPS is not used: a split run does not step its sub-lattice),
 // writes what each rank kept of the sub-lattice to OUT.rankR (lines "n X Y
@@ -14,7 +14,9 @@
 // fail on every rank: each rank appends its message to OUT.refused ("rank
 // R: TEXT"). With results OUT is a results save. After a save that went
 // through, each rank writes the sub-lattice's critical time step to
-// OUT.stepR ("%a"). Exit code 0 when the run went as asked, 1 otherwise.
+// OUT.stepR ("%a"). With outside the model is the one whose sub-lattice box
+// reaches beyond the model box. Exit code 0 when the run went as asked, 1
+// otherwise.
 
 #include "FacadeScope.h"
 #include "SplitCycleState.h"
@@ -107,16 +109,17 @@ void collide(morvelxd::MPIDomainSimple& domain, const GridSB& grid) {
 }
 
 int run(int argc, char** argv) {
-    const char* usage = "usage: STATE NX NY NZ STEPS OUT [collide|failwrite|results]";
+    const char* usage = "usage: STATE NX NY NZ STEPS OUT [collide|failwrite|results|outside]";
     if (argc < 7 || argc > 8) throw std::runtime_error(usage);
     const bool collision = argc == 8 && std::strcmp(argv[7], "collide") == 0;
     const bool failWrite = argc == 8 && std::strcmp(argv[7], "failwrite") == 0;
     const bool results = argc == 8 && std::strcmp(argv[7], "results") == 0;
-    if (argc == 8 && !collision && !failWrite && !results) throw std::runtime_error(usage);
+    const bool outside = argc == 8 && std::strcmp(argv[7], "outside") == 0;
+    if (argc == 8 && !collision && !failWrite && !results && !outside) throw std::runtime_error(usage);
     const QString out = QString::fromLocal8Bit(argv[6]);
     facadetest::FacadeScope scope;
     ModelData model;
-    splitsublattice::describe(model);
+    splitsublattice::describe(model, outside);
     splitcycle::restoreOnBoxes(scope.facade, model, argv[1], std::atoi(argv[2]), std::atoi(argv[3]),
                                std::atoi(argv[4]));
     Global& global = *Global::instance();

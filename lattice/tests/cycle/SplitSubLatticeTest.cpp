@@ -87,10 +87,10 @@ SpringKey keyOf(int32_t zone, const NodeArray& nodes, const ISpring& s) {
     return {zone, a, b};
 }
 
-SubLattice restored(const QString& path) {
+SubLattice restored(const QString& path, bool outside = false) {
     facadetest::FacadeScope scope;
     ModelData model;
-    splitsublattice::describe(model);
+    splitsublattice::describe(model, outside);
     std::fstream in(path.toStdString(), std::ios::in | std::ios::binary);
     scope.facade.archive(true, &model, in, false, false);
     SubLattice r;
@@ -320,4 +320,35 @@ TEST_F(SplitSubLattice, aSplitResultsSaveWritesEverySpringARankClaims) {
         else
             EXPECT_TRUE(got.springs.empty()) << got.springs.size();
     }
+}
+
+// A sub-lattice box reaching beyond the model box ends at it: one process
+// makes no node where no process box could own one, and a split run keeps
+// and saves the same sub-lattice.
+TEST_F(SplitSubLattice, aSubLatticeBoxBeyondTheModelBoxEndsAtItOnEverySplit) {
+    const QString cut = dir.filePath("outside.sav");
+    ASSERT_NO_THROW(splitsublattice::saveCube(dir.path(), cut, true));
+    const SubLattice one = restored(cut, true);
+    ASSERT_GT(one.nodes.size(), 100u);
+    ASSERT_GT(one.springs.size(), 100u);
+    const morvelxd::ProcessBoxes model = boxesOf(1, 1);
+    size_t beyond = 0, nearTop = 0;
+    for (const auto& node : one.nodes) {
+        const DVect3 p = parsePlace(node.first);
+        beyond += model.rankOfPoint(p) == 0 ? 0 : 1;
+        nearTop += p.z() > -0.05 ? 1 : 0;
+    }
+    EXPECT_GT(nearTop, 0u) << "the grid reaches the model's top face";
+    EXPECT_EQ(beyond, 0u) << "nodes beyond the model box";
+
+    statePath = cut;
+    const QString out = dir.filePath("outside-2x1x1.sav");
+    const programtest::ProgramResult run = savedRun(2, 1, out, {QStringLiteral("outside")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const SubLattice split = restored(out, true);
+    EXPECT_EQ(split.zones, one.zones);
+    EXPECT_EQ(split.nodes.size(), one.nodes.size());
+    EXPECT_TRUE(split.nodes == one.nodes) << "node records differ";
+    EXPECT_TRUE(split.springs == one.springs) << split.springs.size() << " springs of " << one.springs.size();
+    EXPECT_TRUE(split.contacts == one.contacts) << "contact lists differ";
 }

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <mpi.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -433,8 +434,10 @@ TEST(MPIDomainShrink, subLatticeKeepsOwnSpringsFirstAndTheEndsTheyNeed) {
         EXPECT_NE(printed.find(mineLine), std::string::npos) << printed;
         if (me == 0) {
             const int64_t local = 4 * p + 2 * (p - 1);
+            // The check of what was kept first, then the sums.
             std::ostringstream head;
-            head << "\n Number of real springs SB = " << real << ",   number of real Nodes SB = " << 5 * p << ".\n"
+            head << " shring check started\nprintNodeSBConnectivityCheck()  --  ok on rank =0\n shring check ended\n"
+                 << "\n Number of real springs SB = " << real << ",   number of real Nodes SB = " << 5 * p << ".\n"
                  << " SB: total local springs (+boundary)       = " << local
                  << ",  total local springs (+boundary): (total_local-real)/real = " << (local - real) * 100 / real
                  << " % .\n";
@@ -762,4 +765,69 @@ TEST(MPIDomainShrink, aRefusedFluidShrinkLeavesTheNetworkAsItWas) {
         EXPECT_EQ(d.localFJointCount(), 0);
         EXPECT_EQ(namesOf(n, n.net.groups_->fjoints_), me + 1 < p ? "AG" : "A");
     }
+}
+
+// The check a sub-lattice shrink ends with: every kept node and every node
+// its contacts name has a global id, and every node a contact list.
+TEST(MPIDomainShrink, theSubLatticeConnectivityCheckNamesNodesWithoutIds) {
+    const int p = worldSize();
+    if (p < 2) GTEST_SKIP() << "a split needs two processes";
+    const std::string rank = std::to_string(worldRank());
+    const std::string prefix = "printNodeSBConnectivityCheck()  -- ";
+    struct Case {
+        const char* name;
+        int nodes, lists;                      // three nodes, their contact lists
+        std::vector<std::pair<int, int>> ties; // contact from, to (node index)
+        std::vector<int> withoutId;            // nodes not in the id table
+        std::string expected;                  // after the prefix, the rank appended to each line
+    } cases[] = {
+        {"every node and contact known", 3, 3, {{0, 1}, {1, 0}, {1, 2}, {2, 1}}, {}, " ok on rank ="},
+        {"no nodes", 0, 0, {}, {}, " ok on rank ="},
+        {"a node without id, named by two contacts",
+         3,
+         3,
+         {{0, 1}, {1, 0}, {2, 1}},
+         {1},
+         "BAD on rank =R, rows =1, colomns=2, badGIDs.size()=1"},
+        {"a contact with a node past the list",
+         3,
+         3,
+         {{0, 7}, {1, 7}},
+         {},
+         "BAD on rank =R, rows =0, colomns=2, badGIDs.size()=1"},
+        {"two nodes without id", 3, 3, {}, {0, 2}, "BAD on rank =R, rows =2, colomns=0, badGIDs.size()=2"},
+        {"fewer lists than nodes", 3, 2, {{0, 1}, {1, 0}}, {}, "sizes don't match on rank =R\n ok on rank ="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
+        ASSERT_TRUE(d.isInitialized()) << d.errorText().toStdString();
+        GridSB grid;
+        for (int n = 0; n < c.nodes; ++n) {
+            grid.nodes().push_back(new NodeSB);
+            if (std::find(c.withoutId.begin(), c.withoutId.end(), n) == c.withoutId.end()) d.addNodeSBId(n, 300 + n);
+        }
+        grid.connectivity().resize(size_t(c.lists));
+        for (const auto& tie : c.ties) {
+            morvellattice::ConnectivityPoint point;
+            point.other = uint64_t(tie.second);
+            grid.connectivity()[size_t(tie.first)].points.push_back(point);
+        }
+        // Each line carries the prefix; "R" and a trailing "=" take the rank.
+        std::string expected;
+        std::istringstream lines(c.expected);
+        for (std::string line; std::getline(lines, line);) {
+            if (!expected.empty()) expected += "\n";
+            const size_t r = line.find("=R");
+            if (r != std::string::npos) line.replace(r, 2, "=" + rank);
+            if (line.back() == '=') line += rank;
+            expected += prefix + line;
+        }
+        EXPECT_EQ(d.nodeSBConnectivityCheck(grid).toStdString(), expected);
+    }
+    // Boxes that were not set up (one box for several processes).
+    MPIDomainSimple none(1, 1, 1, 10.0, 4.0, 2.0);
+    GridSB grid;
+    EXPECT_EQ(none.nodeSBConnectivityCheck(grid).toStdString(),
+              "MPIDomainSimple::printNodeSBConnectivityCheck()  -- not a valid MPIDomainSimple ");
 }
