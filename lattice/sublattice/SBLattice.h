@@ -159,7 +159,8 @@ public:
     // resolution, massScale, active (doubles and bool), the joint-property
     // section of the sub-lattice's own list; on restore the joint map is
     // rebuilt from the list. When active, the grid follows (then the driven
-    // marks on restore) and the DXF-seam option.
+    // marks on restore), the DXF-seam option and, from minor 38 on,
+    // stepsSinceActivation_ (int32; a negative count is refused).
     void archive(ModelData* model, Archive& ar, Global& global);
     // The export grid over the model box with the model's zone-grid
     // spacing, then every spring of every zone mapped into it.
@@ -196,8 +197,9 @@ public:
     double resolution_ = 1.0; // m
     bool active_ = true;
     // Main mechanical iterations since an update last activated a zone; no
-    // sub-lattice spring fails until it exceeds failureGraceIterations. The
-    // state file does not hold it: a restore takes the zones as settled.
+    // sub-lattice spring fails until it exceeds failureGraceIterations.
+    // Saved after the grid from state minor 38 on; a restore of an older
+    // file takes the zones as settled.
     std::atomic<int32_t> stepsSinceActivation_{0};
     static constexpr int32_t failureGraceIterations = 50;
     bool addDxfSeamsWithNeighborInfo_ = true;
@@ -210,6 +212,7 @@ public:
     struct SpringSlots;
 
 private:
+    void archiveIterationsSinceActivation(Archive& ar);
     void ensureSlots();
     void gatherNodeForces();
 
