@@ -4,6 +4,7 @@
 // update), enter the collective steps together and end cancelled.
 
 #include "../core/MpiRankDomain.h"
+#include "QuietCommunicator.h"
 #include "SBLatticeTestSupport.h"
 
 #include "core/IMPIDomain.h"
@@ -20,25 +21,9 @@ using namespace sbtest;
 namespace {
 
 // Counts the sub-lattice map updates; the other exchanges do nothing.
-class CountingComm : public morvelxd::IDomainInterComm {
+class CountingComm : public sltest::QuietCommunicator {
 public:
-    QString getName() const override { return QStringLiteral("counting"); }
-    void communicateNodeForces(MechNodeValues) override {}
-    void communicateFJ() override {}
-    void communicateImplicitFJ() override {}
-    void communicateFJTemp() override {}
-    void communicateFJPressure() override {}
-    void dumpFJCommMaps() override {}
-    void communicateSB() override {}
-    void updateFJMultiMaps() override {}
     void updateSBMultiMaps() override { ++sbMapUpdates; }
-    void addFJointToMaps(FJoint*) override {}
-    void addPipeToMaps(Pipe*) override {}
-    void addSpringSBToMaps(SpringSB*) override {}
-    void removeSpringNodesSB(SpringSB*) override {}
-    void removeFJoint(FJoint*) override {}
-    void removePipeJoints(Pipe*) override {}
-    void communicateImplicitSolveFJ() override {}
 
     int sbMapUpdates = 0;
 };
