@@ -98,7 +98,9 @@ public:
     // zone order, resetting stepsSinceActivation_; zeroes both counters of
     // each zone visited. Pumps the driver's events after each activation
     // and every 100 zones; a cancel stops the scan (later zones keep their
-    // requests). After an activation: the model's time step
+    // requests). In a split run the requests are agreed first and a cancel
+    // at any of those pumps on any rank stops the scan after the same zone
+    // on all and cancels the run on all. After an activation: the model's time step
     // (Global::computeSubLatticeTimestep) and the driven marks. Returns
     // whether some zone is active.
     bool updateLattice(Global& global);
