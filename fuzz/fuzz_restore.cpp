@@ -3,8 +3,8 @@
 // test spring model loaded), once from a stream that knows its length and
 // once from one that does not. A clear Exception is a valid answer to bad
 // input; anything else (crash, other exception, sanitizer report, a model
-// left behind) is a finding. The seed is the state that the tests' tiny
-// hand-built model saves.
+// left behind) is a finding. The seeds are the states that the tests' tiny
+// hand-built model saves, without and with an active sub-lattice.
 
 #include "../lattice/tests/core/SaveStateSupport.h"
 
@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static morvellattice::ModelData* model = [] {
         auto* m = new morvellattice::ModelData;
         savetest::describeModel(*m);
+        savetest::describeSubLattice(*m);
         return m;
     }();
     const std::string bytes(reinterpret_cast<const char*>(data), size);

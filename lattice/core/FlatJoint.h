@@ -67,4 +67,55 @@ public:
     int32_t contactCount_ = 4;
 };
 
+// Steps of one contact element that the flat-joint laws of both lattices
+// share. Forces are positive in tension; Fs is the shear part.
+namespace flatjoint {
+
+// The failure test of an intact element under its trial forces: in tension
+// when effective (matrix pressure share plus Fn) exceeds t or, for a facet
+// spring, g (both forces then 0); else in shear when |Fs| exceeds the shear
+// strength (the forces kept). Equal to a limit holds.
+inline bool elementFails(double effective, double t, bool facet, double g, double shearStrength, double& Fn,
+                         DVect3& Fs) {
+    if (effective > t || (facet && effective > g)) {
+        Fn = 0.0;
+        Fs = DVect3();
+        return true;
+    }
+    return Fs.mag() > shearStrength;
+}
+
+// A failed element without fluid joint, a frictional crack with its own
+// gap: open (gap > 0), it widens by opening and carries the matrix
+// pressure force -pa, until it closes and keeps its previous forces;
+// closed, it carries compression with Coulomb friction |Fs| <= mu
+// (-(pa + Fn)), or opens by Fn / kn under tension.
+inline void dryCrackStep(double& gap, double opening, double pa, double kn, double friction, double FnOld,
+                         const DVect3& FsOld, double& Fn, DVect3& Fs) {
+    if (gap > 0.0) {
+        gap += opening;
+        if (gap < 0.0) {
+            gap = 0.0;
+            Fn = FnOld;
+            Fs = FsOld;
+        } else {
+            Fn = -pa;
+            Fs = DVect3();
+        }
+        return;
+    }
+    gap = 0.0;
+    if (pa + Fn < 0.0) {
+        const double P = -(pa + Fn) * friction;
+        const double fsMag = Fs.mag();
+        if (fsMag > P) Fs *= P / fsMag;
+    } else {
+        gap = Fn / kn;
+        Fn = -pa;
+        Fs = DVect3();
+    }
+}
+
+} // namespace flatjoint
+
 } // namespace morvellattice

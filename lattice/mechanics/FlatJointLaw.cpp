@@ -138,16 +138,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
 
         if (c.state_ == 0) {
             if (mayFail && !failedNow) {
-                const double effective = pm * Q / W + Fn;
-                bool fails = false;
-                if (effective > t || (voronoi && effective > g)) {
-                    fails = true;
-                    Fn = 0.0;
-                    Fs = DVect3();
-                } else if (Fs.mag() > shearStrength) {
-                    fails = true;
-                }
-                if (fails) {
+                if (flatjoint::elementFails(pm * Q / W + Fn, t, voronoi, g, shearStrength, Fn, Fs)) {
                     c.state_ = 1;
                     c.contactValue_ = 0.0;
                     failedNow = true;
@@ -166,30 +157,10 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
             }
             double& gap = c.contactValue_;
             if (!joint) {
-                if (gap > 0.0) {
-                    // Open: widens with vn dt and carries the matrix pressure.
-                    gap += vn * dt - thermalStrain;
-                    if (gap < 0.0) {
-                        gap = 0.0;
-                        Fn = FnOld;
-                        Fs = FsOld;
-                    } else {
-                        Fn = -pm * a;
-                        Fs = DVect3();
-                    }
-                } else {
-                    // Closed: compression with Coulomb friction |Fs| <= mu (-(pm a + Fn)).
-                    gap = 0.0;
-                    if (pm * a + Fn < 0.0) {
-                        const double P = -(pm * a + Fn) * fj->frictionCoefficient_;
-                        const double fsMag = Fs.mag();
-                        if (fsMag > P) Fs *= P / fsMag;
-                    } else {
-                        gap = Fn / kn;
-                        Fn = -pm * a;
-                        Fs = DVect3();
-                    }
-                }
+                // Open: widens with vn dt and carries the matrix pressure;
+                // closed: compression with Coulomb friction.
+                flatjoint::dryCrackStep(gap, vn * dt - thermalStrain, pm * a, kn, fj->frictionCoefficient_, FnOld,
+                                        FsOld, Fn, Fs);
             } else {
                 // Joint aperture ja += dt vn / W within [1e-6, limit], >= 1e-4 when injecting
                 // (in full coupling the joint follows the elements' mean gap after the pass).

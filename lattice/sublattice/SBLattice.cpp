@@ -11,6 +11,7 @@
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
 #include "core/SpringSB.h"
+#include "core/StateVersion.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 #include "zones/Grid.h"
@@ -132,16 +133,28 @@ void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
     }
     if (!active_) return;
     grid_->archive(model, zoneSize(), ar);
-    if (!ar.isStore()) {
-        markDrivenNodes();
-        // Saved zones are past their first iterations: their springs may
-        // fail from the first step on, as they would have without the save.
-        stepsSinceActivation_.store(failureGraceIterations + 1);
-    }
+    if (!ar.isStore()) markDrivenNodes();
     ar.archiveBool(addDxfSeamsWithNeighborInfo_);
+    archiveIterationsSinceActivation(ar);
     grid_->idMap().clear();
     slots_.reset();
     if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
+}
+
+// A run continued within the grace iterations of an activation keeps the
+// springs of its new zones from failing as the uninterrupted run does.
+// Files below minor 38 hold no count: their zones count as settled, their
+// springs may fail from the first iteration on.
+void SBLattice::archiveIterationsSinceActivation(Archive& ar) {
+    constexpr int32_t firstMinor = 38;
+    // The version in force: the written one while saving, the file's while restoring.
+    const bool held = StateVersion::inForce() >= firstMinor;
+    int32_t iterations = held ? stepsSinceActivation_.load() : failureGraceIterations + 1;
+    if (held) ar.archiveInt32(iterations);
+    if (ar.isStore()) return;
+    if (iterations < 0)
+        throw Exception("%1: %2 iterations since the last zone activation", ar.damagedText(), iterations);
+    stepsSinceActivation_.store(iterations);
 }
 
 void SBLattice::buildZoneExport(Grid& grid, Global& global, const ModelData& model) {

@@ -98,7 +98,9 @@ public:
     // zone order, resetting stepsSinceActivation_; zeroes both counters of
     // each zone visited. Pumps the driver's events after each activation
     // and every 100 zones; a cancel stops the scan (later zones keep their
-    // requests). After an activation: the model's time step
+    // requests). In a split run the requests are agreed first and a cancel
+    // at any of those pumps on any rank stops the scan after the same zone
+    // on all and cancels the run on all. After an activation: the model's time step
     // (Global::computeSubLatticeTimestep) and the driven marks. Returns
     // whether some zone is active.
     bool updateLattice(Global& global);
@@ -159,7 +161,8 @@ public:
     // resolution, massScale, active (doubles and bool), the joint-property
     // section of the sub-lattice's own list; on restore the joint map is
     // rebuilt from the list. When active, the grid follows (then the driven
-    // marks on restore) and the DXF-seam option.
+    // marks on restore), the DXF-seam option and, from minor 38 on,
+    // stepsSinceActivation_ (int32; a negative count is refused).
     void archive(ModelData* model, Archive& ar, Global& global);
     // The export grid over the model box with the model's zone-grid
     // spacing, then every spring of every zone mapped into it.
@@ -205,8 +208,9 @@ public:
     double resolution_ = 1.0; // m
     bool active_ = true;
     // Main mechanical iterations since an update last activated a zone; no
-    // sub-lattice spring fails until it exceeds failureGraceIterations. The
-    // state file does not hold it: a restore takes the zones as settled.
+    // sub-lattice spring fails until it exceeds failureGraceIterations.
+    // Saved after the grid from state minor 38 on; a restore of an older
+    // file takes the zones as settled.
     std::atomic<int32_t> stepsSinceActivation_{0};
     static constexpr int32_t failureGraceIterations = 50;
     bool addDxfSeamsWithNeighborInfo_ = true;
@@ -219,6 +223,7 @@ public:
     struct SpringSlots;
 
 private:
+    void archiveIterationsSinceActivation(Archive& ar);
     void ensureSlots();
     void gatherNodeForces();
 

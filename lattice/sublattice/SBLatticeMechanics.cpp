@@ -64,12 +64,16 @@ struct SpringPass {
     const Global* model = nullptr;
     const LatticeMaterial* materials = nullptr;
     size_t materialCount = 0;
-    double dt = 0.0;             // s, the main lattice's step
-    double areaScale = 0.0;      // G R^2 (m2)
-    double halfStiffness = 0.0;  // J / 2
-    double stiffnessScale = 0.0; // spring property 1
-    double tensileScale = 0.0;   // spring property 2
-    double anisotropy = 0.0;     // spring-model anisotropy coefficient
+    double dt = 0.0;                // s, the main lattice's step
+    double areaScale = 0.0;         // G R^2 (m2)
+    double halfStiffness = 0.0;     // J / 2
+    double stiffnessScale = 0.0;    // spring property 1
+    double tensileScale = 0.0;      // spring property 2
+    double anisotropy = 0.0;        // spring-model anisotropy coefficient
+    double toughnessScale = 0.0;    // spring property 2 / (2 spring property 3 sqrt(R))
+    double facetPressureArea = 0.0; // flat joints: pressure area per contact area, facet
+    double plainPressureArea = 0.0; // and plain springs
+    double modelTime = 0.0;         // s, a break time
     bool spin = false;
     bool elastic = false;
     bool mayFail = false; // stepsSinceActivation > 50
@@ -89,6 +93,11 @@ SpringPass springPass(const SBLattice& sub, const Global& model) {
     p.stiffnessScale = model.springModel().springProperty1;
     p.tensileScale = model.springModel().springProperty2;
     p.anisotropy = model.springModel().anisotropyCoefficient;
+    const double p3 = model.springModel().springProperty3;
+    p.toughnessScale = p3 != 0.0 && R > 0.0 ? p.tensileScale / (2.0 * p3 * std::sqrt(R)) : 0.0;
+    p.facetPressureArea = model.springModel().jointLengthFactor;
+    p.plainPressureArea = model.constants().latticeConstantD;
+    p.modelTime = model.clock().time;
     p.spin = sub.runSettings().spin;
     p.elastic = model.run().runOptionFlags[0];
     p.mayFail = !sub.active_ || sub.stepsSinceActivation_.load() > SBLattice::failureGraceIterations;
@@ -110,8 +119,10 @@ struct SpringRecord {
     double contactArea = 0.0;
     double kn = 0.0;
     double tensileLimit = 0.0;
-    bool contactPath = false; // a contact value (facet area) and neither joint nor break
-    DVect3 lever1, lever2;    // with spin
+    double toughnessLimit = 0.0; // flat joints only
+    double strengthRatio = 0.0;  // (UCS1 + UCS2) / (T1 + T2), flat joints only
+    bool contactPath = false;    // a contact value (facet area) and neither joint nor break
+    DVect3 lever1, lever2;       // with spin
 };
 
 SpringRecord prepare(const SpringPass& p, const SpringSB& spring, NodeSB& n1, NodeSB& n2, bool fromDisplacement) {
@@ -131,15 +142,24 @@ SpringRecord prepare(const SpringPass& p, const SpringSB& spring, NodeSB& n1, No
     const MaterialRecord& m2 = p.model->material(i2);
     const JointProp* joint = spring.getJointProp();
     const double A = spring.area_;
+    const bool flat = spring.getFlatJoint() != nullptr;
     r.contactPath = A != 0.0 && !joint && spring.brokenState() == 0;
     if (!r.contactPath) {
-        // Unit-spring values scaled by s: kn s, t s^2.
+        // Unit-spring values scaled by s: kn s, t s^2, g s sqrt(s).
         r.kn = (t1.normalStiffness + t2.normalStiffness) * p.halfStiffness * s;
         r.tensileLimit = 0.5 * s * s * (t1.tensileStrength + t2.tensileStrength);
+        if (flat) r.toughnessLimit = 0.5 * s * std::sqrt(s) * (t1.toughness + t2.toughness);
     } else {
-        // Facet of area A: kn = p1 mean(K) A / L, t = mean(T) A p2.
+        // Facet of area A: kn = p1 mean(K) A / L, t = mean(T) A p2, g =
+        // mean(KIc) A p2 / (p3 sqrt(s R)).
         r.kn = r.length > 0.0 ? 0.5 * p.stiffnessScale * (m1.bulkModulus() + m2.bulkModulus()) * A / r.length : 0.0;
         r.tensileLimit = 0.5 * (m1.tensileStrength + m2.tensileStrength) * A * p.tensileScale;
+        if (flat)
+            r.toughnessLimit = (m1.fractureToughness + m2.fractureToughness) * A * p.toughnessScale / std::sqrt(s);
+    }
+    if (flat) {
+        const double tensileSum = m1.tensileStrength + m2.tensileStrength;
+        r.strengthRatio = tensileSum != 0.0 ? (m1.ucs + m2.ucs) / tensileSum : 0.0;
     }
     if (m1.anisotropic && m2.anisotropic) {
         const double D = (m1.anisotropyNormal + m2.anisotropyNormal).unit().dot(r.normal);
@@ -147,11 +167,15 @@ SpringRecord prepare(const SpringPass& p, const SpringSB& spring, NodeSB& n1, No
         r.kn *= anisotropyScale(0.5 * (m1.stiffnessAnisotropyRatio + m2.stiffnessAnisotropyRatio), D2, p.anisotropy);
         r.tensileLimit *=
             anisotropyScale(0.5 * (m1.strengthAnisotropyRatio + m2.strengthAnisotropyRatio), D2, p.anisotropy);
+        if (flat)
+            r.toughnessLimit *=
+                anisotropyScale(0.5 * (m1.toughnessAnisotropyRatio + m2.toughnessAnisotropyRatio), D2, p.anisotropy);
     }
 
     // Lever arms: from the contact point with a contact value, else from
-    // the mid-point (along the joint normal under a joint).
-    if (p.spin) {
+    // the mid-point (along the joint normal under a joint). A flat joint
+    // moves each element by the node rotations at its own point.
+    if (p.spin && !flat) {
         if (A != 0.0) {
             const DVect3& c = spring.contactPoint();
             r.lever1 = c - n1.pos();
@@ -237,12 +261,86 @@ DVect3 jointLaw(const SpringPass& p, SpringSB& spring, const JointProp& joint, c
     return Fs + m * Fn;
 }
 
+// A spring with a flat joint: the main lattice's flat-joint law for a
+// spring without fluid joint or thermal term. Each of the W elements moves
+// by the relative motion at its point, v = v1 - v2 + w1 x b1 - w2 x b2,
+// with k = dt kn / W normal and shear; an intact element fails on its own
+// (at most one per spring and pass) in tension beyond t = T / W (or g = G /
+// W on a facet) with the matrix pressure's share pm Q / W, else in shear
+// beyond t max(0.54 R - 1, 1), and then acts as a dry frictional crack.
+// Elements fail under the gates of the sub-lattice's own law: not in
+// elastic mode, not while unbreakable (a driven end) and not within the
+// grace iterations; the sub-lattice nodes keep no intact-spring counts, so
+// the loose-node test does not apply. The spring breaks when its last
+// element fails. out gets the element forces' sum (-sum on end 1) and the
+// moments about both ends (with spin).
+void flatJointLaw(const SpringPass& p, SpringSB& spring, FlatJoint& fj, const SpringRecord& r, NodeSB& n1, NodeSB& n2,
+                  double dt, SBLattice::SpringSlots::Slot& out) {
+    out.force = out.moment1 = out.moment2 = DVect3();
+    if (fj.contactCount_ <= 0 || !fj.contacts_) return;
+    const int32_t W = fj.contactCount_;
+    const DVect3& n = r.normal;
+    const bool facet = spring.area_ > 0.0;
+    const double Ap = (facet ? p.facetPressureArea : p.plainPressureArea) * r.contactArea;
+    const double Q = facet ? spring.area_ : Ap;
+    const double a = Ap / W;
+    const double t = r.tensileLimit / W, g = r.toughnessLimit / W;
+    const double shearStrength = t * std::max(0.54 * r.strengthRatio - 1.0, 1.0);
+    const double pm = spring.matrixPressureRef();
+    const double k = dt * r.kn / W;
+    const DVect3 w1 = p.spin ? n1.angularVelocity() : DVect3();
+    const DVect3 w2 = p.spin ? n2.angularVelocity() : DVect3();
+    const bool mayFail = !p.elastic && p.mayFail && !spring.hasFlag(Spring::UNBREAKABLE);
+    FJcontact* contacts = fj.contacts_;
+    int32_t broken = 0;
+    for (int32_t i = 0; i < W; ++i)
+        broken += contacts[i].state_ != 0 ? 1 : 0;
+    bool failedNow = false;
+    for (int32_t i = 0; i < W; ++i) {
+        FJcontact& c = contacts[i];
+        const DVect3 v = r.relative + w1.cross(c.offsetFromEnd1_) - w2.cross(c.offsetFromEnd2_);
+        const double vn = v.dot(n);
+        const DVect3 vt = v - n * vn;
+        const double FnOld = c.force_.dot(n);
+        const DVect3 FsOld = c.force_ - n * FnOld;
+        double Fn = FnOld + k * vn;
+        DVect3 Fs = FsOld + vt * k;
+        if (c.state_ == 0) {
+            if (mayFail && !failedNow && flatjoint::elementFails(pm * Q / W + Fn, t, facet, g, shearStrength, Fn, Fs)) {
+                c.state_ = 1;
+                c.contactValue_ = 0.0;
+                failedNow = true;
+                ++broken;
+            }
+        } else {
+            flatjoint::dryCrackStep(c.contactValue_, vn * dt, pm * a, r.kn, fj.frictionCoefficient_, FnOld, FsOld, Fn,
+                                    Fs);
+        }
+        c.force_ = n * Fn + Fs;
+        out.force += c.force_;
+        if (p.spin) {
+            out.moment1 -= c.offsetFromEnd1_.cross(c.force_);
+            out.moment2 += c.offsetFromEnd2_.cross(c.force_);
+        }
+    }
+    if (broken == W && failedNow) {
+        spring.setBrokenState(1);
+        spring.setBreakTime(p.modelTime);
+    }
+}
+
 // One spring's law; its slot gets the forces and moments on both ends.
 void springLaw(const SpringPass& p, SpringSB& spring, NodeSB& n1, NodeSB& n2, bool fromDisplacement,
                SBLattice::SpringSlots::Slot& out) {
     if (spring.youngsModulusFactor_ == 0.0) spring.interpolateFactorsAt((n1.pos() + n2.pos()) * 0.5);
     const SpringRecord r = prepare(p, spring, n1, n2, fromDisplacement);
     const double dt = fromDisplacement ? 1.0 : p.dt;
+    if (FlatJoint* flat = spring.getFlatJoint()) {
+        flatJointLaw(p, spring, *flat, r, n1, n2, dt, out);
+        spring.normalForceRef() = out.force;
+        out.loaded = 1;
+        return;
+    }
     const JointProp* joint = spring.getJointProp();
     const DVect3 F = joint ? jointLaw(p, spring, *joint, r, dt) : defaultLaw(p, spring, r, dt);
     spring.normalForceRef() = F;
@@ -599,6 +697,18 @@ bool SBLattice::updateLattice(Global& global) {
     ZoneVector& zones = grid_->zones();
     const bool split = splitRun() && mpiAvailable();
     if (split) agreeRequests(zones);
+    // With the requests agreed every rank scans the same zones and pumps
+    // its events at the same ones. There a cancel on any rank is agreed
+    // before the scan goes on: all ranks stop after the same zone, with the
+    // same zones active, and the run is cancelled on all of them.
+    RunControl& run = global.runControl();
+    const auto goOnEverywhere = [&]() {
+        const bool here = run.pollEvents();
+        if (!split) return here;
+        const bool everywhere = mpiAllTrue(here);
+        if (!everywhere && here) run.setCanceled(true);
+        return everywhere;
+    };
     for (size_t z = 0; z < zones.size(); ++z) {
         ZoneSB& zone = *zones[z];
         bool goOn = true;
@@ -607,14 +717,14 @@ bool SBLattice::updateLattice(Global& global) {
             created.clear();
             created.reserve(200);
             zone.setActive(true, &created);
-            goOn = global.runControl().pollEvents();
+            goOn = goOnEverywhere();
             ++activated;
         }
         anyActive += zone.isActive() ? 1 : 0;
         zone.strainedSprings_.store(0);
         zone.totalSprings_ = 0;
         if (!goOn) break;
-        if ((z + 1) % 100 == 0 && !global.runControl().pollEvents()) break;
+        if ((z + 1) % 100 == 0 && !goOnEverywhere()) break;
     }
     // Every rank takes the branch of the one that activated most: the time
     // step's reduction and the exchange below are collective.

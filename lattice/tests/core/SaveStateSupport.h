@@ -117,6 +117,14 @@ inline void describeModel(ModelData& model) {
     model.springModel = TestSpringModel::modelName;
 }
 
+// The sub-lattice box of the tiny model's states that hold an active
+// sub-lattice: two 1 m zones along x over (-2, -1, -2)-(0, 0, -1), the main
+// brick's edge 2.5 at a sub-lattice resolution of 8 cm.
+inline void describeSubLattice(ModelData& model) {
+    model.subgridResolution = 8.0;
+    model.subgridExtent = DCube(DVect3(-2, -1, -2), DVect3(0, 0, -1));
+}
+
 // Fills global (no lattice yet) with a 3 x 3 x 3 lattice of nodes 0.5 m
 // apart, springs along x, joints, a flat joint, spring-model states, a
 // borehole with a liner record, a velocity source, a failure record and

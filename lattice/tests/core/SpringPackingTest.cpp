@@ -187,7 +187,7 @@ TEST(SpringPackingSizes, blocksFollowTheStateVersion) {
         EXPECT_EQ(baseBytes + c.data + c.main, SpringML::packedSize(true, nullptr));
     }
     EXPECT_EQ(StateVersion::current, StateVersion::inForce());
-    EXPECT_EQ(37, StateVersion::current);
+    EXPECT_EQ(38, StateVersion::current);
 }
 
 TEST(SpringPackingSizes, flatJointAddsItsBlockAndContactsToTheRecord) {

@@ -20,11 +20,14 @@
 #include "zones/Grid.h"
 #include "zones/ZoneExport.h"
 
+#include "gorsk/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -35,13 +38,16 @@ namespace {
 
 // Main lattice at 0.2 m around the 0.9 x 0.4 x 0.4 m sub-lattice box, two
 // zones along x (zone size 0.4 m), sub-lattice nodes 0.2 m apart; the
-// whole model moved by shift; another box size when given.
+// whole model moved by shift; another box size when given, and another
+// zone edge (the main brick's edge) with the main lattice around a box
+// wider than 0.9 m.
 struct JoinedModel : sbtest::SubModel {
     ModelData model;
     QTemporaryDir dir;
     DVect3 shift;
 
-    explicit JoinedModel(const DVect3& by = DVect3(), const DVect3& size = DVect3(0.9, 0.4, 0.4)) : shift(by) {
+    explicit JoinedModel(const DVect3& by = DVect3(), const DVect3& size = DVect3(0.9, 0.4, 0.4), double zoneEdge = 0.4)
+        : shift(by) {
         QFile brick(dir.filePath("pbrick.bin"));
         EXPECT_TRUE(brick.open(QIODevice::WriteOnly));
         brick.write(rockcube::oneNodeBrick());
@@ -52,12 +58,14 @@ struct JoinedModel : sbtest::SubModel {
         model.subgridExtent = DCube(shift, size + shift);
         main->runSettings().modelData = &model;
         sub->runSettings().modelData = &model;
-        buildtest::setBrick(*main, 0.0, 0.4, {{0, DVect3(0.2, 0.2, 0.2)}});
+        buildtest::setBrick(*main, 0.0, zoneEdge, {{0, DVect3(0.2, 0.2, 0.2)}});
 
         main->stores().nodeCells.reset(new NodeBucket);
         NodeBucket& cells = *main->stores().nodeCells.get();
         cells.setup(0.008, DVect3(-1.0) + shift, DVect3(2.0) + shift);
-        const int n[3] = {6, 4, 4};
+        int n[3] = {6, 4, 4};
+        for (int a = 0; a < 3; ++a)
+            if (size[a] > 0.9) n[a] = int(std::ceil(size[a] / 0.2)) + 2;
         auto index = [&](int i, int j, int k) { return int64_t(i + n[0] * (j + n[1] * k)); };
         for (int k = 0; k < n[2]; ++k)
             for (int j = 0; j < n[1]; ++j)
@@ -148,7 +156,7 @@ TEST(SubLatticeJoin, brokenMainLatticeActivatesAZoneThatRunsAndRoundTrips) {
 // A model that holds no sub-lattice (a fresh one, as a run continuing from
 // a state file has) restores an active section to what was saved: the face
 // nodes measured at the sub-lattice's resolution, so the same driven nodes,
-// and the zone past its first iterations, its springs free to fail at once.
+// and the iterations since the activation.
 TEST(SubLatticeJoin, aModelWithoutSubLatticeRestoresTheSectionAsSaved) {
     StateVersion::Scope version(StateVersion::current);
     // One zone of 3 x 3 x 3 nodes 0.2 m apart; the main lattice's
@@ -177,7 +185,7 @@ TEST(SubLatticeJoin, aModelWithoutSubLatticeRestoresTheSectionAsSaved) {
     section(false, saved);
     SBLattice* restored = m.global.subLattice();
     ASSERT_NE(nullptr, restored);
-    EXPECT_GT(restored->stepsSinceActivation_.load(), SBLattice::failureGraceIterations);
+    EXPECT_EQ(0, restored->stepsSinceActivation_.load());
     int restoredDriven = 0;
     for (int32_t i : restored->grid().zoneSB(0)->nodeIndices())
         restoredDriven += restored->grid().gridNode(uint32_t(i))->hasState(44) ? 1 : 0;
@@ -291,3 +299,92 @@ TEST(SubLatticeJoin, dxfSeamMarksOfAZoneBuild) {
 }
 
 } // namespace
+
+// A run saved 10 iterations after a zone's activation and continued from
+// that state ends as the uninterrupted run, byte for byte: the restored
+// count keeps the new zone's springs from failing before their 51st
+// iteration, after which the stretched interior springs break. A state of
+// minor 37 holds no count: its zones restore as settled. One zone of 5 x 5
+// x 5 nodes, its inner 3 x 3 x 3 not driven.
+TEST(SubLatticeJoin, aRunContinuedWithinTheGraceIterationsEndsAsTheUninterruptedOne) {
+    StateVersion::Scope version(StateVersion::current);
+    const DVect3 box(1.0, 1.0, 1.0);
+    const auto iterate = [](JoinedModel& m, int iterations) {
+        for (int i = 0; i < iterations; ++i) {
+            ++m.global.clock().stepCount;
+            m.global.subLatticeIteration(*m.sub, *m.main);
+        }
+    };
+    const auto stretch = [](JoinedModel& m) {
+        for (Node* node : m.main->nodeArray())
+            node->totalDisp() = DVect3(2e-3 * node->pos().x(), 0, 0);
+    };
+    std::string saved, saved37, end;
+    int64_t steps = 0;
+    // What the main section of the state holds and the section does not:
+    // the time steps the activation set.
+    double mainStep = 0.0, modelStep = 0.0, computedStep = 0.0;
+    {
+        JoinedModel whole(DVect3(), box, 1.0);
+        ASSERT_EQ(1, whole.grid().zoneCount());
+        stretch(whole);
+        whole.sub->requestZones(DVect3(0.5, 0.5, 0.5), 0.05);
+        iterate(whole, 10);
+        ASSERT_TRUE(whole.zone(0).isActive());
+        ASSERT_EQ(9, whole.sub->stepsSinceActivation_.load());
+        saved = whole.stored();
+        mainStep = whole.main->runSettings().timeStepEstimate;
+        modelStep = whole.global.clock().timeStep;
+        computedStep = whole.global.clock().computedTimeStep;
+        {
+            StateVersion::Scope older(37);
+            saved37 = whole.stored();
+        }
+        iterate(whole, 41);
+        EXPECT_EQ(0, whole.brokenSubSprings()) << "within the grace iterations";
+        iterate(whole, 30);
+        EXPECT_GT(whole.brokenSubSprings(), 0);
+        end = whole.stored();
+        steps = whole.global.clock().stepCount;
+    }
+    {
+        JoinedModel continued(DVect3(), box, 1.0);
+        stretch(continued);
+        continued.main->runSettings().timeStepEstimate = mainStep;
+        continued.global.clock().timeStep = modelStep;
+        continued.global.clock().computedTimeStep = computedStep;
+        continued.restore(saved);
+        EXPECT_EQ(9, continued.sub->stepsSinceActivation_.load());
+        continued.global.clock().stepCount = steps - 71;
+        iterate(continued, 71);
+        EXPECT_TRUE(end == continued.stored()) << "the continued run differs from the uninterrupted one";
+    }
+
+    struct Case {
+        const char* what;
+        int32_t minor;
+        const std::string& bytes;
+        int32_t iterations;
+    };
+    const Case cases[] = {
+        {"minor 37: settled", 37, saved37, SBLattice::failureGraceIterations + 1},
+        {"current: as saved", StateVersion::current, saved, 9},
+    };
+    for (const Case& c : cases) {
+        StateVersion::Scope older(c.minor);
+        JoinedModel m(DVect3(), box, 1.0);
+        m.restore(c.bytes);
+        EXPECT_EQ(c.iterations, m.sub->stepsSinceActivation_.load()) << c.what;
+    }
+    EXPECT_EQ(saved.size(), saved37.size() + 4);
+    std::string negative = saved;
+    const int32_t minusOne = -1;
+    negative.replace(negative.size() - 4, 4, reinterpret_cast<const char*>(&minusOne), 4);
+    JoinedModel refused(DVect3(), box, 1.0);
+    try {
+        refused.restore(negative);
+        ADD_FAILURE() << "restored";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(Archive::damagedFile) + ": -1 iterations since the last zone activation", e.what());
+    }
+}

@@ -1,6 +1,7 @@
 // Springs of a sub-lattice zone, built when it is activated.
 
 #include "../core/PoolScope.h"
+#include "QuietCommunicator.h"
 #include "SubLatticeModel.h"
 
 #include "sublattice/Face.h"
@@ -351,25 +352,10 @@ public:
 };
 
 // Records the springs handed to the sub-lattice exchange.
-class MapsLog : public morvelxd::IDomainInterComm {
+class MapsLog : public sltest::QuietCommunicator {
 public:
     QString getName() const override { return QStringLiteral("MapsLog"); }
-    void communicateNodeForces(MechNodeValues) override {}
-    void communicateFJ() override {}
-    void communicateImplicitFJ() override {}
-    void communicateFJTemp() override {}
-    void communicateFJPressure() override {}
-    void dumpFJCommMaps() override {}
-    void communicateSB() override {}
-    void updateFJMultiMaps() override {}
-    void updateSBMultiMaps() override {}
-    void addFJointToMaps(FJoint*) override {}
-    void addPipeToMaps(Pipe*) override {}
     void addSpringSBToMaps(SpringSB* spring) override { springs.push_back(spring); }
-    void removeSpringNodesSB(SpringSB*) override {}
-    void removeFJoint(FJoint*) override {}
-    void removePipeJoints(Pipe*) override {}
-    void communicateImplicitSolveFJ() override {}
     std::vector<SpringSB*> springs;
 };
 
