@@ -5,6 +5,7 @@
 
 #include "core/Kernel.h"
 
+#include "core/Sha1.h"
 #include "core/StateFileTrailer.h"
 
 #include "core/IMPIDomain.h"
@@ -100,7 +101,7 @@ public:
     bool finish() { return drain(); }
     // The bytes taken so far, and their digest (after finish).
     uint64_t bytes() const { return written_ + uint64_t(pptr() - pbase()); }
-    QByteArray digest() const { return hash_.result(); }
+    QByteArray digest() { return hash_.result(); }
     const QString& failure() const { return failure_; }
 
 protected:
@@ -130,8 +131,7 @@ private:
 
     bool put(const char* s, qint64 n) {
         if (!failure_.isEmpty()) return false;
-        for (qint64 done = 0; done < n; done += blockBytes)
-            hash_.addData(s + done, int(std::min(blockBytes, n - done)));
+        hash_.addData(s, size_t(n));
         for (qint64 done = 0; done < n;) {
             const qint64 w = device_.write(s + done, n - done);
             if (w <= 0) {
@@ -153,7 +153,7 @@ private:
 
     QIODevice& device_;
     std::vector<char> block_;
-    QCryptographicHash hash_{QCryptographicHash::Sha1};
+    Sha1 hash_;
     uint64_t written_ = 0;
     QString failure_;
 };

@@ -4,6 +4,7 @@
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/ArchiveInputDevice.h"
+#include "core/BlockPass.h"
 #include "core/DataStreamSetup.h"
 #include "core/Node.h"
 #include "core/PackedWriter.h"
@@ -16,42 +17,157 @@
 #include <QDataStream>
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
+#include <istream>
 #include <limits>
+#include <vector>
 
 namespace morvellattice {
 
 using namespace latticesection;
 
 namespace {
-// Bytes of packed spring records handed to the archive at once.
-constexpr size_t flushBytes = size_t(4) << 20;
+// Springs packed in one pool region before their records are written.
+constexpr size_t packRound = size_t(1) << 18;
+// Bytes of the state read at once for the records read on the pool.
+constexpr size_t readBytes = size_t(32) << 20;
 } // namespace
+
+namespace {
+
+void checkSpringEnds(const SpringML& spring, int nodeCount) {
+    if (spring.end1() < 0 || spring.end1() >= nodeCount || spring.end2() < 0 || spring.end2() >= nodeCount)
+        throw Exception("Unable to restore model state: spring %1 joins nodes %2 and %3 of %4 nodes", spring.id_,
+                        spring.end1(), spring.end2(), nodeCount);
+}
+
+} // namespace
+
+int64_t Lattice::restoreSpringBlocks(int64_t count, int nodeCount, Archive& ar) {
+    std::istream& input = *ar.input();
+    const SpringML::RecordLayout layout = SpringML::RecordLayout::inForce();
+    std::vector<char> bytes;
+    std::vector<int64_t> starts; // of the records held, and the end of the last
+    std::vector<void*> memory;
+    stores_.springs.reserve(size_t(count));
+    int64_t restored = 0;
+    size_t held = 0; // bytes read and not yet taken
+    for (;;) {
+        const int64_t remaining = ar.bytesRemaining();
+        const size_t more = size_t(std::min<int64_t>(remaining, int64_t(readBytes)));
+        bytes.resize(held + more);
+        if (more) ar.archiveBytes(bytes.data() + held, int32_t(more));
+        held += more;
+
+        // Where the whole plain records of the block end.
+        starts.assign(1, 0);
+        int64_t at = 0;
+        bool other = false;
+        while (restored + int64_t(starts.size()) - 1 < count) {
+            const int64_t length = SpringML::plainRecordLength(bytes.data() + at, held - size_t(at), layout);
+            if (length <= 0) {
+                other = length < 0 || more == 0; // a record read alone, or one cut short
+                break;
+            }
+            at += length;
+            starts.push_back(at);
+        }
+        const size_t n = starts.size() - 1;
+
+        // The springs in the pool memory's order of a serial read, each block
+        // of records read by one participant through a stream of its own.
+        memory.resize(n);
+        if (n) Spring::pool().allocMany(sizeof(SpringML), n, memory.data());
+        const size_t first = stores_.springs.appendForMade(n);
+        const size_t block = std::max<size_t>(1, blockFor(n) / 4);
+        std::vector<std::exception_ptr> failures((n + block - 1) / block);
+        const size_t bad = runBlocks(n, block, [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                stores_.springs.makeAt(first + k, memory[k]);
+            const QByteArray span =
+                QByteArray::fromRawData(bytes.data() + starts[from], int(starts[to] - starts[from]));
+            QDataStream in(span);
+            setupDataStream(in);
+            Spring::PackBuffers buffers;
+            for (size_t k = from; k < to; ++k) {
+                try {
+                    SpringML& spring = *stores_.springs[first + k];
+                    spring.readState(true, this, in, buffers);
+                    checkSpringEnds(spring, nodeCount);
+                } catch (...) {
+                    failures[from / block] = std::current_exception();
+                    return k;
+                }
+            }
+            return n;
+        });
+        stores_.springs.endMade(first, n);
+        if (bad < n) std::rethrow_exception(failures[bad / block]);
+        restored += int64_t(n);
+
+        // The bytes after the last whole record lead the next block; after a
+        // record read alone they go back to the stream.
+        held -= size_t(at);
+        std::memmove(bytes.data(), bytes.data() + at, held);
+        if (restored == count || other) {
+            if (held) input.seekg(-std::streamoff(held), std::ios::cur);
+            if (!input) throw Exception(ar.damagedText());
+            return restored;
+        }
+    }
+}
 
 int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     if (ar.isStore()) {
-        // Largest distance between the end nodes of a spring; 0 without springs.
+        // Largest distance between the end nodes of a spring; 0 without
+        // springs. A maximum is the same in any order.
+        const size_t n = stores_.springs.size();
+        const size_t block = std::max<size_t>(1024, blockFor(n) / 4);
+        std::vector<double> longestOf((n + block - 1) / block, 0.0);
+        const size_t empty = runBlocks(n, block, [&](size_t from, size_t to) {
+            double longest = 0.0;
+            for (size_t k = from; k < to; ++k) {
+                const SpringML* spring = stores_.springs[k];
+                if (!spring) return k;
+                longest = std::max(longest, (nodeAt(spring->end2()).pos() - nodeAt(spring->end1()).pos()).mag());
+            }
+            longestOf[from / block] = longest;
+            return n;
+        });
+        if (empty < n) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
         double longest = 0.0;
-        for (const SpringML* spring : stores_.springs) {
-            if (!spring) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
-            longest = std::max(longest, (nodeAt(spring->end2()).pos() - nodeAt(spring->end1()).pos()).mag());
-        }
+        for (double l : longestOf)
+            longest = std::max(longest, l);
         ar.archiveDouble(longest);
-        int64_t count = int64_t(stores_.springs.size());
+        int64_t count = int64_t(n);
         if (count > std::numeric_limits<int32_t>::max())
             throw Exception("Unable to save model state: %1 springs exceed the format's count", count);
         ar.archiveInt64(count);
-        // Records packed into one buffer, written a few megabytes at a time.
-        PackedWriter out;
-        out.reserve(flushBytes + 4096);
-        const auto flush = [&] {
-            ar.archiveBytes(const_cast<char*>(out.data()), int32_t(out.size()));
-            out.clear();
-        };
-        for (const SpringML* spring : stores_.springs) {
-            spring->packStateTo(out, true, spring->end1(), spring->end2());
-            if (out.size() >= flushBytes) flush();
+        // Records packed on the pool, a block of springs into a buffer of its
+        // own, and written block after block, a few megabytes at a time.
+        std::vector<PackedWriter> packed(std::max<size_t>(1, std::min(n, packRound) / block + 1));
+        std::vector<std::exception_ptr> failures(packed.size());
+        for (size_t round = 0; round < n; round += packRound) {
+            const size_t m = std::min(packRound, n - round);
+            const size_t bad = runBlocks(m, block, [&](size_t from, size_t to) {
+                PackedWriter& out = packed[from / block];
+                out.clear();
+                for (size_t k = from; k < to; ++k) {
+                    const SpringML* spring = stores_.springs[round + k];
+                    try {
+                        spring->packStateTo(out, true, spring->end1(), spring->end2());
+                    } catch (...) {
+                        failures[from / block] = std::current_exception();
+                        return k;
+                    }
+                }
+                return m;
+            });
+            if (bad < m) std::rethrow_exception(failures[bad / block]);
+            for (size_t b = 0; b * block < m; ++b)
+                ar.archiveBytes(const_cast<char*>(packed[b].data()), int32_t(packed[b].size()));
         }
-        if (out.size()) flush();
         return int(count);
     }
 
@@ -64,23 +180,27 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         throw Exception("Unable to restore model state: %1 springs exceed the format's count", count);
     if (count == 0) return 0;
 
-    ArchiveInputDevice device(ar);
-    QDataStream in(&device);
-    setupDataStream(in);
-    Spring::PackBuffers buffers;
-    if (ar.bytesRemaining() >= 0) stores_.springs.reserve(size_t(count));
-    for (int64_t i = 0; i < count; ++i) {
-        SpringML* spring = new SpringML;
-        try {
-            spring->readState(true, this, in, buffers);
-            if (spring->end1() < 0 || spring->end1() >= nodeCount || spring->end2() < 0 || spring->end2() >= nodeCount)
-                throw Exception("Unable to restore model state: spring %1 joins nodes %2 and %3 of %4 nodes",
-                                spring->id_, spring->end1(), spring->end2(), nodeCount);
-        } catch (...) {
-            delete spring;
-            throw;
+    // Records whole in memory and without a spring model are read on the
+    // pool; from the first other record on, one after another from the
+    // stream.
+    int64_t restored = ar.bytesRemaining() >= 0 ? restoreSpringBlocks(count, nodeCount, ar) : 0;
+    if (restored < count) {
+        ArchiveInputDevice device(ar);
+        QDataStream in(&device);
+        setupDataStream(in);
+        Spring::PackBuffers buffers;
+        if (ar.bytesRemaining() >= 0) stores_.springs.reserve(size_t(count));
+        for (; restored < count; ++restored) {
+            SpringML* spring = new SpringML;
+            try {
+                spring->readState(true, this, in, buffers);
+                checkSpringEnds(*spring, nodeCount);
+            } catch (...) {
+                delete spring;
+                throw;
+            }
+            stores_.springs.push_back(spring);
         }
-        stores_.springs.push_back(spring);
     }
     stores_.springs.resetChunks();
     return int(count);
