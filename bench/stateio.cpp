@@ -4,10 +4,12 @@
 // digest, the trailer and its check. The cube (--edge=E in m, 46.5 m by
 // default: about 10^6 nodes and 5.1 M springs at 50 cm, no Voronoi; 3 m with
 // --tiny) is built through the kernel with fluid flow on; --fluid-every=N
-// gives every N-th spring a fluid joint and breaks it (0: no fluid network;
-// 10 by default), so that the fluid network's section is in the file too;
-// --threads=N: the participants of the build, save and restore (8).
-// The restored model replaces the kernel's own. Counters: the file's size,
+// gives every N-th spring a fluid joint and breaks it (0, the default: no
+// fluid joints), so that the fluid network's section is in the file too;
+// --threads=N: the participants of the build, save and restore (8);
+// --dir=D: the folder of the temporary one (/tmp; a tmpfs such as /dev/shm
+// leaves the disk, and the wait for its sync, out).
+// The model a read replaces is released before the read is timed. Counters: the file's size,
 // the nodes and springs, the peak resident set of the process so far and
 // the resident set per node after the build (KB, the model all-in).
 
@@ -45,8 +47,9 @@ namespace {
 using namespace morvellattice;
 
 double cubeEdge = 46.5; // m
-int64_t fluidEvery = 10;
+int64_t fluidEvery = 0;
 int64_t participants = 8;
+QString folder = QStringLiteral("/tmp");
 
 class QuietOutput : public morvel::IKernelOutput {
 public:
@@ -64,7 +67,7 @@ double peakResidentMegabytes() {
 }
 
 struct SavedCube {
-    QTemporaryDir dir{QStringLiteral("/tmp/bench_stateio-XXXXXX")};
+    QTemporaryDir dir{folder + QStringLiteral("/bench_stateio-XXXXXX")};
     QuietOutput output;
     ModelData model;
     std::unique_ptr<Kernel> kernel;
@@ -150,6 +153,9 @@ void BM_StateFileRead(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        c.kernel->resetModel();
+        state.ResumeTiming();
         const QString failure = c.kernel->restoreState(c.projectFile, &c.model);
         if (!failure.isEmpty()) state.SkipWithError(failure.toUtf8().constData());
     }
@@ -190,6 +196,7 @@ int main(int argc, char** argv) {
     if (const char* edge = takeValue(argc, argv, "--edge=")) cubeEdge = std::atof(edge);
     if (const char* every = takeValue(argc, argv, "--fluid-every=")) fluidEvery = std::atoll(every);
     if (const char* threads = takeValue(argc, argv, "--threads=")) participants = std::atoll(threads);
+    if (const char* dir = takeValue(argc, argv, "--dir=")) folder = QString::fromLocal8Bit(dir);
     QCoreApplication app(argc, argv);
     return benchmain::run(argc, argv, &registerAll);
 }

@@ -31,6 +31,7 @@
 #include <memory>
 #include <streambuf>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -381,13 +382,29 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model, const
         return QStringLiteral("The state file '%1' is truncated: it ends inside its header").arg(stateName);
     if (header != projectDigest) return QString::fromLatin1(alteredProjectText);
     const qint64 size = check.size();
-    const StateFileTrailer::Inspection trailer = StateFileTrailer::inspect(check);
-    check.close();
-    if (trailer.kind == StateFileTrailer::Kind::Damaged)
+    // The trailer and the digest are checked on a thread of their own while
+    // the body is read here; a damaged trailer refuses the file whatever
+    // the body's read gave.
+    StateFileTrailer::Inspection trailer;
+    std::thread inspection([&check, &trailer] { trailer = StateFileTrailer::inspect(check); });
+    struct Joined {
+        std::thread& thread;
+        ~Joined() {
+            if (thread.joinable()) thread.join();
+        }
+    } joined{inspection};
+    const auto damaged = [&]() -> QString {
+        inspection.join();
+        if (trailer.kind != StateFileTrailer::Kind::Damaged) return QString();
+        resetModel();
         return QStringLiteral("The state file '%1' is damaged: %2. It was not restored").arg(stateName, trailer.reason);
+    };
 
     std::fstream stream(fsPath(stateName), std::ios::in | std::ios::binary);
-    if (!stream.is_open()) return QStringLiteral("Unable to open the state file '%1'").arg(stateName);
+    if (!stream.is_open()) {
+        const QString refused = damaged();
+        return refused.isEmpty() ? QStringLiteral("Unable to open the state file '%1'").arg(stateName) : refused;
+    }
     stream.seekg(digestBytes);
     bool restored = false;
     QString failure;
@@ -403,6 +420,8 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model, const
     } catch (...) {
         failure = QStringLiteral("unknown failure");
     }
+    const QString refused = damaged();
+    if (!refused.isEmpty()) return refused;
     // A failed restore leaves no model (the facade deletes what it began).
     if (!restored) return QStringLiteral("Unable to restore the model from '%1': %2").arg(stateName, failure);
     // The state ends with the file (its trailer read as the last section):

@@ -30,8 +30,9 @@ using namespace latticesection;
 namespace {
 // Springs packed in one pool region before their records are written.
 constexpr size_t packRound = size_t(1) << 18;
-// Bytes of the state read at once for the records read on the pool.
+// Bytes of the state read for one pool region of records, a piece at a time.
 constexpr size_t readBytes = size_t(32) << 20;
+constexpr size_t pieceBytes = size_t(1) << 20;
 } // namespace
 
 namespace {
@@ -53,25 +54,28 @@ int64_t Lattice::restoreSpringBlocks(int64_t count, int nodeCount, Archive& ar) 
     stores_.springs.reserve(size_t(count));
     int64_t restored = 0;
     size_t held = 0; // bytes read and not yet taken
+    bytes.reserve(readBytes + pieceBytes);
     for (;;) {
-        const int64_t remaining = ar.bytesRemaining();
-        const size_t more = size_t(std::min<int64_t>(remaining, int64_t(readBytes)));
-        bytes.resize(held + more);
-        if (more) ar.archiveBytes(bytes.data() + held, int32_t(more));
-        held += more;
-
-        // Where the whole plain records of the block end.
+        // A piece at a time, where the whole plain records end is found
+        // while the piece is still in the caches.
         starts.assign(1, 0);
         int64_t at = 0;
-        bool other = false;
-        while (restored + int64_t(starts.size()) - 1 < count) {
-            const int64_t length = SpringML::plainRecordLength(bytes.data() + at, held - size_t(at), layout);
-            if (length <= 0) {
-                other = length < 0 || more == 0; // a record read alone, or one cut short
-                break;
+        bool other = false; // a record read alone, or one cut short
+        for (bool full = false; !full && !other;) {
+            const size_t more = size_t(std::clamp<int64_t>(ar.bytesRemaining(), 0, int64_t(pieceBytes)));
+            bytes.resize(held + more);
+            if (more) ar.archiveBytes(bytes.data() + held, int32_t(more));
+            held += more;
+            while (restored + int64_t(starts.size()) - 1 < count) {
+                const int64_t length = SpringML::plainRecordLength(bytes.data() + at, held - size_t(at), layout);
+                if (length <= 0) {
+                    other = length < 0 || more == 0;
+                    break;
+                }
+                at += length;
+                starts.push_back(at);
             }
-            at += length;
-            starts.push_back(at);
+            full = held >= readBytes || restored + int64_t(starts.size()) - 1 == count;
         }
         const size_t n = starts.size() - 1;
 
