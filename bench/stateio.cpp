@@ -37,10 +37,13 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -162,16 +165,17 @@ void BM_StateFileRead(benchmark::State& state) {
     countFile(state, c);
 }
 
+// Three runs of one save or restore each, reported with their best.
 void registerAll() {
-    const int iterations = benchTiny() ? 1 : 3;
-    benchmark::RegisterBenchmark("BM_StateFileWrite", BM_StateFileWrite)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(iterations);
-    benchmark::RegisterBenchmark("BM_StateFileRead", BM_StateFileRead)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(iterations);
+    const int repetitions = benchTiny() ? 1 : 3;
+    const auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    for (auto [name, fn] : {std::pair{"BM_StateFileWrite", BM_StateFileWrite}, {"BM_StateFileRead", BM_StateFileRead}})
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->ComputeStatistics("best", best);
 }
 
 // Removes --NAME=VALUE from argv; the value, or null when absent.
