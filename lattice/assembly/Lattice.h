@@ -1320,10 +1320,6 @@ public:
     const AEContainer& acousticEmission() const { return acousticEmission_; }
 
 private:
-    // The leading packed spring records of a restore that are whole in the
-    // state and have no spring model, read on the pool (the stream left
-    // behind the last of them); how many.
-    int64_t restoreSpringBlocks(int64_t count, int nodeCount, Archive& ar);
     Stores stores_;
     Wells wells_;
     Failures failures_;

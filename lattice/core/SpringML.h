@@ -84,18 +84,6 @@ public:
     // for a name or state longer than the remaining bytes or a record cut
     // short.
     void readState(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
-    // The lengths of the fixed blocks of a full record at the state version
-    // in force, for finding where records end in a run of packed bytes.
-    struct RecordLayout {
-        int64_t base = 0, data = 0, flatJoint = 0, contact = 0, mainLattice = 0;
-        static RecordLayout inForce();
-    };
-    // Bytes of the full record (with data and base) at data when all of it
-    // lies within size bytes and its spring has no spring model: 0 when the
-    // record goes on past size, -1 when it has a spring model or a flat
-    // joint of a negative or implausible contact count (a record read the
-    // general way, on its own).
-    static int64_t plainRecordLength(const char* data, size_t size, const RecordLayout& layout);
     // Bytes of a full record of a fresh spring (end values 0), with a flat
     // joint of the model's number of contact points when withFlatJoint and
     // the model has the flat-joint model active. The first form reads the

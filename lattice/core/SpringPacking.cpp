@@ -18,6 +18,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
+#include "core/SpringRecordScan.h"
 #include "core/SpringSB.h"
 #include "core/StateVersion.h"
 #include "model/ModelData.h"
@@ -391,8 +392,8 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     readExactly(in, static_cast<char*>(modelState()), size, "spring-model state");
 }
 
-SpringML::RecordLayout SpringML::RecordLayout::inForce() {
-    RecordLayout layout;
+SpringRecordLayout SpringRecordLayout::inForce() {
+    SpringRecordLayout layout;
     layout.base = SpringSB().packBaseState(0, 0).size();
     layout.data = SpringSB().SpringData::packState(false, 0, 0).size();
     layout.flatJoint = FlatJoint().pack(false).size();
@@ -401,7 +402,7 @@ SpringML::RecordLayout SpringML::RecordLayout::inForce() {
     return layout;
 }
 
-int64_t SpringML::plainRecordLength(const char* data, size_t size, const RecordLayout& layout) {
+int64_t plainSpringRecordLength(const char* data, size_t size, const SpringRecordLayout& layout) {
     const auto word = [data](int64_t at) {
         const auto b = [&](int64_t i) { return uint32_t(uchar(data[at + i])); };
         return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);

@@ -9,6 +9,7 @@
 #include "core/Node.h"
 #include "core/PackedWriter.h"
 #include "core/SpringML.h"
+#include "core/SpringRecordScan.h"
 #include "cycle/LatticeSectionChecks.h"
 
 #include "gorsk/Exception.h"
@@ -33,9 +34,6 @@ constexpr size_t packRound = size_t(1) << 18;
 // Bytes of the state read for one pool region of records, a piece at a time.
 constexpr size_t readBytes = size_t(32) << 20;
 constexpr size_t pieceBytes = size_t(1) << 20;
-} // namespace
-
-namespace {
 
 void checkSpringEnds(const SpringML& spring, int nodeCount) {
     if (spring.end1() < 0 || spring.end1() >= nodeCount || spring.end2() < 0 || spring.end2() >= nodeCount)
@@ -43,15 +41,17 @@ void checkSpringEnds(const SpringML& spring, int nodeCount) {
                         spring.end1(), spring.end2(), nodeCount);
 }
 
-} // namespace
-
-int64_t Lattice::restoreSpringBlocks(int64_t count, int nodeCount, Archive& ar) {
+// The leading packed spring records of a restore that are whole in the state
+// and have no spring model, read on the pool (the stream left behind the last
+// of them); how many.
+int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Archive& ar) {
+    SpringList& springs = lattice.stores().springs;
     std::istream& input = *ar.input();
-    const SpringML::RecordLayout layout = SpringML::RecordLayout::inForce();
+    const SpringRecordLayout layout = SpringRecordLayout::inForce();
     std::vector<char> bytes;
     std::vector<int64_t> starts; // of the records held, and the end of the last
     std::vector<void*> memory;
-    stores_.springs.reserve(size_t(count));
+    springs.reserve(size_t(count));
     int64_t restored = 0;
     size_t held = 0; // bytes read and not yet taken
     bytes.reserve(readBytes + pieceBytes);
@@ -67,7 +67,7 @@ int64_t Lattice::restoreSpringBlocks(int64_t count, int nodeCount, Archive& ar) 
             if (more) ar.archiveBytes(bytes.data() + held, int32_t(more));
             held += more;
             while (restored + int64_t(starts.size()) - 1 < count) {
-                const int64_t length = SpringML::plainRecordLength(bytes.data() + at, held - size_t(at), layout);
+                const int64_t length = plainSpringRecordLength(bytes.data() + at, held - size_t(at), layout);
                 if (length <= 0) {
                     other = length < 0 || more == 0;
                     break;
@@ -83,30 +83,31 @@ int64_t Lattice::restoreSpringBlocks(int64_t count, int nodeCount, Archive& ar) 
         // of records read by one participant through a stream of its own.
         memory.resize(n);
         if (n) Spring::pool().allocMany(sizeof(SpringML), n, memory.data());
-        const size_t first = stores_.springs.appendForMade(n);
+        const size_t first = springs.appendForMade(n);
         const size_t block = std::max<size_t>(1, blockFor(n) / 4);
         std::vector<std::exception_ptr> failures((n + block - 1) / block);
         const size_t bad = runBlocks(n, block, [&](size_t from, size_t to) {
             for (size_t k = from; k < to; ++k)
-                stores_.springs.makeAt(first + k, memory[k]);
-            const QByteArray span =
-                QByteArray::fromRawData(bytes.data() + starts[from], int(starts[to] - starts[from]));
-            QDataStream in(span);
-            setupDataStream(in);
-            Spring::PackBuffers buffers;
-            for (size_t k = from; k < to; ++k) {
-                try {
-                    SpringML& spring = *stores_.springs[first + k];
-                    spring.readState(true, this, in, buffers);
+                springs.makeAt(first + k, memory[k]);
+            size_t k = from;
+            try {
+                const QByteArray span =
+                    QByteArray::fromRawData(bytes.data() + starts[from], int(starts[to] - starts[from]));
+                QDataStream in(span);
+                setupDataStream(in);
+                Spring::PackBuffers buffers;
+                for (; k < to; ++k) {
+                    SpringML& spring = *springs[first + k];
+                    spring.readState(true, &lattice, in, buffers);
                     checkSpringEnds(spring, nodeCount);
-                } catch (...) {
-                    failures[from / block] = std::current_exception();
-                    return k;
                 }
+            } catch (...) {
+                failures[from / block] = std::current_exception();
+                return k;
             }
             return n;
         });
-        stores_.springs.endMade(first, n);
+        springs.endMade(first, n);
         if (bad < n) std::rethrow_exception(failures[bad / block]);
         restored += int64_t(n);
 
@@ -122,6 +123,8 @@ int64_t Lattice::restoreSpringBlocks(int64_t count, int nodeCount, Archive& ar) 
     }
 }
 
+} // namespace
+
 int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     if (ar.isStore()) {
         // Largest distance between the end nodes of a spring; 0 without
@@ -129,17 +132,24 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         const size_t n = stores_.springs.size();
         const size_t block = std::max<size_t>(1024, blockFor(n) / 4);
         std::vector<double> longestOf((n + block - 1) / block, 0.0);
-        const size_t empty = runBlocks(n, block, [&](size_t from, size_t to) {
+        std::vector<std::exception_ptr> failures(longestOf.size());
+        const size_t bad = runBlocks(n, block, [&](size_t from, size_t to) {
             double longest = 0.0;
             for (size_t k = from; k < to; ++k) {
                 const SpringML* spring = stores_.springs[k];
                 if (!spring) return k;
-                longest = std::max(longest, (nodeAt(spring->end2()).pos() - nodeAt(spring->end1()).pos()).mag());
+                try {
+                    longest = std::max(longest, (nodeAt(spring->end2()).pos() - nodeAt(spring->end1()).pos()).mag());
+                } catch (...) {
+                    failures[from / block] = std::current_exception();
+                    return k;
+                }
             }
             longestOf[from / block] = longest;
             return n;
         });
-        if (empty < n) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
+        if (bad < n && failures[bad / block]) std::rethrow_exception(failures[bad / block]);
+        if (bad < n) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
         double longest = 0.0;
         for (double l : longestOf)
             longest = std::max(longest, l);
@@ -151,7 +161,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         // Records packed on the pool, a block of springs into a buffer of its
         // own, and written block after block, a few megabytes at a time.
         std::vector<PackedWriter> packed(std::max<size_t>(1, std::min(n, packRound) / block + 1));
-        std::vector<std::exception_ptr> failures(packed.size());
+        failures.assign(packed.size(), nullptr);
         for (size_t round = 0; round < n; round += packRound) {
             const size_t m = std::min(packRound, n - round);
             const size_t bad = runBlocks(m, block, [&](size_t from, size_t to) {
@@ -187,7 +197,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     // Records whole in memory and without a spring model are read on the
     // pool; from the first other record on, one after another from the
     // stream.
-    int64_t restored = ar.bytesRemaining() >= 0 ? restoreSpringBlocks(count, nodeCount, ar) : 0;
+    int64_t restored = ar.bytesRemaining() >= 0 ? restoreSpringBlocks(*this, count, nodeCount, ar) : 0;
     if (restored < count) {
         ArchiveInputDevice device(ar);
         QDataStream in(&device);
