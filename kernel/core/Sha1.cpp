@@ -112,9 +112,9 @@ void Sha1::compress(const unsigned char* blocks, size_t count) {
 void Sha1::addData(const char* data, size_t n) {
     if (portable_) {
         for (size_t done = 0; done < n;) {
-            const size_t piece = std::min<size_t>(n - done, size_t(1) << 30);
-            portable_->addData(data + done, int(piece));
-            done += piece;
+            const size_t chunk = std::min<size_t>(n - done, size_t(1) << 30);
+            portable_->addData(data + done, int(chunk));
+            done += chunk;
         }
         return;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// SHA-1 (FIPS 180-4) of a byte sequence fed in pieces: the digest of the
+// SHA-1 (FIPS 180-4) of a byte sequence fed in chunks: the digest of the
 // state file's body and trailer. On x86-64 processors with the SHA
 // extensions the blocks are compressed with them (about three times the
 // speed of QCryptographicHash, which serves everywhere else).

@@ -31,9 +31,9 @@ using namespace latticesection;
 namespace {
 // Springs packed in one pool region before their records are written.
 constexpr size_t packRound = size_t(1) << 18;
-// Bytes of the state read for one pool region of records, a piece at a time.
+// Bytes of the state read for one pool region of records, a chunk at a time.
 constexpr size_t readBytes = size_t(32) << 20;
-constexpr size_t pieceBytes = size_t(1) << 20;
+constexpr size_t chunkBytes = size_t(1) << 20;
 
 void checkSpringEnds(const SpringML& spring, int nodeCount) {
     if (spring.end1() < 0 || spring.end1() >= nodeCount || spring.end2() < 0 || spring.end2() >= nodeCount)
@@ -54,15 +54,15 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
     springs.reserve(size_t(count));
     int64_t restored = 0;
     size_t held = 0; // bytes read and not yet taken
-    bytes.reserve(readBytes + pieceBytes);
+    bytes.reserve(readBytes + chunkBytes);
     for (;;) {
-        // A piece at a time, where the whole plain records end is found
-        // while the piece is still in the caches.
+        // A chunk at a time, where the whole plain records end is found
+        // while the chunk is still in the caches.
         starts.assign(1, 0);
         int64_t at = 0;
         bool other = false; // a record read alone, or one cut short
         for (bool full = false; !full && !other;) {
-            const size_t more = size_t(std::clamp<int64_t>(ar.bytesRemaining(), 0, int64_t(pieceBytes)));
+            const size_t more = size_t(std::clamp<int64_t>(ar.bytesRemaining(), 0, int64_t(chunkBytes)));
             bytes.resize(held + more);
             if (more) ar.archiveBytes(bytes.data() + held, int32_t(more));
             held += more;

@@ -1,5 +1,5 @@
 // The state file's digest against QCryptographicHash and the standard's
-// examples, fed whole and in uneven pieces, with and without the SHA
+// examples, fed whole and in uneven chunks, with and without the SHA
 // extensions.
 
 #include "core/Sha1.h"
@@ -23,10 +23,10 @@ QByteArray randomBytes(int n) {
     return bytes;
 }
 
-QByteArray digestInPieces(const QByteArray& bytes, bool portable, int piece) {
+QByteArray digestInChunks(const QByteArray& bytes, bool portable, int chunk) {
     Sha1 hash(portable);
-    for (int at = 0; at < bytes.size(); at += piece)
-        hash.addData(bytes.constData() + at, size_t(std::min(piece, bytes.size() - at)));
+    for (int at = 0; at < bytes.size(); at += chunk)
+        hash.addData(bytes.constData() + at, size_t(std::min(chunk, bytes.size() - at)));
     return hash.result();
 }
 
@@ -48,18 +48,18 @@ TEST(Sha1Test, StandardExamples) {
 }
 
 // Lengths about the 56- and 64-byte padding edges and long runs, each in
-// pieces that cross block boundaries in every way.
+// chunks that cross block boundaries in every way.
 TEST(Sha1Test, MatchesQtAtEveryLengthAndSplit) {
     const int lengths[] = {1, 55, 56, 57, 63, 64, 65, 119, 120, 128, 1000, 65536 + 13, (3 << 20) + 7};
-    const int pieces[] = {1, 7, 64, 100, 4096, 1 << 30};
+    const int chunks[] = {1, 7, 64, 100, 4096, 1 << 30};
     for (int n : lengths) {
         const QByteArray bytes = randomBytes(n);
         const QByteArray expected = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
         for (bool portable : {false, true})
-            for (int piece : pieces) {
-                if (n > 70000 && piece < 64) continue; // long runs: block-sized pieces and more
-                EXPECT_EQ(expected.toHex(), digestInPieces(bytes, portable, piece).toHex())
-                    << n << " bytes in pieces of " << piece << ", portable " << portable;
+            for (int chunk : chunks) {
+                if (n > 70000 && chunk < 64) continue; // long runs: block-sized chunks and more
+                EXPECT_EQ(expected.toHex(), digestInChunks(bytes, portable, chunk).toHex())
+                    << n << " bytes in chunks of " << chunk << ", portable " << portable;
             }
     }
 }
