@@ -5,6 +5,7 @@
 
 #include "core/Kernel.h"
 
+#include "core/Sha1.h"
 #include "core/StateFileTrailer.h"
 
 #include "core/IMPIDomain.h"
@@ -23,13 +24,18 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <streambuf>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -89,19 +95,35 @@ private:
 };
 
 // The stream buffer a state body is written through: the bytes go to the
-// device in blocks and into a SHA-1. The first failure of the device stops
-// the writing and keeps its reason ("No space left on device").
+// device in blocks and into a SHA-1, each on a thread of its own while the
+// body is packed (a few blocks held between them). The first failure of the
+// device stops the writing and keeps its reason ("No space left on device");
+// the writes after it fail.
 class StateWriteBuffer : public std::streambuf {
 public:
     explicit StateWriteBuffer(QIODevice& device) : device_(device), block_(size_t(blockBytes)) {
         setp(block_.data(), block_.data() + block_.size());
+        hasher_ = std::thread([this] { hashBlocks(); });
+        writer_ = std::thread([this] { writeBlocks(); });
     }
-    // Writes what is held; false once the device failed.
-    bool finish() { return drain(); }
+    ~StateWriteBuffer() override { stop(); }
+    StateWriteBuffer(const StateWriteBuffer&) = delete;
+    StateWriteBuffer& operator=(const StateWriteBuffer&) = delete;
+
+    // Writes what is held and waits for the device; false once it failed.
+    bool finish() {
+        const bool handed = drain();
+        stop();
+        return handed && !failed_.load();
+    }
     // The bytes taken so far, and their digest (after finish).
-    uint64_t bytes() const { return written_ + uint64_t(pptr() - pbase()); }
-    QByteArray digest() const { return hash_.result(); }
-    const QString& failure() const { return failure_; }
+    uint64_t bytes() const { return taken_ + uint64_t(pptr() - pbase()); }
+    QByteArray digest() { return hash_.result(); }
+    // The device's reason; read after finish or after a write failed.
+    QString failure() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return failure_;
+    }
 
 protected:
     int_type overflow(int_type c) override {
@@ -119,43 +141,111 @@ protected:
             return n;
         }
         // A long run of bytes goes out as it is, after what is held.
-        if (!drain() || !put(s, qint64(n))) return 0;
-        written_ += uint64_t(n);
+        if (!drain() || !hand(s, size_t(n))) return 0;
         return n;
     }
     int sync() override { return drain() ? 0 : -1; }
 
 private:
     static constexpr qint64 blockBytes = 1 << 20;
+    static constexpr size_t heldBlocks = 8;
 
-    bool put(const char* s, qint64 n) {
-        if (!failure_.isEmpty()) return false;
-        for (qint64 done = 0; done < n; done += blockBytes)
-            hash_.addData(s + done, int(std::min(blockBytes, n - done)));
-        for (qint64 done = 0; done < n;) {
-            const qint64 w = device_.write(s + done, n - done);
-            if (w <= 0) {
-                failure_ = device_.errorString().isEmpty() ? QStringLiteral("the write failed") : device_.errorString();
-                return false;
+    // Queues a copy of n bytes for the writer; false once the device failed.
+    bool hand(const char* s, size_t n) {
+        if (failed_.load()) return false;
+        std::vector<char> bytes;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return queue_.size() + hashed_.size() < heldBlocks || failed_.load(); });
+            if (failed_.load()) return false;
+            if (!spare_.empty()) {
+                bytes = std::move(spare_.front());
+                spare_.pop_front();
             }
-            done += w;
         }
+        bytes.assign(s, s + n);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(bytes));
+        }
+        changed_.notify_all();
+        taken_ += uint64_t(n);
         return true;
     }
     bool drain() {
-        const qint64 n = pptr() - pbase();
-        if (n == 0) return failure_.isEmpty();
-        const bool ok = put(pbase(), n);
-        written_ += uint64_t(n);
+        const size_t n = size_t(pptr() - pbase());
         setp(block_.data(), block_.data() + block_.size());
-        return ok;
+        return n == 0 ? !failed_.load() : hand(block_.data(), n);
+    }
+    // The hasher takes the queued blocks, the writer the hashed ones, in
+    // their order; the written ones are kept for reuse.
+    void hashBlocks() {
+        passOn(queue_, hashed_, hashEnded_, [this](std::vector<char>& b) { hashBlock(b); });
+    }
+    void writeBlocks() {
+        passOn(hashed_, spare_, writeEnded_, [this](std::vector<char>& b) { writeBlock(b); });
+    }
+    template <typename Work>
+    void passOn(std::deque<std::vector<char>>& from, std::deque<std::vector<char>>& to, bool& ended, Work work) {
+        for (;;) {
+            std::vector<char> bytes;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [&] { return !from.empty() || ended; });
+                if (from.empty()) break;
+                bytes = std::move(from.front());
+                from.pop_front();
+            }
+            work(bytes);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (&to != &spare_ || spare_.size() < 2 * heldBlocks) to.push_back(std::move(bytes));
+            }
+            changed_.notify_all();
+        }
+        // The writer ends once the hasher has.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (&ended == &hashEnded_) writeEnded_ = true;
+        changed_.notify_all();
+    }
+    void hashBlock(const std::vector<char>& bytes) { hash_.addData(bytes.data(), bytes.size()); }
+    void writeBlock(const std::vector<char>& bytes) {
+        if (failed_.load()) return;
+        const qint64 n = qint64(bytes.size());
+        for (qint64 done = 0; done < n;) {
+            const qint64 w = device_.write(bytes.data() + done, n - done);
+            if (w <= 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                failure_ = device_.errorString().isEmpty() ? QStringLiteral("the write failed") : device_.errorString();
+                failed_.store(true);
+                return;
+            }
+            done += w;
+        }
+    }
+    // Lets the writer finish what is queued and end.
+    void stop() {
+        if (!writer_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            hashEnded_ = true;
+        }
+        changed_.notify_all();
+        hasher_.join();
+        writer_.join();
     }
 
     QIODevice& device_;
     std::vector<char> block_;
-    QCryptographicHash hash_{QCryptographicHash::Sha1};
-    uint64_t written_ = 0;
+    Sha1 hash_; // the hasher's until it has ended
+    uint64_t taken_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<char>> queue_, hashed_, spare_;
+    bool hashEnded_ = false, writeEnded_ = false;
+    std::atomic<bool> failed_{false};
     QString failure_;
+    std::thread hasher_, writer_;
 };
 
 // Waits until the file's bytes are on the disk: a state replaces the
@@ -381,13 +471,29 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model, const
         return QStringLiteral("The state file '%1' is truncated: it ends inside its header").arg(stateName);
     if (header != projectDigest) return QString::fromLatin1(alteredProjectText);
     const qint64 size = check.size();
-    const StateFileTrailer::Inspection trailer = StateFileTrailer::inspect(check);
-    check.close();
-    if (trailer.kind == StateFileTrailer::Kind::Damaged)
+    // The trailer and the digest are checked on a thread of their own while
+    // the body is read here; a damaged trailer refuses the file whatever
+    // the body's read gave.
+    StateFileTrailer::Inspection trailer;
+    std::thread inspection([&check, &trailer] { trailer = StateFileTrailer::inspect(check); });
+    struct Joined {
+        std::thread& thread;
+        ~Joined() {
+            if (thread.joinable()) thread.join();
+        }
+    } joined{inspection};
+    const auto damaged = [&]() -> QString {
+        inspection.join();
+        if (trailer.kind != StateFileTrailer::Kind::Damaged) return QString();
+        resetModel();
         return QStringLiteral("The state file '%1' is damaged: %2. It was not restored").arg(stateName, trailer.reason);
+    };
 
     std::fstream stream(fsPath(stateName), std::ios::in | std::ios::binary);
-    if (!stream.is_open()) return QStringLiteral("Unable to open the state file '%1'").arg(stateName);
+    if (!stream.is_open()) {
+        const QString refused = damaged();
+        return refused.isEmpty() ? QStringLiteral("Unable to open the state file '%1'").arg(stateName) : refused;
+    }
     stream.seekg(digestBytes);
     bool restored = false;
     QString failure;
@@ -403,6 +509,8 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model, const
     } catch (...) {
         failure = QStringLiteral("unknown failure");
     }
+    const QString refused = damaged();
+    if (!refused.isEmpty()) return refused;
     // A failed restore leaves no model (the facade deletes what it began).
     if (!restored) return QStringLiteral("Unable to restore the model from '%1': %2").arg(stateName, failure);
     // The state ends with the file (its trailer read as the last section):

@@ -1,7 +1,10 @@
 #include "core/StateFileTrailer.h"
 
-#include <QCryptographicHash>
+#include "core/Sha1.h"
+
 #include <QIODevice>
+
+#include <vector>
 
 namespace morvellattice {
 
@@ -11,7 +14,7 @@ constexpr uint32_t trailerTag = 0x54535644u; // "DVST" in file order
 constexpr uint32_t trailerVersion = 1;
 constexpr char endMark[] = "DVSTEND1";
 constexpr int endMarkBytes = 8;
-constexpr qint64 hashBlock = 1 << 20;
+constexpr qint64 hashBlock = 4 << 20;
 
 void putLittleEndian(QByteArray& out, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -99,14 +102,14 @@ StateFileTrailer::Inspection StateFileTrailer::inspect(QIODevice& file) {
     if (runBytes > 0 && !readAt(file, tagAt + 16, runRecord.data(), qint64(runBytes)))
         return damaged(QStringLiteral("its trailer cannot be read"));
 
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    Sha1 hash;
     if (!file.seek(headerBytes)) return damaged(QStringLiteral("it cannot be read"));
-    QByteArray block;
+    std::vector<char> block(static_cast<size_t>(hashBlock));
     for (qint64 left = size - headerBytes - digestBytes - endMarkBytes; left > 0;) {
-        block = file.read(std::min(left, hashBlock));
-        if (block.isEmpty()) return damaged(QStringLiteral("it cannot be read to its end"));
-        hash.addData(block);
-        left -= block.size();
+        const qint64 got = file.read(block.data(), std::min(left, hashBlock));
+        if (got <= 0) return damaged(QStringLiteral("it cannot be read to its end"));
+        hash.addData(block.data(), size_t(got));
+        left -= got;
     }
     if (hash.result() != stored) return damaged(QStringLiteral("its content does not match its digest"));
 

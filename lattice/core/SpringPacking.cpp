@@ -18,6 +18,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
+#include "core/SpringRecordScan.h"
 #include "core/SpringSB.h"
 #include "core/StateVersion.h"
 #include "model/ModelData.h"
@@ -389,6 +390,39 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     setModelState(model->createSpringState());
     if (!modelState() && size > 0) throw Exception("The spring model '%1' gave no state for a restored spring", name);
     readExactly(in, static_cast<char*>(modelState()), size, "spring-model state");
+}
+
+SpringRecordLayout SpringRecordLayout::inForce() {
+    SpringRecordLayout layout;
+    layout.base = SpringSB().packBaseState(0, 0).size();
+    layout.data = SpringSB().SpringData::packState(false, 0, 0).size();
+    layout.flatJoint = FlatJoint().pack(false).size();
+    layout.contact = FJcontact().pack().size();
+    layout.mainLattice = SpringML().packState(false, 0, 0).size();
+    return layout;
+}
+
+int64_t plainSpringRecordLength(const char* data, size_t size, const SpringRecordLayout& layout) {
+    const auto word = [data](int64_t at) {
+        const auto b = [&](int64_t i) { return uint32_t(uchar(data[at + i])); };
+        return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
+    };
+    // The data block's flat-joint flag follows its three vectors and the
+    // joint-property index; a flat joint's contact count ends its block,
+    // the model name's length word ends the main-lattice block.
+    constexpr int64_t flatJointFlagAt = 3 * 24 + 4;
+    const int64_t n = int64_t(size);
+    int64_t at = layout.base + layout.data;
+    if (at > n) return 0;
+    if (data[layout.base + flatJointFlagAt] != 0) {
+        if (at + layout.flatJoint > n) return 0;
+        const int32_t contacts = int32_t(word(at + layout.flatJoint - 4));
+        if (contacts < 0 || contacts > maxUncheckedContacts) return -1;
+        at += layout.flatJoint + int64_t(contacts) * layout.contact;
+    }
+    at += layout.mainLattice;
+    if (at > n) return 0;
+    return word(at - 4) == nullStringLength ? at : -1;
 }
 
 int64_t SpringML::packedSize(bool withFlatJoint) {

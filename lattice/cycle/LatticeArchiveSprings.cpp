@@ -4,10 +4,12 @@
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/ArchiveInputDevice.h"
+#include "core/BlockPass.h"
 #include "core/DataStreamSetup.h"
 #include "core/Node.h"
 #include "core/PackedWriter.h"
 #include "core/SpringML.h"
+#include "core/SpringRecordScan.h"
 #include "cycle/LatticeSectionChecks.h"
 
 #include "gorsk/Exception.h"
@@ -16,42 +18,170 @@
 #include <QDataStream>
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
+#include <istream>
 #include <limits>
+#include <vector>
 
 namespace morvellattice {
 
 using namespace latticesection;
 
 namespace {
-// Bytes of packed spring records handed to the archive at once.
-constexpr size_t flushBytes = size_t(4) << 20;
+// Springs packed in one pool region before their records are written.
+constexpr size_t packRound = size_t(1) << 18;
+// Bytes of the state read for one pool region of records, a chunk at a time.
+constexpr size_t readBytes = size_t(32) << 20;
+constexpr size_t chunkBytes = size_t(1) << 20;
+
+void checkSpringEnds(const SpringML& spring, int nodeCount) {
+    if (spring.end1() < 0 || spring.end1() >= nodeCount || spring.end2() < 0 || spring.end2() >= nodeCount)
+        throw Exception("Unable to restore model state: spring %1 joins nodes %2 and %3 of %4 nodes", spring.id_,
+                        spring.end1(), spring.end2(), nodeCount);
+}
+
+// The leading packed spring records of a restore that are whole in the state
+// and have no spring model, read on the pool (the stream left behind the last
+// of them); how many.
+int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Archive& ar) {
+    SpringList& springs = lattice.stores().springs;
+    std::istream& input = *ar.input();
+    const SpringRecordLayout layout = SpringRecordLayout::inForce();
+    std::vector<char> bytes;
+    std::vector<int64_t> starts; // of the records held, and the end of the last
+    std::vector<void*> memory;
+    springs.reserve(size_t(count));
+    int64_t restored = 0;
+    size_t held = 0; // bytes read and not yet taken
+    bytes.reserve(readBytes + chunkBytes);
+    for (;;) {
+        // A chunk at a time, where the whole plain records end is found
+        // while the chunk is still in the caches.
+        starts.assign(1, 0);
+        int64_t at = 0;
+        bool other = false; // a record read alone, or one cut short
+        for (bool full = false; !full && !other;) {
+            const size_t more = size_t(std::clamp<int64_t>(ar.bytesRemaining(), 0, int64_t(chunkBytes)));
+            bytes.resize(held + more);
+            if (more) ar.archiveBytes(bytes.data() + held, int32_t(more));
+            held += more;
+            while (restored + int64_t(starts.size()) - 1 < count) {
+                const int64_t length = plainSpringRecordLength(bytes.data() + at, held - size_t(at), layout);
+                if (length <= 0) {
+                    other = length < 0 || more == 0;
+                    break;
+                }
+                at += length;
+                starts.push_back(at);
+            }
+            full = held >= readBytes || restored + int64_t(starts.size()) - 1 == count;
+        }
+        const size_t n = starts.size() - 1;
+
+        // The springs in the pool memory's order of a serial read, each block
+        // of records read by one participant through a stream of its own.
+        memory.resize(n);
+        if (n) Spring::pool().allocMany(sizeof(SpringML), n, memory.data());
+        const size_t first = springs.appendForMade(n);
+        const size_t block = std::max<size_t>(1, blockFor(n) / 4);
+        std::vector<std::exception_ptr> failures((n + block - 1) / block);
+        const size_t bad = runBlocks(n, block, [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                springs.makeAt(first + k, memory[k]);
+            size_t k = from;
+            try {
+                const QByteArray span =
+                    QByteArray::fromRawData(bytes.data() + starts[from], int(starts[to] - starts[from]));
+                QDataStream in(span);
+                setupDataStream(in);
+                Spring::PackBuffers buffers;
+                for (; k < to; ++k) {
+                    SpringML& spring = *springs[first + k];
+                    spring.readState(true, &lattice, in, buffers);
+                    checkSpringEnds(spring, nodeCount);
+                }
+            } catch (...) {
+                failures[from / block] = std::current_exception();
+                return k;
+            }
+            return n;
+        });
+        springs.endMade(first, n);
+        if (bad < n) std::rethrow_exception(failures[bad / block]);
+        restored += int64_t(n);
+
+        // The bytes after the last whole record lead the next block; after a
+        // record read alone they go back to the stream.
+        held -= size_t(at);
+        std::memmove(bytes.data(), bytes.data() + at, held);
+        if (restored == count || other) {
+            if (held) input.seekg(-std::streamoff(held), std::ios::cur);
+            if (!input) throw Exception(ar.damagedText());
+            return restored;
+        }
+    }
+}
+
 } // namespace
 
 int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     if (ar.isStore()) {
-        // Largest distance between the end nodes of a spring; 0 without springs.
+        // Largest distance between the end nodes of a spring; 0 without
+        // springs. A maximum is the same in any order.
+        const size_t n = stores_.springs.size();
+        const size_t block = std::max<size_t>(1024, blockFor(n) / 4);
+        std::vector<double> longestOf((n + block - 1) / block, 0.0);
+        std::vector<std::exception_ptr> failures(longestOf.size());
+        const size_t bad = runBlocks(n, block, [&](size_t from, size_t to) {
+            double longest = 0.0;
+            for (size_t k = from; k < to; ++k) {
+                const SpringML* spring = stores_.springs[k];
+                if (!spring) return k;
+                try {
+                    longest = std::max(longest, (nodeAt(spring->end2()).pos() - nodeAt(spring->end1()).pos()).mag());
+                } catch (...) {
+                    failures[from / block] = std::current_exception();
+                    return k;
+                }
+            }
+            longestOf[from / block] = longest;
+            return n;
+        });
+        if (bad < n && failures[bad / block]) std::rethrow_exception(failures[bad / block]);
+        if (bad < n) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
         double longest = 0.0;
-        for (const SpringML* spring : stores_.springs) {
-            if (!spring) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
-            longest = std::max(longest, (nodeAt(spring->end2()).pos() - nodeAt(spring->end1()).pos()).mag());
-        }
+        for (double l : longestOf)
+            longest = std::max(longest, l);
         ar.archiveDouble(longest);
-        int64_t count = int64_t(stores_.springs.size());
+        int64_t count = int64_t(n);
         if (count > std::numeric_limits<int32_t>::max())
             throw Exception("Unable to save model state: %1 springs exceed the format's count", count);
         ar.archiveInt64(count);
-        // Records packed into one buffer, written a few megabytes at a time.
-        PackedWriter out;
-        out.reserve(flushBytes + 4096);
-        const auto flush = [&] {
-            ar.archiveBytes(const_cast<char*>(out.data()), int32_t(out.size()));
-            out.clear();
-        };
-        for (const SpringML* spring : stores_.springs) {
-            spring->packStateTo(out, true, spring->end1(), spring->end2());
-            if (out.size() >= flushBytes) flush();
+        // Records packed on the pool, a block of springs into a buffer of its
+        // own, and written block after block, a few megabytes at a time.
+        std::vector<PackedWriter> packed(std::max<size_t>(1, std::min(n, packRound) / block + 1));
+        failures.assign(packed.size(), nullptr);
+        for (size_t round = 0; round < n; round += packRound) {
+            const size_t m = std::min(packRound, n - round);
+            const size_t bad = runBlocks(m, block, [&](size_t from, size_t to) {
+                PackedWriter& out = packed[from / block];
+                out.clear();
+                for (size_t k = from; k < to; ++k) {
+                    const SpringML* spring = stores_.springs[round + k];
+                    try {
+                        spring->packStateTo(out, true, spring->end1(), spring->end2());
+                    } catch (...) {
+                        failures[from / block] = std::current_exception();
+                        return k;
+                    }
+                }
+                return m;
+            });
+            if (bad < m) std::rethrow_exception(failures[bad / block]);
+            for (size_t b = 0; b * block < m; ++b)
+                ar.archiveBytes(const_cast<char*>(packed[b].data()), int32_t(packed[b].size()));
         }
-        if (out.size()) flush();
         return int(count);
     }
 
@@ -64,23 +194,27 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         throw Exception("Unable to restore model state: %1 springs exceed the format's count", count);
     if (count == 0) return 0;
 
-    ArchiveInputDevice device(ar);
-    QDataStream in(&device);
-    setupDataStream(in);
-    Spring::PackBuffers buffers;
-    if (ar.bytesRemaining() >= 0) stores_.springs.reserve(size_t(count));
-    for (int64_t i = 0; i < count; ++i) {
-        SpringML* spring = new SpringML;
-        try {
-            spring->readState(true, this, in, buffers);
-            if (spring->end1() < 0 || spring->end1() >= nodeCount || spring->end2() < 0 || spring->end2() >= nodeCount)
-                throw Exception("Unable to restore model state: spring %1 joins nodes %2 and %3 of %4 nodes",
-                                spring->id_, spring->end1(), spring->end2(), nodeCount);
-        } catch (...) {
-            delete spring;
-            throw;
+    // Records whole in memory and without a spring model are read on the
+    // pool; from the first other record on, one after another from the
+    // stream.
+    int64_t restored = ar.bytesRemaining() >= 0 ? restoreSpringBlocks(*this, count, nodeCount, ar) : 0;
+    if (restored < count) {
+        ArchiveInputDevice device(ar);
+        QDataStream in(&device);
+        setupDataStream(in);
+        Spring::PackBuffers buffers;
+        if (ar.bytesRemaining() >= 0) stores_.springs.reserve(size_t(count));
+        for (; restored < count; ++restored) {
+            SpringML* spring = new SpringML;
+            try {
+                spring->readState(true, this, in, buffers);
+                checkSpringEnds(*spring, nodeCount);
+            } catch (...) {
+                delete spring;
+                throw;
+            }
+            stores_.springs.push_back(spring);
         }
-        stores_.springs.push_back(spring);
     }
     stores_.springs.resetChunks();
     return int(count);

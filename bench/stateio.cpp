@@ -1,0 +1,206 @@
+// The whole state file of a cube model, written and read through the
+// kernel as a run saves and restores it: to a real file in a temporary
+// folder (on the disk before the save returns) and back, with the header
+// digest, the trailer and its check. The cube (--edge=E in m, 46.5 m by
+// default: about 10^6 nodes and 5.1 M springs at 50 cm, no Voronoi; 3 m with
+// --tiny) is built through the kernel with fluid flow on; --fluid-every=N
+// gives every N-th spring a fluid joint and breaks it (0, the default: no
+// fluid joints), so that the fluid network's section is in the file too;
+// --threads=N: the participants of the build, save and restore (8);
+// --dir=D: the folder of the temporary one (/tmp; a tmpfs such as /dev/shm
+// leaves the disk, and the wait for its sync, out).
+// The model a read replaces is released before the read is timed. Counters: the file's size,
+// the nodes and springs, the peak resident set of the process so far and
+// the resident set per node after the build (KB, the model all-in).
+
+#include "BenchMain.h"
+#include "LatticeSize.h"
+#include "ThreadCounts.h"
+
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
+#include "core/ISpring.h"
+#include "core/Kernel.h"
+#include "core/SpringML.h"
+#include "fluid/FluidJoint.h"
+#include "model/ModelData.h"
+
+#include "morvel/IKernelOutput.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace morvellattice;
+
+double cubeEdge = 46.5; // m
+int64_t fluidEvery = 0;
+int64_t participants = 8;
+QString folder = QStringLiteral("/tmp");
+
+class QuietOutput : public morvel::IKernelOutput {
+public:
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString& text) override { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+    void progress(int, const QString&) override {}
+    void waitNotice(const QString&) override {}
+};
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kB on Linux
+}
+
+struct SavedCube {
+    QTemporaryDir dir{folder + QStringLiteral("/bench_stateio-XXXXXX")};
+    QuietOutput output;
+    ModelData model;
+    std::unique_ptr<Kernel> kernel;
+    QString projectFile;
+    int64_t nodes = 0, springs = 0, fluidJoints = 0;
+    double residentPerNode = 0.0; // bytes
+
+    SavedCube() {
+        const double before = residentBytes();
+        model.modelType = 1;
+        model.length = model.width = model.height = cubeEdge;
+        model.modelResolution = 50.0;
+        model.useVoronoi = false;
+        model.material = "rock";
+        MaterialProperty rock;
+        rock.name = "rock";
+        rock.density = 2650;
+        rock.youngsModulus = 2e10;
+        rock.poissonsRatio = 0.25;
+        model.materials["rock"] = rock;
+        model.fluidFlowOption = true;
+        FluidProperty water;
+        water.density = 1000.0;
+        water.viscosity = 0.001;
+        model.fluids["Water"] = water;
+        model.fluid.fluidType = "Water";
+        useParticipants(participants);
+        kernel = std::make_unique<Kernel>();
+        kernel->setEngineFilePath(dir.path());
+        kernel->setOutput(&output);
+        kernel->setModelData(&model);
+        const QString failure = kernel->init(&model, false, {});
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "model build failed: %s\n", failure.toUtf8().constData());
+            std::exit(1);
+        }
+        Global& global = *Global::instance();
+        ILattice* lattice = const_cast<IGlobal*>(kernel->getGlobal())->getLattice();
+        nodes = lattice->nodeCount();
+        springs = lattice->springCount();
+        for (int64_t i = 0; fluidEvery > 0 && i < springs; i += fluidEvery) {
+            ISpring* s = const_cast<ISpring*>(lattice->spring(i));
+            if (!s->fluidElement())
+                global.fluidNetwork()->createFJoint(*static_cast<SpringML*>(s->spring()), global, *global.L(), false,
+                                                    1e-4);
+            s->setBrokenState(1);
+            ++fluidJoints;
+        }
+        residentPerNode = (residentBytes() - before) / double(std::max<int64_t>(nodes, 1));
+        // The project file only pairs the state with its digest.
+        projectFile = dir.filePath(QStringLiteral("cube.xml"));
+        QFile project(projectFile);
+        if (!project.open(QIODevice::WriteOnly) || project.write("<cube/>\n") != 8) std::exit(1);
+    }
+    QString stateFile() const { return dir.filePath(QStringLiteral("cube.sav")); }
+};
+
+KeptModel<SavedCube> kept;
+
+void countFile(benchmark::State& state, const SavedCube& c) {
+    const double bytes = double(QFileInfo(c.stateFile()).size());
+    state.counters["MB"] = bytes / 1e6;
+    state.counters["nodes"] = double(c.nodes);
+    state.counters["springs"] = double(c.springs);
+    state.counters["fluid_joints"] = double(c.fluidJoints);
+    state.counters["KB_per_node"] = c.residentPerNode / 1024.0;
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+void BM_StateFileWrite(benchmark::State& state) {
+    SavedCube& c = kept.get();
+    for (auto _ : state)
+        if (!c.kernel->saveModel(c.projectFile, &c.model, false)) state.SkipWithError("the save failed");
+    countFile(state, c);
+}
+
+// Reads the file the write left (written first when it is not there).
+void BM_StateFileRead(benchmark::State& state) {
+    SavedCube& c = kept.get();
+    if (!QFileInfo::exists(c.stateFile()) && !c.kernel->saveModel(c.projectFile, &c.model, false)) {
+        state.SkipWithError("the save failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.kernel->resetModel();
+        state.ResumeTiming();
+        const QString failure = c.kernel->restoreState(c.projectFile, &c.model);
+        if (!failure.isEmpty()) state.SkipWithError(failure.toUtf8().constData());
+    }
+    countFile(state, c);
+}
+
+// Three runs of one save or restore each, reported with their best.
+void registerAll() {
+    const int repetitions = benchTiny() ? 1 : 3;
+    const auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    for (auto [name, fn] : {std::pair{"BM_StateFileWrite", BM_StateFileWrite}, {"BM_StateFileRead", BM_StateFileRead}})
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->ComputeStatistics("best", best);
+}
+
+// Removes --NAME=VALUE from argv; the value, or null when absent.
+const char* takeValue(int& argc, char** argv, const char* name) {
+    const size_t n = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, n) == 0) {
+            const char* value = argv[i] + n;
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return value;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
+    if (benchTiny()) cubeEdge = 3.0;
+    if (const char* edge = takeValue(argc, argv, "--edge=")) cubeEdge = std::atof(edge);
+    if (const char* every = takeValue(argc, argv, "--fluid-every=")) fluidEvery = std::atoll(every);
+    if (const char* threads = takeValue(argc, argv, "--threads=")) participants = std::atoll(threads);
+    if (const char* dir = takeValue(argc, argv, "--dir=")) folder = QString::fromLocal8Bit(dir);
+    QCoreApplication app(argc, argv);
+    return benchmain::run(argc, argv, &registerAll);
+}
