@@ -7,7 +7,7 @@
 #include "core/DenseSolve.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/SpringNeighbourhood.h"
+#include "core/SpringNeighbourhood.h"
 #include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"

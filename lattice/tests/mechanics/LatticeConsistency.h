@@ -11,7 +11,7 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/SpringNeighbourhood.h"
+#include "core/SpringNeighbourhood.h"
 #include "events/AE.h"
 #include "events/AESlipJoint.h"
 #include "events/AETensionEvent.h"
