@@ -27,7 +27,8 @@ import re
 import subprocess
 import sys
 
-# The folder order, lowest first: (rank, folder, what it holds). A folder
+# The folder order, lowest first: (rank, folder, what it holds; a rank may
+# be fractional to place a folder between two others). A folder
 # includes only folders of a lower rank; folders of one rank are peers and
 # include neither each other nor anything above. The longest folder that
 # starts a file's path places the file.
@@ -45,9 +46,10 @@ LAYERS = [
     (3, "lattice/geometry", "geometric predicates, triangulated surfaces"),
     (4, "lattice/model", "model description"),
     (5, "lattice/core", "entities, containers, archive primitives, interface headers"),
+    (5.5, "lattice/cells", "cell spaces: the cell grid, node, spring and zone buckets"),
     (6, "lattice/assembly", "Global, Lattice and the model build recipe"),
     (7, "lattice/zones", "zone grid and zone exports"),
-    (8, "lattice/generation", "node brick, cell buckets, lattice build, joints, exclusions"),
+    (8, "lattice/generation", "node brick, lattice build, joints, exclusions"),
     (9, "lattice/fluid", "fluid network, boreholes, clusters, stages"),
     (9, "lattice/sublattice", "sub-lattice grid: zones, faces, nodes"),
     (10, "lattice/history", "histories"),
@@ -83,8 +85,8 @@ EXCEPTIONS = [
      "Global builds, saves and restores the fluid network, boreholes and clusters it owns"),
     ("lattice/assembly/Global*.cpp", "lattice/history/HistContainer.h", 4,
      "Global builds, saves and restores the history container it owns"),
-    ("lattice/assembly/Global*.cpp", "lattice/generation/*.h", 5,
-     "model initialisation drives the lattice build and its cell buckets"),
+    ("lattice/assembly/Global*.cpp", "lattice/generation/*.h", 2,
+     "model initialisation drives the lattice build"),
     ("lattice/assembly/Lattice.cpp", "lattice/fluid/Clust.h", 1, "Lattice deletes the clusters it owns"),
     ("lattice/core/SpringPacking.cpp", "lattice/assembly/*.h", 2,
      "a restored spring finds its joint property in the lattice's table, and the packed size reads "

@@ -3,6 +3,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/JointProp.h"
@@ -12,7 +13,6 @@
 #include "core/SpringSB.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
-#include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 
 #include "gorsk/Exception.h"

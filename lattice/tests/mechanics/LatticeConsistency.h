@@ -9,6 +9,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "core/SpringNeighbourhood.h"
@@ -19,7 +20,6 @@
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"
-#include "generation/SpringBucket.h"
 #include "history/FlowRateHist.h"
 #include "history/HistContainer.h"
 #include "history/SpringHistories.h"
