@@ -9,12 +9,12 @@
 // Items are queries (or nodes entered); items/s per 10^6 is the rate.
 
 #include "BenchMain.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/RunControl.h"
 #include "core/SpringML.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Vector.h"
 

@@ -15,11 +15,11 @@
 #include "ThreadCounts.h"
 
 #include "assembly/Lattice.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
 #include "sublattice/ZoneSB.h"

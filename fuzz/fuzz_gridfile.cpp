@@ -5,9 +5,9 @@
 // Exception, a sanitizer report, or a cell space with more cells than its
 // zones allow is a finding.
 
+#include "cells/HexhedronBucket.h"
 #include "core/Kernel.h"
 #include "exports/DepletionGridReader.h"
-#include "generation/HexhedronBucket.h"
 #include "geometry/Hexahedron.h"
 
 #include "gorsk/Exception.h"

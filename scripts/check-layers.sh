@@ -27,7 +27,8 @@ import re
 import subprocess
 import sys
 
-# The folder order, lowest first: (rank, folder, what it holds). A folder
+# The folder order, lowest first: (rank, folder, what it holds; a rank may
+# be fractional to place a folder between two others). A folder
 # includes only folders of a lower rank; folders of one rank are peers and
 # include neither each other nor anything above. The longest folder that
 # starts a file's path places the file.
@@ -45,9 +46,10 @@ LAYERS = [
     (3, "lattice/geometry", "geometric predicates, triangulated surfaces"),
     (4, "lattice/model", "model description"),
     (5, "lattice/core", "entities, containers, archive primitives, interface headers"),
+    (5.5, "lattice/cells", "cell spaces: the cell grid, node, spring and zone buckets"),
     (6, "lattice/assembly", "Global, Lattice and the model build recipe"),
     (7, "lattice/zones", "zone grid and zone exports"),
-    (8, "lattice/generation", "node brick, cell buckets, lattice build, joints, exclusions"),
+    (8, "lattice/generation", "node brick, lattice build, joints, exclusions"),
     (9, "lattice/fluid", "fluid network, boreholes, clusters, stages"),
     (9, "lattice/sublattice", "sub-lattice grid: zones, faces, nodes"),
     (10, "lattice/history", "histories"),
@@ -83,19 +85,12 @@ EXCEPTIONS = [
      "Global builds, saves and restores the fluid network, boreholes and clusters it owns"),
     ("lattice/assembly/Global*.cpp", "lattice/history/HistContainer.h", 4,
      "Global builds, saves and restores the history container it owns"),
-    ("lattice/assembly/Global*.cpp", "lattice/generation/*.h", 5,
-     "model initialisation drives the lattice build and its cell buckets"),
+    ("lattice/assembly/Global*.cpp", "lattice/generation/*.h", 2,
+     "model initialisation drives the lattice build"),
     ("lattice/assembly/Lattice.cpp", "lattice/fluid/Clust.h", 1, "Lattice deletes the clusters it owns"),
-    ("lattice/core/NodeArchive.cpp", "lattice/fluid/Clust.h", 1, "a node's record names its cluster"),
-    ("lattice/core/Node.cpp", "lattice/assembly/*.h", 2, "a node looks its material up by name in the model's lattice"),
-    ("lattice/core/Spring*.cpp", "lattice/assembly/*.h", 12,
-     "the spring operations read the model's settings, materials and nodes from Global and Lattice "
-     "and refuse the stages still waiting (NotAvailable)"),
-    ("lattice/core/Spring*.cpp", "lattice/fluid/*.h", 5, "a spring links to its cluster and fluid joint"),
-    ("lattice/core/Spring*.cpp", "lattice/generation/SpringBucket.h", 1,
-     "spring links are found through the spring cell bucket"),
-    ("lattice/core/SpringData.cpp", "lattice/cycle/SpringNeighbourhood.h", 1,
-     "a spring deletes the neighbourhood it caches for its local tensor"),
+    ("lattice/core/SpringPacking.cpp", "lattice/assembly/*.h", 2,
+     "a restored spring finds its joint property in the lattice's table, and the packed size reads "
+     "the running model's flat-joint settings"),
     ("lattice/generation/LatticeBoreholes.cpp", "lattice/fluid/*.h", 2,
      "the lattice build creates the borehole flow network"),
     ("lattice/generation/LatticeClusters.cpp", "lattice/fluid/Clust.h", 1, "the lattice build creates the clusters"),

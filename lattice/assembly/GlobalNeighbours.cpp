@@ -7,6 +7,7 @@
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelTransferStages.h"
+#include "cells/NodeBucket.h"
 #include "core/NeighboringNode.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
@@ -14,7 +15,6 @@
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
-#include "generation/NodeBucket.h"
 #include "history/HistContainer.h"
 
 #include "gorsk/Exception.h"

@@ -1,10 +1,6 @@
 #include "core/Node.h"
 
-#include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/OutputUnits.h"
-
-#include "gorsk/Exception.h"
 
 namespace morvellattice {
 
@@ -70,14 +66,6 @@ const void* Node::convertToType(uint32_t type) const {
     if (type == typeCode) return this;
     if (type == interfaceTypeCode) return static_cast<const INode*>(this);
     return Thing::convertToType(type);
-}
-
-void Node::setMaterialByName(const QString& name) {
-    const Global* model = Global::instance();
-    if (!model) throw Exception("Node::setMaterialByName: Global::instance() returns null!");
-    const Lattice* lattice = model->L();
-    if (!lattice) throw Exception("Node::setMaterialByName: Global::instance()->L() returns null!");
-    material() = lattice->materialIndex(name.toStdString());
 }
 
 DVect3 Node::velocity(bool fieldUnits) const { return scaled(vel(), fieldUnits, outunits::feetPerMetreVelocity); }

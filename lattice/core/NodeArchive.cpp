@@ -1,12 +1,12 @@
 // Saved state and exchange records of a node.
 
 #include "core/Archive.h"
+#include "core/ClusterLink.h"
 #include "core/DataStreamSetup.h"
 #include "core/Node.h"
 #include "core/PackedReader.h"
 #include "core/PackedWriter.h"
 #include "core/StateVersion.h"
-#include "fluid/Clust.h"
 
 #include "gorsk/Exception.h"
 
@@ -37,7 +37,7 @@ void readSums(PackedReader& in, morvel::Accumulator* a) {
 // The id of the node's cluster: the linked cluster's, else a restored id
 // not relinked yet, else 0.
 uint64_t clusterId(const Node& n) {
-    return n.boreholeLink_ ? uint64_t(uint32_t(n.boreholeLink_->id_)) : n.restoredClusterId_;
+    return n.boreholeLink_ ? uint64_t(uint32_t(linkedClusterId(*n.boreholeLink_))) : n.restoredClusterId_;
 }
 
 bool readBool(PackedReader& in) {

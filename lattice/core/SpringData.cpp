@@ -5,7 +5,7 @@
 #include "core/JointProp.h"
 #include "core/OutputUnits.h"
 #include "core/SpringEnds.h"
-#include "cycle/SpringNeighbourhood.h"
+#include "core/SpringNeighbourhood.h"
 
 #include "gorsk/Exception.h"
 

@@ -229,7 +229,7 @@ public:
     double ucsFactor_ = 0.0;
     double toughnessFactor_ = 0.0;
     // Nodes and springs around the midpoint for the local spring value
-    // (cycle/SpringNeighbourhood.h); owned, null until first built, even
+    // (core/SpringNeighbourhood.h); owned, null until first built, even
     // through a const spring.
     SpringNeighbourhood* neighbourhood() const { return sideRecords().objects.get().neighbourhood; }
     void setNeighbourhood(SpringNeighbourhood* hood) const {

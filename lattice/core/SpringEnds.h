@@ -3,6 +3,7 @@
 // share: s the mean size factor, L the end-node distance and
 // u = (p1 - p2) / L (the difference itself when L is 0), plus checked access
 // to the lattice's per-material terms of the nodes' materials.
+// Defined in assembly/SpringEnds.cpp, where the model's lattice is known.
 
 #include "gorsk/Vector.h"
 

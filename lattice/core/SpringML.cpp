@@ -1,14 +1,8 @@
 #include "core/SpringML.h"
 
 #include "core/DenseSolveRecord.h"
-#include "core/ILattice.h"
-#include "core/INode.h"
 #include "core/ISpringModel.h"
 #include "core/OutputUnits.h"
-#include "fluid/Clust.h"
-#include "fluid/FJoint.h"
-
-#include "gorsk/Exception.h"
 
 namespace morvellattice {
 
@@ -31,24 +25,10 @@ DVect3 SpringML::location(bool imperial) const {
     return outunits::shown(sideRecords().aux.get().location, imperial, outunits::feetPerMetre);
 }
 
-const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }
-
-IFJoint* SpringML::fluidElement() { return getFluidElement(); }
-
 void SpringML::setBreakStamp(uint32_t value, bool keepIfSet) {
     if (keepIfSet && hasFlag(BREAK_STAMPED)) return;
     addFlags(BREAK_STAMPED);
     setBreakStampValue(value);
-}
-
-std::string SpringML::boreholeName(const ILattice* lattice) const {
-    if (!lattice) throw Exception("ISpring::boreholeName needs the lattice");
-    const INode* a = lattice->node(end1());
-    const INode* b = lattice->node(end2());
-    const Clust* cluster = a ? a->boreholeLink() : nullptr;
-    if (!cluster && b) cluster = b->boreholeLink();
-    // The cluster's printable key stands for its name.
-    return cluster ? cluster->getPrintableIndex().toStdString() : std::string("None");
 }
 
 } // namespace morvellattice

@@ -9,6 +9,8 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/DebugTrace.h"
@@ -19,8 +21,6 @@
 #include "cycle/LatticeSplitSave.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/Clust.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 #include "sublattice/SubLatticeReach.h"
 

@@ -2,10 +2,10 @@
 // spring cells around it.
 
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 

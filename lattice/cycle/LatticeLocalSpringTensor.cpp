@@ -4,11 +4,11 @@
 // the spring's plane is compared with the spring's own mean extension.
 
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/DenseSolve.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/SpringNeighbourhood.h"
-#include "generation/SpringBucket.h"
+#include "core/SpringNeighbourhood.h"
 
 #include "gorsk/Exception.h"
 

@@ -3,12 +3,12 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "cells/SpringBucket.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "events/AESlipJointVector.h"
 #include "events/PositionId.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"

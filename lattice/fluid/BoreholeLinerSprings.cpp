@@ -4,9 +4,9 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringCandidates.h"
 #include "core/Borehole.h"
 #include "core/Spring.h"
-#include "generation/SpringCandidates.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"

@@ -4,6 +4,7 @@
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
+#include "core/ClusterLink.h"
 #include "core/GatheredIdList.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
@@ -494,5 +495,7 @@ void Clust::relinkFluidJoints(const QHash<int64_t, FJoint*>& idMap) {
         if (FJoint* joint = n >= 0 ? idMap.value(n, nullptr) : nullptr) fluidJointSet_.insert(joint);
     restoredJoints_ = RestoredJoints();
 }
+
+int32_t linkedClusterId(const Clust& cluster) { return cluster.id_; }
 
 } // namespace morvellattice

@@ -2,11 +2,11 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/NodeBucket.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
 #include "fluid/Pipe.h"
-#include "generation/NodeBucket.h"
 
 #include "gorsk/Exception.h"
 

@@ -6,10 +6,10 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"

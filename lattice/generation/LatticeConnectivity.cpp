@@ -4,11 +4,11 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "cells/SpringCandidates.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
-#include "generation/SpringCandidates.h"
 #include "history/HistContainer.h"
 
 #include "worrin/Timer.h"

@@ -4,10 +4,10 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/DebugTrace.h"
-#include "generation/NodeBucket.h"
 #include "generation/ReplicaProgress.h"
-#include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"

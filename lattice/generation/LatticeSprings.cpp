@@ -4,11 +4,11 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/BlockPass.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"

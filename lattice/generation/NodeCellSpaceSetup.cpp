@@ -3,7 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
-#include "generation/NodeBucket.h"
+#include "cells/NodeBucket.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -42,4 +42,12 @@ void setupNodeCellSpace(Lattice& lattice, bool useVoronoi) {
 }
 
 } // namespace generation
+// The node cell space searched over the current model's nodes.
+int NodeBucket::findNodesInRange(const double& minSize, const DVect3& center, double halfWidth, int* out,
+                                 int capacity) const {
+    if (!cells_) return 0;
+    const NodeArray& nodes = Lattice::ofModel("NodeBucket::findNodesInRange").nodeArray();
+    return search(nodes, minSize, center, halfWidth, out, capacity);
+}
+
 } // namespace morvellattice

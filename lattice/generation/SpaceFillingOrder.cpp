@@ -2,7 +2,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "generation/NodeBucket.h"
+#include "cells/NodeBucket.h"
 
 #include "gorsk/Exception.h"
 

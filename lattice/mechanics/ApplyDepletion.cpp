@@ -4,11 +4,11 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringCandidates.h"
 #include "core/IMPIDomain.h"
 #include "core/NodeSB.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "generation/SpringCandidates.h"
 #include "geometry/Util.h"
 #include "mechanics/DepletionLoad.h"
 #include "model/ModelData.h"

@@ -11,12 +11,12 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "assembly/ModelTransferStages.h"
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
-#include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 
 #include "gorsk/Exception.h"

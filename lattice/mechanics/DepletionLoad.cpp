@@ -1,12 +1,12 @@
 #include "mechanics/DepletionLoad.h"
 
 #include "assembly/Global.h"
+#include "cells/SpringCandidates.h"
 #include "core/JointProp.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"
-#include "generation/SpringCandidates.h"
 
 #include <cassert>
 

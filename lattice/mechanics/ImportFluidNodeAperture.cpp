@@ -4,9 +4,9 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/FlatJoint.h"
 #include "core/SpringML.h"
-#include "generation/SpringBucket.h"
 #include "mechanics/ImportedFJoint.h"
 #include "mechanics/SpringWorkRecord.h"
 

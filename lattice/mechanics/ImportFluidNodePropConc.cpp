@@ -4,9 +4,9 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
-#include "generation/SpringBucket.h"
 #include "mechanics/ImportedFJoint.h"
 
 namespace morvellattice {

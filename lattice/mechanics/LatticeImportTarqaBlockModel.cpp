@@ -3,9 +3,9 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/TarqaBlockModelBucket.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "generation/TarqaBlockModelBucket.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 

@@ -1,10 +1,10 @@
 // Mean joint stress around a jointed spring: ILattice slot 42.
 
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 

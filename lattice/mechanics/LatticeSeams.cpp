@@ -117,6 +117,15 @@ int32_t Lattice::materialIndex(const std::string& name) const {
     throw Exception("Unknown seam property name");
 }
 
+// A node's material is looked up in the model's table here, above the nodes.
+void Node::setMaterialByName(const QString& name) {
+    const Global* model = Global::instance();
+    if (!model) throw Exception("Node::setMaterialByName: Global::instance() returns null!");
+    const Lattice* lattice = model->L();
+    if (!lattice) throw Exception("Node::setMaterialByName: Global::instance()->L() returns null!");
+    material() = lattice->materialIndex(name.toStdString());
+}
+
 void Lattice::applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
                          double xMin, double xMax, double yMin, double yMax, double zMin, double zMax, ZoneSB* zone) {
     const Global* model = Global::instance();

@@ -3,9 +3,9 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/SpringData.h"
-#include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 

@@ -4,9 +4,9 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringCandidates.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "generation/SpringCandidates.h"
 #include "geometry/Util.h"
 #include "mechanics/CoreCutting.h"
 #include "model/ModelData.h"

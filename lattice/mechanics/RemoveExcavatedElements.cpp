@@ -5,12 +5,12 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "history/HistContainer.h"
 #include "mechanics/ElementRemoval.h"
 

@@ -26,8 +26,8 @@
 
 #include "zones/IGrid.h"
 
+#include "cells/NodeBucket.h"
 #include "core/NodeArray.h"
-#include "generation/NodeBucket.h"
 
 #include "gorsk/Vector.h"
 

@@ -12,6 +12,8 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
@@ -21,8 +23,6 @@
 #include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "core/SpringSB.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
 

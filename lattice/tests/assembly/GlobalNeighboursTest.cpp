@@ -4,9 +4,9 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "cells/NodeBucket.h"
 #include "core/NeighboringNode.h"
 #include "core/Node.h"
-#include "generation/NodeBucket.h"
 #include "zones/Grid.h"
 
 #include "gorsk/Exception.h"

@@ -6,6 +6,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/NodeBucket.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/FlatJoint.h"
@@ -17,7 +18,6 @@
 #include "core/SourceElement.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
-#include "generation/NodeBucket.h"
 #include "model/ModelData.h"
 
 #include <QString>

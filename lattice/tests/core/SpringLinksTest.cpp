@@ -3,11 +3,11 @@
 #include "SpringTestModel.h"
 #include "fluid/FJoint.h"
 
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/JointProp.h"
 #include "core/SpringML.h"
 #include "core/SpringSB.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
-#include "cycle/SpringNeighbourhood.h"
+#include "core/SpringNeighbourhood.h"
 #include "fluid/ClusterKey.h"
 #include "fluid/FJoint.h"
 

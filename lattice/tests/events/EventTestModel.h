@@ -7,10 +7,10 @@
 
 #include "../core/SpringTestModel.h"
 
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/SpringML.h"
 #include "events/AEContainer.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 
 #include <vector>

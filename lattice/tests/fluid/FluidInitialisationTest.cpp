@@ -1,7 +1,7 @@
 #include "NetworkTestSupport.h"
 
+#include "cells/NodeBucket.h"
 #include "core/Node.h"
-#include "generation/NodeBucket.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"

@@ -8,10 +8,10 @@
 #include "../cycle/DomainScope.h"
 
 #include "assembly/ModelBuildStages.h"
+#include "cells/NodeBucket.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
-#include "generation/NodeBucket.h"
 #include "mechanics/CrackJointCoupling.h"
 #include "model/ModelData.h"
 

@@ -3,12 +3,12 @@
 
 #include "FlowNetworkSupport.h"
 
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/Archive.h"
 #include "core/JointProp.h"
 #include "fluid/Clust.h"
 #include "fluid/SinkRecord.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "model/Seam.h"
 #include "morvel/IKernelOutput.h"
 

@@ -2,9 +2,9 @@
 
 #include "CellTestSupport.h"
 
-#include "generation/HexhedronBucket.h"
-#include "generation/NodeBucket.h"
-#include "generation/TarqaBlockModelBucket.h"
+#include "cells/HexhedronBucket.h"
+#include "cells/NodeBucket.h"
+#include "cells/TarqaBlockModelBucket.h"
 
 #include "gorsk/Exception.h"
 

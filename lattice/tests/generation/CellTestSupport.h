@@ -2,10 +2,10 @@
 // Fixtures for the cell-space tests: an owned node array and a node space
 // with an exact, hand-picked grid (restored from a crafted geometry record).
 
+#include "cells/NodeBucket.h"
 #include "core/Archive.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
-#include "generation/NodeBucket.h"
 
 #include "gorsk/Vector.h"
 

@@ -5,9 +5,9 @@
 
 #include "LatticeBuildSupport.h"
 
+#include "cells/SpringBucket.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "generation/SpringBucket.h"
 
 #include <set>
 #include <utility>

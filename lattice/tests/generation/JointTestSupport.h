@@ -11,10 +11,10 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/SpringML.h"
 #include "generation/JointSets.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 
 #include "morvel/IKernelOutput.h"

@@ -4,10 +4,10 @@
 
 #include "LatticeBuildSupport.h"
 
+#include "cells/SpringBucket.h"
 #include "core/JointProp.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
-#include "generation/SpringBucket.h"
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
 #include "model/MaterialRecords.h"

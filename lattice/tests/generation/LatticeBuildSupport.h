@@ -10,7 +10,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
-#include "generation/NodeBucket.h"
+#include "cells/NodeBucket.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 

@@ -1,8 +1,8 @@
 #include "RefinedTestSupport.h"
 
+#include "cells/SpringBucket.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 

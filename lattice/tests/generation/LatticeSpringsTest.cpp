@@ -1,9 +1,9 @@
 #include "../core/PoolScope.h"
 #include "LatticeBuildSupport.h"
 
+#include "cells/SpringBucket.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 

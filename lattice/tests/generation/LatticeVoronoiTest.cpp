@@ -7,9 +7,9 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "generation/SpringBucket.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 

@@ -5,10 +5,10 @@
 #include "EventCheckScope.h"
 
 #include "assembly/ModelBuildStages.h"
+#include "cells/SpringBucket.h"
 #include "core/RunControl.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 

@@ -3,8 +3,8 @@
 
 #include "CellTestSupport.h"
 
-#include "generation/HexhedronBucket.h"
-#include "generation/TarqaBlockModelBucket.h"
+#include "cells/HexhedronBucket.h"
+#include "cells/TarqaBlockModelBucket.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include "../core/PoolScope.h"
 
+#include "cells/HexhedronBucket.h"
 #include "core/JointProp.h"
 #include "core/MaterialRecord.h"
 #include "core/NodeSB.h"
-#include "generation/HexhedronBucket.h"
 #include "geometry/Hexahedron.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"

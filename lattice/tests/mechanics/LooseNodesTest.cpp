@@ -8,11 +8,11 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 

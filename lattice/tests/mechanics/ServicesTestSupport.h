@@ -7,10 +7,10 @@
 
 #include "../cycle/DomainScope.h"
 
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 
 #include <cmath>
 

@@ -12,13 +12,13 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/Archive.h"
 #include "core/NodeSB.h"
 #include "core/PackedWriter.h"
 #include "core/SpringSB.h"
 #include "core/StateVersion.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"

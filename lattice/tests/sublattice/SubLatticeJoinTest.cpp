@@ -10,11 +10,11 @@
 #include "SBLatticeTestSupport.h"
 
 #include "assembly/ModelBuildStages.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/Archive.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 #include "model/SeamDXF.h"
 #include "zones/Grid.h"

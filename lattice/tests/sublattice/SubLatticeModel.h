@@ -14,11 +14,11 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/NodeBucket.h"
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
-#include "generation/NodeBucket.h"
-#include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 
 #include <cstdint>

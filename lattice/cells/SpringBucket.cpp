@@ -1,12 +1,11 @@
-#include "generation/SpringBucket.h"
+#include "cells/SpringBucket.h"
 
-#include "assembly/ModelBuildStages.h"
+#include "cells/NodeBucket.h"
 #include "core/BlockPass.h"
 #include "core/NodeArray.h"
 #include "core/RunControl.h"
 #include "core/Spring.h"
 #include "core/SpringList.h"
-#include "generation/NodeBucket.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"

@@ -2,7 +2,7 @@
 // Zone space of the zones of an imported Tarqa3D block model: a zone is
 // entered at the cell of one point (its centre).
 
-#include "generation/ZoneBucket.h"
+#include "cells/ZoneBucket.h"
 
 #include "gorsk/Vector.h"
 

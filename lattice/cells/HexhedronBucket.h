@@ -3,7 +3,7 @@
 // the depletion from that file: a zone is entered at the cell of each of
 // its corners.
 
-#include "generation/ZoneBucket.h"
+#include "cells/ZoneBucket.h"
 
 #include "gorsk/Vector.h"
 

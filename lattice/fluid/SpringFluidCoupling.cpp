@@ -10,6 +10,8 @@
 #include "core/Node.h"
 #include "core/SpringEnds.h"
 #include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "model/UnitFactors.h"
 
@@ -140,6 +142,20 @@ bool SpringData::addPermeability(const ILattice* lattice, SymTensor* sum, const 
                       -n.y() * n.z())
                 .mul(k);
     return true;
+}
+
+const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }
+
+IFJoint* SpringML::fluidElement() { return getFluidElement(); }
+
+std::string SpringML::boreholeName(const ILattice* lattice) const {
+    if (!lattice) throw Exception("ISpring::boreholeName needs the lattice");
+    const INode* a = lattice->node(end1());
+    const INode* b = lattice->node(end2());
+    const Clust* cluster = a ? a->boreholeLink() : nullptr;
+    if (!cluster && b) cluster = b->boreholeLink();
+    // The cluster's printable key stands for its name.
+    return cluster ? cluster->getPrintableIndex().toStdString() : std::string("None");
 }
 
 } // namespace morvellattice

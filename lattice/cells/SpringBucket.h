@@ -18,7 +18,7 @@
 // extendCellRange() and collectOccupiedCells() only read and may run on
 // several worker threads at once while nobody changes the space.
 
-#include "generation/CellGrid.h"
+#include "cells/CellGrid.h"
 
 #include "gorsk/Vector.h"
 

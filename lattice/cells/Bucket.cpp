@@ -1,4 +1,4 @@
-#include "generation/Bucket.h"
+#include "cells/Bucket.h"
 
 #include "gorsk/Exception.h"
 

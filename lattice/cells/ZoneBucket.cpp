@@ -1,4 +1,4 @@
-#include "generation/ZoneBucket.h"
+#include "cells/ZoneBucket.h"
 
 namespace morvellattice {
 

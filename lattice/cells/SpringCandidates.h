@@ -4,10 +4,10 @@
 // the lists filled from them does not depend on memory addresses; and the
 // end nodes of such a spring, checked against the node array.
 
+#include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"
-#include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 

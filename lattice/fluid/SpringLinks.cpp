@@ -3,6 +3,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/JointProp.h"
@@ -10,8 +11,8 @@
 #include "core/SpringEnds.h"
 #include "core/SpringML.h"
 #include "core/SpringSB.h"
+#include "fluid/Clust.h"
 #include "fluid/FJoint.h"
-#include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 
 #include "gorsk/Exception.h"
@@ -226,6 +227,35 @@ double SpringSB::fluidValueAt(const DVect3& m, bool imperial, const double& aper
         sum += w * value;
     }
     return weights > 0.0 ? sum / weights : 0.0;
+}
+
+bool SpringSB::hasActiveLinkedNode() const {
+    if (nearestSprings_.isEmpty()) return false;
+    const Lattice& main = Lattice::ofModel("SpringSB::hasActiveLinkedNode");
+    for (const NearestLink& link : nearestSprings_) {
+        const Node& a = main.nodeAt(link.spring->end1());
+        const Node& b = main.nodeAt(link.spring->end2());
+        if (a.mark_ > 0 || b.mark_ > 0) return true;
+    }
+    return false;
+}
+
+const void* SpringSB::boreholeLink() const {
+    if (nearestSprings_.isEmpty()) return nullptr;
+    const Lattice& main = Lattice::ofModel("ISpring::boreholeLink");
+    for (const NearestLink& link : nearestSprings_) {
+        const Node& a = main.nodeAt(link.spring->end1());
+        if (a.boreholeLink_) return a.boreholeLink_;
+        const Node& b = main.nodeAt(link.spring->end2());
+        if (b.boreholeLink_) return b.boreholeLink_;
+    }
+    return nullptr;
+}
+
+std::string SpringSB::boreholeName(const ILattice*) const {
+    // The link is a main-lattice node's cluster; its printable key stands for its name.
+    const auto* cluster = static_cast<const Clust*>(boreholeLink());
+    return cluster ? cluster->getPrintableIndex().toStdString() : std::string("None");
 }
 
 } // namespace morvellattice

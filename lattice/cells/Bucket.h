@@ -20,7 +20,7 @@
 // Built and changed on the model thread; searches only read the space and
 // may run on several threads at once while nobody changes it.
 
-#include "generation/CellGrid.h"
+#include "cells/CellGrid.h"
 
 #include "gorsk/Vector.h"
 

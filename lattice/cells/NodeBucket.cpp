@@ -1,7 +1,5 @@
-#include "generation/NodeBucket.h"
+#include "cells/NodeBucket.h"
 
-#include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/NodeArray.h"
 
@@ -71,13 +69,6 @@ void NodeBucket::addNode(int index, const DVect3& position) {
     link->index = index;
     link->next = cell.next;
     cell.next = link;
-}
-
-int NodeBucket::findNodesInRange(const double& minSize, const DVect3& center, double halfWidth, int* out,
-                                 int capacity) const {
-    if (!cells_) return 0;
-    const NodeArray& nodes = Lattice::ofModel("NodeBucket::findNodesInRange").nodeArray();
-    return search(nodes, minSize, center, halfWidth, out, capacity);
 }
 
 int NodeBucket::findNodesInRange(const NodeArray& nodes, const double& minSize, const DVect3& center, double halfWidth,

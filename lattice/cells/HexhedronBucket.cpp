@@ -1,4 +1,4 @@
-#include "generation/HexhedronBucket.h"
+#include "cells/HexhedronBucket.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 // Built and filled on the model thread; findNodesInRange() only reads and
 // may run on several threads at once while nobody changes the space.
 
-#include "generation/Bucket.h"
+#include "cells/Bucket.h"
 
 #include "gorsk/Vector.h"
 

@@ -4,7 +4,7 @@
 // and search cubes: CellGrid.h). Built for one import or depletion and
 // discarded after it.
 
-#include "generation/Bucket.h"
+#include "cells/Bucket.h"
 
 #include "gorsk/Vector.h"
 

@@ -1,4 +1,4 @@
-#include "generation/TarqaBlockModelBucket.h"
+#include "cells/TarqaBlockModelBucket.h"
 
 namespace morvellattice {
 
