@@ -39,7 +39,7 @@
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "generation/JointSets.h"
-#include "generation/SpringBucket.h"
+#include "cells/SpringBucket.h"
 #include "model/Distribution.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
