@@ -11,7 +11,8 @@
 // same bit for bit (by global id: a saved node's position in the file).
 // And a rank killed while the run goes on ends the others, non-zero, well
 // within a minute. The start and each run are cases of their own (CTest
-// entries side by side) whose folders the comparisons read (SharedRuns.h).
+// entries side by side), each restoring its state; the comparisons read what
+// they kept (SharedRuns.h).
 
 #include "SharedRuns.h"
 
@@ -101,6 +102,47 @@ SavedRun restored(const QString& project) {
     return r;
 }
 
+// A restored run as numbers kept beside it, and back: the restores run in
+// the runs' own entries, the comparisons read them.
+std::vector<int64_t> flattened(const SavedRun& r) {
+    std::vector<int64_t> v{int64_t(r.steps), r.time, int64_t(r.nodes.size())};
+    for (const auto& node : r.nodes)
+        v.insert(v.end(), node.begin(), node.end());
+    v.push_back(int64_t(r.broken.size()));
+    for (const auto& spring : r.broken) {
+        v.push_back(spring.first);
+        v.push_back(spring.second);
+    }
+    return v;
+}
+
+SavedRun unflattened(const std::vector<int64_t>& v) {
+    sharedruns::NumberReader in{v};
+    SavedRun r;
+    r.steps = uint64_t(in.next());
+    r.time = in.next();
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
+        std::array<int64_t, 9> values{};
+        for (int64_t& x : values)
+            x = in.next();
+        r.nodes.push_back(values);
+    }
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
+        const int32_t a = int32_t(in.next());
+        r.broken.insert({a, int32_t(in.next())});
+    }
+    return r;
+}
+
+// The run's state restored in this process and kept beside it; the run
+// complete once that has succeeded.
+void keepRestored(const QString& name) {
+    const SavedRun saved = restored(sharedruns::folderOf(name) + "/sample.xml");
+    if (::testing::Test::HasFailure()) return;
+    ASSERT_TRUE(sharedruns::keepNumbers(name, flattened(saved)));
+    sharedruns::markComplete(name);
+}
+
 struct Split {
     int processes;
     int nx, ny, nz;
@@ -163,6 +205,7 @@ void makeStart() {
     ASSERT_TRUE(sharedruns::writeFile(project, xml));
     const ProgramResult r = sharedruns::runIn(startName, engine, {"-in", project, "-procs", "1", "-acc", "i"});
     ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    keepRestored(startName);
 }
 
 void ensureStart() {
@@ -258,7 +301,6 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
             ASSERT_NO_FATAL_FAILURE(makeRun(s));
         }
         const QString folder = sharedruns::folderOf(s.name());
-        const QString project = folder + "/sample.xml";
         ProgramResult r;
         r.out = sharedruns::keptOut(s.name());
         r.err = sharedruns::keptErr(s.name());
@@ -267,7 +309,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
         o.counts = summaryCounts(r.out);
         o.history = postProcessed(folder, "_history.csv");
         o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
-        o.saved = restored(project);
+        o.saved = unflattened(sharedruns::keptNumbers(s.name()));
         ASSERT_FALSE(o.end.empty()) << r.out << r.err;
         ASSERT_FALSE(o.history.isEmpty());
         outcomes.push_back(o);
@@ -277,7 +319,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
     ASSERT_NE(std::string::npos, one.counts.find(" broken springs")) << one.counts;
     ASSERT_NE(std::string::npos, one.counts.find("microseismic events: ")) << one.counts;
     // The continued run breaks springs of its own, beyond those of the start.
-    EXPECT_LT(restored(sharedruns::folderOf(startName) + "/sample.xml").broken.size(), one.saved.broken.size());
+    EXPECT_LT(unflattened(sharedruns::keptNumbers(startName)).broken.size(), one.saved.broken.size());
     for (size_t i = 1; i < outcomes.size(); ++i) {
         SCOPED_TRACE(splits[i].name().toStdString());
         const Outcome& o = outcomes[i];

@@ -9,7 +9,8 @@
 // broken springs. One case goes on for about 200 steps with its zone active
 // throughout; in the other a zone activates in the split run itself.
 // The start and each run are cases of their own (CTest entries side by
-// side) whose folders the comparison reads (SharedRuns.h).
+// side), each restoring its state; the comparison reads what they kept
+// (SharedRuns.h).
 
 #include "SharedRuns.h"
 
@@ -105,6 +106,60 @@ SavedSubLattice restoredSubLattice(const QString& project) {
     return r;
 }
 
+// A restored sub-lattice as numbers kept beside its run, and back: the
+// restores run in the runs' own entries, the comparison reads them.
+std::vector<int64_t> flattened(const SavedSubLattice& r) {
+    std::vector<int64_t> v{int64_t(r.activeZones.size())};
+    v.insert(v.end(), r.activeZones.begin(), r.activeZones.end());
+    v.push_back(r.springs);
+    v.push_back(int64_t(r.nodes.size()));
+    for (const auto& node : r.nodes) {
+        v.insert(v.end(), node.first.begin(), node.first.end());
+        v.insert(v.end(), node.second.begin(), node.second.end());
+    }
+    v.push_back(int64_t(r.broken.size()));
+    for (const auto& spring : r.broken) {
+        v.insert(v.end(), spring.first.begin(), spring.first.end());
+        v.insert(v.end(), spring.second.begin(), spring.second.end());
+    }
+    return v;
+}
+
+SavedSubLattice unflattened(const std::vector<int64_t>& v) {
+    sharedruns::NumberReader in{v};
+    SavedSubLattice r;
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n)
+        r.activeZones.push_back(int(in.next()));
+    r.springs = in.next();
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
+        Place place{};
+        std::array<int64_t, 6> values{};
+        for (int64_t& x : place)
+            x = in.next();
+        for (int64_t& x : values)
+            x = in.next();
+        r.nodes.emplace(place, values);
+    }
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
+        Place a{}, b{};
+        for (int64_t& x : a)
+            x = in.next();
+        for (int64_t& x : b)
+            x = in.next();
+        r.broken.insert({a, b});
+    }
+    return r;
+}
+
+// The run's state restored in this process and kept beside it; the run
+// complete once that has succeeded.
+void keepRestored(const QString& name) {
+    const SavedSubLattice saved = restoredSubLattice(sharedruns::folderOf(name) + "/sample.xml");
+    if (::testing::Test::HasFailure()) return;
+    ASSERT_TRUE(sharedruns::keepNumbers(name, flattened(saved)));
+    sharedruns::markComplete(name);
+}
+
 QByteArray withItem(QByteArray xml, const QByteArray& item, const QByteArray& from, const QByteArray& to) {
     const QByteArray a = "<item name=\"" + item + "\" type=\"" + from + "<";
     EXPECT_EQ(1, xml.count(a)) << item.toStdString();
@@ -157,6 +212,7 @@ void makeStart(const Case& c) {
     const ProgramResult start =
         sharedruns::runIn(startName(c), engine, {"-in", folder + "/sample.xml", "-procs", "1", "-acc", "d"});
     ASSERT_EQ(0, start.exitCode) << start.out << start.err;
+    keepRestored(startName(c));
 }
 
 // The saved start going on with mpirun on the split's process boxes.
@@ -185,6 +241,7 @@ void makeRun(const Case& c, const Split& s) {
     const ProgramResult r =
         sharedruns::runIn(runName(c, s), mpirun, arguments, programtest::mpirunEnvironment(session.path()));
     ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    keepRestored(runName(c, s));
 }
 
 // The one zone of the sample's extent at 5 cm, active from the first step,
@@ -223,7 +280,7 @@ TEST_P(SplitSubLattice, goesOnOverProcessBoxesAsOnOneProcess) {
     if (!sharedruns::isComplete(startName(c))) {
         ASSERT_NO_FATAL_FAILURE(makeStart(c));
     }
-    const SavedSubLattice before = restoredSubLattice(sharedruns::folderOf(startName(c)) + "/sample.xml");
+    const SavedSubLattice before = unflattened(sharedruns::keptNumbers(startName(c)));
     ASSERT_EQ(c.activeAtStart, before.activeZones.size());
 
     std::vector<SavedSubLattice> outcomes;
@@ -232,7 +289,7 @@ TEST_P(SplitSubLattice, goesOnOverProcessBoxesAsOnOneProcess) {
         if (!sharedruns::isComplete(runName(c, s))) {
             ASSERT_NO_FATAL_FAILURE(makeRun(c, s));
         }
-        outcomes.push_back(restoredSubLattice(sharedruns::folderOf(runName(c, s)) + "/sample.xml"));
+        outcomes.push_back(unflattened(sharedruns::keptNumbers(runName(c, s))));
     }
     const SavedSubLattice& one = outcomes.front();
     EXPECT_EQ(c.activeAtEnd, one.activeZones.size());
