@@ -230,6 +230,7 @@ void makeRun(const Split& s) {
     const ProgramResult r =
         sharedruns::runIn(s.name(), mpirun, splitArguments(s, project), programtest::mpirunEnvironment(session.path()));
     ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    keepRestored(s.name());
 }
 
 // The start and each run from it, an entry of its own under CTest.
