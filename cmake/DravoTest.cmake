@@ -1,17 +1,18 @@
 # dravo_add_test(NAME name SOURCES ... LIBS ... [PROCESSES n ...] [SHARDS n]
-#                [ALONE Suite.case ...] [GUI])
+#                [ALONE Suite.case ...] [GUI] [OWN_ENTRIES])
 # Declares one GoogleTest executable and registers it with CTest. With
 # PROCESSES the test runs under mpirun once for each process count given,
 # with a shared MPI main. With SHARDS the executable's cases are dealt out to
 # n CTest entries name_shard0 .. (GoogleTest's sharding), which CTest runs side
 # by side: for programs whose cases each take long. Each ALONE case gets a
 # CTest entry of its own (name_case) and is left out of the shards: the
-# longest cases, so that no shard waits for two of them.
+# longest cases, so that no shard waits for two of them. With OWN_ENTRIES
+# the caller registers the executable's CTest entries itself.
 function(dravo_add_test)
   if(NOT DRAVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "NAME;SHARDS" "SOURCES;LIBS;PROCESSES;ALONE" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_ENTRIES" "NAME;SHARDS" "SOURCES;LIBS;PROCESSES;ALONE" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_PROCESSES)
@@ -36,6 +37,8 @@ function(dravo_add_test)
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
       endif()
     endforeach()
+  elseif(T_OWN_ENTRIES)
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     set(tests ${T_NAME})

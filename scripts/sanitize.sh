@@ -5,9 +5,10 @@
 #                                 every fuzz corpus replay, MPI tests included,
 #                                 but those on the real job schedulers
 #                                 (label "scheduler": scripts/test.sh runs
-#                                 them against the daemons it starts); then
-#                                 every benchmark program once at its tiny
-#                                 size (--tiny), set-up and exit included
+#                                 them against the daemons it starts); and,
+#                                 beside them, every benchmark program once
+#                                 at its tiny size (--tiny), set-up and exit
+#                                 included
 #   scripts/sanitize.sh thread    TSan in build-tsan: the tests that drive the
 #                                 worker pool and the threaded passes
 # The desktop program and the GUI base library are left out, and the
@@ -80,13 +81,9 @@ fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Every race of a test program is reported before it fails (exit code 66).
 export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:suppressions=$here/scripts/tsan.supp"
-# The engine's continued-run cases run the sample three times to 0.024 s,
-# the SIGTERM case to 0.015 s and 0.03 s: under ASan at load 25 about three
-# and two minutes each.
-"$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 2400 "${select[@]}"
-
-if [ "$mode" = address ]; then
-  status=0
+# Every benchmark program once at its tiny size; its failures named.
+benchmarks() {
+  local status=0 program name run
   for program in "$build"/bin/bench_*; do
     name="$(basename "$program")"
     run=("$program")
@@ -98,5 +95,26 @@ if [ "$mode" = address ]; then
     echo "=== $name --tiny"
     "${run[@]}" --tiny || { echo "=== $name --tiny: FAILED"; status=1; }
   done
-  exit "$status"
+  return "$status"
+}
+
+# Under ASan the benchmarks run beside the tests (about a minute and a half
+# one after the other), their output shown after CTest's.
+bench_pid=
+if [ "$mode" = address ]; then
+  benchmarks >"$build/benchmarks.log" 2>&1 &
+  bench_pid=$!
+  trap 'kill "$bench_pid" 2>/dev/null || true' EXIT
 fi
+
+# The engine's continued-run cases run the sample three times to 0.024 s,
+# the SIGTERM case to 0.015 s and 0.03 s: under ASan at load 25 about three
+# and two minutes each.
+status=0
+"$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 2400 "${select[@]}" || status=1
+
+if [ -n "$bench_pid" ]; then
+  wait "$bench_pid" || status=1
+  cat "$build/benchmarks.log"
+fi
+exit "$status"

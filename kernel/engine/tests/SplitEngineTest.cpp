@@ -13,9 +13,11 @@
 // node's position in the file), and so, to round-off, is the fluid balance
 // the state keeps.
 // And a rank killed while the run goes on ends the others, non-zero, well
-// within a minute.
+// within a minute. The start and each run are cases of their own (CTest
+// entries side by side), each restoring its state; the comparisons read what
+// they kept (SharedRuns.h).
 
-#include "../../../common/tests/RunProgram.h"
+#include "SharedRuns.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -29,7 +31,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegExp>
 #include <QTemporaryDir>
@@ -48,7 +49,6 @@
 #include <vector>
 
 using programtest::ProgramResult;
-using programtest::runProgram;
 
 namespace {
 
@@ -60,11 +60,6 @@ int64_t bitsOf(double x) {
     int64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
     return bits;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The lines of a table after its header, sorted: rows a split run gathers
@@ -120,13 +115,54 @@ SavedRun restored(const QString& project) {
     return r;
 }
 
+// A restored run as numbers kept beside it, and back: the restores run in
+// the runs' own entries, the comparisons read them.
+std::vector<int64_t> flattened(const SavedRun& r) {
+    std::vector<int64_t> v{int64_t(r.steps), r.time, int64_t(r.nodes.size())};
+    for (const auto& node : r.nodes)
+        v.insert(v.end(), node.begin(), node.end());
+    v.push_back(int64_t(r.broken.size()));
+    for (const auto& spring : r.broken) {
+        v.push_back(spring.first);
+        v.push_back(spring.second);
+    }
+    return v;
+}
+
+SavedRun unflattened(const std::vector<int64_t>& v) {
+    sharedruns::NumberReader in{v};
+    SavedRun r;
+    r.steps = uint64_t(in.next());
+    r.time = in.next();
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
+        std::array<int64_t, 9> values{};
+        for (int64_t& x : values)
+            x = in.next();
+        r.nodes.push_back(values);
+    }
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
+        const int32_t a = int32_t(in.next());
+        r.broken.insert({a, int32_t(in.next())});
+    }
+    return r;
+}
+
+// The run's state restored in this process and kept beside it; the run
+// complete once that has succeeded.
+void keepRestored(const QString& name) {
+    const SavedRun saved = restored(sharedruns::folderOf(name) + "/sample.xml");
+    if (::testing::Test::HasFailure()) return;
+    ASSERT_TRUE(sharedruns::keepNumbers(name, flattened(saved)));
+    sharedruns::markComplete(name);
+}
+
 struct Split {
     int processes;
     int nx, ny, nz;
     int threads;
     const char* accumulation = "i"; // -acc
     QString name() const {
-        return QStringLiteral("np%1-%2%3%4-t%5-%6")
+        return QStringLiteral("np%1_%2%3%4_t%5_%6")
             .arg(processes)
             .arg(nx)
             .arg(ny)
@@ -136,75 +172,95 @@ struct Split {
     }
 };
 
+// Each group's first run is on one process: the others are compared with it.
+const std::vector<Split> integerSplits = {{1, 1, 1, 1, 1}, {2, 2, 1, 1, 1}, {4, 4, 1, 1, 1},
+                                          {4, 2, 2, 1, 1}, {1, 1, 1, 1, 4}, {2, 2, 1, 1, 4}};
+const std::vector<Split> compensatedSplits = {
+    {1, 1, 1, 1, 1, "d"}, {2, 2, 1, 1, 1, "d"}, {4, 2, 2, 1, 1, "d"}, {2, 1, 1, 2, 1, "d"}};
+
+std::vector<Split> allSplits() {
+    std::vector<Split> all = integerSplits;
+    all.insert(all.end(), compensatedSplits.begin(), compensatedSplits.end());
+    return all;
+}
+
+const QString startName = QStringLiteral("start");
+
+QStringList splitArguments(const Split& s, const QString& project) {
+    return {QStringLiteral("--oversubscribe"),
+            QStringLiteral("-np"),
+            QString::number(s.processes),
+            engine,
+            QStringLiteral("-in"),
+            project,
+            QStringLiteral("-doms"),
+            QString::number(s.nx),
+            QString::number(s.ny),
+            QString::number(s.nz),
+            QStringLiteral("-procs"),
+            QString::number(s.threads),
+            QStringLiteral("-acc"),
+            QLatin1String(s.accumulation)};
+}
+
+// The sample shortened to 10 ms (its first springs break at about 9 ms),
+// initialised and run by one process, its state saved; the runs from an
+// earlier start are removed with it.
+void makeStart() {
+    for (const Split& s : allSplits())
+        QDir(sharedruns::folderOf(s.name())).removeRecursively();
+    QDir(sharedruns::folderOf(QStringLiteral("killed"))).removeRecursively();
+    QByteArray xml = sharedruns::readFile(sample);
+    const QByteArray full = "<item name=\"simulation time\" type=\"double\">3.000000000e-02</item>";
+    ASSERT_EQ(1, xml.count(full));
+    xml.replace(full, "<item name=\"simulation time\" type=\"double\">1.000000000e-02</item>");
+    const QString project = sharedruns::freshFolder(startName) + "/sample.xml";
+    ASSERT_TRUE(sharedruns::writeFile(project, xml));
+    const ProgramResult r = sharedruns::runIn(startName, engine, {"-in", project, "-procs", "1", "-acc", "i"});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    keepRestored(startName);
+}
+
+void ensureStart() {
+    if (!sharedruns::isComplete(startName)) {
+        ASSERT_NO_FATAL_FAILURE(makeStart());
+    }
+}
+
+// A copy of the start's project and state in a folder of its own, made anew.
+QString copyOfStart(const QString& name) {
+    const QString folder = sharedruns::freshFolder(name);
+    for (const char* file : {"sample.xml", "sample.sav"})
+        EXPECT_TRUE(QFile::copy(sharedruns::folderOf(startName) + "/" + file, folder + "/" + file));
+    return folder + "/sample.xml";
+}
+
+// The start run on by mpirun on the split's process boxes.
+void makeRun(const Split& s) {
+    ASSERT_NO_FATAL_FAILURE(ensureStart());
+    const QString project = copyOfStart(s.name());
+    QTemporaryDir session;
+    const ProgramResult r =
+        sharedruns::runIn(s.name(), mpirun, splitArguments(s, project), programtest::mpirunEnvironment(session.path()));
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    keepRestored(s.name());
+}
+
+// The start and each run from it, an entry of its own under CTest.
+TEST(SplitEngineStart, runsOnOneProcess) { makeStart(); }
+
+class SplitEngineRun : public ::testing::TestWithParam<Split> {};
+
+INSTANTIATE_TEST_SUITE_P(Runs, SplitEngineRun, ::testing::ValuesIn(allSplits()),
+                         [](const ::testing::TestParamInfo<Split>& info) { return info.param.name().toStdString(); });
+
+TEST_P(SplitEngineRun, runsOnItsProcessBoxes) { makeRun(GetParam()); }
+
 class SplitEngine : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
-        session_ = dir_->filePath(QStringLiteral("mpi-session"));
-        QDir().mkpath(session_);
-        // The sample shortened to 10 ms: its first springs break at about 9 ms.
-        QByteArray xml = readAll(sample);
-        const QByteArray full = "<item name=\"simulation time\" type=\"double\">3.000000000e-02</item>";
-        ASSERT_EQ(1, xml.count(full));
-        xml.replace(full, "<item name=\"simulation time\" type=\"double\">1.000000000e-02</item>");
-        QDir().mkpath(dir_->filePath(QStringLiteral("start")));
-        QFile out(dir_->filePath(QStringLiteral("start/sample.xml")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(xml);
-        out.close();
-        // The whole sample for the run that a killed rank ends.
-        QDir().mkpath(dir_->filePath(QStringLiteral("long")));
-        ASSERT_TRUE(QFile::copy(sample, dir_->filePath(QStringLiteral("long/sample.xml"))));
-        ASSERT_TRUE(initialised(dir_->filePath(QStringLiteral("long/sample.xml"))));
-        ASSERT_TRUE(initialised(dir_->filePath(QStringLiteral("start/sample.xml"))));
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-
-    // The project initialised and run by one process, its state saved.
-    static bool initialised(const QString& project) {
-        const ProgramResult r = runProgram(engine, {"-in", project, "-procs", "1", "-acc", "i"});
-        EXPECT_EQ(0, r.exitCode) << r.out << r.err;
-        return r.exitCode == 0;
-    }
-
-    // A copy of the initialised project and its state in a folder of its own.
-    static QString copyOfStart(const QString& name, const QString& from = QStringLiteral("start")) {
-        const QString folder = dir_->filePath(name);
-        QDir().mkpath(folder);
-        for (const char* file : {"sample.xml", "sample.sav"})
-            EXPECT_TRUE(QFile::copy(dir_->filePath(from + "/" + file), folder + "/" + file));
-        return folder + "/sample.xml";
-    }
-
-    static QStringList splitArguments(const Split& s, const QString& project) {
-        return {QStringLiteral("--oversubscribe"),
-                QStringLiteral("-np"),
-                QString::number(s.processes),
-                engine,
-                QStringLiteral("-in"),
-                project,
-                QStringLiteral("-doms"),
-                QString::number(s.nx),
-                QString::number(s.ny),
-                QString::number(s.nz),
-                QStringLiteral("-procs"),
-                QString::number(s.threads),
-                QStringLiteral("-acc"),
-                QLatin1String(s.accumulation)};
-    }
-
     // Each split run of `splits` against the first, a one-process run.
     static void expectRunsAsOnOneProcess(const std::vector<Split>& splits);
-
-    static QTemporaryDir* dir_;
-    static QString session_;
 };
-
-QTemporaryDir* SplitEngine::dir_ = nullptr;
-QString SplitEngine::session_;
 
 // The last status line of a run: "t = <time> s, <steps> steps".
 std::string endOfRun(const std::string& out) {
@@ -259,19 +315,16 @@ void expectSameVolumes(const std::vector<double>& one, const std::vector<double>
 // A file of the folder's post_process/ whose name ends with suffix.
 QByteArray postProcessed(const QString& folder, const QString& suffix) {
     const QStringList files = QDir(folder + "/post_process").entryList({"*" + suffix}, QDir::Files, QDir::Name);
-    return files.size() == 1 ? readAll(folder + "/post_process/" + files.first()) : QByteArray();
+    return files.size() == 1 ? sharedruns::readFile(folder + "/post_process/" + files.first()) : QByteArray();
 }
 
-TEST_F(SplitEngine, runsOnProcessBoxesAsOnOneProcess) {
-    expectRunsAsOnOneProcess(
-        {{1, 1, 1, 1, 1}, {2, 2, 1, 1, 1}, {4, 4, 1, 1, 1}, {4, 2, 2, 1, 1}, {1, 1, 1, 1, 4}, {2, 2, 1, 1, 4}});
-}
+TEST_F(SplitEngine, runsOnProcessBoxesAsOnOneProcess) { expectRunsAsOnOneProcess(integerSplits); }
 
 // Compensated node sums are not exact: a split run must add each node's
 // terms in the one-process order, and the copies of fluid joints must
 // follow their owners' cracks, also where the boxes cut the notches.
 TEST_F(SplitEngine, runsWithCompensatedSumsOnProcessBoxesAsOnOneProcess) {
-    expectRunsAsOnOneProcess({{1, 1, 1, 1, 1, "d"}, {2, 2, 1, 1, 1, "d"}, {4, 2, 2, 1, 1, "d"}, {2, 1, 1, 2, 1, "d"}});
+    expectRunsAsOnOneProcess(compensatedSplits);
 }
 
 void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
@@ -284,20 +337,23 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
         SavedRun saved;
     };
     std::vector<Outcome> outcomes;
+    ASSERT_NO_FATAL_FAILURE(ensureStart());
     for (const Split& s : splits) {
         SCOPED_TRACE(s.name().toStdString());
-        const QString project = copyOfStart(s.name());
-        const ProgramResult r =
-            runProgram(mpirun, splitArguments(s, project), programtest::mpirunEnvironment(session_));
-        ASSERT_EQ(0, r.exitCode) << r.out << r.err;
-        const QString folder = QFileInfo(project).absolutePath();
+        if (!sharedruns::isComplete(s.name())) {
+            ASSERT_NO_FATAL_FAILURE(makeRun(s));
+        }
+        const QString folder = sharedruns::folderOf(s.name());
+        ProgramResult r;
+        r.out = sharedruns::keptOut(s.name());
+        r.err = sharedruns::keptErr(s.name());
         Outcome o;
         o.end = endOfRun(r.out + r.err);
         o.counts = summaryCounts(r.out);
         o.fluid = summaryFluid(r.out);
         o.history = postProcessed(folder, "_history.csv");
         o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
-        o.saved = restored(project);
+        o.saved = unflattened(sharedruns::keptNumbers(s.name()));
         ASSERT_FALSE(o.end.empty()) << r.out << r.err;
         ASSERT_FALSE(o.history.isEmpty());
         outcomes.push_back(o);
@@ -311,7 +367,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
     ASSERT_GT(one.fluid[0], 0.0);
     ASSERT_EQ(5u, one.saved.books.size());
     // The continued run breaks springs of its own, beyond those of the start.
-    EXPECT_LT(restored(dir_->filePath(QStringLiteral("start/sample.xml"))).broken.size(), one.saved.broken.size());
+    EXPECT_LT(unflattened(sharedruns::keptNumbers(startName)).broken.size(), one.saved.broken.size());
     for (size_t i = 1; i < outcomes.size(); ++i) {
         SCOPED_TRACE(splits[i].name().toStdString());
         const Outcome& o = outcomes[i];
@@ -344,22 +400,24 @@ qint64 rankProcess(qint64 launcher, int rank) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
         if (!number) continue;
-        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QByteArray stat = sharedruns::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
         // pid (comm) state ppid ...
         const int close = stat.lastIndexOf(')');
         if (close < 0) continue;
         const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
         if (fields.size() < 2 || fields[1].toLongLong() != launcher) continue;
-        if (readAll(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(wanted)) return pid;
+        if (sharedruns::readFile(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(wanted)) return pid;
     }
     return -1;
 }
 
 TEST_F(SplitEngine, aKilledRankEndsTheOthersNonZero) {
-    // The whole sample's 30 ms again, on one thread per process: some seconds.
-    const QString project = copyOfStart(QStringLiteral("killed"), QStringLiteral("long"));
+    // The start's 10 ms again, on one thread per process: some seconds.
+    ASSERT_NO_FATAL_FAILURE(ensureStart());
+    const QString project = copyOfStart(QStringLiteral("killed"));
+    QTemporaryDir session;
     QProcess run;
-    run.setProcessEnvironment(programtest::mpirunEnvironment(session_));
+    run.setProcessEnvironment(programtest::mpirunEnvironment(session.path()));
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(mpirun, splitArguments({2, 2, 1, 1, 1}, project));
     ASSERT_TRUE(run.waitForStarted(-1));

@@ -8,8 +8,11 @@
 // displacement and velocity bit for bit (nodes by their place) and the same
 // broken springs. One case goes on for about 200 steps with its zone active
 // throughout; in the other a zone activates in the split run itself.
+// The start and each run are cases of their own (CTest entries side by
+// side), each restoring its state; the comparison reads what they kept
+// (SharedRuns.h).
 
-#include "../../../common/tests/RunProgram.h"
+#include "SharedRuns.h"
 
 #include "assembly/Global.h"
 #include "core/ISpring.h"
@@ -31,11 +34,11 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 using programtest::ProgramResult;
-using programtest::runProgram;
 
 namespace {
 
@@ -103,6 +106,60 @@ SavedSubLattice restoredSubLattice(const QString& project) {
     return r;
 }
 
+// A restored sub-lattice as numbers kept beside its run, and back: the
+// restores run in the runs' own entries, the comparison reads them.
+std::vector<int64_t> flattened(const SavedSubLattice& r) {
+    std::vector<int64_t> v{int64_t(r.activeZones.size())};
+    v.insert(v.end(), r.activeZones.begin(), r.activeZones.end());
+    v.push_back(r.springs);
+    v.push_back(int64_t(r.nodes.size()));
+    for (const auto& node : r.nodes) {
+        v.insert(v.end(), node.first.begin(), node.first.end());
+        v.insert(v.end(), node.second.begin(), node.second.end());
+    }
+    v.push_back(int64_t(r.broken.size()));
+    for (const auto& spring : r.broken) {
+        v.insert(v.end(), spring.first.begin(), spring.first.end());
+        v.insert(v.end(), spring.second.begin(), spring.second.end());
+    }
+    return v;
+}
+
+SavedSubLattice unflattened(const std::vector<int64_t>& v) {
+    sharedruns::NumberReader in{v};
+    SavedSubLattice r;
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n)
+        r.activeZones.push_back(int(in.next()));
+    r.springs = in.next();
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
+        Place place{};
+        std::array<int64_t, 6> values{};
+        for (int64_t& x : place)
+            x = in.next();
+        for (int64_t& x : values)
+            x = in.next();
+        r.nodes.emplace(place, values);
+    }
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
+        Place a{}, b{};
+        for (int64_t& x : a)
+            x = in.next();
+        for (int64_t& x : b)
+            x = in.next();
+        r.broken.insert({a, b});
+    }
+    return r;
+}
+
+// The run's state restored in this process and kept beside it; the run
+// complete once that has succeeded.
+void keepRestored(const QString& name) {
+    const SavedSubLattice saved = restoredSubLattice(sharedruns::folderOf(name) + "/sample.xml");
+    if (::testing::Test::HasFailure()) return;
+    ASSERT_TRUE(sharedruns::keepNumbers(name, flattened(saved)));
+    sharedruns::markComplete(name);
+}
+
 QByteArray withItem(QByteArray xml, const QByteArray& item, const QByteArray& from, const QByteArray& to) {
     const QByteArray a = "<item name=\"" + item + "\" type=\"" + from + "<";
     EXPECT_EQ(1, xml.count(a)) << item.toStdString();
@@ -133,68 +190,106 @@ QByteArray fixture(const Case& c) {
     return xml;
 }
 
-bool write(const QString& path, const QByteArray& data) {
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
+// A case's runs keep their folders under <case>/ of the work folder.
+QString startName(const Case& c) { return QString::fromLatin1(c.name) + QStringLiteral("/start"); }
+
+struct Split {
+    int processes, nx, ny, nz;
+    QString name() const { return QStringLiteral("np%1_%2%3%4").arg(processes).arg(nx).arg(ny).arg(nz); }
+};
+
+// The one-process run first: the others are compared with it.
+const std::vector<Split> splits = {{1, 1, 1, 1}, {2, 2, 1, 1}, {2, 1, 1, 2}, {4, 2, 2, 1}};
+
+QString runName(const Case& c, const Split& s) { return QString::fromLatin1(c.name) + "/" + s.name(); }
+
+// The case's sample run by one process, its state saved; the case's earlier
+// runs are removed with it.
+void makeStart(const Case& c) {
+    QDir(sharedruns::folderOf(QString::fromLatin1(c.name))).removeRecursively();
+    const QString folder = sharedruns::freshFolder(startName(c));
+    ASSERT_TRUE(sharedruns::writeFile(folder + "/sample.xml", fixture(c)));
+    const ProgramResult start =
+        sharedruns::runIn(startName(c), engine, {"-in", folder + "/sample.xml", "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, start.exitCode) << start.out << start.err;
+    keepRestored(startName(c));
 }
 
-class SplitSubLattice : public ::testing::TestWithParam<Case> {};
+// The saved start going on with mpirun on the split's process boxes.
+void makeRun(const Case& c, const Split& s) {
+    if (!sharedruns::isComplete(startName(c))) {
+        ASSERT_NO_FATAL_FAILURE(makeStart(c));
+    }
+    const QString folder = sharedruns::freshFolder(runName(c, s));
+    for (const char* file : {"sample.xml", "sample.sav"})
+        ASSERT_TRUE(QFile::copy(sharedruns::folderOf(startName(c)) + "/" + file, folder + "/" + file));
+    QTemporaryDir session;
+    const QStringList arguments = {"--oversubscribe",
+                                   "-np",
+                                   QString::number(s.processes),
+                                   engine,
+                                   "-in",
+                                   folder + "/sample.xml",
+                                   "-doms",
+                                   QString::number(s.nx),
+                                   QString::number(s.ny),
+                                   QString::number(s.nz),
+                                   "-procs",
+                                   "1",
+                                   "-acc",
+                                   "d"};
+    const ProgramResult r =
+        sharedruns::runIn(runName(c, s), mpirun, arguments, programtest::mpirunEnvironment(session.path()));
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    keepRestored(runName(c, s));
+}
 
 // The one zone of the sample's extent at 5 cm, active from the first step,
 // for 3 ms and 3 ms more (about 200 steps each); and two zones at 4 cm
 // stacked along z inside the model, the upper one requested by the cracks
 // of the second step: the start makes one step, each run from its state
 // another, in which the split run builds that zone's springs.
-INSTANTIATE_TEST_SUITE_P(
-    Runs, SplitSubLattice,
+const auto cases =
     ::testing::Values(Case{"goingOn", "3.000000000e-03", "-1.250000000e+00,-5.000000000e-01,-1.500000000e+00",
                            "-7.500000000e-01,5.000000000e-01,-5.000000000e-01", "5.000000000e+00", 1, 1},
                       Case{"activating", "1.500000000e-05", "-1.250000000e+00,-2.500000000e-01,-1.000000000e+00",
-                           "-7.500000000e-01,2.500000000e-01,0.000000000e+00", "4.000000000e+00", 1, 2}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                           "-7.500000000e-01,2.500000000e-01,0.000000000e+00", "4.000000000e+00", 1, 2});
+
+// The start and the runs from it, each an entry of its own under CTest.
+class SplitSubLatticeStart : public ::testing::TestWithParam<Case> {};
+class SplitSubLatticeRun : public ::testing::TestWithParam<std::tuple<Case, Split>> {};
+// The runs compared.
+class SplitSubLattice : public ::testing::TestWithParam<Case> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitSubLatticeStart, cases,
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, SplitSubLatticeRun, ::testing::Combine(cases, ::testing::ValuesIn(splits)),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, Split>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name().toStdString();
+                         });
+INSTANTIATE_TEST_SUITE_P(Cases, SplitSubLattice, cases,
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST_P(SplitSubLatticeStart, runsOnOneProcess) { makeStart(GetParam()); }
+
+TEST_P(SplitSubLatticeRun, runsOnItsProcessBoxes) { makeRun(std::get<0>(GetParam()), std::get<1>(GetParam())); }
 
 TEST_P(SplitSubLattice, goesOnOverProcessBoxesAsOnOneProcess) {
     const Case& c = GetParam();
-    QTemporaryDir dir;
-    const QString session = dir.filePath(QStringLiteral("mpi-session"));
-    QDir().mkpath(session);
-    QDir().mkpath(dir.filePath(QStringLiteral("start")));
-    ASSERT_TRUE(write(dir.filePath(QStringLiteral("start/sample.xml")), fixture(c)));
-    const ProgramResult start =
-        runProgram(engine, {"-in", dir.filePath(QStringLiteral("start/sample.xml")), "-procs", "1", "-acc", "d"});
-    ASSERT_EQ(0, start.exitCode) << start.out << start.err;
-    const SavedSubLattice before = restoredSubLattice(dir.filePath(QStringLiteral("start/sample.xml")));
+    if (!sharedruns::isComplete(startName(c))) {
+        ASSERT_NO_FATAL_FAILURE(makeStart(c));
+    }
+    const SavedSubLattice before = unflattened(sharedruns::keptNumbers(startName(c)));
     ASSERT_EQ(c.activeAtStart, before.activeZones.size());
 
-    struct Split {
-        int processes, nx, ny, nz;
-        QString name() const { return QStringLiteral("np%1-%2%3%4").arg(processes).arg(nx).arg(ny).arg(nz); }
-    };
     std::vector<SavedSubLattice> outcomes;
-    for (const Split& s : {Split{1, 1, 1, 1}, Split{2, 2, 1, 1}, Split{2, 1, 1, 2}, Split{4, 2, 2, 1}}) {
-        const QString folder = dir.filePath(s.name());
-        SCOPED_TRACE(folder.toStdString());
-        QDir().mkpath(folder);
-        for (const char* file : {"sample.xml", "sample.sav"})
-            ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("start/") + file), folder + "/" + file));
-        const QString project = folder + "/sample.xml";
-        const QStringList arguments = {"--oversubscribe",
-                                       "-np",
-                                       QString::number(s.processes),
-                                       engine,
-                                       "-in",
-                                       project,
-                                       "-doms",
-                                       QString::number(s.nx),
-                                       QString::number(s.ny),
-                                       QString::number(s.nz),
-                                       "-procs",
-                                       "1",
-                                       "-acc",
-                                       "d"};
-        const ProgramResult r = runProgram(mpirun, arguments, programtest::mpirunEnvironment(session));
-        ASSERT_EQ(0, r.exitCode) << r.out << r.err;
-        outcomes.push_back(restoredSubLattice(project));
+    for (const Split& s : splits) {
+        SCOPED_TRACE(runName(c, s).toStdString());
+        if (!sharedruns::isComplete(runName(c, s))) {
+            ASSERT_NO_FATAL_FAILURE(makeRun(c, s));
+        }
+        outcomes.push_back(unflattened(sharedruns::keptNumbers(runName(c, s))));
     }
     const SavedSubLattice& one = outcomes.front();
     EXPECT_EQ(c.activeAtEnd, one.activeZones.size());
