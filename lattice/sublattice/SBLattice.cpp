@@ -15,6 +15,7 @@
 #include "model/UnitFactors.h"
 #include "zones/Grid.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
@@ -141,7 +142,7 @@ void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
     ar.archiveBool(addDxfSeamsWithNeighborInfo_);
     grid_->idMap().clear();
     slots_.reset();
-    if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
+    if (defaultProcessDomain()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 }
 
 void SBLattice::buildZoneExport(Grid& grid, Global& global, const ModelData& model) {
