@@ -10,6 +10,7 @@
 #include "study/ParametricStudy.h"
 #include "study/ResetLattice.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
@@ -35,19 +36,20 @@ constexpr int digestBytes = 20; // SHA-1 of the project file, ahead of the state
 
 bool mpiRunning() {
     int up = 0, down = 0;
-    MPI_Initialized(&up);
-    MPI_Finalized(&down);
+    mpiCheck(MPI_Initialized(&up), "MPI_Initialized");
+    mpiCheck(MPI_Finalized(&down), "MPI_Finalized");
     return up && !down;
 }
 
 void barrier() {
-    if (mpiRunning()) MPI_Barrier(MPI_COMM_WORLD);
+    if (mpiRunning()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 }
 
 // True on every rank exactly when ok is true on every rank.
 bool everyRank(bool ok) {
     int value = ok ? 1 : 0;
-    if (mpiRunning()) MPI_Allreduce(MPI_IN_PLACE, &value, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+    if (mpiRunning())
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, &value, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");
     return value == 1;
 }
 
@@ -117,9 +119,9 @@ bool Kernel::prepareMpiTempFile(const QString& folder) {
     }
     if (mpiRunning()) {
         int size = path.size();
-        MPI_Bcast(&size, 1, MPI_INT, 0, MPI_COMM_WORLD);
+        mpiCheck(MPI_Bcast(&size, 1, MPI_INT, 0, MPI_COMM_WORLD), "MPI_Bcast");
         path.resize(size);
-        if (size > 0) MPI_Bcast(path.data(), size, MPI_CHAR, 0, MPI_COMM_WORLD);
+        if (size > 0) mpiCheck(MPI_Bcast(path.data(), size, MPI_CHAR, 0, MPI_COMM_WORLD), "MPI_Bcast");
     }
     mpiTempFile_ = QFile::decodeName(path);
     return !mpiTempFile_.isEmpty();

@@ -4,6 +4,7 @@
 
 #include "core/IGlobal.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "cycle/LatticeInterface.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ bool ExportSession::check(const QString& title, QFileDevice* file, QString& mess
     if (domain && !domain->isInitialized()) return false;
     const bool split = domain != nullptr;
     int mpiUp = 0;
-    MPI_Initialized(&mpiUp);
+    mpiCheck(MPI_Initialized(&mpiUp), "MPI_Initialized");
     // a process without a model still meets the others below
     if (!ready && !(split && mpiUp)) {
         failed(message);
@@ -53,7 +54,7 @@ bool ExportSession::check(const QString& title, QFileDevice* file, QString& mess
     // and every process holds a model
     if (split && mpiUp) {
         int all = 0;
-        MPI_Allreduce(&opened, &all, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(&opened, &all, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");
         if (!all && opened && message.isEmpty()) message = QStringLiteral("The export was refused on another process");
         opened = all;
     }

@@ -22,6 +22,7 @@
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 
 #include <QSaveFile>
@@ -113,8 +114,8 @@ double fractureArea(const ILattice* lattice, const ISpring* spring) {
 
 void barrier(const morvelxd::IMPIDomain* domain) {
     int up = 0;
-    MPI_Initialized(&up);
-    if (domain && domain->isInitialized() && up) MPI_Barrier(MPI_COMM_WORLD);
+    mpiCheck(MPI_Initialized(&up), "MPI_Initialized");
+    if (domain && domain->isInitialized() && up) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 }
 
 } // namespace
@@ -150,7 +151,7 @@ void FluidElementTableExport::write(const QString& fileName, bool* cancel) const
 
     const morvelxd::IMPIDomain* domain = session_.domain();
     int mpiUp = 0;
-    MPI_Initialized(&mpiUp);
+    mpiCheck(MPI_Initialized(&mpiUp), "MPI_Initialized");
     const bool split = domain && domain->isInitialized() && mpiUp;
     const bool writer = session_.writesFiles();
     QTextStream out(&file);

@@ -21,6 +21,7 @@
 #include "model/SeamDXF.h"
 #include "model/UnitFactors.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Orientation3.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ void sortSeamsByOriginHeight(std::vector<const Seam*>& seams) {
 
 bool splitRun(const morvelxd::IMPIDomain* domain) {
     int up = 0;
-    MPI_Initialized(&up);
+    mpiCheck(MPI_Initialized(&up), "MPI_Initialized");
     return domain && domain->isInitialized() && up;
 }
 
@@ -55,9 +56,9 @@ QString agreedText(const morvelxd::IMPIDomain* domain, const QString& text) {
     if (!splitRun(domain)) return text;
     QByteArray bytes = text.toUtf8();
     int size = bytes.size();
-    MPI_Bcast(&size, 1, MPI_INT, 0, MPI_COMM_WORLD);
+    mpiCheck(MPI_Bcast(&size, 1, MPI_INT, 0, MPI_COMM_WORLD), "MPI_Bcast");
     bytes.resize(size);
-    MPI_Bcast(bytes.data(), size, MPI_BYTE, 0, MPI_COMM_WORLD);
+    mpiCheck(MPI_Bcast(bytes.data(), size, MPI_BYTE, 0, MPI_COMM_WORLD), "MPI_Bcast");
     return QString::fromUtf8(bytes);
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/IGlobal.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "cycle/LatticeInterface.h"
 #include "history/IHistoryContainer.h"
 #include "model/History.h"
@@ -37,8 +38,8 @@ IHistoryContainer* historiesOf(const IGlobal* model) {
 
 void barrier(const morvelxd::IMPIDomain* domain) {
     int up = 0;
-    MPI_Initialized(&up);
-    if (domain && domain->isInitialized() && up) MPI_Barrier(MPI_COMM_WORLD);
+    mpiCheck(MPI_Initialized(&up), "MPI_Initialized");
+    if (domain && domain->isInitialized() && up) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 }
 
 // True on every rank when any rank stops: an early return of one rank

@@ -3,6 +3,7 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 
 #include <algorithm>
@@ -30,8 +31,8 @@ void checked(int code) {
 RankGather::RankGather(const morvelxd::IMPIDomain* domain) {
     if (!domain || !domain->isInitialized() || !mpiAvailable()) return;
     domain_ = domain;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
-    MPI_Comm_size(MPI_COMM_WORLD, &ranks_);
+    mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank_), "MPI_Comm_rank");
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &ranks_), "MPI_Comm_size");
 }
 
 QByteArray RankGather::toRankZero(const QByteArray& mine) const {

@@ -22,6 +22,7 @@
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "gorsk/Random.h"
 #include "morvel/IKernelOutput.h"
@@ -398,7 +399,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             archiveRunState(ar);
         }
 
-        if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
+        if (defaultProcessDomain()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
         if (!store) lattice.runSettings().modelData = model;
         ar.setSection(callerSection);
         return uint32_t(StateVersion::restoredMajor());

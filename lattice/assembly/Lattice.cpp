@@ -8,6 +8,7 @@
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
@@ -51,8 +52,8 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     // The containers took the process domain at construction when it is
     // initialised; the cluster exchange then needs its pair type.
     if (stores_.nodes.domain()) {
-        MPI_Type_contiguous(2, MPI_DOUBLE, &wells_.pairType);
-        MPI_Type_commit(&wells_.pairType);
+        mpiCheck(MPI_Type_contiguous(2, MPI_DOUBLE, &wells_.pairType), "MPI_Type_contiguous");
+        mpiCheck(MPI_Type_commit(&wells_.pairType), "MPI_Type_commit");
     }
     clusterIdCounter.store(0);
     stores_.cellScratch.max_load_factor(1.0f);
@@ -88,6 +89,7 @@ Lattice::~Lattice() {
 
     if (wells_.pairType != MPI_DATATYPE_NULL) {
         int finalized = 0;
+        // A destructor does not throw: a failed free leaks one datatype.
         MPI_Finalized(&finalized);
         if (!finalized) MPI_Type_free(&wells_.pairType);
     }

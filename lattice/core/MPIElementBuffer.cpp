@@ -3,6 +3,7 @@
 #include "core/BigEndian.h"
 #include "core/ProcessDomain.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 
 #include <mpi.h>
@@ -31,8 +32,8 @@ MPIElementBuffer::MPIElementBuffer(int64_t byteLimit)
     : byteLimit_(std::min(std::max<int64_t>(byteLimit, 0), maxBytes)) {
     if (!mpiAvailable()) return;
     int rank = 0, size = 1;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
     rank_ = rank;
     size_ = size;
 }
@@ -87,7 +88,7 @@ void MPIElementBuffer::gather(const QByteArray& send, const std::vector<IndexEnt
     QString refusal;
     const bool collective = mpiAvailable() && size_ > 1;
     if (collective)
-        MPI_Gather(counts, 2, MPI_INT64_T, allCounts.data(), 2, MPI_INT64_T, 0, MPI_COMM_WORLD);
+        mpiCheck(MPI_Gather(counts, 2, MPI_INT64_T, allCounts.data(), 2, MPI_INT64_T, 0, MPI_COMM_WORLD), "MPI_Gather");
     else
         std::memcpy(allCounts.data(), counts, sizeof(counts));
     if (rank_ == 0) {
@@ -126,11 +127,12 @@ void MPIElementBuffer::gather(const QByteArray& send, const std::vector<IndexEnt
 
     if (collective) {
         MPI_Datatype block = MPI_DATATYPE_NULL;
-        MPI_Type_contiguous(blockBytes, MPI_BYTE, &block);
-        MPI_Type_commit(&block);
-        MPI_Gatherv(packed.data(), int(counts[1]), block, receive_.data(), blocks.data(), displacements.data(), block,
-                    0, MPI_COMM_WORLD);
-        MPI_Type_free(&block);
+        mpiCheck(MPI_Type_contiguous(blockBytes, MPI_BYTE, &block), "MPI_Type_contiguous");
+        mpiCheck(MPI_Type_commit(&block), "MPI_Type_commit");
+        mpiCheck(MPI_Gatherv(packed.data(), int(counts[1]), block, receive_.data(), blocks.data(), displacements.data(),
+                             block, 0, MPI_COMM_WORLD),
+                 "MPI_Gatherv");
+        mpiCheck(MPI_Type_free(&block), "MPI_Type_free");
     } else {
         receive_.swap(packed);
     }
@@ -168,9 +170,9 @@ void MPIElementBuffer::settle() {
     QByteArray text = refusal_.toUtf8();
     int length = text.size();
     if (mpiAvailable() && size_ > 1) {
-        MPI_Bcast(&length, 1, MPI_INT, 0, MPI_COMM_WORLD);
+        mpiCheck(MPI_Bcast(&length, 1, MPI_INT, 0, MPI_COMM_WORLD), "MPI_Bcast");
         text.resize(length);
-        if (length > 0) MPI_Bcast(text.data(), length, MPI_CHAR, 0, MPI_COMM_WORLD);
+        if (length > 0) mpiCheck(MPI_Bcast(text.data(), length, MPI_CHAR, 0, MPI_COMM_WORLD), "MPI_Bcast");
     }
     refusal_.clear();
     if (length == 0) return;

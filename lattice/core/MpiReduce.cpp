@@ -9,15 +9,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace morvellattice {
+
+void mpiFailed(int rc, const char* call) {
+    char text[MPI_MAX_ERROR_STRING] = {};
+    int length = 0;
+    // Only the standard classes are looked up: an unknown code would be a
+    // fault of MPI_Error_string itself.
+    if (rc < 0 || rc > MPI_ERR_LASTCODE || MPI_Error_string(rc, text, &length) != MPI_SUCCESS) length = 0;
+    if (length > 0) throw Exception("%1 failed (MPI code %2: %3)", call, rc, std::string(text, size_t(length)));
+    throw Exception("%1 failed (MPI code %2)", call, rc);
+}
 
 void mpiReduceMax(int64_t& value) {
     if (!mpiAvailable()) return;
 
     long long send = value;
     long long result = -1; // filled at the root only
-    MPI_Reduce(&send, &result, 1, MPI_LONG_LONG_INT, MPI_MAX, 0, MPI_COMM_WORLD);
+    mpiCheck(MPI_Reduce(&send, &result, 1, MPI_LONG_LONG_INT, MPI_MAX, 0, MPI_COMM_WORLD), "MPI_Reduce");
     value = int64_t(result);
 }
 
@@ -25,7 +36,7 @@ bool mpiAllTrue(bool value) {
     if (!mpiAvailable()) return value;
 
     int flag = value ? 1 : 0;
-    MPI_Allreduce(MPI_IN_PLACE, &flag, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+    mpiCheck(MPI_Allreduce(MPI_IN_PLACE, &flag, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");
     return flag == 1;
 }
 
@@ -86,10 +97,11 @@ std::vector<double> OrderFreeSums::sums(bool split) const {
     std::vector<double> all = mine;
     int ranks = 1;
     if (split) {
-        MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+        mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &ranks), "MPI_Comm_size");
         all.assign(mine.size() * size_t(ranks), 0.0);
-        MPI_Allgather(mine.data(), int(mine.size()), MPI_DOUBLE, all.data(), int(mine.size()), MPI_DOUBLE,
-                      MPI_COMM_WORLD);
+        mpiCheck(MPI_Allgather(mine.data(), int(mine.size()), MPI_DOUBLE, all.data(), int(mine.size()), MPI_DOUBLE,
+                               MPI_COMM_WORLD),
+                 "MPI_Allgather");
     }
     const bool plainMode = morvel::Accumulator::config_.deterministicType == 0;
     std::vector<double> scale(slots, 0.0);
@@ -119,8 +131,10 @@ std::vector<double> OrderFreeSums::sums(bool split) const {
         }
     }
     if (split) {
-        MPI_Allreduce(MPI_IN_PLACE, out.data(), int(slots), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
-        MPI_Allreduce(MPI_IN_PLACE, units.data(), int(slots), MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, out.data(), int(slots), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD),
+                 "MPI_Allreduce");
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, units.data(), int(slots), MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD),
+                 "MPI_Allreduce");
     }
     for (size_t s = 0; s < slots; ++s)
         if (!plain[s]) out[s] = scale[s] > 0.0 ? double(units[s]) / scale[s] : 0.0;

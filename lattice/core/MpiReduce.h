@@ -8,10 +8,20 @@
 
 namespace morvellattice {
 
+// Throws Exception("<call> failed (MPI code <rc>: <MPI's text for it>)")
+// unless rc is MPI_SUCCESS (0 by the MPI standard). Every MPI call of the
+// model checks its code through it: the console engine has MPI return its
+// errors, and the exception ends the run of every process (ConsoleRun's
+// abort), where an unchecked failure would pass as success.
+[[noreturn]] void mpiFailed(int rc, const char* call);
+inline void mpiCheck(int rc, const char* call) {
+    if (rc != 0) mpiFailed(rc, call);
+}
+
 // Collective: every process must call it. On process 0 the value becomes the
 // maximum over all processes; on every other process it becomes -1. Without
 // an initialised (and not yet finalised) MPI the value is left unchanged, as
-// for a single process. The MPI result code is not checked.
+// for a single process.
 void mpiReduceMax(int64_t& value);
 
 // Collective: every process must call it. True on every process when value

@@ -1,6 +1,7 @@
 #include "core/ProcessDomain.h"
 
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 
 #include <mpi.h>
 
@@ -31,8 +32,8 @@ bool splitRun() { return splitDomain() != nullptr; }
 bool mpiAvailable() {
     int initialized = 0;
     int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
+    mpiCheck(MPI_Initialized(&initialized), "MPI_Initialized");
+    mpiCheck(MPI_Finalized(&finalized), "MPI_Finalized");
     return initialized && !finalized;
 }
 

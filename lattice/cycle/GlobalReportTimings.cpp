@@ -7,6 +7,7 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 
+#include "core/MpiReduce.h"
 #include "worrin/Timer.h"
 
 #include <mpi.h>
@@ -20,7 +21,7 @@ namespace morvellattice {
 namespace {
 
 void barrier() {
-    if (mpiAvailable()) MPI_Barrier(MPI_COMM_WORLD);
+    if (mpiAvailable()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 }
 
 double take(const char* name) { return morvel::Timer::take(name); }
@@ -86,7 +87,7 @@ void Global::reportTimings(morvelxd::IMPIDomain* domain) {
                 double value;
                 int rank;
             } local{line.second, rank}, maximum{0.0, 0};
-            MPI_Reduce(&local, &maximum, 1, MPI_DOUBLE_INT, MPI_MAXLOC, 0, MPI_COMM_WORLD);
+            mpiCheck(MPI_Reduce(&local, &maximum, 1, MPI_DOUBLE_INT, MPI_MAXLOC, 0, MPI_COMM_WORLD), "MPI_Reduce");
             if (rank == 0) out << "\n" << line.first << maximum.value << " on rank = " << maximum.rank;
         }
         if (rank != 0) {

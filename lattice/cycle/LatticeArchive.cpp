@@ -24,6 +24,7 @@
 #include "model/ModelData.h"
 #include "sublattice/SubLatticeReach.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
@@ -88,7 +89,7 @@ void archiveNodeCellGeometry(Archive& ar, NodeBucket* cells) {
 void reportRestoredVersion(morvel::IKernelOutput* output, int32_t minor) {
     if (!defaultProcessDomain()) return;
     int rank = 0;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
     if (rank == 0) DebugTrace::print(output, QStringLiteral("Restored Version = %1").arg(minor));
 }
 

@@ -4,6 +4,7 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 
 #include <mpi.h>
@@ -54,7 +55,7 @@ int32_t storedCount(size_t size, const char* what) {
 }
 
 void barrier() {
-    if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
+    if (defaultProcessDomain()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 }
 
 } // namespace latticesection

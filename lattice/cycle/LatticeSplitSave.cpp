@@ -103,7 +103,7 @@ LatticeSplitSave::LatticeSplitSave(Lattice& lattice, const morvelxd::MPIDomainSi
     }
     agree(failure);
 
-    MPI_Allreduce(&longest, &longest_, 1, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD);
+    mpiCheck(MPI_Allreduce(&longest, &longest_, 1, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce");
     // A boundary spring comes from both its processes: copies join the same
     // two nodes.
     const MPIElementBuffer::SameElement sameSpring = [](const MPIElementBuffer::Record& x,

@@ -6,6 +6,7 @@
 #include "events/AE.h"
 #include "events/GatheredEvents.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 
 #include <mpi.h>
@@ -52,7 +53,7 @@ bool AE::gatherEventsForArchive(const QByteArray& sendBuffer, int64_t recordCoun
     }
 
     std::vector<int64_t> counts(rank == 0 ? 2 * size_t(size) : 2, 0);
-    MPI_Gather(local, 2, MPI_INT64_T, counts.data(), 2, MPI_INT64_T, 0, MPI_COMM_WORLD);
+    mpiCheck(MPI_Gather(local, 2, MPI_INT64_T, counts.data(), 2, MPI_INT64_T, 0, MPI_COMM_WORLD), "MPI_Gather");
     int64_t total = 0;
     std::string refusal;
     if (rank == 0) {
@@ -63,7 +64,7 @@ bool AE::gatherEventsForArchive(const QByteArray& sendBuffer, int64_t recordCoun
             total = refusedTotal;
         }
     }
-    MPI_Bcast(&total, 1, MPI_INT64_T, 0, MPI_COMM_WORLD);
+    mpiCheck(MPI_Bcast(&total, 1, MPI_INT64_T, 0, MPI_COMM_WORLD), "MPI_Bcast");
     if (total == refusedTotal) {
         if (rank == 0) throw Exception(refusal);
         throw Exception("Rank 0 refused the acoustic-emission record counts of the state file");
@@ -85,8 +86,9 @@ bool AE::gatherEventsForArchive(const QByteArray& sendBuffer, int64_t recordCoun
     }
     const char empty = 0;
     const char* send = sendBuffer.isEmpty() ? &empty : sendBuffer.constData();
-    MPI_Gatherv(send, sendBuffer.size(), MPI_CHAR, received.data(), byteCounts.data(), offsets.data(), MPI_CHAR, 0,
-                MPI_COMM_WORLD);
+    mpiCheck(MPI_Gatherv(send, sendBuffer.size(), MPI_CHAR, received.data(), byteCounts.data(), offsets.data(),
+                         MPI_CHAR, 0, MPI_COMM_WORLD),
+             "MPI_Gatherv");
     if (rank == 0) {
         try {
             for (int r = 0; r < size; ++r)

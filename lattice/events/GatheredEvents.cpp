@@ -2,6 +2,7 @@
 
 #include "core/DataStreamSetup.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 
 #include <QBuffer>
@@ -84,15 +85,15 @@ bool GatheredEvents::acrossProcesses(int& rank, int& size) {
     rank = 0;
     size = 1;
     int initialized = 0, finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
+    mpiCheck(MPI_Initialized(&initialized), "MPI_Initialized");
+    mpiCheck(MPI_Finalized(&finalized), "MPI_Finalized");
     if (!initialized || finalized) return false;
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
     if (size < 2) {
         size = 1;
         return false;
     }
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
     return true;
 }
 
@@ -103,7 +104,7 @@ void GatheredEvents::confirm(const std::string& refusal) {
         return;
     }
     int refused = rank == 0 && !refusal.empty() ? 1 : 0;
-    MPI_Bcast(&refused, 1, MPI_INT, 0, MPI_COMM_WORLD);
+    mpiCheck(MPI_Bcast(&refused, 1, MPI_INT, 0, MPI_COMM_WORLD), "MPI_Bcast");
     if (!refused) return;
     if (rank == 0) throw Exception(refusal);
     throw Exception("Rank 0 refused the acoustic-emission records of the state file");

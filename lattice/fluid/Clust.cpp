@@ -335,7 +335,7 @@ double Clust::averageTemperature() const {
     }
     if (split && mpiAvailable()) {
         double total[2] = {0.0, 0.0};
-        MPI_Allreduce(sums, total, 2, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(sums, total, 2, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
         sums[0] = total[0];
         sums[1] = total[1];
     }

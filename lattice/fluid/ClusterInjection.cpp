@@ -49,7 +49,8 @@ void FluidBorehole::exchangeClusterPressures(const FlowContext& ctx) {
             if (x.cluster_ && inStage(x, ctx.time)) local[i] = x.cluster_->sumOwnedPressure();
         }
         morvel::ScopedTimer reduce("Borehole logic-all-reduce");
-        MPI_Allreduce(local.data(), total.data(), int(count), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(local.data(), total.data(), int(count), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD),
+                 "MPI_Allreduce");
     }
     for (size_t i = 0; i < count; ++i) {
         FluidBHNode& x = *nodes_[i + 1];
@@ -99,7 +100,7 @@ void FluidBorehole::applyClusterInjection(double dt, const FlowContext& ctx) {
         }
         if (ctx.mpiOn) {
             double total[2] = {0.0, 0.0};
-            MPI_Allreduce(sums, total, 2, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+            mpiCheck(MPI_Allreduce(sums, total, 2, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
             sums[0] = total[0];
             sums[1] = total[1];
         }

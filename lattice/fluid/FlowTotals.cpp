@@ -11,6 +11,7 @@
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
@@ -182,11 +183,11 @@ void FluidJoint::updateClusterVolumes(double threshold) {
     morvel::Timer::start("FJoint comm time");
     morvel::Timer::start("Cluster volume comm time");
     if (mpiDoubleBlock_ == MPI_DATATYPE_NULL) {
-        MPI_Type_contiguous(4, MPI_DOUBLE, &mpiDoubleBlock_);
-        MPI_Type_commit(&mpiDoubleBlock_);
+        mpiCheck(MPI_Type_contiguous(4, MPI_DOUBLE, &mpiDoubleBlock_), "MPI_Type_contiguous");
+        mpiCheck(MPI_Type_commit(&mpiDoubleBlock_), "MPI_Type_commit");
     }
     int ranks = 1;
-    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &ranks), "MPI_Comm_size");
     // Buffers follow the cluster count (at least one block).
     const size_t n = std::max<size_t>(1, clusters.size());
     clusterSendBuffer_.assign(4 * n, 0.0);
@@ -199,8 +200,9 @@ void FluidJoint::updateClusterVolumes(double threshold) {
         v[2] = cl.propVolume_;
         v[3] = cl.placedProppant_;
     }
-    MPI_Allgather(clusterSendBuffer_.data(), int(n), mpiDoubleBlock_, clusterReceiveBuffer_.data(), int(n),
-                  mpiDoubleBlock_, MPI_COMM_WORLD);
+    mpiCheck(MPI_Allgather(clusterSendBuffer_.data(), int(n), mpiDoubleBlock_, clusterReceiveBuffer_.data(), int(n),
+                           mpiDoubleBlock_, MPI_COMM_WORLD),
+             "MPI_Allgather");
     zeroClusterVolumes(clusters);
     for (size_t r = 0; r < size_t(ranks); ++r)
         for (size_t c = 0; c < clusters.size(); ++c) {
@@ -228,7 +230,8 @@ void FluidJoint::countClusterFluidJoints() {
         if (c->fluidJointSet_.count(const_cast<FJoint*>(j))) ++counts[size_t(c->listIndex_)];
     }
     if (splitRun() && mpiAvailable() && !counts.empty())
-        MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT, MPI_SUM, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT, MPI_SUM, MPI_COMM_WORLD),
+                 "MPI_Allreduce");
     for (size_t i = 0; i < clusters.size(); ++i)
         clusters[i]->fluidJointCount_ = int32_t(counts[i]);
 }

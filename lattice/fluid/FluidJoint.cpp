@@ -4,6 +4,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 
+#include "core/MpiReduce.h"
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
@@ -40,8 +41,8 @@ FluidJoint::FluidJoint() : cellSpace_(std::make_unique<FJointCellSpace>(*this)) 
     fjoints_.setOwner(domain);
     pipes_.setOwner(domain);
     if (domain && mpiAvailable()) {
-        MPI_Type_contiguous(4, MPI_DOUBLE, &mpiDoubleBlock_);
-        MPI_Type_commit(&mpiDoubleBlock_);
+        mpiCheck(MPI_Type_contiguous(4, MPI_DOUBLE, &mpiDoubleBlock_), "MPI_Type_contiguous");
+        mpiCheck(MPI_Type_commit(&mpiDoubleBlock_), "MPI_Type_commit");
     }
 }
 
@@ -56,7 +57,8 @@ FluidJoint::~FluidJoint() {
     pipes_.clear();
     pipes_.resetChunks();
     cellSpace_.reset();
-    if (mpiDoubleBlock_ != MPI_DATATYPE_NULL && mpiAvailable()) MPI_Type_free(&mpiDoubleBlock_);
+    if (mpiDoubleBlock_ != MPI_DATATYPE_NULL && mpiAvailable())
+        MPI_Type_free(&mpiDoubleBlock_); // no throw here: a failed free leaks one datatype
 }
 
 // ---- IFJointContainer ----

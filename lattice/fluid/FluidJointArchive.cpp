@@ -404,7 +404,7 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
     if (split)
         agree(failure, store);
     else if (present)
-        MPI_Barrier(MPI_COMM_WORLD);
+        mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 
     // 16: groups.
     archiveGroups(ar, idMap, split ? &split->domain : nullptr, split.get());

@@ -58,6 +58,7 @@
 #include "fluid/FluidPassSupport.h"
 #include "fluid/PipeFlow.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
@@ -435,7 +436,7 @@ double blockMax(const double* values, size_t blocks) {
 void maxOverProcesses(double* values, int count) {
     if (!splitRun() || !mpiAvailable()) return;
     morvel::ScopedTimer timer("FJoint comm time");
-    MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD);
+    mpiCheck(MPI_Allreduce(MPI_IN_PLACE, values, count, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce");
 }
 
 // The largest change of the blocks over all processes, and whether every

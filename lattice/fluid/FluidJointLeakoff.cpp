@@ -14,6 +14,7 @@
 #include "fluid/LeakOff.h"
 #include "fluid/SimplifiedLogic.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 
@@ -206,7 +207,8 @@ void FluidJoint::sinkPostStep() {
     double sum = 0.0;
     for (FJoint* j : sink_.orderedJoints())
         if (j->isOpen() && j->isOwnedHere()) sum += j->pressure_;
-    if ((splitRun() && mpiAvailable())) MPI_Allreduce(MPI_IN_PLACE, &sum, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+    if ((splitRun() && mpiAvailable()))
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, &sum, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
     sink_.pressureSum = sum;
 }
 

@@ -374,7 +374,7 @@ double FluidJoint::computeTimeStep() {
         morvel::Timer::start("FJoint comm time");
         morvel::Timer::start("Fluid time-step-all-reduce");
         double values[5] = {timeStep_, timeStep1_, -compressibilityDiagnostic_, advectionTimeStep_, explicitTimeStep_};
-        MPI_Allreduce(MPI_IN_PLACE, values, 5, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, values, 5, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");
         timeStep_ = values[0];
         timeStep1_ = values[1];
         compressibilityDiagnostic_ = -values[2];

@@ -11,6 +11,7 @@
 #include "fluid/Clust.h"
 #include "model/UnitFactors.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 
 #include <mpi.h>
@@ -43,19 +44,20 @@ QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPoi
 // Every process's candidates in rank order, each process's in its own order.
 std::vector<FinesCandidate> gatherCandidates(const std::vector<FinesCandidate>& local) {
     int ranks = 1;
-    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &ranks), "MPI_Comm_size");
     const int fields = int(sizeof(FinesCandidate) / sizeof(double));
     int mine = int(local.size()) * fields;
     std::vector<int> counts(size_t(ranks), 0), offsets(size_t(ranks), 0);
-    MPI_Allgather(&mine, 1, MPI_INT, counts.data(), 1, MPI_INT, MPI_COMM_WORLD);
+    mpiCheck(MPI_Allgather(&mine, 1, MPI_INT, counts.data(), 1, MPI_INT, MPI_COMM_WORLD), "MPI_Allgather");
     int total = 0;
     for (size_t r = 0; r < counts.size(); ++r) {
         offsets[r] = total;
         total += counts[r];
     }
     std::vector<FinesCandidate> all(size_t(total / fields));
-    MPI_Allgatherv(local.data(), mine, MPI_DOUBLE, all.data(), counts.data(), offsets.data(), MPI_DOUBLE,
-                   MPI_COMM_WORLD);
+    mpiCheck(MPI_Allgatherv(local.data(), mine, MPI_DOUBLE, all.data(), counts.data(), offsets.data(), MPI_DOUBLE,
+                            MPI_COMM_WORLD),
+             "MPI_Allgatherv");
     return all;
 }
 
@@ -64,7 +66,7 @@ std::vector<FinesCandidate> gatherCandidates(const std::vector<FinesCandidate>& 
 bool FluidJoint::applyProppantFines(bool fieldUnits, double requested, QString& message) {
     const bool split = splitRun() && mpiAvailable();
     int rank = 0;
-    if (split) MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    if (split) mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
     const Global* model = Global::instance();
     const std::vector<Clust*>* clusters = model && model->L() ? &model->L()->clusters() : nullptr;
     if (split && !clusters) throw Exception("FluidJoint::applyProppantFines needs a model with a lattice");
@@ -100,7 +102,7 @@ bool FluidJoint::applyProppantFines(bool fieldUnits, double requested, QString& 
         // Every process learns of a stray joint before the exchange, so that
         // all of them leave together.
         int failed = stray >= 0 ? 1 : 0;
-        MPI_Allreduce(MPI_IN_PLACE, &failed, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, &failed, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce");
         if (stray >= 0)
             throw Exception("Fluid joint %1 belongs to a cluster that is not in the lattice's cluster list", stray);
         if (failed)
@@ -108,7 +110,7 @@ bool FluidJoint::applyProppantFines(bool fieldUnits, double requested, QString& 
         candidates = gatherCandidates(candidates);
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const FinesCandidate& a, const FinesCandidate& b) { return a.aperture < b.aperture; });
-        MPI_Allreduce(MPI_IN_PLACE, &owned, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, &owned, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
     }
 
     const double limit = units::toSI(requested, fieldUnits, cubicMetresPerCubicFoot);

@@ -4,6 +4,7 @@
 // clusters at a run start or after a rebuild of the fluid network.
 
 #include "assembly/Global.h"
+#include "core/MpiReduce.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
@@ -56,7 +57,7 @@ Content clusterContent(const Clust& cluster, const FluidBorehole::FlowContext& c
             sums[1] += j->proppantConcentration_ * j->volume_;
             if (!ctx.singleFluid) sums[2] += j->fluidFraction_ * j->volume_;
         }
-    if (ctx.mpiOn) MPI_Allreduce(MPI_IN_PLACE, sums, 3, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+    if (ctx.mpiOn) mpiCheck(MPI_Allreduce(MPI_IN_PLACE, sums, 3, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
     return {sums[0], sums[1], sums[2]};
 }
 

@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "model/ModelData.h"
@@ -35,11 +36,11 @@ JointPass::JointPass(const Lattice& lattice, NodeArray& nodes, const char* opera
 
 int JointPass::worldRank() {
     int initialized = 0, finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
+    mpiCheck(MPI_Initialized(&initialized), "MPI_Initialized");
+    mpiCheck(MPI_Finalized(&finalized), "MPI_Finalized");
     if (!initialized || finalized) return 0;
     int rank = 0;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
     return rank;
 }
 

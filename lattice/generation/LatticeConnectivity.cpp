@@ -11,6 +11,7 @@
 #include "fluid/FJoint.h"
 #include "history/HistContainer.h"
 
+#include "core/MpiReduce.h"
 #include "worrin/Timer.h"
 
 #include <mpi.h>
@@ -61,7 +62,7 @@ int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& sprin
     int count = int(cluster.fluidJointSet_.size());
     if (parallel && mpiAvailable()) {
         int total = 0;
-        MPI_Allreduce(&count, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(&count, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
         count = total;
     }
     cluster.fluidJointCount_ = count;
@@ -83,7 +84,8 @@ bool Lattice::exchangeClusterValues() {
     {
         morvel::ScopedTimer timer("Cluster comm time");
         if (mpiAvailable())
-            MPI_Allreduce(local.data(), sum.data(), int(local.size()), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+            mpiCheck(MPI_Allreduce(local.data(), sum.data(), int(local.size()), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD),
+                     "MPI_Allreduce");
     }
 
     for (size_t i = 0; i < wells_.clusters.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "history/Hist_base.h"
 #include "model/ModelData.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 
 #include <mpi.h>
@@ -115,8 +116,8 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run) {
     morvelxd::IMPIDomain* domain = splitDomain();
     int rank = 0, size = 1;
     if (domain) {
-        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-        MPI_Comm_size(MPI_COMM_WORLD, &size);
+        mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
+        mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
         const size_t block = size_t(9) * size_t(numPerRecord_);
         if (sendBuffer_.size() != block) sendBuffer_.assign(block, 0);
         if (receiveBuffer_.size() != block * size_t(size)) receiveBuffer_.assign(block * size_t(size), 0);
@@ -177,7 +178,7 @@ void HistContainer::reduceOverRanks(double* record, int32_t rank, int32_t size) 
             }
         }
     }
-    MPI_Barrier(MPI_COMM_WORLD);
+    mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 }
 
 void HistContainer::accumulateInjection() {

@@ -7,6 +7,7 @@
 #include "history/Hist_base.h"
 #include "history/HistoryCodes.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 
 #include <mpi.h>
@@ -24,7 +25,7 @@ public:
     RankZeroWrites(Archive& ar, bool split) : ar_(ar), previous_(ar.writeEnabled()) {
         if (!ar.isStore() || !split) return;
         int rank = 0;
-        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+        mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
         if (rank != 0) ar.setWriteEnabled(false);
     }
     ~RankZeroWrites() { ar_.setWriteEnabled(previous_); }

@@ -14,7 +14,7 @@ void Hist_base::archiveActive(Archive& ar, morvelxd::IMPIDomain* domain) {
     if (ar.isStore() && domain && mpiAvailable()) {
         int32_t mine = active_ ? 1 : 0;
         int32_t any = 0;
-        MPI_Reduce(&mine, &any, 1, MPI_INT32_T, MPI_MAX, 0, MPI_COMM_WORLD);
+        mpiCheck(MPI_Reduce(&mine, &any, 1, MPI_INT32_T, MPI_MAX, 0, MPI_COMM_WORLD), "MPI_Reduce");
         bool stored = any != 0;
         ar.archiveBool(stored);
         return;

@@ -1,5 +1,6 @@
 #include "mechanics/BrokenSpringExchange.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "worrin/Timer.h"
 
@@ -22,13 +23,13 @@ constexpr int64_t refusedTotal = std::numeric_limits<int64_t>::min();
 bool exchangeAcrossProcesses(int& rank) {
     rank = 0;
     int initialized = 0, finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
+    mpiCheck(MPI_Initialized(&initialized), "MPI_Initialized");
+    mpiCheck(MPI_Finalized(&finalized), "MPI_Finalized");
     if (!initialized || finalized) return false;
     int size = 1;
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
     if (size < 2) return false;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
     return true;
 }
 
@@ -105,10 +106,12 @@ bool BrokenSpringExchange::gatherBreakCandidates(const std::vector<BreakCandidat
     }
 
     int size = 1;
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
     std::vector<int64_t> counts(rank == 0 ? size_t(size) : 1, 0);
-    communicate(
-        [&] { MPI_Gather(&localCount, 1, MPI_LONG_LONG_INT, counts.data(), 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD); });
+    communicate([&] {
+        mpiCheck(MPI_Gather(&localCount, 1, MPI_LONG_LONG_INT, counts.data(), 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD),
+                 "MPI_Gather");
+    });
 
     // Rank 0 checks the counts before any of them sizes a buffer; a refusal
     // reaches every rank through the total so that all ranks stop together.
@@ -122,7 +125,7 @@ bool BrokenSpringExchange::gatherBreakCandidates(const std::vector<BreakCandidat
             total = refusedTotal;
         }
     }
-    communicate([&] { MPI_Bcast(&total, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD); });
+    communicate([&] { mpiCheck(MPI_Bcast(&total, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD), "MPI_Bcast"); });
     if (total == refusedTotal) {
         if (rank == 0) throw Exception(refusal);
         throw Exception("rank 0 refused the broken-spring candidate counts of this step");
@@ -148,8 +151,9 @@ bool BrokenSpringExchange::gatherBreakCandidates(const std::vector<BreakCandidat
     const BreakCandidateRecord empty;
     const void* send = localCount > 0 ? static_cast<const void*>(localRecords.data()) : &empty;
     communicate([&] {
-        MPI_Gatherv(send, int(localCount * recordBytes), MPI_CHAR, received.data(), byteCounts.data(),
-                    displacements.data(), MPI_CHAR, 0, MPI_COMM_WORLD);
+        mpiCheck(MPI_Gatherv(send, int(localCount * recordBytes), MPI_CHAR, received.data(), byteCounts.data(),
+                             displacements.data(), MPI_CHAR, 0, MPI_COMM_WORLD),
+                 "MPI_Gatherv");
     });
     if (rank == 0)
         addReceivedRecords(reinterpret_cast<const unsigned char*>(received.data()), size_t(total * recordBytes), counts,
@@ -203,14 +207,16 @@ bool BrokenSpringExchange::broadcastSelectedBreaks(const std::set<int64_t>& sele
             ids.assign(selection.begin(), selection.end());
             number = int64_t(ids.size());
         }
-        communicate([&] { MPI_Bcast(&number, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD); });
+        communicate([&] { mpiCheck(MPI_Bcast(&number, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD), "MPI_Bcast"); });
         // The selection comes from the candidates of one step, which the
         // gather bounded; any other size is damaged and sizes nothing.
         if (number < 0 || number > maxRecordsPerStep)
             throw Exception("%1 selected broken springs received; expected 0 to %2", number, maxRecordsPerStep);
         if (number > 0) {
             if (rank != 0) ids.assign(size_t(number), 0);
-            communicate([&] { MPI_Bcast(ids.data(), int(number), MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD); });
+            communicate([&] {
+                mpiCheck(MPI_Bcast(ids.data(), int(number), MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD), "MPI_Bcast");
+            });
         }
     }
     for (const int64_t id : ids) {

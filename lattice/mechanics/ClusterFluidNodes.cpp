@@ -2,6 +2,7 @@
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
@@ -21,7 +22,8 @@ void Lattice::countClusterFluidNodes() {
 
     if (split && mpiAvailable() && !counts.empty()) {
         std::vector<int> total(counts.size(), 0);
-        MPI_Allreduce(counts.data(), total.data(), int(counts.size()), MPI_INT, MPI_SUM, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(counts.data(), total.data(), int(counts.size()), MPI_INT, MPI_SUM, MPI_COMM_WORLD),
+                 "MPI_Allreduce");
         counts.swap(total);
     }
     for (size_t i = 0; i < wells_.clusters.size(); ++i)

@@ -67,7 +67,7 @@ void Lattice::updateClusterPressures() {
         }
         if (reduce && !orderFree) {
             double total = 0.0;
-            MPI_Allreduce(&sum, &total, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+            mpiCheck(MPI_Allreduce(&sum, &total, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
             sum = total;
         }
         const int32_t pathCount = cluster->fluidJointCount_;

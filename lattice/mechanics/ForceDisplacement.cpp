@@ -27,6 +27,7 @@
 #include "mechanics/SpringGather.h"
 #include "mechanics/StimulatedArea.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
@@ -75,9 +76,12 @@ void gatherClusterPairs(std::vector<std::pair<double, double>>& send, std::vecto
                         int32_t count, MPI_Datatype pairType) {
     static_assert(sizeof(std::pair<double, double>) == 2 * sizeof(double), "pairs travel as two doubles");
     if (pairType != MPI_DATATYPE_NULL)
-        MPI_Allgather(send.data(), count, pairType, receive.data(), count, pairType, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allgather(send.data(), count, pairType, receive.data(), count, pairType, MPI_COMM_WORLD),
+                 "MPI_Allgather");
     else
-        MPI_Allgather(send.data(), 2 * count, MPI_DOUBLE, receive.data(), 2 * count, MPI_DOUBLE, MPI_COMM_WORLD);
+        mpiCheck(
+            MPI_Allgather(send.data(), 2 * count, MPI_DOUBLE, receive.data(), 2 * count, MPI_DOUBLE, MPI_COMM_WORLD),
+            "MPI_Allgather");
 }
 
 } // namespace
@@ -100,7 +104,7 @@ void Global::synchronizeTimeSteps() {
     morvel::ScopedTimer timer(ForceDisplacement::nodeForcesCommTimer);
     double local[3] = {clock_.timeStep, clock_.time, clock_.computedTimeStep};
     double smallest[3] = {0.0, 0.0, 0.0};
-    MPI_Allreduce(local, smallest, 3, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+    mpiCheck(MPI_Allreduce(local, smallest, 3, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");
     clock_.timeStep = smallest[0];
     clock_.time = smallest[1];
     clock_.computedTimeStep = smallest[2];
@@ -517,7 +521,7 @@ void Lattice::resetWorkerClusterSums(size_t workers) {
 int32_t Lattice::allocateClusterExchangeBuffers() {
     if (!splitDomain()) return 0;
     int size = 1;
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
     const size_t count = std::max<size_t>(wells_.clusters.size(), 1);
     if (wells_.sendBuffer.size() != count) wells_.sendBuffer.assign(count, {0.0, 0.0});
     if (wells_.receiveBuffer.size() != count * size_t(size))

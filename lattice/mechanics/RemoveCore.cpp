@@ -14,6 +14,7 @@
 #include "fluid/FluidJoint.h"
 #include "mechanics/CoreCutting.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
@@ -122,7 +123,7 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
         for (Clust* cluster : wells_.clusters) {
             int local = cluster->globalFluidJointCount_;
             int total = 0;
-            MPI_Allreduce(&local, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD);
+            mpiCheck(MPI_Allreduce(&local, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
             cluster->globalFluidJointCount_ = total;
         }
     CoreCutting::honourCancel(runControl());

@@ -16,6 +16,7 @@
 #include "model/ModelData.h"
 #include "model/Seam.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 
@@ -246,7 +247,8 @@ void Lattice::countClusterSprings() {
             if (s->id() < domain->localIdBound()) ++counts[c];
     }
     if (domain && mpiAvailable() && !counts.empty())
-        MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT32_T, MPI_SUM, MPI_COMM_WORLD);
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT32_T, MPI_SUM, MPI_COMM_WORLD),
+                 "MPI_Allreduce");
     for (size_t c = 0; c < wells_.clusters.size(); ++c)
         wells_.clusters[c]->springsInCount_ = counts[c];
 }

@@ -69,7 +69,7 @@ void pumpEvents(const ModelLinks& links) {
 }
 
 void barrier() {
-    if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
+    if (defaultProcessDomain()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 }
 
 template <typename... Args> [[noreturn]] void refuse(const Archive& ar, const char* what, const Args&... args) {

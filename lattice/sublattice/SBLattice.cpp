@@ -16,6 +16,7 @@
 #include "model/UnitFactors.h"
 #include "zones/Grid.h"
 
+#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
@@ -138,7 +139,7 @@ void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
     archiveIterationsSinceActivation(ar);
     grid_->idMap().clear();
     slots_.reset();
-    if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
+    if (defaultProcessDomain()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
 }
 
 // A run continued within the grace iterations of an activation keeps the

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <vector>
 
 using morvellattice::mpiReduceMax;
@@ -90,5 +91,34 @@ TEST(MpiAgree, aFailureOnOneProcessFailsEveryProcess) {
         ADD_FAILURE() << "no process may return";
     } catch (const Exception& e) {
         EXPECT_STREQ(rank == failing ? "local" : "elsewhere", e.what());
+    }
+}
+
+// A failed call names itself and its code (with MPI's text for a standard
+// class); success passes.
+TEST(MpiCheck, aFailedCallThrowsWithItsNameAndCode) {
+    using morvellattice::mpiCheck;
+    EXPECT_NO_THROW(mpiCheck(MPI_SUCCESS, "MPI_Barrier"));
+    const struct {
+        int rc;
+        const char* call;
+        std::string starts;
+    } cases[] = {
+        {MPI_ERR_COMM, "MPI_Allreduce", "MPI_Allreduce failed (MPI code " + std::to_string(MPI_ERR_COMM) + ": "},
+        {MPI_ERR_TYPE, "MPI_Type_commit", "MPI_Type_commit failed (MPI code " + std::to_string(MPI_ERR_TYPE) + ": "},
+        {MPI_ERR_TRUNCATE, "MPI_Gatherv", "MPI_Gatherv failed (MPI code " + std::to_string(MPI_ERR_TRUNCATE) + ": "},
+        {MPI_ERR_LASTCODE + 7, "MPI_Bcast", "MPI_Bcast failed (MPI code " + std::to_string(MPI_ERR_LASTCODE + 7) + ")"},
+        {-3, "MPI_Comm_rank", "MPI_Comm_rank failed (MPI code -3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        try {
+            mpiCheck(c.rc, c.call);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(0u, text.rfind(c.starts, 0)) << text;
+            if (c.starts.back() == ' ') EXPECT_GT(text.size(), c.starts.size() + 1) << text; // MPI's text follows
+        }
     }
 }
