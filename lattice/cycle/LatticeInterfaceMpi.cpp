@@ -43,13 +43,16 @@ public:
 };
 SilentOutput silentOutput;
 
+// The model box's extents along x, y and z (m): the lattice spans x in
+// [-length, 0], y in [-width/2, width/2], z in [-height, 0], and the process
+// boxes and position ids follow it.
 struct ModelBox {
-    double width, length, height; // m
+    double x, y, z;
 };
 
 ModelBox modelBox(const ModelData& model) {
     const double f = model.useFieldUnits ? feet : 1.0;
-    return {model.width * f, model.length * f, model.height * f};
+    return {model.length * f, model.width * f, model.height * f};
 }
 
 QString orDefault(const QString& name, const char* fallback) {
@@ -87,8 +90,8 @@ void LatticeInterface::createMPIDomainAndCommunicator(ModelData* model) {
         deleteMpi();
         const Vector3<int>& n = domainSplit_;
         simple = n.x() < 1 || n.y() < 1 || n.z() < 1
-                     ? new morvelxd::MPIDomainSimple(box.width, box.length, box.height)
-                     : new morvelxd::MPIDomainSimple(n.x(), n.y(), n.z(), box.width, box.length, box.height);
+                     ? new morvelxd::MPIDomainSimple(box.x, box.y, box.z)
+                     : new morvelxd::MPIDomainSimple(n.x(), n.y(), n.z(), box.x, box.y, box.z);
         if (simple->isInitialized()) {
             mpiDomain_ = simple;
             if (simple->getRank() != 0 && run_.output()) run_.setOutput(&silentOutput);
@@ -115,13 +118,13 @@ void LatticeInterface::createMPIDomainAndCommunicator(ModelData* model) {
 long long LatticeInterface::generateGlobalIDBasedOnPos(ModelData* model, const Vector3<double>& pos) const {
     if (!model) return -1;
     const ModelBox box = modelBox(*model);
-    const double x = pos.x() + box.width;
-    const double y = pos.y() + box.length / 2.0;
-    const double z = pos.z() + box.height;
-    if (!(x >= 0.0 && x <= box.width && y >= 0.0 && y <= box.length && z >= 0.0 && z <= box.height)) return -1;
-    if (!(box.width > 0.0 && box.length > 0.0 && box.height > 0.0)) return -1;
+    const double x = pos.x() + box.x;
+    const double y = pos.y() + box.y / 2.0;
+    const double z = pos.z() + box.z;
+    if (!(x >= 0.0 && x <= box.x && y >= 0.0 && y <= box.y && z >= 0.0 && z <= box.z)) return -1;
+    if (!(box.x > 0.0 && box.y > 0.0 && box.z > 0.0)) return -1;
     const long long n = static_cast<long long>(cellsPerAxis);
-    return cellOf(x, box.width) + n * cellOf(y, box.length) + n * n * cellOf(z, box.height);
+    return cellOf(x, box.x) + n * cellOf(y, box.y) + n * n * cellOf(z, box.z);
 }
 
 void LatticeInterface::dumpFJCommMaps() {

@@ -89,24 +89,25 @@ void recordAbort(const QString& message, int code) {
 TEST(FacadeMpi, positionKeysOverTheModelBox) {
     LatticeInterface facade;
     ModelData model = boxModel();
-    const double W = 300.0, L = 120.0, H = 90.0, n = 2.0e6;
+    // The box as the lattice spans it: x over the length, y over the width.
+    const double X = 120.0, Y = 300.0, H = 90.0, n = 2.0e6;
     const long long cells = 2000000LL;
     struct Case {
         const char* what;
         Vector3<double> pos;
         long long key;
     } cases[] = {
-        {"lower corner", {-W, -L / 2, -H}, 0},
-        {"one and a half cells along x", {-W + 1.5 * W / n, -L / 2, -H}, 1},
-        {"one and a half cells along y", {-W, -L / 2 + 1.5 * L / n, -H}, cells},
-        {"one and a half cells along z", {-W, -L / 2, -H + 1.5 * H / n}, cells * cells},
+        {"lower corner", {-X, -Y / 2, -H}, 0},
+        {"one and a half cells along x", {-X + 1.5 * X / n, -Y / 2, -H}, 1},
+        {"one and a half cells along y", {-X, -Y / 2 + 1.5 * Y / n, -H}, cells},
+        {"one and a half cells along z", {-X, -Y / 2, -H + 1.5 * H / n}, cells * cells},
         // The upper faces lie in the last cell of their axis, not the next axis.
-        {"upper x face", {0.0, -L / 2, -H}, cells - 1},
-        {"upper corner", {0.0, L / 2, 0.0}, (cells - 1) + cells * (cells - 1) + cells * cells * (cells - 1)},
+        {"upper x face", {0.0, -Y / 2, -H}, cells - 1},
+        {"upper corner", {0.0, Y / 2, 0.0}, (cells - 1) + cells * (cells - 1) + cells * cells * (cells - 1)},
         {"1 mm beyond x = 0", {0.001, 0.0, -1.0}, -1},
-        {"1 mm beyond x = -W", {-W - 0.001, 0.0, -1.0}, -1},
-        {"1 mm beyond y = L/2", {-1.0, L / 2 + 0.001, -1.0}, -1},
-        {"1 mm beyond y = -L/2", {-1.0, -L / 2 - 0.001, -1.0}, -1},
+        {"1 mm beyond x = -X", {-X - 0.001, 0.0, -1.0}, -1},
+        {"1 mm beyond y = Y/2", {-1.0, Y / 2 + 0.001, -1.0}, -1},
+        {"1 mm beyond y = -Y/2", {-1.0, -Y / 2 - 0.001, -1.0}, -1},
         {"1 mm beyond z = 0", {-1.0, 0.0, 0.001}, -1},
         {"1 mm beyond z = -H", {-1.0, 0.0, -H - 0.001}, -1},
     };
@@ -123,8 +124,8 @@ TEST(FacadeMpi, positionKeysOverTheModelBox) {
     metres.width = 1000.0 * 0.3048;
     metres.length = 400.0 * 0.3048;
     metres.height = 300.0 * 0.3048;
-    const Vector3<double> corner(-metres.width, -metres.length / 2, -metres.height);
-    for (const Vector3<double>& p : {Vector3<double>(-123.4, 17.5, -60.25), corner}) {
+    const Vector3<double> corner(-metres.length, -metres.width / 2, -metres.height);
+    for (const Vector3<double>& p : {Vector3<double>(-100.4, 117.5, -60.25), corner}) {
         EXPECT_NE(-1, facade.generateGlobalIDBasedOnPos(&metres, p));
         EXPECT_EQ(facade.generateGlobalIDBasedOnPos(&metres, p), facade.generateGlobalIDBasedOnPos(&feet, p));
     }
@@ -180,6 +181,42 @@ TEST(FacadeMpi, createsTheBoxesAndTheCommunicatorTheDescriptionNames) {
     // Only rank 0 of a split run keeps its output.
     EXPECT_EQ(p > 1 && worldRank() != 0, facade.output() != &output);
     EXPECT_NE(nullptr, facade.output());
+    facade.setOutput(nullptr);
+}
+
+// The process boxes cover the box the lattice fills (x over the length, y
+// over the width), also where length and width differ: every point of it
+// has an owner, a point beyond it has none.
+TEST(FacadeMpi, theProcessBoxesCoverTheLatticesBox) {
+    const int p = worldSize();
+    if (p < 2) GTEST_SKIP() << "needs a split run";
+    LatticeInterface facade;
+    QuietOutput output;
+    facade.setOutput(&output);
+    const ModelData model = boxModel(); // length 120 m, width 300 m
+    facade.setDomainSimple({p, 1, 1});
+    ModelData m = model;
+    facade.createMPIDomainAndCommunicator(&m);
+    ASSERT_TRUE(facade.mpiOn());
+    const auto* domain = static_cast<const morvelxd::MPIDomainSimple*>(facade.MPIDomain());
+    const struct {
+        const char* what;
+        DVect3 point;
+        bool owned;
+    } cases[] = {
+        {"lower corner", {-120.0, -150.0, -90.0}, true},
+        {"upper corner", {0.0, 150.0, 0.0}, true},
+        {"far along y", {-60.0, 149.0, -45.0}, true},
+        {"beyond the length", {-121.0, 0.0, -45.0}, false},
+        {"beyond half the width", {-60.0, 151.0, -45.0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.owned, domain->rankOfPoint(c.point) >= 0) << c.what;
+    // Slabs along x split the length: the first and the last end of it lie
+    // in the first and the last box.
+    EXPECT_EQ(0, domain->rankOfPoint(DVect3(-119.0, 0.0, -45.0)));
+    EXPECT_EQ(p - 1, domain->rankOfPoint(DVect3(-1.0, 0.0, -45.0)));
+    facade.deleteMpi();
     facade.setOutput(nullptr);
 }
 
