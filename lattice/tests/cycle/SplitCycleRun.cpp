@@ -30,6 +30,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cells/SpringBucket.h"
 #include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
@@ -39,7 +40,6 @@
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "generation/JointSets.h"
-#include "cells/SpringBucket.h"
 #include "model/Distribution.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
