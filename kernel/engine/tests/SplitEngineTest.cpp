@@ -126,6 +126,9 @@ std::vector<int64_t> flattened(const SavedRun& r) {
         v.push_back(spring.first);
         v.push_back(spring.second);
     }
+    v.push_back(int64_t(r.books.size()));
+    for (double b : r.books)
+        v.push_back(bitsOf(b));
     return v;
 }
 
@@ -143,6 +146,12 @@ SavedRun unflattened(const std::vector<int64_t>& v) {
     for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
         const int32_t a = int32_t(in.next());
         r.broken.insert({a, int32_t(in.next())});
+    }
+    for (int64_t n = in.next(); n > 0 && !in.done(); --n) {
+        const int64_t bits = in.next();
+        double b = 0.0;
+        std::memcpy(&b, &bits, sizeof b);
+        r.books.push_back(b);
     }
     return r;
 }
