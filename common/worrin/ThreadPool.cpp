@@ -132,16 +132,20 @@ void ThreadPool::runRegion(ThreadObject& work) {
 // Set in inside_ while the caller sleeps in closeRegion for the last pool
 // thread to leave; the count sits in the low bits.
 constexpr uint32_t kCloserWaits = 0x80000000u;
+// How long the caller spins for the last pool thread before it sleeps:
+// longer than a region's usual tail (one claimed chunk), so it sleeps only
+// when a pool thread was held up, typically preempted.
+constexpr auto kCloserSpin = std::chrono::microseconds(1000);
 
 void ThreadPool::closeRegion() {
     open_.store(0);
     // Threads still inside are working on a claimed share or about to find
-    // none left; none of them sleeps in between. The caller spins about as
-    // long as an idle thread does, then sleeps until the last one leaves:
-    // yielding instead hands the core to other processes on a loaded
-    // machine, and the caller comes back a time slice later.
+    // none left; none of them sleeps in between. The caller spins, then
+    // sleeps until the last one leaves: yielding instead hands the core to
+    // other processes on a loaded machine, and the caller comes back a time
+    // slice later.
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + std::chrono::microseconds(kSpinMicroseconds);
+    const Clock::time_point until = Clock::now() + kCloserSpin;
     for (uint32_t spins = 1; inside_.load() != 0; ++spins) {
         cpuRelax();
         if (spins % 64 == 0 && Clock::now() >= until) {
