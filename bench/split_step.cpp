@@ -173,6 +173,8 @@ void BM_SplitCycle(benchmark::State& state) {
     for (size_t i = 0; i < names.size(); ++i) {
         const double mean = sum[i] / size;
         if (mean > 0.0 && slowest[i] >= 1e-4) state.counters["imb " + names[i]] = benchmark::Counter(slowest[i] / mean);
+        // The slowest rank's milliseconds per step in each named timer.
+        if (steps > 0 && slowest[i] >= 1e-4) state.counters["ms " + names[i]] = 1e3 * slowest[i] / double(steps);
         for (const char* c : commTimers)
             if (names[i] == c) comm += slowest[i];
         if (names[i] == "Cycle total time") cycle = slowest[i];

@@ -219,3 +219,46 @@ TEST(ThreadPool, regionRaisesTheCallersFailureElseAPoolThreads) {
         EXPECT_EQ(next.done, 10);
     }
 }
+
+namespace {
+// Shares that pool threads hold for a while before they write them.
+struct SlowPoolShares : morvel::ThreadObject {
+    explicit SlowPoolShares(std::chrono::microseconds d) : delay(d) {}
+    void run(uint32_t number, uint32_t) override {
+        // The caller starts once a pool thread holds a share, so the region
+        // always ends on a pool thread.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (number == 0 && !poolHolds && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        for (int k = next++; k < kShares; k = next++) {
+            if (number != 0) {
+                poolHolds = true;
+                std::this_thread::sleep_for(delay);
+            }
+            written[k] = k + 1; // plain writes, read back by the caller
+        }
+    }
+    static constexpr int kShares = 16;
+    const std::chrono::microseconds delay;
+    std::atomic<int> next{0};
+    std::atomic<bool> poolHolds{false};
+    int written[kShares] = {};
+};
+} // namespace
+
+// Pool threads that hold their share shorter and longer than the caller
+// spins: the region returns only when every share's write is done, and a
+// caller asleep for the last thread out is always woken (a lost wake-up
+// hangs here).
+TEST(ThreadPool, regionWaitsForSlowPoolThreadsShorterAndLongerThanItsSpin) {
+    morvel::ThreadPool pool(3);
+    for (const int us : {0, 20, 60, 200, 3000}) {
+        SCOPED_TRACE(us);
+        for (int round = 0; round < (us >= 3000 ? 10 : 200); ++round) {
+            SlowPoolShares unit{std::chrono::microseconds(us)};
+            pool.runRegion(unit);
+            for (int k = 0; k < SlowPoolShares::kShares; ++k)
+                ASSERT_EQ(unit.written[k], k + 1);
+        }
+    }
+}

@@ -129,15 +129,35 @@ void ThreadPool::runRegion(ThreadObject& work) {
     checkForErrors();
 }
 
+// Set in inside_ while the caller sleeps in closeRegion for the last pool
+// thread to leave; the count sits in the low bits.
+constexpr uint32_t kCloserWaits = 0x80000000u;
+// How long the caller spins for the last pool thread before it sleeps:
+// longer than a region's usual tail (one claimed chunk), so it sleeps only
+// when a pool thread was held up, typically preempted.
+constexpr auto kCloserSpin = std::chrono::microseconds(1000);
+
 void ThreadPool::closeRegion() {
     open_.store(0);
     // Threads still inside are working on a claimed share or about to find
-    // none left; none of them sleeps in between.
-    for (uint32_t spins = 0; inside_.load() != 0; ++spins) {
-        if (spins < 4096)
-            cpuRelax();
-        else
-            std::this_thread::yield();
+    // none left; none of them sleeps in between. The caller spins, then
+    // sleeps until the last one leaves: yielding instead hands the core to
+    // other processes on a loaded machine, and the caller comes back a time
+    // slice later.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + kCloserSpin;
+    for (uint32_t spins = 1; inside_.load() != 0; ++spins) {
+        cpuRelax();
+        if (spins % 64 == 0 && Clock::now() >= until) {
+            // The mark and the count share one atomic: the thread whose exit
+            // takes the count to 0 sees the mark, or the caller sees 0.
+            // done_ serves startAll too, never at the same time.
+            std::unique_lock<std::mutex> lock(mutex_);
+            inside_.fetch_or(kCloserWaits);
+            done_.wait(lock, [this] { return (inside_.load() & ~kCloserWaits) == 0; });
+            inside_.fetch_and(~kCloserWaits);
+            break;
+        }
     }
     region_ = nullptr;
 }
@@ -186,7 +206,11 @@ void ThreadPool::worker(uint32_t number, uint64_t seen) {
                 }
                 if (failure) keepFailure(std::move(failure));
             }
-            inside_.fetch_sub(1);
+            // The last thread out wakes a caller asleep in closeRegion.
+            if (inside_.fetch_sub(1) == (kCloserWaits | 1u)) {
+                { std::lock_guard<std::mutex> lock(mutex_); }
+                done_.notify_all();
+            }
             continue;
         }
         ThreadObject* object = nullptr;
