@@ -7,6 +7,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define DRAVO_SHA1_EXTENSIONS 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -85,7 +86,14 @@ __attribute__((target("sha,sse4.1,ssse3"))) void compressExtensions(uint32_t* st
 
 bool Sha1::extensionsAvailable() {
 #ifdef DRAVO_SHA1_EXTENSIONS
-    static const bool available = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    // CPUID leaf 7 EBX bit 29: SHA; leaf 1 ECX bit 19: SSE4.1 (read directly:
+    // not every compiler's __builtin_cpu_supports knows "sha").
+    static const bool available = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 19))) return false;
+        if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+        return (b & (1u << 29)) != 0;
+    }();
     return available;
 #else
     return false;
