@@ -169,7 +169,10 @@ void BM_StateFileRead(benchmark::State& state) {
 void registerAll() {
     const int repetitions = benchTiny() ? 1 : 3;
     const auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-    for (auto [name, fn] : {std::pair{"BM_StateFileWrite", BM_StateFileWrite}, {"BM_StateFileRead", BM_StateFileRead}})
+    using Bench = void (*)(benchmark::State&);
+    const std::pair<const char*, Bench> benches[] = {{"BM_StateFileWrite", &BM_StateFileWrite},
+                                                     {"BM_StateFileRead", &BM_StateFileRead}};
+    for (const auto& [name, fn] : benches)
         benchmark::RegisterBenchmark(name, fn)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
