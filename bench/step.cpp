@@ -18,6 +18,10 @@
 // slot_bytes_per_node the force and moment slots it reads, each spring's
 // slot once per end.
 //
+// --lammps-data=FILE writes the lattice (nodes as atoms, springs as bonds
+// of one harmonic type) as a LAMMPS data file and runs no benchmark:
+// bench/lammps/run.sh times LAMMPS's harmonic bonds on the same lattice.
+//
 // memoryTriad is the bandwidth the figures above are held against: the
 // triad a = b + s c over three arrays of 2^25 doubles, far beyond the
 // caches, split in equal contiguous parts over 1, 2, 4 and 8 threads, 24
@@ -31,12 +35,17 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
+#include "core/SpringML.h"
 
 #include "worrin/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -127,10 +136,73 @@ void memoryTriad(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(3 * n * sizeof(double)));
 }
 
+// Removes --lammps-data=FILE from argv and returns FILE, or an empty string.
+std::string takeLammpsData(int& argc, char** argv) {
+    std::string path;
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strncmp(argv[i], "--lammps-data=", 14) == 0) {
+            path = argv[i] + 14;
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return path;
+}
+
+// The model's nodes and springs as a LAMMPS data file (atom style bond).
+int writeLammpsData(const std::string& path) {
+    StepModel& m = model();
+    const auto& nodes = m.lattice->nodeArray();
+    const auto& springs = m.lattice->stores().springs;
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    DVect3 lo = nodes[0]->pos(), hi = lo;
+    for (const Node* n : nodes)
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], n->pos()[k]);
+            hi[k] = std::max(hi[k], n->pos()[k]);
+        }
+    double length = 0.0;
+    for (const SpringML* s : springs)
+        length += (nodes[size_t(s->end2())]->pos() - nodes[size_t(s->end1())]->pos()).mag();
+    length /= double(springs.size());
+    std::fprintf(out, "springs of bench_step\n\n%zu atoms\n%zu bonds\n1 atom types\n1 bond types\n\n",
+                 size_t(nodes.size()), size_t(springs.size()));
+    const char* axes[3] = {"x", "y", "z"};
+    for (int k = 0; k < 3; ++k)
+        std::fprintf(out, "%.6f %.6f %slo %shi\n", lo[k] - 1.0, hi[k] + 1.0, axes[k], axes[k]);
+    std::fprintf(out, "\nMasses\n\n1 %.6g\n\nBond Coeffs # harmonic\n\n1 1.0 %.6f\n\nAtoms # bond\n\n", 2650.0 * 0.125,
+                 length);
+    for (size_t i = 0; i < size_t(nodes.size()); ++i) {
+        const DVect3& p = nodes[i]->pos();
+        std::fprintf(out, "%zu 1 1 %.6f %.6f %.6f\n", i + 1, p[0], p[1], p[2]);
+    }
+    std::fprintf(out, "\nBonds\n\n");
+    size_t id = 0;
+    for (const SpringML* s : springs)
+        std::fprintf(out, "%zu 1 %lld %lld\n", ++id, (long long)s->end1() + 1, (long long)s->end2() + 1);
+    const bool ok = std::fclose(out) == 0;
+    std::printf("%zu atoms, %zu bonds, mean length %.4f m\n", size_t(nodes.size()), id, length);
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 BENCHMARK(memoryTriad)->Apply(atThreadCounts);
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
 BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
 
-DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 1000000, 2000)
+int main(int argc, char** argv) {
+    benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
+    latticeNodes = takeNodeCount(argc, argv, benchTiny() ? 2000 : 1000000);
+    const std::string lammps = takeLammpsData(argc, argv);
+    if (lammps.empty()) return benchmain::run(argc, argv, nullptr);
+    const int code = writeLammpsData(lammps);
+    benchmain::releaseModels();
+    return code;
+}
