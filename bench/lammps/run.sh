@@ -10,6 +10,7 @@ build="${1:-$here/../../build}"
 nodes="${2:-1000000}"
 dir="${3:-/tmp/dravo-lammps}"
 steps=100
+command -v lmp >/dev/null || { echo "LAMMPS is not installed: sudo apt-get install lammps" >&2; exit 2; }
 mkdir -p "$dir"
 data="$dir/lattice-$nodes.data"
 [ -s "$data" ] || "$build/bin/bench_step" --nodes="$nodes" --lammps-data="$data"
