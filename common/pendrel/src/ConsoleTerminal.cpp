@@ -5,12 +5,55 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <csignal>
+
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace morvel {
+
+namespace {
+
+// A signal that ends the program by default would leave the terminal without
+// echo and line editing. While a raw mode lives, such a signal puts the
+// terminal's settings back first and then ends the program as it would have.
+// Only signals left at their default are taken over; tcsetattr, sigaction
+// and raise are safe in a handler.
+const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int endingSignalCount = int(sizeof endingSignals / sizeof endingSignals[0]);
+int rawInput = -1;
+termios rawSaved{};
+bool takenOver[endingSignalCount] = {};
+
+void restoreAndEnd(int signal) {
+    if (rawInput >= 0) tcsetattr(rawInput, TCSANOW, &rawSaved);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void takeOverEndingSignals(int input, const termios& saved) {
+    rawInput = input;
+    rawSaved = saved;
+    for (int i = 0; i < endingSignalCount; ++i) {
+        struct sigaction current {};
+        takenOver[i] = false;
+        if (sigaction(endingSignals[i], nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction handler {};
+        handler.sa_handler = restoreAndEnd;
+        sigemptyset(&handler.sa_mask);
+        takenOver[i] = sigaction(endingSignals[i], &handler, nullptr) == 0;
+    }
+}
+
+void giveBackEndingSignals() {
+    for (int i = 0; i < endingSignalCount; ++i)
+        if (takenOver[i]) std::signal(endingSignals[i], SIG_DFL);
+    rawInput = -1;
+}
+
+} // namespace
 
 ConsoleTerminal::RawMode::RawMode(ConsoleTerminal& terminal) : terminal_(terminal) {
     if (!terminal_.interactive_ || terminal_.rawDepth_++ > 0) return;
@@ -20,12 +63,15 @@ ConsoleTerminal::RawMode::RawMode(ConsoleTerminal& terminal) : terminal_(termina
     raw.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    if (rawInput < 0) takeOverEndingSignals(terminal_.input_, *terminal_.saved_);
     terminal_.rawSet_ = tcsetattr(terminal_.input_, TCSANOW, &raw) == 0;
+    if (!terminal_.rawSet_ && rawInput == terminal_.input_) giveBackEndingSignals();
 }
 
 ConsoleTerminal::RawMode::~RawMode() {
     if (!terminal_.interactive_ || --terminal_.rawDepth_ > 0) return;
     if (terminal_.rawSet_) tcsetattr(terminal_.input_, TCSANOW, terminal_.saved_.get());
+    if (terminal_.rawSet_ && rawInput == terminal_.input_) giveBackEndingSignals();
     terminal_.rawSet_ = false;
 }
 
@@ -33,7 +79,9 @@ ConsoleTerminal::ConsoleTerminal(int inputFd, int outputFd)
     : input_(inputFd), output_(outputFd), interactive_(isatty(inputFd) == 1), saved_(std::make_unique<termios>()) {}
 
 ConsoleTerminal::~ConsoleTerminal() {
-    if (rawSet_) tcsetattr(input_, TCSANOW, saved_.get());
+    if (!rawSet_) return;
+    tcsetattr(input_, TCSANOW, saved_.get());
+    if (rawInput == input_) giveBackEndingSignals();
 }
 
 int ConsoleTerminal::readByte(int timeoutMs) {

@@ -12,7 +12,9 @@
 //
 // When the input is a terminal, a RawMode guard switches its line editing,
 // echo and CR translation off while it lives (guards nest) and puts the
-// settings back; output processing is left as it was. At the end of the
+// settings back; output processing is left as it was. A signal that would
+// end the program meanwhile (interrupt, terminate, hang-up, quit, where left
+// at their default) puts the settings back before it ends it. At the end of the
 // input every read answers Escape and atEnd turns true.
 
 #include <QString>

@@ -18,9 +18,14 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -199,6 +204,41 @@ TEST_F(PtyConsole, initialTextIsShownWithTheCursorOnItsStart) {
     // prompt, the text, a blank and back to its first character; then the
     // whole line blanked at Enter
     EXPECT_EQ("<CR>Dravo>run <BS><BS><BS><BS><CR>         <CR>", visible(output()));
+}
+
+// An interrupt or a termination while the line editor waits ends the
+// program as before, but leaves the terminal with its echo and line editing.
+TEST_F(PtyConsole, anEndingSignalWhileTheEditorWaitsPutsTheTerminalBack) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        termios cooked{};
+        ASSERT_EQ(0, tcgetattr(slave_, &cooked));
+        cooked.c_lflag |= ICANON | ECHO | ISIG;
+        ASSERT_EQ(0, tcsetattr(slave_, TCSANOW, &cooked));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            morvel::Console console(slave_, slave_);
+            morvel::InputContext context;
+            console.getInput(context);
+            _exit(3);
+        }
+        termios seen{};
+        for (int i = 0; i < 500; ++i) {
+            ASSERT_EQ(0, tcgetattr(slave_, &seen));
+            if (!(seen.c_lflag & ICANON)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(seen.c_lflag & ICANON) << "the child never set the terminal raw";
+        ASSERT_EQ(0, kill(child, signal));
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        ASSERT_EQ(0, tcgetattr(slave_, &seen));
+        EXPECT_TRUE(seen.c_lflag & ICANON);
+        EXPECT_TRUE(seen.c_lflag & ECHO);
+        output();
+    }
 }
 
 TEST_F(PtyConsole, aLongPromptIsClippedAndShortensTheLine) {
