@@ -103,8 +103,8 @@ bool LatticeInterface::isValid() const { return model_ != nullptr; }
 // ---- Settings ----
 
 void LatticeInterface::setNoThreads(int n) {
-    noThreads_ = n;
-    morvel::ThreadPool::createGlobal(uint32_t(std::max(n, 0)));
+    noThreads_ = std::max(n, 0); // no pool threads: the caller runs every pass
+    morvel::ThreadPool::createGlobal(uint32_t(noThreads_));
 }
 
 void LatticeInterface::setMPIDomain(morvelxd::IMPIDomain* domain) {

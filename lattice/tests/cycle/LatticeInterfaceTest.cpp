@@ -164,6 +164,15 @@ TEST(LatticeFacade, resetWithoutModelOnlyEmptiesTheImportedEvents) {
     EXPECT_TRUE(f.canceled());
 }
 
+TEST(LatticeFacade, aThreadCountBelowZeroLeavesThePoolEmpty) {
+    FacadeScope s;
+    s.facade.setNoThreads(-4);
+    EXPECT_EQ(0, s.facade.noThreads());
+    EXPECT_EQ(0u, morvel::ThreadPool::global_->getNumberOfThreads());
+    s.facade.setNoThreads(2);
+    EXPECT_EQ(2, s.facade.noThreads());
+}
+
 TEST(LatticeFacade, resetDeletesTheHeldModel) {
     FacadeScope s;
     s.facade.setGlobal(new Global(nullptr), true);
