@@ -17,7 +17,7 @@ data="$dir/lattice-$nodes.data"
 export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
 for np in 1 8; do
   log="$dir/log-$np.lammps"
-  mpirun --oversubscribe --bind-to core -np "$np" lmp -nocite -log "$log" -screen none \
+  mpirun --oversubscribe -np "$np" lmp -nocite -log "$log" -screen none \
     -var data "$data" -var steps "$steps" -in "$here/bonds.in"
   loop=$(awk '/^Loop time of/ {print $4}' "$log")
   awk -v l="$loop" -v s="$steps" -v p="$np" 'BEGIN {printf "LAMMPS harmonic bonds, %d process(es): %.1f ms per step\n", p, 1000 * l / s}'
