@@ -6,7 +6,8 @@
 // are far above the loads, so every spring runs the intact plain law and no
 // spring breaks. bytes_per_node_after_generation is the growth of the
 // resident memory over building the nodes and springs, per node: the
-// memory that the lattice holds, all in.
+// memory that the lattice holds, all in. One step runs untimed after the
+// build, so that no benchmark times the first touch of the pass buffers.
 //
 // lawOfMotionFromSlots times the law of motion alone as the step runs it,
 // taking each node's sums from the force pass's slots (the force pass runs
@@ -69,6 +70,11 @@ struct StepModel {
         LatticeMaterial& m = setUnbreakableStrainedRock(global, *lattice);
         m.mass = 2650.0 * 0.125; // density x resolution^3
         global.clock().timeStep = 1e-5;
+        // One step untimed: its first touch of the pass buffers (hundreds of
+        // ms at this size) is set-up, not the step; a benchmark of one
+        // iteration would otherwise time it.
+        lattice->forceDisplacementStep(global, false, false, false, false);
+        lattice->lawOfMotion(global);
     }
 };
 
