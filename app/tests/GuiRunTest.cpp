@@ -34,10 +34,13 @@ TEST_F(GuiRun, givesTheHistoriesOfTheConsoleEngine) {
     ASSERT_FALSE(manager()->batch().items.empty());
 
     // One dataset for both: the sample's first step without its lattice
-    // reset (a single run from the interface applies none), compensated
-    // node sums and fixed-point fluid joints (the engine's "-acc d").
+    // reset (a single run from the interface applies none) but for its fluid
+    // time-step factor, which the engine's full-flow step applies (the
+    // model's, 100), compensated node sums and fixed-point fluid joints (the
+    // engine's "-acc d").
     morvellattice::BatchSimulationData step = manager()->batch().items.front();
     step.reset = morvellattice::ResetLattice();
+    step.reset.fluidTimeStepFactor = globalModelData.fluidTimeStepFactor;
     manager()->batch().items = {step};
     globalModelData.deterministicBehaviorType = 1;
     currentFileName = dir.filePath(QStringLiteral("run.xml"));

@@ -220,7 +220,7 @@ TEST_F(Launchers, batchFromTheDialogGivesTheConsoleEnginesResults) {
 
     const QString mode = QStringLiteral("                   - Mode: Mech:On  Elastic:Off  Prevent MC after elastic "
                                         "equil.:Off Reduce matrix stiffness:Off Fluid:On Fluid mode:Full Flow - using "
-                                        "Explicit Solver, fluid time step factor = 1.00000E+00  Thermal:Off  History "
+                                        "Implicit Solver, fluid time step factor = 1.00000E+02  Thermal:Off  History "
                                         "Sample Interval:%1 cycles\n")
                              .arg(globalModelData.historySamplingInterval);
     for (const BatchSimulationData& step : manager()->batch().items) {

@@ -461,6 +461,27 @@ std::set<std::array<long long, 3>> brokenSprings(const QString& path) {
 
 } // namespace
 
+// The sample's text with every item called name after the text after (or
+// only the first occurrences, count of them) set to value; empty when it
+// has none there.
+QByteArray withItem(const QByteArray& text, const QString& name, const QString& value, int count = -1,
+                    const QString& after = QString()) {
+    const QRegularExpression re(
+        QStringLiteral("(<item name=\"%1\"[^>]*?)(?:/>|>[^<]*</item>)").arg(QRegularExpression::escape(name)));
+    QString t = QString::fromUtf8(text);
+    QString out;
+    int from = 0;
+    const int start = after.isEmpty() ? 0 : t.indexOf(after);
+    if (start < 0) return QByteArray();
+    for (QRegularExpressionMatchIterator i = re.globalMatch(t, start); i.hasNext() && count != 0; --count) {
+        const QRegularExpressionMatch m = i.next();
+        out += t.mid(from, m.capturedStart() - from) + m.captured(1) + ">" + value + "</item>";
+        from = m.capturedEnd();
+    }
+    if (from == 0) return QByteArray();
+    return (out + t.mid(from)).toUtf8();
+}
+
 // The sample under the simplified regime with a large step cap (1 ms) and
 // the joints' apertures following their opening, where its step grows
 // fastest (by 10^4 in the first steps): the step and the mass scale grow
@@ -469,10 +490,11 @@ std::set<std::array<long long, 3>> brokenSprings(const QString& path) {
 // (the same model run without fluid for as long, in more steps). Every
 // pumped volume is in the summary once: what the stage pumped (3e-2 m3/s)
 // = stored + unbalanced + leaked off to round-off. The histories are the
-// same bits at 1 and 8 threads.
+// same bits at 1 and 8 threads. The regime's own step, fluid time-step
+// factor 1 (the sample's implicit factor would multiply it a hundredfold).
 TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheClusters) {
     const QByteArray simplified =
-        sampleWithBatchItems(QString::fromUtf8(sampleWithTime("3e-3"))
+        sampleWithBatchItems(QString::fromUtf8(withItem(sampleWithTime("3e-3"), "fluid time step factor", "1.0"))
                                  .replace(QRegularExpression(QStringLiteral(
                                               "(?<=<item name=\"simplified maximum time step\" type=\"double\")"
                                               "( hint=\"[^\"]*\")?>[^<]*")),
@@ -526,27 +548,6 @@ TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheCluste
     EXPECT_EQ(contents(file(projects[0], "_history.csv")), contents(file(projects[1], "_history.csv")));
 }
 
-// The sample's text with every item called name after the text after (or
-// only the first occurrences, count of them) set to value; empty when it
-// has none there.
-QByteArray withItem(const QByteArray& text, const QString& name, const QString& value, int count = -1,
-                    const QString& after = QString()) {
-    const QRegularExpression re(
-        QStringLiteral("(<item name=\"%1\"[^>]*?)(?:/>|>[^<]*</item>)").arg(QRegularExpression::escape(name)));
-    QString t = QString::fromUtf8(text);
-    QString out;
-    int from = 0;
-    const int start = after.isEmpty() ? 0 : t.indexOf(after);
-    if (start < 0) return QByteArray();
-    for (QRegularExpressionMatchIterator i = re.globalMatch(t, start); i.hasNext() && count != 0; --count) {
-        const QRegularExpressionMatch m = i.next();
-        out += t.mid(from, m.capturedStart() - from) + m.captured(1) + ">" + value + "</item>";
-        from = m.capturedEnd();
-    }
-    if (from == 0) return QByteArray();
-    return (out + t.mid(from)).toUtf8();
-}
-
 struct Setting {
     const char* item;
     const char* value;
@@ -555,7 +556,8 @@ struct Setting {
 };
 
 // The fluid balance of every mode of the full flow, with springs breaking
-// and without: 0.01 s of pumping (667 steps); what the joints take in from
+// and without: 0.01 s of pumping (667 steps with the explicit fluid step,
+// factor 1, the sample's implicit one set back); what the joints take in from
 // the wells and draw from the rock matrix is what they store and leak off,
 // to 1e-9 of the injected volume. Breaks come from a weak rock (tensile
 // strength 0.5 MPa) under least stresses of 3 to 5 MPa; none from a rock of
@@ -569,8 +571,10 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
                                          {"magnitude", "4.5e+00", 1, "<group name=\"Sigma2\""},
                                          {"magnitude", "3.0e+00", 1, "<group name=\"Sigma3\""}};
     const std::vector<Setting> strong = {{"tensile strength", "5.0e+09", 1}};
-    const std::vector<Setting> fixedApertures = {{"allow aperture change", "no", -1}};
-    const std::vector<Setting> apertureChange = {{"allow aperture change", "yes", -1}};
+    const std::vector<Setting> fixedApertures = {{"allow aperture change", "no", -1},
+                                                 {"fluid time step factor", "1.0", -1}};
+    const std::vector<Setting> apertureChange = {{"allow aperture change", "yes", -1},
+                                                 {"fluid time step factor", "1.0", -1}};
     const std::vector<Setting> implicitSolve = {{"allow aperture change", "yes", -1},
                                                 {"fluid time step factor", "5.0", -1}};
     const std::vector<Setting> oneSweep = {{"allow aperture change", "yes", -1},
@@ -671,18 +675,20 @@ std::vector<std::vector<double>> clusterPressures(const QString& path) {
 
 } // namespace
 
-// The implicit solve (fluid time-step factor 100: one fluid step per
-// mechanical step, some 60 times the explicit one) gives the explicit run's
-// cluster pressures while the notches fill and open (3 to 20 ms, before the
+// The implicit solve (the sample's fluid time-step factor of 100: one fluid
+// step per mechanical step, some 60 times the explicit one) gives the
+// explicit run's (factor 1) cluster pressures while the notches fill and open (3 to 20 ms, before the
 // breakdown): within 3 % (1.8 % measured; 8.5 % when the wells' cluster
 // shares relaxed once per fluid step, so a hundred times slower in time
 // under the implicit step).
 TEST(ConsoleEngineSample, implicitClusterPressuresFollowTheExplicitOnes) {
     QTemporaryDir dir;
     const QString projects[] = {dir.filePath("explicit.xml"), dir.filePath("implicit.xml")};
-    writeFile(projects[0], sampleWithTime("0.02"));
+    const QByteArray explicitStep = withItem(sampleWithTime("0.02"), "fluid time step factor", "1.0");
     const QByteArray implicit = withItem(sampleWithTime("0.02"), "fluid time step factor", "100.0");
+    ASSERT_FALSE(explicitStep.isEmpty());
     ASSERT_FALSE(implicit.isEmpty());
+    writeFile(projects[0], explicitStep);
     writeFile(projects[1], implicit);
     std::vector<std::unique_ptr<QProcess>> engines;
     for (const QString& project : projects) {
@@ -789,8 +795,8 @@ std::string summaryFigures(const std::string& out) {
 // tables, the state after the project's digest and the summary's figures,
 // the fluid balance included. With -acc d; the second run on other threads.
 // Cracks open and join clusters on both sides of the restart; the runs end
-// before the sample's breakdown at about 25 ms, past which the mechanical
-// step falls tenfold.
+// before the sample's breakdown at about 25 ms, past which the opened
+// cracks take the mechanical step below the fluid step's cap.
 namespace {
 void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* secondThreads) {
     QTemporaryDir dir;
@@ -1188,8 +1194,9 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
 // the end an uninterrupted run reaches: the same time, cracks and tables,
 // byte for byte (deterministic sums). The small sample over 0.015 s: its
 // first springs break at about 9 ms, and the runs end before its breakdown,
-// past which the opened cracks' explicit fluid step (falling with their
-// aperture cubed) takes the mechanical step down tenfold.
+// past which the opened cracks' fluid step (a hundred times the explicit
+// one, which falls with their aperture cubed) takes the mechanical step
+// below its cap of 1.5e-5 s, to a quarter of it by 30 ms.
 TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     const QByteArray text = sampleWithTime("0.015");
     QTemporaryDir wholeDir;

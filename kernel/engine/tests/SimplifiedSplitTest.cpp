@@ -49,12 +49,18 @@ bool setBatchItem(QString& text, const QString& name, const QString& value) {
     return true;
 }
 
-// The sample under the simplified regime, pumping for `seconds`.
+// The sample under the simplified regime, pumping for `seconds`, with the
+// regime's own step: fluid time-step factor 1 (the sample's implicit factor
+// would multiply it a hundredfold).
 QByteArray simplifiedSample(const char* seconds) {
     QString text = QString::fromUtf8(readFile(sample));
     text.replace(
         QRegularExpression(QStringLiteral("(?<=<item name=\"simulation time\" type=\"double\">)[^<]*(?=</item>)")),
         QLatin1String(seconds));
+    text.replace(QRegularExpression(QStringLiteral(
+                     "(?<=<item name=\"fluid time step factor\" type=\"double\")( hint=\"[^\"]*\")?>[^<]*")),
+                 QStringLiteral("\\1>1.0"));
+    if (!text.contains(QLatin1String("hint=\"fluid time step factor\">1.0<"))) return QByteArray();
     if (!setBatchItem(text, "fluid flow type 2.0", "1") || !setBatchItem(text, "allow aperture change", "yes"))
         return QByteArray();
     return text.toUtf8();

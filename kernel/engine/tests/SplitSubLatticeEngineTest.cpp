@@ -174,6 +174,7 @@ struct Case {
     QByteArray resolution;   // of the sub-lattice (cm)
     size_t activeAtStart;    // zones active in the saved start
     size_t activeAtEnd;
+    bool explicitFluidStep = false; // factor 1 in place of the sample's implicit 100
 };
 
 // The sample with the case's sub-lattice, run for the case's time.
@@ -187,6 +188,12 @@ QByteArray fixture(const Case& c) {
     xml = withItem(xml, "subgrid extent upper", "vector\">-7.500000000e-01,5.000000000e-01,-5.000000000e-01",
                    "vector\">" + c.upper);
     xml = withItem(xml, "subgrid resolution", "double\">1.000000000e+01", "double\">" + c.resolution);
+    if (c.explicitFluidStep) {
+        // the Solution page's factor and the batch step's, which a full-flow step applies
+        xml = withItem(xml, "fluid time step factor", "double\" hint=\"fluid time step factor\">1.000000000e+02",
+                       "double\" hint=\"fluid time step factor\">1.000000000e+00");
+        xml = withItem(xml, "fluid time step factor", "double\">1.000000000e+02", "double\">1.000000000e+00");
+    }
     return xml;
 }
 
@@ -248,12 +255,14 @@ void makeRun(const Case& c, const Split& s) {
 // for 3 ms and 3 ms more (about 200 steps each); and two zones at 4 cm
 // stacked along z inside the model, the upper one requested by the cracks
 // of the second step: the start makes one step, each run from its state
-// another, in which the split run builds that zone's springs.
+// another, in which the split run builds that zone's springs. The second
+// case takes the explicit fluid step (up to 100 sub-steps a step): with the
+// sample's implicit one (one a step) the second step requests no zone.
 const auto cases =
     ::testing::Values(Case{"goingOn", "3.000000000e-03", "-1.250000000e+00,-5.000000000e-01,-1.500000000e+00",
                            "-7.500000000e-01,5.000000000e-01,-5.000000000e-01", "5.000000000e+00", 1, 1},
                       Case{"activating", "1.500000000e-05", "-1.250000000e+00,-2.500000000e-01,-1.000000000e+00",
-                           "-7.500000000e-01,2.500000000e-01,0.000000000e+00", "4.000000000e+00", 1, 2});
+                           "-7.500000000e-01,2.500000000e-01,0.000000000e+00", "4.000000000e+00", 1, 2, true});
 
 // The start and the runs from it, each an entry of its own under CTest.
 class SplitSubLatticeStart : public ::testing::TestWithParam<Case> {};
