@@ -11,7 +11,6 @@
 // thread, in spring order.
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/BlockPass.h"
 #include "core/FlatJoint.h"
 #include "core/JointProp.h"

@@ -3,7 +3,6 @@
 // pressure and the zone's pressure.
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "cells/HexhedronBucket.h"
 #include "cells/SpringCandidates.h"
 #include "core/IMPIDomain.h"
