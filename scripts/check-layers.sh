@@ -206,7 +206,7 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 # recorded value. The engine's compiled files are the *.cpp of lattice/
 # and kernel/ (tests included).
 ROOT_REACH = {
-    "Lattice.h direct": 183,
+    "Lattice.h direct": 192,
     "Lattice.h direct and through headers": 333,
     "Lattice members outside lattice/assembly": 84,
     "Global members outside lattice/assembly": 15,

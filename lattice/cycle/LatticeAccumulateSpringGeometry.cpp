@@ -11,6 +11,7 @@
 // thread, in spring order.
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/BlockPass.h"
 #include "core/FlatJoint.h"
 #include "core/JointProp.h"

@@ -2,6 +2,7 @@
 // springs at one face of the model's outer box.
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/OwnEntities.h"

@@ -2,6 +2,7 @@
 // springs, bounded by the fluid steps a conduction step may span.
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/SpringML.h"

@@ -1,6 +1,7 @@
 // Initial rock and fluid temperatures, uniform or with a gradient below a
 // reference elevation.
 
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/OwnEntities.h"

@@ -3,6 +3,7 @@
 // out to r2.
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "cells/SpringCandidates.h"
 #include "core/IMPIDomain.h"
 #include "core/NodeSB.h"

@@ -3,6 +3,7 @@
 // pressure and the zone's pressure.
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "cells/HexhedronBucket.h"
 #include "cells/SpringCandidates.h"
 #include "core/IMPIDomain.h"

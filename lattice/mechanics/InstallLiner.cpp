@@ -3,6 +3,7 @@
 // and the casing/cement interface fluid joints; then both time steps.
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
 #include "core/Node.h"
 #include "core/SpringML.h"

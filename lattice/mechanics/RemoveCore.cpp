@@ -3,6 +3,7 @@
 // wall springs become the cluster's inside springs with fresh fluid joints.
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"

@@ -3,6 +3,7 @@
 // springs met on the way are disabled.
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "cells/SpringCandidates.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
