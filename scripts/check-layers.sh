@@ -9,6 +9,12 @@
 # prints the count of every exception and fails when one has grown (a count
 # that has fallen is noted, to be lowered in the table). A source file in a
 # folder the table does not place fails too.
+# It also measures the reach of the engine's roots (table ROOT_REACH): how
+# many of the engine's compiled files (*.cpp of lattice/ and kernel/)
+# include assembly/Lattice.h, directly and through other headers, and how
+# many files outside a root class's own folder define members of Lattice,
+# Global or Kernel; it fails when a figure grows past the recorded one.
+# --members lists every member definition by folder and file.
 # Reads the tracked and the new (not ignored) *.h and *.cpp files.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -195,12 +201,102 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
         print(f"note: exception {src} -> {tgt} matches no include any more; remove it from the table")
     elif used[i] < recorded:
         print(f"note: exception {src} -> {tgt} covers {used[i]} include(s) now; lower its count to {used[i]}")
+
+# Reach of the roots, recorded as the exceptions' counts are: figure ->
+# recorded value. The engine's compiled files are the *.cpp of lattice/
+# and kernel/ (tests included).
+ROOT_REACH = {
+    "Lattice.h direct": 192,
+    "Lattice.h direct and through headers": 333,
+    "Lattice members outside lattice/assembly": 84,
+    "Global members outside lattice/assembly": 15,
+    "Kernel members outside kernel/core": 0,
+}
+# The folder of each root class (namespace morvellattice).
+ROOT_HOMES = {"Lattice": "lattice/assembly", "Global": "lattice/assembly", "Kernel": "kernel/core"}
+LATTICE_H = "lattice/assembly/Lattice.h"
+# A definition starts a line: optional return type, Root[::Nested]::member
+# followed by "(" (functions) or an initialiser (static data).
+MEMBER = re.compile(r"^(?!\s|//|#|return\b)(?:[\w:<>,*&\s]+?[\s*&])?(\w+::)?(Lattice|Global|Kernel)"
+                    r"((?:::[A-Z]\w*)*)::(~?\w+|operator\s*\S+?)\s*[({=;\[]")
+NAMESPACE = re.compile(r"^namespace\s+(\w+)\s*\{")
+
+includes_of = {}
+
+
+def includes(path):
+    if path not in includes_of:
+        found = []
+        with open(path, encoding="utf-8", errors="replace") as text:
+            for line in text:
+                m = INCLUDE.match(line)
+                if m:
+                    target = resolve(path, m.group(1) or m.group(2), m.group(1) is not None)
+                    if target:
+                        found.append(target)
+        includes_of[path] = found
+    return includes_of[path]
+
+
+def reaches_lattice(path):
+    seen, todo = {path}, [path]
+    while todo:
+        for target in includes(todo.pop()):
+            if target == LATTICE_H:
+                return True
+            if target not in seen:
+                seen.add(target)
+                todo.append(target)
+    return False
+
+
+engine = [f for f in files if f.endswith(".cpp") and (f.startswith("lattice/") or f.startswith("kernel/"))]
+direct = [f for f in engine if LATTICE_H in includes(f)]
+through = [f for f in engine if reaches_lattice(f)]
+definitions = {root: {} for root in ROOT_HOMES}
+for source in files:
+    namespace = None
+    with open(source, encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            n = NAMESPACE.match(line)
+            if n:
+                namespace = n.group(1)
+            m = MEMBER.match(line)
+            if m and (m.group(1) or f"{namespace}::") == "morvellattice::":
+                member = m.group(2) + m.group(3) + "::" + m.group(4)
+                definitions[m.group(2)].setdefault(source, []).append(f"{number}: {member}")
+now = {"Lattice.h direct": len(direct), "Lattice.h direct and through headers": len(through)}
+print(f"Lattice.h: included by {len(direct)} of the engine's {len(engine)} compiled files "
+      f"({100.0 * len(direct) / max(len(engine), 1):.1f} %) directly, by {len(through)} "
+      f"({100.0 * len(through) / max(len(engine), 1):.1f} %) with those through headers")
+for root, home in ROOT_HOMES.items():
+    outside = sorted(f for f in definitions[root] if not f.startswith(home + "/"))
+    folders = sorted({os.path.dirname(f) for f in definitions[root]})
+    now[f"{root} members outside {home}"] = len(outside)
+    print(f"{root}: members defined in {len(definitions[root])} files over {len(folders)} folders, "
+          f"{len(outside)} files outside {home}/")
+    if "--members" in sys.argv[1:]:
+        for folder in folders:
+            print(f"  {folder}/")
+            for f in sorted(x for x in definitions[root] if os.path.dirname(x) == folder):
+                print(f"    {os.path.basename(f)}: " + ", ".join(definitions[root][f]))
+grown = []
+for figure, recorded in ROOT_REACH.items():
+    if now[figure] > recorded:
+        grown.append(f"{figure}: {now[figure]}, {recorded} recorded")
+    elif now[figure] < recorded:
+        print(f"note: {figure} is {now[figure]} now; lower its figure in ROOT_REACH to {now[figure]}")
 for folder in sorted(unplaced):
     faults.append(f"{folder}/: folder not placed in the layer table of scripts/check-layers.sh")
+if grown:
+    print(f"{len(grown)} figure(s) of the roots' reach grew (ROOT_REACH in scripts/check-layers.sh):")
+    for f in grown:
+        print("  " + f)
 if faults:
     print(f"{len(faults)} include(s) break the folder order (table in scripts/check-layers.sh):")
     for f in faults:
         print("  " + f)
+if faults or grown:
     sys.exit(1)
 print(f"Folder order holds in all {len(files)} files.")
 PY

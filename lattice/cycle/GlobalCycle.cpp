@@ -2,7 +2,6 @@
 
 #include "assembly/Global.h"
 
-#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"

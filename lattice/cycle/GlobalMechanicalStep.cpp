@@ -4,7 +4,6 @@
 
 #include "assembly/Global.h"
 
-#include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
 #include "model/ModelData.h"

@@ -5,7 +5,6 @@
 #include "cycle/LatticeInterface.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/ProcessDomain.h"

@@ -4,7 +4,6 @@
 #include "cycle/LatticeInterface.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
 #include "core/NeighboringNode.h"
 #include "cycle/ImportedMicroseismicEvent.h"

@@ -3,7 +3,6 @@
 // their abort, and the position key every process agrees on.
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "cycle/LatticeInterface.h"

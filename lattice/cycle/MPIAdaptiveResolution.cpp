@@ -1,7 +1,6 @@
 #include "cycle/MPIAdaptiveResolution.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "cycle/LatticeInterface.h"
 #include "sublattice/GridSB.h"
 

@@ -48,7 +48,6 @@
 #include "fluid/FluidJoint.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
 #include "core/Spring.h"

@@ -7,7 +7,6 @@
 #include "fluid/SimplifiedLogic.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"

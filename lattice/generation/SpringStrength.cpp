@@ -1,7 +1,7 @@
 // Breaking strengths, joint assignment and elastic energy of a spring.
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "core/ILattice.h"
 #include "core/JointProp.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"

@@ -1,7 +1,6 @@
 #include "mechanics/IntactVoronoiSprings.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/MaterialRecord.h"
 
 namespace morvellattice {

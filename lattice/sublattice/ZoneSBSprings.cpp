@@ -10,7 +10,6 @@
 #include "sublattice/SubLatticeReach.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "cells/SpringBucket.h"

@@ -8,7 +8,6 @@
 #include "ExportGolden.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/ISpring.h"

@@ -11,6 +11,7 @@
 #include "ExportTestSupport.h"
 #include "RankTestSupport.h"
 
+#include "assembly/Lattice.h"
 #include "events/AEContainer.h"
 #include "events/AESlipJoint.h"
 #include "events/AETensionEvent.h"

@@ -5,7 +5,6 @@
 #include "FacadeModelSupport.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
 #include "cycle/ImportedMicroseismicEvent.h"

@@ -19,7 +19,6 @@
 #include "SplitSubLatticeModel.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/NodeSB.h"
 #include "core/PackedWriter.h"

@@ -14,7 +14,6 @@
 #include "SplitSubLatticeModel.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/JointProp.h"
 #include "core/NeighboringNode.h"
 #include "core/NodeSB.h"

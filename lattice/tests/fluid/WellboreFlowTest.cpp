@@ -2,7 +2,6 @@
 #include "WaterWellSupport.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"

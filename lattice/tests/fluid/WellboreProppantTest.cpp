@@ -5,7 +5,6 @@
 #include "WaterWellSupport.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"

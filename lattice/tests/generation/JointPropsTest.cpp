@@ -2,7 +2,6 @@
 
 #include "JointTestSupport.h"
 
-#include "assembly/Lattice.h"
 #include "core/JointProp.h"
 #include "generation/JointSets.h"
 #include "model/JointSetStat.h"

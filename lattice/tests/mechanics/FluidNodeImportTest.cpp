@@ -5,7 +5,6 @@
 
 #include "../cycle/FacadeModelSupport.h"
 
-#include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
 #include "mechanics/ImportedFJoint.h"
 #include "mechanics/SpringWorkRecord.h"

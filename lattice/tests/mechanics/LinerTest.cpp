@@ -7,7 +7,6 @@
 #include "LatticeConsistency.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/ModelData.h"
