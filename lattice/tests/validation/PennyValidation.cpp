@@ -48,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 using namespace pennytest;
@@ -335,7 +336,7 @@ void fullFlow(int argc, char** argv, bool implicit) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const char* what = argc > 1 ? argv[1] : "all";
     const bool all = std::strcmp(what, "all") == 0;
     if (std::strcmp(what, "fullflow") == 0 || std::strcmp(what, "fullflow-implicit") == 0) {
@@ -357,4 +358,16 @@ int main(int argc, char** argv) {
     if (all || std::strcmp(what, "toughness") == 0) toughness();
     if (all || std::strcmp(what, "radial") == 0) radial();
     return 0;
+}
+
+// A case the library refuses (a cube too small for its cluster, say) ends
+// the program with the library's message.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "lattice_validation: %s\n", e.what());
+        return 1;
+    }
 }
