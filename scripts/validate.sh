@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the full validation cases against closed forms and prints
 # their figures as tables (the small cases run as tests: lattice_sneddon_tests,
-# lattice_flow_validation_tests, lattice_radial_flow_tests). The penny-crack sections took 50 minutes on a
+# lattice_flow_validation_tests, lattice_radial_flow_tests,
+# lattice_radial_tests). The penny-crack sections took 50 minutes on a
 # shared 15-core machine at load 40 to 70 (16 spacings per radius, 885,000
 # nodes: 32 minutes of it); the radial fracture takes minutes per row.
 #   ./scripts/validate.sh              every section
@@ -12,14 +13,18 @@
 #                                      alone (6 m; 0.5, 1, 2 s by default)
 #   ./scripts/validate.sh fullflow-implicit [factor edge t1 t2 ...]
 #                                      the same with the implicit solve
-#                                      (fluid time-step factor 100 by default)
+#                                      (fluid time-step factor 10^4 by default,
+#                                      which keeps the step at its cap; 0.5 to
+#                                      2 s take about 40 minutes)
+# VALIDATION_THREADS=n sets the worker pool of the full-flow rows;
+# DRAVO_BUILD_JOBS=n the build's parallel jobs (all cores otherwise).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 build="${DRAVO_BUILD_DIR:-$here/build}"
 section="${1:-all}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${DRAVO_CMAKE_ARGS:-}
-cmake --build "$build" --parallel "$(nproc)" --target lattice_validation lattice_flow_validation_tests
+cmake --build "$build" --parallel "${DRAVO_BUILD_JOBS:-$(nproc)}" --target lattice_validation lattice_flow_validation_tests
 if [ "$section" = all ] || [ "$section" = flow ]; then
   echo "The fluid network: the cubic law's steady flow and Carter leak-off"
   "$build/bin/lattice_flow_validation_tests"

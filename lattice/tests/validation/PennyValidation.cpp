@@ -28,12 +28,16 @@
 // radial:    a radial hydraulic fracture driven from a notch at the centre
 //            of a cube (RadialFractureModel.h) against the
 //            toughness-dominated R(t) over a decade of time, at two
-//            strengths, and in full flow with a fluid of low viscosity.
+//            strengths, and in full flow (implicit, fullFlowFactor) with a
+//            fluid of low viscosity.
 // fullflow:  the full-flow rows alone, in a cube of the edge given (m, 6
 //            unless given) at the times given (s; 0.5, 1 and 2 unless
 //            given), with the network's fluid balance; fullflow-implicit
-//            the same with the implicit solve (fluid time-step factor 100
-//            unless given).
+//            the same with the implicit solve (fluid time-step factor 10^4
+//            unless given: the step stays at its cap, where 100 lets it
+//            follow the explicit limit down once the notch pressurises).
+//            VALIDATION_THREADS sets the worker pool of these rows (the
+//            facade's default otherwise).
 
 #include "PennyCrackModel.h"
 #include "RadialFractureModel.h"
@@ -44,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 using namespace pennytest;
@@ -244,9 +249,9 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
                 c.simplified
                     ? ""
                     : " fluid gained / taken | drawn / taken | leaked off / taken | shortfall / taken | steps | fluid "
-                      "passes | fluid step |");
+                      "passes | fluid step | solve iterations | solve change |");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n",
-                c.simplified ? "" : "---|---|---|---|---|---|---|");
+                c.simplified ? "" : "---|---|---|---|---|---|---|---|---|");
     for (double t : times) {
         if (const char* failure = m.runTo(t)) {
             std::printf("run failed: %s\n", failure);
@@ -261,13 +266,19 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
                     2e-6 * s.pressure * std::sqrt(s.radius / pi), s.broken, s.offPlane, s.stored / s.injected,
                     s.mechanical / s.injected, Ap > 0.0 ? As / Ap : 0.0, clock.elapsed() * 1e-3);
         if (!c.simplified && s.taken > 0.0)
-            std::printf(" %.6f | %.4f | %.4f | %.4f | %u | %d | %.3g s |", (s.held - held0) / s.taken,
+            std::printf(" %.6f | %.4f | %.4f | %.4f | %u | %d | %.3g s | %d | %.2g |", (s.held - held0) / s.taken,
                         s.drawn / s.taken, s.leakedOff / s.taken, s.shortfall / s.taken, s.steps, s.fluidSteps,
-                        s.fluidStep);
+                        s.fluidStep, s.solveIterations, s.solveChange);
         std::printf("\n");
         std::fflush(stdout);
     }
 }
+
+// The implicit solve's fluid time-step factor of the full-flow rows: the
+// explicit limit falls with the cube of the opening (about 6.5e-8 s at 1 s),
+// so at 100 the step leaves its cap of 1.5e-5 s once the notch pressurises;
+// at 10^4 it keeps the cap.
+constexpr double fullFlowFactor = 1e4;
 
 // The radial hydraulic fracture from the notch at the centre of a cube of
 // 8 m at 20 cm (d = 0.186 m, the toughness section's first row, K_Ic,eff =
@@ -283,6 +294,7 @@ radialtest::RadialCase fullFlowCase(double edge) {
     // cap: the first step would jump past the delivery into the notch. The
     // samples' cap keeps the fluid step below the mechanical one.
     full.simplifiedMaxTimeStep = 1.5e-5;
+    if (const char* threads = std::getenv("VALIDATION_THREADS")) full.threads = std::atoi(threads);
     return full;
 }
 
@@ -295,23 +307,26 @@ void radial() {
     radialtest::RadialCase weak = c;
     weak.tensileStrength = 2.5e6;
     radialRun("The same at half the strength (R closed for K_Ic,eff / 2)", weak, 0.5 * K, decade);
-    radialRun("The radial fracture, full flow", fullFlowCase(6.0), K, {0.5, 1.0, 2.0});
+    // Explicitly the 2 s row takes many hours (lattice_validation fullflow).
+    radialtest::RadialCase full = fullFlowCase(6.0);
+    full.fluidTimeStepFactor = fullFlowFactor;
+    radialRun("The radial fracture, full flow, implicit (factor 10^4)", full, K, {0.5, 1.0, 2.0});
 }
 
 // The full-flow rows alone: lattice_validation fullflow [edge t1 t2 ...],
 // or with the implicit solve: lattice_validation fullflow-implicit [factor
-// edge t1 t2 ...] (factor 100 by default).
+// edge t1 t2 ...] (factor 10^4 by default).
 void fullFlow(int argc, char** argv, bool implicit) {
     const double K = 10.25e6;
     int next = 2;
-    const double factor = implicit && argc > next ? std::atof(argv[next++]) : 100.0;
+    const double factor = implicit && argc > next ? std::atof(argv[next++]) : fullFlowFactor;
     const double edge = argc > next ? std::atof(argv[next++]) : 6.0;
     std::vector<double> times;
     for (int i = next; i < argc; ++i)
         times.push_back(std::atof(argv[i]));
     if (times.empty()) times = {0.5, 1.0, 2.0};
     radialtest::RadialCase c = fullFlowCase(edge > 0.0 ? edge : 6.0);
-    if (implicit) c.fluidTimeStepFactor = factor > 1.0 ? factor : 100.0;
+    if (implicit) c.fluidTimeStepFactor = factor > 1.0 ? factor : fullFlowFactor;
     char title[96];
     std::snprintf(title, sizeof title,
                   implicit ? "The radial fracture, full flow, implicit (factor %g)" : "The radial fracture, full flow",
@@ -321,7 +336,7 @@ void fullFlow(int argc, char** argv, bool implicit) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const char* what = argc > 1 ? argv[1] : "all";
     const bool all = std::strcmp(what, "all") == 0;
     if (std::strcmp(what, "fullflow") == 0 || std::strcmp(what, "fullflow-implicit") == 0) {
@@ -343,4 +358,16 @@ int main(int argc, char** argv) {
     if (all || std::strcmp(what, "toughness") == 0) toughness();
     if (all || std::strcmp(what, "radial") == 0) radial();
     return 0;
+}
+
+// A case the library refuses (a cube too small for its cluster, say) ends
+// the program with the library's message.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "lattice_validation: %s\n", e.what());
+        return 1;
+    }
 }

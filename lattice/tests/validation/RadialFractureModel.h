@@ -72,6 +72,7 @@ struct RadialCase {
     double simplifiedMaxTimeStep = 1e-2; // s, also the full flow's step cap
     double flowCalibration = 1.0;        // the pipes' calibration factor
     double fluidTimeStepFactor = 1.0;    // above 1: the implicit solve
+    int threads = 0;                     // worker-pool threads (0: the facade's default)
 };
 
 // What the fracture looks like at one moment.
@@ -103,6 +104,8 @@ struct Snapshot {
     double heldOutsideCluster = 0.0; // m3, held by the joints beyond the cluster's sphere
     double fluidStep = 0.0;          // s, the network's stable step now
     int32_t fluidSteps = 0;          // fluid passes so far
+    int32_t solveIterations = 0;     // the implicit solve's, last sub-step (0: explicit)
+    double solveChange = 0.0;        // its largest relative head change at the end
 };
 
 class RadialFractureModel {
@@ -198,6 +201,7 @@ public:
 
         std::vector<ResolutionSpecification> resolutions;
         QuietDebug quiet;
+        if (case_.threads > 0) scope_.facade.setNoThreads(case_.threads);
         return scope_.facade.init(&model_, false, dir_.path(), resolutions, false);
     }
 
@@ -241,6 +245,8 @@ public:
             s.shortfall = network->shortfall_;
             s.fluidStep = network->timeStep_;
             s.fluidSteps = network->fluidStepCount_;
+            s.solveIterations = g.fluid().implicitIterations;
+            s.solveChange = g.fluid().implicitRelativeChange;
             const double a = fluidpass::stepMultiplier(g);
             for (const FJoint* j : network->fjoints_)
                 if (j->isOpen() && (j->position_ - centre_).mag() > case_.clusterRadius)
