@@ -609,8 +609,11 @@ public:
     double matrixInflow_ = 0.0;                        // m3/s, last matrix sub-step
     double matrixOutflow_ = 0.0;                       // m3/s
     std::vector<std::vector<ClusterSum>> clusterSums_; // per block of joints, per cluster
-    std::vector<double> clusterSendBuffer_;            // 4 per cluster
-    std::vector<double> clusterReceiveBuffer_;         // 4 per cluster and process
+    // Per block of joints, in the deterministic modes: the terms of the
+    // cluster sums (updateClusterVolumes, takeClusterVolumeChanges).
+    std::vector<std::vector<SlotTerm>> blockTerms_;
+    std::vector<double> clusterSendBuffer_;    // 4 per cluster
+    std::vector<double> clusterReceiveBuffer_; // 4 per cluster and process
     JointBlocks jointBlocks_;
     std::vector<uint8_t> implicitOwned_; // see implicitOwned
     // Whether the solve under way is split over processes: a process may
