@@ -463,7 +463,8 @@ public:
     FluidBalance balance_;
     // Fluid the updates were asked to take from joints beyond what they
     // held (m3, since the network was built; not saved): 0 unless the step
-    // is too long for the network.
+    // is too long for the network. In a split run booked by the joint's
+    // owner, as balance_ is.
     double shortfall_ = 0.0;
     // Set when createFJoint adds a joint; the fluid step driver recomputes
     // the stable step (and gives the joint its volume) before the next
