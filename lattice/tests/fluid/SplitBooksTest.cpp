@@ -4,6 +4,7 @@
 // beyond what it held, so that the sums over the processes count each
 // joint once.
 
+#include "ExchangeLog.h"
 #include "FlowNetworkSupport.h"
 
 #include "../cycle/DomainScope.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 using namespace morvellattice;
@@ -28,6 +31,23 @@ public:
     int32_t fjointOwnership(const double* point, std::vector<int32_t>*, const double*) const override {
         return point[0] < 1.0 ? 1 : 3;
     }
+};
+
+// The exchanges of a split run in which the copy's owner holds a twin of
+// the copy's chain: at every exchange of the solve the copy takes what its
+// owner computed, the values of the twin.
+class TwinExchange : public flowtest::ExchangeLog {
+public:
+    TwinExchange(const FJoint& twin, FJoint& copy) : twin_(twin), copy_(copy) {}
+    bool exchangeFluidJoints(FluidJointValues values, int tag) override {
+        if (values == FluidJointValues::ImplicitSolve || values == FluidJointValues::Implicit)
+            std::copy(std::begin(twin_.implicitValues_), std::end(twin_.implicitValues_), copy_.implicitValues_);
+        return ExchangeLog::exchangeFluidJoints(values, tag);
+    }
+
+private:
+    const FJoint& twin_;
+    FJoint& copy_;
 };
 
 } // namespace
@@ -68,4 +88,52 @@ TEST(SplitFluidBooks, aJointHeldByTwoProcessesIsBookedByItsOwnerAlone) {
         EXPECT_NEAR(c.booked * shortfall, m.network->shortfall_, 1e-12 * shortfall);
         EXPECT_NEAR(c.booked * I * dt, m.network->balance_.injected, 1e-12 * I * dt);
     }
+}
+
+// Two like chains, a joint held at 1e5 Pa feeding a free joint drained by a
+// production far beyond its fluid in one implicit step (I dt = -1e-3 m3
+// against about 1e-4 m3): the free joints are left empty. The second
+// chain lies in the other process's box; its free joint, a copy here,
+// takes at every exchange what its owner (the twin of the first) computed,
+// and its shortfall is the owner's to book.
+TEST(SplitFluidBooks, theImplicitStepBooksTheShortfallOfAJointHeldByTwoProcessesOnce) {
+    const double dt = 1e-3, I = -1.0;
+    double shortfalls[2] = {0.0, 0.0}; // one process, split
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split" : "one process");
+        FlowModel m;
+        m.global.fluid().fluidVolumeFactor = 1.18;
+        m.global.fluid().fluidResolution = 1.0;
+        FJoint& owned = m.addJoint(DVect3(0, 0, 0), 1e-4, 1e5);
+        FJoint& copy = m.addJoint(DVect3(2, 0, 0), 1e-4, 1e5);
+        FJoint& held = m.addJoint(DVect3(0, 1, 0), 1e-4, 1e5);
+        FJoint& heldFar = m.addJoint(DVect3(2, 1, 0), 1e-4, 1e5);
+        m.connect(held, owned, 1e-4, 1.0);
+        m.connect(heldFar, copy, 1e-4, 1.0);
+        m.prepare();
+        m.network->computeConductances();
+        m.network->computeTimeStep();
+        held.pressureFree_ = heldFar.pressureFree_ = false;
+        owned.injectionRate_ = copy.injectionRate_ = I;
+        m.global.fluid().fluidTimeStepFactor = 2.0;
+        m.global.fluid().minIterations = m.global.fluid().maxIterations = 1;
+        m.network->timeStep_ = dt;
+        HalfBox box;
+        TwinExchange driver(owned, copy);
+        {
+            std::unique_ptr<facadetest::DomainScope> scope;
+            if (split) {
+                scope = std::make_unique<facadetest::DomainScope>(&box);
+                m.global.runControl().setListener(&driver);
+            }
+            m.network->computeFlowRates(false, false);
+            m.network->solveImplicitPressures(false);
+            m.global.runControl().setListener(nullptr);
+        }
+        for (const FJoint* j : {&owned, &copy})
+            EXPECT_EQ(0.0, j->saturation_);
+        shortfalls[split ? 1 : 0] = m.network->shortfall_;
+    }
+    EXPECT_GT(shortfalls[0], 0.0);
+    EXPECT_NEAR(0.5 * shortfalls[0], shortfalls[1], 1e-12 * shortfalls[0]);
 }
