@@ -213,7 +213,9 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
     }
     const QString text = kernel.run(&model, options, resolutions);
     RunTotals t = RunTotals::measure(false);
-    t.injected = meter_.injected();
+    // The whole run's delivery (collective on a split run); a process whose
+    // step failed ends every process below instead.
+    t.injected = meter_.injected(text.isEmpty());
     output_.status(name, t, true);
     output_.endLine();
     if (!text.isEmpty()) {
@@ -403,7 +405,9 @@ int ConsoleRun::run() {
         if (stop_) kernel.setCanceled(true);
         meter_.step();
         RunTotals t = RunTotals::measure(false);
-        t.injected = meter_.injected();
+        // Every process of a split run counts each step here: the line shows
+        // the delivery of all of them.
+        t.injected = meter_.injected(true);
         output_.status(label, t, false);
     });
 
@@ -531,6 +535,8 @@ int ConsoleRun::run() {
     // the simplified regime: pumped, not yet taken up by the fractures
     if (t.stageBooks) std::printf("  unbalanced stage volume: %.9g m3\n", unbalanced);
     std::printf("  pore fluid drawn from the matrix: %.9g m3\n", drawn);
+    // full flow: fluid a step asked of joints beyond what they held (0 unless the fluid step is too long)
+    if (!t.stageBooks) std::printf("  fluid shortfall: %.9g m3\n", t.shortfall);
     // injected + drawn - stored - unbalanced - leaked off: the fluid the balance does not account for
     std::printf("  fluid balance: unaccounted %.9g m3\n", taken + drawn - stored - unbalanced - leakedOff);
     std::printf("Results:\n");

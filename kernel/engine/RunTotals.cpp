@@ -42,13 +42,14 @@ RunTotals RunTotals::measure(bool withVolumes) {
     }
     // Each process of a split run holds and books the joints it owns: the
     // network's volumes are the sums over the processes, added in rank order.
-    double v[5] = {network->heldVolume(), network->balance_.injected, network->balance_.drawnFromMatrix,
-                   network->balance_.carterLeakoff, network->balance_.matrixLeakoff};
-    if (splitDomain()) mpiSumInRankOrder(v, 5);
+    double v[6] = {network->heldVolume(),           network->balance_.injected,      network->balance_.drawnFromMatrix,
+                   network->balance_.carterLeakoff, network->balance_.matrixLeakoff, network->shortfall_};
+    if (splitDomain()) mpiSumInRankOrder(v, 6);
     t.stored = v[0];
     t.taken = v[1];
     t.drawn = v[2];
     t.leakedOff = v[3] + v[4];
+    t.shortfall = v[5];
     return t;
 }
 

@@ -36,6 +36,9 @@ struct RunTotals {
     double drawn = 0.0;
     double leakedOff = 0.0;
     double unbalanced = 0.0;
+    // What the joints were asked to give beyond what they held, since the
+    // model was built or restored (FluidJoint::shortfall_; full flow only).
+    double shortfall = 0.0;
     bool stageBooks = false; // the simplified regime's books
 
     // The totals of the current model without injected; all zero without a

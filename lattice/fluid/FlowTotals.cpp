@@ -13,6 +13,7 @@
 
 #include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
+#include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
 
@@ -73,6 +74,9 @@ struct ClusterPass {
     FluidJoint* network;
     double threshold;
     bool pathSetOnly; // simplified regime with approximate pressure gradient
+    // In the deterministic modes: per block, the terms of slots 4 c + k (k:
+    // volume, change, above-threshold volume, proppant) instead of the sums.
+    std::vector<std::vector<SlotTerm>>* terms;
 };
 
 void clusterBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
@@ -80,6 +84,8 @@ void clusterBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const FJointArray& joints = pass.network->fjoints_;
     const FJoint* const* element = joints.data();
     std::vector<ClusterSum>& sums = pass.network->clusterSums_[block];
+    std::vector<SlotTerm>* terms = pass.terms ? &(*pass.terms)[block] : nullptr;
+    if (terms) terms->clear();
     for (uint64_t i = begin; i < end; ++i) {
         const FJoint& j = *element[i];
         Clust* c = j.cluster_;
@@ -88,6 +94,16 @@ void clusterBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         const size_t index = size_t(c->listIndex_);
         if (c->listIndex_ < 0 || index >= sums.size() || sums[index].cluster != c)
             throw Exception("Fluid joint %1 belongs to a cluster that is not in the lattice's cluster list", j.seq_);
+        if (terms) {
+            const uint32_t slot = uint32_t(4 * index);
+            terms->push_back({slot, j.volume_});
+            terms->push_back({slot + 1, j.volume_ - j.oldVolume_});
+            if (j.aperture_ > pass.threshold) {
+                terms->push_back({slot + 2, j.volume_});
+                terms->push_back({slot + 3, j.proppantConcentration_ * j.volume_});
+            }
+            continue;
+        }
         ClusterSum& s = sums[index];
         if (j.aperture_ > pass.threshold) {
             s.aboveThresholdVolume += j.volume_;
@@ -167,8 +183,31 @@ void FluidJoint::updateClusterVolumes(double threshold) {
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     resizeClusterSums(clusters, blocks);
     const SimplifiedLogic& logic = model.simplifiedLogic();
-    ClusterPass pass{this, threshold, logic.active && logic.approximatePressureGradient};
+    // In the deterministic modes the sums one process makes of every joint,
+    // however the joints are spread over the processes.
+    const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
+    if (orderFree && blockTerms_.size() < blocks) blockTerms_.resize(blocks);
+    ClusterPass pass{this, threshold, logic.active && logic.approximatePressureGradient,
+                     orderFree ? &blockTerms_ : nullptr};
     jointBlocks_.run(&clusterBlock, &pass, morvel::ThreadPool::global_);
+    if (orderFree) {
+        std::vector<double> sums;
+        if (splitRun() && mpiAvailable()) {
+            morvel::ScopedTimer comm("FJoint comm time");
+            morvel::ScopedTimer volumes("Cluster volume comm time");
+            sums = orderFreeSlotSums(blockTerms_, blocks, 4 * clusters.size(), true);
+        } else {
+            sums = orderFreeSlotSums(blockTerms_, blocks, 4 * clusters.size(), false);
+        }
+        for (size_t c = 0; c < clusters.size(); ++c) {
+            Clust& cl = *clusters[c];
+            cl.volume_ = sums[4 * c];
+            cl.volumeInc_ = sums[4 * c + 1];
+            cl.propVolume_ = sums[4 * c + 2];
+            cl.placedProppant_ = sums[4 * c + 3];
+        }
+        return;
+    }
 
     for (const std::vector<ClusterSum>& row : clusterSums_)
         for (const ClusterSum& s : row) {

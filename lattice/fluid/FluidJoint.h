@@ -463,7 +463,8 @@ public:
     FluidBalance balance_;
     // Fluid the updates were asked to take from joints beyond what they
     // held (m3, since the network was built; not saved): 0 unless the step
-    // is too long for the network.
+    // is too long for the network. In a split run booked by the joint's
+    // owner, as balance_ is.
     double shortfall_ = 0.0;
     // Set when createFJoint adds a joint; the fluid step driver recomputes
     // the stable step (and gives the joint its volume) before the next
@@ -609,8 +610,11 @@ public:
     double matrixInflow_ = 0.0;                        // m3/s, last matrix sub-step
     double matrixOutflow_ = 0.0;                       // m3/s
     std::vector<std::vector<ClusterSum>> clusterSums_; // per block of joints, per cluster
-    std::vector<double> clusterSendBuffer_;            // 4 per cluster
-    std::vector<double> clusterReceiveBuffer_;         // 4 per cluster and process
+    // Per block of joints, in the deterministic modes: the terms of the
+    // cluster sums (updateClusterVolumes, takeClusterVolumeChanges).
+    std::vector<std::vector<SlotTerm>> blockTerms_;
+    std::vector<double> clusterSendBuffer_;    // 4 per cluster
+    std::vector<double> clusterReceiveBuffer_; // 4 per cluster and process
     JointBlocks jointBlocks_;
     std::vector<uint8_t> implicitOwned_; // see implicitOwned
     // Whether the solve under way is split over processes: a process may

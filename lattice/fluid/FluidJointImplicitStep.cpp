@@ -490,7 +490,7 @@ void holdBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
         double& c = j.implicitValues_[NeighbourSum];
-        if (c < 0.0) shortfall -= c;
+        if (c < 0.0 && ownedAt(pass.owned, i)) shortfall -= c; // the owner books it
         fluidpass::holdFluid(j, c, jointModulus(pass, j), pass.cavitationPressure);
         c = 0.0;
     }

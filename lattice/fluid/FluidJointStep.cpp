@@ -257,7 +257,7 @@ void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, b
     }
     double c = heldFluid(j, K) - taken;
     if (!j.group_) c += (j.flowRate_.toDouble() + j.injectionRate_) * dt;
-    if (c < 0.0) r.shortfall -= c;
+    if (c < 0.0 && books) r.shortfall -= c;
     holdFluid(j, c, K, pass.cavitation);
 }
 
@@ -291,8 +291,10 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             // The implicit solve moved the pipes' fluid; the matrix takes its share here.
             const double Ka = K / pass.multiplier;
             double c = heldFluid(j, Ka) - m * pass.dt;
-            if (booksHere(pass, i)) r.booked.matrixLeakoff += m * pass.dt;
-            if (c < 0.0) r.shortfall -= c;
+            if (booksHere(pass, i)) {
+                r.booked.matrixLeakoff += m * pass.dt;
+                if (c < 0.0) r.shortfall -= c;
+            }
             holdFluid(j, c, Ka, pass.cavitation);
         }
 

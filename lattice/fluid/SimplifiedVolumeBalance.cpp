@@ -15,6 +15,7 @@
 #include "fluid/FluidPassSupport.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
 
@@ -75,12 +76,16 @@ struct BookingPass {
     bool pathSetOnly;
     size_t clusters;
     double* sums; // blocks x clusters
+    // In the deterministic modes: per block, the changes as terms of slot c.
+    std::vector<std::vector<SlotTerm>>* terms;
 };
 
 void bookingBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const BookingPass& pass = *static_cast<const BookingPass*>(data);
     FJoint* const* element = pass.joints->data();
     double* sums = pass.sums + block * pass.clusters;
+    std::vector<SlotTerm>* terms = pass.terms ? &(*pass.terms)[block] : nullptr;
+    if (terms) terms->clear();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (!countedInCluster(j, pass.pathSetOnly)) continue;
@@ -88,7 +93,10 @@ void bookingBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         if (j.cluster_->listIndex_ < 0 || c >= pass.clusters)
             throw Exception("Fluid joint %1 belongs to a cluster that is not in the lattice's cluster list", j.seq_);
         if (!(*pass.booked)[c]) continue;
-        sums[c] += j.volume_ - j.balancedVolume_;
+        if (terms)
+            terms->push_back({uint32_t(c), j.volume_ - j.balancedVolume_});
+        else
+            sums[c] += j.volume_ - j.balancedVolume_;
         j.balancedVolume_ = j.volume_;
     }
 }
@@ -109,14 +117,25 @@ std::vector<double> FluidJoint::takeClusterVolumeChanges(const std::vector<char>
                         uint64_t(clusters));
     std::vector<double> change(clusters, 0.0);
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    // In the deterministic modes the sums one process makes of every joint,
+    // however the joints are spread over the processes.
+    const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
+    if (orderFree && blockTerms_.size() < blocks) blockTerms_.resize(blocks);
     if (clusters > 0 && blocks > 0) {
-        std::vector<double> sums(blocks * clusters, 0.0);
+        std::vector<double> sums(orderFree ? 0 : blocks * clusters, 0.0);
         const SimplifiedLogic& logic = model.simplifiedLogic();
-        BookingPass pass{&fjoints_, &booked, logic.active && logic.approximatePressureGradient, clusters, sums.data()};
+        BookingPass pass{&fjoints_, &booked,     logic.active && logic.approximatePressureGradient,
+                         clusters,  sums.data(), orderFree ? &blockTerms_ : nullptr};
         jointBlocks_.run(&bookingBlock, &pass, morvel::ThreadPool::global_);
-        for (size_t b = 0; b < blocks; ++b)
+        for (size_t b = 0; !orderFree && b < blocks; ++b)
             for (size_t c = 0; c < clusters; ++c)
                 change[c] += sums[b * clusters + c];
+    }
+    if (orderFree && clusters > 0) {
+        // Collective when split: every process has the same cluster list.
+        if (!(splitRun() && mpiAvailable())) return orderFreeSlotSums(blockTerms_, blocks, clusters, false);
+        morvel::ScopedTimer timer("FJoint comm time");
+        return orderFreeSlotSums(blockTerms_, blocks, clusters, true);
     }
     if (splitRun() && clusters > 0) {
         morvel::Timer::start("FJoint comm time");

@@ -29,6 +29,7 @@
 
 #include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
+#include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
 
@@ -535,6 +536,21 @@ void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
     std::vector<double>& totals = wells_.clusterVolumeTotals;
     totals.resize(n);
     sumInSpringOrder(wells_.workerClusterLogs, wells_.clusterChangeOrder, totals);
+    // In the deterministic modes the changes of a cluster that spans
+    // process boxes add up as on one process: the sums of all processes'
+    // changes, in fixed point.
+    const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
+    if (orderFree) {
+        OrderFreeSums sums(n);
+        for (const ClusterVolumeChange& c : wells_.clusterChangeOrder)
+            if (c.cluster < n) sums.add(c.cluster, c.change);
+        if (splitDomain() && mpiAvailable()) {
+            morvel::ScopedTimer fluidJointComm(ForceDisplacement::fluidJointCommTimer);
+            totals = sums.sums(true);
+        } else {
+            totals = sums.sums(false);
+        }
+    }
     if (splitDomain()) {
         const int32_t count = allocateClusterExchangeBuffers();
         morvel::ScopedTimer fluidJointComm(ForceDisplacement::fluidJointCommTimer);
@@ -546,11 +562,14 @@ void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
         }
         gatherClusterPairs(wells_.sendBuffer, wells_.receiveBuffer, count, wells_.pairType);
         const size_t ranks = wells_.receiveBuffer.size() / size_t(count);
+        if (orderFree)
+            for (size_t c = 0; c < n; ++c)
+                wells_.clusters[c]->accVolumeChange_ += totals[c];
         for (size_t r = 0; r < ranks; ++r) {
             for (size_t c = 0; c < n; ++c) {
                 const std::pair<double, double>& pair = wells_.receiveBuffer[r * size_t(count) + c];
                 Clust& cl = *wells_.clusters[c];
-                cl.accVolumeChange_ += pair.first;
+                if (!orderFree) cl.accVolumeChange_ += pair.first;
                 if (!simplifiedRegime) {
                     cl.lock_.acquire();
                     cl.areaIncrement_ += pair.second;
@@ -573,24 +592,10 @@ void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
 }
 
 void Lattice::updateClusterVolumes() {
-    const size_t n = wells_.clusters.size();
-    if (splitDomain() && n > 0) {
-        const int32_t count = allocateClusterExchangeBuffers();
-        for (size_t c = 0; c < n; ++c) {
-            Clust& cl = *wells_.clusters[c];
-            wells_.sendBuffer[c] = {cl.volumeInc_, 0.0};
-            cl.volumeInc_ = 0.0;
-        }
-        gatherClusterPairs(wells_.sendBuffer, wells_.receiveBuffer, count, wells_.pairType);
-        const size_t ranks = wells_.receiveBuffer.size() / size_t(count);
-        for (size_t c = 0; c < n; ++c) {
-            Clust& cl = *wells_.clusters[c];
-            cl.lock_.acquire();
-            for (size_t r = 0; r < ranks; ++r)
-                cl.volumeInc_ += wells_.receiveBuffer[r * size_t(count) + c].first;
-            cl.lock_.release();
-        }
-    }
+    // The increments are the network's sums over all processes already
+    // (FluidJoint::updateClusterVolumes): a split run adds them as they are,
+    // where summing them over the processes again would count them once per
+    // process.
     for (Clust* cl : wells_.clusters) {
         cl->oldVolume_ = cl->volume_;
         cl->lock_.acquire();

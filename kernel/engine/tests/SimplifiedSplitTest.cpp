@@ -176,14 +176,10 @@ void expectRunsAsOnOneProcess(const char* accumulation) {
 
 TEST(SimplifiedSplit, runsWithCompensatedSumsOnProcessBoxesAsOnOneProcess) { expectRunsAsOnOneProcess("d"); }
 
-// Disabled: with integer sums the 2 1 1 run leaves the one-process run from
-// the third history row after the start on (cluster pressures and flow
-// rates, the steps' times in the 10th digit), and so the stage volumes
-// (injected, stored, unbalanced: up to 1e-5 of the injected volume) differ;
-// the broken springs and the summary's counts are the same.
-// With compensated sums every value is the same bits. The stage sums over
-// the processes (mpiSumInPlace) are alike in both modes, so the difference
-// lies in what the integer mode sums otherwise.
-TEST(SimplifiedSplit, DISABLED_runsWithIntegerSumsOnProcessBoxesAsOnOneProcess) { expectRunsAsOnOneProcess("i"); }
+// With integer sums the node forces are rounded to the fixed point's unit
+// term by term, so the fractures' volumes change in every step: the cluster
+// sums over the joints and the springs of a cluster that spans both boxes
+// must come out as one process adds them.
+TEST(SimplifiedSplit, runsWithIntegerSumsOnProcessBoxesAsOnOneProcess) { expectRunsAsOnOneProcess("i"); }
 
 } // namespace

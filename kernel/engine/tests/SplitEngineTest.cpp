@@ -8,7 +8,8 @@
 // the same time and write the same history table and the same broken
 // springs, and close with the same counts of nodes, springs, broken springs
 // and microseismic events and the same fluid volumes (to round-off: the
-// processes' shares are added in another order); where the split run saves
+// processes' shares are added in another order), the wells' delivery in
+// their last status line being that of the summary; where the split run saves
 // its state, the saved nodes are the same bit for bit (by global id: a saved
 // node's position in the file), and so, to round-off, is the fluid balance
 // the state keeps.
@@ -280,6 +281,17 @@ std::string endOfRun(const std::string& out) {
                                                                                            : out.substr(t, steps - t);
 }
 
+// The volume the last status line shows injected (m3): the wells' delivery
+// over all processes at the end of the run; -1 without one.
+double endInjected(const std::string& out) {
+    const char* key = ", injected ";
+    const size_t at = out.rfind(key);
+    if (at == std::string::npos) return -1.0;
+    bool number = false;
+    const double v = QString::fromStdString(out.substr(at + std::strlen(key), 40)).section(' ', 0, 0).toDouble(&number);
+    return number ? v : -1.0;
+}
+
 // The closing summary's counts: its nodes, springs and broken springs
 // line and its microseismic events line.
 std::string summaryCounts(const std::string& out) {
@@ -294,11 +306,12 @@ std::string summaryCounts(const std::string& out) {
 }
 
 // The numbers of the closing summary's fluid lines, in order: injected,
-// stored, leaked off, delivered by the wells, drawn from the matrix and
-// unaccounted (m3).
+// stored, leaked off, delivered by the wells, drawn from the matrix, the
+// shortfall and unaccounted (m3).
 std::vector<double> summaryFluid(const std::string& out) {
     std::vector<double> values;
-    for (const char* key : {"  fluid: ", "  pore fluid drawn from the matrix: ", "  fluid balance: unaccounted "}) {
+    for (const char* key : {"  fluid: ", "  pore fluid drawn from the matrix: ", "  fluid shortfall: ",
+                            "  fluid balance: unaccounted "}) {
         const size_t at = out.find(key);
         if (at == std::string::npos) continue;
         const QString line = QString::fromStdString(out.substr(at, out.find('\n', at) - at));
@@ -339,6 +352,7 @@ TEST_F(SplitEngine, runsWithCompensatedSumsOnProcessBoxesAsOnOneProcess) {
 void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
     struct Outcome {
         std::string end;
+        double endInjected = -1.0;
         std::string counts;
         std::vector<double> fluid;
         QByteArray history;
@@ -358,6 +372,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
         r.err = sharedruns::keptErr(s.name());
         Outcome o;
         o.end = endOfRun(r.out + r.err);
+        o.endInjected = endInjected(r.out);
         o.counts = summaryCounts(r.out);
         o.fluid = summaryFluid(r.out);
         o.history = postProcessed(folder, "_history.csv");
@@ -371,10 +386,12 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
     ASSERT_FALSE(one.saved.nodes.empty());
     ASSERT_NE(std::string::npos, one.counts.find(" broken springs")) << one.counts;
     ASSERT_NE(std::string::npos, one.counts.find("microseismic events: ")) << one.counts;
-    // injected, stored, leaked off, delivered, drawn, unaccounted; the run injects
-    ASSERT_EQ(6u, one.fluid.size());
+    // injected, stored, leaked off, delivered, drawn, shortfall, unaccounted; the run injects
+    ASSERT_EQ(7u, one.fluid.size());
     ASSERT_GT(one.fluid[0], 0.0);
     ASSERT_EQ(5u, one.saved.books.size());
+    ASSERT_GT(one.fluid[3], 0.0);
+    EXPECT_NEAR(one.fluid[3], one.endInjected, 1e-5 * one.fluid[3]);
     // The continued run breaks springs of its own, beyond those of the start.
     EXPECT_LT(unflattened(sharedruns::keptNumbers(startName)).broken.size(), one.saved.broken.size());
     for (size_t i = 1; i < outcomes.size(); ++i) {
@@ -385,6 +402,10 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
         EXPECT_EQ(one.counts, o.counts);
         // Each fluid joint books and holds its fluid on one process.
         expectSameVolumes(one.fluid, o.fluid);
+        // The status line shows the delivery of every process (to its 6
+        // digits), as the summary does.
+        EXPECT_NEAR(o.fluid[3], o.endInjected, 1e-5 * o.fluid[3]);
+        EXPECT_NEAR(one.endInjected, o.endInjected, 1e-5 * one.endInjected);
         expectSameVolumes(one.saved.books, o.saved.books);
         EXPECT_EQ(one.history, o.history);
         EXPECT_EQ(one.microcracks, o.microcracks);
