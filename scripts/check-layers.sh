@@ -88,9 +88,6 @@ EXCEPTIONS = [
     ("lattice/assembly/Global*.cpp", "lattice/generation/*.h", 2,
      "model initialisation drives the lattice build"),
     ("lattice/assembly/Lattice.cpp", "lattice/fluid/Clust.h", 1, "Lattice deletes the clusters it owns"),
-    ("lattice/core/SpringPacking.cpp", "lattice/assembly/*.h", 2,
-     "a restored spring finds its joint property in the lattice's table, and the packed size reads "
-     "the running model's flat-joint settings"),
     ("lattice/generation/LatticeBoreholes.cpp", "lattice/fluid/*.h", 2,
      "the lattice build creates the borehole flow network"),
     ("lattice/generation/LatticeClusters.cpp", "lattice/fluid/Clust.h", 1, "the lattice build creates the clusters"),
