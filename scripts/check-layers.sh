@@ -78,14 +78,6 @@ EXCEPTIONS = [
     ("lattice/assembly/Lattice.h", "lattice/generation/Pbrick.h", 1, "Lattice holds the node brick by value"),
     ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h", 5,
      "Lattice holds the gather, incidence and break-candidate arrays of the step by value"),
-    ("lattice/assembly/Lattice.cpp", "lattice/fluid/Clust.h", 1, "Lattice deletes the clusters it owns"),
-    ("lattice/generation/LatticeBoreholes.cpp", "lattice/fluid/*.h", 2,
-     "the lattice build creates the borehole flow network"),
-    ("lattice/generation/LatticeClusters.cpp", "lattice/fluid/Clust.h", 1, "the lattice build creates the clusters"),
-    ("lattice/generation/LatticeConnectivity.cpp", "lattice/fluid/*.h", 2,
-     "connectivity clean-up removes clusters and fluid joints of loose nodes"),
-    ("lattice/generation/LatticeConnectivity.cpp", "lattice/history/HistContainer.h", 1,
-     "connectivity clean-up renumbers the node histories"),
 ]
 
 # Include directories a file sees, in the compiler's search order, by the

@@ -372,6 +372,9 @@ public:
     // True when an active sink history needs the sink sums of a pass
     // (history/HistContainer.cpp); false without histories.
     bool sinkHistoriesNeeded() const;
+    // True when a cluster flow-rate history needs the clusters' flow sums
+    // (history/HistContainer.cpp); false without histories.
+    bool clusterFlowHistoriesNeeded() const;
     Grid& zoneGrid() { return *zoneGrid_.get(); }
     SimplifiedLogic& simplifiedLogic() { return *simplifiedLogic_.get(); }
     const SimplifiedLogic& simplifiedLogic() const { return *simplifiedLogic_.get(); }
