@@ -574,6 +574,8 @@ TEST_F(ModelInitialisation, aCancelReturnsTheNullTextAndLeavesTheModelAsFarAsItG
         EXPECT_EQ(QStringList({"Please wait, initializing model"}), out.notices) << "the notice is not hidden";
     }
     watchedReport = nullptr;
+    // The model runs with the scope's run control: it goes before the scope does.
+    global->detachRunControl();
 }
 
 // ---- Wells and clusters with fluid flow ----
