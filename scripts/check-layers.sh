@@ -80,32 +80,10 @@ LAYERS = [
 # number of includes it covers, reason); shell patterns over paths from the
 # repository root.
 EXCEPTIONS = [
-    ("lattice/assembly/Global.h", "lattice/fluid/*.h", 3,
-     "Global holds the pumping, stage and simplified-regime records by value"),
-    ("lattice/assembly/Global.h", "lattice/zones/Grid.h", 1, "Global holds the zone grid by value"),
     ("lattice/assembly/Lattice.h", "lattice/events/AEContainer.h", 1, "Lattice holds its event containers by value"),
     ("lattice/assembly/Lattice.h", "lattice/generation/Pbrick.h", 1, "Lattice holds the node brick by value"),
     ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h", 5,
      "Lattice holds the gather, incidence and break-candidate arrays of the step by value"),
-    ("lattice/assembly/Global*.cpp", "lattice/fluid/*.h", 16,
-     "Global builds, saves and restores the fluid network, boreholes and clusters it owns"),
-    ("lattice/assembly/Global*.cpp", "lattice/history/HistContainer.h", 4,
-     "Global builds, saves and restores the history container it owns"),
-    ("lattice/assembly/Global*.cpp", "lattice/generation/*.h", 2,
-     "model initialisation drives the lattice build"),
-    ("lattice/assembly/Lattice.cpp", "lattice/fluid/Clust.h", 1, "Lattice deletes the clusters it owns"),
-    ("lattice/core/SpringPacking.cpp", "lattice/assembly/*.h", 2,
-     "a restored spring finds its joint property in the lattice's table, and the packed size reads "
-     "the running model's flat-joint settings"),
-    ("lattice/generation/LatticeBoreholes.cpp", "lattice/fluid/*.h", 2,
-     "the lattice build creates the borehole flow network"),
-    ("lattice/generation/LatticeClusters.cpp", "lattice/fluid/Clust.h", 1, "the lattice build creates the clusters"),
-    ("lattice/generation/LatticeConnectivity.cpp", "lattice/fluid/*.h", 2,
-     "connectivity clean-up removes clusters and fluid joints of loose nodes"),
-    ("lattice/generation/LatticeConnectivity.cpp", "lattice/history/HistContainer.h", 1,
-     "connectivity clean-up renumbers the node histories"),
-    ("lattice/fluid/FluidJointHeat.cpp", "lattice/history/HistContainer.h", 1,
-     "the heat pass feeds the joint temperature histories"),
 ]
 
 # Include directories a file sees, in the compiler's search order, by the

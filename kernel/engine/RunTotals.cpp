@@ -13,6 +13,7 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/SimplifiedLogic.h"
 #include "fluid/StageRecord.h"
 #include "mechanics/SpringCount.h"
 

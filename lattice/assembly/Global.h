@@ -24,10 +24,7 @@
 #include "core/NeighboringNode.h"
 #include "core/OwnedPart.h"
 #include "core/RunControl.h"
-#include "fluid/PumpingState.h"
-#include "fluid/SimplifiedLogic.h"
-#include "fluid/StageRecord.h"
-#include "zones/Grid.h"
+#include "model/WellRecords.h"
 
 #include <QString>
 #include <QVector>
@@ -54,7 +51,9 @@ class Exclude;
 class ExcludeContainer;
 class FluidBHContainer;
 class FluidJoint;
+class Grid;
 class HistContainer;
+class IHistoryContainer;
 class History;
 class Lattice;
 class Pipe;
@@ -62,6 +61,9 @@ class ProgressReporter;
 class RegionContainer;
 class SBLattice;
 class StagePumping;
+struct PumpingState;
+struct SimplifiedLogic;
+struct StageRecord;
 struct ResolutionSpecification;
 class Clust;
 class ISpring;
@@ -367,9 +369,15 @@ public:
     ExcludeContainer* excludes() const { return excludes_.get(); }
     RegionContainer* regions() const { return regions_.get(); }
     HistContainer* histories() const { return histories_.get(); }
-    Grid& zoneGrid() { return zoneGrid_; }
-    SimplifiedLogic& simplifiedLogic() { return simplifiedLogic_; }
-    const SimplifiedLogic& simplifiedLogic() const { return simplifiedLogic_; }
+    // True when an active sink history needs the sink sums of a pass
+    // (history/HistContainer.cpp); false without histories.
+    bool sinkHistoriesNeeded() const;
+    // True when a cluster flow-rate history needs the clusters' flow sums
+    // (history/HistContainer.cpp); false without histories.
+    bool clusterFlowHistoriesNeeded() const;
+    Grid& zoneGrid() { return *zoneGrid_.get(); }
+    SimplifiedLogic& simplifiedLogic() { return *simplifiedLogic_.get(); }
+    const SimplifiedLogic& simplifiedLogic() const { return *simplifiedLogic_.get(); }
 
     // Each deletes the part held before and takes the new one; called where
     // the part's class is complete.
@@ -529,7 +537,7 @@ public:
     // recomputed and pending area increments folded into the areas.
     void foldClusterAreasOnStageChange();
 
-    // ---- Borehole flow set-up (assembly/GlobalBoreholes.cpp) ----
+    // ---- Borehole flow set-up (fluid/GlobalBoreholes.cpp) ----
     // Turns every injecting borehole of the model (radius not 0, and a
     // pressure, a rate or a schedule) into a flow borehole of the borehole
     // network, which is created on first need from the density of the fluid
@@ -568,7 +576,7 @@ public:
     // node outside the lattice, raised before anything changes.
     void markClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& elements, bool crossing);
 
-    // ---- Carrying a model over onto a new lattice (assembly/GlobalNeighbours.cpp) ----
+    // ---- Carrying a model over onto a new lattice (cycle/GlobalNeighbours.cpp) ----
     // Adaptive resolution and the initial-state replay build this model
     // with model initialisation, then take the old model's deformation and
     // run state over with these.
@@ -650,7 +658,7 @@ public:
     QString initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
                        const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice);
     // initialize with a stage report (may be null; assembly/InitializationReport.h).
-    // Steps and conversions: assembly/GlobalInitialize.cpp. A cancel seen
+    // Steps and conversions: cycle/GlobalInitialize.cpp. A cancel seen
     // before the lattice is created, or once its springs exist, returns the
     // null text at once and leaves the model as far as it got (no lattice;
     // a lattice without joint sets, spring set-up, fluid network or stages)
@@ -787,13 +795,13 @@ public:
     const double* materialElasticity(int i) const override { return material(i).moduli; }
     const double& materialToughness(int i) const override { return material(i).fractureToughness; }
     const double& materialDensity(int i) const override { return material(i).density; }
-    IHistoryContainer* getHistories() override;
+    IHistoryContainer* getHistories() override { return histories_.view(); }
     IFJointContainer* getFluidJoints() override { return fluid_.view(); }
     IFBoreholeContainer* getBoreholes() override { return boreholeNetwork_.view(); }
     const double& shearVolumeThreshold() const override { return fluidSettings_.shearVolumeThreshold; }
     double fluidDensity(bool fieldUnits) const override;
     bool isModelReady() const override { return modelReady_; }
-    IGrid* getZoneGrid() override { return &zoneGrid_; }
+    IGrid* getZoneGrid() override { return zoneGrid_.view(); }
     IGrid* getSubLatticeZoneGrid() override;
     const double& proppantStressLimit() const override { return proppant_.proppantStressLimit; }
     bool isMicroseismicityActive() const override;
@@ -808,7 +816,7 @@ public:
     void setPressureDropRelaxationFactor(const double& factor) override {
         fluidSettings_.pressureDropRelaxation = factor;
     }
-    void setSimplifiedRelaxationFactor(const double& factor) override { simplifiedLogic_.relaxationFactor = factor; }
+    void setSimplifiedRelaxationFactor(const double& factor) override;
     void setSimplifiedMaxMechanicalSteps(const double& steps) override;
     bool allowApertureChange() const override { return fluidSettings_.allowApertureChange; }
     void setImplicitConvergenceFactor(const double& factor) override { fluidSettings_.convergenceCriterion = factor; }
@@ -856,13 +864,16 @@ private:
     OwnedPart<FluidBHContainer, IFBoreholeContainer> boreholeNetwork_;
     OwnedPart<ExcludeContainer> excludes_;
     OwnedPart<RegionContainer> regions_;
-    std::unique_ptr<HistContainer> histories_;
+    OwnedPart<HistContainer, IHistoryContainer> histories_;
+    void createHistories(); // by the constructor (history/HistContainer.cpp)
     std::vector<MaterialRecord> materials_;
-    Grid zoneGrid_;
-    std::unique_ptr<Grid> subLatticeZoneGrid_;
+    OwnedPart<Grid, IGrid> zoneGrid_;
+    OwnedPart<Grid, IGrid> subLatticeZoneGrid_;
+    void createZoneGrid();            // by the constructor (zones/GlobalZoneGrid.cpp)
     OwnedPart<StagePumping> pumping_; // stages, schedule, pumping state
     void createPumping();             // by the constructor (fluid/StagePumping.cpp)
-    SimplifiedLogic simplifiedLogic_;
+    OwnedPart<SimplifiedLogic> simplifiedLogic_;
+    void createSimplifiedLogic(); // by the constructor (fluid/SimplifiedLogic.cpp)
     std::map<uint64_t, std::vector<Pipe*>> pipeIndex_;
     std::atomic<double> tdelIntrinsic_{0.0};
 };

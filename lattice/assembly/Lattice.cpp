@@ -4,7 +4,6 @@
 #include "core/IGlobal.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
-#include "fluid/Clust.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
@@ -79,9 +78,7 @@ Lattice::~Lattice() {
     for (Borehole* borehole : wells_.boreholes)
         delete borehole;
     wells_.boreholes.clear();
-    for (Clust* cluster : wells_.clusters)
-        delete cluster;
-    wells_.clusters.clear();
+    destroyClusters();
     // The description may be gone already: its back links are cleared by
     // whoever made them, while it is alive (assembly/ModelDataLink.h).
     clearEvents();

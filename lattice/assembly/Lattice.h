@@ -387,8 +387,8 @@ public:
     void relinkClusterFluidElements(const QHash<int64_t, FJoint*>& lookup);
 
     // ---- Boreholes, perforation clusters, connectivity path ----
-    // (generation/LatticeBoreholes.cpp, generation/LatticeClusters.cpp,
-    // generation/LatticeConnectivity.cpp)
+    // (fluid/LatticeBoreholes.cpp, fluid/LatticeClusters.cpp,
+    // fluid/LatticeConnectivity.cpp)
     //
     // Turns the wells of model into lattice boreholes (createBorehole: id =
     // list position + 1, model index = record position, written back as the
@@ -1331,6 +1331,7 @@ private:
 
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;
     void destroyNodes();
+    void destroyClusters(); // fluid/LatticeClusters.cpp
     void destroySprings();
 };
 

@@ -10,6 +10,8 @@
 #include "decomposition/DomainCommGhost.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/PumpingState.h"
+#include "fluid/SimplifiedLogic.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
 #include "sublattice/GridSB.h"
@@ -146,10 +148,10 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     FluidJoint* network = fluidNetwork();
     const bool fluid = options.fluid && network;
     if (network)
-        simplifiedLogic_.startCycle(simplified, options.approximatePressureGradient);
+        simplifiedLogic_.get()->startCycle(simplified, options.approximatePressureGradient);
     else {
-        simplifiedLogic_.active = false;
-        simplifiedLogic_.approximatePressureGradient = options.approximatePressureGradient;
+        simplifiedLogic_.get()->active = false;
+        simplifiedLogic_.get()->approximatePressureGradient = options.approximatePressureGradient;
     }
     modelReady_ = true;
 
@@ -265,7 +267,7 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
                                 clock_.timeStep, clock_.stepCount);
             clock_.time += clock_.timeStep;
             if (options.mechanical) lattice->calibrationState().applyPlatenVelocity(*this, *lattice);
-            if (simplifiedLogic_.active) lattice->updateClusterVolumes();
+            if (simplifiedLogic_.get()->active) lattice->updateClusterVolumes();
             if (HistContainer* h = histories()) h->sample(clock_.stepCount, false, runControl());
             if (!run.pollEvents()) {
                 stopped = true;

@@ -7,6 +7,8 @@
 #include "cycle/FluidSubSteps.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/PumpingState.h"
+#include "fluid/SimplifiedLogic.h"
 #include "history/HistContainer.h"
 
 #include "worrin/Timer.h"
@@ -56,8 +58,8 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
     interpolateSchedule(clock_.time, network->stepLength(*this), pumping().currentRow.startTime);
 
     const bool multiplier = fluidSettings_.fluidOptionFlag;
-    if (simplifiedLogic_.active) {
-        simplifiedLogic_.fluidStep(clock_.time, dtStep);
+    if (simplifiedLogic_.get()->active) {
+        simplifiedLogic_.get()->fluidStep(clock_.time, dtStep);
         runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1007);
     } else {
         ++network->fluidStepCount_;
@@ -144,7 +146,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         // Under the simplified regime the nodes keep their displacement per
         // step when its length changes: v x dt_old / dt_new.
         const double previous = lattice.runSettings().timeStepEstimate;
-        if (simplifiedLogic_.active && mechanical && previous > 0.0 && dtStep > 0.0 && dtStep != previous)
+        if (simplifiedLogic_.get()->active && mechanical && previous > 0.0 && dtStep > 0.0 && dtStep != previous)
             lattice.scaleNodeVelocities(previous / dtStep);
         clock_.timeStep = dtStep;
         lattice.runSettings().timeStepEstimate = dtStep;

@@ -6,6 +6,7 @@
 
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
+#include "fluid/SimplifiedLogic.h"
 #include "model/ModelData.h"
 #include "sublattice/SBLattice.h"
 
@@ -40,7 +41,7 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     }
     mechanicalTimer.restart();
     Lattice& lattice = *L();
-    const bool simplified = simplifiedLogic_.active;
+    const bool simplified = simplifiedLogic_.get()->active;
     const double minimumMagnitude =
         lattice.runSettings().modelData ? lattice.runSettings().modelData->microseismicityMinMagnitude : -5.0;
 
@@ -48,7 +49,7 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     SBLattice* sub = isSubLatticeActive() ? subLattice() : nullptr;
     auto iteration = [&]() {
         lattice.forceDisplacementStep(*this, fluid, simplified, thermal_.thermalActive,
-                                      simplifiedLogic_.approximatePressureGradient);
+                                      simplifiedLogic_.get()->approximatePressureGradient);
         // Ghost copies take their owners' force sums before they move.
         if (split) runControl().exchangeNodeSums(0);
         lattice.lawOfMotion(*this);
@@ -66,7 +67,7 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     // The regime's repetition stops at a cancel itself and then places the
     // proppant of the step.
     if (simplified)
-        simplifiedLogic_.repeatMechanicalSteps(iteration, dtStep, runControl());
+        simplifiedLogic_.get()->repeatMechanicalSteps(iteration, dtStep, runControl());
     else
         iteration();
 }

@@ -5,13 +5,14 @@
 #include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/SimplifiedLogic.h"
 
 #include <algorithm>
 
 namespace morvellattice {
 
 void Global::updateClusterAverages() {
-    if (simplifiedLogic_.active) return;
+    if (simplifiedLogic_.get()->active) return;
     FluidJoint* network = fluidNetwork();
     const Lattice* lattice = L();
     if (!network || !lattice) return;

@@ -9,6 +9,7 @@
 #include "cycle/SimulationOptions.h"
 #include "cycle/Trace.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/SimplifiedLogic.h"
 
 #include <QDebug>
 
@@ -43,7 +44,7 @@ void Global::writeTrace(const SimulationOptions& options, const double& percentD
         const QString cracks = QString::number(lattice.brokenSpringCount());
         const QString fluidStep = exponent(network->timeStep_, 15);
         const QString aperture = exponent(maxAperture, 5);
-        if (simplifiedLogic_.active) {
+        if (simplifiedLogic_.get()->active) {
             qDebug().noquote() << "Simplified flow:"
                                << " stepCount" << step << " completed=" << percent << "%"
                                << " Time=" << time << " FTimeStep =" << fluidStep << " No. Cracks=" << cracks

@@ -21,6 +21,7 @@
 #include "cycle/LatticeSplitSave.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/Clust.h"
+#include "fluid/SimplifiedLogic.h"
 #include "model/ModelData.h"
 #include "sublattice/SubLatticeReach.h"
 

@@ -12,6 +12,7 @@
 #include "fluid/Clust.h"
 
 #include "core/MpiReduce.h"
+#include "fluid/SimplifiedLogic.h"
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"

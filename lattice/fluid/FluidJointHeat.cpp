@@ -9,7 +9,6 @@
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidPassSupport.h"
-#include "history/HistContainer.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -242,7 +241,7 @@ void FluidJoint::exchangeHeat() {
     pass.density = fluid.density;
     pass.specificHeat = fluid.specificHeat;
     pass.injectedTemperature = model.thermal().injectedFluidTemperature;
-    pass.sinkHistories = model.histories() && model.histories()->sinkValuesNeeded();
+    pass.sinkHistories = model.sinkHistoriesNeeded();
     pass.records = records.data();
 
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;

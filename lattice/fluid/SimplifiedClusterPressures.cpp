@@ -13,6 +13,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
+#include "fluid/StageRecord.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"

@@ -19,6 +19,8 @@ void SimplifiedLogic::initialise(const ModelData& model) {
     hydraulicallyConnected = model.hydraulicallyConnectedToIntersectedHF;
 }
 
+void Global::createSimplifiedLogic() { simplifiedLogic_.reset(new SimplifiedLogic); }
+
 void SimplifiedLogic::archive(Archive& ar, Global& model, const ModelData* description) {
     const int32_t version = StateVersion::inForce();
     model.archiveStages(description, ar);

@@ -15,6 +15,7 @@
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
 #include "fluid/PipeFlow.h"
+#include "fluid/StageRecord.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"

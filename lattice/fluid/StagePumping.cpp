@@ -16,6 +16,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/SimplifiedLogic.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -233,7 +234,7 @@ bool Global::updateActiveStages() {
     step.lattice = L();
     step.time = clock_.time;
     step.stepCount = int64_t(clock_.stepCount);
-    step.simplifiedLogic = simplifiedLogic_.active;
+    step.simplifiedLogic = simplifiedLogic_.get()->active;
     step.output = output_;
     step.run = &runControl();
     return pumping_.get()->updateActiveStages(step);

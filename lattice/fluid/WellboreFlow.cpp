@@ -12,6 +12,7 @@
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidTable.h"
+#include "fluid/PumpingState.h"
 #include "fluid/WellSchedules.h"
 #include "model/ModelData.h"
 

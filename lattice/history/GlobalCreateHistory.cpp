@@ -318,8 +318,9 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     }
 
     if (type >= 68 && type <= 77) {
-        const int32_t zoneIndex = zoneGrid_.locateZone(p);
-        const auto* zone = zoneIndex >= 0 ? dynamic_cast<const IZoneExport*>(zoneGrid_.zone(zoneIndex)) : nullptr;
+        const int32_t zoneIndex = zoneGrid_.get()->locateZone(p);
+        const auto* zone =
+            zoneIndex >= 0 ? dynamic_cast<const IZoneExport*>(zoneGrid_.get()->zone(zoneIndex)) : nullptr;
         if (!zone) {
             tell(QStringLiteral("Unable to locate zone at location (%1, %2, %3)")
                      .arg(num(p.x()), num(p.y()), num(p.z())));

@@ -87,6 +87,12 @@ uint32_t HistContainer::samplingInterval(const RunControl& run) {
     return interval < 1 ? 1u : static_cast<uint32_t>(interval);
 }
 
+void Global::createHistories() { histories_.reset(new HistContainer); }
+
+bool Global::sinkHistoriesNeeded() const { return histories_ && histories_.get()->sinkValuesNeeded(); }
+
+bool Global::clusterFlowHistoriesNeeded() const { return histories_ && histories_.get()->clusterFlowNeeded(); }
+
 void HistContainer::computeClusterVolumes() {
     // The fluid network's cluster sums, counting proppant in joints wider
     // than the particles that screen out: diameter x screen-out ratio of

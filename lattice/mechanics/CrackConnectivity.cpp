@@ -9,6 +9,7 @@
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "fluid/SimplifiedLogic.h"
 #include "model/ModelData.h"
 
 #include "worrin/ThreadPool.h"

@@ -16,6 +16,7 @@
 #include "history/HistContainer.h"
 #include "history/NodeHistories.h"
 #include "mechanics/ElementRemoval.h"
+#include "zones/Grid.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"

@@ -15,12 +15,14 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/SimplifiedLogic.h"
 #include "fluid/StagePumping.h"
 #include "history/HistContainer.h"
 #include "history/NodeHistories.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
+#include "zones/Grid.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/Random.h"
@@ -572,6 +574,8 @@ TEST_F(ModelInitialisation, aCancelReturnsTheNullTextAndLeavesTheModelAsFarAsItG
         EXPECT_EQ(QStringList({"Please wait, initializing model"}), out.notices) << "the notice is not hidden";
     }
     watchedReport = nullptr;
+    // The model runs with the scope's run control: it goes before the scope does.
+    global->detachRunControl();
 }
 
 // ---- Wells and clusters with fluid flow ----

@@ -9,6 +9,8 @@
 #include "core/ProcessDomain.h"
 #include "fluid/IFBoreholeContainer.h"
 #include "fluid/IFJointContainer.h"
+#include "fluid/PumpingState.h"
+#include "fluid/SimplifiedLogic.h"
 #include "history/IHistoryContainer.h"
 #include "model/ModelData.h"
 #include "zones/IGrid.h"

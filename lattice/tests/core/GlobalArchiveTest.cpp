@@ -5,6 +5,7 @@
 #include "core/DataStreamSetup.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
+#include "fluid/SimplifiedLogic.h"
 #include "history/HistContainer.h"
 #include "history/ModelHistories.h"
 #include "history/NodeHistories.h"

@@ -18,6 +18,7 @@
 #include "core/SourceElement.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
+#include "fluid/SimplifiedLogic.h"
 #include "model/ModelData.h"
 
 #include <QString>

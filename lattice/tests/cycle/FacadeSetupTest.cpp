@@ -13,10 +13,12 @@
 #include "dxf/DXFData.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/StageRecord.h"
 #include "history/HistContainer.h"
 #include "mechanics/ImportedFJoint.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "zones/IGrid.h"
 
 #include "gorsk/Exception.h"
 

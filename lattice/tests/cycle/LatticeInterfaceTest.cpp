@@ -10,6 +10,7 @@
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/Trace.h"
+#include "zones/IGrid.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"

@@ -6,6 +6,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/LeakOff.h"
+#include "fluid/SimplifiedLogic.h"
 
 #include <gtest/gtest.h>
 

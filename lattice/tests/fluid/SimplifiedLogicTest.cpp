@@ -7,6 +7,7 @@
 #include "SimplifiedTestModel.h"
 
 #include "core/SpringML.h"
+#include "fluid/PumpingState.h"
 #include "model/ModelData.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,9 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/JointProp.h"
 #include "core/SpringML.h"
+#include "fluid/PumpingState.h"
+#include "fluid/SimplifiedLogic.h"
+#include "fluid/StageRecord.h"
 
 #include "morvel/IKernelOutput.h"
 

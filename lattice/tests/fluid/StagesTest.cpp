@@ -2,6 +2,8 @@
 
 #include "core/Archive.h"
 #include "core/StateVersion.h"
+#include "fluid/PumpingState.h"
+#include "fluid/StageRecord.h"
 
 #include "gorsk/Exception.h"
 

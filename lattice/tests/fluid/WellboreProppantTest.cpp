@@ -13,6 +13,7 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/PumpingState.h"
 #include "model/ModelData.h"
 
 #include "morvel/IKernelOutput.h"

@@ -4,6 +4,7 @@
 #include "../fluid/StageTestModel.h"
 #include "MessagesSupport.h"
 
+#include "fluid/StageRecord.h"
 #include "history/ClusterHistories.h"
 #include "history/HistContainer.h"
 #include "history/StressHistories.h"

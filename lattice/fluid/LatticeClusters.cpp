@@ -420,6 +420,12 @@ void Lattice::markClusters(ModelData& model) {
     progress(run_.output, 101, QString());
 }
 
+void Lattice::destroyClusters() {
+    for (Clust* cluster : wells_.clusters)
+        delete cluster;
+    wells_.clusters.clear();
+}
+
 Clust* Lattice::findClusterAt(const DVect3& point) const {
     for (Clust* cluster : wells_.clusters) {
         const DVect3& c = cluster->position_;

@@ -35,6 +35,7 @@
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/SimplifiedLogic.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/NodeCountEstimate.h"
 #include "geometry/Util.h"

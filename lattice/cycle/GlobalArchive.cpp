@@ -18,6 +18,8 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/PumpingState.h"
+#include "fluid/SimplifiedLogic.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
@@ -328,8 +330,8 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         // f: histories.
         ar.setSection("history");
         if (!histories_) throw Exception(" ERROR - history container missing");
-        if (!store) histories_ = std::make_unique<HistContainer>();
-        histories_->archive(ar, this);
+        if (!store) histories_.reset(new HistContainer);
+        histories_.get()->archive(ar, this);
 
         // g: material table.
         ar.setSection("material table");
@@ -381,7 +383,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
                 // recomputing them here would replace what the run had.
                 lattice.relinkClusterFluidElements(fluidJointsBySeq);
             }
-            histories_->relinkAll();
+            histories_.get()->relinkAll();
             applySpringModelProperties(*model);
             // A spring's variability factors come from a stream of its id
             // and the model's seed (mechanics/SpringVariability.h), as at

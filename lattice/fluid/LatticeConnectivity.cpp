@@ -9,7 +9,6 @@
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
-#include "history/HistContainer.h"
 
 #include "core/MpiReduce.h"
 #include "worrin/Timer.h"
@@ -24,8 +23,7 @@ namespace {
 
 bool clusterFlowRateHistory() {
     const Global* global = Global::instance();
-    const HistContainer* histories = global ? global->histories() : nullptr;
-    return histories && histories->clusterFlowNeeded();
+    return global && global->clusterFlowHistoriesNeeded();
 }
 
 } // namespace

@@ -245,13 +245,13 @@ void Global::transferState(Global& oldModel, bool moveHistories) {
     clock_.substepState = from.substepState;
     if (!moveHistories) return;
 
-    if (oldModel.histories_) histories_ = std::move(oldModel.histories_);
+    if (oldModel.histories_) histories_.reset(oldModel.histories_.release());
     // The new table keeps its own clusters and takes over which stages pump.
     copyActiveFlags(stages(), oldModel.stages());
     // Thermal time already covered by conduction steps.
     if (lattice_ && oldModel.lattice_)
         lattice_.get()->statistics().stepClocks[3] = oldModel.lattice_.get()->statistics().stepClocks[3];
-    if (histories_) history::attachAll(*histories_, *this);
+    if (histories_) history::attachAll(*histories_.get(), *this);
     // What the runs of the old model have delivered and booked counts on.
     if (fluid_ && oldModel.fluid_) {
         fluid_.get()->balance_ = oldModel.fluid_.get()->balance_;

@@ -2,11 +2,11 @@
 // boreholes, each cluster location along a well a flow node attached to the
 // lattice's cluster there, whose fluid elements get their starting values.
 
-#include "assembly/BoreholeFlowPass.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "fluid/BoreholeFlowPass.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
