@@ -332,8 +332,7 @@ TEST(FJointNeighbours, namesListEachNeighbourOnceAndIdsFollowPipeNumbers) {
     std::vector<std::unique_ptr<Pipe>> pipes;
     for (int64_t n : {7, 3, 11, 5}) {
         pipes.push_back(std::make_unique<Pipe>(n));
-        pipes.back()->fjoint1_ = &d;
-        pipes.back()->fjoint2_ = &a;
+        pipes.back()->setJoints(&d, &a);
         d.pipes_.insert(pipes.back().get());
     }
     EXPECT_EQ((std::vector<int32_t>{3, 5, 7, 11}), d.getNeighbourIds());
