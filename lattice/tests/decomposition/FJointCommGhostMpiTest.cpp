@@ -66,6 +66,7 @@ struct SplitJoints {
         owned.push_back(std::make_unique<FJoint>(local));
         springs.push_back(std::make_unique<SpringML>());
         owned.back()->setSpring(springs.back().get());
+        springs.back()->setFluidElement(owned.back().get()); // as the network links them
         owned.back()->position_ = DVect3(at, 0.0, -1.0);
         joints.push_back(owned.back().get());
         domain.addFJointId(local, global);
@@ -479,6 +480,7 @@ struct FaceJoints {
                 springs.back()->setEnd2(int64_t(nodes.size()));
                 addNode(l.end2);
                 owned.back()->setSpring(springs.back().get());
+                springs.back()->setFluidElement(owned.back().get());
             }
             joints.push_back(owned.back().get());
             domain.addFJointId(local, 800 + local);

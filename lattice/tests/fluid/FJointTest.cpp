@@ -357,6 +357,8 @@ TEST(PipeState, aPluggedPipeIsImpermeableWhateverItsEnds) {
     FJoint& a = m.joint({0, 0, 0});
     FJoint& b = m.joint({0.5, 0, 0});
     Pipe* p = m.network->makePipe(a, b);
+    a.pipes_.insert(p); // as the network joins them
+    b.pipes_.insert(p);
     EXPECT_FALSE(p->isImpermeable());
     EXPECT_TRUE(p->isOpen());
     p->plugged_ = true;
