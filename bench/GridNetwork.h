@@ -42,7 +42,7 @@ struct GridNetwork {
                 auto* spring = new SpringML;
                 lattice->stores().springs.push_back(spring);
                 auto* joint = new FJoint(network->nextFJointSeq());
-                joint->spring_ = spring;
+                joint->setSpring(spring);
                 spring->setFluidElement(joint);
                 joint->position_ = DVect3(i, j, -0.01 * i);
                 joint->aperture_ = 1e-4 * (1.0 + 0.5 * std::sin(0.1 * i + 0.07 * j));

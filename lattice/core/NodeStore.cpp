@@ -1,5 +1,7 @@
 #include "core/NodeStore.h"
 
+#include "core/ReleasePages.h"
+
 #include <algorithm>
 
 namespace morvellattice {
@@ -25,6 +27,20 @@ struct Nursery {
 } // namespace
 
 NodeStore* NodeStore::create() { return new NodeStore; }
+
+NodeStore::~NodeStore() {
+    // A model build drops one nursery of a few MB per 16384 nodes; their
+    // pages go back to the system rather than stay resident in the heap.
+    releasePages(position);
+    releasePages(motion);
+    releasePages(travel);
+    releasePages(state);
+    releasePages(loose);
+    releasePages(sums);
+    releasePages(restart);
+    releasePages(weight);
+    releasePages(gathered_);
+}
 
 NodeStore* NodeStore::nursery() {
     thread_local Nursery n;

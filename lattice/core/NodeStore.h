@@ -258,7 +258,7 @@ public:
     void settleShared(int64_t i);
 
     NodeStore() = default;
-    ~NodeStore() = default;
+    ~NodeStore();
     NodeStore(const NodeStore&) = delete;
     NodeStore& operator=(const NodeStore&) = delete;
 

@@ -141,9 +141,13 @@ public:
         assert(end == int32_t(end));
         link().end2 = int32_t(end);
     }
+    // Flags a fluid joint keeps a copy of (FJoint::springState_).
+    static constexpr uint32_t fluidStateFlags = SKIP_MECH | INACTIVE | IMPERMEABLE_JOINT;
     virtual void setFlags(uint32_t flags) final {
+        const uint32_t was = link().flags;
         link().flags = flags;
         store_->markKind(slot_, SpringStore::OtherFlags, (flags & otherKindFlags) != 0);
+        if ((was ^ flags) & fluidStateFlags) tellFluidElement();
     }
     virtual uint32_t getFlags() const final { return link().flags; }
     void setBrokenState(uint8_t state) final {
@@ -175,6 +179,10 @@ public:
     // The same block appended to out.
     void packBaseStateTo(PackedWriter& out, int64_t end1, int64_t end2) const;
     void unpackBaseState(QDataStream& in, QByteArray& buffer);
+
+    // Gives the spring's fluid element, if any, the spring's new state
+    // (fluid/SpringFluidCoupling.cpp).
+    void tellFluidElement();
 
     // ---- Joints and fluid coupling (the spring must be a SpringData) ----
 

@@ -1,5 +1,7 @@
 #include "core/SpringStore.h"
 
+#include "core/ReleasePages.h"
+
 #include "gorsk/Exception.h"
 
 #include <algorithm>
@@ -87,7 +89,12 @@ int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
 
 const SpringStore::Values SpringStore::noValues_{};
 
-SpringStore::~SpringStore() { std::free(values_); }
+SpringStore::~SpringStore() {
+    releasePages(link);
+    releasePages(load);
+    releasePages(values_, valueCount_ * sizeof(Values));
+    std::free(values_);
+}
 
 SpringStore::Values* SpringStore::makeValueTable() {
     static std::mutex making;

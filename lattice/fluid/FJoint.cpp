@@ -119,7 +119,25 @@ double FJoint::getEffectiveAperture() const {
     return aperture_;
 }
 
-bool FJoint::isOpen() const { return spring_ && !spring_->isSkippedOrInactive(); }
+uint8_t FJoint::springStateNow() const {
+    if (!spring_) return 0;
+    const uint32_t flags = spring_->flagWord();
+    return uint8_t((flags & (Spring::SKIP_MECH | Spring::INACTIVE) ? 0 : springOpen) |
+                   (flags & Spring::IMPERMEABLE_JOINT ? springImpermeable : 0));
+}
+
+void FJoint::setSpring(SpringML* spring) {
+    spring_ = spring;
+    refreshSpringState();
+}
+
+void FJoint::refreshSpringState() {
+    const uint8_t now = springStateNow();
+    if (now == springState_) return;
+    springState_ = now;
+    for (Pipe* p : pipes_)
+        p->refreshOpen();
+}
 
 double FJoint::getLeakoffVolume(bool units) const {
     return units::shown(leakoffVolume_, units, cubicFeetPerCubicMetre);
@@ -144,8 +162,6 @@ QStringList FJoint::getNeighbourNames() const {
         names.append(QString::number(s));
     return names;
 }
-
-bool FJoint::isSpringFlagged() const { return spring_ && (spring_->flagWord() & Spring::IMPERMEABLE_JOINT); }
 
 bool FJoint::isOwnedHere() const {
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();

@@ -29,6 +29,7 @@
 
 #include <QByteArray>
 
+#include <cassert>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -114,7 +115,12 @@ public:
     QString getStateText() const override;
     double getEffectiveAperture() const override;
     const IFJoint* getUpstreamFJoint() const override { return upstream_; }
-    bool isOpen() const override;
+    // The joint's copy of its spring's state (springState_), which the
+    // passes read instead of the spring.
+    bool isOpen() const final {
+        assert(springStateCurrent());
+        return (springState_ & springOpen) != 0;
+    }
     double& leakoffStartTime() override { return leakoffStartTime_; }
     double getLeakoffVolume(bool units) const override;
     void setAuxValue(double value) override { auxValue_ = value; }
@@ -123,10 +129,24 @@ public:
     void setFluidFraction(const double& value) override { fluidFraction_ = value; }
     std::vector<int32_t> getNeighbourIds() const override;
     QStringList getNeighbourNames() const override;
-    bool isSpringFlagged() const override;
+    bool isSpringFlagged() const final {
+        assert(springStateCurrent());
+        return (springState_ & springImpermeable) != 0;
+    }
     uint32_t getStateFlags() const override { return stateFlags_; }
 
     // ---- Element operations ----
+    // Bits of springState_.
+    static constexpr uint8_t springOpen = 1;        // a spring without SKIP_MECH or INACTIVE
+    static constexpr uint8_t springImpermeable = 2; // a spring with IMPERMEABLE_JOINT
+    // Attaches the joint to spring (null: none) and takes its state.
+    void setSpring(SpringML* spring);
+    // Takes the state of spring_ again, and the open state of the pipes at
+    // the joint; the spring calls it when its flags change.
+    void refreshSpringState();
+    // The bits springState_ should hold for spring_ as it is now.
+    uint8_t springStateNow() const;
+    bool springStateCurrent() const { return springState_ == springStateNow(); }
     // Attaches the joint to cluster (nothing for null). A joint without a
     // cluster first adds its cross-section pi (s/2)^2 (s the lattice's
     // spring radius of its spring) to the cluster's areaIncrement_ under the
@@ -168,10 +188,11 @@ public:
     double mixtureDensity() const;
 
     // ---- Members (declaration order of the data model) ----
-    SpringML* spring_ = nullptr; // the spring keeps a back pointer
+    SpringML* spring_ = nullptr; // the spring keeps a back pointer; set through setSpring
     DVect3 position_;            // midpoint of the spring's end nodes, m
     double aperture_ = 0.0;      // hydraulic aperture, m
     int32_t pipeCount_ = 0;
+    uint8_t springState_ = 0;           // springOpen, springImpermeable of spring_, kept by setSpring and the spring
     morvel::Accumulator averageLength_; // running mean of half pipe lengths, m
     morvel::Accumulator unitRate_;      // sum of the pipes' conductances
     morvel::Accumulator maxRate_;       // sum of conductance x length

@@ -101,12 +101,18 @@ Pipe* FluidJoint::makePipe(FJoint& first, FJoint& second) {
         pipeSeqCounter_.store(int32_t(seq + 1));
     }
     Pipe* pipe = new Pipe(seq);
-    pipe->fjoint1_ = &first;
+    pipe->setJoints(&first, &second);
     pipe->seq1_ = first.seq_;
-    pipe->fjoint2_ = &second;
     pipe->seq2_ = second.seq_;
     pipes_.add(pipe);
     return pipe;
+}
+
+void FluidJoint::refreshSpringStates() {
+    for (FJoint* joint : fjoints_)
+        if (joint) joint->springState_ = joint->springStateNow();
+    for (Pipe* pipe : pipes_)
+        if (pipe) pipe->refreshOpen();
 }
 
 void FluidJoint::registerPipe(Pipe& pipe) {

@@ -113,6 +113,10 @@ public:
     // Ends' pipe sets, registration and values are the caller's. Called
     // under lock_ or on the model thread.
     Pipe* makePipe(FJoint& first, FJoint& second);
+    // Every joint takes its spring's state again, then every pipe its ends'
+    // (FJoint::refreshSpringState, Pipe::refreshOpen): after a restore has
+    // linked joints, springs and pipes in whatever order.
+    void refreshSpringStates();
     // Under a process domain: enters the pipe's number and global id into
     // the domain's maps. Nothing without one.
     void registerPipe(Pipe& pipe);

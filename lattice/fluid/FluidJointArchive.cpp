@@ -388,8 +388,7 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
         for (FJoint* joint : fjoints_)
             cellSpace_->add(joint);
         for (Pipe* pipe : pipes_) {
-            pipe->fjoint1_ = idMap.value(pipe->seq1_, nullptr);
-            pipe->fjoint2_ = idMap.value(pipe->seq2_, nullptr);
+            pipe->setJoints(idMap.value(pipe->seq1_, nullptr), idMap.value(pipe->seq2_, nullptr));
             // A pipe needs both ends in every pass.
             if (!pipe->fjoint1_ || !pipe->fjoint2_)
                 throw Exception("Unable to restore model state: pipe seq=%1 joins fluid joints %2 and %3, not both "
@@ -435,6 +434,7 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
             meter_.lastRate = 0.0;
         }
     }
+    if (!store) refreshSpringStates();
     // Thermal multistepping goes on with the levels the joints came back with.
     if (!store && StateVersion::inForce() >= runStateMinor && description.thermalMultisteppingActive) fileStepLevels();
 
@@ -560,7 +560,7 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
         fjoints_.push_back(joint);
         SpringML* spring = lattice->stores().springIndex.value(joint->springId_, nullptr);
         if (spring) {
-            joint->spring_ = spring;
+            joint->setSpring(spring);
             spring->setFluidElement(joint);
             setFaceArea(*joint, model, *lattice);
         } else {
@@ -754,8 +754,7 @@ void FluidJoint::restoreSplitPipes(Archive& ar, Global& model, SplitStore& split
         pointOf(*first, a);
         pointOf(*second, b);
         if (domain.pipeOwnership(a, b, nullptr, tolerance) == 0) continue;
-        spare->fjoint1_ = first;
-        spare->fjoint2_ = second;
+        spare->setJoints(first, second);
         spare->seq1_ = first->seq_;
         spare->seq2_ = second->seq_;
         domain.registerPipe(k, i);
@@ -909,7 +908,7 @@ void FluidJoint::shrinkRestoredNetwork(Global& model) {
         const int64_t l = domain->localSpringId(joint->springId_);
         SpringML* spring = l != -1 && lattice ? lattice->stores().springIndex.value(l, nullptr) : nullptr;
         if (!spring) throw Exception("Spring map conversion from global to local is invalid when restoring FJ!");
-        joint->spring_ = spring;
+        joint->setSpring(spring);
         spring->setFluidElement(joint);
         setFaceArea(*joint, model, *lattice);
         double p[3];

@@ -44,7 +44,7 @@ void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped
         const DVect3 position = midpoint(lattice, *spring);
         FJoint* joint = new FJoint(nextFJointSeq());
         fjoints_.push_back(joint);
-        joint->spring_ = spring;
+        joint->setSpring(spring);
         spring->setFluidElement(joint);
         joint->position_ = position;
         joint->aperture_ = spring->initialFluidAperture();
@@ -85,7 +85,7 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
     FJoint* joint = new FJoint(seq);
     fjoints_.add(joint);
     jointsAdded_ = true;
-    joint->spring_ = &spring;
+    joint->setSpring(&spring);
     {
         std::lock_guard<CheapSpinLock> springGuard(spring.lock_);
         spring.setFluidElement(joint);

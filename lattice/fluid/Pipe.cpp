@@ -46,6 +46,12 @@ bool Pipe::isImpermeable() const {
     return fjoint1_ && fjoint2_ && fjoint1_->isSpringFlagged() && fjoint2_->isSpringFlagged();
 }
 
-bool Pipe::isOpen() const { return fjoint1_ && fjoint2_ && fjoint1_->isOpen() && fjoint2_->isOpen(); }
+bool Pipe::endsOpen() const { return fjoint1_ && fjoint2_ && fjoint1_->isOpen() && fjoint2_->isOpen(); }
+
+void Pipe::setJoints(FJoint* first, FJoint* second) {
+    fjoint1_ = first;
+    fjoint2_ = second;
+    refreshOpen();
+}
 
 } // namespace morvellattice

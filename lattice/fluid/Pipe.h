@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 
+#include <cassert>
 #include <cstdint>
 
 namespace morvellattice {
@@ -57,8 +58,18 @@ public:
     const ICluster* getCluster() const override;
     const ICluster* getBoundaryCluster() const override;
     double getFlowCorrection() const override { return flowCorrection_; }
-    bool isImpermeable() const override;
-    bool isOpen() const override;
+    // From the joints' copies of their springs' states.
+    bool isImpermeable() const final;
+    // Both ends set and open (FJoint::isOpen), as refreshOpen last found.
+    bool isOpen() const final {
+        assert(open_ == endsOpen());
+        return open_;
+    }
+    // Sets both ends and takes their open state.
+    void setJoints(FJoint* first, FJoint* second);
+    // Takes the ends' open state again; a joint calls it when its state changes.
+    void refreshOpen() { open_ = endsOpen(); }
+    bool endsOpen() const;
 
     // The end that is not joint (fjoint1_ unless joint is fjoint1_).
     FJoint* other(const FJoint* joint) const { return joint == fjoint1_ ? fjoint2_ : fjoint1_; }
@@ -67,7 +78,7 @@ public:
     int64_t seq_;
     int64_t seq1_ = 0;          // seq_ of fjoint1_
     int64_t seq2_ = 0;          // seq_ of fjoint2_
-    FJoint* fjoint1_ = nullptr; // the joint whose creation made the pipe
+    FJoint* fjoint1_ = nullptr; // the joint whose creation made the pipe; set through setJoints
     FJoint* fjoint2_ = nullptr;
     double length_ = 0.0;           // m
     double flowRate_ = 0.0;         // m3/s, into fjoint1_
@@ -75,6 +86,7 @@ public:
     int32_t stepLevel_ = 0;         // thermal step level 0..4
     double aperture_ = 0.0;         // m
     bool plugged_ = false;
+    bool open_ = false;        // kept by setJoints and the ends (refreshOpen)
     double conductance_ = 0.0; // of the last flow pass
     Clust* cluster_ = nullptr;
     Clust* boundaryCluster_ = nullptr; // cluster whose boundary the pipe crosses

@@ -144,6 +144,10 @@ bool SpringData::addPermeability(const ILattice* lattice, SymTensor* sum, const 
     return true;
 }
 
+void Spring::tellFluidElement() {
+    if (FJoint* joint = sideRecords().link.get().fluidElement) joint->refreshSpringState();
+}
+
 const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }
 
 IFJoint* SpringML::fluidElement() { return getFluidElement(); }

@@ -343,7 +343,7 @@ struct SplitNetwork {
         ASSERT_NE(spring, c.owned.end());
         const int64_t local = int64_t(joints.size());
         owned.push_back(std::make_unique<FJoint>(local));
-        owned.back()->spring_ = spring->get();
+        owned.back()->setSpring(spring->get());
         owned.back()->position_ = DVect3(x, 0.0, -1.0);
         joints.push_back(owned.back().get());
         c.domain.addFJointId(local, global);

@@ -65,7 +65,8 @@ struct SplitJoints {
         const int64_t local = int64_t(joints.size());
         owned.push_back(std::make_unique<FJoint>(local));
         springs.push_back(std::make_unique<SpringML>());
-        owned.back()->spring_ = springs.back().get();
+        owned.back()->setSpring(springs.back().get());
+        springs.back()->setFluidElement(owned.back().get()); // as the network links them
         owned.back()->position_ = DVect3(at, 0.0, -1.0);
         joints.push_back(owned.back().get());
         domain.addFJointId(local, global);
@@ -478,7 +479,8 @@ struct FaceJoints {
                 addNode(l.end1);
                 springs.back()->setEnd2(int64_t(nodes.size()));
                 addNode(l.end2);
-                owned.back()->spring_ = springs.back().get();
+                owned.back()->setSpring(springs.back().get());
+                springs.back()->setFluidElement(owned.back().get());
             }
             joints.push_back(owned.back().get());
             domain.addFJointId(local, 800 + local);
@@ -578,7 +580,7 @@ TEST(FJointCommGhost, jointOfASpringAcrossTwoBoxesOwnedByAThirdGoesToBothEnds) {
     spring.setEnd1(0);
     spring.setEnd2(1);
     FJoint joint(0);
-    joint.spring_ = &spring;
+    joint.setSpring(&spring);
     joint.position_ = (a.pos() + b.pos()) * 0.5;
     morvellattice::FJointArray joints;
     joints.push_back(&joint);
@@ -750,8 +752,7 @@ TEST(FJointCommGhost, pipesMapTheirEndsOnlyAcrossABoundary) {
     std::vector<std::unique_ptr<Pipe>> pipes;
     auto pipe = [&](int64_t first, int64_t second) {
         pipes.push_back(std::make_unique<Pipe>(int64_t(pipes.size())));
-        pipes.back()->fjoint1_ = c.joints[size_t(c.local(first))];
-        pipes.back()->fjoint2_ = c.joints[size_t(c.local(second))];
+        pipes.back()->setJoints(c.joints[size_t(c.local(first))], c.joints[size_t(c.local(second))]);
         return pipes.back().get();
     };
     for (int i = 5 * me; i < 5 * me + 4; ++i)

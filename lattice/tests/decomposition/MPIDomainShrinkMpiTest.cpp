@@ -505,9 +505,9 @@ struct Network {
         A = joint(2.0, 'A');
         if (right) {
             H = joint(11.0, 'H');
-            H->spring_ = springBetween(c, 9.0, 11.0);
-            if (ghosts) I->spring_ = springBetween(c, 11.0, 13.0);
-            G->spring_ = springBetween(c, 1.0, 3.0);
+            H->setSpring(springBetween(c, 9.0, 11.0));
+            if (ghosts) I->setSpring(springBetween(c, 11.0, 13.0));
+            G->setSpring(springBetween(c, 1.0, 3.0));
             G->spring_->setFluidElement(G);
             if (ghosts) pipe(D, F); // first: the shrink moves it behind C-D in D's set
             pipe(C, D);

@@ -216,12 +216,11 @@ TEST(MPIDomainSimpleClassification, entitiesOfASplitAlongX) {
     left.position_ = DVect3(face - 0.5, 0.0, -1.0);
     right.position_ = DVect3(face + 0.5, 0.0, -1.0);
     Pipe pipe(0);
-    pipe.fjoint1_ = &left;
-    pipe.fjoint2_ = &right;
+    pipe.setJoints(&left, &right);
     EXPECT_EQ(d.isIn(&pipe, &ranks, nullptr), me <= 1 ? 2 : 0);
     EXPECT_EQ(ranksOf(ranks), shared);
     EXPECT_EQ(d.pipeOwnership(&left.position_[0], &right.position_[0], nullptr, nullptr), me <= 1 ? 2 : 0);
-    pipe.fjoint2_ = nullptr;
+    pipe.setJoints(&left, nullptr);
     EXPECT_EQ(d.isIn(&pipe, &ranks, nullptr), 0);
 
     // Sub-lattice nodes beside the face and a sub-lattice spring across it,

@@ -332,8 +332,7 @@ TEST(FJointNeighbours, namesListEachNeighbourOnceAndIdsFollowPipeNumbers) {
     std::vector<std::unique_ptr<Pipe>> pipes;
     for (int64_t n : {7, 3, 11, 5}) {
         pipes.push_back(std::make_unique<Pipe>(n));
-        pipes.back()->fjoint1_ = &d;
-        pipes.back()->fjoint2_ = &a;
+        pipes.back()->setJoints(&d, &a);
         d.pipes_.insert(pipes.back().get());
     }
     EXPECT_EQ((std::vector<int32_t>{3, 5, 7, 11}), d.getNeighbourIds());
@@ -358,6 +357,8 @@ TEST(PipeState, aPluggedPipeIsImpermeableWhateverItsEnds) {
     FJoint& a = m.joint({0, 0, 0});
     FJoint& b = m.joint({0.5, 0, 0});
     Pipe* p = m.network->makePipe(a, b);
+    a.pipes_.insert(p); // as the network joins them
+    b.pipes_.insert(p);
     EXPECT_FALSE(p->isImpermeable());
     EXPECT_TRUE(p->isOpen());
     p->plugged_ = true;

@@ -61,7 +61,7 @@ struct FlowModel {
         spring->setEnd2(first + 1);
         lattice->stores().springs.push_back(spring);
         auto* joint = new FJoint(network->nextFJointSeq());
-        joint->spring_ = spring;
+        joint->setSpring(spring);
         spring->setFluidElement(joint);
         joint->position_ = position;
         joint->aperture_ = aperture;

@@ -376,11 +376,11 @@ TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
                       .find("names upstream joint 50"),
                   std::string::npos);
         m.c->upstream_ = nullptr;
-        m.ab->fjoint2_ = &stray;
+        m.ab->setJoints(m.ab->fjoint1_, &stray);
         EXPECT_NE(restoreFailure(saveNetwork(*m.network, m.global, m.description), m.global, m.description)
                       .find("joins fluid joints"),
                   std::string::npos);
-        m.ab->fjoint2_ = m.b;
+        m.ab->setJoints(m.ab->fjoint1_, m.b);
         m.network->groups_->fjoints_.push_back(&stray);
         EXPECT_NE(restoreFailure(saveNetwork(*m.network, m.global, m.description), m.global, m.description)
                       .find("group names fluid joint seq=50"),

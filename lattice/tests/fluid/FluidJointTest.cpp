@@ -518,10 +518,8 @@ TEST(FluidJointDomain, ghostPipesAreLeftOutOfTheClosestPipe) {
     FluidJoint split; // a network made under the domain has it as owner
     ASSERT_EQ(&domain, split.pipes_.owner());
     Pipe near(0), far(1);
-    near.fjoint1_ = &a;
-    near.fjoint2_ = &b;
-    far.fjoint1_ = &b;
-    far.fjoint2_ = &c;
+    near.setJoints(&a, &b);
+    far.setJoints(&b, &c);
     split.pipes_.add(&near);
     split.pipes_.add(&far);
     EXPECT_EQ(&near, split.findClosestPipe({0.5, 0, 0}));

@@ -82,7 +82,7 @@ protected:
         if (wet) {
             auto* j = new FJoint(network->nextFJointSeq());
             network->fjoints_.push_back(j);
-            j->spring_ = s;
+            j->setSpring(s);
             s->setFluidElement(j);
             j->pressure_ = -7.0;
             j->pressureFree_ = false;

@@ -37,7 +37,7 @@ struct PathModel : HandLattice {
         if (impermeable) s.addFlags(Spring::IMPERMEABLE_JOINT);
         if (withJoint) {
             joints.emplace_back(new FJoint(int64_t(joints.size())));
-            joints.back()->spring_ = &s;
+            joints.back()->setSpring(&s);
             joints.back()->position_ = DVect3(0.05, y, 0);
             s.setFluidElement(joints.back().get());
         }

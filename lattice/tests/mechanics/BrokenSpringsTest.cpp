@@ -88,7 +88,7 @@ struct CrackedCube {
         for (size_t i = 0; i < c.size(); i += 4) {
             joints.emplace_back(new FJoint(int64_t(joints.size())));
             FJoint& j = *joints.back();
-            j.spring_ = c[i];
+            j.setSpring(c[i]);
             j.saturation_ = 1.0;
             j.pressure_ = p;
             j.aperture_ = 1e-5;
@@ -456,7 +456,7 @@ struct PathCube : CrackedCube {
     void addJoint(SpringML& s, double p) {
         joints.emplace_back(new FJoint(int64_t(joints.size())));
         FJoint& j = *joints.back();
-        j.spring_ = &s;
+        j.setSpring(&s);
         j.saturation_ = 1.0;
         j.pressure_ = p;
         j.aperture_ = 1e-5;

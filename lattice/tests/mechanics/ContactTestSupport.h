@@ -54,7 +54,7 @@ struct HandModel {
     FJoint& jointOn(SpringML& s) {
         joints.emplace_back(new FJoint(int64_t(joints.size())));
         FJoint& j = *joints.back();
-        j.spring_ = &s;
+        j.setSpring(&s);
         if (s.end1() >= 0 && s.end2() >= 0 && size_t(std::max(s.end1(), s.end2())) < lattice->nodeArray().size())
             j.position_ = (nodeAt(s.end1()).pos() + nodeAt(s.end2()).pos()) * 0.5;
         j.saturation_ = 1.0;

@@ -29,7 +29,7 @@ struct OldLattice {
         crack->setAperture(1e-3);
         crack->setInitialAperture(2e-3);
         crack->setFluidElement(joint.get());
-        joint->spring_ = crack;
+        joint->setSpring(crack);
         joint->aperture_ = 4e-4;
         joint->pressure_ = 2.5e6;
         rock = &addSegment(lattice, {0.7, 0.0, -0.6}, {0.7, 0.0, 0.6});

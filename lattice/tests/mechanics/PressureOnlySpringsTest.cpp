@@ -78,7 +78,7 @@ struct WallCube {
             if (k % 6 != 0) continue;
             joints.emplace_back(new FJoint(int64_t(joints.size())));
             FJoint& j = *joints.back();
-            j.spring_ = &s;
+            j.setSpring(&s);
             j.pressure_ = 1e5 * double(1 + k % 5);
             j.aperture_ = apertures[(k / 6) % 4];
             j.volume_ = 1e-9 * double(k % 7);
