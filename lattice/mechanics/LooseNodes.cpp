@@ -251,15 +251,13 @@ bool Lattice::deleteLooseNodes() {
                 if (n->isActive() && n->nodeIndex() >= 0 && size_t(n->nodeIndex()) < nodeCount)
                     n->setNode(renumber[size_t(n->nodeIndex())]);
 
-    NodeArray oldNodes = stores_.nodes;
-    stores_.nodes.clear();
-    stores_.nodes.reserve(size_t(kept));
-    for (size_t i = 0; i < nodeCount; ++i) {
-        if (renumber[i] >= 0)
-            stores_.nodes.push_back(oldNodes[i]);
-        else
-            delete oldNodes[i];
-    }
+    std::vector<char> keepNode(nodeCount);
+    runBlocks(nodeCount, blockFor(nodeCount), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            keepNode[i] = renumber[i] >= 0;
+        return nodeCount;
+    });
+    stores_.nodes.keepInOrder(keepNode, [](Node* node) { delete node; });
 
     stores_.nodes.setChunkSize(rebuiltChunkSize);
     stores_.springs.setChunkSize(rebuiltChunkSize);
