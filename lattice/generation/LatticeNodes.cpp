@@ -189,10 +189,7 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     const size_t count = stores_.nodes.size();
     if (count > size_t(INT32_MAX))
         throw Exception("Node generation made %1 nodes, more than the node cell space can index", int64_t(count));
-    NodeBucket& cells = *stores_.nodeCells.get();
-    cells.emptyCells();
-    for (size_t i = 0; i < count; ++i)
-        cells.addNode(int(i), stores_.nodes[i]->pos());
+    stores_.nodeCells.get()->fillWith(stores_.nodes);
 }
 
 } // namespace morvellattice

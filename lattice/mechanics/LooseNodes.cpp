@@ -270,10 +270,7 @@ void Lattice::rebuildNodeCells() {
     if (stores_.nodes.size() > size_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Lattice::rebuildNodeCells: %1 nodes exceed the cell space's 32-bit indices",
                         int64_t(stores_.nodes.size()));
-    cells->emptyCells();
-    const size_t n = stores_.nodes.size();
-    for (size_t i = 0; i < n; ++i)
-        if (const Node* node = stores_.nodes[i]) cells->addNode(int(i), node->pos());
+    cells->fillWith(stores_.nodes);
 }
 
 void Lattice::removeLooseNodes(bool deleteLoose) {
