@@ -70,8 +70,11 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
     SpringML* const* springs = stores_.springs.data();
     const std::vector<LatticeMaterial>& terms = run_.materials;
 
-    for (Node* n : stores_.nodes)
-        if (n) n->stiffnessSum_ = 0.0;
+    runBlocks(stores_.nodes.size(), blockFor(stores_.nodes.size()), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (Node* n = nodes[i]) n->stiffnessSum_ = 0.0;
+        return stores_.nodes.size();
+    });
     std::vector<double> rotational(stores_.nodes.size(), 0.0);
 
     // The share of spring i; throws for a material without record. With

@@ -17,7 +17,6 @@
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
-
 #include <climits>
 #include <cmath>
 #include <cstdint>
