@@ -1,6 +1,7 @@
 #include "cells/NodeBucket.h"
 
 #include "core/Archive.h"
+#include "core/BlockPass.h"
 #include "core/NodeArray.h"
 
 #include "gorsk/Exception.h"
@@ -9,6 +10,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -117,6 +120,80 @@ int NodeBucket::search(const NodeArray& nodes, double minSize, const DVect3& cen
 void NodeBucket::emptyCells() {
     if (cells_) std::fill_n(cells_.get(), size_t(cellTotal_), NodeCell());
     linksUsed_ = 0;
+}
+
+void NodeBucket::fillWith(const NodeArray& nodes) {
+    emptyCells();
+    if (!cells_) return;
+    const size_t n = nodes.size();
+    Node* const* const nodeData = nodes.data();
+    const size_t block = blockFor(n);
+    const size_t blocks = (n + block - 1) / block;
+    // The cell of every node (-1 for a null entry) and each cell's first
+    // node, the one that takes its inline place.
+    std::vector<int32_t> cellOf(n);
+    std::vector<int32_t> head(size_t(cellTotal_), INT32_MAX);
+    runBlocks(n, block, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const Node* node = nodeData[i];
+            const int32_t c = node ? int32_t(grid_.cellOf(node->pos())) : -1;
+            cellOf[i] = c;
+            if (c < 0) continue;
+            int32_t seen = __atomic_load_n(&head[size_t(c)], __ATOMIC_RELAXED);
+            while (int32_t(i) < seen && !__atomic_compare_exchange_n(&head[size_t(c)], &seen, int32_t(i), true,
+                                                                     __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+            }
+        }
+        return n;
+    });
+    // The links of the other nodes, numbered in node order from the next
+    // free one.
+    std::vector<int64_t> firstLink(blocks + 1, 0);
+    runBlocks(n, block, [&](size_t from, size_t to) {
+        int64_t k = 0;
+        for (size_t i = from; i < to; ++i)
+            k += cellOf[i] >= 0 && head[size_t(cellOf[i])] != int32_t(i) ? 1 : 0;
+        firstLink[from / block + 1] = k;
+        return n;
+    });
+    firstLink[0] = linksUsed_;
+    for (size_t b = 0; b < blocks; ++b)
+        firstLink[b + 1] += firstLink[b];
+    const int64_t linksAfter = firstLink[blocks];
+    while (int64_t(linkBlocks_.size()) * linkBlockSize < linksAfter)
+        linkBlocks_.push_back(std::make_unique<NodeCell[]>(size_t(linkBlockSize)));
+    std::vector<int64_t> linkOf(n, -1);
+    runBlocks(n, block, [&](size_t from, size_t to) {
+        int64_t k = firstLink[from / block];
+        for (size_t i = from; i < to; ++i)
+            if (cellOf[i] >= 0 && head[size_t(cellOf[i])] != int32_t(i)) linkOf[i] = k++;
+        return n;
+    });
+    // Each range of cells walks the nodes in order and enters its own, as
+    // addNode would.
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t ranges = pool ? 2 * (size_t(pool->getNumberOfThreads()) + 1) : 1;
+    const size_t cellCount = size_t(cellTotal_);
+    runBlocks(ranges, 1, [&](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r) {
+            const int32_t lo = int32_t(cellCount * r / ranges), hi = int32_t(cellCount * (r + 1) / ranges);
+            for (size_t i = 0; i < n; ++i) {
+                const int32_t c = cellOf[i];
+                if (c < lo || c >= hi) continue;
+                NodeCell& cell = cells_[size_t(c)];
+                if (linkOf[i] < 0) {
+                    cell.index = int32_t(i);
+                    continue;
+                }
+                NodeCell* link = &linkBlocks_[size_t(linkOf[i] / linkBlockSize)][size_t(linkOf[i] % linkBlockSize)];
+                link->index = int32_t(i);
+                link->next = cell.next;
+                cell.next = link;
+            }
+        }
+        return ranges;
+    });
+    linksUsed_ = linksAfter;
 }
 
 void NodeBucket::archive(Archive& ar, int64_t nodeCount) {

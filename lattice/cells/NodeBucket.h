@@ -65,6 +65,10 @@ public:
 
     // Marks every cell empty, keeping the cells and the chain links.
     void emptyCells();
+    // Empties the cells and adds every node of nodes in index order (null
+    // entries skipped), on the worker pool: the cells, their chains and the
+    // links taken are those of addNode called node after node.
+    void fillWith(const NodeArray& nodes);
 
     // Geometry only: cellSize, origin x, y, z (double), nx, ny, nz (int32),
     // cellTotal (uint32). A restore checks the geometry (Exception for a

@@ -221,28 +221,61 @@ void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32
     for (size_t c = 0; c < total; ++c)
         start[c + 1] += start[c];
 
-    // Each range of cells holds about the same number of springs; its
-    // walker goes over the whole list, placing the springs of its cells in
-    // list order: the cells come out as the serial fill makes them.
+    // Each range of cells holds about the same number of springs. The
+    // blocks of the list first hand their springs to the ranges, in list
+    // order (a stable counting sort by range: counts per block and range,
+    // then each block writes at its offsets); each range then places its
+    // springs in its cells in that order: the cells come out as the serial
+    // fill makes them.
     morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
-    const size_t ranges = 2 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1);
+    const size_t ranges = std::min<size_t>(2 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1), 65535);
     std::vector<size_t> firstCell(ranges + 1, total);
     firstCell[0] = 0;
     for (size_t p = 1; p < ranges; ++p)
-        firstCell[p] =
+        firstCell[p] = std::max(
+            firstCell[p - 1],
             size_t(std::lower_bound(start.begin(), start.begin() + ptrdiff_t(total), uint32_t(entered * p / ranges)) -
-                   start.begin());
+                   start.begin()));
+    std::vector<uint16_t> rangeOf(total);
+    for (size_t p = 0; p < ranges; ++p)
+        std::fill(rangeOf.begin() + ptrdiff_t(firstCell[p]), rangeOf.begin() + ptrdiff_t(firstCell[p + 1]),
+                  uint16_t(p));
+    const size_t blocks = enteredPerBlock.size();
+    // handed[b * ranges + p]: springs of block b for range p; then, in
+    // range-major order, the first place of each.
+    std::vector<size_t> handed(blocks * ranges, 0);
+    runBlocks(listed, block, [&](size_t from, size_t to) {
+        size_t* count = &handed[(from / block) * ranges];
+        for (size_t i = from; i < to; ++i)
+            if (springs[i]) ++count[rangeOf[size_t(cells[i])]];
+        return listed;
+    });
+    std::vector<size_t> rangeStart(ranges + 1, 0);
+    size_t place = 0;
+    for (size_t p = 0; p < ranges; ++p) {
+        rangeStart[p] = place;
+        for (size_t b = 0; b < blocks; ++b) {
+            const size_t n = handed[b * ranges + p];
+            handed[b * ranges + p] = place;
+            place += n;
+        }
+    }
+    rangeStart[ranges] = place;
+    std::vector<uint32_t> order(entered);
+    runBlocks(listed, block, [&](size_t from, size_t to) {
+        size_t* next = &handed[(from / block) * ranges];
+        for (size_t i = from; i < to; ++i)
+            if (springs[i]) order[next[rangeOf[size_t(cells[i])]]++] = uint32_t(i);
+        return listed;
+    });
     std::vector<Spring*> flat(entered);
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     runBlocks(ranges, 1, [&](size_t from, size_t to) {
-        for (size_t p = from; p < to; ++p) {
-            const int32_t lo = int32_t(firstCell[p]), hi = int32_t(std::max(firstCell[p], firstCell[p + 1]));
-            if (lo == hi) continue;
-            for (size_t i = 0; i < listed; ++i) {
-                const int32_t c = cells[i];
-                if (c >= lo && c < hi && springs[i]) flat[next[size_t(c)]++] = springs[i];
+        for (size_t p = from; p < to; ++p)
+            for (size_t k = rangeStart[p]; k < rangeStart[p + 1]; ++k) {
+                const uint32_t i = order[k];
+                flat[next[size_t(cells[i])]++] = springs[i];
             }
-        }
         return ranges;
     });
 

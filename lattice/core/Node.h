@@ -203,6 +203,8 @@ public:
 
 private:
     friend class NodeArray;
+    // A node of record slot of store, whose reference the caller took.
+    Node(NodeStore* store, int64_t slot) : store_(store), slot_(slot) {}
     NodeStore::Sums& settledSums() const {
         store_->settle(slot_);
         return store_->sums[size_t(slot_)];

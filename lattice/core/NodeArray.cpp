@@ -1,5 +1,9 @@
 #include "core/NodeArray.h"
 
+#include "core/Compaction.h"
+
+#include "gorsk/Exception.h"
+
 #include <utility>
 
 namespace morvellattice {
@@ -72,6 +76,82 @@ void NodeArray::clear() {
     markBound();
 }
 
+size_t NodeArray::appendForMade(size_t n) {
+    bind();
+    const size_t first = size();
+    store_->appendNew(n);
+    MultiContainer::resize(first + n, nullptr);
+    store_->retain(int64_t(n));
+    markBound();
+    return first;
+}
+
+void NodeArray::keepInOrder(const std::vector<char>& keep, void (*destroy)(Node*)) {
+    const size_t n = size();
+    if (keep.size() != n)
+        throw Exception("NodeArray::keepInOrder: %1 keep flags for %2 nodes", uint64_t(keep.size()), uint64_t(n));
+    bind();
+    store_->completeGather();
+    bool keptNull = false;
+    for (size_t i = 0; i < n; ++i) {
+        Node* node = (*this)[i];
+        if (!keep[i]) {
+            destroy(node);
+            (*this)[i] = nullptr;
+        } else if (!node) {
+            keptNull = true;
+        }
+    }
+    if (keptNull) {
+        // A kept null entry gets a fresh record: the array is rebuilt.
+        const NodeArray old = *this;
+        clear();
+        for (size_t i = 0; i < n; ++i)
+            if (keep[i]) push_back(old[i]);
+        return;
+    }
+    Node** const nodes = data();
+    NodeStore& store = *store_;
+    // Every kept record settled, as a copy into a fresh store would settle it.
+    runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (keep[i]) {
+                store.settleOwned(int64_t(i));
+                store.restart[i] = uint8_t(store.restart[i] & ~NodeStore::commonLimits);
+            }
+        return n;
+    });
+    NodeStore* aside = NodeStore::create();
+    std::vector<Node*> asideNodes;
+    const size_t kept = compactInPlace(
+        n, [&](size_t i) { return keep[i] != 0; },
+        [&](size_t to, size_t from) {
+            store.copySettled(int64_t(to), store, int64_t(from));
+            nodes[to] = nodes[from];
+            nodes[to]->slot_ = int64_t(to);
+        },
+        [&](size_t count) {
+            aside->reserve(count);
+            for (size_t k = 0; k < count; ++k)
+                aside->appendNew();
+            asideNodes.assign(count, nullptr);
+        },
+        [&](size_t k, size_t from) {
+            aside->copySettled(int64_t(k), store, int64_t(from));
+            asideNodes[k] = nodes[from];
+        },
+        [&](size_t to, size_t k) {
+            store.copySettled(int64_t(to), *aside, int64_t(k));
+            nodes[to] = asideNodes[k];
+            nodes[to]->slot_ = int64_t(to);
+        });
+    aside->release();
+    MultiContainer::resize(kept);
+    store.truncate(kept);
+    MultiContainer::resetChunks();
+    markBound();
+}
+
 void NodeArray::reserve(size_t n) {
     const bool wasBound = isBound();
     MultiContainer::reserve(n);
@@ -95,10 +175,26 @@ void NodeArray::orderChanged() {
 }
 
 void NodeArray::rebind() {
-    // Copy every record first: a node's old slot may lie in the store that
-    // is being replaced, and a node may sit at a slot another node needs.
-    // A due gather belongs to the old indices: it is completed first.
+    // An edit that left every node at the index of its record (a plan
+    // reset) needs no copy; a null entry always gets a fresh record.
+    // Otherwise copy every record first: a node's old slot may lie in the
+    // store that is being replaced, and a node may sit at a slot another
+    // node needs. A due gather belongs to the old indices: it is completed
+    // first.
     store_->completeGather();
+    if (store_->size() == int64_t(size())) {
+        Node* const* nodes = data();
+        const size_t n = size();
+        const NodeStore* const mine = store_;
+        if (runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i)
+                    if (!nodes[i] || nodes[i]->store_ != mine || nodes[i]->slot_ != int64_t(i)) return i;
+                return n;
+            }) == n) {
+            markBound();
+            return;
+        }
+    }
     NodeStore* fresh = NodeStore::create();
     fresh->reserve(size());
     for (Node* node : *this) {

@@ -18,6 +18,9 @@
 #include "core/Node.h"
 #include "core/NodeStore.h"
 
+#include <new>
+#include <vector>
+
 namespace morvellattice {
 
 class NodeArray : public morvel::MultiContainer<Node> {
@@ -38,6 +41,24 @@ public:
     void push_back(Node* node);
     // Empties the sequence; the nodes keep their values in the old store.
     void clear();
+    // Keeps, in their order, the entries whose flag in keep (one per entry)
+    // is set. Every node that goes is first handed, in index order, to
+    // destroy, which ends it; the kept nodes' records then move down within
+    // the store on the worker pool, so the array stays bound without a
+    // copy of the store. Exception, with nothing changed, when keep does
+    // not hold one flag per entry.
+    void keepInOrder(const std::vector<char>& keep, void (*destroy)(Node*));
+    // Nodes made in place on the worker pool: appendForMade(n) appends n
+    // null entries with the records of new nodes and takes a reference to
+    // the store for each; makeAt(k, memory) then builds the node of entry
+    // k in memory (from the nodes' pool, any thread, each entry once) and
+    // enters it. Every entry must be made before the array is used.
+    size_t appendForMade(size_t n);
+    Node* makeAt(size_t k, void* memory) {
+        Node* node = ::new (memory) Node(store_, int64_t(k));
+        (*this)[k] = node;
+        return node;
+    }
     void reserve(size_t n);
     void resetChunks();
     void elementsChanged() override;

@@ -2,6 +2,8 @@
 
 #include "core/ReleasePages.h"
 
+#include "core/BlockPass.h"
+
 #include <algorithm>
 
 namespace morvellattice {
@@ -159,6 +161,48 @@ int64_t NodeStore::appendNew() {
     return size() - 1;
 }
 
+int64_t NodeStore::appendNew(size_t n) {
+    const Sums s = newSums();
+    const int64_t first = size();
+    const size_t m = size_t(first) + n;
+    // Each array grown (and its pages first touched) by one participant.
+    runBlocks(9, 1, [&](size_t from, size_t to) {
+        for (size_t a = from; a < to; ++a) {
+            switch (a) {
+            case 0:
+                position.resize(m);
+                break;
+            case 1:
+                motion.resize(m);
+                break;
+            case 2:
+                travel.resize(m);
+                break;
+            case 3:
+                state.resize(m);
+                break;
+            case 4:
+                loose.resize(m, 0);
+                break;
+            case 5:
+                sums.resize(m, s);
+                break;
+            case 6:
+                restart.resize(m, 0);
+                break;
+            case 7:
+                weight.resize(m, 0.0);
+                break;
+            default:
+                gathered_.resize(m, epoch_);
+                break;
+            }
+        }
+        return size_t(9);
+    });
+    return first;
+}
+
 int64_t NodeStore::appendCopy(NodeStore& from, int64_t slot) {
     from.settle(slot);
     const size_t i = size_t(slot);
@@ -172,6 +216,32 @@ int64_t NodeStore::appendCopy(NodeStore& from, int64_t slot) {
     weight.push_back(from.weight[i]);
     gathered_.push_back(epoch_);
     return size() - 1;
+}
+
+void NodeStore::copySettled(int64_t to, const NodeStore& from, int64_t slot) {
+    const size_t t = size_t(to), i = size_t(slot);
+    position[t] = from.position[i];
+    motion[t] = from.motion[i];
+    travel[t] = from.travel[i];
+    state[t] = from.state[i];
+    loose[t] = from.loose[i];
+    sums[t] = from.sums[i];
+    restart[t] = uint8_t(from.restart[i] & ~commonLimits);
+    weight[t] = from.weight[i];
+    gathered_[t] = epoch_;
+}
+
+void NodeStore::truncate(size_t n) {
+    if (n >= state.size()) return;
+    position.resize(n);
+    motion.resize(n);
+    travel.resize(n);
+    state.resize(n);
+    loose.resize(n);
+    sums.resize(n);
+    restart.resize(n);
+    weight.resize(n);
+    gathered_.resize(n);
 }
 
 void NodeStore::copyRecord(int64_t to, NodeStore& from, int64_t slot) {

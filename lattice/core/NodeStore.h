@@ -180,7 +180,7 @@ public:
     // takes its own reference for the slot it appends.
     static NodeStore* nursery();
 
-    void retain() { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void retain(int64_t n = 1) { refs_.fetch_add(n, std::memory_order_relaxed); }
     void release() {
         if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
@@ -190,9 +190,18 @@ public:
     // Appends the record of a new node (accumulator limits from the current
     // accumulator settings) and returns its slot.
     int64_t appendNew();
+    // Appends n records of new nodes, as n calls of appendNew would (the
+    // arrays grown side by side on the worker pool); returns the first slot.
+    int64_t appendNew(size_t n);
     // Appends a copy of record slot of from (settled first) and returns the new slot.
     int64_t appendCopy(NodeStore& from, int64_t slot);
     void copyRecord(int64_t to, NodeStore& from, int64_t slot);
+    // Copies record slot of from over record to as appendCopy would append
+    // it, without settling either: from's record must be settled. Safe on
+    // several threads for different records to.
+    void copySettled(int64_t to, const NodeStore& from, int64_t slot);
+    // Keeps the first n records (no due gather may be open).
+    void truncate(size_t n);
 
     std::vector<DVect3> position; // m
     std::vector<Motion> motion;

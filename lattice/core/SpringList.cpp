@@ -1,5 +1,7 @@
 #include "core/SpringList.h"
 
+#include "core/Compaction.h"
+
 #include "gorsk/Exception.h"
 
 #include <utility>
@@ -83,6 +85,35 @@ void SpringList::requireKeepFlags(size_t flags) const {
         throw Exception("SpringList::keepInOrder: %1 keep flags for %2 springs", uint64_t(flags), uint64_t(size()));
 }
 
+size_t SpringList::compactKept() {
+    SpringML** const springs = data();
+    SpringStore& store = *store_;
+    SpringStore* aside = SpringStore::create();
+    std::vector<SpringML*> asideSprings;
+    const size_t kept = compactInPlace(
+        size(), [&](size_t i) { return springs[i] != nullptr; },
+        [&](size_t to, size_t from) {
+            store.copyWithin(int64_t(to), int64_t(from));
+            springs[to] = springs[from];
+            springs[to]->slot_ = int32_t(to);
+        },
+        [&](size_t count) {
+            aside->appendNew(count);
+            asideSprings.assign(count, nullptr);
+        },
+        [&](size_t k, size_t from) {
+            aside->copyFrom(int64_t(k), store, int64_t(from));
+            asideSprings[k] = springs[from];
+        },
+        [&](size_t to, size_t k) {
+            store.copyFrom(int64_t(to), *aside, int64_t(k));
+            springs[to] = asideSprings[k];
+            springs[to]->slot_ = int32_t(to);
+        });
+    aside->release();
+    return kept;
+}
+
 void SpringList::keptInOrder(size_t kept) {
     MultiContainer::resize(kept);
     store_->truncate(kept);
@@ -134,12 +165,14 @@ void SpringList::rebind() {
     // reset, an order reported unchanged) needs no copy; a null entry
     // always gets a fresh default record.
     if (store_->size() == int64_t(size())) {
-        size_t i = 0;
-        for (const SpringML* spring : *this) {
-            if (!spring || spring->store_ != store_ || size_t(spring->slot_) != i) break;
-            ++i;
-        }
-        if (i == size()) {
+        SpringML* const* springs = data();
+        const size_t n = size();
+        const SpringStore* const mine = store_;
+        if (runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i)
+                    if (!springs[i] || springs[i]->store_ != mine || size_t(springs[i]->slot_) != i) return i;
+                return n;
+            }) == n) {
             markBound();
             return;
         }

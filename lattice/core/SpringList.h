@@ -50,27 +50,18 @@ public:
     // As above, but a spring that goes is handed to destroy(SpringML*),
     // which ends it (deletes it), while it still holds its record here:
     // nothing is copied for it.
+    // The springs that go are handed over in index order, all before the
+    // kept records move (on the worker pool).
     template <typename Destroy> void keepInOrder(const std::vector<char>& keep, Destroy destroy) {
         requireKeepFlags(keep.size());
         bind();
-        // Record j is overwritten only from an index i > j, after spring j
-        // has been dealt with.
-        size_t j = 0;
         for (size_t i = 0; i < size(); ++i) {
             SpringML* spring = (*this)[i];
-            if (!spring) continue;
-            if (!keep[i]) {
-                destroy(spring);
-                continue;
-            }
-            if (j != i) {
-                store_->copyWithin(int64_t(j), int64_t(i));
-                spring->slot_ = int32_t(j);
-                (*this)[j] = spring;
-            }
-            ++j;
+            if (!spring || keep[i]) continue;
+            destroy(spring);
+            (*this)[i] = nullptr;
         }
-        keptInOrder(j);
+        keptInOrder(compactKept());
     }
     // Springs made in place on the worker pool: appendForMade(n) appends n
     // null entries with the records of new springs and takes a reference to
@@ -109,6 +100,9 @@ public:
 private:
     void rebind();
     void requireKeepFlags(size_t flags) const;
+    // Moves the springs left (the entries not null) down to their ranks,
+    // records with them; returns how many.
+    size_t compactKept();
     // Ends keepInOrder with the first kept entries in place.
     void keptInOrder(size_t kept);
     void markBound() {

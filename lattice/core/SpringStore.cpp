@@ -2,6 +2,8 @@
 
 #include "core/ReleasePages.h"
 
+#include "core/BlockPass.h"
+
 #include "gorsk/Exception.h"
 
 #include <algorithm>
@@ -62,8 +64,17 @@ int64_t SpringStore::appendNew(size_t n) {
     const int64_t first = size();
     if (n > size_t(INT32_MAX) - link.size())
         throw Exception("A spring list holds at most %1 springs", qint64(INT32_MAX));
-    link.resize(link.size() + n);
-    load.resize(load.size() + n);
+    // Each array grown (and its pages first touched) by one participant.
+    const size_t m = link.size() + n;
+    runBlocks(2, 1, [&](size_t from, size_t to) {
+        for (size_t a = from; a < to; ++a) {
+            if (a == 0)
+                link.resize(m);
+            else
+                load.resize(m);
+        }
+        return size_t(2);
+    });
     coverValues();
     return first;
 }
@@ -114,6 +125,23 @@ void SpringStore::copyWithin(int64_t to, int64_t from) {
     link[t] = link[f];
     load[t] = load[f];
     if (Values* table = valueTable()) table[t] = table[f];
+}
+
+void SpringStore::copyFrom(int64_t to, const SpringStore& from, int64_t slot) {
+    const size_t t = size_t(to), f = size_t(slot);
+    link[t] = from.link[f];
+    load[t] = from.load[f];
+    const Values* theirs = from.valueTable();
+    Values* mine = valueTable();
+    if (theirs) {
+        const Values& v = theirs[f];
+        const bool zero =
+            isZero(v.aperture) && isZero(v.relativeMatrixPressure) && isZero(v.temperature) && isZero(v.thermalValue);
+        if (!zero && !mine) mine = makeValueTable();
+        if (mine) mine[t] = v;
+    } else if (mine) {
+        mine[t] = Values();
+    }
 }
 
 void SpringStore::truncate(size_t n) {

@@ -119,6 +119,9 @@ public:
     int64_t appendCopy(const SpringStore& from, int64_t slot);
     // Copies record from over record to of this store, values included.
     void copyWithin(int64_t to, int64_t from);
+    // Copies record slot of from over record to of this store, values
+    // included; safe on several threads for different records to.
+    void copyFrom(int64_t to, const SpringStore& from, int64_t slot);
     // Keeps the first n records; the value rows of the others go back to 0,
     // as a later append expects.
     void truncate(size_t n);

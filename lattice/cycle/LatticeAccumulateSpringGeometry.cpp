@@ -2,13 +2,15 @@
 // over the springs and the smallest sqrt(m / k) over the nodes.
 //
 // On the worker pool: the springs' shares are found block by block into a
-// window, then added to their ends on the calling thread in spring order, so
-// every sum is the serial one at any thread count; the node minimum is taken
-// per block and reduced in block order. A failure (a material without record)
-// is raised for the lowest spring or node index that fails, as a serial pass
-// would meet it. The share of a joint with fluid reads (and may settle) the
-// joint's area value from its neighbours, so it is found on the calling
-// thread, in spring order.
+// window, then added to their ends by ranges of nodes, each range walking
+// the window's springs in order and adding only to its own nodes, so every
+// node's sum takes its terms in spring order, the serial sum at any thread
+// count; the node minimum is taken per block and reduced in block order. A
+// failure (a material without record) is raised for the lowest spring or
+// node index that fails, as a serial pass would meet it, after the shares
+// before it were added. The share of a joint with fluid reads (and may
+// settle) the joint's area value from its neighbours, so it is found on the
+// calling thread, in spring order.
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -21,6 +23,7 @@
 #include "mechanics/JointSpringLaw.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +53,11 @@ struct Share {
     bool deferred = false; // a fluid joint's share, found on the calling thread
 };
 
+// A spring's end nodes, read once for the adds.
+struct Ends {
+    int32_t end1 = 0, end2 = 0;
+};
+
 // Springs found per window: bounds the shares' buffer (32 MB, a share
 // taking 32 bytes with its padding).
 constexpr size_t windowSprings = size_t(1) << 20;
@@ -62,8 +70,11 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
     SpringML* const* springs = stores_.springs.data();
     const std::vector<LatticeMaterial>& terms = run_.materials;
 
-    for (Node* n : stores_.nodes)
-        if (n) n->stiffnessSum_ = 0.0;
+    runBlocks(stores_.nodes.size(), blockFor(stores_.nodes.size()), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (Node* n = nodes[i]) n->stiffnessSum_ = 0.0;
+        return stores_.nodes.size();
+    });
     std::vector<double> rotational(stores_.nodes.size(), 0.0);
 
     // The share of spring i; throws for a material without record. With
@@ -117,29 +128,69 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         return out;
     };
 
+    // Ranges of nodes for the adds: a few per participant, each walking
+    // the window's end pairs.
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t participants = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    const size_t allNodes = stores_.nodes.size();
+    const size_t ranges = participants > 1 && allNodes >= 4096 ? participants : 1;
     std::vector<Share> shares(std::min(size_t(std::max<int64_t>(springCount, 0)), windowSprings));
+    std::vector<Ends> ends(shares.size());
     for (int64_t first = 0; first < springCount; first += int64_t(windowSprings)) {
         const size_t count = std::min(size_t(springCount - first), windowSprings);
         const size_t bad = runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
             size_t i = from;
             try {
-                for (; i < to; ++i)
+                for (; i < to; ++i) {
                     shares[i] = shareOf(first + int64_t(i), true);
+                    const SpringML& s = *springs[first + int64_t(i)];
+                    ends[i] = {int32_t(s.end1()), int32_t(s.end2())};
+                }
             } catch (...) {
                 return i;
             }
             return count;
         });
+        // The deferred shares in spring order; the adds stop where the
+        // serial walk would raise.
+        size_t stop = count;
+        std::exception_ptr failure;
         for (size_t i = 0; i < count; ++i) {
-            if (i == bad) shareOf(first + int64_t(bad), true); // raises the first failure again
-            const Share c = shares[i].deferred ? shareOf(first + int64_t(i), false) : shares[i];
-            if (!c.adds) continue;
-            const SpringML& s = *springs[first + int64_t(i)];
-            nodes[s.end1()]->stiffnessSum_ += c.k;
-            nodes[s.end2()]->stiffnessSum_ += c.k;
-            rotational[size_t(s.end1())] += c.r1;
-            rotational[size_t(s.end2())] += c.r2;
+            if (i == bad) {
+                stop = i;
+                break;
+            }
+            if (!shares[i].deferred) continue;
+            try {
+                shares[i] = shareOf(first + int64_t(i), false);
+            } catch (...) {
+                stop = i;
+                failure = std::current_exception();
+                break;
+            }
         }
+        runBlocks(ranges, 1, [&](size_t from, size_t to) {
+            for (size_t r = from; r < to; ++r) {
+                const int64_t lo = int64_t(allNodes * r / ranges), hi = int64_t(allNodes * (r + 1) / ranges);
+                for (size_t i = 0; i < stop; ++i) {
+                    const Ends e = ends[i];
+                    const bool in1 = e.end1 >= lo && e.end1 < hi, in2 = e.end2 >= lo && e.end2 < hi;
+                    if (!(in1 || in2) || !shares[i].adds) continue;
+                    const Share& c = shares[i];
+                    if (in1) {
+                        nodes[e.end1]->stiffnessSum_ += c.k;
+                        rotational[size_t(e.end1)] += c.r1;
+                    }
+                    if (in2) {
+                        nodes[e.end2]->stiffnessSum_ += c.k;
+                        rotational[size_t(e.end2)] += c.r2;
+                    }
+                }
+            }
+            return ranges;
+        });
+        if (failure) std::rethrow_exception(failure);
+        if (stop == bad && bad < count) shareOf(first + int64_t(bad), true); // raises the first failure again
     }
 
     // t = sqrt(m / c), m = mass x size; with rotation also

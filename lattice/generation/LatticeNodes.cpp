@@ -6,15 +6,22 @@
 #include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "cells/SpringBucket.h"
+#include "core/BlockPass.h"
 #include "core/DebugTrace.h"
+#include "generation/CADExclude.h"
+#include "generation/ExcludeContainer.h"
 #include "generation/ReplicaProgress.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 namespace morvellattice {
 
@@ -72,12 +79,44 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     const PbrickNode* records = stores_.brickNodes.data();
     const size_t recordCount = stores_.brickNodes.size();
 
+    // The walk's event checks first: a cancel at the check of replica r
+    // keeps the nodes of the replicas before r, as the walk would.
     ReplicaProgress walk(run_.output, runControl(), total);
-    for (int64_t i = 0; i < n[0]; ++i) {
-        for (int64_t j = 0; j < n[1]; ++j) {
-            for (int64_t k = 0; k < n[2]; ++k) {
-                walk.nextReplica();
+    int64_t walked = 0;
+    std::exception_ptr cancel;
+    try {
+        for (; walked < total; ++walked)
+            walk.nextReplica();
+    } catch (...) {
+        cancel = std::current_exception();
+    }
 
+    // The replicas (i, j, k), k innermost, in blocks of consecutive ones on
+    // the pool: each block lists the nodes it keeps in the walk's order and
+    // stops at its first failure. A CAD region keeps the normal of the last
+    // point it tested, so with one the blocks run in order on this thread.
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const int64_t participants = pool ? int64_t(pool->getNumberOfThreads()) + 1 : 1;
+    bool ordered = participants == 1;
+    if (const ExcludeContainer* list = global.excludes())
+        for (const Exclude* region = list->head(); region && !ordered; region = region->next)
+            ordered = dynamic_cast<const CADExclude*>(region) != nullptr;
+    const int64_t blockReplicas =
+        ordered ? std::max<int64_t>(walked, 1) : std::clamp<int64_t>(walked / (16 * participants), 1, 4096);
+    struct Placed {
+        DVect3 position;
+        uint64_t state;
+    };
+    struct Block {
+        std::vector<Placed> nodes;
+        std::exception_ptr failure;
+    };
+    std::vector<Block> blocks(size_t((walked + blockReplicas - 1) / blockReplicas));
+    const int64_t perPlane = n[1] * n[2];
+    const auto place = [&](Block& block, int64_t from, int64_t to) {
+        try {
+            for (int64_t q = from; q < to; ++q) {
+                const int64_t i = q / perPlane, j = (q / n[2]) % n[1], k = q % n[2];
                 const DVect3 shift = origin + DVect3(double(i) * edge.x(), double(j) * edge.y(), double(k) * edge.z());
                 for (size_t r = 0; r < recordCount; ++r) {
                     if (!records[r].placedInReplica(i, j, k, n)) continue;
@@ -89,15 +128,56 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
                     const bool inside = insideClosed(p, extentMin, extentMax);
                     if (!voronoi && !inside) continue;
                     if (!inside) state |= Node::bit(Node::OutsideInnerBox);
-
-                    Node* node = new Node;
-                    node->pos() = p;
-                    node->state() = state;
-                    node->material() = material;
-                    stores_.nodes.push_back(node);
+                    block.nodes.push_back({p, state});
                 }
             }
+        } catch (...) {
+            block.failure = std::current_exception();
         }
+    };
+    runBlocks(blocks.size(), ordered ? blocks.size() : 1, [&](size_t from, size_t to) {
+        for (size_t b = from; b < to; ++b) {
+            const int64_t first = int64_t(b) * blockReplicas;
+            place(blocks[b], first, std::min(walked, first + blockReplicas));
+        }
+        return blocks.size();
+    });
+
+    // The nodes up to the first failure, numbered in the walk's order and
+    // made on the pool in the pool memory's order of the walk.
+    size_t usedBlocks = 0;
+    std::vector<size_t> firstNode(1, 0);
+    for (const Block& block : blocks) {
+        firstNode.push_back(firstNode.back() + block.nodes.size());
+        ++usedBlocks;
+        if (block.failure) break;
+    }
+    const size_t made = firstNode.back();
+    std::vector<void*> memory(made);
+    Node::pool().allocMany(sizeof(Node), made, memory.data());
+    const size_t firstEntry = stores_.nodes.appendForMade(made);
+    NodeStore& store = stores_.nodes.store();
+    runBlocks(usedBlocks, 1, [&](size_t from, size_t to) {
+        for (size_t b = from; b < to; ++b) {
+            size_t e = firstNode[b];
+            for (const Placed& placed : blocks[b].nodes) {
+                const size_t slot = firstEntry + e;
+                stores_.nodes.makeAt(slot, memory[e]);
+                store.position[slot] = placed.position;
+                store.state[slot].word = placed.state;
+                store.state[slot].material = material;
+                ++e;
+            }
+        }
+        return usedBlocks;
+    });
+    if (usedBlocks > 0 && blocks[usedBlocks - 1].failure) {
+        stores_.nodes.resetChunks();
+        std::rethrow_exception(blocks[usedBlocks - 1].failure);
+    }
+    if (cancel) {
+        stores_.nodes.resetChunks();
+        std::rethrow_exception(cancel);
     }
     stores_.nodes.resetChunks();
     // Two items of the debug stream, separated by a blank.
@@ -108,10 +188,7 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     const size_t count = stores_.nodes.size();
     if (count > size_t(INT32_MAX))
         throw Exception("Node generation made %1 nodes, more than the node cell space can index", int64_t(count));
-    NodeBucket& cells = *stores_.nodeCells.get();
-    cells.emptyCells();
-    for (size_t i = 0; i < count; ++i)
-        cells.addNode(int(i), stores_.nodes[i]->pos());
+    stores_.nodeCells.get()->fillWith(stores_.nodes);
 }
 
 } // namespace morvellattice

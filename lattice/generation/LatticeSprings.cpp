@@ -125,10 +125,13 @@ void Lattice::addLatticeSprings() {
         throw Exception("Spring generation: the lattice has more nodes than 32-bit node indices hold");
     std::vector<DVect3> position(static_cast<size_t>(count));
     std::vector<uint8_t> excavated(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) {
-        position[size_t(i)] = stores_.nodes[size_t(i)]->pos();
-        excavated[size_t(i)] = stores_.nodes[size_t(i)]->hasState(Node::Excavated) ? 1 : 0;
-    }
+    runBlocks(size_t(count), blockFor(size_t(count)), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            position[i] = stores_.nodes[i]->pos();
+            excavated[i] = stores_.nodes[i]->hasState(Node::Excavated) ? 1 : 0;
+        }
+        return size_t(count);
+    });
 
     // The search on the pool in blocks of nodes; the springs are then made
     // on this thread node after node, partner after partner, as one thread

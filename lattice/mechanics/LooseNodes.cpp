@@ -252,15 +252,13 @@ bool Lattice::deleteLooseNodes() {
                 if (n->isActive() && n->nodeIndex() >= 0 && size_t(n->nodeIndex()) < nodeCount)
                     n->setNode(renumber[size_t(n->nodeIndex())]);
 
-    NodeArray oldNodes = stores_.nodes;
-    stores_.nodes.clear();
-    stores_.nodes.reserve(size_t(kept));
-    for (size_t i = 0; i < nodeCount; ++i) {
-        if (renumber[i] >= 0)
-            stores_.nodes.push_back(oldNodes[i]);
-        else
-            delete oldNodes[i];
-    }
+    std::vector<char> keepNode(nodeCount);
+    runBlocks(nodeCount, blockFor(nodeCount), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            keepNode[i] = renumber[i] >= 0;
+        return nodeCount;
+    });
+    stores_.nodes.keepInOrder(keepNode, [](Node* node) { delete node; });
 
     stores_.nodes.setChunkSize(rebuiltChunkSize);
     stores_.springs.setChunkSize(rebuiltChunkSize);
@@ -273,10 +271,7 @@ void Lattice::rebuildNodeCells() {
     if (stores_.nodes.size() > size_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Lattice::rebuildNodeCells: %1 nodes exceed the cell space's 32-bit indices",
                         int64_t(stores_.nodes.size()));
-    cells->emptyCells();
-    const size_t n = stores_.nodes.size();
-    for (size_t i = 0; i < n; ++i)
-        if (const Node* node = stores_.nodes[i]) cells->addNode(int(i), node->pos());
+    cells->fillWith(stores_.nodes);
 }
 
 void Lattice::removeLooseNodes(bool deleteLoose) {
