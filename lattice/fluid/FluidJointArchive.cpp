@@ -180,6 +180,48 @@ size_t restoreLinkBlocks(Archive& ar, FJointArray& joints, size_t pipes, const Q
     }
 }
 
+// Each spring takes the joint that names it, the last such joint in record
+// order when there are more (as a one-by-one restore leaves it). On the pool
+// when every joint's spring id lies below springCount: the last joint of
+// each id is found first, so that every spring is written by one
+// participant; else in record order on this thread.
+void giveSpringsTheirJoints(const FJointArray& joints, size_t springCount) {
+    const size_t n = joints.size();
+    // 1 + the index of the last joint of each spring id, 0 for none.
+    std::unique_ptr<std::atomic<uint32_t>[]> last(new std::atomic<uint32_t>[springCount]());
+    std::atomic<bool> outside{n >= size_t(UINT32_MAX)};
+    const size_t chunk = pooledRecordChunk(n);
+    runBlocks(outside.load() ? 0 : n, chunk, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const FJoint& joint = *joints[i];
+            if (!joint.spring_) continue;
+            if (joint.springId_ < 0 || size_t(joint.springId_) >= springCount) {
+                outside.store(true, std::memory_order_relaxed);
+                continue;
+            }
+            std::atomic<uint32_t>& slot = last[size_t(joint.springId_)];
+            uint32_t seen = slot.load(std::memory_order_relaxed);
+            while (seen < uint32_t(i + 1) &&
+                   !slot.compare_exchange_weak(seen, uint32_t(i + 1), std::memory_order_relaxed)) {
+            }
+        }
+        return n;
+    });
+    if (outside.load()) {
+        for (FJoint* joint : joints)
+            if (joint->spring_) joint->spring_->setFluidElement(joint);
+        return;
+    }
+    runBlocks(n, chunk, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            FJoint* joint = joints[i];
+            if (joint->spring_ && last[size_t(joint->springId_)].load(std::memory_order_relaxed) == uint32_t(i + 1))
+                joint->spring_->setFluidElement(joint);
+        }
+        return n;
+    });
+}
+
 } // namespace
 
 // ---- Split run ----
@@ -608,6 +650,7 @@ void FluidJoint::archiveHeader(Archive& ar) {
 
 void FluidJoint::fillIdMap(QHash<int64_t, FJoint*>& idMap) const {
     idMap.clear();
+    idMap.reserve(int(std::min<size_t>(fjoints_.size(), INT_MAX)));
     for (FJoint* joint : fjoints_) {
         if (idMap.contains(joint->seq_))
             throw Exception("Unable to restore model state: fluid joint seq=%1 is stored twice", joint->seq_);
@@ -632,8 +675,7 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
     Lattice* lattice = model.L();
     if (!lattice && count > 0) throw Exception("Unable to restore model state: fluid joints without a lattice");
     // Decoded on the pool, the joints in the pool memory's order of a
-    // one-by-one read; each spring then takes its joint in record order, so
-    // that of two joints naming one spring the later one holds it.
+    // one-by-one read.
     springlessRestored_ = 0;
     if (ar.bytesRemaining() >= 0) fjoints_.reserve(fjoints_.size() + size_t(count));
     const int64_t firstSeq = int64_t(fjointSeqCounter_.fetch_add(count));
@@ -653,12 +695,10 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
                 springless.fetch_add(1, std::memory_order_relaxed);
             }
         },
-        [&](FJoint* joint) {
-            fjoints_.push_back(joint);
-            if (joint->spring_) joint->spring_->setFluidElement(joint);
-        });
+        [&](FJoint* joint) { fjoints_.push_back(joint); });
     springlessRestored_ = springless.load();
     fjoints_.resetChunks();
+    if (lattice) giveSpringsTheirJoints(fjoints_, lattice->stores().springs.size());
     // New joints are numbered above every restored one.
     int64_t next = int64_t(fjointSeqCounter_.load());
     for (const FJoint* joint : fjoints_)
