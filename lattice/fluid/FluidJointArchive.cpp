@@ -187,6 +187,7 @@ size_t restoreLinkBlocks(Archive& ar, FJointArray& joints, size_t pipes, const Q
 // participant; else in record order on this thread.
 void giveSpringsTheirJoints(const FJointArray& joints, size_t springCount) {
     const size_t n = joints.size();
+    if (n == 0) return;
     // 1 + the index of the last joint of each spring id, 0 for none.
     std::unique_ptr<std::atomic<uint32_t>[]> last(new std::atomic<uint32_t>[springCount]());
     std::atomic<bool> outside{n >= size_t(UINT32_MAX)};
