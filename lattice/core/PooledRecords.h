@@ -4,10 +4,13 @@
 // that comes from a pool of its own (T::pool()): the memory of a block is
 // taken as one-by-one reads take it, every object is built and filled by
 // one participant, and the objects are kept in record order on the calling
-// thread. Only one block is held at a time.
+// thread. Only one block is held at a time. The records of a save are
+// packed the same way: a round of records on the pool, each claimed block
+// into a buffer of its own, then written in record order.
 
 #include "core/Archive.h"
 #include "core/BlockPass.h"
+#include "core/PackedWriter.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -73,6 +76,38 @@ void readPooledRecords(Archive& ar, size_t count, size_t length, Make make, Deco
                 T::pool().free(memory[k], sizeof(T));
         }
         if (bad < n) std::rethrow_exception(failures[bad / chunk]);
+    }
+}
+
+// Writes count records, record i appended by pack(out, i) (any thread, each
+// once; it may throw), about recordBytes each: a round of them packed on the
+// pool, then written in record order. The first failure in record order is
+// rethrown before its round is written.
+template <typename Pack> void writePooledRecords(Archive& ar, size_t count, size_t recordBytes, Pack pack) {
+    const size_t perRound = std::max<size_t>(1, pooledRecordBytes / std::max<size_t>(1, recordBytes));
+    std::vector<PackedWriter> packed;
+    std::vector<std::exception_ptr> failures;
+    for (size_t first = 0; first < count; first += perRound) {
+        const size_t n = std::min(perRound, count - first);
+        const size_t chunk = pooledRecordChunk(n);
+        packed.resize((n + chunk - 1) / chunk);
+        failures.assign(packed.size(), nullptr);
+        const size_t bad = runBlocks(n, chunk, [&](size_t from, size_t to) {
+            PackedWriter& out = packed[from / chunk];
+            out.clear();
+            for (size_t k = from; k < to; ++k) {
+                try {
+                    pack(out, first + k);
+                } catch (...) {
+                    failures[from / chunk] = std::current_exception();
+                    return k;
+                }
+            }
+            return n;
+        });
+        if (bad < n) std::rethrow_exception(failures[bad / chunk]);
+        for (size_t b = 0; b * chunk < n; ++b)
+            ar.archiveBytes(const_cast<char*>(packed[b].data()), int32_t(packed[b].size()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/BigEndian.h"
 #include "core/DataStreamSetup.h"
 #include "core/PackedReader.h"
+#include "core/PackedWriter.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
@@ -33,7 +34,7 @@ template <typename Reader> double readAccumulator(Reader& in) {
 }
 
 // An accumulator's whole state (Accumulator::State): kind, two words.
-void writeState(QDataStream& s, const morvel::Accumulator& a) {
+template <typename Out> void writeState(Out& s, const morvel::Accumulator& a) {
     const morvel::Accumulator::State state = a.state();
     s << state.fixedPoint << quint64(state.first) << quint64(state.second);
 }
@@ -56,12 +57,9 @@ template <typename Joint> auto savedSums(Joint& j) {
 
 } // namespace
 
-void FJoint::packRecord(QByteArray& out, int64_t id, int64_t springReference) const {
-    out.clear();
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream s(&buffer);
-    setupDataStream(s);
+// Into a QDataStream set up by setupDataStream or a PackedWriter: the same
+// bytes.
+template <typename Out> void FJoint::writeRecordTo(Out& s, int64_t id, int64_t springReference) const {
     const int32_t minor = StateVersion::inForce();
     s << qint64(id) << qint64(springReference) << position_.x() << position_.y() << position_.z() << aperture_
       << qint32(pipeCount_) << averageLength_.toDouble() << volume_;
@@ -80,6 +78,19 @@ void FJoint::packRecord(QByteArray& out, int64_t id, int64_t springReference) co
         s << balancedVolume_ << qint32(stepLevel_) << localTimeStep_ << implicitValues_[2] << implicitValues_[3]
           << referenceAperture_ << governsTemperature_;
     }
+}
+
+void FJoint::packRecord(QByteArray& out, int64_t id, int64_t springReference) const {
+    out.clear();
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    setupDataStream(s);
+    writeRecordTo(s, id, springReference);
+}
+
+void FJoint::packRecordTo(PackedWriter& out, int64_t id, int64_t springReference) const {
+    writeRecordTo(out, id, springReference);
 }
 
 int32_t FJoint::recordLength() {
@@ -141,12 +152,7 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
     cluster_ = nullptr;
 }
 
-void FJoint::packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain) const {
-    out.clear();
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream s(&buffer);
-    setupDataStream(s);
+template <typename Out> void FJoint::writeLinksTo(Out& s, const morvelxd::IMPIDomain* domain) const {
     int64_t upstream = upstream_ ? upstream_->seq_ : -1;
     if (domain && upstream != -1) upstream = domain->globalFJointId(upstream);
     s << qint64(upstream) << qint32(pipes_.size());
@@ -157,6 +163,17 @@ void FJoint::packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain) cons
         s << qint64(domain ? FluidJoint::pipeKey(*domain, *pipe) : int64_t(int32_t(pipe->seq_)));
     }
 }
+
+void FJoint::packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain) const {
+    out.clear();
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    setupDataStream(s);
+    writeLinksTo(s, domain);
+}
+
+void FJoint::packLinksTo(PackedWriter& out) const { writeLinksTo(out, nullptr); }
 
 void FJoint::readLinkHeader(const char* bytes, int32_t& count) {
     storedUpstream_ = readBigEndian64(bytes);

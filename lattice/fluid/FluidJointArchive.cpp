@@ -10,6 +10,7 @@
 #include "core/IMPIDomain.h"
 #include "core/MPIElementBuffer.h"
 #include "core/MpiReduce.h"
+#include "core/PackedWriter.h"
 #include "core/PooledRecords.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
@@ -665,11 +666,10 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
     int32_t count = int32_t(fjoints_.size());
     ar.archiveCount(count, size_t(length));
     if (ar.isStore()) {
-        QByteArray record;
-        for (const FJoint* joint : fjoints_) {
-            joint->packRecord(record, joint->seq_, joint->spring_ ? joint->spring_->id_ : joint->springId_);
-            writeBytes(ar, record);
-        }
+        writePooledRecords(ar, fjoints_.size(), size_t(length), [&](PackedWriter& out, size_t i) {
+            const FJoint& joint = *fjoints_[i];
+            joint.packRecordTo(out, joint.seq_, joint.spring_ ? joint.spring_->id_ : joint.springId_);
+        });
         return count;
     }
 
@@ -789,13 +789,12 @@ void FluidJoint::archivePipes(Archive& ar, Global& model, SplitStore* split) {
     int32_t count = int32_t(pipes_.size());
     ar.archiveCount(count, size_t(length));
     if (ar.isStore()) {
-        QByteArray record;
-        for (Pipe* pipe : pipes_) {
-            if (pipe->fjoint1_) pipe->seq1_ = pipe->fjoint1_->seq_;
-            if (pipe->fjoint2_) pipe->seq2_ = pipe->fjoint2_->seq_;
-            pipe->packRecord(record, pipe->seq_, pipe->seq1_, pipe->seq2_);
-            writeBytes(ar, record);
-        }
+        writePooledRecords(ar, pipes_.size(), size_t(length), [&](PackedWriter& out, size_t i) {
+            Pipe& pipe = *pipes_[i];
+            if (pipe.fjoint1_) pipe.seq1_ = pipe.fjoint1_->seq_;
+            if (pipe.fjoint2_) pipe.seq2_ = pipe.fjoint2_->seq_;
+            pipe.packRecordTo(out, pipe.seq_, pipe.seq1_, pipe.seq2_);
+        });
         return;
     }
     if (ar.bytesRemaining() >= 0) pipes_.reserve(pipes_.size() + size_t(count));
@@ -901,11 +900,8 @@ void FluidJoint::archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap,
         return;
     }
     if (ar.isStore()) {
-        QByteArray record;
-        for (const FJoint* joint : fjoints_) {
-            joint->packLinks(record);
-            writeBytes(ar, record);
-        }
+        writePooledRecords(ar, fjoints_.size(), size_t(linkHeaderBytes) + 16,
+                           [&](PackedWriter& out, size_t i) { fjoints_[i]->packLinksTo(out); });
         return;
     }
     // Whole records of plausible length from memory on the pool; from the

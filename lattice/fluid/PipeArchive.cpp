@@ -2,6 +2,7 @@
 
 #include "core/DataStreamSetup.h"
 #include "core/PackedReader.h"
+#include "core/PackedWriter.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/Pipe.h"
@@ -22,17 +23,27 @@ constexpr int32_t runStateMinor = 37;
 
 } // namespace
 
+// Into a QDataStream set up by setupDataStream or a PackedWriter: the same
+// bytes.
+template <typename Out> void Pipe::writeRecordTo(Out& s, int64_t seq, int64_t seq1, int64_t seq2) const {
+    s << qint64(seq) << qint64(seq1) << qint64(seq2) << length_ << flowRate_ << aperture_ << false
+      << qint64(cluster_ ? int64_t(cluster_->id_) : 0) << qint64(boundaryCluster_ ? int64_t(boundaryCluster_->id_) : 0)
+      << previousFlowRate_ << flowCorrection_;
+    if (StateVersion::inForce() >= pluggedMinor) s << plugged_;
+    if (StateVersion::inForce() >= runStateMinor) s << conductance_ << qint32(stepLevel_);
+}
+
 void Pipe::packRecord(QByteArray& out, int64_t seq, int64_t seq1, int64_t seq2) const {
     out.clear();
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QDataStream s(&buffer);
     setupDataStream(s);
-    s << qint64(seq) << qint64(seq1) << qint64(seq2) << length_ << flowRate_ << aperture_ << false
-      << qint64(cluster_ ? int64_t(cluster_->id_) : 0) << qint64(boundaryCluster_ ? int64_t(boundaryCluster_->id_) : 0)
-      << previousFlowRate_ << flowCorrection_;
-    if (StateVersion::inForce() >= pluggedMinor) s << plugged_;
-    if (StateVersion::inForce() >= runStateMinor) s << conductance_ << qint32(stepLevel_);
+    writeRecordTo(s, seq, seq1, seq2);
+}
+
+void Pipe::packRecordTo(PackedWriter& out, int64_t seq, int64_t seq1, int64_t seq2) const {
+    writeRecordTo(out, seq, seq1, seq2);
 }
 
 int32_t Pipe::recordLength() {
