@@ -202,6 +202,25 @@ std::string restoreFailure(const std::string& bytes, ModelData* model, bool oneW
     return "";
 }
 
+struct DamagedCase {
+    const std::string* bytes;
+    const char* expected;
+};
+
+// Each damaged state refused with a message that holds expected, the same
+// from the pool on every participant count as from the serial read.
+template <size_t N> void expectRefusedAsSerially(const DamagedCase (&cases)[N], ModelData& model) {
+    for (const DamagedCase& c : cases) {
+        const std::string serial = restoreFailure(*c.bytes, &model, true);
+        EXPECT_NE(serial.find(c.expected), std::string::npos) << serial;
+        for (uint32_t threads : poolThreads) {
+            pooltest::PoolScope pool;
+            pooltest::PoolScope::use(threads);
+            EXPECT_EQ(restoreFailure(*c.bytes, &model, false), serial) << threads + 1 << " participants";
+        }
+    }
+}
+
 TEST(StateThreads, savesAndRestoresTheSameBytesOnAnyParticipants) {
     SpringModelScope models;
     CubeState state = cubeState();
@@ -231,22 +250,11 @@ TEST(StateThreads, damagedRecordsAreRefusedAsTheSerialReadRefusesThem) {
     const std::string jointOnly = damaged;
     damaged.replace(near + 16, 8, bigEndian(state.nodes + 5, 8));
 
-    const struct {
-        const std::string* bytes;
-        const char* expected;
-    } cases[] = {
+    const DamagedCase cases[] = {
         {&damaged, "joins nodes"},
         {&jointOnly, "joint-property index 9999 is outside"},
     };
-    for (const auto& c : cases) {
-        const std::string serial = restoreFailure(*c.bytes, &state.model, true);
-        EXPECT_NE(serial.find(c.expected), std::string::npos) << serial;
-        for (uint32_t threads : poolThreads) {
-            pooltest::PoolScope pool;
-            pooltest::PoolScope::use(threads);
-            EXPECT_EQ(restoreFailure(*c.bytes, &state.model, false), serial) << threads + 1 << " participants";
-        }
-    }
+    expectRefusedAsSerially(cases, state.model);
 }
 
 TEST(StateThreads, damagedFluidAndNodeRecordsAreRefusedAsTheSerialReadRefusesThem) {
@@ -270,24 +278,13 @@ TEST(StateThreads, damagedFluidAndNodeRecordsAreRefusedAsTheSerialReadRefusesThe
     badMaterial.replace(state.nodeAt + state.materialOffset, 4, bigEndian(77, 4));
     const std::string cut = state.bytes.substr(0, state.jointRecordOf(joints / 2) + 5);
 
-    const struct {
-        const std::string* bytes;
-        const char* expected;
-    } cases[] = {
+    const DamagedCase cases[] = {
         {&manyPipes, "pipes of"},
         {&badUpstream, "names upstream joint"},
         {&badMaterial, "node 1 has material 77"},
         {&cut, "truncated or damaged in the fluid network section"},
     };
-    for (const auto& c : cases) {
-        const std::string serial = restoreFailure(*c.bytes, &state.model, true);
-        EXPECT_NE(serial.find(c.expected), std::string::npos) << serial;
-        for (uint32_t threads : poolThreads) {
-            pooltest::PoolScope pool;
-            pooltest::PoolScope::use(threads);
-            EXPECT_EQ(restoreFailure(*c.bytes, &state.model, false), serial) << threads + 1 << " participants";
-        }
-    }
+    expectRefusedAsSerially(cases, state.model);
 }
 
 TEST(StateThreads, ofTwoJointsNamingOneSpringTheLaterHoldsIt) {
