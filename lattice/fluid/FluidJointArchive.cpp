@@ -172,7 +172,7 @@ size_t restoreLinkBlocks(Archive& ar, FJointArray& joints, size_t pipes, const Q
         // The bytes after the last whole record lead the next block; after
         // a record read alone they go back to the stream.
         held -= at;
-        std::memmove(bytes.data(), bytes.data() + at, held);
+        if (held) std::memmove(bytes.data(), bytes.data() + at, held);
         if (restored == joints.size() || other) {
             if (held) input.seekg(-std::streamoff(held), std::ios::cur);
             if (!input) throw Exception(ar.damagedText());
