@@ -10,8 +10,11 @@
 // --dir=D: the folder of the temporary one (/tmp; a tmpfs such as /dev/shm
 // leaves the disk, and the wait for its sync, out).
 // The model a read replaces is released before the read is timed. Counters: the file's size,
-// the nodes and springs, the peak resident set of the process so far and
-// the resident set per node after the build (KB, the model all-in).
+// the nodes and springs, the peak resident set of the process so far, the
+// peak of the read itself (restore_peak_MB, from the release of the model
+// it replaces; Linux), the resident set once that model is released
+// (released_rss_MB) and the resident set per node after the build (KB,
+// the model all-in).
 
 #include "BenchMain.h"
 #include "LatticeSize.h"
@@ -68,6 +71,22 @@ double peakResidentMegabytes() {
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kB on Linux
 }
+
+// The peak resident set since the last resetPeak (Linux's VmHWM, which
+// writing 5 to clear_refs resets), in MB; 0 where it cannot be read.
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+double statusMegabytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0.0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0.0;
+}
+double peakSinceReset() { return statusMegabytes("VmHWM"); }
 
 struct SavedCube {
     QTemporaryDir dir{folder + QStringLiteral("/bench_stateio-XXXXXX")};
@@ -155,14 +174,22 @@ void BM_StateFileRead(benchmark::State& state) {
         state.SkipWithError("the save failed");
         return;
     }
+    double peak = 0.0, floor = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         c.kernel->resetModel();
+        resetPeak();
+        floor = statusMegabytes("VmRSS");
         state.ResumeTiming();
         const QString failure = c.kernel->restoreState(c.projectFile, &c.model);
         if (!failure.isEmpty()) state.SkipWithError(failure.toUtf8().constData());
+        state.PauseTiming();
+        peak = std::max(peak, peakSinceReset());
+        state.ResumeTiming();
     }
     countFile(state, c);
+    state.counters["restore_peak_MB"] = peak;
+    state.counters["released_rss_MB"] = floor;
 }
 
 // Three runs of one save or restore each, reported with their best.

@@ -5,6 +5,7 @@
 #include "core/Node.h"
 #include "core/PackedReader.h"
 #include "core/PackedWriter.h"
+#include "core/PooledRecords.h"
 #include "cycle/LatticeSectionChecks.h"
 
 #include "gorsk/Exception.h"
@@ -50,27 +51,18 @@ int Lattice::archiveNodes(Archive& ar) {
     const int32_t count = restoredCount(ar, int32_t(0), uint64_t(length), "node");
     if (!stores_.nodes.empty()) destroyNodes();
     if (ar.bytesRemaining() >= 0) stores_.nodes.reserve(size_t(count));
-    std::vector<char> block;
-    for (int32_t first = 0; first < count; first += perBlock) {
-        const int32_t n = std::min(perBlock, count - first);
-        block.resize(size_t(n) * size_t(length));
-        ar.archiveBytes(block.data(), int32_t(block.size()));
-        for (int32_t k = 0; k < n; ++k) {
-            const int32_t i = first + k;
-            PackedReader in(block.data() + size_t(k) * size_t(length), size_t(length));
-            Node* node = new Node;
-            try {
-                node->unpackStateFrom(in);
-                if (node->material() < 0 || node->material() >= run_.materialCount)
-                    throw Exception("Unable to restore model state: node %1 has material %2 of %3 lattice materials", i,
-                                    node->material(), run_.materialCount);
-            } catch (...) {
-                delete node;
-                throw;
-            }
-            stores_.nodes.push_back(node);
-        }
-    }
+    // Decoded on the pool, the nodes in the pool memory's order of a
+    // one-by-one read and entered in record order.
+    readPooledRecords<Node>(
+        ar, size_t(count), size_t(length), [](void* memory, size_t) { return ::new (memory) Node; },
+        [&](Node& node, size_t i, const char* record) {
+            PackedReader in(record, size_t(length));
+            node.unpackStateFrom(in);
+            if (node.material() < 0 || node.material() >= run_.materialCount)
+                throw Exception("Unable to restore model state: node %1 has material %2 of %3 lattice materials",
+                                int64_t(i), node.material(), run_.materialCount);
+        },
+        [&](Node* node) { stores_.nodes.push_back(node); });
     stores_.nodes.resetChunks();
     return count;
 }

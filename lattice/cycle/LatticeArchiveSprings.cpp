@@ -8,6 +8,7 @@
 #include "core/DataStreamSetup.h"
 #include "core/Node.h"
 #include "core/PackedWriter.h"
+#include "core/PooledRecords.h"
 #include "core/SpringML.h"
 #include "core/SpringRecordScan.h"
 #include "cycle/LatticeSectionChecks.h"
@@ -29,8 +30,6 @@ namespace morvellattice {
 using namespace latticesection;
 
 namespace {
-// Springs packed in one pool region before their records are written.
-constexpr size_t packRound = size_t(1) << 18;
 // Bytes of the state read for one pool region of records, a chunk at a time.
 constexpr size_t readBytes = size_t(32) << 20;
 constexpr size_t chunkBytes = size_t(1) << 20;
@@ -160,28 +159,10 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         ar.archiveInt64(count);
         // Records packed on the pool, a block of springs into a buffer of its
         // own, and written block after block, a few megabytes at a time.
-        std::vector<PackedWriter> packed(std::max<size_t>(1, std::min(n, packRound) / block + 1));
-        failures.assign(packed.size(), nullptr);
-        for (size_t round = 0; round < n; round += packRound) {
-            const size_t m = std::min(packRound, n - round);
-            const size_t bad = runBlocks(m, block, [&](size_t from, size_t to) {
-                PackedWriter& out = packed[from / block];
-                out.clear();
-                for (size_t k = from; k < to; ++k) {
-                    const SpringML* spring = stores_.springs[round + k];
-                    try {
-                        spring->packStateTo(out, true, spring->end1(), spring->end2());
-                    } catch (...) {
-                        failures[from / block] = std::current_exception();
-                        return k;
-                    }
-                }
-                return m;
-            });
-            if (bad < m) std::rethrow_exception(failures[bad / block]);
-            for (size_t b = 0; b * block < m; ++b)
-                ar.archiveBytes(const_cast<char*>(packed[b].data()), int32_t(packed[b].size()));
-        }
+        writePooledRecords(ar, n, size_t(SpringML::packedSize(false, nullptr)), [&](PackedWriter& out, size_t k) {
+            const SpringML* spring = stores_.springs[k];
+            spring->packStateTo(out, true, spring->end1(), spring->end2());
+        });
         return int(count);
     }
 

@@ -42,6 +42,7 @@ namespace morvellattice {
 
 class Clust;
 class FJgroup;
+class PackedWriter;
 class Pipe;
 class SpringML;
 class SpringData;
@@ -299,6 +300,8 @@ public:
     // eleven sums, balancedVolume_, the thermal step level and local step, the last
     // two implicit values, referenceAperture_ and governsTemperature_.
     void packRecord(QByteArray& out, int64_t id, int64_t springReference) const;
+    // The same record appended to out.
+    void packRecordTo(PackedWriter& out, int64_t id, int64_t springReference) const;
     static int32_t recordLength();
     // Reads one record of recordLength() bytes: seq_ = the id, springId_ =
     // the spring reference, storedClusterId_ = the cluster id; spring_,
@@ -310,6 +313,12 @@ public:
     // a domain (split run) the upstream goes as its global id and each pipe
     // as its key (FluidJoint::pipeKey).
     void packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain = nullptr) const;
+    // The link record of a one-process save appended to out.
+    void packLinksTo(PackedWriter& out) const;
+    // The two records into a QDataStream set up by setupDataStream or a
+    // PackedWriter (FJointArchive.cpp).
+    template <typename Out> void writeRecordTo(Out& s, int64_t id, int64_t springReference) const;
+    template <typename Out> void writeLinksTo(Out& s, const morvelxd::IMPIDomain* domain) const;
     // The 12-byte header into storedUpstream_ and count.
     void readLinkHeader(const char* bytes, int32_t& count);
     // count pipe numbers into storedPipes_ (the pipes_ set is emptied).

@@ -1,6 +1,9 @@
 // The fluid-joint record and the link record of the state file.
 
+#include "core/BigEndian.h"
 #include "core/DataStreamSetup.h"
+#include "core/PackedReader.h"
+#include "core/PackedWriter.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
@@ -13,6 +16,7 @@
 #include <QDataStream>
 
 #include <array>
+#include <atomic>
 
 namespace morvellattice {
 
@@ -23,19 +27,19 @@ constexpr int32_t firstImplicitValueMinor = 25;
 constexpr int32_t secondImplicitValueMinor = 35;
 constexpr int32_t runStateMinor = 37;
 
-double readAccumulator(QDataStream& in) {
+template <typename Reader> double readAccumulator(Reader& in) {
     double v = 0.0;
     in >> v;
     return v;
 }
 
 // An accumulator's whole state (Accumulator::State): kind, two words.
-void writeState(QDataStream& s, const morvel::Accumulator& a) {
+template <typename Out> void writeState(Out& s, const morvel::Accumulator& a) {
     const morvel::Accumulator::State state = a.state();
     s << state.fixedPoint << quint64(state.first) << quint64(state.second);
 }
 
-void readState(QDataStream& in, morvel::Accumulator& a) {
+template <typename Reader> void readState(Reader& in, morvel::Accumulator& a) {
     morvel::Accumulator::State state;
     quint64 first = 0, second = 0;
     in >> state.fixedPoint >> first >> second;
@@ -53,12 +57,9 @@ template <typename Joint> auto savedSums(Joint& j) {
 
 } // namespace
 
-void FJoint::packRecord(QByteArray& out, int64_t id, int64_t springReference) const {
-    out.clear();
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream s(&buffer);
-    setupDataStream(s);
+// Into a QDataStream set up by setupDataStream or a PackedWriter: the same
+// bytes.
+template <typename Out> void FJoint::writeRecordTo(Out& s, int64_t id, int64_t springReference) const {
     const int32_t minor = StateVersion::inForce();
     s << qint64(id) << qint64(springReference) << position_.x() << position_.y() << position_.z() << aperture_
       << qint32(pipeCount_) << averageLength_.toDouble() << volume_;
@@ -79,10 +80,29 @@ void FJoint::packRecord(QByteArray& out, int64_t id, int64_t springReference) co
     }
 }
 
+void FJoint::packRecord(QByteArray& out, int64_t id, int64_t springReference) const {
+    out.clear();
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    setupDataStream(s);
+    writeRecordTo(s, id, springReference);
+}
+
+void FJoint::packRecordTo(PackedWriter& out, int64_t id, int64_t springReference) const {
+    writeRecordTo(out, id, springReference);
+}
+
 int32_t FJoint::recordLength() {
+    // Measured once per state version: (minor << 32) | length.
+    static std::atomic<int64_t> measured{-1};
+    const int32_t minor = StateVersion::inForce();
+    const int64_t known = measured.load(std::memory_order_relaxed);
+    if (known >= 0 && int32_t(known >> 32) == minor) return int32_t(known & 0xffffffff);
     FJoint fresh(0);
     QByteArray bytes;
     fresh.packRecord(bytes, 0, 0);
+    measured.store((int64_t(minor) << 32) | int64_t(bytes.size()), std::memory_order_relaxed);
     return int32_t(bytes.size());
 }
 
@@ -91,9 +111,8 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
     if (length != expected)
         throw Exception("Unable to restore model state: a fluid-joint record of %1 bytes, expected %2", length,
                         expected);
-    QByteArray data = QByteArray::fromRawData(bytes, length);
-    QDataStream in(data);
-    setupDataStream(in);
+    // Read in place: the record's encoding is the one PackedReader reads.
+    PackedReader in(bytes, size_t(length));
     const int32_t minor = StateVersion::inForce();
     qint64 id = 0, springReference = 0, clusterId = 0;
     qint32 pipeCount = 0, flags = 0;
@@ -133,12 +152,7 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
     cluster_ = nullptr;
 }
 
-void FJoint::packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain) const {
-    out.clear();
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream s(&buffer);
-    setupDataStream(s);
+template <typename Out> void FJoint::writeLinksTo(Out& s, const morvelxd::IMPIDomain* domain) const {
     int64_t upstream = upstream_ ? upstream_->seq_ : -1;
     if (domain && upstream != -1) upstream = domain->globalFJointId(upstream);
     s << qint64(upstream) << qint32(pipes_.size());
@@ -150,28 +164,27 @@ void FJoint::packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain) cons
     }
 }
 
+void FJoint::packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain) const {
+    out.clear();
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    setupDataStream(s);
+    writeLinksTo(s, domain);
+}
+
+void FJoint::packLinksTo(PackedWriter& out) const { writeLinksTo(out, nullptr); }
+
 void FJoint::readLinkHeader(const char* bytes, int32_t& count) {
-    QByteArray data = QByteArray::fromRawData(bytes, 12);
-    QDataStream in(data);
-    setupDataStream(in);
-    qint64 upstream = -1;
-    qint32 n = 0;
-    in >> upstream >> n;
-    storedUpstream_ = upstream;
-    count = n;
+    storedUpstream_ = readBigEndian64(bytes);
+    count = readBigEndian32(bytes + 8);
 }
 
 void FJoint::readLinkPipes(const char* bytes, int32_t count) {
     pipes_.clear();
-    storedPipes_.assign(size_t(count > 0 ? count : 0), 0);
-    QByteArray data = QByteArray::fromRawData(bytes, 8 * int(storedPipes_.size()));
-    QDataStream in(data);
-    setupDataStream(in);
-    for (int64_t& number : storedPipes_) {
-        qint64 v = 0;
-        in >> v;
-        number = v;
-    }
+    storedPipes_.resize(size_t(count > 0 ? count : 0));
+    for (size_t k = 0; k < storedPipes_.size(); ++k)
+        storedPipes_[k] = readBigEndian64(bytes + 8 * k);
 }
 
 } // namespace morvellattice

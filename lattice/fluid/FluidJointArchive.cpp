@@ -10,6 +10,8 @@
 #include "core/IMPIDomain.h"
 #include "core/MPIElementBuffer.h"
 #include "core/MpiReduce.h"
+#include "core/PackedWriter.h"
+#include "core/PooledRecords.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
@@ -26,10 +28,12 @@
 #include <QDataStream>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <istream>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,6 +97,131 @@ void packLinkNumbers(QByteArray& out, int64_t upstream, const std::vector<int64_
     s << qint64(upstream) << qint32(pipes.size());
     for (int64_t v : pipes)
         s << qint64(v);
+}
+
+// Bytes of link records read for one pool region.
+constexpr size_t linkReadBytes = size_t(16) << 20;
+
+// A joint's pipes are distinct restored pipes.
+void checkLinkCount(const FJoint& joint, int32_t count, size_t pipes) {
+    if (count < 0 || size_t(count) > pipes)
+        throw Exception("Unable to restore model state: fluid joint seq=%1 lists %2 pipes of %3", joint.seq_, count,
+                        int64_t(pipes));
+}
+
+void linkUpstream(FJoint& joint, const QHash<int64_t, FJoint*>& idMap) {
+    joint.upstream_ = nullptr;
+    if (joint.storedUpstream_ == -1) return;
+    joint.upstream_ = idMap.value(joint.storedUpstream_, nullptr);
+    if (!joint.upstream_)
+        throw Exception("Unable to restore model state: fluid joint seq=%1 names upstream joint %2, not in the network",
+                        joint.seq_, joint.storedUpstream_);
+}
+
+// The leading link records of a restore that are whole in the state and
+// list a plausible number of pipes, read a block at a time and decoded on
+// the pool (the stream left behind the last of them); how many.
+size_t restoreLinkBlocks(Archive& ar, FJointArray& joints, size_t pipes, const QHash<int64_t, FJoint*>& idMap) {
+    std::istream& input = *ar.input();
+    std::vector<char> bytes;
+    std::vector<size_t> starts; // of the records held, and the end of the last
+    size_t restored = 0, held = 0;
+    for (;;) {
+        const size_t more = size_t(std::clamp<int64_t>(ar.bytesRemaining(), 0, int64_t(linkReadBytes)));
+        bytes.resize(held + more);
+        if (more) ar.archiveBytes(bytes.data() + held, int32_t(more));
+        held += more;
+        starts.assign(1, 0);
+        size_t at = 0;
+        bool other = false; // a record read alone, or one cut short
+        while (restored + starts.size() - 1 < joints.size() && held - at >= size_t(linkHeaderBytes)) {
+            const int32_t count = readBigEndian32(bytes.data() + at + 8);
+            if (count < 0 || size_t(count) > pipes) {
+                other = true;
+                break;
+            }
+            const size_t length = size_t(linkHeaderBytes) + 8 * size_t(count);
+            if (held - at < length) break;
+            at += length;
+            starts.push_back(at);
+        }
+        const size_t n = starts.size() - 1;
+        if (n == 0 && more == 0) other = true;
+
+        const size_t chunk = pooledRecordChunk(n);
+        std::vector<std::exception_ptr> failures((n + chunk - 1) / chunk);
+        const size_t bad = runBlocks(n, chunk, [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                FJoint& joint = *joints[restored + k];
+                const char* record = bytes.data() + starts[k];
+                try {
+                    int32_t count = 0;
+                    joint.readLinkHeader(record, count);
+                    joint.readLinkPipes(record + linkHeaderBytes, count);
+                    linkUpstream(joint, idMap);
+                } catch (...) {
+                    failures[from / chunk] = std::current_exception();
+                    return k;
+                }
+            }
+            return n;
+        });
+        if (bad < n) std::rethrow_exception(failures[bad / chunk]);
+        restored += n;
+
+        // The bytes after the last whole record lead the next block; after
+        // a record read alone they go back to the stream.
+        held -= at;
+        if (held) std::memmove(bytes.data(), bytes.data() + at, held);
+        if (restored == joints.size() || other) {
+            if (held) input.seekg(-std::streamoff(held), std::ios::cur);
+            if (!input) throw Exception(ar.damagedText());
+            return restored;
+        }
+    }
+}
+
+// Each spring takes the joint that names it, the last such joint in record
+// order when there are more (as a one-by-one restore leaves it). On the pool
+// when every joint's spring id lies below springCount: the last joint of
+// each id is found first, so that every spring is written by one
+// participant; else in record order on this thread.
+void giveSpringsTheirJoints(const FJointArray& joints, size_t springCount) {
+    const size_t n = joints.size();
+    if (n == 0) return;
+    // 1 + the index of the last joint of each spring id, 0 for none.
+    std::unique_ptr<std::atomic<uint32_t>[]> last(new std::atomic<uint32_t>[springCount]());
+    std::atomic<bool> outside{n >= size_t(UINT32_MAX)};
+    const size_t chunk = pooledRecordChunk(n);
+    runBlocks(outside.load() ? 0 : n, chunk, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const FJoint& joint = *joints[i];
+            if (!joint.spring_) continue;
+            if (joint.springId_ < 0 || size_t(joint.springId_) >= springCount) {
+                outside.store(true, std::memory_order_relaxed);
+                continue;
+            }
+            std::atomic<uint32_t>& slot = last[size_t(joint.springId_)];
+            uint32_t seen = slot.load(std::memory_order_relaxed);
+            while (seen < uint32_t(i + 1) &&
+                   !slot.compare_exchange_weak(seen, uint32_t(i + 1), std::memory_order_relaxed)) {
+            }
+        }
+        return n;
+    });
+    if (outside.load()) {
+        for (FJoint* joint : joints)
+            if (joint->spring_) joint->spring_->setFluidElement(joint);
+        return;
+    }
+    runBlocks(n, chunk, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            FJoint* joint = joints[i];
+            if (joint->spring_ && last[size_t(joint->springId_)].load(std::memory_order_relaxed) == uint32_t(i + 1))
+                joint->spring_->setFluidElement(joint);
+        }
+        return n;
+    });
 }
 
 } // namespace
@@ -523,6 +652,7 @@ void FluidJoint::archiveHeader(Archive& ar) {
 
 void FluidJoint::fillIdMap(QHash<int64_t, FJoint*>& idMap) const {
     idMap.clear();
+    idMap.reserve(int(std::min<size_t>(fjoints_.size(), INT_MAX)));
     for (FJoint* joint : fjoints_) {
         if (idMap.contains(joint->seq_))
             throw Exception("Unable to restore model state: fluid joint seq=%1 is stored twice", joint->seq_);
@@ -536,39 +666,40 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
     int32_t count = int32_t(fjoints_.size());
     ar.archiveCount(count, size_t(length));
     if (ar.isStore()) {
-        QByteArray record;
-        for (const FJoint* joint : fjoints_) {
-            joint->packRecord(record, joint->seq_, joint->spring_ ? joint->spring_->id_ : joint->springId_);
-            writeBytes(ar, record);
-        }
+        writePooledRecords(ar, fjoints_.size(), size_t(length), [&](PackedWriter& out, size_t i) {
+            const FJoint& joint = *fjoints_[i];
+            joint.packRecordTo(out, joint.seq_, joint.spring_ ? joint.spring_->id_ : joint.springId_);
+        });
         return count;
     }
 
     Lattice* lattice = model.L();
     if (!lattice && count > 0) throw Exception("Unable to restore model state: fluid joints without a lattice");
-    std::vector<char> buffer(static_cast<size_t>(length));
+    // Decoded on the pool, the joints in the pool memory's order of a
+    // one-by-one read.
     springlessRestored_ = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        ar.archiveBytes(buffer.data(), length);
-        FJoint* joint = new FJoint(nextFJointSeq());
-        try {
-            joint->unpackRecord(buffer.data(), length);
-        } catch (...) {
-            delete joint;
-            throw;
-        }
-        fjoints_.push_back(joint);
-        SpringML* spring = lattice->stores().springIndex.value(joint->springId_, nullptr);
-        if (spring) {
-            joint->setSpring(spring);
-            spring->setFluidElement(joint);
-            setFaceArea(*joint, model, *lattice);
-        } else {
-            joint->inactive_ = true;
-            ++springlessRestored_;
-        }
-    }
+    if (ar.bytesRemaining() >= 0) fjoints_.reserve(fjoints_.size() + size_t(count));
+    const int64_t firstSeq = int64_t(fjointSeqCounter_.fetch_add(count));
+    static const QHash<int64_t, SpringML*> noSprings;
+    const QHash<int64_t, SpringML*>& springIndex = lattice ? lattice->stores().springIndex : noSprings;
+    std::atomic<int64_t> springless{0};
+    readPooledRecords<FJoint>(
+        ar, size_t(count), size_t(length),
+        [&](void* memory, size_t i) { return ::new (memory) FJoint(firstSeq + int64_t(i)); },
+        [&](FJoint& joint, size_t, const char* record) {
+            joint.unpackRecord(record, length);
+            joint.setSpring(springIndex.value(joint.springId_, nullptr));
+            if (joint.spring_) {
+                setFaceArea(joint, model, *lattice);
+            } else {
+                joint.inactive_ = true;
+                springless.fetch_add(1, std::memory_order_relaxed);
+            }
+        },
+        [&](FJoint* joint) { fjoints_.push_back(joint); });
+    springlessRestored_ = springless.load();
     fjoints_.resetChunks();
+    if (lattice) giveSpringsTheirJoints(fjoints_, lattice->stores().springs.size());
     // New joints are numbered above every restored one.
     int64_t next = int64_t(fjointSeqCounter_.load());
     for (const FJoint* joint : fjoints_)
@@ -658,27 +789,21 @@ void FluidJoint::archivePipes(Archive& ar, Global& model, SplitStore* split) {
     int32_t count = int32_t(pipes_.size());
     ar.archiveCount(count, size_t(length));
     if (ar.isStore()) {
-        QByteArray record;
-        for (Pipe* pipe : pipes_) {
-            if (pipe->fjoint1_) pipe->seq1_ = pipe->fjoint1_->seq_;
-            if (pipe->fjoint2_) pipe->seq2_ = pipe->fjoint2_->seq_;
-            pipe->packRecord(record, pipe->seq_, pipe->seq1_, pipe->seq2_);
-            writeBytes(ar, record);
-        }
+        writePooledRecords(ar, pipes_.size(), size_t(length), [&](PackedWriter& out, size_t i) {
+            Pipe& pipe = *pipes_[i];
+            if (pipe.fjoint1_) pipe.seq1_ = pipe.fjoint1_->seq_;
+            if (pipe.fjoint2_) pipe.seq2_ = pipe.fjoint2_->seq_;
+            pipe.packRecordTo(out, pipe.seq_, pipe.seq1_, pipe.seq2_);
+        });
         return;
     }
-    std::vector<char> buffer(static_cast<size_t>(length));
-    for (int32_t i = 0; i < count; ++i) {
-        ar.archiveBytes(buffer.data(), length);
-        Pipe* pipe = new Pipe(nextPipeSeq());
-        try {
-            pipe->unpackRecord(buffer.data(), length);
-        } catch (...) {
-            delete pipe;
-            throw;
-        }
-        pipes_.push_back(pipe);
-    }
+    if (ar.bytesRemaining() >= 0) pipes_.reserve(pipes_.size() + size_t(count));
+    const int64_t firstSeq = int64_t(pipeSeqCounter_.fetch_add(count));
+    readPooledRecords<Pipe>(
+        ar, size_t(count), size_t(length),
+        [&](void* memory, size_t i) { return ::new (memory) Pipe(firstSeq + int64_t(i)); },
+        [&](Pipe& pipe, size_t, const char* record) { pipe.unpackRecord(record, length); },
+        [&](Pipe* pipe) { pipes_.push_back(pipe); });
     pipes_.resetChunks();
     // New pipes are numbered above every restored one.
     int64_t next = int64_t(pipeSeqCounter_.load());
@@ -774,34 +899,25 @@ void FluidJoint::archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap,
         return;
     }
     if (ar.isStore()) {
-        QByteArray record;
-        for (const FJoint* joint : fjoints_) {
-            joint->packLinks(record);
-            writeBytes(ar, record);
-        }
+        writePooledRecords(ar, fjoints_.size(), size_t(linkHeaderBytes) + 16,
+                           [&](PackedWriter& out, size_t i) { fjoints_[i]->packLinksTo(out); });
         return;
     }
+    // Whole records of plausible length from memory on the pool; from the
+    // first other one on, one after another from the stream.
+    size_t done = ar.bytesRemaining() >= 0 ? restoreLinkBlocks(ar, fjoints_, pipes_.size(), idMap) : 0;
     char header[linkHeaderBytes];
     std::vector<char> numbers(20 * 8);
-    for (FJoint* joint : fjoints_) {
+    for (; done < fjoints_.size(); ++done) {
+        FJoint* joint = fjoints_[done];
         int32_t count = 0;
         ar.archiveBytes(header, linkHeaderBytes);
         joint->readLinkHeader(header, count);
-        // A joint's pipes are distinct restored pipes.
-        if (count < 0 || size_t(count) > pipes_.size())
-            throw Exception("Unable to restore model state: fluid joint seq=%1 lists %2 pipes of %3", joint->seq_,
-                            count, int64_t(pipes_.size()));
+        checkLinkCount(*joint, count, pipes_.size());
         if (numbers.size() < size_t(count) * 8) numbers.resize(size_t(count) * 8);
         ar.archiveBytes(numbers.data(), count * 8);
         joint->readLinkPipes(numbers.data(), count);
-        joint->upstream_ = nullptr;
-        if (joint->storedUpstream_ != -1) {
-            joint->upstream_ = idMap.value(joint->storedUpstream_, nullptr);
-            if (!joint->upstream_)
-                throw Exception("Unable to restore model state: fluid joint seq=%1 names upstream joint %2, not in "
-                                "the network",
-                                joint->seq_, joint->storedUpstream_);
-        }
+        linkUpstream(*joint, idMap);
     }
 }
 

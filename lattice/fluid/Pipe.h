@@ -24,6 +24,7 @@ namespace morvellattice {
 
 class Clust;
 class FJoint;
+class PackedWriter;
 
 class Pipe : public morvel::ThingID, public morvel::Link<FJoint>, public IPipe {
 public:
@@ -118,6 +119,11 @@ public:
     // continued run goes on from). The clusters go as their ids (0 for
     // none).
     void packRecord(QByteArray& out, int64_t seq, int64_t seq1, int64_t seq2) const;
+    // The same record appended to out.
+    void packRecordTo(PackedWriter& out, int64_t seq, int64_t seq1, int64_t seq2) const;
+    // The record into a QDataStream set up by setupDataStream or a
+    // PackedWriter (PipeArchive.cpp).
+    template <typename Out> void writeRecordTo(Out& s, int64_t seq, int64_t seq1, int64_t seq2) const;
     static int32_t recordLength();
     // Reads one record of recordLength() bytes: seq_, seq1_, seq2_ and the
     // cluster ids into storedClusterId_ and storedBoundaryClusterId_; the

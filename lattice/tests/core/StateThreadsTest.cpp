@@ -3,7 +3,11 @@
 // again, and a damaged record refused with the message the serial read
 // gives. The records carry flat joints, joint properties, broken states and
 // fluid-link ids, one of the last springs a spring model (read on its own),
-// and fill more than one read block of the restore.
+// and fill more than one read block of the restore. A fluid network of
+// joints on every second spring, pipes between neighbours in the list,
+// upstream links and a group fills more than one block of its own records;
+// its damaged link records and a damaged node record are refused as the
+// serial read refuses them.
 
 #include "RockCubeSupport.h"
 #include "SaveStateSupport.h"
@@ -11,6 +15,12 @@
 #include "PoolScope.h"
 
 #include "assembly/InitializationReport.h"
+#include "core/PackedWriter.h"
+#include "fluid/FJoint.h"
+#include "fluid/FJointCellSpace.h"
+#include "fluid/FJointGroup.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
@@ -56,7 +66,81 @@ struct CubeState {
         const std::string key = bigEndian(ends[k].id, 8) + bigEndian(ends[k].end1, 8) + bigEndian(ends[k].end2, 8);
         return bytes.find(key);
     }
+    // The fluid joints' records, their spring ids, and where each joint's
+    // link record begins; where node 1's record begins and the offset of
+    // the material in a node record.
+    size_t jointsAt = 0, jointLength = 0;
+    std::vector<int64_t> jointSprings;
+    std::vector<size_t> linksAt;
+    size_t nodeAt = 0, materialOffset = 0;
+    size_t jointRecordOf(size_t k) const { return jointsAt + k * jointLength; }
 };
+
+// The offset of the material field in node's packed record.
+size_t materialOffsetOf(Node& node) {
+    PackedWriter before, after;
+    node.packStateTo(before);
+    node.material() ^= 0x40000000; // a change in the field's first byte
+    node.packStateTo(after);
+    node.material() ^= 0x40000000;
+    const std::string a(before.data(), before.size()), b(after.data(), after.size());
+    return size_t(firstDifference(a, b));
+}
+
+// Joints on every second spring in the cube's fluid network, pipes between
+// neighbours in the joint list, every third joint upstream of the next, a
+// group of every fifth joint.
+void addNetwork(Global& global, CubeState& s) {
+    if (!global.fluidNetwork()) global.adoptFluidNetwork(new FluidJoint);
+    FluidJoint& network = *global.fluidNetwork();
+    const DVect3 low = global.geometry().modelMin, high = global.geometry().modelMax;
+    network.cellSpace_->init(1.0, low - DVect3(1, 1, 1), int((high - low).x()) + 3, int((high - low).y()) + 3,
+                             int((high - low).z()) + 3);
+    Lattice& lattice = *global.L();
+    SpringList& springs = lattice.stores().springs;
+    for (size_t k = 1; k < springs.size(); k += 2)
+        network.createFJoint(*springs[k], global, lattice, false, 1e-4);
+    FJgroup* group = network.createGroup();
+    group->groupValues_[0] = 2e5;
+    for (size_t i = 0; i < network.fjoints_.size(); ++i) {
+        FJoint& joint = *network.fjoints_[i];
+        joint.pressure_ = 1e5 + double(i);
+        if (i > 0) {
+            Pipe* pipe = network.makePipe(*network.fjoints_[i - 1], joint);
+            pipe->fjoint1_->pipes_.insert(pipe);
+            pipe->fjoint2_->pipes_.insert(pipe);
+            pipe->length_ = 0.2;
+            pipe->flowRate_ = 1e-7 * double(i);
+        }
+        if (i % 3 == 1) joint.upstream_ = network.fjoints_[i - 1];
+        if (i % 5 == 0) {
+            group->fjoints_.push_back(&joint);
+            joint.group_ = group;
+        }
+    }
+    for (const FJoint* joint : network.fjoints_)
+        s.jointSprings.push_back(joint->spring_->id_);
+}
+
+// Where the sections of the saved network begin in s.bytes.
+void findNetwork(const Global& global, CubeState& s) {
+    const FluidJoint& network = *global.fluidNetwork();
+    QByteArray record;
+    const FJoint& first = *network.fjoints_[0];
+    first.packRecord(record, first.seq_, first.spring_->id_);
+    s.jointLength = size_t(record.size());
+    s.jointsAt = s.bytes.find(std::string(record.constData(), size_t(record.size())));
+    size_t at = s.jointRecordOf(network.fjoints_.size()) + 4 + network.pipes_.size() * size_t(Pipe::recordLength());
+    for (const FJoint* joint : network.fjoints_) {
+        s.linksAt.push_back(at);
+        at += 12 + 8 * joint->pipes_.size();
+    }
+    Node& node = *global.L()->nodeArray()[1];
+    PackedWriter packed;
+    node.packStateTo(packed);
+    s.nodeAt = s.bytes.find(std::string(packed.data(), packed.size()));
+    s.materialOffset = materialOffsetOf(node);
+}
 
 // A 6 m cube at 20 cm, its springs varied, saved on 1 participant.
 const CubeState& cubeState() {
@@ -97,11 +181,13 @@ const CubeState& cubeState() {
         SpringML& modelled = *springs[springs.size() - 10];
         modelled.setSpringModel(&testSpringModel());
         modelled.setModelState(testSpringModel().createSpringState());
+        addNetwork(global, s);
         s.springs = int64_t(springs.size());
         s.nodes = int64_t(lattice.nodeArray().size());
         for (const SpringML* spring : springs)
             s.ends.push_back({spring->id_, spring->end1(), spring->end2()});
         s.bytes = save(global, &s.model);
+        findNetwork(global, s);
         return s;
     }();
     return state;
@@ -114,6 +200,25 @@ std::string restoreFailure(const std::string& bytes, ModelData* model, bool oneW
         return e.message().toStdString();
     }
     return "";
+}
+
+struct DamagedCase {
+    const std::string* bytes;
+    const char* expected;
+};
+
+// Each damaged state refused with a message that holds expected, the same
+// from the pool on every participant count as from the serial read.
+template <size_t N> void expectRefusedAsSerially(const DamagedCase (&cases)[N], ModelData& model) {
+    for (const DamagedCase& c : cases) {
+        const std::string serial = restoreFailure(*c.bytes, &model, true);
+        EXPECT_NE(serial.find(c.expected), std::string::npos) << serial;
+        for (uint32_t threads : poolThreads) {
+            pooltest::PoolScope pool;
+            pooltest::PoolScope::use(threads);
+            EXPECT_EQ(restoreFailure(*c.bytes, &model, false), serial) << threads + 1 << " participants";
+        }
+    }
 }
 
 TEST(StateThreads, savesAndRestoresTheSameBytesOnAnyParticipants) {
@@ -145,21 +250,62 @@ TEST(StateThreads, damagedRecordsAreRefusedAsTheSerialReadRefusesThem) {
     const std::string jointOnly = damaged;
     damaged.replace(near + 16, 8, bigEndian(state.nodes + 5, 8));
 
-    const struct {
-        const std::string* bytes;
-        const char* expected;
-    } cases[] = {
+    const DamagedCase cases[] = {
         {&damaged, "joins nodes"},
         {&jointOnly, "joint-property index 9999 is outside"},
     };
-    for (const auto& c : cases) {
-        const std::string serial = restoreFailure(*c.bytes, &state.model, true);
-        EXPECT_NE(serial.find(c.expected), std::string::npos) << serial;
-        for (uint32_t threads : poolThreads) {
-            pooltest::PoolScope pool;
-            pooltest::PoolScope::use(threads);
-            EXPECT_EQ(restoreFailure(*c.bytes, &state.model, false), serial) << threads + 1 << " participants";
-        }
+    expectRefusedAsSerially(cases, state.model);
+}
+
+TEST(StateThreads, damagedFluidAndNodeRecordsAreRefusedAsTheSerialReadRefusesThem) {
+    SpringModelScope models;
+    CubeState state = cubeState();
+    const size_t joints = state.linksAt.size();
+    ASSERT_GT(joints, size_t(40000)); // more than one block of joint records
+    ASSERT_NE(state.jointsAt, std::string::npos);
+    ASSERT_NE(state.nodeAt, std::string::npos);
+    ASSERT_EQ(state.bytes.substr(state.linksAt[0], 12), bigEndian(-1, 8) + bigEndian(1, 4));
+
+    // Joint 30000 lists more pipes than there are, joint 9000 names an
+    // upstream joint that is not in the network: the earlier one is
+    // reported; node 1 has a material beyond the table; the file ends inside
+    // the joint records.
+    std::string manyPipes = state.bytes;
+    manyPipes.replace(state.linksAt[30000] + 8, 4, bigEndian(int64_t(joints) * 4, 4));
+    std::string badUpstream = manyPipes;
+    badUpstream.replace(state.linksAt[9000], 8, bigEndian(int64_t(1) << 40, 8));
+    std::string badMaterial = state.bytes;
+    badMaterial.replace(state.nodeAt + state.materialOffset, 4, bigEndian(77, 4));
+    const std::string cut = state.bytes.substr(0, state.jointRecordOf(joints / 2) + 5);
+
+    const DamagedCase cases[] = {
+        {&manyPipes, "pipes of"},
+        {&badUpstream, "names upstream joint"},
+        {&badMaterial, "node 1 has material 77"},
+        {&cut, "truncated or damaged in the fluid network section"},
+    };
+    expectRefusedAsSerially(cases, state.model);
+}
+
+TEST(StateThreads, ofTwoJointsNamingOneSpringTheLaterHoldsIt) {
+    SpringModelScope models;
+    CubeState state = cubeState();
+    // Joint 25000 names the spring of joint 1000.
+    std::string twice = state.bytes;
+    twice.replace(state.jointRecordOf(25000) + 8, 8, bigEndian(state.jointSprings[1000], 8));
+    for (uint32_t threads : poolThreads) {
+        SCOPED_TRACE(testing::Message() << threads + 1 << " participants");
+        pooltest::PoolScope pool;
+        pooltest::PoolScope::use(threads);
+        Restored r = restore(twice, &state.model);
+        const FluidJoint& network = *r.global->fluidNetwork();
+        const SpringML* spring = r.global->L()->stores().springIndex.value(state.jointSprings[1000], nullptr);
+        ASSERT_NE(spring, nullptr);
+        EXPECT_EQ(network.fjoints_[1000]->spring_, spring);
+        EXPECT_EQ(network.fjoints_[25000]->spring_, spring);
+        EXPECT_EQ(spring->getFluidElement(), network.fjoints_[25000]);
+        const SpringML* other = r.global->L()->stores().springIndex.value(state.jointSprings[1001], nullptr);
+        EXPECT_EQ(other->getFluidElement(), network.fjoints_[1001]);
     }
 }
 
