@@ -66,10 +66,13 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     };
     // The regime's repetition stops at a cancel itself and then places the
     // proppant of the step.
-    if (simplified)
+    if (simplified) {
         simplifiedLogic_.get()->repeatMechanicalSteps(iteration, dtStep, runControl());
-    else
+        // The clusters' volumes after the step, for their flow-rate histories.
+        lattice.accumulateClusterStepVolumes();
+    } else {
         iteration();
+    }
 }
 
 } // namespace morvellattice

@@ -445,6 +445,27 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
 namespace {
 
 // Midpoints of the broken springs of a microcrack table (m, to 1e-6 m).
+// Time and every column whose name holds needle, for each row of a history
+// table.
+std::vector<std::vector<double>> historyColumns(const QString& path, const char* needle) {
+    std::vector<std::vector<double>> rows;
+    const QList<QByteArray> lines = contents(path).split('\n');
+    if (lines.isEmpty()) return rows;
+    std::vector<int> columns = {0};
+    const QList<QByteArray> names = lines[0].split(',');
+    for (int c = 0; c < names.size(); ++c)
+        if (names[c].contains(needle)) columns.push_back(c);
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split(',');
+        if (fields.size() < names.size()) continue;
+        std::vector<double> row;
+        for (int c : columns)
+            row.push_back(fields[c].toDouble());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 std::set<std::array<long long, 3>> brokenSprings(const QString& path) {
     std::set<std::array<long long, 3>> points;
     const QList<QByteArray> lines = contents(path).split('\n');
@@ -546,6 +567,16 @@ TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheCluste
         }
     }
     EXPECT_EQ(contents(file(projects[0], "_history.csv")), contents(file(projects[1], "_history.csv")));
+    // A cluster's flow rate is its volume's gain per second: the notches
+    // hold what they held, so no rate falls to minus their volume per step
+    // (it read -5 m3/s while the step's volumes were not summed).
+    const std::vector<std::vector<double>> rates =
+        historyColumns(file(projects[0], "_history.csv"), "flow rate (m3/s)");
+    ASSERT_GT(rates.size(), 3u);
+    ASSERT_EQ(4u, rates[0].size());
+    for (size_t row = 2; row < rates.size(); ++row)
+        for (size_t c = 1; c < 4; ++c)
+            EXPECT_GT(rates[row][c], -1e-9) << "row " << row << ", cluster " << c;
 }
 
 struct Setting {
@@ -654,24 +685,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
 namespace {
 
 // Time and cluster pressures (Pa) of each row of a history table.
-std::vector<std::vector<double>> clusterPressures(const QString& path) {
-    std::vector<std::vector<double>> rows;
-    const QList<QByteArray> lines = contents(path).split('\n');
-    if (lines.isEmpty()) return rows;
-    std::vector<int> columns = {0};
-    const QList<QByteArray> names = lines[0].split(',');
-    for (int c = 0; c < names.size(); ++c)
-        if (names[c].contains("pressure (Pa)")) columns.push_back(c);
-    for (int i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].split(',');
-        if (fields.size() < names.size()) continue;
-        std::vector<double> row;
-        for (int c : columns)
-            row.push_back(fields[c].toDouble());
-        rows.push_back(row);
-    }
-    return rows;
-}
+std::vector<std::vector<double>> clusterPressures(const QString& path) { return historyColumns(path, "pressure (Pa)"); }
 
 } // namespace
 
