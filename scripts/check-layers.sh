@@ -206,9 +206,9 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 # recorded value. The engine's compiled files are the *.cpp of lattice/
 # and kernel/ (tests included).
 ROOT_REACH = {
-    "Lattice.h direct": 192,
-    "Lattice.h direct and through headers": 333,
-    "Lattice members outside lattice/assembly": 84,
+    "Lattice.h direct": 186,
+    "Lattice.h direct and through headers": 329,
+    "Lattice members outside lattice/assembly": 78,
     "Global members outside lattice/assembly": 15,
     "Kernel members outside kernel/core": 0,
 }
