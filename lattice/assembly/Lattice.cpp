@@ -57,6 +57,7 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     clusterIdCounter.store(0);
     stores_.cellScratch.max_load_factor(1.0f);
     stores_.cellScratch.rehash(8);
+    createPlugging();
 }
 
 Lattice::~Lattice() {

@@ -72,7 +72,7 @@ class NodeBucket;
 class PerfTunnelGeo;
 class Archive;
 class FJoint;
-struct ClusterPipeMaps;
+class ClusterPlugging;
 class ZoneData;
 class Hexahedron;
 struct ImportedFJoint;
@@ -1073,48 +1073,6 @@ public:
     // exactly name; Exception "Unknown seam property name" for none.
     int32_t materialIndex(const std::string& name) const;
 
-    // ---- Plugging balls (mechanics/LatticeCollectClusterPipes.cpp,
-    // LatticePlugByInjectionRate.cpp, LatticePlugByIncrementalVolume.cpp,
-    // LatticeUnplugClusterPipes.cpp, LatticeReportClusterPlugging.cpp) ----
-    //
-    // A ball seated in a perforation raises its cluster's ballsPlugged_; a
-    // cluster is fully plugged when every perforation (at least one) is. An
-    // exit pipe of a cluster has exactly one of its fluid joints among the
-    // cluster's fJointsIn (a joint listed by several clusters belongs to the
-    // last considered one). Plugging a pipe sets its flow rate to 0 and its
-    // plugged flag, so the fluid solver passes nothing through it;
-    // unplugging clears the flag. All run on the calling thread between
-    // fluid steps; in a split run every process treats its own pipes.
-    //
-    // The maps of the clusters in list order: with unpluggedOnly those not
-    // fully plugged (clusters without perforations included), else all.
-    void collectClusterPipes(ClusterPipeMaps& maps, bool unpluggedOnly) const;
-    // Regular regime: candidates are the open clusters with perforations,
-    // the one whose inside joints take the least net inflow (the most
-    // negative flow sum: it injects most) first. A cluster whose open
-    // perforations the balls left (B) cover is fully plugged with all its
-    // exit pipes, and B drops by its open count; otherwise all B balls seat
-    // there and floor(exits x B / N) of its exit pipes close, those whose
-    // two joints take the least flow, which ends the pass. error: "Fluid
-    // mode not initialized." without fluid network, "No balls were
-    // injected. No pipes were found on the model." without pipes (false).
-    bool plugByInjectionRate(int balls, QString& error);
-    // Simplified regime: the cluster volumes are summed again
-    // (FluidJoint::updateClusterVolumes), candidates in decreasing volume;
-    // a cluster the balls cover is fully plugged with its exit pipes and
-    // freezes its plugged volume; in the first one they do not cover, P + B
-    // perforations are plugged and the first floor(exits x (P + B) / N)
-    // exit pipes close, ending the pass. Then the stage volumes follow.
-    // error "Fluid mode not initialized." without fluid network (false).
-    bool plugByIncrementalVolume(int balls, QString& error);
-    // Unplugs every pipe with an end among the clusters' inside joints;
-    // false without fluid network or pipes.
-    bool unplugClusterPipes();
-    // "No clusters defined in this model", or per cluster "Cluster <label>;
-    // No. perf = N; Diversion balls added = P; <100 P / N, 2 decimals>%
-    // plugged" (0.00 for a cluster without perforations).
-    void reportClusterPlugging(QStringList& lines) const;
-
     // ---- Stress of a spring set (mechanics/LatticeSpringStressZone.cpp) ----
     //
     // A new zone record (the caller owns it) whose stress tensor (Pa) is the
@@ -1160,9 +1118,9 @@ public:
     void installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments, int& innerSprings,
                       int& interfaces, bool resetCasingTemperature, bool resetCementTemperature,
                       double casingTemperature, double cementTemperature) override;
-    bool applyPluggingBalls(int balls, QStringList& lines) override;
+    bool applyPluggingBalls(int balls, QStringList& lines) override; // mechanics/ClusterPlugging.cpp
     bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) override;
-    bool removeDiversionBalls(QStringList& lines) override;
+    bool removeDiversionBalls(QStringList& lines) override; // mechanics/ClusterPlugging.cpp
     bool applyProppantFines(bool feet, double volume, QString& text) override;
     uint32_t reinstallJointStrength(int unused) override;
     bool applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
@@ -1328,11 +1286,13 @@ private:
     RunControl quietRunControl_;
     RunControl* runControl_ = &quietRunControl_;
     AEContainer acousticEmission_{*this};
+    OwnedPart<ClusterPlugging> plugging_; // the diversion-ball operations
 
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;
     void destroyNodes();
     void destroyClusters(); // fluid/LatticeClusters.cpp
     void destroySprings();
+    void createPlugging(); // mechanics/ClusterPlugging.cpp
 };
 
 } // namespace morvellattice

@@ -116,8 +116,8 @@ public:
                               bool resetCementTemperature, double casingTemperature, double cementTemperature) = 0;
     // Diversion balls over the clusters, most producing first: by the
     // inside joints' flow in the regular regime, by cluster volume in the
-    // simplified one (Lattice::plugByInjectionRate,
-    // plugByIncrementalVolume; lattice/mechanics/LatticeApplyPluggingBalls.cpp).
+    // simplified one (ClusterPlugging::plugByInjectionRate,
+    // plugByIncrementalVolume; lattice/mechanics/ApplyPluggingBalls.cpp).
     // lines is emptied, then gets the regime's title and the error or the
     // cluster report; the regime's result. removeDiversionBalls unplugs the
     // clusters' pipes and zeroes every plugged count, appending the report,

@@ -1,6 +1,6 @@
 #pragma once
 // What the plugging-ball operations know of the clusters' pipes for one
-// call (Lattice::collectClusterPipes): per cluster of the lattice's list
+// call (ClusterPlugging::collectClusterPipes): per cluster of the lattice's list
 // (by position) whether it is considered, the flow sum of its inside fluid
 // joints and its exit pipes; per inside fluid joint the cluster it belongs
 // to. Built on the calling thread and dropped at the end of the call.

@@ -6,6 +6,7 @@
 #include "../fluid/ClusterFinesSupport.h"
 
 #include "fluid/Clust.h"
+#include "mechanics/ClusterPlugging.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +207,32 @@ TEST(PluggingBalls, removingBallsWithClustersButNoPipesClearsTheCounts) {
     EXPECT_TRUE(model.lattice->removeDiversionBalls(lines));
     EXPECT_EQ(0, model.lattice->clusters()[0]->ballsPlugged_);
     EXPECT_EQ(1, lines.size());
+}
+
+TEST(PluggingBalls, theOperationsReadOnlyThePartsTheyAreHanded) {
+    // The model's own flag and network differ from the parts handed over:
+    // the parts decide.
+    PlugModel model({{4, 0, -3.0, 2.0, 2}});
+    model.m.global.run().simplifiedRegime = 1;
+    const ClusterPlugging plugging;
+    PluggingParts parts;
+    parts.clusters = &model.m.lattice->clusters();
+    QStringList lines;
+    EXPECT_FALSE(plugging.applyPluggingBalls(parts, 4, lines));
+    EXPECT_EQ((QStringList{"Plugging balls - regular fluid regime (base on cluster injection rate)",
+                           "Fluid mode not initialized."}),
+              lines);
+    EXPECT_EQ((std::vector<int32_t>{0}), model.pluggedCounts());
+
+    parts.network = model.m.network;
+    EXPECT_TRUE(plugging.applyPluggingBalls(parts, 4, lines));
+    EXPECT_EQ((std::vector<int32_t>{4}), model.pluggedCounts());
+    EXPECT_EQ("11", model.pluggedPipes());
+
+    parts.clusters = nullptr; // no cluster list: nothing to clear or report
+    lines.clear();
+    EXPECT_TRUE(plugging.removeDiversionBalls(parts, lines));
+    EXPECT_EQ(QStringList{"No clusters defined in this model"}, lines);
+    EXPECT_EQ((std::vector<int32_t>{4}), model.pluggedCounts());
+    EXPECT_EQ("11", model.pluggedPipes());
 }

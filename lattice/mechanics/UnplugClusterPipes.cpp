@@ -1,18 +1,17 @@
 // Taking the plugging balls out of the clusters' pipes.
 
-#include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "mechanics/ClusterPlugging.h"
+
 #include "fluid/FluidJoint.h"
 #include "mechanics/ClusterPipeMaps.h"
 
 namespace morvellattice {
 
-bool Lattice::unplugClusterPipes() {
-    const Global* model = Global::instance();
-    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+bool ClusterPlugging::unplugClusterPipes(const PluggingParts& parts) const {
+    const FluidJoint* network = parts.network;
     if (!network || network->pipes_.empty()) return false;
     ClusterPipeMaps maps;
-    collectClusterPipes(maps, false);
+    collectClusterPipes(parts, maps, false);
     // Every pipe touching a cluster's joint: besides the exit pipes, a pipe
     // between two clusters was plugged as an exit pipe of one of them
     // while the other was fully plugged.

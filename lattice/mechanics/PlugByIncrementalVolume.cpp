@@ -1,8 +1,9 @@
 // Plugging balls in the simplified toughness-dominated regime: the
 // clusters holding most fluid take the balls first.
 
+#include "mechanics/ClusterPlugging.h"
+
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/ClusterPipeMaps.h"
@@ -21,9 +22,8 @@ void plug(Pipe& pipe) {
 }
 } // namespace
 
-bool Lattice::plugByIncrementalVolume(int balls, QString& error) {
-    Global* model = Global::instance();
-    FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+bool ClusterPlugging::plugByIncrementalVolume(const PluggingParts& parts, int balls, QString& error) const {
+    FluidJoint* network = parts.network;
     if (!network) {
         error = QStringLiteral("Fluid mode not initialized.");
         return false;
@@ -31,21 +31,22 @@ bool Lattice::plugByIncrementalVolume(int balls, QString& error) {
     network->updateClusterVolumes(0.0);
 
     // Candidates by decreasing volume (list order among equal volumes).
+    const std::vector<Clust*>& clusters = parts.clusterList();
     std::vector<std::pair<double, size_t>> candidates;
-    for (size_t c = 0; c < wells_.clusters.size(); ++c) {
-        const Clust& cluster = *wells_.clusters[c];
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        const Clust& cluster = *clusters[c];
         if (cluster.perforationCount_ >= 1 && !cluster.isFullyPlugged()) candidates.emplace_back(cluster.volume_, c);
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
 
     ClusterPipeMaps maps;
-    collectClusterPipes(maps, true);
+    collectClusterPipes(parts, maps, true);
 
     int64_t left = balls;
     for (size_t i = 0; i < candidates.size() && left > 0; ++i) {
         const size_t c = candidates[i].second;
-        Clust& cluster = *wells_.clusters[c];
+        Clust& cluster = *clusters[c];
         const int64_t perforations = cluster.perforationCount_;
         const int64_t plugged = cluster.ballsPlugged_;
         const int64_t open = std::max<int64_t>(0, perforations - plugged);
@@ -66,7 +67,7 @@ bool Lattice::plugByIncrementalVolume(int balls, QString& error) {
         left -= open;
     }
 
-    model->updateStageVolumes(false, false);
+    if (parts.model) parts.model->updateStageVolumes(false, false);
     return true;
 }
 

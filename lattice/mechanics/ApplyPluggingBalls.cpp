@@ -1,26 +1,24 @@
 // Diversion balls dropped into the wells: ILattice slot 29.
 
-#include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "mechanics/ClusterPlugging.h"
 
 #include <exception>
 
 namespace morvellattice {
 
-bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
+bool ClusterPlugging::applyPluggingBalls(const PluggingParts& parts, int balls, QStringList& lines) const {
     lines.clear();
-    const Global* model = Global::instance();
-    const bool simplified = model && model->run().simplifiedRegime != 0;
+    const bool simplified = parts.simplifiedRegime;
     QString error;
     bool done = false;
     try {
         if (simplified) {
             lines << QStringLiteral("Plugging balls - simplified toughness dominated regime (base on cluster "
                                     "incremental volume)");
-            done = plugByIncrementalVolume(balls, error);
+            done = plugByIncrementalVolume(parts, balls, error);
         } else {
             lines << QStringLiteral("Plugging balls - regular fluid regime (base on cluster injection rate)");
-            done = plugByInjectionRate(balls, error);
+            done = plugByInjectionRate(parts, balls, error);
         }
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
@@ -29,7 +27,7 @@ bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
     if (!error.isEmpty())
         lines << error;
     else
-        reportClusterPlugging(lines);
+        reportClusterPlugging(parts, lines);
     return done;
 }
 

@@ -1,8 +1,8 @@
 // Plugging balls in the regular fluid regime: the clusters that push most
 // fluid out of their joints take the balls first.
 
-#include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "mechanics/ClusterPlugging.h"
+
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/ClusterPipeMaps.h"
@@ -22,9 +22,8 @@ void plug(Pipe& pipe) {
 double flowOf(const FJoint* joint) { return joint ? joint->getFlowRate(false) : 0.0; }
 } // namespace
 
-bool Lattice::plugByInjectionRate(int balls, QString& error) {
-    const Global* model = Global::instance();
-    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+bool ClusterPlugging::plugByInjectionRate(const PluggingParts& parts, int balls, QString& error) const {
+    const FluidJoint* network = parts.network;
     if (!network) {
         error = QStringLiteral("Fluid mode not initialized.");
         return false;
@@ -35,13 +34,14 @@ bool Lattice::plugByInjectionRate(int balls, QString& error) {
     }
 
     ClusterPipeMaps maps;
-    collectClusterPipes(maps, true);
+    collectClusterPipes(parts, maps, true);
 
     // Candidates by decreasing flow sum (list order among equal sums); the
     // last one injects most.
+    const std::vector<Clust*>& clusters = parts.clusterList();
     std::vector<std::pair<double, size_t>> candidates;
-    for (size_t c = 0; c < wells_.clusters.size(); ++c) {
-        const Clust& cluster = *wells_.clusters[c];
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        const Clust& cluster = *clusters[c];
         if (maps.considered[c] && cluster.perforationCount_ >= 1 && !cluster.isFullyPlugged())
             candidates.emplace_back(maps.flowSums[c], c);
     }
@@ -52,7 +52,7 @@ bool Lattice::plugByInjectionRate(int balls, QString& error) {
     while (left >= 1 && !candidates.empty()) {
         const size_t c = candidates.back().second;
         candidates.pop_back();
-        Clust& cluster = *wells_.clusters[c];
+        Clust& cluster = *clusters[c];
         const int64_t perforations = cluster.perforationCount_;
         const int64_t open = std::max<int64_t>(0, perforations - cluster.ballsPlugged_);
         std::vector<Pipe*>& exits = maps.exitPipes[c];

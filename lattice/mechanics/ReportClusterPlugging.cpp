@@ -1,19 +1,21 @@
 // One line per cluster on its plugged perforations.
 
-#include "assembly/Lattice.h"
+#include "mechanics/ClusterPlugging.h"
+
 #include "fluid/Clust.h"
 #include "model/ModelData.h"
 
 namespace morvellattice {
 
-void Lattice::reportClusterPlugging(QStringList& lines) const {
-    if (wells_.clusters.empty()) {
+void ClusterPlugging::reportClusterPlugging(const PluggingParts& parts, QStringList& lines) const {
+    const std::vector<Clust*>& clusters = parts.clusterList();
+    if (clusters.empty()) {
         lines << QStringLiteral("No clusters defined in this model");
         return;
     }
-    for (const Clust* cluster : wells_.clusters) {
+    for (const Clust* cluster : clusters) {
         const QString& index = cluster->getPrintableIndex();
-        const QString label = run_.modelData ? run_.modelData->clusterLabel(index, false) : index;
+        const QString label = parts.modelData ? parts.modelData->clusterLabel(index, false) : index;
         const int32_t perforations = cluster->perforationCount_;
         const int32_t plugged = cluster->ballsPlugged_;
         // A cluster without perforations has nothing to plug: 0.00 %.

@@ -1,22 +1,23 @@
 // The clusters' inside fluid joints, flow sums and exit pipes for the
 // plugging-ball operations.
 
-#include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "mechanics/ClusterPlugging.h"
+
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/ClusterPipeMaps.h"
 
 namespace morvellattice {
 
-void Lattice::collectClusterPipes(ClusterPipeMaps& maps, bool unpluggedOnly) const {
-    const size_t n = wells_.clusters.size();
+void ClusterPlugging::collectClusterPipes(const PluggingParts& parts, ClusterPipeMaps& maps, bool unpluggedOnly) const {
+    const std::vector<Clust*>& clusters = parts.clusterList();
+    const size_t n = clusters.size();
     maps.considered.assign(n, 0);
     maps.flowSums.assign(n, 0.0);
     maps.jointClusters.clear();
     maps.exitPipes.assign(n, std::vector<Pipe*>());
     for (size_t c = 0; c < n; ++c) {
-        const Clust* cluster = wells_.clusters[c];
+        const Clust* cluster = clusters[c];
         if (!cluster || (unpluggedOnly && cluster->isFullyPlugged())) continue;
         maps.considered[c] = 1;
         double sum = 0.0;
@@ -28,8 +29,7 @@ void Lattice::collectClusterPipes(ClusterPipeMaps& maps, bool unpluggedOnly) con
         maps.flowSums[c] = sum;
     }
 
-    const Global* model = Global::instance();
-    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    const FluidJoint* network = parts.network;
     if (!network) return;
     for (Pipe* pipe : network->pipes_) {
         if (!pipe) continue;
