@@ -208,8 +208,8 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 ROOT_REACH = {
     "Lattice.h direct": 192,
     "Lattice.h direct and through headers": 333,
-    "Lattice members outside lattice/assembly": 84,
-    "Global members outside lattice/assembly": 15,
+    "Lattice members outside lattice/assembly": 80,
+    "Global members outside lattice/assembly": 14,
     "Kernel members outside kernel/core": 0,
 }
 # The folder of each root class (namespace morvellattice).

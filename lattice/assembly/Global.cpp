@@ -42,6 +42,7 @@ Global::Global(morvel::IKernelOutput* output) : output_(output) {
     histories_ = std::make_unique<HistContainer>();
     regions_.reset(new RegionContainer);
     createPumping();
+    createHeatTransfer();
 }
 
 Global::~Global() {

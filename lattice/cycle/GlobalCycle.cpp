@@ -11,6 +11,7 @@
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
+#include "mechanics/HeatTransfer.h"
 #include "model/ModelData.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
@@ -237,6 +238,10 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     synchronizeTimeSteps();
 
     // ---- Steps ----
+    const HeatTransfer& heat = heatTransfer();
+    const ThermalEquilibrium equilibrium{options.equilibriumFrequency, options.mechanicalEquilibriumTime,
+                                         options.fluidSteadyStateTime, options.equilibriumFluidTimeStepFactor,
+                                         options.label};
     bool stopped = false;
     {
         ProgressReporter progress(options.label, options.duration, output_);
@@ -253,9 +258,9 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
             dtStep = 0.0;
             if (!fluidStep(dtStep, dtRef, options.mechanical, fluid, matrixFlow, fluidTimer)) break;
             if (fluid) network->sinkPostStep();
-            thermalStep(options);
-            thermalMechanicalEquilibrium(options, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer, &progress,
-                                         1.0, sinceEquilibrium);
+            if (options.thermal) heat.thermalStep(*this, options.fluid);
+            heat.thermalMechanicalEquilibrium(*this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow,
+                                              mechanicalTimer, &progress, 1.0, sinceEquilibrium);
             writeTrace(options, progress.percent());
             mechanicalStep(dtStep, options.mechanical, fluid, mechanicalTimer);
 
@@ -288,8 +293,8 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     }
     QCoreApplication::processEvents();
     if (options.thermal && !(stopped && options.continuable && clock_.time < end))
-        thermalMechanicalEquilibrium(options, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer, nullptr, 0.99,
-                                     sinceEquilibrium);
+        heat.thermalMechanicalEquilibrium(*this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer,
+                                          nullptr, 0.99, sinceEquilibrium);
     if (onRankZero())
         qDebug().noquote() << QStringLiteral("DONE. Cycling time = %1  Step Count = %2\n")
                                   .arg(clock_.time, 0, 'g')
