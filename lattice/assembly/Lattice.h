@@ -937,7 +937,7 @@ public:
     // capacity.
     void thermalStep(double dt);
 
-    // ---- Time-step bounds, thermal set-up and spring searches (cycle/) ----
+    // ---- Time-step bounds, face values and spring searches (cycle/) ----
     //
     // Loops over nodes or springs stop at the process domain's own counts
     // (the own entities come first); without an initialised domain every
