@@ -186,8 +186,8 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 ROOT_REACH = {
     "Lattice.h direct": 188,
     "Lattice.h direct and through headers": 333,
-    "Lattice members outside lattice/assembly": 78,
-    "Global members outside lattice/assembly": 23,
+    "Lattice members outside lattice/assembly": 74,
+    "Global members outside lattice/assembly": 22,
     "Kernel members outside kernel/core": 0,
 }
 # The folder of each root class (namespace morvellattice).

@@ -41,6 +41,7 @@ Global::Global(morvel::IKernelOutput* output) : output_(output) {
     createZoneGrid();
     createPumping();
     createSimplifiedLogic();
+    createHeatTransfer();
 }
 
 Global::~Global() {

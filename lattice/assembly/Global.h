@@ -64,6 +64,7 @@ class StagePumping;
 struct PumpingState;
 struct SimplifiedLogic;
 struct StageRecord;
+class HeatTransfer;
 struct ResolutionSpecification;
 class Clust;
 class ISpring;
@@ -742,14 +743,10 @@ public:
     // False when the stage logic aborted the run.
     bool fluidStep(double& dtStep, const double& dtRef, bool mechanical, bool fluid, bool matrixFlow,
                    QElapsedTimer& fluidTimer);
-    // Fluid heat advection and rock conduction of one step (options.thermal).
-    void thermalStep(const SimulationOptions& options);
-    // Mechanical-only and fluid-only cycling once frequency x factor of
-    // simulated time has passed since the last equilibrium (sinceLast).
-    // False when a cancel ended it.
-    bool thermalMechanicalEquilibrium(const SimulationOptions& options, double& dtStep, const double& dtRef,
-                                      QElapsedTimer& fluidTimer, bool matrixFlow, QElapsedTimer& mechanicalTimer,
-                                      ProgressReporter* cycleProgress, const double& factor, double& sinceLast);
+    // The step's heat advection and conduction and the periodic
+    // thermal-mechanical equilibrium: the model's HeatTransfer
+    // (mechanics/HeatTransfer.h, also the lattice's thermal set-up).
+    HeatTransfer& heatTransfer() const;
     // Trace lines of the step (the facade's trace settings).
     void writeTrace(const SimulationOptions& options, const double& percentDone);
     // Force-displacement, breakage and law of motion (repeated under the
@@ -874,6 +871,8 @@ private:
     void createPumping();             // by the constructor (fluid/StagePumping.cpp)
     OwnedPart<SimplifiedLogic> simplifiedLogic_;
     void createSimplifiedLogic(); // by the constructor (fluid/SimplifiedLogic.cpp)
+    OwnedPart<HeatTransfer> heat_;    // thermal set-up and steps
+    void createHeatTransfer();        // by the constructor (mechanics/HeatTransfer.cpp)
     std::map<uint64_t, std::vector<Pipe*>> pipeIndex_;
     std::atomic<double> tdelIntrinsic_{0.0};
 };

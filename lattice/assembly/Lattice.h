@@ -937,7 +937,7 @@ public:
     // capacity.
     void thermalStep(double dt);
 
-    // ---- Time-step bounds, thermal set-up and spring searches (cycle/) ----
+    // ---- Time-step bounds, face values and spring searches (cycle/) ----
     //
     // Loops over nodes or springs stop at the process domain's own counts
     // (the own entities come first); without an initialised domain every
@@ -960,16 +960,6 @@ public:
     //   sqrt(size x m x 0.1 x R^2 / h), R the resolution;
     // 0 when no node qualifies. Springs with coincident ends add nothing.
     double accumulateSpringGeometry(const Global& model);
-    // Conduction time step (stats_.stepClocks[1], s): the minimum over own springs
-    // of 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2), C the
-    // heat capacity and lambda the conductivity terms of the end materials,
-    // s the mean end size factor, divided by 1.2. The minimum starts from
-    // 1e20, or with a fluid network from the fluid time step x the model's
-    // "Max. number of fluid flow steps per conduction step" when that
-    // product is positive and smaller. Springs with coincident ends or
-    // without conductance give no bound. Exception for an end material
-    // without lattice record.
-    void computeConductionTimestep();
     // Marks the own springs at one face of the model's outer box, its
     // extents divided by 1.04 to L: face 1 North (an end with bit 17,
     // hi.y - M.y < 0.52 Ly), 2 South (M.y - lo.y), 3 East (bit 16, x),
@@ -985,20 +975,9 @@ public:
     // is subtracted, otherwise the pressure is taken as it stands
     // (cycle/LatticeSetFacePressure.cpp).
     void setFacePressure(double pressure, int32_t face, bool relative);
-    // With "roller far field boundary": every face whose temperature is
-    // fixed, North to Bottom, gets its value (F converted to C in field
-    // units) in mode 0. Exception without model description.
-    void applyFaceTemperatures();
-    // Every own spring: T = initial rock temperature (+ (elevation - z) x
-    // gradient with the rock gradient, z the midpoint's); its fluid joint
-    // gets the initial fluid temperature the same way from its own
-    // elevation. Field units: (F - 32) / 1.8, ft x 0.3048, F/ft / 0.3048 /
-    // 1.8. Exception without model description.
-    void initializeTemperatures();
-    // The current model's injected-fluid temperature (C) on every fluid
-    // joint of both joint lists of every cluster; in a split run only on the
-    // joints this process owns. Exception without a current model.
-    void setInjectedFluidTemperature();
+    // The thermal set-up (initial and fixed-face temperatures, conduction
+    // time step, injected-fluid temperature): mechanics/HeatTransfer.h.
+
     // The first cluster in list order that matches key (Clust::matchesKey
     // against the model description; without description the cluster's own
     // key must equal key); null for none.
@@ -1141,6 +1120,7 @@ public:
     double springStimulatedArea(const ISpring* spring) const override;
     QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) override;
     void healMicrocracks() override;
+    // HeatTransfer::setSegmentTemperatures with the current model.
     void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) override;
     double matrixTimeStep() const override { return run_.matrixTimeStep; }
     const uint64_t& nodeStateWord(int64_t i) const override { return nodeAt(i).state(); }

@@ -103,6 +103,11 @@ void computeMatrixTimeStep(Lattice& lattice, Global& global);
 void prepareSeamHistories(Lattice& lattice, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.
 int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History& definition);
+// The thermal set-up of the lattice by the model's HeatTransfer
+// (mechanics/HeatTransfer.h), from the lattice's model description.
+void initializeTemperatures(Lattice& lattice, Global& global);
+void applyFaceTemperatures(Lattice& lattice, Global& global);
+void computeConductionTimestep(Lattice& lattice, Global& global);
 } // namespace mechanics
 
 // ---- Fluid network ----

@@ -192,7 +192,7 @@ public:
     // each segment are held at its temperature (degrees C; F in field
     // units) or released. The model-ready flag is clear meanwhile. Exception
     // for an entry that is neither, before anything changes
-    // (lattice/mechanics/LatticeSetSegmentTemperatures.cpp).
+    // (lattice/mechanics/SegmentTemperatures.cpp).
     virtual void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) = 0;
     virtual double matrixTimeStep() const = 0;
     virtual ~ILattice();

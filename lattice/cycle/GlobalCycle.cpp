@@ -13,6 +13,7 @@
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
 #include "history/HistContainer.h"
+#include "mechanics/HeatTransfer.h"
 #include "model/ModelData.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
@@ -239,6 +240,10 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     synchronizeTimeSteps();
 
     // ---- Steps ----
+    const HeatTransfer& heat = heatTransfer();
+    const ThermalEquilibrium equilibrium{options.equilibriumFrequency, options.mechanicalEquilibriumTime,
+                                         options.fluidSteadyStateTime, options.equilibriumFluidTimeStepFactor,
+                                         options.label};
     bool stopped = false;
     {
         ProgressReporter progress(options.label, options.duration, output_);
@@ -255,9 +260,9 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
             dtStep = 0.0;
             if (!fluidStep(dtStep, dtRef, options.mechanical, fluid, matrixFlow, fluidTimer)) break;
             if (fluid) network->sinkPostStep();
-            thermalStep(options);
-            thermalMechanicalEquilibrium(options, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer, &progress,
-                                         1.0, sinceEquilibrium);
+            if (options.thermal) heat.thermalStep(*this, options.fluid);
+            heat.thermalMechanicalEquilibrium(*this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow,
+                                              mechanicalTimer, &progress, 1.0, sinceEquilibrium);
             writeTrace(options, progress.percent());
             mechanicalStep(dtStep, options.mechanical, fluid, mechanicalTimer);
 
@@ -290,8 +295,8 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
     }
     QCoreApplication::processEvents();
     if (options.thermal && !(stopped && options.continuable && clock_.time < end))
-        thermalMechanicalEquilibrium(options, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer, nullptr, 0.99,
-                                     sinceEquilibrium);
+        heat.thermalMechanicalEquilibrium(*this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer,
+                                          nullptr, 0.99, sinceEquilibrium);
     if (onRankZero())
         qDebug().noquote() << QStringLiteral("DONE. Cycling time = %1  Step Count = %2\n")
                                   .arg(clock_.time, 0, 'g')

@@ -314,9 +314,9 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
     }
 
     if (model->thermalActive) {
-        stage("Lattice::initializeTemperatures", [&] { lattice.initializeTemperatures(); });
-        stage("Lattice::applyFaceTemperatures", [&] { lattice.applyFaceTemperatures(); });
-        stage("Lattice::computeConductionTimestep", [&] { lattice.computeConductionTimestep(); });
+        stage("Lattice::initializeTemperatures", [&] { mechanics::initializeTemperatures(lattice, *this); });
+        stage("Lattice::applyFaceTemperatures", [&] { mechanics::applyFaceTemperatures(lattice, *this); });
+        stage("Lattice::computeConductionTimestep", [&] { mechanics::computeConductionTimestep(lattice, *this); });
     }
 
     // Last of the steps that set spring forces, kinds and node fixity.

@@ -20,6 +20,7 @@
 #include "history/HistContainer.h"
 #include "history/Hist_base.h"
 #include "history/HistoryCodes.h"
+#include "mechanics/HeatTransfer.h"
 #include "model/ModelData.h"
 #include "model/WellRecords.h"
 
@@ -311,9 +312,10 @@ TEST_F(RockCubeCycle, traceIntervalZeroWritesNoTraceAndThermalTraceFollowsTheInt
 TEST_F(RockCubeCycle, equilibriumFallsDueOnceTheFrequencyHasPassed) {
     Global& g = global();
     const double dt = g.clock().computedTimeStep;
-    SimulationOptions o = mechanicalRun(1.0);
-    o.equilibriumFrequency = 2.5 * dt;
-    o.mechanicalEquilibriumTime = 3 * dt;
+    ThermalEquilibrium o;
+    o.frequency = 2.5 * dt;
+    o.mechanicalTime = 3 * dt;
+    const HeatTransfer& heat = g.heatTransfer();
     g.clock().timeStep = dt;
     QElapsedTimer fluidTimer, mechanicalTimer;
     double dtStep = 0.0, since = 0.0;
@@ -321,15 +323,15 @@ TEST_F(RockCubeCycle, equilibriumFallsDueOnceTheFrequencyHasPassed) {
     int equilibria = 0;
     for (int step = 0; step < 8; ++step) {
         const double before = since;
-        g.thermalMechanicalEquilibrium(o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0, since);
+        heat.thermalMechanicalEquilibrium(g, o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0, since);
         if (since == 0.0 && before != 0.0) ++equilibria;
     }
     // 0, dt, 2 dt, 3 dt: due at the fourth call, again four calls later.
     EXPECT_EQ(equilibria, 2);
     EXPECT_TRUE(debug.contains(" Thermal-mechanical equilibrium time="));
-    o.equilibriumFrequency = 0.0;
+    o.frequency = 0.0;
     since = 1e9;
-    g.thermalMechanicalEquilibrium(o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0, since);
+    heat.thermalMechanicalEquilibrium(g, o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0, since);
     EXPECT_EQ(since, 1e9);
 }
 

@@ -11,6 +11,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "mechanics/HeatTransfer.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -59,14 +60,14 @@ TEST(ConductionTimestep, followsTheShortestSpring) {
         setRock(chain.terms(0));
         chain.node(2).pos() = DVect3(0, 0, 1.25); // second spring 0.25 m
         chain.node(2).sizeFactor() = 3.0;         // s = 2 for it
-        chain.lattice->computeConductionTimestep();
+        mechanics::computeConductionTimestep(*chain.lattice, chain.global);
         const double first = 0.25 * 1.0 * heatCapacity / lambda;
         const double second = 0.25 * 0.25 * heatCapacity * 8.0 / (lambda * 4.0);
         EXPECT_NEAR(chain.lattice->statistics().stepClocks[1], std::min(first, second) / 1.2, 1e-12);
     }
 
     Chain none(0, DVect3(1, 0, 0));
-    none.lattice->computeConductionTimestep();
+    mechanics::computeConductionTimestep(*none.lattice, none.global);
     EXPECT_EQ(none.lattice->statistics().stepClocks[1], 1e20 / 1.2);
 }
 
@@ -98,7 +99,7 @@ TEST(InitialTemperatures, followTheGradients) {
         FJoint j(0);
         j.position_ = DVect3(0, 0, -3.0);
         chain.spring(0).setFluidElement(&j);
-        chain.lattice->initializeTemperatures();
+        mechanics::initializeTemperatures(*chain.lattice, chain.global);
         chain.spring(0).setFluidElement(nullptr);
         EXPECT_NEAR(chain.spring(0).temperatureValue(), c.rockAtZero + 2.0 * c.rockGradient, 1e-9);
         EXPECT_NEAR(j.temperature_, c.fluidAtZero + 3.0 * c.fluidGradient, 1e-9);
@@ -130,7 +131,7 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
     model.temperatureBcNorth = 30.0;
     model.overrideMinStressReference = 1.0; // MPa
     grid.lattice->runSettings().modelData = &model;
-    grid.lattice->applyFaceTemperatures();
+    mechanics::applyFaceTemperatures(*grid.lattice, grid.global);
 
     int east = 0, north = 0;
     for (const SpringML* s : grid.lattice->stores().springs) {
@@ -192,7 +193,7 @@ TEST(ConductionTimestep, isBoundedByTheFluidStepsPerConductionStep) {
             chain.global.fluidNetwork()->timeStep_ = c.fluidStep;
         }
         chain.global.thermal().fluidStepsPerConduction = c.stepsPerConduction;
-        chain.lattice->computeConductionTimestep();
+        mechanics::computeConductionTimestep(*chain.lattice, chain.global);
         EXPECT_NEAR(chain.lattice->statistics().stepClocks[1], c.expected, 1e-12);
     }
 }
@@ -217,7 +218,7 @@ TEST(FaceValues, fieldUnitsConvertTheTemperatureAndTheStressReference) {
     for (const SpringML* s : grid.lattice->stores().springs)
         EXPECT_EQ(s->flagWord() & (Spring::FIXED_TEMPERATURE | Spring::FIXED_MATRIX_PRESSURE), 0u);
 
-    grid.lattice->applyFaceTemperatures();
+    mechanics::applyFaceTemperatures(*grid.lattice, grid.global);
     grid.lattice->applyFaceValue(1e6, 6, 1);
     int top = 0, bottom = 0;
     for (const SpringML* s : grid.lattice->stores().springs) {
@@ -253,7 +254,7 @@ TEST(InjectedFluidTemperature, reachesBothJointListsOfEveryCluster) {
     a.addFJointInOut(crossing);
     b.addFJointIn(second);
     chain.global.thermal().injectedFluidTemperature = 65.0;
-    lattice.setInjectedFluidTemperature();
+    chain.global.heatTransfer().setInjectedFluidTemperature(lattice, chain.global.thermal().injectedFluidTemperature);
     EXPECT_EQ(inside.temperature_, 65.0);
     EXPECT_EQ(crossing.temperature_, 65.0);
     EXPECT_EQ(second.temperature_, 65.0);
@@ -287,7 +288,8 @@ TEST(InjectedFluidTemperature, splitRunSetsOwnJointsOnly) {
     chain.global.thermal().injectedFluidTemperature = 65.0;
     {
         facadetest::DomainScope split(&westHalf);
-        chain.lattice->setInjectedFluidTemperature();
+        chain.global.heatTransfer().setInjectedFluidTemperature(*chain.lattice,
+                                                                chain.global.thermal().injectedFluidTemperature);
     }
     EXPECT_EQ(own.temperature_, 65.0);
     EXPECT_EQ(ghost.temperature_, 20.0);

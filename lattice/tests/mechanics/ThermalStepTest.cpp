@@ -3,6 +3,8 @@
 
 #include "MatrixTestSupport.h"
 
+#include "assembly/ModelBuildStages.h"
+
 #include "fluid/FJoint.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,7 @@ TEST(ThermalStep, temperatureBetweenTwoFixedSpringsReachesTheLinearSteadyProfile
     setRock(chain.terms(0));
     fixTemperature(chain.spring(0), 20.0);
     fixTemperature(chain.spring(springs - 1), 110.0);
-    chain.lattice->computeConductionTimestep();
+    mechanics::computeConductionTimestep(*chain.lattice, chain.global);
     const double dt = chain.lattice->statistics().stepClocks[1];
     for (int step = 0; step < 3000; ++step)
         chain.lattice->thermalStep(dt);

@@ -1,6 +1,9 @@
 // The fixed face temperatures of the model description.
 
+#include "mechanics/HeatTransfer.h"
+
 #include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
@@ -8,9 +11,9 @@
 
 namespace morvellattice {
 
-void Lattice::applyFaceTemperatures() {
-    if (!run_.modelData) throw Exception("Lattice::applyFaceTemperatures needs the lattice's model description");
-    const ModelData& m = *run_.modelData;
+void HeatTransfer::applyFaceTemperatures(Lattice& lattice, const ModelData* model) const {
+    if (!model) throw Exception("Lattice::applyFaceTemperatures needs the lattice's model description");
+    const ModelData& m = *model;
     if (!m.rollerFarFieldBoundary) return;
     // North, South, East, West, Top, Bottom: faces 1 to 6.
     const bool fixed[6] = {m.fixNorthTemperature, m.fixSouthTemperature, m.fixEastTemperature,
@@ -18,7 +21,12 @@ void Lattice::applyFaceTemperatures() {
     const double values[6] = {m.temperatureBcNorth, m.temperatureBcSouth, m.temperatureBcEast,
                               m.temperatureBcWest,  m.temperatureBcTop,   m.temperatureBcBottom};
     for (unsigned face = 1; face <= 6; ++face)
-        if (fixed[face - 1]) applyFaceValue(units::temperatureToSI(values[face - 1], m.useFieldUnits), face, 0);
+        if (fixed[face - 1]) lattice.applyFaceValue(units::temperatureToSI(values[face - 1], m.useFieldUnits), face, 0);
+}
+
+// Its stage in the model build (assembly/ModelBuildStages.h).
+void mechanics::applyFaceTemperatures(Lattice& lattice, Global& global) {
+    global.heatTransfer().applyFaceTemperatures(lattice, lattice.runSettings().modelData);
 }
 
 } // namespace morvellattice

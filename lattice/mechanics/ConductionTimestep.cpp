@@ -1,13 +1,15 @@
 // Time step of rock heat conduction: the shortest diffusion time over the
 // springs, bounded by the fluid steps a conduction step may span.
 
-#include "assembly/Global.h"
+#include "mechanics/HeatTransfer.h"
+
 #include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/OwnEntities.h"
 #include "fluid/FluidJoint.h"
+#include "mechanics/MatrixPasses.h"
 
 #include "gorsk/Exception.h"
 
@@ -26,24 +28,25 @@ const LatticeMaterial& termsOf(const std::vector<LatticeMaterial>& terms, const 
 
 } // namespace
 
-void Lattice::computeConductionTimestep() {
+void HeatTransfer::computeConductionTimestep(Lattice& lattice, const FluidJoint* network,
+                                             double fluidStepsPerConduction) const {
     double tMin = 1e20;
     // A conduction step spans at most the given number of fluid steps.
-    const Global* model = Global::instance();
-    if (const FluidJoint* network = model ? model->fluidNetwork() : nullptr) {
-        const double bound = network->timeStep_ * model->thermal().fluidStepsPerConduction;
+    if (network) {
+        const double bound = network->timeStep_ * fluidStepsPerConduction;
         if (bound > 0.0) tMin = std::min(tMin, bound);
     }
 
-    const int64_t own = cycle::ownSpringCount(*this);
-    Node* const* nodes = stores_.nodes.data();
-    SpringML* const* springs = stores_.springs.data();
+    const int64_t own = matrixpasses::ownSpringCount(lattice);
+    Node* const* nodes = lattice.stores().nodes.data();
+    SpringML* const* springs = lattice.stores().springs.data();
+    const std::vector<LatticeMaterial>& materials = lattice.runSettings().materials;
     for (int64_t i = 0; i < own; ++i) {
         const SpringML& s = *springs[i];
         const Node& a = *nodes[s.end1()];
         const Node& b = *nodes[s.end2()];
-        const LatticeMaterial& m1 = termsOf(run_.materials, a, s);
-        const LatticeMaterial& m2 = termsOf(run_.materials, b, s);
+        const LatticeMaterial& m1 = termsOf(materials, a, s);
+        const LatticeMaterial& m2 = termsOf(materials, b, s);
         const double L = (a.pos() - b.pos()).mag();
         const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
         // t = 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2)
@@ -52,7 +55,13 @@ void Lattice::computeConductionTimestep() {
         const double capacity = 0.5 * (m1.heatCapacityTerm + m2.heatCapacityTerm) * sf * sf * sf;
         tMin = std::min(tMin, 0.25 * L * capacity / conductance);
     }
-    stats_.stepClocks[1] = tMin / 1.2;
+    lattice.statistics().stepClocks[1] = tMin / 1.2;
+}
+
+// Its stage in the model build (assembly/ModelBuildStages.h).
+void mechanics::computeConductionTimestep(Lattice& lattice, Global& global) {
+    global.heatTransfer().computeConductionTimestep(lattice, global.fluidNetwork(),
+                                                    global.thermal().fluidStepsPerConduction);
 }
 
 } // namespace morvellattice

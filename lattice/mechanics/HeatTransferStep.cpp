@@ -1,11 +1,10 @@
 // The thermal part of one step: heat advection in the fluid network and
 // conduction through the rock.
 
-#include "assembly/Global.h"
+#include "mechanics/HeatTransfer.h"
 
 #include "assembly/Lattice.h"
 #include "core/RunControl.h"
-#include "cycle/SimulationOptions.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 
@@ -17,10 +16,11 @@
 
 namespace morvellattice {
 
-void Global::thermalStep(const SimulationOptions& options) {
-    if (!options.thermal) return;
-    Lattice& lattice = *L();
-    FluidJoint* network = fluidNetwork();
+void HeatTransfer::thermalStep(Global& model, bool fluid) const {
+    Lattice& lattice = *model.L();
+    FluidJoint* network = model.fluidNetwork();
+    Global::Clock& clock = model.clock();
+    RunControl& run = model.runControl();
     // stepClocks: [1] conduction step, [2] thermal target time, [3] time
     // covered by conduction steps, [4] time covered by advection steps.
     double& target = lattice.statistics().stepClocks[2];
@@ -31,48 +31,48 @@ void Global::thermalStep(const SimulationOptions& options) {
     if (network) dc = std::min(dc, network->advectionTimeStep_);
     if (!(dc > 0.0) || !std::isfinite(dc))
         throw Exception("Thermal step %1 s at step %2 of the cycle: the thermal time cannot advance", dc,
-                        clock_.stepCount);
+                        clock.stepCount);
 
     int32_t levels = 0;
     if (network) {
         morvel::ScopedTimer timer("Thermal cycle");
         double step = dc;
-        if (options.fluid)
-            step = clock_.timeStep;
+        if (fluid)
+            step = clock.timeStep;
         else
-            clock_.timeStep = dc;
+            clock.timeStep = dc;
         target += step;
         const ModelData* description = lattice.runSettings().modelData;
         const bool multistepping = description && description->thermalMultisteppingActive;
         if (multistepping) {
-            if (clock_.stepCount == 1) network->assignStepLevels();
+            if (clock.stepCount == 1) network->assignStepLevels();
             if (!network->jointLevels_.empty()) levels = std::max(network->jointLevels_.rbegin()->first, 0);
         }
         if (multistepping || dc <= target - advected) {
             do {
-                lattice.setInjectedFluidTemperature();
+                setInjectedFluidTemperature(lattice, model.thermal().injectedFluidTemperature);
                 network->advectHeat();
-                runControl().exchangeFluidJoints(FluidJointValues::Temperature, 1020);
+                run.exchangeFluidJoints(FluidJointValues::Temperature, 1020);
                 network->exchangeHeat();
                 advected += dc;
-                if (!runControl().pollEvents()) break;
+                if (!run.pollEvents()) break;
             } while (dc <= target - advected);
         }
     } else {
-        clock_.timeStep = dc;
+        clock.timeStep = dc;
         target += dc;
     }
 
-    if (clock_.stepCount % (uint32_t(1) << std::min(levels, 30)) != 0) return;
+    if (clock.stepCount % (uint32_t(1) << std::min(levels, 30)) != 0) return;
     const double conduction = lattice.statistics().stepClocks[1];
     double dh = conduction;
-    if (network && thermal_.advectionSteps > 0 && dc * thermal_.advectionSteps < conduction)
-        dh = dc * thermal_.advectionSteps;
+    const int32_t advectionSteps = model.thermal().advectionSteps;
+    if (network && advectionSteps > 0 && dc * advectionSteps < conduction) dh = dc * advectionSteps;
     if (!(dh > 0.0)) return;
     while (dh <= target - conducted) {
         lattice.thermalStep(dh);
         conducted += dh;
-        if (!runControl().pollEvents()) break;
+        if (!run.pollEvents()) break;
     }
 }
 

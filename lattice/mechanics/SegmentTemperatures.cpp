@@ -1,7 +1,8 @@
 // Fixed or loose temperatures on the borehole wall of each well segment:
 // ILattice slot 46.
 
-#include "assembly/Global.h"
+#include "mechanics/HeatTransfer.h"
+
 #include "assembly/Lattice.h"
 #include "cells/SpringBucket.h"
 #include "core/Node.h"
@@ -10,6 +11,7 @@
 #include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -64,11 +66,19 @@ private:
 } // namespace
 
 void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) {
+    HeatTransfer::setSegmentTemperatures(*this, Global::instance(), model, segmentTemperatures);
+}
+
+void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, ModelData* model,
+                                          const QStringList& segmentTemperatures) {
     if (!model) throw Exception("ILattice::setSegmentTemperatures needs a model description");
     const std::vector<SegmentTemperature> entries = readTable(segmentTemperatures);
-    Global* global = Global::instance();
     NotReadyScope notReady(global);
-    progress(run_.output, -1, QStringLiteral("Setting segment temperature..."));
+    morvel::IKernelOutput* const output = lattice.runSettings().output;
+    auto progress = [output](int code, const QString& text) {
+        if (output) output->progress(code, text);
+    };
+    progress(-1, QStringLiteral("Setting segment temperature..."));
 
     const bool field = model->useFieldUnits;
     const double length = units::factorFor(field, units::metresPerFoot);
@@ -79,8 +89,8 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
     for (size_t i = 0; i < wells; ++i) {
         const int percent = int(std::floor(double(i) / double(wells) * 100.0));
         if (percent > last) {
-            progress(run_.output, percent, QString());
-            runControl().pollEvents();
+            progress(percent, QString());
+            lattice.runControl().pollEvents();
             last = percent;
         }
         HfBorehole& well = model->boreholes[i];
@@ -103,11 +113,12 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
             const double temperature = units::temperatureToSI(segment.temperature, field);
 
             cells.clear();
-            springCellsNearSegment(cells, radius, a, b);
+            lattice.springCellsNearSegment(cells, radius, a, b);
             for (int cell : cells)
-                for (Spring* candidate : stores_.springCells.get()->cell(cell)) {
+                for (Spring* candidate : lattice.stores().springCells.get()->cell(cell)) {
                     SpringData& s = *static_cast<SpringData*>(candidate); // lattice springs
-                    if (!((nodeAt(s.end1()).state() | nodeAt(s.end2()).state()) & cavityWallBit)) continue;
+                    if (!((lattice.nodeAt(s.end1()).state() | lattice.nodeAt(s.end2()).state()) & cavityWallBit))
+                        continue;
                     if (fixed) {
                         s.addFlags(Spring::FIXED_TEMPERATURE);
                         s.setTemperature(temperature);
@@ -117,7 +128,7 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
                 }
         }
     }
-    progress(run_.output, 101, QString());
+    progress(101, QString());
 }
 
 } // namespace morvellattice
