@@ -870,9 +870,9 @@ private:
     OwnedPart<StagePumping> pumping_; // stages, schedule, pumping state
     void createPumping();             // by the constructor (fluid/StagePumping.cpp)
     OwnedPart<SimplifiedLogic> simplifiedLogic_;
-    void createSimplifiedLogic(); // by the constructor (fluid/SimplifiedLogic.cpp)
-    OwnedPart<HeatTransfer> heat_;    // thermal set-up and steps
-    void createHeatTransfer();        // by the constructor (mechanics/HeatTransfer.cpp)
+    void createSimplifiedLogic();  // by the constructor (fluid/SimplifiedLogic.cpp)
+    OwnedPart<HeatTransfer> heat_; // thermal set-up and steps
+    void createHeatTransfer();     // by the constructor (mechanics/HeatTransfer.cpp)
     std::map<uint64_t, std::vector<Pipe*>> pipeIndex_;
     std::atomic<double> tdelIntrinsic_{0.0};
 };
