@@ -6,6 +6,7 @@
 
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
+#include "fluid/FluidJoint.h"
 #include "fluid/SimplifiedLogic.h"
 #include "model/ModelData.h"
 #include "sublattice/SBLattice.h"
@@ -47,9 +48,16 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
 
     const bool split = splitRun();
     SBLattice* sub = isSubLatticeActive() ? subLattice() : nullptr;
+    // The regime's Carter leak-off, once per step with the first force pass
+    // (the repeated passes of one step share its fluid time step).
+    bool leakoffPending = simplified && fluid && fluidNetwork();
     auto iteration = [&]() {
         lattice.forceDisplacementStep(*this, fluid, simplified, thermal_.thermalActive,
                                       simplifiedLogic_.get()->approximatePressureGradient);
+        if (leakoffPending) {
+            leakoffPending = false;
+            fluidNetwork()->applySimplifiedLeakoff();
+        }
         // Ghost copies take their owners' force sums before they move.
         if (split) runControl().exchangeNodeSums(0);
         lattice.lawOfMotion(*this);

@@ -264,6 +264,11 @@ public:
         double volume;
     };
     std::vector<std::vector<LeakoffShare>> leakoffShares_; // per block of joints
+    // The simplified regime's leak-off of every owned open joint
+    // (SimplifiedLogic::jointLeakoff's volumes), once per step: the joints
+    // in fixed blocks, the clusters' carterIncVol_ and totalCarterLeakoff_
+    // added afterwards in joint order. Nothing while Carter leak-off is off.
+    void applySimplifiedLeakoff();
     // maxAperture_, avgAperture_ (a sum) and avgApertureCount_ of the
     // cluster on each open owned joint's spring, under the cluster's lock.
     void accumulateClusterApertures();

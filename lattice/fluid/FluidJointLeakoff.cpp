@@ -149,32 +149,84 @@ void FluidJoint::applyLeakoff() {
             share.cluster->totalCarterLeakoff_ += share.volume;
 }
 
-void SimplifiedLogic::jointLeakoff(FJoint& joint, const Node& node1, const Node& node2) {
-    Global& model = modelOf("SimplifiedLogic::jointLeakoff");
-    const FluidJoint* network = model.fluidNetwork();
-    if (!network || !joint.spring_) return;
-    const double time = model.clock().time;
-    const double dt = network->timeStep_;
+double SimplifiedLogic::jointLeakoffVolume(FJoint& joint, const Node& node1, const Node& node2, double time, double dt,
+                                           const Global& model) {
+    if (!joint.spring_) return 0.0;
     Clust* cluster = joint.cluster_;
     const bool activeCluster = cluster && cluster->active_;
-
     const bool outside = !node1.hasState(Node::InCluster) || !node2.hasState(Node::InCluster);
     if (joint.leakoffStartTime_ < 0.0 && joint.pressure_ >= leakoffReferencePressure(*joint.spring_) && outside &&
         activeCluster)
         joint.leakoffStartTime_ = time;
-    if (joint.leakoffStartTime_ < 0.0 || !(joint.aperture_ > 0.0) || joint.pressure_ < 0.0) return;
+    if (joint.leakoffStartTime_ < 0.0 || !(joint.aperture_ > 0.0) || joint.pressure_ < 0.0) return 0.0;
 
     double C = 0.0, spurt = 0.0;
     model.carterLeakoffParameters(*joint.spring_, C, spurt);
     // Face A = V / w.
     const double area = joint.volume_ / joint.aperture_;
     const double v = LeakOff::rate(area, C, spurt, time - joint.leakoffStartTime_, dt) * dt;
-    if (!activeCluster) return;
+    if (!activeCluster) return 0.0;
+    joint.leakoffVolume_ += v;
+    return v;
+}
+
+void SimplifiedLogic::jointLeakoff(FJoint& joint, const Node& node1, const Node& node2) {
+    Global& model = modelOf("SimplifiedLogic::jointLeakoff");
+    const FluidJoint* network = model.fluidNetwork();
+    if (!network || !joint.spring_) return;
+    const double v = jointLeakoffVolume(joint, node1, node2, model.clock().time, network->timeStep_, model);
+    if (v == 0.0) return;
+    Clust* cluster = joint.cluster_;
     cluster->lock_.acquire();
     cluster->carterIncVol_ += v;
     cluster->totalCarterLeakoff_ += v;
     cluster->lock_.release();
-    joint.leakoffVolume_ += v;
+}
+
+namespace {
+
+struct SimplifiedLeakoffPass {
+    FluidJoint* network;
+    const Global* model;
+    const Lattice* lattice;
+    double time;
+    double dt;
+    std::vector<FluidJoint::LeakoffShare>* shares; // per block
+};
+
+void simplifiedLeakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const SimplifiedLeakoffPass& pass = *static_cast<const SimplifiedLeakoffPass*>(data);
+    const FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    std::vector<FluidJoint::LeakoffShare>& shares = pass.shares[block];
+    shares.clear();
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (joints.isGhost(&j) || !j.isOpen() || !j.isOwnedHere()) continue;
+        const SpringML& spring = *j.spring_;
+        const double v =
+            SimplifiedLogic::jointLeakoffVolume(j, pass.lattice->nodeAt(spring.end1()),
+                                                pass.lattice->nodeAt(spring.end2()), pass.time, pass.dt, *pass.model);
+        if (v != 0.0) shares.push_back({j.cluster_, v});
+    }
+}
+
+} // namespace
+
+void FluidJoint::applySimplifiedLeakoff() {
+    Global& model = modelOf("FluidJoint::applySimplifiedLeakoff");
+    if (!model.fluid().carterLeakoffOption) return;
+    SimplifiedLeakoffPass pass{this, &model, model.L(), model.clock().time, timeStep_, nullptr};
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    if (leakoffShares_.size() < blocks) leakoffShares_.resize(blocks);
+    pass.shares = leakoffShares_.data();
+    jointBlocks_.run(&simplifiedLeakoffBlock, &pass, morvel::ThreadPool::global_);
+    // Cluster totals in joint order: the sums of one thread.
+    for (size_t b = 0; b < blocks; ++b)
+        for (const LeakoffShare& share : leakoffShares_[b]) {
+            share.cluster->carterIncVol_ += share.volume;
+            share.cluster->totalCarterLeakoff_ += share.volume;
+        }
 }
 
 // ---- Cluster aperture statistics ----

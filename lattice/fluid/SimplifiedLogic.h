@@ -161,6 +161,10 @@ struct SimplifiedLogic {
     // and totalCarterLeakoff_ (under its lock) and the joint's
     // leakoffVolume_, while the cluster is active.
     static void jointLeakoff(FJoint& joint, const Node& node1, const Node& node2);
+    // The same for one joint without the booking: starts its clock, adds v to
+    // its leakoffVolume_ and returns v for its active cluster (0 for none).
+    static double jointLeakoffVolume(FJoint& joint, const Node& node1, const Node& node2, double time, double dt,
+                                     const Global& model);
 };
 
 } // namespace morvellattice

@@ -579,6 +579,43 @@ TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheCluste
             EXPECT_GT(rates[row][c], -1e-9) << "row " << row << ", cluster " << c;
 }
 
+// The simplified regime with Carter leak-off: the notches' joints leak off
+// once per step (not once per repeated mechanical pass), the stage books
+// take it, and what was injected is stored, leaked off or still unbalanced.
+TEST(ConsoleEngineSample, simplifiedRegimeLeaksOffAndBalances) {
+    QByteArray text =
+        sampleWithBatchItems(QString::fromUtf8(withItem(sampleWithTime("3e-3"), "fluid time step factor", "1.0"))
+                                 .replace(QRegularExpression(QStringLiteral(
+                                              "(?<=<item name=\"simplified maximum time step\" type=\"double\")"
+                                              "( hint=\"[^\"]*\")?>[^<]*")),
+                                          QStringLiteral("\\1>1e-3"))
+                                 .toUtf8(),
+                             {{"fluid flow type 2.0", "1"}, {"allow aperture change", "yes"}});
+    text = withItem(withItem(text, "carter leak-off option", "yes", -1), "carter leak-off coefficient", "1.0e-04", 1);
+    ASSERT_FALSE(text.isEmpty());
+    QTemporaryDir dir;
+    const QString projects[] = {dir.filePath("one.xml"), dir.filePath("eight.xml")};
+    for (const QString& project : projects)
+        writeFile(project, text);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "1 thread" : "8 threads");
+        const ProgramResult r = runEngine({"-in", projects[i], "-procs", i == 0 ? "1" : "8", "-acc", "d"});
+        ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+        const double injected = summaryValue(r.out, "injected");
+        const double stored = summaryValue(r.out, "stored");
+        const double leaked = summaryValue(r.out, "leaked off");
+        const double unbalanced = summaryValue(r.out, "unbalanced stage volume:");
+        EXPECT_GT(leaked, 1e-6 * injected) << r.out;
+        EXPECT_LT(leaked, injected) << r.out;
+        EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
+        EXPECT_LE(std::fabs(injected - stored - leaked - unbalanced),
+                  5e-9 * (injected + std::fabs(stored) + leaked + std::fabs(unbalanced)))
+            << r.out;
+    }
+    const auto history = [&](int i) { return contents(projects[i].left(projects[i].size() - 4) + "_history.csv"); };
+    EXPECT_EQ(history(0), history(1));
+}
+
 struct Setting {
     const char* item;
     const char* value;
