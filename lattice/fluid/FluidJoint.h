@@ -56,6 +56,8 @@
 
 namespace morvellattice {
 
+struct LeakoffPass;
+
 class Archive;
 class Clust;
 class Global;
@@ -269,6 +271,7 @@ public:
     // in fixed blocks, the clusters' carterIncVol_ and totalCarterLeakoff_
     // added afterwards in joint order. Nothing while Carter leak-off is off.
     void applySimplifiedLeakoff();
+    void runLeakoffBlocks(void (*block)(size_t, uint64_t, uint64_t, void*), LeakoffPass& pass, bool stageToo);
     // maxAperture_, avgAperture_ (a sum) and avgApertureCount_ of the
     // cluster on each open owned joint's spring, under the cluster's lock.
     void accumulateClusterApertures();

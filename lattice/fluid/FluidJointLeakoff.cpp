@@ -26,6 +26,18 @@
 
 namespace morvellattice {
 
+// One leak-off pass over the joints (fluid/FluidJoint.h runLeakoffBlocks).
+struct LeakoffPass {
+    FluidJoint* network;
+    Global* model;
+    const Lattice* lattice;
+    bool active;
+    double time;
+    double dt;
+    double areaFactor;
+    std::vector<FluidJoint::LeakoffShare>* shares; // per block
+};
+
 namespace {
 
 Global& modelOf(const char* operation) {
@@ -43,17 +55,6 @@ bool eitherEndOutsideCluster(const Lattice& lattice, const SpringData& spring) {
     return !lattice.nodeAt(spring.end1()).hasState(Node::InCluster) ||
            !lattice.nodeAt(spring.end2()).hasState(Node::InCluster);
 }
-
-struct LeakoffPass {
-    FluidJoint* network;
-    Global* model;
-    const Lattice* lattice;
-    bool active;
-    double time;
-    double dt;
-    double areaFactor;
-    std::vector<FluidJoint::LeakoffShare>* shares; // per block
-};
 
 // Per joint: flow sums zeroed; g = A 2 C / sqrt(tau) (A spurt / dt at
 // tau = 0) leaves a joint 10 kPa above its spring's reference pressure.
@@ -139,14 +140,22 @@ void FluidJoint::applyLeakoff() {
                      stepLength(model),
                      model.fluid().fluidVolumeFactor,
                      nullptr};
+    runLeakoffBlocks(&leakoffBlock, pass, false);
+}
+
+// Runs block over the joints in fixed blocks, each listing its owned
+// joints' volumes, then adds them to their clusters' totals (and to
+// carterIncVol_ when stageToo) in joint order: the sums of one thread.
+void FluidJoint::runLeakoffBlocks(void (*block)(size_t, uint64_t, uint64_t, void*), LeakoffPass& pass, bool stageToo) {
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     if (leakoffShares_.size() < blocks) leakoffShares_.resize(blocks);
     pass.shares = leakoffShares_.data();
-    jointBlocks_.run(&leakoffBlock, &pass, morvel::ThreadPool::global_);
-    // Cluster totals in joint order: the sums of one thread.
+    jointBlocks_.run(block, &pass, morvel::ThreadPool::global_);
     for (size_t b = 0; b < blocks; ++b)
-        for (const LeakoffShare& share : leakoffShares_[b])
+        for (const LeakoffShare& share : leakoffShares_[b]) {
+            if (stageToo) share.cluster->carterIncVol_ += share.volume;
             share.cluster->totalCarterLeakoff_ += share.volume;
+        }
 }
 
 double SimplifiedLogic::jointLeakoffVolume(FJoint& joint, const Node& node1, const Node& node2, double time, double dt,
@@ -185,17 +194,8 @@ void SimplifiedLogic::jointLeakoff(FJoint& joint, const Node& node1, const Node&
 
 namespace {
 
-struct SimplifiedLeakoffPass {
-    FluidJoint* network;
-    const Global* model;
-    const Lattice* lattice;
-    double time;
-    double dt;
-    std::vector<FluidJoint::LeakoffShare>* shares; // per block
-};
-
 void simplifiedLeakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
-    const SimplifiedLeakoffPass& pass = *static_cast<const SimplifiedLeakoffPass*>(data);
+    const LeakoffPass& pass = *static_cast<const LeakoffPass*>(data);
     const FJointArray& joints = pass.network->fjoints_;
     FJoint* const* element = joints.data();
     std::vector<FluidJoint::LeakoffShare>& shares = pass.shares[block];
@@ -216,17 +216,8 @@ void simplifiedLeakoffBlock(size_t block, uint64_t begin, uint64_t end, void* da
 void FluidJoint::applySimplifiedLeakoff() {
     Global& model = modelOf("FluidJoint::applySimplifiedLeakoff");
     if (!model.fluid().carterLeakoffOption) return;
-    SimplifiedLeakoffPass pass{this, &model, model.L(), model.clock().time, timeStep_, nullptr};
-    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
-    if (leakoffShares_.size() < blocks) leakoffShares_.resize(blocks);
-    pass.shares = leakoffShares_.data();
-    jointBlocks_.run(&simplifiedLeakoffBlock, &pass, morvel::ThreadPool::global_);
-    // Cluster totals in joint order: the sums of one thread.
-    for (size_t b = 0; b < blocks; ++b)
-        for (const LeakoffShare& share : leakoffShares_[b]) {
-            share.cluster->carterIncVol_ += share.volume;
-            share.cluster->totalCarterLeakoff_ += share.volume;
-        }
+    LeakoffPass pass{this, &model, model.L(), true, model.clock().time, timeStep_, 0.0, nullptr};
+    runLeakoffBlocks(&simplifiedLeakoffBlock, pass, true);
 }
 
 // ---- Cluster aperture statistics ----
