@@ -11,6 +11,7 @@
 // the others are held against. --tiny: 20 cm resolution, one step.
 #include "BenchMain.h"
 #include "BenchMpi.h"
+#include "QuietOutput.h"
 #include "ThreadCounts.h"
 
 #include "../lattice/tests/cycle/SplitCycleState.h"
@@ -25,9 +26,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <mpi.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -61,41 +60,6 @@ void adjust(ModelData& model) { model.modelResolution = settings().resolutionCm;
 // reduction scopes only (the MPI timers inside them are not added again).
 const char* const commTimers[] = {"Node forces comm time",     "FJoint comm time",         "MPI comm Breaking springs",
                                   "Borehole logic-all-reduce", "Cluster volume comm time", "SB comm time"};
-
-// Standard output and error go to /dev/null for a scope: the cycle's own
-// timing report and progress lines would bury the table.
-class QuietOutput {
-public:
-    QuietOutput() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::cout.flush();
-        sink_ = ::open("/dev/null", O_WRONLY);
-        if (sink_ < 0) return;
-        saved_[0] = ::dup(1);
-        saved_[1] = ::dup(2);
-        ::dup2(sink_, 1);
-        ::dup2(sink_, 2);
-    }
-    ~QuietOutput() {
-        if (sink_ < 0) return;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::cout.flush();
-        for (int fd : {1, 2})
-            if (saved_[fd - 1] >= 0) {
-                ::dup2(saved_[fd - 1], fd);
-                ::close(saved_[fd - 1]);
-            }
-        ::close(sink_);
-    }
-    QuietOutput(const QuietOutput&) = delete;
-    QuietOutput& operator=(const QuietOutput&) = delete;
-
-private:
-    int sink_ = -1;
-    int saved_[2] = {-1, -1};
-};
 
 // The named timers of rank 0, in its order, on every rank.
 std::vector<std::string> sharedTimerNames() {

@@ -23,6 +23,10 @@
 // of one harmonic type) as a LAMMPS data file and runs no benchmark:
 // bench/lammps/run.sh times LAMMPS's harmonic bonds on the same lattice.
 //
+// cycleStep times the time loop's step (Global::cycle, mechanics only, no
+// fluid network) on the same cube, per step of a cycle of cycleSteps steps:
+// the engine's step against mechanicalStep's force pass and law of motion.
+//
 // memoryTriad is the bandwidth the figures above are held against: the
 // triad a = b + s c over three arrays of 2^25 doubles, far beyond the
 // caches, split in equal contiguous parts over 1, 2, 4 and 8 threads, 24
@@ -30,19 +34,23 @@
 
 #include "CubeSetup.h"
 #include "LatticeSize.h"
+#include "QuietOutput.h"
 #include "ThreadCounts.h"
 
 #include "assembly/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
+#include "core/RunControl.h"
 #include "core/SpringML.h"
+#include "cycle/SimulationOptions.h"
 
 #include "worrin/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +65,8 @@ using namespace morvellattice;
 int64_t latticeNodes = 0;
 
 struct StepModel {
+    // The run control a cycle attaches to the model: it outlives the model.
+    RunControl run;
     CubeSetup setup{cubeEdgeForNodes(latticeNodes), false};
     Lattice* lattice = setup.global->L();
     double bytesPerNode = 0.0;
@@ -70,6 +80,7 @@ struct StepModel {
         LatticeMaterial& m = setUnbreakableStrainedRock(global, *lattice);
         m.mass = 2650.0 * 0.125; // density x resolution^3
         global.clock().timeStep = 1e-5;
+        global.clock().computedTimeStep = 1e-5;
         // One step untimed: its first touch of the pass buffers (hundreds of
         // ms at this size) is set-up, not the step; a benchmark of one
         // iteration would otherwise time it.
@@ -118,6 +129,31 @@ void lawOfMotionFromSlots(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
     state.counters["node_bytes_per_node"] = read + written;
     state.counters["slot_bytes_per_node"] = entriesPerNode * double(sizeof(SpringSlot));
+}
+
+void cycleStep(benchmark::State& state) {
+    constexpr int64_t cycleSteps = 20;
+    StepModel& m = model();
+    useParticipants(state.range(0));
+    Global& global = *m.setup.global;
+    SimulationOptions options;
+    options.mechanical = true;
+    options.label = QStringLiteral("bench");
+    int64_t steps = 0;
+    for (auto _ : state) {
+        const double before = global.clock().time;
+        options.duration = (double(cycleSteps) - 0.5) * global.clock().timeStep;
+        {
+            QuietOutput quiet;
+            global.cycle(m.run, 1.0, false, options);
+        }
+        steps += std::llround((global.clock().time - before) / global.clock().timeStep);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(steps * int64_t(m.lattice->nodeArray().size()));
+    // seconds of wall time per step
+    state.counters["per_step"] =
+        benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void memoryTriad(benchmark::State& state) {
@@ -202,6 +238,7 @@ int writeLammpsData(const std::string& path) {
 BENCHMARK(memoryTriad)->Apply(atThreadCounts);
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
 BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
+BENCHMARK(cycleStep)->Apply(atThreadCounts);
 
 int main(int argc, char** argv) {
     benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
