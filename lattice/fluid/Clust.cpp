@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace morvellattice {
 
@@ -210,7 +211,12 @@ Clust::~Clust() {
     springsIntersect_.clear();
 }
 
-Clust* Clust::ofSpring(const SpringData& spring) { return dynamic_cast<Clust*>(spring.fluidLink()); }
+// Clust is final: a link whose dynamic type is Clust is one, without the
+// hierarchy walk of a dynamic_cast in the fluid passes.
+Clust* Clust::ofSpring(const SpringData& spring) {
+    morvel::ThingID* link = spring.fluidLink();
+    return link && typeid(*link) == typeid(Clust) ? static_cast<Clust*>(link) : nullptr;
+}
 
 DVect3 Clust::getPosition(bool fieldUnits) const { return units::shown(position_, fieldUnits, feetPerMetre); }
 

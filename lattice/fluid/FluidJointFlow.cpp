@@ -78,12 +78,7 @@ private:
     std::vector<FlowThreadRecord> heap_;
 };
 
-// A joint on a spring of an open-hole or perforation-tunnel cluster.
-bool isWellbore(const FJoint& joint) {
-    if (!joint.spring_ || !joint.spring_->fluidLink()) return false;
-    const Clust* c = Clust::ofSpring(*joint.spring_);
-    return c && (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel);
-}
+using fluidpass::isWellbore;
 
 Global& modelOf(const char* operation) {
     Global* model = Global::instance();

@@ -103,11 +103,14 @@ bool ownedAt(const uint8_t* owned, uint64_t i) { return !owned || owned[i] != 0;
 
 // The pipes of a joint that take part in the sweeps: open, permeable, not
 // joining two wellbore joints and not drawing from a dry end.
+// The far end's wellbore test (a walk through its spring) only for a
+// wellbore joint.
 template <typename F> void forEachSweptPipe(const PipeArray& pipes, const FJoint& j, F f) {
+    const bool wellbore = isWellbore(j);
     for (const Pipe* p : j.pipes_) {
         if (pipes.isGhost(p) || !p->isOpen() || p->isImpermeable() || p->fromDryEnd_) continue;
         const FJoint& other = *p->other(&j);
-        if (isWellbore(other) && isWellbore(j)) continue;
+        if (wellbore && isWellbore(other)) continue;
         f(*p, other);
     }
 }
