@@ -500,6 +500,19 @@ TEST(ClustArchive, restoreReproducesEveryStoredFieldAndRelinksTheSprings) {
     EXPECT_EQ(m.stored(restored), bytes);
 }
 
+TEST(ClustOfSpring, givesTheLinkingClusterAndNothingForAnotherKindOfLink) {
+    RecordModel m;
+    Clust& cluster = m.blankCluster();
+    morvel::ThingID other;
+    m.springs[0]->setFluidLink(&cluster);
+    m.springs[1]->setFluidLink(&other);
+    EXPECT_EQ(Clust::ofSpring(*m.springs[0]), &cluster);
+    EXPECT_EQ(Clust::ofSpring(*m.springs[1]), nullptr);
+    EXPECT_EQ(Clust::ofSpring(*m.springs[2]), nullptr);
+    m.springs[0]->setFluidLink(nullptr);
+    m.springs[1]->setFluidLink(nullptr);
+}
+
 TEST(ClustArchive, unknownOwnerAndSpringsAreDroppedOnRestore) {
     RecordModel m;
     Clust& original = m.blankCluster();
