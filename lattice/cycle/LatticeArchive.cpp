@@ -207,8 +207,10 @@ void keepRunSumsOnRankZero(Lattice& lattice) {
     for (Lattice::ClusterValues& map : stats.clusterAreas)
         for (QVector<double>& values : map.values)
             std::fill(values.begin(), values.end(), 0.0);
+    // The leak-off not yet taken by the stage balance too, which the balance
+    // sums over the ranks.
     for (Clust* cluster : lattice.clusters())
-        if (cluster) cluster->totalCarterLeakoff_ = 0.0;
+        if (cluster) cluster->totalCarterLeakoff_ = cluster->carterIncVol_ = 0.0;
 }
 
 } // namespace

@@ -46,18 +46,24 @@ struct SampleSize {
     double rate;          // m3/s for the stage
     double pumpingTime;   // s
     double viscosity;     // Pa s, the pumped water's
+    // The implicit fluid step's factor over the explicit stable step.
+    double fluidTimeStepFactor;
 };
 
-// The implicit fluid step's factor over the explicit stable step: the
-// samples' cluster pressures stay within 2 % of the explicit run's (4.4 % at
-// one moment near the breakdown) in about half the steps.
-constexpr double sampleFluidTimeStepFactor = 100.0;
-
-const SampleSize fullSize{4.0, 15.0, 0.9, 0.3, 0.4, 1.5e-2, 0.03, 1e-3};
+// The full block's notches of three spacings break down at about 36 ms and
+// the cracks then grow with the net pressure falling. The clusters 1.2 m
+// apart: at 0.9 m each crack's opening presses its neighbours shut and the
+// pressures level off instead. A factor of 10^4 keeps the fluid step at the
+// mechanics' cap of 1.5e-5 s as the cracks open (at 100 it follows the
+// explicit stable step, which falls with their aperture cubed), for the
+// same cluster pressures within a few per cent.
+const SampleSize fullSize{4.0, 15.0, 1.2, 0.3, 0.225, 3e-2, 0.08, 1e-3, 1e4};
 // The small block's notches break down within its run when pumped at
 // 0.03 m3/s with warm water (0.5 mPa s): at 1 mPa s the viscous drop along
-// the thin notches hides the fall of the crack's pressure at breakdown.
-const SampleSize smallSize{2.0, 20.0, 0.5, 0.25, 0.3, 3e-2, 0.03, 5e-4};
+// the thin notches hides the fall of the crack's pressure at breakdown. Its
+// factor of 100 keeps its pressures within 2 % of the explicit run's (4.4 %
+// at one moment near the breakdown) in about half the steps.
+const SampleSize smallSize{2.0, 20.0, 0.5, 0.25, 0.3, 3e-2, 0.03, 5e-4, 100.0};
 
 void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     m.modelType = 1; // cube
@@ -99,10 +105,11 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     m.allowApertureChange = true;
     // The fluid step stays below the mechanical one of the lattice.
     m.simplifiedMaxTimeStep = 1.5e-5; // s
-    // The implicit fluid step, up to 100 times the explicit stable one, one
-    // per mechanical step: the opened notches, whose explicit step falls with
-    // their aperture cubed, no longer take the mechanics below its own step.
-    m.fluidTimeStepFactor = sampleFluidTimeStepFactor;
+    // The implicit fluid step, up to the factor times the explicit stable
+    // one, one per mechanical step: the opened notches, whose explicit step
+    // falls with their aperture cubed, no longer take the mechanics below
+    // its own step.
+    m.fluidTimeStepFactor = s.fluidTimeStepFactor;
     // Up to 100 explicit fluid steps within one mechanical step where a run
     // takes the explicit step (factor 1).
     m.substepMaxValue = 100;
@@ -179,7 +186,7 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     pumping.fluidFlag = true;
     pumping.reset.allowApertureChange = true;
     // A full-flow step sets the model's factor from its own.
-    pumping.reset.fluidTimeStepFactor = sampleFluidTimeStepFactor;
+    pumping.reset.fluidTimeStepFactor = s.fluidTimeStepFactor;
     pumping.reset.toggleMicroseismicity = true;
     pumping.reset.microseismicityChoice = 0; // on
     pumping.postProcess.outputHistories = true;
@@ -216,7 +223,7 @@ void describeSequenceSample(ModelData& m, BatchSimulation& batch) {
     PumpingSchedule water;
     water.name = "water";
     water.fluidType = "Water";
-    water.fluidTimeStepFactor = sampleFluidTimeStepFactor;
+    water.fluidTimeStepFactor = smallSize.fluidTimeStepFactor;
     InjectionRate row;
     row.finishTime = 0.01; // s, the row's pumping time
     row.boundaryConditionType = InjectionRate::Rate;
@@ -236,7 +243,7 @@ void describeSequenceSample(ModelData& m, BatchSimulation& batch) {
     injection.wellStages.push_back({QStringLiteral("Well 1"), QStringLiteral("Stage 1")});
     injection.pumpingSchedule = "water";
     injection.pumpingTime = 0.01;
-    injection.fluidTimeStepFactor = sampleFluidTimeStepFactor;
+    injection.fluidTimeStepFactor = smallSize.fluidTimeStepFactor;
     sequence.injectionSequences.push_back(injection);
     m.simSequences.push_back(sequence);
 }

@@ -51,8 +51,9 @@ bool setBatchItem(QString& text, const QString& name, const QString& value) {
 
 // The sample under the simplified regime, pumping for `seconds`, with the
 // regime's own step: fluid time-step factor 1 (the sample's implicit factor
-// would multiply it a hundredfold).
-QByteArray simplifiedSample(const char* seconds) {
+// would multiply it a hundredfold). With carter the cracks' faces leak the
+// water off by Carter's law, at the given coefficient (m/s^0.5).
+QByteArray simplifiedSample(const char* seconds, const char* carter = nullptr) {
     QString text = QString::fromUtf8(readFile(sample));
     text.replace(
         QRegularExpression(QStringLiteral("(?<=<item name=\"simulation time\" type=\"double\">)[^<]*(?=</item>)")),
@@ -63,6 +64,18 @@ QByteArray simplifiedSample(const char* seconds) {
     if (!text.contains(QLatin1String("hint=\"fluid time step factor\">1.0<"))) return QByteArray();
     if (!setBatchItem(text, "fluid flow type 2.0", "1") || !setBatchItem(text, "allow aperture change", "yes"))
         return QByteArray();
+    if (carter) {
+        const QString option = QStringLiteral("<item name=\"carter leak-off option\" type=\"bool\">");
+        const QString coefficient = QStringLiteral("<item name=\"carter leak-off coefficient\">");
+        const int water = text.indexOf(QLatin1String("<group name=\"Water\">"));
+        const int at = text.indexOf(coefficient, water);
+        if (text.count(option + "no<") != 1 || water < 0 || at < 0 ||
+            at > text.indexOf(QLatin1String("</group>"), water))
+            return QByteArray();
+        text.replace(option + "no<", option + "yes<");
+        const int end = text.indexOf('<', at + coefficient.size());
+        text.replace(at + coefficient.size(), end - at - coefficient.size(), QLatin1String(carter));
+    }
     return text.toUtf8();
 }
 
@@ -143,10 +156,10 @@ Outcome runOn(const QString& start, const QString& root, const Split& s) {
 }
 
 // The start saved by one process in the accumulation mode the runs go on
-// in, run on on 1 1 1 and on 2 1 1 boxes.
-void expectRunsAsOnOneProcess(const char* accumulation) {
+// in, run on on 1 1 1 and on 2 1 1 boxes; with carter the joints leak off.
+void expectRunsAsOnOneProcess(const char* accumulation, const char* carter = nullptr) {
     QTemporaryDir dir;
-    const QByteArray text = simplifiedSample("2e-3");
+    const QByteArray text = simplifiedSample("2e-3", carter);
     ASSERT_FALSE(text.isEmpty());
     const QString start = dir.filePath(QStringLiteral("start_%1").arg(accumulation));
     QDir().mkpath(start);
@@ -161,6 +174,13 @@ void expectRunsAsOnOneProcess(const char* accumulation) {
     // injected, stored, leaked off, delivered, unbalanced, unaccounted; the stages pump
     ASSERT_EQ(6u, one.fluid.size());
     ASSERT_GT(one.fluid[0], 0.0);
+    if (carter) {
+        // Some of the water leaks off, and the leak-off is in the balance.
+        EXPECT_GT(one.fluid[2], 1e-3 * one.fluid[0]);
+        EXPECT_LT(one.fluid[2], one.fluid[0]);
+    } else {
+        EXPECT_EQ(0.0, one.fluid[2]);
+    }
     const Outcome two = runOn(start, dir.path(), {2, 2, accumulation});
     EXPECT_EQ(one.steps, two.steps);
     EXPECT_EQ(one.counts, two.counts);
@@ -181,5 +201,11 @@ TEST(SimplifiedSplit, runsWithCompensatedSumsOnProcessBoxesAsOnOneProcess) { exp
 // sums over the joints and the springs of a cluster that spans both boxes
 // must come out as one process adds them.
 TEST(SimplifiedSplit, runsWithIntegerSumsOnProcessBoxesAsOnOneProcess) { expectRunsAsOnOneProcess("i"); }
+
+// Carter leak-off from the joints outside the clusters, summed per cluster
+// and taken from the stage's unbalanced volume: the joints' leak-off clocks
+// start where each joint first reaches its leak-off pressure, in whichever
+// box it lies.
+TEST(SimplifiedSplit, leaksOffByCarterOnProcessBoxesAsOnOneProcess) { expectRunsAsOnOneProcess("d", "1e-4"); }
 
 } // namespace
