@@ -29,9 +29,11 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
-#include <set>
+#include <utility>
 #include <vector>
 
 namespace morvelxd {
@@ -52,7 +54,47 @@ class SpringData;
 struct PipeOrder {
     bool operator()(const Pipe* a, const Pipe* b) const;
 };
-using PipeSet = std::set<Pipe*, PipeOrder>;
+
+// A joint's pipes as one sorted array (a joint has a handful): the set
+// operations the network uses, in PipeOrder. Inserting or erasing moves the
+// entries after it: iterators from that point on are invalidated.
+class PipeSet {
+public:
+    using value_type = Pipe*;
+    using const_iterator = std::vector<Pipe*>::const_iterator;
+    using iterator = const_iterator;
+
+    const_iterator begin() const { return pipes_.begin(); }
+    const_iterator end() const { return pipes_.end(); }
+    size_t size() const { return pipes_.size(); }
+    bool empty() const { return pipes_.empty(); }
+    void clear() {
+        pipes_.clear();
+        pipes_.shrink_to_fit();
+    }
+    // Adds pipe unless it is there; the place and whether it was added.
+    std::pair<const_iterator, bool> insert(Pipe* pipe) {
+        const auto at = std::lower_bound(pipes_.begin(), pipes_.end(), pipe, PipeOrder());
+        if (at != pipes_.end() && !PipeOrder()(pipe, *at)) return {at, false};
+        return {pipes_.insert(at, pipe), true};
+    }
+    const_iterator find(const Pipe* pipe) const {
+        const auto at = std::lower_bound(pipes_.begin(), pipes_.end(), pipe, PipeOrder());
+        return at != pipes_.end() && !PipeOrder()(pipe, *at) ? at : pipes_.end();
+    }
+    size_t count(const Pipe* pipe) const { return find(pipe) != end() ? 1 : 0; }
+    // The entry after the erased one.
+    const_iterator erase(const_iterator at) { return pipes_.erase(at); }
+    size_t erase(const Pipe* pipe) {
+        const const_iterator at = find(pipe);
+        if (at == end()) return 0;
+        pipes_.erase(at);
+        return 1;
+    }
+
+private:
+    std::vector<Pipe*> pipes_;
+};
 
 class FJoint : public morvel::ThingID, public morvel::Link<FJoint>, public IFJoint {
 public:
@@ -188,12 +230,10 @@ public:
     // a model network or when a selected fluid is not in the table.
     double mixtureDensity() const;
 
-    // ---- Members (declaration order of the data model) ----
-    SpringML* spring_ = nullptr; // the spring keeps a back pointer; set through setSpring
-    DVect3 position_;            // midpoint of the spring's end nodes, m
-    double aperture_ = 0.0;      // hydraulic aperture, m
-    int32_t pipeCount_ = 0;
-    uint8_t springState_ = 0;           // springOpen, springImpermeable of spring_, kept by setSpring and the spring
+    // ---- Members (the data model's order, the narrow ones gathered at its end) ----
+    SpringML* spring_ = nullptr;        // the spring keeps a back pointer; set through setSpring
+    DVect3 position_;                   // midpoint of the spring's end nodes, m
+    double aperture_ = 0.0;             // hydraulic aperture, m
     morvel::Accumulator averageLength_; // running mean of half pipe lengths, m
     morvel::Accumulator unitRate_;      // sum of the pipes' conductances
     morvel::Accumulator maxRate_;       // sum of conductance x length
@@ -208,16 +248,8 @@ public:
     // joint is made and when a state restores it.
     double faceArea_ = 0.0;
     double oldVolume_ = 0.0;     // m3, before the last change
-    int32_t stepLevel_ = 0;      // thermal step level 0..4
     double localTimeStep_ = 0.0; // s
-    bool boundaryNorth_ = false;
-    bool boundarySouth_ = false;
-    bool boundaryEast_ = false;
-    bool boundaryWest_ = false;
-    bool boundaryUpper_ = false;
-    bool boundaryDown_ = false;
-    bool pressureFree_ = true; // false: pressure held fixed
-    double pressure_ = 0.0;    // Pa
+    double pressure_ = 0.0;      // Pa
     double implicitValues_[4] = {0.0, 0.0, 0.0, 0.0};
     // Conjugate-gradient work values of the implicit solve (residual r,
     // search direction d, product A d); not saved, 0 between solves.
@@ -233,25 +265,40 @@ public:
     double temperature_ = 0.0;    // degrees C
     morvel::Accumulator heatExchange_;
     morvel::Accumulator heatTotal_;
-    bool reservedFlag1_ = false; // a matrix-flow pass skips the spring
-    uint32_t stateFlags_ = 0;    // sinkNodeBit, sinkNeighbourBit
-    bool inactive_ = false;
     double reservedValue1_ = 0.0;
     double fluidFraction_ = 0.0; // second fluid's volume fraction
     double volumeChange_ = 0.0;
     Clust* cluster_ = nullptr;
     FJgroup* group_ = nullptr;
-    CheapSpinLock lock_;
     PipeSet pipes_; // each pipe is in the sets of both its ends
-    bool reservedFlag2_ = false;
     FJoint* upstream_ = nullptr;
     double leakoffStartTime_ = -1.0; // s
     double leakoffVolume_ = 0.0;     // m3
     double reservedValue2_ = 0.0;
-    bool pluggedWithFines_ = false;
-    double auxValue_ = 0.0; // group number while grouped
-    bool isGhost_ = false;
+    double auxValue_ = 0.0;          // group number while grouped
     double referenceAperture_ = 0.0; // m
+    // The narrow members together, so that the record has no padding.
+    int32_t pipeCount_ = 0;
+    int32_t stepLevel_ = 0;   // thermal step level 0..4
+    uint32_t stateFlags_ = 0; // sinkNodeBit, sinkNeighbourBit
+    uint8_t springState_ = 0; // springOpen, springImpermeable of spring_, kept by setSpring and the spring
+    bool boundaryNorth_ = false;
+    bool boundarySouth_ = false;
+    bool boundaryEast_ = false;
+    bool boundaryWest_ = false;
+    bool boundaryUpper_ = false;
+    bool boundaryDown_ = false;
+    bool pressureFree_ = true;   // false: pressure held fixed
+    bool reservedFlag1_ = false; // a matrix-flow pass skips the spring
+    bool inactive_ = false;
+    bool reservedFlag2_ = false;
+    bool pluggedWithFines_ = false;
+    bool isGhost_ = false;
+    // The joint governs its spring's temperature: the thermal sub-step
+    // leaves that spring's temperature to the fluid (mechanics/ThermalStep.cpp).
+    // False until the network sets it.
+    bool governsTemperature_ = false;
+    CheapSpinLock lock_;
 
     // ---- Additions of other parts of the network (marked blocks) ----
 
@@ -261,10 +308,7 @@ public:
     double leakoffRate_ = 0.0;
 
     // ---- Rock heat conduction (mechanics/ThermalStep.cpp) ----
-    // The joint governs its spring's temperature: the thermal sub-step
-    // leaves that spring's temperature to the fluid. False until a part of
-    // the network sets it.
-    bool governsTemperature_ = false;
+    // (governsTemperature_, with the narrow members above.)
     // Heat (J) the joint took from the rock since the rock's last
     // conduction sub-step, which gives it back (negative: heat given to the
     // rock).

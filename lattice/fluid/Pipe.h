@@ -75,7 +75,7 @@ public:
     // The end that is not joint (fjoint1_ unless joint is fjoint1_).
     FJoint* other(const FJoint* joint) const { return joint == fjoint1_ ? fjoint2_ : fjoint1_; }
 
-    // ---- Members (declaration order of the data model) ----
+    // ---- Members (the data model's order, the narrow ones gathered at its end) ----
     int64_t seq_;
     int64_t seq1_ = 0;          // seq_ of fjoint1_
     int64_t seq2_ = 0;          // seq_ of fjoint2_
@@ -84,16 +84,17 @@ public:
     double length_ = 0.0;           // m
     double flowRate_ = 0.0;         // m3/s, into fjoint1_
     double previousFlowRate_ = 0.0; // m3/s, of the previous flow pass
-    int32_t stepLevel_ = 0;         // thermal step level 0..4
     double aperture_ = 0.0;         // m
-    bool plugged_ = false;
-    bool open_ = false;        // kept by setJoints and the ends (refreshOpen)
-    double conductance_ = 0.0; // of the last flow pass
+    double conductance_ = 0.0;      // of the last flow pass
     Clust* cluster_ = nullptr;
     Clust* boundaryCluster_ = nullptr; // cluster whose boundary the pipe crosses
-    CheapSpinLock lock_;
-    double flowCorrection_ = 0.0; // non-linear term of the last flow pass
+    double flowCorrection_ = 0.0;      // non-linear term of the last flow pass
+    // The narrow members together, so that the record has no padding.
+    int32_t stepLevel_ = 0; // thermal step level 0..4
+    bool plugged_ = false;
+    bool open_ = false; // kept by setJoints and the ends (refreshOpen)
     bool isGhost_ = false;
+    CheapSpinLock lock_;
 
     // ---- Additions of other parts of the network (marked blocks) ----
 

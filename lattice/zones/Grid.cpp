@@ -189,14 +189,15 @@ void Grid::sortSprings(const Lattice& lattice) {
     // window, then listed on the calling thread in spring order, so every
     // zone's lists are the serial ones at any thread count. A failure is
     // raised for the lowest spring that fails, after the springs before it
-    // are listed, as a serial pass would meet it.
+    // are listed, as a serial pass would meet it. A first round places the
+    // springs only to count each zone's entries, so that the lists are
+    // taken at their size once, without growth slack.
     const SpringList& springs = lattice.stores().springs;
     const NodeArray& nodes = lattice.stores().nodes;
     const size_t count = springs.size();
     std::vector<Placement> placed(std::min(count, windowSprings));
-    for (size_t first = 0; first < count; first += windowSprings) {
-        const size_t n = std::min(count - first, windowSprings);
-        const size_t bad = runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+    const auto placeWindow = [&](size_t first, size_t n) {
+        return runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
             size_t i = from;
             try {
                 for (; i < to; ++i)
@@ -206,6 +207,24 @@ void Grid::sortSprings(const Lattice& lattice) {
             }
             return n;
         });
+    };
+    std::vector<uint32_t> entries(zones_.size(), 0);
+    for (size_t first = 0; first < count; first += windowSprings) {
+        const size_t n = std::min(count - first, windowSprings);
+        const size_t bad = placeWindow(first, n);
+        for (size_t i = 0; i < n && i < bad; ++i) {
+            const Placement& p = placed[i];
+            if (p.z1 < 0) continue;
+            ++entries[size_t(p.z1)];
+            if (p.z2 != p.z1) ++entries[size_t(p.z2)];
+        }
+        if (bad < n) break; // the listing round raises it
+    }
+    for (size_t z = 0; z < zones_.size(); ++z)
+        zones_[z]->reserveSprings(entries[z]);
+    for (size_t first = 0; first < count; first += windowSprings) {
+        const size_t n = std::min(count - first, windowSprings);
+        const size_t bad = placeWindow(first, n);
         for (size_t i = 0; i < n; ++i) {
             if (i == bad) placeOf(*this, nodes, springs[first + i]); // raises the first failure again
             list(zones_, placed[i], springs[first + i]);
@@ -223,6 +242,16 @@ void Grid::mapSpring(const ILattice& lattice, const ISpring& spring) {
 void Grid::mapNodes(Global& global) {
     const Lattice* lattice = global.L();
     if (!lattice) return;
+    // Counted first, so that each zone's list is taken at its size once.
+    std::vector<uint32_t> entries(zones_.size(), 0);
+    for (const Node* n : lattice->nodeArray()) {
+        if (!n) continue;
+        const int32_t z = locateZone(n->position(false));
+        if (z < 0) break; // the listing below raises it
+        ++entries[size_t(z)];
+    }
+    for (size_t z = 0; z < zones_.size(); ++z)
+        zones_[z]->reserveNodes(entries[z]);
     for (const Node* n : lattice->nodeArray()) {
         if (!n) continue;
         const int32_t z = locateZone(n->position(false));

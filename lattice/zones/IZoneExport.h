@@ -6,7 +6,8 @@
 //
 // Spring list entries come with an end code at the same position (0 both
 // ends in this zone, 1 only the first end, 2 only the second end) and an
-// owner flag (set in exactly one of the zones that list the spring).
+// owner flag (set in exactly one of the zones that list the spring). Both
+// are read through views of one byte per entry (ZoneSpringCodes).
 //
 // Counted springs of the fracture data: springs with a fluid element that
 // are broken, carry the initial-crack flag, or (includeIntact) lack the
@@ -22,8 +23,9 @@
 
 #include "gorsk/Vector.h"
 
-#include <QList>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace morvellattice {
@@ -31,6 +33,63 @@ namespace morvellattice {
 class ILattice;
 class INode;
 class IZoneData;
+
+// A zone's spring entry codes, one byte each: the end code in bits 0 and 1,
+// the owner flag in bit 2.
+namespace zonecode {
+constexpr uint8_t endMask = 3;
+constexpr uint8_t ownerBit = 4;
+inline uint8_t pack(int32_t endCode, bool owner) { return uint8_t((endCode & endMask) | (owner ? ownerBit : 0)); }
+} // namespace zonecode
+
+// Read view of one field (the end codes as int32_t, or the owner flags as
+// bool) of a zone's packed codes, valid while the zone's lists stay as they
+// are.
+template <typename T> class ZoneSpringCodes {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = T;
+        const_iterator() = default;
+        explicit const_iterator(const uint8_t* p) : p_(p) {}
+        T operator*() const { return decode(*p_); }
+        const_iterator& operator++() {
+            ++p_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++p_;
+            return was;
+        }
+        bool operator==(const const_iterator& o) const { return p_ == o.p_; }
+        bool operator!=(const const_iterator& o) const { return p_ != o.p_; }
+
+    private:
+        const uint8_t* p_ = nullptr;
+    };
+
+    explicit ZoneSpringCodes(const std::vector<uint8_t>& codes) : codes_(&codes) {}
+    int32_t size() const { return int32_t(codes_->size()); }
+    bool isEmpty() const { return codes_->empty(); }
+    // No bounds check, as a list's operator[].
+    template <typename I> T operator[](I i) const { return decode((*codes_)[size_t(i)]); }
+    // T() outside the list.
+    T value(int32_t i) const { return i >= 0 && size_t(i) < codes_->size() ? decode((*codes_)[size_t(i)]) : T(); }
+    const_iterator begin() const { return const_iterator(codes_->data()); }
+    const_iterator end() const { return const_iterator(codes_->data() + codes_->size()); }
+
+private:
+    static T decode(uint8_t code);
+    const std::vector<uint8_t>* codes_;
+};
+
+template <> inline int32_t ZoneSpringCodes<int32_t>::decode(uint8_t code) { return int32_t(code & zonecode::endMask); }
+template <> inline bool ZoneSpringCodes<bool>::decode(uint8_t code) { return (code & zonecode::ownerBit) != 0; }
 
 class IZoneExport : public IZone {
 public:
@@ -41,10 +100,12 @@ public:
     virtual double volume(bool fieldUnits) const = 0;
     virtual const std::vector<const INode*>& nodes() const = 0;
     virtual std::vector<const INode*>& nodes() = 0;
-    virtual const QList<int32_t>& springEnds() const = 0;
-    virtual QList<int32_t>& springEnds() = 0;
-    virtual const QList<bool>& springOwners() const = 0;
-    virtual QList<bool>& springOwners() = 0;
+    // The two slots of each keep the interface's order; both answer the
+    // same view.
+    virtual ZoneSpringCodes<int32_t> springEnds() const = 0;
+    virtual ZoneSpringCodes<int32_t> springEnds() = 0;
+    virtual ZoneSpringCodes<bool> springOwners() const = 0;
+    virtual ZoneSpringCodes<bool> springOwners() = 0;
     // Deletes the computed data.
     virtual void clearData() = 0;
     // Fracture data of the counted springs (see above). permeabilityArgs

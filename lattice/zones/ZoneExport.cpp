@@ -77,8 +77,12 @@ ZoneExport::~ZoneExport() { delete data_; }
 
 void ZoneExport::addSpring(const ISpring* spring, int32_t endCode, bool owner) {
     springs_.push_back(spring);
-    springEnds_.append(endCode);
-    springOwners_.append(owner);
+    springCodes_.push_back(zonecode::pack(endCode, owner));
+}
+
+void ZoneExport::reserveSprings(size_t count) {
+    springs_.reserve(springs_.size() + count);
+    springCodes_.reserve(springCodes_.size() + count);
 }
 
 double ZoneExport::setExtent(const DCube& box) {
@@ -143,15 +147,15 @@ void ZoneExport::computeStressOf(const ILattice* lattice, bool shearTerm, const 
     ZoneData& d = ensureData();
     d.reset();
     requireLattice(lattice, "Zone stress");
-    if (springs.size() > size_t(springEnds_.size()))
+    if (springs.size() > springCodes_.size())
         throw Exception("Zone stress: %1 springs given, the zone has end codes for %2", int64_t(springs.size()),
-                        int64_t(springEnds_.size()));
+                        int64_t(springCodes_.size()));
 
     // Sum of force x branch over the zone's share of each spring.
     double sums[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     double volumeSum = 0.0;
     for (size_t i = 0; i < springs.size(); ++i)
-        lattice->accumulateSpringStress(springs[i], springEnds_[int(i)], sums, &volumeSum, shearTerm);
+        lattice->accumulateSpringStress(springs[i], springCodes_[i] & zonecode::endMask, sums, &volumeSum, shearTerm);
     d.stressVolume_ = volumeSum;
 
     const Global* model = Global::instance();

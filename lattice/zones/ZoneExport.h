@@ -11,7 +11,7 @@
 
 #include "gorsk/Vector.h"
 
-#include <QList>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +27,10 @@ public:
     // Appends a spring with its end code (0, 1 or 2) and owner flag.
     void addSpring(const ISpring* spring, int32_t endCode, bool owner);
     void addNode(const INode* node) { nodes_.push_back(node); }
+    // Room for count more springs or nodes, taken before a fill whose size
+    // is known, so that the lists have no growth slack.
+    void reserveSprings(size_t count);
+    void reserveNodes(size_t count) { nodes_.reserve(nodes_.size() + count); }
     // The computed data, null until one of the data operations ran.
     const ZoneData* data() const { return data_; }
     bool isDataComputed() const { return dataComputed_; }
@@ -41,10 +45,10 @@ public:
     double volume(bool fieldUnits) const override;
     const std::vector<const INode*>& nodes() const override { return nodes_; }
     std::vector<const INode*>& nodes() override { return nodes_; }
-    const QList<int32_t>& springEnds() const override { return springEnds_; }
-    QList<int32_t>& springEnds() override { return springEnds_; }
-    const QList<bool>& springOwners() const override { return springOwners_; }
-    QList<bool>& springOwners() override { return springOwners_; }
+    ZoneSpringCodes<int32_t> springEnds() const override { return ZoneSpringCodes<int32_t>(springCodes_); }
+    ZoneSpringCodes<int32_t> springEnds() override { return ZoneSpringCodes<int32_t>(springCodes_); }
+    ZoneSpringCodes<bool> springOwners() const override { return ZoneSpringCodes<bool>(springCodes_); }
+    ZoneSpringCodes<bool> springOwners() override { return ZoneSpringCodes<bool>(springCodes_); }
     void clearData() override;
     ZoneData* computeFractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact,
                                   const double* permeabilityArgs, bool cubicLaw, bool spare, bool activeOnly) override;
@@ -65,10 +69,9 @@ private:
     DCube extent_;
     std::vector<const ISpring*> springs_;
     std::vector<const INode*> nodes_;
-    QList<int32_t> springEnds_;
-    QList<bool> springOwners_;
-    ZoneData* data_ = nullptr; // owned
-    double volume_ = 0.0;      // m3
+    std::vector<uint8_t> springCodes_; // zonecode::pack of each spring's end code and owner flag
+    ZoneData* data_ = nullptr;         // owned
+    double volume_ = 0.0;              // m3
     bool dataComputed_ = false;
 };
 

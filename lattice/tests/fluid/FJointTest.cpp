@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 using namespace networktest;
 
@@ -336,6 +338,39 @@ TEST(FJointNeighbours, namesListEachNeighbourOnceAndIdsFollowPipeNumbers) {
         d.pipes_.insert(pipes.back().get());
     }
     EXPECT_EQ((std::vector<int32_t>{3, 5, 7, 11}), d.getNeighbourIds());
+}
+
+TEST(FJointNeighbours, thePipeSetKeepsEachPipeOnceInOrderThroughInsertsAndErases) {
+    // Two pipes of one number (split runs renumber) are told apart by address.
+    std::vector<std::unique_ptr<Pipe>> pipes;
+    for (int64_t n : {4, 2, 4, 9, 2})
+        pipes.push_back(std::make_unique<Pipe>(n));
+    PipeSet set;
+    for (const auto& p : pipes)
+        EXPECT_TRUE(set.insert(p.get()).second);
+    EXPECT_FALSE(set.insert(pipes[2].get()).second) << "a pipe is held once";
+    EXPECT_EQ(5u, set.size());
+    const auto inOrder = [&] {
+        for (auto it = set.begin(); it != set.end() && std::next(it) != set.end(); ++it)
+            if (!PipeOrder()(*it, *std::next(it))) return false;
+        return true;
+    };
+    EXPECT_TRUE(inOrder());
+
+    EXPECT_EQ(1u, set.erase(pipes[0].get()));
+    EXPECT_EQ(0u, set.erase(pipes[0].get()));
+    EXPECT_EQ(0u, set.count(pipes[0].get()));
+    EXPECT_EQ(1u, set.count(pipes[2].get()));
+    // Erasing at an iterator hands back the next entry, as the removal of
+    // deleted pipes walks the set.
+    for (auto it = set.begin(); it != set.end();)
+        it = (*it)->seq_ == 2 ? set.erase(it) : std::next(it);
+    ASSERT_EQ(2u, set.size());
+    EXPECT_EQ(4, (*set.begin())->seq_);
+    EXPECT_EQ(9, (*std::next(set.begin()))->seq_);
+    EXPECT_TRUE(set.find(pipes[1].get()) == set.end());
+    set.clear();
+    EXPECT_TRUE(set.empty());
 }
 
 TEST(FJointState, stateTextFromTheSpring) {

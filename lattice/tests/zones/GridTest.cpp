@@ -441,3 +441,22 @@ TEST(ZoneGridBuild, listsAreTheSerialOnesAtAnyThreadCount) {
         }
     }
 }
+
+TEST(ZoneGridBuild, listsAreTakenAtTheirSizeWithoutGrowthSlack) {
+    for (const uint32_t threads : {0u, 4u}) {
+        SCOPED_TRACE(threads);
+        PoolScope pool(threads);
+        ScatteredLattice m({});
+        Grid grid;
+        grid.build(m.global, m.model, 1.0, true, true);
+        size_t listed = 0;
+        for (int32_t i = 0; i < grid.zoneCount(); ++i) {
+            const ZoneExport& z = *grid.zoneExport(i);
+            EXPECT_EQ(z.springs().capacity(), z.springs().size()) << i;
+            EXPECT_EQ(z.nodes().capacity(), z.nodes().size()) << i;
+            EXPECT_EQ(int32_t(z.springs().size()), z.springEnds().size()) << i;
+            listed += z.springs().size();
+        }
+        EXPECT_GT(listed, 12000u - 12);
+    }
+}
