@@ -1,5 +1,7 @@
 // The clusters' counts of inside fluid joints.
 
+#include "mechanics/ResetServices.h"
+
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/MpiReduce.h"
@@ -13,11 +15,11 @@
 
 namespace morvellattice {
 
-void Lattice::countClusterFluidNodes() {
+void ResetServices::countClusterFluidNodes(Lattice& lattice) const {
     const bool split = splitRun();
-    std::vector<int> counts(wells_.clusters.size(), 0);
-    for (size_t i = 0; i < wells_.clusters.size(); ++i)
-        for (const IFJoint* reader : wells_.clusters[i]->fJointsIn_)
+    std::vector<int> counts(lattice.wells().clusters.size(), 0);
+    for (size_t i = 0; i < lattice.wells().clusters.size(); ++i)
+        for (const IFJoint* reader : lattice.wells().clusters[i]->fJointsIn_)
             if (!split || static_cast<const FJoint*>(reader)->isOwnedHere()) ++counts[i];
 
     if (split && mpiAvailable() && !counts.empty()) {
@@ -26,8 +28,8 @@ void Lattice::countClusterFluidNodes() {
                  "MPI_Allreduce");
         counts.swap(total);
     }
-    for (size_t i = 0; i < wells_.clusters.size(); ++i)
-        wells_.clusters[i]->globalFluidJointCount_ = int32_t(counts[i]);
+    for (size_t i = 0; i < lattice.wells().clusters.size(); ++i)
+        lattice.wells().clusters[i]->globalFluidJointCount_ = int32_t(counts[i]);
 }
 
 } // namespace morvellattice

@@ -1,5 +1,7 @@
 // The inside fluid joints of a cored cluster, re-made on its new wall.
 
+#include "mechanics/Excavation.h"
+
 #include "assembly/Lattice.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
@@ -11,7 +13,8 @@ namespace {
 constexpr double wallAperture = 1e-4; // m
 }
 
-void Lattice::recreateClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& springs) {
+void Excavation::recreateClusterFluidNodes(Lattice& lattice, double pressure, Clust& cluster,
+                                           const QVector<ISpring*>& springs) const {
     // The lists are rebuilt from springs, which may be the cluster's own list.
     const QVector<ISpring*> wall = springs;
     cluster.fluidJointCount_ = 0;
