@@ -303,7 +303,8 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
             p.particleDiameter * units::factorFor(fu, metresPerInch, units::metresPerMillimetre);
 
         stage("Global::setupBoreholes", [&] { setupBoreholes(model); });
-        stage("Lattice::countClusterFluidNodes", [&] { lattice.resetServices().countClusterFluidNodes(lattice); });
+        stage("Lattice::countClusterFluidNodes",
+              [&] { lattice.resetServices().countClusterFluidNodes(lattice.clusters()); });
         if (model->matrixFlowOption)
             stage("Lattice::computeMatrixTimeStep", [&] { mechanics::computeMatrixTimeStep(lattice, *this); });
         // setupFluidNetwork creates the network before anything can stop it.

@@ -5,15 +5,15 @@
 #include "mechanics/FluidNodeLoads.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "mechanics/FluidNodeSelection.h"
 
 namespace morvellattice {
 
-bool FluidNodeLoads::applyProppantAreaConcentration(Lattice& lattice, const Global* model, bool allSprings,
-                                                    const QString& jointLabels, double concentration,
-                                                    bool clusterSpringsOnly, QString& text) const {
+bool FluidNodeLoads::applyProppantAreaConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
+                                                    const Global* model, bool allSprings, const QString& jointLabels,
+                                                    double concentration, bool clusterSpringsOnly,
+                                                    QString& text) const {
     const FluidBHContainer* boreholes = model ? model->boreholeNetwork() : nullptr;
     const QString refusal = proppantSettingsRefusal(boreholes);
     if (!refusal.isNull()) {
@@ -27,7 +27,7 @@ bool FluidNodeLoads::applyProppantAreaConcentration(Lattice& lattice, const Glob
         return false;
     }
     const JointLabelSelection selection(jointLabels);
-    if (!allSprings && !selection.namesAJoint(lattice.stores().jointProps)) {
+    if (!allSprings && !selection.namesAJoint(jointProps)) {
         text = unknownJointLabel(jointLabels);
         return false;
     }
@@ -37,9 +37,9 @@ bool FluidNodeLoads::applyProppantAreaConcentration(Lattice& lattice, const Glob
     const double C = concentration; // kg/m2
 
     int64_t selected = 0, exceeding = 0, screened = 0;
-    const size_t end = ownSpringEnd(lattice.stores().springs);
+    const size_t end = ownSpringEnd(springs);
     for (size_t i = 0; i < end; ++i) {
-        const SpringML* s = lattice.stores().springs[i];
+        const SpringML* s = springs[i];
         if (!s || !s->getFluidElement()) continue;
         if (clusterSpringsOnly && !s->fluidLink()) continue;
         if (!allSprings && !selection.passes(*s)) continue;

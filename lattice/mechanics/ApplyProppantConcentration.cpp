@@ -4,15 +4,14 @@
 #include "mechanics/FluidNodeLoads.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "mechanics/FluidNodeSelection.h"
 
 namespace morvellattice {
 
-bool FluidNodeLoads::applyProppantConcentration(Lattice& lattice, const Global* model, bool allSprings,
-                                                const QString& jointLabels, double volumeFraction,
-                                                QString& text) const {
+bool FluidNodeLoads::applyProppantConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
+                                                const Global* model, bool allSprings, const QString& jointLabels,
+                                                double volumeFraction, QString& text) const {
     const FluidBHContainer* boreholes = model ? model->boreholeNetwork() : nullptr;
     const QString refusal = proppantSettingsRefusal(boreholes);
     if (!refusal.isNull()) {
@@ -20,7 +19,7 @@ bool FluidNodeLoads::applyProppantConcentration(Lattice& lattice, const Global* 
         return false;
     }
     const JointLabelSelection selection(jointLabels);
-    if (!allSprings && !selection.namesAJoint(lattice.stores().jointProps)) {
+    if (!allSprings && !selection.namesAJoint(jointProps)) {
         text = unknownJointLabel(jointLabels);
         return false;
     }
@@ -36,9 +35,9 @@ bool FluidNodeLoads::applyProppantConcentration(Lattice& lattice, const Global* 
     }
 
     int64_t selected = 0, screened = 0;
-    const size_t end = ownSpringEnd(lattice.stores().springs);
+    const size_t end = ownSpringEnd(springs);
     for (size_t i = 0; i < end; ++i) {
-        const SpringML* s = lattice.stores().springs[i];
+        const SpringML* s = springs[i];
         if (!s || !s->getFluidElement() || (!allSprings && !selection.passes(*s))) continue;
         FJoint& e = *s->getFluidElement();
         const double a = e.aperture_;

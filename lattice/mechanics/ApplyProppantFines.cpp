@@ -5,7 +5,6 @@
 #include "mechanics/FluidNodeLoads.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "model/UnitFactors.h"
@@ -14,7 +13,7 @@
 
 namespace morvellattice {
 
-bool FluidNodeLoads::applyProppantFines(Lattice& lattice, Global* model, bool feet, double volume,
+bool FluidNodeLoads::applyProppantFines(const std::vector<Clust*>& clusters, Global* model, bool feet, double volume,
                                         QString& text) const {
     FluidJoint* network = model ? model->fluidNetwork() : nullptr;
     if (!network) {
@@ -30,12 +29,12 @@ bool FluidNodeLoads::applyProppantFines(Lattice& lattice, Global* model, bool fe
 
     int64_t open = 0;
     double grown = 0.0; // S = sum of (volume - old volume) over the open clusters, m3
-    for (const Clust* c : lattice.wells().clusters) {
+    for (const Clust* c : clusters) {
         if (!c || c->isFullyPlugged()) continue;
         ++open;
         grown += c->volume_ - c->oldVolume_;
     }
-    for (Clust* c : lattice.wells().clusters) {
+    for (Clust* c : clusters) {
         if (!c || c->isFullyPlugged()) continue;
         if (grown > 0.0) {
             const double D = c->volume_ - c->oldVolume_;

@@ -2,7 +2,6 @@
 
 #include "mechanics/ResetServices.h"
 
-#include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
@@ -15,11 +14,11 @@
 
 namespace morvellattice {
 
-void ResetServices::countClusterFluidNodes(Lattice& lattice) const {
+void ResetServices::countClusterFluidNodes(const std::vector<Clust*>& clusters) const {
     const bool split = splitRun();
-    std::vector<int> counts(lattice.wells().clusters.size(), 0);
-    for (size_t i = 0; i < lattice.wells().clusters.size(); ++i)
-        for (const IFJoint* reader : lattice.wells().clusters[i]->fJointsIn_)
+    std::vector<int> counts(clusters.size(), 0);
+    for (size_t i = 0; i < clusters.size(); ++i)
+        for (const IFJoint* reader : clusters[i]->fJointsIn_)
             if (!split || static_cast<const FJoint*>(reader)->isOwnedHere()) ++counts[i];
 
     if (split && mpiAvailable() && !counts.empty()) {
@@ -28,8 +27,8 @@ void ResetServices::countClusterFluidNodes(Lattice& lattice) const {
                  "MPI_Allreduce");
         counts.swap(total);
     }
-    for (size_t i = 0; i < lattice.wells().clusters.size(); ++i)
-        lattice.wells().clusters[i]->globalFluidJointCount_ = int32_t(counts[i]);
+    for (size_t i = 0; i < clusters.size(); ++i)
+        clusters[i]->globalFluidJointCount_ = int32_t(counts[i]);
 }
 
 } // namespace morvellattice

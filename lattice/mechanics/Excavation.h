@@ -70,8 +70,7 @@ public:
     // Lattice::recreateClusterFluidNodes: the inside fluid joints of a cored
     // cluster re-made from springs: every spring with a fluid joint in
     // order, saturation 1, pressure (Pa) free, no injection, aperture 1e-4 m.
-    void recreateClusterFluidNodes(Lattice& lattice, double pressure, Clust& cluster,
-                                   const QVector<ISpring*>& springs) const;
+    void recreateClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& springs) const;
     // Lattice::installLiner (ILattice slot): casing and cement materials on
     // the nodes of the liner zones of every cased segment, the liner springs
     // active again, their temperatures and the casing/cement interface

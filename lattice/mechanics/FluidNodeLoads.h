@@ -5,8 +5,9 @@
 // fines, fluid-node apertures, and the fluid nodes of an earlier run mapped
 // onto the lattice. Owned by the lattice, whose slots of the same names
 // forward here (LatticeSeams.cpp); every call is handed the lattice it
-// changes and the model it belongs to (null when there is none, which each
-// operation reports). Holds no state between calls.
+// changes, or the parts of it the operation reads (springs, joint
+// properties, clusters), and the model it belongs to (null when there is
+// none, which each operation reports). Holds no state between calls.
 
 #include "core/SpringList.h"
 
@@ -21,8 +22,10 @@
 
 namespace morvellattice {
 
+class Clust;
 class Global;
 class Hexahedron;
+class JointProp;
 class Lattice;
 struct ImportedFJoint;
 
@@ -47,24 +50,27 @@ public:
                                            uint32_t workers, void* context);
     // Lattice::applyProppantConcentration (ILattice slot): a proppant volume
     // fraction in the fluid elements of the springs chosen by joint label
-    // ("All" or one joint label).
-    bool applyProppantConcentration(Lattice& lattice, const Global* model, bool allSprings, const QString& jointLabels,
+    // ("All" or one joint label of jointProps). These three take the
+    // lattice's springs (its own only in a split run) and joint properties.
+    bool applyProppantConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
+                                    const Global* model, bool allSprings, const QString& jointLabels,
                                     double volumeFraction, QString& text) const;
     // Lattice::applyProppantAreaConcentration (ILattice slot): a proppant
     // mass per fracture area (kg/m2), turned into a volume fraction by each
     // chosen element's aperture.
-    bool applyProppantAreaConcentration(Lattice& lattice, const Global* model, bool allSprings,
-                                        const QString& jointLabels, double concentration, bool clusterSpringsOnly,
-                                        QString& text) const;
+    bool applyProppantAreaConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
+                                        const Global* model, bool allSprings, const QString& jointLabels,
+                                        double concentration, bool clusterSpringsOnly, QString& text) const;
     // Lattice::setFluidNodeAperture (ILattice slot): a new aperture (m) for
     // the open fluid elements of the chosen jointed springs.
-    bool setFluidNodeAperture(Lattice& lattice, bool unused, const QString& jointLabels, double aperture,
-                              QString& text) const;
+    bool setFluidNodeAperture(const SpringList& springs, const QVector<JointProp*>& jointProps, bool unused,
+                              const QString& jointLabels, double aperture, QString& text) const;
     // Lattice::applyProppantFines (ILattice slot): a fines volume (ft3 when
-    // feet, else m3) shared out over the clusters that are not fully plugged
+    // feet, else m3) shared out over the clusters (the lattice's list) that are not fully plugged
     // and placed by model's fluid network. False with "Fluid mode not
     // initialized." without fluid network.
-    bool applyProppantFines(Lattice& lattice, Global* model, bool feet, double volume, QString& text) const;
+    bool applyProppantFines(const std::vector<Clust*>& clusters, Global* model, bool feet, double volume,
+                            QString& text) const;
 
     // Lattice::importFluidNodeAperture, Lattice::importFluidNodePropConc:
     // fluid nodes of an earlier run, each mapped onto the nearest spring

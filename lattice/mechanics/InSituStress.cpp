@@ -176,9 +176,9 @@ Spring::StressField seamStressTensors(const ModelData& model, const DVect3& grad
     return stressTensors(model, sigmas, g);
 }
 
-void SetupPasses::assignInSituStresses(Lattice& lattice, const Global& model, const ModelData& description,
-                                       SpringList* springVector, const std::vector<Spring*>* springList,
-                                       NodeArray& nodes, bool calibration) const {
+void SetupPasses::assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
+                                       const std::vector<Spring*>* springList, NodeArray& nodes,
+                                       bool calibration) const {
     // Calibration runs start from a stress-free lattice.
     const Spring::StressField field = calibration ? Spring::StressField() : modelStressTensors(description);
     const char* op = "Lattice::assignInSituStresses";
@@ -210,9 +210,9 @@ namespace mechanics {
 void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, SpringList& springs,
                            const SpringFilter* filter, NodeArray& nodes, bool calibrationMode) {
     if (filter)
-        lattice.setupPasses().assignInSituStresses(lattice, global, model, nullptr, filter, nodes, calibrationMode);
+        lattice.setupPasses().assignInSituStresses(global, model, nullptr, filter, nodes, calibrationMode);
     else
-        lattice.setupPasses().assignInSituStresses(lattice, global, model, &springs, nullptr, nodes, calibrationMode);
+        lattice.setupPasses().assignInSituStresses(global, model, &springs, nullptr, nodes, calibrationMode);
 }
 
 } // namespace mechanics

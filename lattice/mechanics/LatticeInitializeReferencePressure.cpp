@@ -3,17 +3,17 @@
 
 #include "mechanics/ResetServices.h"
 
-#include "assembly/Lattice.h"
+#include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
 
 namespace morvellattice {
 
-void ResetServices::initializeReferencePressure(Lattice& lattice) const {
+void ResetServices::initializeReferencePressure(SpringList& springs) const {
     // The leak-off of a fluid element is measured from its spring's
     // relativeMatrixPressure_ (fluid/FluidJointLeakoff.cpp), which is the
     // rock pore pressure of a spring without joint already.
-    for (SpringML* s : lattice.stores().springs) {
+    for (SpringML* s : springs) {
         if (!s || !s->getJointProp() || s->hasFlag(Spring::SKIP_MECH) || !s->getFluidElement()) continue;
         s->setRelativeMatrixPressure(s->getFluidElement()->pressure_);
     }

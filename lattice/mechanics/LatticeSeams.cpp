@@ -302,22 +302,24 @@ QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<
 
 bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
                                          QString& text) {
-    return fluidNodeLoads().applyProppantConcentration(*this, Global::instance(), allSprings, jointLabels,
-                                                       volumeFraction, text);
+    return fluidNodeLoads().applyProppantConcentration(stores_.springs, stores_.jointProps, Global::instance(),
+                                                       allSprings, jointLabels, volumeFraction, text);
 }
 
 bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& jointLabels, double concentration,
                                              bool clusterSpringsOnly, QString& text) {
-    return fluidNodeLoads().applyProppantAreaConcentration(*this, Global::instance(), allSprings, jointLabels,
-                                                           concentration, clusterSpringsOnly, text);
+    return fluidNodeLoads().applyProppantAreaConcentration(stores_.springs, stores_.jointProps, Global::instance(),
+                                                           allSprings, jointLabels, concentration, clusterSpringsOnly,
+                                                           text);
 }
 
 bool Lattice::setFluidNodeAperture(bool unused, const QString& jointLabels, double aperture, QString& text) {
-    return fluidNodeLoads().setFluidNodeAperture(*this, unused, jointLabels, aperture, text);
+    return fluidNodeLoads().setFluidNodeAperture(stores_.springs, stores_.jointProps, unused, jointLabels, aperture,
+                                                 text);
 }
 
 bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
-    return fluidNodeLoads().applyProppantFines(*this, Global::instance(), feet, volume, text);
+    return fluidNodeLoads().applyProppantFines(wells_.clusters, Global::instance(), feet, volume, text);
 }
 
 void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) {
@@ -330,7 +332,7 @@ uint32_t Lattice::reinstallJointStrength(int unused) {
     return resetServices().reinstallJointStrength(*this, Global::instance(), unused);
 }
 
-void Lattice::initializeReferencePressure() { resetServices().initializeReferencePressure(*this); }
+void Lattice::initializeReferencePressure() { resetServices().initializeReferencePressure(stores_.springs); }
 
 void Lattice::jointStressNear(const ISpring* spring, double radius, double& normalStress, DVect3& shearStress) {
     resetServices().jointStressNear(*this, spring, radius, normalStress, shearStress);

@@ -2,7 +2,6 @@
 
 #include "mechanics/Excavation.h"
 
-#include "assembly/Lattice.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
@@ -13,8 +12,7 @@ namespace {
 constexpr double wallAperture = 1e-4; // m
 }
 
-void Excavation::recreateClusterFluidNodes(Lattice& lattice, double pressure, Clust& cluster,
-                                           const QVector<ISpring*>& springs) const {
+void Excavation::recreateClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& springs) const {
     // The lists are rebuilt from springs, which may be the cluster's own list.
     const QVector<ISpring*> wall = springs;
     cluster.fluidJointCount_ = 0;

@@ -122,7 +122,7 @@ void Excavation::removeCore(Lattice& lattice, Global* model, bool openHole, bool
                               if (n->hasState(Node::InCluster)) cut.cutOut(*n, Node::bit(Node::InRemovedCore));
                       }
                       cluster.springsIntersect_.clear();
-                      recreateClusterFluidNodes(lattice, node.pressureBoundary_, cluster, cluster.springsIn_);
+                      recreateClusterFluidNodes(node.pressureBoundary_, cluster, cluster.springsIn_);
                   });
 
     lattice.initializeConnectivityPath();

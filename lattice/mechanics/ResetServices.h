@@ -4,9 +4,12 @@
 // pressure, the block-model zones imported, the mean joint stress near a
 // spring, the stress of a spring set and the clusters' fluid-node counts.
 // Owned by the lattice, whose slots of the same names forward here
-// (LatticeSeams.cpp); every call is handed the lattice it works on and,
-// where it reads one, the model it belongs to (null when there is none).
-// Holds no state between calls.
+// (LatticeSeams.cpp); every call is handed the lattice it works on, or
+// the part of it the operation reads (springs, clusters), and, where it
+// reads one, the model it belongs to (null when there is none). Holds no
+// state between calls.
+
+#include "core/SpringList.h"
 
 #include "gorsk/Vector.h"
 
@@ -17,6 +20,7 @@
 
 namespace morvellattice {
 
+class Clust;
 class Global;
 class ISpring;
 class Lattice;
@@ -34,8 +38,8 @@ public:
     uint32_t reinstallJointStrength(Lattice& lattice, const Global* model, int unused) const;
     // Lattice::initializeReferencePressure (ILattice slot): leak-off
     // reference pressure := the fluid element's pressure on every jointed
-    // spring without SKIP_MECH that has one.
-    void initializeReferencePressure(Lattice& lattice) const;
+    // spring of springs (the lattice's) without SKIP_MECH that has one.
+    void initializeReferencePressure(SpringList& springs) const;
     // Lattice::jointStressNear (ILattice slot): mean joint stress (Pa) over
     // the springs within radius (m) of the spring's midpoint that carry a
     // joint of the same name and id.
@@ -57,11 +61,12 @@ public:
     ZoneData* springStressZone(const Lattice& lattice, const Global* model, bool normalOnly,
                                const std::vector<const ISpring*>& springs, const std::vector<int32_t>& endCodes,
                                double volume) const;
-    // Lattice::countClusterFluidNodes: every cluster's inside count := the
+    // Lattice::countClusterFluidNodes: every cluster of clusters (the
+    // lattice's list) gets its inside count := the
     // number of its inside fluid joints owned here, summed over all
     // processes in a split run (one MPI_Allreduce over the whole cluster
     // list: collective, the same list on every process).
-    void countClusterFluidNodes(Lattice& lattice) const;
+    void countClusterFluidNodes(const std::vector<Clust*>& clusters) const;
 };
 
 } // namespace morvellattice

@@ -84,9 +84,8 @@ public:
     // the worker pool and the nodes' counts added in spring order: the
     // serial result at any thread count. Exception for an end index outside
     // nodes.
-    void assignInSituStresses(Lattice& lattice, const Global& model, const ModelData& description,
-                              SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                              bool calibration) const;
+    void assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
+                              const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration) const;
     // Lattice::applySeamStress: the seam's own stress (description units,
     // converted once here by seamStressTensors with the units of the
     // lattice's description) on the springs that touch seam seamIndex

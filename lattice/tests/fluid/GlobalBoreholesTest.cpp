@@ -458,7 +458,7 @@ TEST_F(BoreholeFlowSetup, clusterFluidNodeCountsAreRecountedFromTheInsideJoints)
     a.globalFluidJointCount_ = 99; // a stale count
     b.globalFluidJointCount_ = 7;
 
-    lattice->resetServices().countClusterFluidNodes(*lattice);
+    lattice->resetServices().countClusterFluidNodes(lattice->clusters());
     EXPECT_EQ(3, a.globalFluidJointCount_) << "inside joints only, not the crossing ones";
     EXPECT_EQ(0, b.globalFluidJointCount_);
 }

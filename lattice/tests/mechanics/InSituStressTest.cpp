@@ -212,16 +212,15 @@ TEST(InSituStressAssignment, springListFormAndBadEndIndex) {
     m.description.sigma1 = {10, 0, 0};
     SpringML& good = m.spring(1, 0);
     std::vector<Spring*> list{&good};
-    m.lattice->setupPasses().assignInSituStresses(*m.lattice, m.global, m.description, nullptr, &list,
-                                                  m.lattice->nodeArray(), false);
+    m.lattice->setupPasses().assignInSituStresses(m.global, m.description, nullptr, &list, m.lattice->nodeArray(),
+                                                  false);
     EXPECT_LT(good.normalForceRef().y(), 0.0);
     EXPECT_EQ(1, m.node(0).springCount_);
 
     SpringML& bad = m.spring(0, 5);
     (void)bad;
-    EXPECT_THROW(m.lattice->setupPasses().assignInSituStresses(*m.lattice, m.global, m.description,
-                                                               &m.lattice->stores().springs, nullptr,
-                                                               m.lattice->nodeArray(), false),
+    EXPECT_THROW(m.lattice->setupPasses().assignInSituStresses(m.global, m.description, &m.lattice->stores().springs,
+                                                               nullptr, m.lattice->nodeArray(), false),
                  Exception);
     EXPECT_EQ(1, m.node(0).springCount_);
 }
