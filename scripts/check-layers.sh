@@ -82,7 +82,7 @@ LAYERS = [
 EXCEPTIONS = [
     ("lattice/assembly/Lattice.h", "lattice/events/AEContainer.h", 1, "Lattice holds its event containers by value"),
     ("lattice/assembly/Lattice.h", "lattice/generation/Pbrick.h", 1, "Lattice holds the node brick by value"),
-    ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h", 5,
+    ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h", 4,
      "Lattice holds the gather, incidence and break-candidate arrays of the step by value"),
 ]
 
@@ -184,9 +184,9 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 # recorded value. The engine's compiled files are the *.cpp of lattice/
 # and kernel/ (tests included).
 ROOT_REACH = {
-    "Lattice.h direct": 188,
-    "Lattice.h direct and through headers": 333,
-    "Lattice members outside lattice/assembly": 74,
+    "Lattice.h direct": 181,
+    "Lattice.h direct and through headers": 326,
+    "Lattice members outside lattice/assembly": 47,
     "Global members outside lattice/assembly": 22,
     "Kernel members outside kernel/core": 0,
 }

@@ -38,7 +38,6 @@
 #include "generation/Pbrick.h"
 #include "mechanics/BreakCandidateRecord.h"
 #include "mechanics/ClusterVolumeLog.h"
-#include "mechanics/ExcavationSets.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
 
@@ -73,19 +72,19 @@ class PerfTunnelGeo;
 class Archive;
 class FJoint;
 class ClusterPlugging;
-class ZoneData;
+class CrackTransfer;
+class Excavation;
+class FluidNodeLoads;
+class ResetServices;
+class SetupPasses;
 class Hexahedron;
-struct ImportedFJoint;
 class FluidJoint;
-class HistContainer;
 class SourceElement;
 struct ResolutionSpecification;
 struct SpringWorkRecord;
 struct ClusterKey;
 struct StimulatedAreaSettings;
 class ZoneSB;
-class Seam;
-class SeamDXF;
 
 class Lattice : public ILattice {
 public:
@@ -526,39 +525,7 @@ public:
     // without triangles; the marks of earlier layers stay.
     int32_t markExcavationNodes(ModelData& model);
 
-    // ---- Excavation and core removal (mechanics/RemoveExcavatedElements.cpp,
-    // mechanics/RebuildAfterExcavation.cpp, mechanics/RemoveCore.cpp,
-    // mechanics/RemoveCoreFromBoreholes.cpp, mechanics/RecreateClusterFluidNodes.cpp) ----
-    //
-    // Takes out the springs of the removed volume (excavation mode: an end
-    // node excavated, bit 30; coreMode: flag CORE), the fluid joints on
-    // them and the pipes that touch those joints. The wall left behind:
-    // every fluid joint on a spring of a node that keeps a spring to an
-    // excavated node is held at pressure 0 and both its nodes get bit 33. A
-    // removed spring that counted as intact lowers the counts of its ends
-    // once. Every history bound to a removed spring is unbound and
-    // inactive; a flow-rate history of a removed pipe stays active and reads
-    // 0. Kept springs keep their order and take their position as id. In
-    // coreMode a kept liner spring (LINER_SPRING) loses its fluid joint and
-    // joint. The spring cell space is refilled; a cancel seen meanwhile is
-    // left to the caller, which finishes rebuildAfterExcavation first (the
-    // cancel flag stays set). network and histories may be null. The sets
-    // collect what was deleted (they may already hold earlier removals).
-    void removeExcavatedElements(FluidJoint* network, HistContainer* histories, bool coreMode,
-                                 RemovedSprings& removedSprings, RemovedFluidJoints& removedFluidJoints);
-    // The wall marking around node for spring (see above); counter += the
-    // fluid joints marked. Nothing when both ends of spring are excavated.
-    void markImpermeableAroundNode(const NodeSpringMap& map, const SpringML& spring, int64_t node, int32_t& counter);
-    // After removeExcavatedElements, before anything else runs: clusters,
-    // the fluid network's numbering, cell space, groups, sink, step levels
-    // and upstream links, the events, caches of springs and the zone grid
-    // (stress histories rebound to the rebuilt zones) drop or follow the
-    // deleted elements.
-    void rebuildAfterExcavation(const RemovedSprings& removedSprings, const RemovedFluidJoints& removedFluidJoints);
-    // The inside fluid joints of a cored cluster re-made from springs: every
-    // spring with a fluid joint in order, saturation 1, pressure (Pa) free,
-    // no injection, aperture 1e-4 m.
-    void recreateClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& springs);
+    // ---- Excavation and core removal: mechanics/Excavation.h ----
 
     // ---- Law of motion (mechanics/LawOfMotion.cpp) ----
     //
@@ -674,122 +641,17 @@ public:
     // Appends {time, spring} to the latency list under the lattice's lock.
     void appendLatencyEntry(double time, SpringML& spring);
 
-    // ---- Intact counts and loose nodes (mechanics/LooseNodes.cpp) ----
+    // ---- Intact counts ----
     //
     // Node::connectionCount_ counts the springs that hold a node intact: a
     // spring counts while it has no joint and is not broken. An operation
     // that takes a spring out lowers its end nodes' counts by one only when
-    // countsAsIntact held for it before the change (atomic decrements).
+    // countsAsIntact held for it before the change (atomic decrements). The
+    // set-up passes after the joints (seams, in-situ stress, spring models,
+    // loose nodes, fluid storage stiffness): mechanics/SetupPasses.h.
     static bool countsAsIntact(const SpringData& spring) {
         return spring.getJointProp() == nullptr && spring.brokenState() == 0;
     }
-    // updateIntactCounts; then, with deleteLoose and a non-zero loose-node
-    // criterion of the current model, deleteLooseNodes until a pass deletes
-    // nothing, five passes at most; then the node cell space is refilled
-    // (rebuildNodeCells) and the spring cell space cleared and filled again
-    // with margin resolution x springSearchFactor; a zone grid already built
-    // is built again when a node was deleted. Exception without a
-    // current model or node cell space; InterruptException "Cancel by user"
-    // (from a pass or the spring cell fill).
-    void removeLooseNodes(bool deleteLoose);
-    // Adds 1 to both end counts of every own spring that countsAsIntact
-    // (atomic adds). Counts are not reset first. Exception for an end index
-    // outside the node array, before any count changes.
-    void updateIntactCounts();
-    // One pass: deletes every node whose count is below the loose-node
-    // criterion, with every spring that touches one; the survivors keep
-    // their order and the springs' end indices follow the renumbering. A
-    // destroyed spring that countsAsIntact lowers the count of its
-    // surviving end, so the next pass sees true counts. A deleted spring's
-    // fluid joint and that joint's pipes go with it, and every reference to
-    // them is dropped as in an excavation (mechanics/ElementRemoval.h); the
-    // kept springs forget their neighbourhoods; node histories follow the
-    // renumbering (one of a deleted node is unbound). True when a node was
-    // deleted. Everything is decided before anything changes: a cancel
-    // (InterruptException "Cancel by user", polled every 10000 nodes and
-    // springs) or a bad end index (Exception) leaves the lattice as it was.
-    bool deleteLooseNodes();
-    // Empties the node cells and enters every node by index and position.
-    // Exception without a node cell space or for more nodes than 32-bit
-    // cell indices hold.
-    void rebuildNodeCells();
-
-    // ---- Fluid storage stiffness (mechanics/BulkModulus.cpp) ----
-    //
-    // Every spring with a joint or a fluid joint gets the bulk modulus
-    // (setHydraulicStart, Pa/m) that its fluid joint stores against:
-    //   K = s (k1 + k2) (B / 2) / (d^2 s^2 c) + kn_joint
-    // s the mean end size factor, k the end materials' unit normal
-    // stiffnesses (N/m), B the stiffness multiplier, d the resolution (m),
-    // c the joint's stiffness scale when positive (else 1), kn_joint the
-    // spring's joint normal stiffness (Pa/m). Other springs keep theirs.
-    // Progress "Bulk Modulus Reset". Exception for a non-positive
-    // resolution or size factor, a bad end index or a material without
-    // lattice record.
-    void resetBulkModulus(const Global& model);
-    // The first term of that bulk modulus for spring (c = 1, no joint
-    // stiffness): the storage stiffness of a crack's fluid joint. Exception
-    // as resetBulkModulus.
-    double bulkFactor(const Global& model, const SpringML& spring, double stiffnessScale = 1.0) const;
-
-    // ---- In-situ stress (mechanics/InSituStress.cpp) ----
-    //
-    // Gives every spring its initial force from the model's in-situ stress
-    // (modelStressTensors, mechanics/InSituStress.h), zero stress in
-    // calibration mode: Spring::applyInitialStress over springVector, or
-    // in order over springList when springVector is null (nothing when both
-    // are null). Over springVector the forces are set on the worker pool and
-    // the nodes' counts added in spring order: the serial result at any
-    // thread count. Exception for an end index outside nodes.
-    void assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
-                              const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration);
-    // The seam's own stress (description units, converted once here by
-    // seamStressTensors with the units of run_.modelData) on the springs that
-    // touch seam seamIndex (Spring::applyRegionInitialStress), elevations
-    // measured from seamCentre (m, model frame). Nothing in calibration
-    // mode. Exception without a current model or model description, or for
-    // an end index outside nodes.
-    void applySeamStress(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                         const DVect3& sigma1, const DVect3& sigma2, const DVect3& sigma3, const DVect3& seamCentre,
-                         int32_t seamIndex, const DVect3& gradients);
-
-    // ---- Spring-model set-up (mechanics/SpringSetup.cpp) ----
-    //
-    // Model initialisation, after the joint sets. setupSpringModels: a
-    // threaded pass that, for every spring neither skipped nor inactive and
-    // without an end in a removed core (bit 31; CORE_EDGE springs are kept),
-    // sets lowConnectivityFlag() when the spring is not a sub-lattice spring
-    // and an end outside the core has connectionCount_ <= 2, and draws the
-    // missing variability factors (SpringVariability::drawFactors); then
-    // setupFlatJoints and collectOpenClusterSprings. finishSpringSetup runs
-    // attachSpringModels. Results do not depend on the thread count.
-    void setupSpringModels(const Global& model, const ModelData& description);
-    void finishSpringSetup();
-    // Threaded pass: every spring without JointProp whose two ends both use
-    // the flat-joint model gets a new FlatJoint. An end uses it when it is
-    // in the main rock or a resolution region and "flat joint model active"
-    // is set (model contact count and radius multiplier, main rock friction
-    // angle), or in a seam whose spring model is "Flat Joint Model" (the
-    // seam's count, multiplier and material). Disk radius 0.5 (m1 + m2) x
-    // 0.5 (s1 + s2) x resolution, W = max(W1, W2) elements at angles
-    // 2 pi k / W in the plane normal to d = unit(p1 - p2), friction
-    // coefficient tan(mean flat-joint friction angle). The in-plane axis is
-    // drawn from the spring's own stream (SpringVariability), so the result
-    // does not depend on the threads. Exception for a seam index outside
-    // the seam list or a material name missing from the material table.
-    void setupFlatJoints(const Global& model, const ModelData& description);
-    // Threaded pass over springs without JointProp and FlatJoint whose ends
-    // lie in the same seam: the spring takes the loaded spring model the
-    // seam names (SpringModelLookup) with a new state block; a model of
-    // another name releases its block first. Sub-lattice springs and names
-    // no model is loaded under get none; an empty name changes nothing.
-    void attachSpringModels();
-    // Each cluster's springsInCount_ = its inside springs that this process
-    // owns, summed over the processes of a decomposed run (collective).
-    void countClusterSprings();
-    // wells_.clusterSprings = the inside springs of every cluster whose state is
-    // neither 1 nor 2; then countClusterSprings.
-    void collectOpenClusterSprings();
 
     // ---- Stimulated-area sums (mechanics/StimulatedArea.cpp, StimulatedArea.h) ----
     //
@@ -819,11 +681,6 @@ public:
     // when a cluster holds fluid joints and the fluid network gives no
     // element lookup.
     void updateClusterPressures();
-    // Every cluster's inside count := the number of its inside fluid joints
-    // owned here, summed over all processes in a split run (one
-    // MPI_Allreduce over the whole cluster list: collective, the same list
-    // on every process) (mechanics/ClusterFluidNodes.cpp).
-    void countClusterFluidNodes();
     // Every cluster's pressure drop := 0.
     void resetClusterPressureDrops();
     // Value (m2) of a stimulated-area history from the four layer sums
@@ -858,35 +715,7 @@ public:
     // nodes are left alone. Exception for a material without record.
     void recomputeSpringForces(const Global& model);
 
-    // ---- Crack transfer onto a rebuilt lattice (mechanics/CrackTransfer.cpp) ----
-    //
-    // "Recreating fluid joints": this lattice (just generated for the
-    // current model) takes the cracks of oldModel's lattice. Its microcrack
-    // counter becomes the old one; a spring whose segment crosses, within
-    // half the old spring's radius of its midpoint, the plane of a broken
-    // old spring listed in the old spring cell of the new midpoint breaks
-    // (not a jointed spring, and only while both end nodes keep more intact
-    // springs than the loose-node criterion; counts lowered atomically);
-    // a spring that is broken or jointed then gets a fluid joint (with a
-    // fluid network) and the state of the nearest old crack (nearest old
-    // spring with a fluid joint, else the nearest old spring): break time,
-    // matrix pressure, both aperture values, the fluid joint's state, and
-    // unless initialState the connectivity path of its end nodes mapped to
-    // the new clusters by printable index; every other spring gets zero
-    // apertures and the matrix pressure of the nearest old spring without
-    // fluid joint. connectedOnly: only old cracks connected to a cluster
-    // count. Crack counters of broken springs rise to those of the old
-    // cracks they cross. Break decisions follow the spring order, so the
-    // result does not depend on the thread count. Progress on the current
-    // model's output. Exception without a current model or an old lattice.
-    void transferCracksFromOldModel(const Global& oldModel, bool initialState, bool connectedOnly);
-    // The same from an old lattice held without its model; oldResolution
-    // (m) is the old model's resolution. Nothing when oldLattice is this one.
-    void transferCracksFromLattice(const Lattice& oldLattice, double oldResolution, bool initialState,
-                                   bool connectedOnly);
-    // The per-spring transfer (state, fluid joint, path) of one chunk, after
-    // the break decisions; worker 0 reports progress.
-    void transferCracks(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker, uint32_t workers);
+    // ---- Crack transfer onto a rebuilt lattice: mechanics/CrackTransfer.h ----
 
     // ---- Matrix flow and heat conduction (mechanics/MatrixFlow.cpp, mechanics/ThermalStep.cpp) ----
     //
@@ -991,78 +820,19 @@ public:
     // Null for none or without spring cells.
     SpringML* findClosestSpring(const DVect3& point, int kind) const;
 
-    // ---- Depletion, proppant and imported fluid nodes ----
-    // (mechanics/ApplyDepletion.cpp, ApplyDepletionFile.cpp, ApplyProppant*.cpp,
-    // SetFluidNodeAperture.cpp, ImportFluidNode*.cpp)
-    //
-    // The spring pass of applyDepletionFile over one chunk; context is the
-    // pass's shared record (zones, cell space, atomic counters).
-    static void applyZonePressureToSprings(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker,
-                                           uint32_t workers, void* context);
-    // Fluid nodes of an earlier run, each mapped onto the nearest spring
-    // (findClosestSpring, any kind; records without one are skipped). The
-    // aperture import breaks a spring without fluid joint (breakSpring, which
-    // may refuse) and opens it: F -= 0.4 a kn n, flat-joint contacts sharing
-    // the new force. The proppant import gives the spring's fluid joint the
-    // volume fraction c / (rho a) (c kg/m2, rho the proppant density, a the
-    // joint's aperture > 0; joints without aperture take none) when that is
-    // more than it holds. crackCounter >= 0 becomes the microcrack counter
-    // (stats_.changeCounter) and stamps the matched cracks; creationTime >= 0 (s)
-    // becomes their break time. Report texts; "Spring cell space is empty"
-    // without spring cells, nothing changed.
-    QString importFluidNodeAperture(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
-                                    double creationTime);
-    QString importFluidNodePropConc(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
-                                    double creationTime);
+    // ---- Depletion, proppant and imported fluid nodes: mechanics/FluidNodeLoads.h ----
+    // ---- Reset services and queries: mechanics/ResetServices.h ----
 
-    // ---- Seams (mechanics/LatticeSeams.cpp) ----
+    // ---- Seams ----
     //
-    // Puts the model's seams (in list order, index = position) into the
-    // lattice: marks the seam's nodes (state bit 29, bit 25 with "carter
-    // leakoff active", the seam's material, regionNumber_ = seam index,
-    // the seam's lowest node elevation lowered to the node's z) and, when
-    // the seam's stress is active and the model is not in calibration mode,
-    // gives its springs the seam stress about the seam centre
-    // (applySeamStress with springVector / springList). A later seam wins on
-    // a node both cover. Box: the model box (m). zone: the sub-lattice zone
-    // being built when its DXF seams take the main lattice's marks, else null. Exception "Unknown seam property name"
-    // for a marking seam whose material is not in the model's material table, raised before any of its nodes is marked
-    // (earlier seams stay); without a current model or model description.
+    // SetupPasses::applySeams with the current model (mechanics/LatticeSeams.cpp),
+    // for the sub-lattice build.
     void applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes, double xMin,
                     double xMax, double yMin, double yMax, double zMin, double zMax, ZoneSB* zone);
-    // By seam type: 0 plane, 1 closed volume, 2 nothing, 3 DXF (with a zone:
-    // its nodes copy the nearest main-lattice node's number and material,
-    // ZoneSB::copyFromMainLattice, and the centre is the zone's centre).
-    // centre: the seam's origin (m, model frame) unless the kind replaces it.
-    void applySeamShape(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box,
-                        ZoneSB* zone);
-    // Nodes with |(origin - x) . n| < thickness / 2, n the plane normal of
-    // the dip and dip direction (minus the model rotation in global
-    // coordinates). centre: the box centre of the marked nodes, 0 for none.
-    void applyPlaneSeam(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes);
-    // Nodes inside the seam's exclusion region (Exclude::createFromSeam);
-    // none when it gives no region. centre as for the plane.
-    void applyVolumeSeam(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes);
-    // Own nodes inside the closed surface (m; field units x 0.3048; global
-    // coordinates moved and turned into the model frame), every node when
-    // the surface's box holds the model box, none when the boxes do not
-    // meet. Threaded. centre = 0.
-    void applyDxfSeam(SeamDXF& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box);
     // Index of the first material of the current model's table named
-    // exactly name; Exception "Unknown seam property name" for none.
+    // exactly name; Exception "Unknown seam property name" for none
+    // (mechanics/LatticeSeams.cpp).
     int32_t materialIndex(const std::string& name) const;
-
-    // ---- Stress of a spring set (mechanics/LatticeSpringStressZone.cpp) ----
-    //
-    // A new zone record (the caller owns it) whose stress tensor (Pa) is the
-    // sum of accumulateSpringStress over springs (with normalOnly, and the
-    // end code of each spring: 0 both ends, 1 or 2 that end only) divided
-    // by volume (m3) in a Voronoi lattice, else by the volume shares the
-    // springs carry (stressVolume_); no divisor leaves the tensor zero.
-    // Exception for end codes that do not match the springs or without a
-    // current model.
-    ZoneData* springStressZone(bool normalOnly, const std::vector<const ISpring*>& springs,
-                               const std::vector<int32_t>& endCodes, double volume) const;
 
     // ---- ILattice ----
     const Lattice* lattice() const override { return this; }
@@ -1092,6 +862,14 @@ public:
     const double& nodeMaterialMass(int32_t node) const override;
     const double& nodeMaterialStiffness(int32_t node) const override;
     bool hasActiveFluidJoint(const ISpring* spring) const override;
+    // Forwarded with the current model to the lattice's parts
+    // (mechanics/LatticeSeams.cpp): removeCore, removeCoreFromBoreholes and
+    // installLiner to Excavation; applyProppantFines,
+    // applyProppantConcentration, applyProppantAreaConcentration,
+    // setFluidNodeAperture, applyDepletion and applyDepletionFile to
+    // FluidNodeLoads; reinstallJointStrength, initializeReferencePressure,
+    // jointStressNear, importTarqaBlockModel and healMicrocracks to
+    // ResetServices.
     void removeCore(bool openHole, bool tunnels) override;
     void removeCoreFromBoreholes(ModelData* model) override;
     void installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments, int& innerSprings,
@@ -1120,7 +898,7 @@ public:
     double springStimulatedArea(const ISpring* spring) const override;
     QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) override;
     void healMicrocracks() override;
-    // HeatTransfer::setSegmentTemperatures with the current model.
+    // HeatTransfer::setSegmentTemperatures with the current model (mechanics/LatticeSeams.cpp).
     void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) override;
     double matrixTimeStep() const override { return run_.matrixTimeStep; }
     const uint64_t& nodeStateWord(int64_t i) const override { return nodeAt(i).state(); }
@@ -1256,6 +1034,16 @@ public:
     // kinds and both event lists (events/AEContainer.h).
     AEContainer& acousticEmission() { return acousticEmission_; }
     const AEContainer& acousticEmission() const { return acousticEmission_; }
+    // The lattice's operation parts in mechanics/ (their headers there),
+    // each handed the lattice and the model parts of every call.
+    const CrackTransfer& crackTransfer() const { return *crackTransfer_.get(); }
+    const Excavation& excavation() const { return *excavation_.get(); }
+    const FluidNodeLoads& fluidNodeLoads() const { return *fluidNodeLoads_.get(); }
+    const ResetServices& resetServices() const { return *resetServices_.get(); }
+    const SetupPasses& setupPasses() const { return *setupPasses_.get(); }
+    // Progress to sink when it is set: code -1 opens a line with text, 0..100
+    // updates it, 101 closes it.
+    void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;
 
 private:
     Stores stores_;
@@ -1267,12 +1055,17 @@ private:
     RunControl* runControl_ = &quietRunControl_;
     AEContainer acousticEmission_{*this};
     OwnedPart<ClusterPlugging> plugging_; // the diversion-ball operations
+    OwnedPart<CrackTransfer> crackTransfer_;
+    OwnedPart<Excavation> excavation_;
+    OwnedPart<FluidNodeLoads> fluidNodeLoads_;
+    OwnedPart<ResetServices> resetServices_;
+    OwnedPart<SetupPasses> setupPasses_;
 
-    void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;
     void destroyNodes();
     void destroyClusters(); // fluid/LatticeClusters.cpp
     void destroySprings();
     void createPlugging(); // mechanics/ClusterPlugging.cpp
+    void createParts();    // mechanics/LatticeSeams.cpp
 };
 
 } // namespace morvellattice

@@ -25,6 +25,7 @@
 // once to SI (m, Pa, C, s).
 
 #include "assembly/Global.h"
+#include "mechanics/SetupPasses.h"
 
 #include "assembly/AccumulatorSettings.h"
 #include "assembly/InitializationReport.h"
@@ -40,6 +41,7 @@
 #include "generation/NodeCountEstimate.h"
 #include "geometry/Util.h"
 #include "history/HistContainer.h"
+#include "mechanics/ResetServices.h"
 #include "model/ModelData.h"
 #include "model/SeamDXF.h"
 #include "model/UnitFactors.h"
@@ -269,14 +271,15 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
         generation::addLayerJointSets(lattice, lattice.stores().springs, nullptr, *lattice.stores().springCells.get(),
                                       lattice.nodeArray());
     });
-    stage("Lattice::setupSpringModels", [&] { lattice.setupSpringModels(*this, *model); });
-    stage("Lattice::finishSpringSetup", [&] { lattice.finishSpringSetup(); });
-    stage("Lattice::removeLooseNodes", [&] { lattice.removeLooseNodes(model->deleteInitialLooseNodes); });
+    stage("Lattice::setupSpringModels", [&] { lattice.setupPasses().setupSpringModels(lattice, *this, *model); });
+    stage("Lattice::finishSpringSetup", [&] { lattice.setupPasses().finishSpringSetup(lattice); });
+    stage("Lattice::removeLooseNodes",
+          [&] { lattice.setupPasses().removeLooseNodes(lattice, Global::instance(), model->deleteInitialLooseNodes); });
     stage("Lattice::assignJointProperties", [&] {
         mechanics::assignJointProperties(lattice, *this, *model, lattice.stores().springs, nullptr, lattice.nodeArray(),
                                          calibrationMode);
     });
-    stage("Lattice::resetBulkModulus", [&] { lattice.resetBulkModulus(*this); });
+    stage("Lattice::resetBulkModulus", [&] { lattice.setupPasses().resetBulkModulus(lattice, *this); });
     stage("Global::computeTimestep", [&] {
         const double step = computeTimestep(model->useVoronoi);
         qDebug(" default timestep %14.3e new timestep = %14.3e", firstTimeStep, step);
@@ -300,7 +303,8 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
             p.particleDiameter * units::factorFor(fu, metresPerInch, units::metresPerMillimetre);
 
         stage("Global::setupBoreholes", [&] { setupBoreholes(model); });
-        stage("Lattice::countClusterFluidNodes", [&] { lattice.countClusterFluidNodes(); });
+        stage("Lattice::countClusterFluidNodes",
+              [&] { lattice.resetServices().countClusterFluidNodes(lattice.clusters()); });
         if (model->matrixFlowOption)
             stage("Lattice::computeMatrixTimeStep", [&] { mechanics::computeMatrixTimeStep(lattice, *this); });
         // setupFluidNetwork creates the network before anything can stop it.

@@ -16,6 +16,8 @@
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
+#include "mechanics/CrackTransfer.h"
+#include "mechanics/SetupPasses.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -193,7 +195,7 @@ void Global::interpolateDisplacements(const Grid&, const Lattice& oldLattice, co
 void Global::recreateFluidJoints(Global& oldModel, ModelData*, bool flagA, bool flagB) {
     Lattice& lattice = latticeOf(*this, "recreateFluidJoints()");
     ProgressReporter progress(QStringLiteral("Recreating fluid joints"), 1.0, output_);
-    lattice.transferCracksFromOldModel(oldModel, flagA, flagB);
+    lattice.crackTransfer().transferCracksFromOldModel(lattice, Global::instance(), oldModel, flagA, flagB);
 }
 
 void Global::recreateBoreholeNodes() {
@@ -216,7 +218,7 @@ void Global::adaptResolution(const Grid& relaxationGrid, Global& oldModel, Model
     runControl().pollEvents();
     recreateBoreholeNodes();
     runControl().pollEvents();
-    lattice.resetBulkModulus(*this);
+    lattice.setupPasses().resetBulkModulus(lattice, *this);
     history::copyTensionEvents(lattice, oldLattice, true);
     runControl().pollEvents();
 }
@@ -228,7 +230,7 @@ void Global::replayInitialState(const Grid& relaxationGrid, Global& oldModel, Mo
     interpolateDisplacements(relaxationGrid, latticeOf(oldModel, "replayInitialState()"), lists);
     recreateFluidJoints(oldModel, data, true, flag);
     mechanics::recomputeSpringForces(lattice);
-    lattice.resetBulkModulus(*this);
+    lattice.setupPasses().resetBulkModulus(lattice, *this);
 }
 
 void Global::transferState(Global& oldModel, bool moveHistories) {

@@ -11,6 +11,8 @@
 #include "dxf/DXFData.h"
 #include "dxf/DXFReader.h"
 #include "generation/Exclude.h"
+#include "mechanics/Excavation.h"
+#include "mechanics/FluidNodeLoads.h"
 #include "mechanics/ImportedFJoint.h"
 #include "model/CADLayer.h"
 #include "model/JointSetStat.h"
@@ -70,8 +72,10 @@ void LatticeInterface::excavate(ModelData* model) {
         } ready{g};
         RemovedSprings removedSprings;
         RemovedFluidJoints removedFluidJoints;
-        lattice->removeExcavatedElements(g->fluidNetwork(), g->histories(), false, removedSprings, removedFluidJoints);
-        lattice->rebuildAfterExcavation(removedSprings, removedFluidJoints);
+        const Excavation& excavation = lattice->excavation();
+        excavation.removeExcavatedElements(*lattice, Global::instance(), g->fluidNetwork(), g->histories(), false,
+                                           removedSprings, removedFluidJoints);
+        excavation.rebuildAfterExcavation(*lattice, Global::instance(), removedSprings, removedFluidJoints);
     }
     // A cancel during the removal ends the run once the lattice is whole.
     if (!checkGuiEvents()) throw Exception("Cancel by user");
@@ -133,14 +137,16 @@ QString LatticeInterface::importFluidNodeAperture(const std::vector<ImportedFJoi
                                                   const double& v) {
     const QString refusal = fluidImportRefusal(model_, data);
     if (!refusal.isNull()) return refusal;
-    return modelObject(model_)->L()->importFluidNodeAperture(data, i, v);
+    Lattice& lattice = *modelObject(model_)->L();
+    return lattice.fluidNodeLoads().importFluidNodeAperture(lattice, Global::instance(), data, i, v);
 }
 
 QString LatticeInterface::importFluidNodePropConc(const std::vector<ImportedFJoint>& data, const int& i,
                                                   const double& v) {
     const QString refusal = fluidImportRefusal(model_, data);
     if (!refusal.isNull()) return refusal;
-    return modelObject(model_)->L()->importFluidNodePropConc(data, i, v);
+    Lattice& lattice = *modelObject(model_)->L();
+    return lattice.fluidNodeLoads().importFluidNodePropConc(lattice, Global::instance(), data, i, v);
 }
 
 } // namespace morvellattice

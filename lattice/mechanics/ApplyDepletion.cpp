@@ -2,6 +2,8 @@
 // earlier wells with the full drop inside r1 and a logarithmic drawdown
 // out to r2.
 
+#include "mechanics/FluidNodeLoads.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/SpringCandidates.h"
@@ -45,14 +47,13 @@ int32_t leadingNumber(const QString& text) {
 
 } // namespace
 
-QString Lattice::applyDepletion() {
-    const ModelData* description = run_.modelData;
+QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) const {
+    const ModelData* description = lattice.runSettings().modelData;
     const QString none =
         QStringLiteral("There are no built-in Depletion records specified in this model. Applied pore pressure to %1 "
                        "springs")
             .arg(0);
     if (!description || description->depletionSpecifications.empty()) return none;
-    const Global* model = Global::instance();
     if (!model) return QStringLiteral("Depletion needs an initialised model");
     SBLattice* sub = model->isSubLatticeActive() ? model->subLattice() : nullptr;
 
@@ -61,7 +62,7 @@ QString Lattice::applyDepletion() {
     const DepletionTerms terms(*model);
     const morvelxd::IMPIDomain* domain = splitDomain();
     const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();
-    const SpringBucket* bucket = stores_.springCells.get();
+    const SpringBucket* bucket = lattice.stores().springCells.get();
 
     int64_t springs = 0;
     int64_t subNodes = 0;
@@ -121,15 +122,15 @@ QString Lattice::applyDepletion() {
         if (!bucket) continue;
 
         std::unordered_set<int> cells;
-        springCellsNearSegment(cells, std::max(r1, r2), a, b);
+        lattice.springCellsNearSegment(cells, std::max(r1, r2), a, b);
         for (SpringML* s : springsInCells(*bucket, cells)) {
             if (s->id_ >= idBound) continue;
-            const auto ends = springEnds(stores_.nodes, *s);
+            const auto ends = springEnds(lattice.stores().nodes, *s);
             const DVect3 p = (ends.first->pos() + ends.second->pos()) * 0.5;
             double drop = 0.0;
             if (!dropAt(p, drop)) continue;
             s->matrixPressureRef() -= drop;
-            depletionLoad(terms, stores_.nodes, *s, drop);
+            depletionLoad(terms, lattice.stores().nodes, *s, drop);
             ++springs;
         }
     }

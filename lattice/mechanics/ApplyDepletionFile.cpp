@@ -2,6 +2,8 @@
 // lies in a hexahedral zone loses the difference between the initial pore
 // pressure and the zone's pressure.
 
+#include "mechanics/FluidNodeLoads.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/HexhedronBucket.h"
@@ -91,8 +93,8 @@ bool isRootProcess() {
 
 } // namespace
 
-void Lattice::applyZonePressureToSprings(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker,
-                                         uint32_t, void* context) {
+void FluidNodeLoads::applyZonePressureToSprings(SpringList::Iterator& first, SpringList::Iterator& last,
+                                                uint32_t worker, uint32_t, void* context) {
     ZonePass& pass = *static_cast<ZonePass*>(context);
     Lattice& lattice = *pass.lattice;
     const NodeArray& nodes = lattice.nodeArray();
@@ -129,16 +131,16 @@ void Lattice::applyZonePressureToSprings(SpringList::Iterator& first, SpringList
     }
 }
 
-QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx,
-                                    int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,
-                                    const DCube& filterExtent, double x0, double y0, double z0,
-                                    const DVect3& translation, bool feet, bool uniformGrid) {
+QString FluidNodeLoads::applyDepletionFile(Lattice& lattice, const Global* model, double initialPressure,
+                                           const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny, int nz,
+                                           double dx, double dy, double dz, const DCube& gridExtent,
+                                           const DCube& filterExtent, double x0, double y0, double z0,
+                                           const DVect3& translation, bool feet, bool uniformGrid) const {
     QStringList lines{QStringLiteral("\tDepletion from pore-pressure file:")};
     if (zones.isEmpty()) {
         lines << QStringLiteral("\t\tCannot apply depletion pore pressure. Number of zones read from file is 0!");
         return lines.join(QLatin1Char('\n'));
     }
-    const Global* model = Global::instance();
     if (!model) {
         lines << QStringLiteral("\t\tCannot apply depletion pore pressure: the model is not initialised");
         return lines.join(QLatin1Char('\n'));
@@ -159,7 +161,7 @@ QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<
 
     const DepletionTerms terms(*model);
     ZonePass pass;
-    pass.lattice = this;
+    pass.lattice = &lattice;
     pass.zones = &zones;
     pass.cells = &cells;
     pass.terms = &terms;
@@ -175,15 +177,17 @@ QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<
     pass.sizes[2] = dz;
     pass.firstCorner = DVect3(x0, y0, z0);
     pass.translation = feet ? translation * units::metresPerFoot : translation;
-    const morvelxd::IMPIDomain* domain = stores_.springs.domain();
+    const morvelxd::IMPIDomain* domain = lattice.stores().springs.domain();
     const int64_t own = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
-    pass.ownEnd = own < 0 ? stores_.springs.size() : std::min(stores_.springs.size(), size_t(own));
-    pass.springTotal = int64_t(stores_.springs.size());
+    pass.ownEnd = own < 0 ? lattice.stores().springs.size() : std::min(lattice.stores().springs.size(), size_t(own));
+    pass.springTotal = int64_t(lattice.stores().springs.size());
     pass.root = isRootProcess();
-    pass.output = run_.output;
+    pass.output = lattice.runSettings().output;
 
-    if (pass.root) progress(run_.output, -1, QStringLiteral("Applying depletion data to lattice springs."));
-    stores_.springs.run(&Lattice::applyZonePressureToSprings, &pass, true, morvel::ThreadPool::global_);
+    if (pass.root)
+        lattice.progress(lattice.runSettings().output, -1,
+                         QStringLiteral("Applying depletion data to lattice springs."));
+    lattice.stores().springs.run(&FluidNodeLoads::applyZonePressureToSprings, &pass, true, morvel::ThreadPool::global_);
 
     lines << QStringLiteral("\t\tTotal number of springs: %L1").arg(pass.springTotal)
           << QStringLiteral("\t\tSprings outside filter extent: %L1").arg(pass.outsideFilter.load())
@@ -214,7 +218,7 @@ QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<
                   << QStringLiteral("\t\tNot mapped sub-lattice nodes: %L1").arg(0)
                   << QStringLiteral("\t\tInside grid but not mapped: %L1").arg(notMapped);
     }
-    if (pass.root) progress(run_.output, -1, QString());
+    if (pass.root) lattice.progress(lattice.runSettings().output, -1, QString());
     return lines.join(QLatin1Char('\n'));
 }
 

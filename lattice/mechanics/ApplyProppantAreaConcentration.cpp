@@ -2,16 +2,18 @@
 // springs that the particles can enter takes the volume fraction
 // C / (a rho) for its aperture a.
 
+#include "mechanics/FluidNodeLoads.h"
+
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "mechanics/FluidNodeSelection.h"
 
 namespace morvellattice {
 
-bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& jointLabels, double concentration,
-                                             bool clusterSpringsOnly, QString& text) {
-    const Global* model = Global::instance();
+bool FluidNodeLoads::applyProppantAreaConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
+                                                    const Global* model, bool allSprings, const QString& jointLabels,
+                                                    double concentration, bool clusterSpringsOnly,
+                                                    QString& text) const {
     const FluidBHContainer* boreholes = model ? model->boreholeNetwork() : nullptr;
     const QString refusal = proppantSettingsRefusal(boreholes);
     if (!refusal.isNull()) {
@@ -25,7 +27,7 @@ bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& joi
         return false;
     }
     const JointLabelSelection selection(jointLabels);
-    if (!allSprings && !selection.namesAJoint(stores_.jointProps)) {
+    if (!allSprings && !selection.namesAJoint(jointProps)) {
         text = unknownJointLabel(jointLabels);
         return false;
     }
@@ -35,9 +37,9 @@ bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& joi
     const double C = concentration; // kg/m2
 
     int64_t selected = 0, exceeding = 0, screened = 0;
-    const size_t end = ownSpringEnd(stores_.springs);
+    const size_t end = ownSpringEnd(springs);
     for (size_t i = 0; i < end; ++i) {
-        const SpringML* s = stores_.springs[i];
+        const SpringML* s = springs[i];
         if (!s || !s->getFluidElement()) continue;
         if (clusterSpringsOnly && !s->fluidLink()) continue;
         if (!allSprings && !selection.passes(*s)) continue;

@@ -1,16 +1,17 @@
 // Proppant volume fraction given to the fluid elements of the chosen
 // springs, where the element is wide enough for the particles.
 
+#include "mechanics/FluidNodeLoads.h"
+
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "mechanics/FluidNodeSelection.h"
 
 namespace morvellattice {
 
-bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
-                                         QString& text) {
-    const Global* model = Global::instance();
+bool FluidNodeLoads::applyProppantConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
+                                                const Global* model, bool allSprings, const QString& jointLabels,
+                                                double volumeFraction, QString& text) const {
     const FluidBHContainer* boreholes = model ? model->boreholeNetwork() : nullptr;
     const QString refusal = proppantSettingsRefusal(boreholes);
     if (!refusal.isNull()) {
@@ -18,7 +19,7 @@ bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLa
         return false;
     }
     const JointLabelSelection selection(jointLabels);
-    if (!allSprings && !selection.namesAJoint(stores_.jointProps)) {
+    if (!allSprings && !selection.namesAJoint(jointProps)) {
         text = unknownJointLabel(jointLabels);
         return false;
     }
@@ -34,9 +35,9 @@ bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLa
     }
 
     int64_t selected = 0, screened = 0;
-    const size_t end = ownSpringEnd(stores_.springs);
+    const size_t end = ownSpringEnd(springs);
     for (size_t i = 0; i < end; ++i) {
-        const SpringML* s = stores_.springs[i];
+        const SpringML* s = springs[i];
         if (!s || !s->getFluidElement() || (!allSprings && !selection.passes(*s))) continue;
         FJoint& e = *s->getFluidElement();
         const double a = e.aperture_;

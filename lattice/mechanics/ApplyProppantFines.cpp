@@ -2,8 +2,9 @@
 // proportion to the volume each took since its old volume was kept (in
 // equal parts when none grew), then placed by the fluid network.
 
+#include "mechanics/FluidNodeLoads.h"
+
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "model/UnitFactors.h"
@@ -12,8 +13,8 @@
 
 namespace morvellattice {
 
-bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
-    Global* model = Global::instance();
+bool FluidNodeLoads::applyProppantFines(const std::vector<Clust*>& clusters, Global* model, bool feet, double volume,
+                                        QString& text) const {
     FluidJoint* network = model ? model->fluidNetwork() : nullptr;
     if (!network) {
         text = QStringLiteral("Fluid mode not initialized.");
@@ -28,12 +29,12 @@ bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
 
     int64_t open = 0;
     double grown = 0.0; // S = sum of (volume - old volume) over the open clusters, m3
-    for (const Clust* c : wells_.clusters) {
+    for (const Clust* c : clusters) {
         if (!c || c->isFullyPlugged()) continue;
         ++open;
         grown += c->volume_ - c->oldVolume_;
     }
-    for (Clust* c : wells_.clusters) {
+    for (Clust* c : clusters) {
         if (!c || c->isFullyPlugged()) continue;
         if (grown > 0.0) {
             const double D = c->volume_ - c->oldVolume_;

@@ -1,6 +1,7 @@
 // The clusters' counts of inside fluid joints.
 
-#include "assembly/Lattice.h"
+#include "mechanics/ResetServices.h"
+
 #include "assembly/ModelBuildStages.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
@@ -13,11 +14,11 @@
 
 namespace morvellattice {
 
-void Lattice::countClusterFluidNodes() {
+void ResetServices::countClusterFluidNodes(const std::vector<Clust*>& clusters) const {
     const bool split = splitRun();
-    std::vector<int> counts(wells_.clusters.size(), 0);
-    for (size_t i = 0; i < wells_.clusters.size(); ++i)
-        for (const IFJoint* reader : wells_.clusters[i]->fJointsIn_)
+    std::vector<int> counts(clusters.size(), 0);
+    for (size_t i = 0; i < clusters.size(); ++i)
+        for (const IFJoint* reader : clusters[i]->fJointsIn_)
             if (!split || static_cast<const FJoint*>(reader)->isOwnedHere()) ++counts[i];
 
     if (split && mpiAvailable() && !counts.empty()) {
@@ -26,8 +27,8 @@ void Lattice::countClusterFluidNodes() {
                  "MPI_Allreduce");
         counts.swap(total);
     }
-    for (size_t i = 0; i < wells_.clusters.size(); ++i)
-        wells_.clusters[i]->globalFluidJointCount_ = int32_t(counts[i]);
+    for (size_t i = 0; i < clusters.size(); ++i)
+        clusters[i]->globalFluidJointCount_ = int32_t(counts[i]);
 }
 
 } // namespace morvellattice

@@ -7,6 +7,8 @@
 // and connectivity path (threaded). Splitting the decisions out keeps the
 // intact-spring counts, and so the result, independent of the thread count.
 
+#include "mechanics/CrackTransfer.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -36,12 +38,6 @@ namespace {
 
 constexpr int64_t springsPerProgressReport = 1000;
 
-const Global& currentModel() {
-    const Global* model = Global::instance();
-    if (!model) throw Exception("FluidJoint::createFJoint: Global::instance() returns null!");
-    return *model;
-}
-
 // target takes over source's fluid state (source may belong to the old
 // lattice); then V = V0 = pi l^2 w f, l target's mean pipe length.
 void takeOverFluidState(FJoint& target, const FJoint& source, double volumeFactor) {
@@ -70,6 +66,7 @@ struct TransferState {
     bool connectedOnly = false;
     int32_t looseNodeCriterion = 0;
     double volumeFactor = 0.0;
+    const Global* model = nullptr; // the model the new lattice belongs to
     FluidJoint* network = nullptr; // the current model's, null without fluid flow
     morvel::IKernelOutput* output = nullptr;
     RunControl* run = nullptr;                           // the lattice's, for the event check of the progress
@@ -96,6 +93,7 @@ struct TransferScope {
     ~TransferScope() {
         TransferState& st = transferState();
         st.oldLattice = nullptr;
+        st.model = nullptr;
         st.network = nullptr;
         st.output = nullptr;
         st.run = nullptr;
@@ -182,6 +180,7 @@ NewSpring geometryOf(const NodeArray& nodes, const SpringML& v) {
 
 struct PassData {
     Lattice* lattice = nullptr;
+    const CrackTransfer* transfer = nullptr;
 };
 
 void crossingChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker, uint32_t workers,
@@ -214,7 +213,8 @@ void crossingChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint
 
 void transferChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker, uint32_t workers,
                    void* data) {
-    static_cast<PassData*>(data)->lattice->transferCracks(first, last, worker, workers);
+    const PassData& pass = *static_cast<PassData*>(data);
+    pass.transfer->transferCracks(*pass.lattice, first, last, worker, workers);
 }
 
 // Path distance and cluster of a new node, kept from the spring latest in
@@ -239,18 +239,18 @@ Clust* mappedCluster(const TransferState& st, const Clust* oldCluster) {
 
 } // namespace
 
-void Lattice::transferCracksFromOldModel(const Global& oldModel, bool initialState, bool connectedOnly) {
+void CrackTransfer::transferCracksFromOldModel(Lattice& lattice, Global* model, const Global& oldModel,
+                                               bool initialState, bool connectedOnly) const {
     const Lattice* old = oldModel.L();
     if (!old) throw Exception("Lattice::transferCracksFromOldModel: the old model has no lattice");
-    transferCracksFromLattice(*old, oldModel.geometry().resolution, initialState, connectedOnly);
+    transferCracksFromLattice(lattice, model, *old, oldModel.geometry().resolution, initialState, connectedOnly);
 }
 
-void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldResolution, bool initialState,
-                                        bool connectedOnly) {
-    Global* model = Global::instance();
+void CrackTransfer::transferCracksFromLattice(Lattice& lattice, Global* model, const Lattice& oldLattice,
+                                              double oldResolution, bool initialState, bool connectedOnly) const {
     if (!model) throw Exception("Lattice::transferCracksFromOldModel needs a model");
     // A lattice holds its own cracks already (and the passes would read what they write).
-    if (&oldLattice == this) return;
+    if (&oldLattice == &lattice) return;
     TransferScope scope;
     TransferState& st = transferState();
     st.oldLattice = &oldLattice;
@@ -259,39 +259,41 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
     st.connectedOnly = connectedOnly;
     st.looseNodeCriterion = model->mechanics().looseNodeCriterion;
     st.volumeFactor = model->fluid().fluidVolumeFactor;
+    st.model = model;
     st.network = model->fluidNetwork();
     st.output = model->output();
-    st.run = &runControl();
+    st.run = &lattice.runControl();
 
-    stats_.brokenSpringCount.store(oldLattice.brokenSpringCount());
+    lattice.statistics().brokenSpringCount.store(oldLattice.brokenSpringCount());
 
     // New clusters by printable index (a later equal index wins), and each
     // old cluster's counterpart, resolved here so that the workers only read.
     st.clustersByIndex.clear();
-    for (Clust* cluster : wells_.clusters)
+    for (Clust* cluster : lattice.wells().clusters)
         st.clustersByIndex.insert(cluster->getPrintableIndex(), cluster);
     st.clusterMap.clear();
     for (Clust* cluster : oldLattice.clusters())
         st.clusterMap[cluster] = st.clustersByIndex.value(cluster->getPrintableIndex(), nullptr);
 
-    st.firstCrossing.assign(stores_.springs.size(), -1);
-    st.firstCounted.assign(stores_.springs.size(), -1);
-    st.pathWriter.assign(stores_.nodes.size(), -1);
+    st.firstCrossing.assign(lattice.stores().springs.size(), -1);
+    st.firstCounted.assign(lattice.stores().springs.size(), -1);
+    st.pathWriter.assign(lattice.stores().nodes.size(), -1);
     st.progressCount = 0;
-    st.progressTotal = 2 * int64_t(stores_.springs.size());
+    st.progressTotal = 2 * int64_t(lattice.stores().springs.size());
 
     PassData data;
-    data.lattice = this;
-    stores_.springs.run(&crossingChunk, &data, true, morvel::ThreadPool::global_);
+    data.lattice = &lattice;
+    data.transfer = this;
+    lattice.stores().springs.run(&crossingChunk, &data, true, morvel::ThreadPool::global_);
 
     // Breaks in spring order: a crossing spring breaks while both its end
     // nodes keep more intact springs than the criterion.
-    for (size_t i = 0; i < stores_.springs.size(); ++i) {
+    for (size_t i = 0; i < lattice.stores().springs.size(); ++i) {
         const int32_t k = st.firstCrossing[i];
         if (k < 0) continue;
-        SpringML& v = *stores_.springs[i]; // not null: the crossing pass saw it
-        Node& f = *stores_.nodes[size_t(v.end1())];
-        Node& g = *stores_.nodes[size_t(v.end2())];
+        SpringML& v = *lattice.stores().springs[i]; // not null: the crossing pass saw it
+        Node& f = *lattice.stores().nodes[size_t(v.end1())];
+        Node& g = *lattice.stores().nodes[size_t(v.end2())];
         if (v.brokenState() != 0 || v.getJointProp() || f.connectionCount() <= st.looseNodeCriterion ||
             g.connectionCount() <= st.looseNodeCriterion)
             continue;
@@ -301,21 +303,21 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
         st.firstCounted[i] = k + 1;
     }
 
-    stores_.springs.run(&transferChunk, &data, true, morvel::ThreadPool::global_);
+    lattice.stores().springs.run(&transferChunk, &data, true, morvel::ThreadPool::global_);
 }
 
-void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker,
-                             uint32_t workers) {
+void CrackTransfer::transferCracks(Lattice& lattice, SpringList::Iterator& first, SpringList::Iterator& last,
+                                   uint32_t worker, uint32_t workers) const {
     TransferState& st = transferState();
     const Lattice& old = *st.oldLattice;
-    const SpringList::Iterator begin = stores_.springs.begin();
+    const SpringList::Iterator begin = lattice.stores().springs.begin();
     std::vector<const SpringML*> cracks;
     for (SpringList::Iterator it = first; it != last; ++it) {
         reportProgress(st, worker, workers);
         if (!*it) continue;
         const int64_t position = int64_t(it - begin);
         SpringML& v = **it;
-        const NewSpring n = geometryOf(stores_.nodes, v);
+        const NewSpring n = geometryOf(lattice.stores().nodes, v);
 
         // A broken spring takes the larger crack counter of the old cracks it meets.
         const int32_t counted = st.firstCounted[size_t(position)];
@@ -338,7 +340,7 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         }
 
         if (!v.getFluidElement() && st.network && !v.hasFlag(Spring::SUB_LATTICE))
-            st.network->createFJoint(v, currentModel(), *this, true, 0.0);
+            st.network->createFJoint(v, *st.model, lattice, true, 0.0);
         const SpringML* b = old.findClosestSpring(n.m, closestWithFluidJoint);
         if (!b) b = old.findClosestSpring(n.m, closestAny);
         if (!b) continue;

@@ -8,6 +8,7 @@
 // offset table over one spring vector, so that building it allocates two
 // vectors, not one per node.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>

@@ -6,6 +6,7 @@
 // clusters' bookkeeping of the step.
 
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/SetupPasses.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -417,7 +418,8 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         if (s.area_ > 0.0) r.normalStiffness = k;
         s.setCrackStiffnessPerArea(Q > 0.0 ? k / Q : 0.0);
         if (!s.hasFlag(Spring::SUB_LATTICE)) network->createFJoint(s, model, *this, true, 0.0);
-        if (s.getFluidElement() && s.getHydraulicStart() == 0.0) s.setHydraulicStart(bulkFactor(model, s));
+        if (s.getFluidElement() && s.getHydraulicStart() == 0.0)
+            s.setHydraulicStart(setupPasses().bulkFactor(*this, model, s));
     }
     if (r.fluidActive) {
         // The crack's faces carry its joint's pressure: zero until fluid
@@ -443,7 +445,7 @@ void Lattice::startCrackFluid(SpringML& s, Global& model) {
     FJoint* joint = s.getFluidElement();
     FluidJoint* network = model.fluidNetwork();
     if (!joint || !network) return;
-    if (s.getHydraulicStart() == 0.0) s.setHydraulicStart(bulkFactor(model, s));
+    if (s.getHydraulicStart() == 0.0) s.setHydraulicStart(setupPasses().bulkFactor(*this, model, s));
 
     const Node& n1 = nodeAt(s.end1());
     const Node& n2 = nodeAt(s.end2());

@@ -2,6 +2,8 @@
 // each imported fluid node opens (breaking first when it has no fluid
 // element) by the node's aperture.
 
+#include "mechanics/FluidNodeLoads.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/SpringBucket.h"
@@ -12,19 +14,19 @@
 
 namespace morvellattice {
 
-QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
-                                         double creationTime) {
-    const SpringBucket* cells = stores_.springCells.get();
+QString FluidNodeLoads::importFluidNodeAperture(Lattice& lattice, Global* model,
+                                                const std::vector<ImportedFJoint>& records, int32_t crackCounter,
+                                                double creationTime) const {
+    const SpringBucket* cells = lattice.stores().springCells.get();
     if (!cells || cells->cellCount() == 0) return QStringLiteral("Spring cell space is empty");
-    Global* model = Global::instance();
     if (!model) return QStringLiteral("You must initialize your model before running this option");
-    if (crackCounter >= 0) stats_.changeCounter = crackCounter;
+    if (crackCounter >= 0) lattice.statistics().changeCounter = crackCounter;
 
     int64_t mapped = 0, added = 0;
     for (size_t i = 0; i < records.size(); ++i) {
-        if (i % importedRecordsPerEventCheck == 0) runControl().pollEvents();
+        if (i % importedRecordsPerEventCheck == 0) lattice.runControl().pollEvents();
         const ImportedFJoint& record = records[i];
-        SpringML* s = findClosestSpring(DVect3(record.x, record.y, record.z), 0);
+        SpringML* s = lattice.findClosestSpring(DVect3(record.x, record.y, record.z), 0);
         if (!s) continue;
 
         // The work record as the force workers start it.
@@ -34,10 +36,10 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
         r.fluidActive = true;
         r.halfStiffnessMultiplier = 0.5 * model->constants().latticeConstantJ;
         r.areaScale = model->constants().latticeConstantG * model->geometry().resolution * model->geometry().resolution;
-        prepareSpring(r, *model);
+        lattice.prepareSpring(r, *model);
 
         if (!s->getFluidElement()) {
-            breakSpring(r, *model);
+            lattice.breakSpring(r, *model);
             if (!s->getFluidElement()) {
                 ++mapped; // the break was refused: nothing to open
                 continue;
@@ -45,7 +47,7 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
             ++added;
         }
         if (s->brokenState() != 0) {
-            if (crackCounter >= 0) s->setBreakStamp(uint32_t(stats_.changeCounter), false);
+            if (crackCounter >= 0) s->setBreakStamp(uint32_t(lattice.statistics().changeCounter), false);
             if (creationTime >= 0.0) s->setBreakTime(creationTime);
         }
         if (record.aperture != 0.0) {

@@ -2,6 +2,8 @@
 // the spring nearest to each imported fluid node takes the node's proppant
 // as a volume fraction of its aperture, never lowering what it holds.
 
+#include "mechanics/FluidNodeLoads.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/SpringBucket.h"
@@ -11,28 +13,28 @@
 
 namespace morvellattice {
 
-QString Lattice::importFluidNodePropConc(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
-                                         double creationTime) {
-    const SpringBucket* cells = stores_.springCells.get();
+QString FluidNodeLoads::importFluidNodePropConc(Lattice& lattice, const Global* model,
+                                                const std::vector<ImportedFJoint>& records, int32_t crackCounter,
+                                                double creationTime) const {
+    const SpringBucket* cells = lattice.stores().springCells.get();
     if (!cells || cells->cellCount() == 0) return QStringLiteral("Spring cell space is empty");
-    const Global* model = Global::instance();
     if (!model) return QStringLiteral("You must initialize your model before running this option");
     const double rho = model->fluidDensity(false); // proppant particle density, kg/m3
     if (!(rho > 0.0))
         return QStringLiteral("Unable to import proppant: the proppant density is %1 kg/m3, it must be positive")
             .arg(rho);
-    if (crackCounter >= 0) stats_.changeCounter = crackCounter;
+    if (crackCounter >= 0) lattice.statistics().changeCounter = crackCounter;
 
     int64_t mapped = 0, propped = 0;
     for (size_t i = 0; i < records.size(); ++i) {
-        if (i % importedRecordsPerEventCheck == 0) runControl().pollEvents();
+        if (i % importedRecordsPerEventCheck == 0) lattice.runControl().pollEvents();
         const ImportedFJoint& record = records[i];
-        SpringML* s = findClosestSpring(DVect3(record.x, record.y, record.z), 0);
+        SpringML* s = lattice.findClosestSpring(DVect3(record.x, record.y, record.z), 0);
         if (!s) continue;
         ++mapped;
         FJoint* e = s->getFluidElement();
         if (!e) continue;
-        if (crackCounter >= 0) s->setBreakStamp(uint32_t(stats_.changeCounter), false);
+        if (crackCounter >= 0) s->setBreakStamp(uint32_t(lattice.statistics().changeCounter), false);
         if (creationTime >= 0.0) s->setBreakTime(creationTime);
         // Volume fraction = (mass per area / density) / aperture; a closed
         // element takes none.

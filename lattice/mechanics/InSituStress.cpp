@@ -3,6 +3,8 @@
 
 #include "mechanics/InSituStress.h"
 
+#include "mechanics/SetupPasses.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -174,8 +176,9 @@ Spring::StressField seamStressTensors(const ModelData& model, const DVect3& grad
     return stressTensors(model, sigmas, g);
 }
 
-void Lattice::assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
-                                   const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration) {
+void SetupPasses::assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
+                                       const std::vector<Spring*>* springList, NodeArray& nodes,
+                                       bool calibration) const {
     // Calibration runs start from a stress-free lattice.
     const Spring::StressField field = calibration ? Spring::StressField() : modelStressTensors(description);
     const char* op = "Lattice::assignInSituStresses";
@@ -187,15 +190,16 @@ void Lattice::assignInSituStresses(const Global& model, const ModelData& descrip
                   [&](Spring& s, Node& a, Node& b) { s.applyInitialStress(model, a, b, field); });
 }
 
-void Lattice::applySeamStress(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                              const DVect3& sigma1, const DVect3& sigma2, const DVect3& sigma3,
-                              const DVect3& seamCentre, int32_t seamIndex, const DVect3& gradients) {
+void SetupPasses::applySeamStress(Lattice& lattice, const Global* model, SpringList* springVector,
+                                  const std::vector<Spring*>* springList, NodeArray& nodes, const DVect3& sigma1,
+                                  const DVect3& sigma2, const DVect3& sigma3, const DVect3& seamCentre,
+                                  int32_t seamIndex, const DVect3& gradients) const {
     const char* op = "Lattice::applySeamStress";
-    const Global* model = Global::instance();
     if (!model) throw Exception("%1 needs a model", op);
     if (model->calibration().calibrationMode) return;
-    if (!run_.modelData) throw Exception("%1 needs the model description", op);
-    const Spring::StressField field = seamStressTensors(*run_.modelData, gradients, sigma1, sigma2, sigma3);
+    if (!lattice.runSettings().modelData) throw Exception("%1 needs the model description", op);
+    const Spring::StressField field =
+        seamStressTensors(*lattice.runSettings().modelData, gradients, sigma1, sigma2, sigma3);
     forEachSpring(springVector, springList, nodes, op, [&](Spring& s, Node& a, Node& b) {
         s.applyRegionInitialStress(*model, a, b, seamCentre.z(), seamIndex, field);
     });
@@ -206,9 +210,9 @@ namespace mechanics {
 void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, SpringList& springs,
                            const SpringFilter* filter, NodeArray& nodes, bool calibrationMode) {
     if (filter)
-        lattice.assignInSituStresses(global, model, nullptr, filter, nodes, calibrationMode);
+        lattice.setupPasses().assignInSituStresses(global, model, nullptr, filter, nodes, calibrationMode);
     else
-        lattice.assignInSituStresses(global, model, &springs, nullptr, nodes, calibrationMode);
+        lattice.setupPasses().assignInSituStresses(global, model, &springs, nullptr, nodes, calibrationMode);
 }
 
 } // namespace mechanics

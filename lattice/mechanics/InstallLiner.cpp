@@ -2,6 +2,8 @@
 // of the liner zones, the liner springs active again, their temperatures
 // and the casing/cement interface fluid joints; then both time steps.
 
+#include "mechanics/Excavation.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
@@ -42,35 +44,37 @@ void assign(Node& node, int32_t material) {
 
 } // namespace
 
-void Lattice::installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments,
-                           int& innerSprings, int& interfaces, bool resetCasingTemperature, bool resetCementTemperature,
-                           double casingTemperature, double cementTemperature) {
-    Global* model = Global::instance();
+void Excavation::installLiner(Lattice& lattice, Global* model, const QString& casingMaterial,
+                              const QString& cementMaterial, int& segments, int& innerSprings, int& interfaces,
+                              bool resetCasingTemperature, bool resetCementTemperature, double casingTemperature,
+                              double cementTemperature) const {
     if (!model) throw Exception("ILattice::installLiner needs a current model");
     CoreCutting::ReadyFlag ready(*model);
     const int32_t casingIndex = materialNamed(*model, casingMaterial);
     const int32_t cementIndex = materialNamed(*model, cementMaterial);
     // A name that matches nothing leaves the nodes' materials as they are;
     // the counts alone would read as success.
-    if (run_.output) {
+    if (lattice.runSettings().output) {
         if (casingIndex < 0)
-            run_.output->warning(QStringLiteral("Liner installation: no material \"%1\" for the casing; casing nodes "
-                                                "keep their material")
-                                     .arg(casingMaterial));
+            lattice.runSettings().output->warning(
+                QStringLiteral("Liner installation: no material \"%1\" for the casing; casing nodes "
+                               "keep their material")
+                    .arg(casingMaterial));
         if (cementIndex < 0)
-            run_.output->warning(QStringLiteral("Liner installation: no material \"%1\" for the cement; cement nodes "
-                                                "keep their material")
-                                     .arg(cementMaterial));
+            lattice.runSettings().output->warning(
+                QStringLiteral("Liner installation: no material \"%1\" for the cement; cement nodes "
+                               "keep their material")
+                    .arg(cementMaterial));
     }
 
     bool reducedStep = false;
-    for (Borehole* borehole : wells_.boreholes)
+    for (Borehole* borehole : lattice.wells().boreholes)
         for (const Borehole::LinerRecord& record : borehole->linerRecords_) {
             ++segments;
             for (SpringML* s : record.innerSprings) {
                 if (!reducedStep && s->area_ > 0.0) reducedStep = true;
-                Node& a = nodeAt(s->end1());
-                Node& b = nodeAt(s->end2());
+                Node& a = lattice.nodeAt(s->end1());
+                Node& b = lattice.nodeAt(s->end2());
                 for (Node* n : {&a, &b}) {
                     if (n->material() == -1) continue;
                     // Cement wins on a node of both zones.
@@ -107,8 +111,8 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
             }
             for (SpringML* s : record.intersectingSprings) {
                 s->clearFlags(uint32_t(Spring::INACTIVE));
-                Node& a = nodeAt(s->end1());
-                Node& b = nodeAt(s->end2());
+                Node& a = lattice.nodeAt(s->end1());
+                Node& b = lattice.nodeAt(s->end2());
                 for (Node* n : {&a, &b}) {
                     n->state() &= ~disabled;
                     if (n->material() == -1) continue;
@@ -122,7 +126,8 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
         }
 
     model->computeTimestep(reducedStep);
-    if (run_.modelData && run_.modelData->matrixFlowOption && model->fluidNetwork()) computeMatrixTimeStep(*model);
+    if (lattice.runSettings().modelData && lattice.runSettings().modelData->matrixFlowOption && model->fluidNetwork())
+        lattice.computeMatrixTimeStep(*model);
 }
 
 } // namespace morvellattice

@@ -1,5 +1,7 @@
 // Isolated microcracks closed again: ILattice slot 45.
 
+#include "mechanics/ResetServices.h"
+
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
@@ -7,16 +9,16 @@
 
 namespace morvellattice {
 
-void Lattice::healMicrocracks() {
-    for (SpringML* s : stores_.springs) {
+void ResetServices::healMicrocracks(Lattice& lattice) const {
+    for (SpringML* s : lattice.stores().springs) {
         if (!s || !s->getFluidElement() || !s->getFluidElement()->pipes_.empty()) continue;
-        const bool wasIntact = countsAsIntact(*s);
+        const bool wasIntact = Lattice::countsAsIntact(*s);
         s->setFluidElement(nullptr);
         s->setBrokenState(0);
         // A healed spring without joint holds its nodes again.
-        if (!wasIntact && countsAsIntact(*s)) {
-            __atomic_fetch_add(&nodeAt(s->end1()).connectionCount(), 1, __ATOMIC_RELAXED);
-            __atomic_fetch_add(&nodeAt(s->end2()).connectionCount(), 1, __ATOMIC_RELAXED);
+        if (!wasIntact && Lattice::countsAsIntact(*s)) {
+            __atomic_fetch_add(&lattice.nodeAt(s->end1()).connectionCount(), 1, __ATOMIC_RELAXED);
+            __atomic_fetch_add(&lattice.nodeAt(s->end2()).connectionCount(), 1, __ATOMIC_RELAXED);
         }
     }
 }

@@ -1,6 +1,8 @@
 // Materials and initial stresses of the springs from the zones of an
 // imported Tarqa3D block model: ILattice slot 44.
 
+#include "mechanics/ResetServices.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/TarqaBlockModelBucket.h"
@@ -96,10 +98,10 @@ void resetStresses(SpringList::Iterator& first, SpringList::Iterator& last, uint
 
 } // namespace
 
-QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinates) {
+QString ResetServices::importTarqaBlockModel(Lattice& lattice, const Global* model, QString& resultText,
+                                             bool globalCoordinates) const {
     try {
-        const Global* model = Global::instance();
-        const ModelData* description = run_.modelData;
+        const ModelData* description = lattice.runSettings().modelData;
         if (!model || !description)
             throw Exception("Importing a block model needs the current model and its description");
         const std::vector<BlockModelZone>& zones = description->blockModelZones;
@@ -117,7 +119,7 @@ QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinat
             if (found == materialOf.constEnd()) {
                 int32_t index = -1;
                 try {
-                    index = materialIndex(name.toStdString());
+                    index = lattice.materialIndex(name.toStdString());
                 } catch (const Exception&) {
                     resultText = QStringLiteral("Unknown lithology \"%1\" of zone %2: no material of that name. "
                                                 "Nothing was imported.")
@@ -164,7 +166,7 @@ QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinat
         const DCube& extent = description->blockModelExtent.isEmpty() ? rawBox : description->blockModelExtent;
         const double h = zoneSpacing(extent, zones.size());
 
-        const size_t springCount = stores_.springs.size();
+        const size_t springCount = lattice.stores().springs.size();
         std::vector<int32_t> chosen(springCount, -1);
         if (!inside.empty()) {
             TarqaBlockModelBucket cells;
@@ -172,48 +174,48 @@ QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinat
             for (size_t i : inside)
                 cells.addZone(centres[i], int(i));
             ZoneChoice choice;
-            choice.lattice = this;
+            choice.lattice = &lattice;
             choice.cells = &cells;
             choice.centres = &centres;
             choice.halfWidth = h / 2.0;
             choice.chosen = &chosen;
-            stores_.springs.run(&chooseZones, &choice, true, morvel::ThreadPool::global_);
+            lattice.stores().springs.run(&chooseZones, &choice, true, morvel::ThreadPool::global_);
         }
 
         // Node materials in spring order (a node shared by springs of
         // different zones takes the zone of the last), so that the result
         // does not depend on the threads; seam nodes keep theirs.
-        progress(run_.output, -1, QStringLiteral("Importing block model zones"));
+        lattice.progress(lattice.runSettings().output, -1, QStringLiteral("Importing block model zones"));
         int64_t mapped = 0, seams = 0;
         int lastPercent = 0;
         for (size_t k = 0; k < springCount; ++k) {
             const int percent = int(k * 100 / springCount);
             if (percent > lastPercent) {
-                progress(run_.output, percent, QString());
+                lattice.progress(lattice.runSettings().output, percent, QString());
                 lastPercent = percent;
             }
             const int32_t zone = chosen[k];
-            if (zone < 0 || !stores_.springs[k]) {
+            if (zone < 0 || !lattice.stores().springs[k]) {
                 ++outside;
                 continue;
             }
-            const SpringML& s = *stores_.springs[k];
-            Node& a = nodeAt(s.end1());
-            Node& b = nodeAt(s.end2());
+            const SpringML& s = *lattice.stores().springs[k];
+            Node& a = lattice.nodeAt(s.end1());
+            Node& b = lattice.nodeAt(s.end2());
             const bool seamA = a.hasState(Node::InSeam), seamB = b.hasState(Node::InSeam);
             if (!seamA) a.material() = zoneMaterial[size_t(zone)];
             if (!seamB) b.material() = zoneMaterial[size_t(zone)];
             if (seamA && seamB) ++seams;
             ++mapped;
         }
-        progress(run_.output, 101, QString());
+        lattice.progress(lattice.runSettings().output, 101, QString());
 
         StressReset reset;
-        reset.lattice = this;
+        reset.lattice = &lattice;
         reset.model = model;
         reset.fields = &fields;
         reset.chosen = &chosen;
-        stores_.springs.run(&resetStresses, &reset, true, morvel::ThreadPool::global_);
+        lattice.stores().springs.run(&resetStresses, &reset, true, morvel::ThreadPool::global_);
 
         resultText = QStringList{QStringLiteral("Zones read: %L1").arg(qlonglong(zones.size())),
                                  QStringLiteral("Zones mapped inside model extent: %L1").arg(qlonglong(mapped)),

@@ -1,5 +1,7 @@
 // Mean joint stress around a jointed spring: ILattice slot 42.
 
+#include "mechanics/ResetServices.h"
+
 #include "assembly/Lattice.h"
 #include "cells/SpringBucket.h"
 #include "core/JointProp.h"
@@ -13,26 +15,27 @@
 
 namespace morvellattice {
 
-void Lattice::jointStressNear(const ISpring* spring, double radius, double& normalStress, DVect3& shearStress) {
+void ResetServices::jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
+                                    DVect3& shearStress) const {
     normalStress = 0.0;
     shearStress = DVect3();
     const SpringData* s = spring ? dynamic_cast<const SpringData*>(spring) : nullptr;
-    if (!s || !s->getJointProp() || s->hasFlag(Spring::SUB_LATTICE) || !stores_.springCells.get()) return;
+    if (!s || !s->getJointProp() || s->hasFlag(Spring::SUB_LATTICE) || !lattice.stores().springCells.get()) return;
     const JointProp& joint = *s->getJointProp();
-    const DVect3 m = (nodeAt(s->end1()).pos() + nodeAt(s->end2()).pos()) * 0.5;
+    const DVect3 m = (lattice.nodeAt(s->end1()).pos() + lattice.nodeAt(s->end2()).pos()) * 0.5;
 
-    stores_.cellScratch.clear();
-    springCellsNearSegment(stores_.cellScratch, radius, m, m);
+    lattice.stores().cellScratch.clear();
+    lattice.springCellsNearSegment(lattice.stores().cellScratch, radius, m, m);
     // The springs of the same joint within the radius, in id order so the
     // sums do not depend on the cells' hashing.
     std::vector<const SpringData*> near;
-    for (int cell : stores_.cellScratch)
-        for (const Spring* candidate : stores_.springCells.get()->cell(cell)) {
+    for (int cell : lattice.stores().cellScratch)
+        for (const Spring* candidate : lattice.stores().springCells.get()->cell(cell)) {
             const SpringData* t = static_cast<const SpringData*>(candidate); // lattice springs
             if (!t || !t->getJointProp() || t->getJointProp()->jointId_ != joint.jointId_ ||
                 t->getJointProp()->name_ != joint.name_)
                 continue;
-            const DVect3 mt = (nodeAt(t->end1()).pos() + nodeAt(t->end2()).pos()) * 0.5;
+            const DVect3 mt = (lattice.nodeAt(t->end1()).pos() + lattice.nodeAt(t->end2()).pos()) * 0.5;
             if ((mt - m).mag() <= radius) near.push_back(t);
         }
     std::sort(near.begin(), near.end(), [](const SpringData* a, const SpringData* b) { return a->id_ < b->id_; });
@@ -43,14 +46,14 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
     double area = 0.0;
     for (const SpringData* t : near) {
         DVect3 d = t->normalDirection();
-        if (!(d.mag() > 0.0)) d = (nodeAt(t->end1()).pos() - nodeAt(t->end2()).pos()).unit();
+        if (!(d.mag() > 0.0)) d = (lattice.nodeAt(t->end1()).pos() - lattice.nodeAt(t->end2()).pos()).unit();
         const DVect3 n =
             d.dot(t->getJointProp()->normal_) > 0.0 ? t->getJointProp()->normal_ : -t->getJointProp()->normal_;
         const DVect3& F = t->normalForceRef();
         const double Fn = F.dot(n);
         normalStress += Fn;
         shearStress += F - n * Fn;
-        const double half = springRadius(t) * 0.5;
+        const double half = lattice.springRadius(t) * 0.5;
         area += pi * half * half * t->getJointProp()->areaFactor_;
     }
     // Without area the sums are forces, not stresses: zeros.

@@ -1,5 +1,7 @@
 // Jointed springs back to the state their joint gave them: ILattice slot 33.
 
+#include "mechanics/ResetServices.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/JointProp.h"
@@ -14,8 +16,7 @@
 
 namespace morvellattice {
 
-uint32_t Lattice::reinstallJointStrength(int) {
-    const Global* model = Global::instance();
+uint32_t ResetServices::reinstallJointStrength(Lattice& lattice, const Global* model, int) const {
     const double volumeFactor = model ? model->fluid().fluidVolumeFactor : Global::Fluid().fluidVolumeFactor;
     const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
     const double multiplier = model ? fluidpass::stepMultiplier(*model) : 1.0;
@@ -25,7 +26,7 @@ uint32_t Lattice::reinstallJointStrength(int) {
                        : fluidpass::jointModulus(j.springValue(), j.aperture_, 0.0, multiplier);
     };
     uint32_t count = 0;
-    for (SpringML* s : stores_.springs) {
+    for (SpringML* s : lattice.stores().springs) {
         if (!s || !s->getJointProp()) continue;
         const JointProp& joint = *s->getJointProp();
         s->setJointCohesion(joint.cohesion_);
@@ -51,8 +52,8 @@ uint32_t Lattice::reinstallJointStrength(int) {
         if (s->jointFlag_ & 1) {
             // An impermeable joint closes again and leaves the cluster's path.
             s->addFlags(Spring::IMPERMEABLE_JOINT);
-            Node& a = nodeAt(s->end1());
-            Node& b = nodeAt(s->end2());
+            Node& a = lattice.nodeAt(s->end1());
+            Node& b = lattice.nodeAt(s->end2());
             a.setPathDistance(0);
             b.setPathDistance(0);
             a.boreholeLink_ = nullptr;

@@ -1,5 +1,11 @@
 // Seams in the lattice: the nodes of each seam take its material, index and
-// marks, and its springs its own in-situ stress.
+// marks, and its springs its own in-situ stress. Beside them the lookups
+// that stay on the lattice (a material by name), the making of the
+// lattice's parts in mechanics/ (where their types are complete) and the
+// lattice's slots forwarded to them with the current model: the ILattice
+// slots and the seams the sub-lattice build applies.
+
+#include "mechanics/SetupPasses.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -10,6 +16,11 @@
 #include "generation/Exclude.h"
 #include "geometry/StlFacet.h"
 #include "geometry/Util.h"
+#include "mechanics/CrackTransfer.h"
+#include "mechanics/Excavation.h"
+#include "mechanics/FluidNodeLoads.h"
+#include "mechanics/HeatTransfer.h"
+#include "mechanics/ResetServices.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
 #include "model/SeamDXF.h"
@@ -126,38 +137,38 @@ void Node::setMaterialByName(const QString& name) {
     material() = lattice->materialIndex(name.toStdString());
 }
 
-void Lattice::applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                         double xMin, double xMax, double yMin, double yMax, double zMin, double zMax, ZoneSB* zone) {
-    const Global* model = Global::instance();
+void SetupPasses::applySeams(Lattice& lattice, const Global* model, SpringList* springVector,
+                             const std::vector<Spring*>* springList, NodeArray& nodes, double xMin, double xMax,
+                             double yMin, double yMax, double zMin, double zMax, ZoneSB* zone) const {
     if (!model) throw Exception("Lattice::applySeams needs a current model");
-    const ModelData& description = descriptionOf(*this);
+    const ModelData& description = descriptionOf(lattice);
     const DCube box(DVect3(xMin, yMin, zMin), DVect3(xMax, yMax, zMax));
     const std::vector<Seam*> seams(description.seams.begin(), description.seams.end());
     for (size_t i = 0; i < seams.size(); ++i) {
         Seam* seam = seams[i];
         if (!seam) continue;
-        runControl().pollEvents();
+        lattice.runControl().pollEvents();
         const int32_t index = int32_t(i);
         DVect3 centre;
-        applySeamShape(*seam, index, centre, nodes, box, zone);
+        applySeamShape(lattice, model, *seam, index, centre, nodes, box, zone);
         if (seam->stressActive() && !model->calibration().calibrationMode)
-            applySeamStress(springVector, springList, nodes, seam->sigma1(), seam->sigma2(), seam->sigma3(), centre,
-                            index, seam->stressGradients());
+            applySeamStress(lattice, model, springVector, springList, nodes, seam->sigma1(), seam->sigma2(),
+                            seam->sigma3(), centre, index, seam->stressGradients());
     }
 }
 
-void Lattice::applySeamShape(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box,
-                             ZoneSB* zone) {
-    const ModelData& description = descriptionOf(*this);
+void SetupPasses::applySeamShape(Lattice& lattice, const Global* model, Seam& seam, int32_t seamIndex, DVect3& centre,
+                                 NodeArray& nodes, const DCube& box, ZoneSB* zone) const {
+    const ModelData& description = descriptionOf(lattice);
     const bool fu = description.useFieldUnits;
     centre = seam.originSI(fu);
     if (seam.usesGlobalCoordinate()) centre -= units::toSI(description.referencePoint, fu, units::metresPerFoot);
     switch (seam.seamType()) {
     case Seam::InfinitePlane:
-        applyPlaneSeam(seam, seamIndex, centre, nodes);
+        applyPlaneSeam(lattice, seam, seamIndex, centre, nodes);
         break;
     case Seam::ClosedVolume:
-        applyVolumeSeam(seam, seamIndex, centre, nodes);
+        applyVolumeSeam(lattice, seam, seamIndex, centre, nodes);
         break;
     case Seam::DxfSeam: {
         if (zone) {
@@ -168,7 +179,7 @@ void Lattice::applySeamShape(Seam& seam, int32_t seamIndex, DVect3& centre, Node
         }
         auto* dxf = dynamic_cast<SeamDXF*>(&seam);
         if (!dxf) throw Exception("Seam %1 is a DXF seam without a surface", seamIndex + 1);
-        applyDxfSeam(*dxf, seamIndex, centre, nodes, box);
+        applyDxfSeam(lattice, model, *dxf, seamIndex, centre, nodes, box);
         break;
     }
     default:
@@ -176,10 +187,11 @@ void Lattice::applySeamShape(Seam& seam, int32_t seamIndex, DVect3& centre, Node
     }
 }
 
-void Lattice::applyPlaneSeam(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes) {
-    const ModelData& description = descriptionOf(*this);
+void SetupPasses::applyPlaneSeam(Lattice& lattice, Seam& seam, int32_t seamIndex, DVect3& centre,
+                                 NodeArray& nodes) const {
+    const ModelData& description = descriptionOf(lattice);
     const bool fu = description.useFieldUnits;
-    const SeamMark m = seamMark(*this, seam, seamIndex);
+    const SeamMark m = seamMark(lattice, seam, seamIndex);
     double dipDirection = seam.dipDirection();
     if (seam.usesGlobalCoordinate()) dipDirection -= description.azimuth;
     const DVect3 n = planeNormalFromDip(seam.dip() * units::degreesToRadians, dipDirection * units::degreesToRadians);
@@ -189,9 +201,10 @@ void Lattice::applyPlaneSeam(Seam& seam, int32_t seamIndex, DVect3& centre, Node
     markNodes(seam, m, centre, nodes, [&](const DVect3& x) { return std::fabs((origin - x).dot(n)) < halfThickness; });
 }
 
-void Lattice::applyVolumeSeam(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes) {
-    const ModelData& description = descriptionOf(*this);
-    const SeamMark m = seamMark(*this, seam, seamIndex);
+void SetupPasses::applyVolumeSeam(Lattice& lattice, Seam& seam, int32_t seamIndex, DVect3& centre,
+                                  NodeArray& nodes) const {
+    const ModelData& description = descriptionOf(lattice);
+    const SeamMark m = seamMark(lattice, seam, seamIndex);
     const std::unique_ptr<Exclude> region(Exclude::createFromSeam(description, seam));
     if (!region) {
         centre = DVect3();
@@ -205,11 +218,11 @@ void Lattice::applyVolumeSeam(Seam& seam, int32_t seamIndex, DVect3& centre, Nod
     });
 }
 
-void Lattice::applyDxfSeam(SeamDXF& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box) {
-    const ModelData& description = descriptionOf(*this);
-    const Global* model = Global::instance();
+void SetupPasses::applyDxfSeam(Lattice& lattice, const Global* model, SeamDXF& seam, int32_t seamIndex, DVect3& centre,
+                               NodeArray& nodes, const DCube& box) const {
+    const ModelData& description = descriptionOf(lattice);
     if (!model) throw Exception("Lattice::applySeams needs a current model");
-    const SeamMark m = seamMark(*this, seam, seamIndex);
+    const SeamMark m = seamMark(lattice, seam, seamIndex);
     centre = DVect3();
 
     // The surface in m, in the model frame.
@@ -266,6 +279,91 @@ void Lattice::applyDxfSeam(SeamDXF& seam, int32_t seamIndex, DVect3& centre, Nod
     if (z < std::numeric_limits<double>::infinity()) seam.lowerDepthOffset(z);
 }
 
+// ---- The lattice's parts and the slots it forwards to them ----
+
+void Lattice::createParts() {
+    crackTransfer_.reset(new CrackTransfer);
+    excavation_.reset(new Excavation);
+    fluidNodeLoads_.reset(new FluidNodeLoads);
+    resetServices_.reset(new ResetServices);
+    setupPasses_.reset(new SetupPasses);
+}
+
+QString Lattice::applyDepletion() { return fluidNodeLoads().applyDepletion(*this, Global::instance()); }
+
+QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx,
+                                    int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,
+                                    const DCube& filterExtent, double x0, double y0, double z0,
+                                    const DVect3& translation, bool feet, bool uniformGrid) {
+    return fluidNodeLoads().applyDepletionFile(*this, Global::instance(), initialPressure, zones, nx, ny, nz, dx, dy,
+                                               dz, gridExtent, filterExtent, x0, y0, z0, translation, feet,
+                                               uniformGrid);
+}
+
+bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
+                                         QString& text) {
+    return fluidNodeLoads().applyProppantConcentration(stores_.springs, stores_.jointProps, Global::instance(),
+                                                       allSprings, jointLabels, volumeFraction, text);
+}
+
+bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& jointLabels, double concentration,
+                                             bool clusterSpringsOnly, QString& text) {
+    return fluidNodeLoads().applyProppantAreaConcentration(stores_.springs, stores_.jointProps, Global::instance(),
+                                                           allSprings, jointLabels, concentration, clusterSpringsOnly,
+                                                           text);
+}
+
+bool Lattice::setFluidNodeAperture(bool unused, const QString& jointLabels, double aperture, QString& text) {
+    return fluidNodeLoads().setFluidNodeAperture(stores_.springs, stores_.jointProps, unused, jointLabels, aperture,
+                                                 text);
+}
+
+bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
+    return fluidNodeLoads().applyProppantFines(wells_.clusters, Global::instance(), feet, volume, text);
+}
+
+void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) {
+    HeatTransfer::setSegmentTemperatures(*this, Global::instance(), model, segmentTemperatures);
+}
+
+void Lattice::healMicrocracks() { resetServices().healMicrocracks(*this); }
+
+uint32_t Lattice::reinstallJointStrength(int unused) {
+    return resetServices().reinstallJointStrength(*this, Global::instance(), unused);
+}
+
+void Lattice::initializeReferencePressure() { resetServices().initializeReferencePressure(stores_.springs); }
+
+void Lattice::jointStressNear(const ISpring* spring, double radius, double& normalStress, DVect3& shearStress) {
+    resetServices().jointStressNear(*this, spring, radius, normalStress, shearStress);
+}
+
+QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinates) {
+    return resetServices().importTarqaBlockModel(*this, Global::instance(), resultText, globalCoordinates);
+}
+
+void Lattice::removeCore(bool openHole, bool tunnels) {
+    excavation().removeCore(*this, Global::instance(), openHole, tunnels);
+}
+
+void Lattice::removeCoreFromBoreholes(ModelData* model) {
+    excavation().removeCoreFromBoreholes(*this, Global::instance(), model);
+}
+
+void Lattice::installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments,
+                           int& innerSprings, int& interfaces, bool resetCasingTemperature, bool resetCementTemperature,
+                           double casingTemperature, double cementTemperature) {
+    excavation().installLiner(*this, Global::instance(), casingMaterial, cementMaterial, segments, innerSprings,
+                              interfaces, resetCasingTemperature, resetCementTemperature, casingTemperature,
+                              cementTemperature);
+}
+
+void Lattice::applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                         double xMin, double xMax, double yMin, double yMax, double zMin, double zMax, ZoneSB* zone) {
+    setupPasses().applySeams(*this, Global::instance(), springVector, springList, nodes, xMin, xMax, yMin, yMax, zMin,
+                             zMax, zone);
+}
+
 namespace mechanics {
 
 // The seams of the model's lattice: the build's seam stage (its springs, no
@@ -274,7 +372,8 @@ void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const Spring
                              double xMin, double xMax, double yMin, double yMax, double zMin, double zMax,
                              const JointSet* onlySet) {
     if (onlySet) throw Exception("Lattice::applySeams applies every seam of the model; a single joint set was given");
-    lattice.applySeams(&springs, filter, nodes, xMin, xMax, yMin, yMax, zMin, zMax, nullptr);
+    lattice.setupPasses().applySeams(lattice, Global::instance(), &springs, filter, nodes, xMin, xMax, yMin, yMax, zMin,
+                                     zMax, nullptr);
 }
 
 } // namespace mechanics

@@ -1,6 +1,8 @@
 // The stress of a set of springs as a zone record, for the stress
 // histories.
 
+#include "mechanics/ResetServices.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "zones/ZoneData.h"
@@ -12,17 +14,17 @@
 
 namespace morvellattice {
 
-ZoneData* Lattice::springStressZone(bool normalOnly, const std::vector<const ISpring*>& springs,
-                                    const std::vector<int32_t>& endCodes, double volume) const {
+ZoneData* ResetServices::springStressZone(const Lattice& lattice, const Global* model, bool normalOnly,
+                                          const std::vector<const ISpring*>& springs,
+                                          const std::vector<int32_t>& endCodes, double volume) const {
     if (endCodes.size() != springs.size())
         throw Exception("Lattice::springStressZone: %1 end codes for %2 springs", int64_t(endCodes.size()),
                         int64_t(springs.size()));
-    const Global* model = Global::instance();
     if (!model) throw Exception("Lattice::springStressZone needs a model");
     auto zone = std::make_unique<ZoneData>();
     double sums[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     for (size_t k = 0; k < springs.size(); ++k)
-        accumulateSpringStress(springs[k], endCodes[k], sums, &zone->stressVolume_, normalOnly);
+        lattice.accumulateSpringStress(springs[k], endCodes[k], sums, &zone->stressVolume_, normalOnly);
 
     // sigma = sums / V: the given volume in a Voronoi lattice, else the
     // volume shares the springs carry; no volume leaves the stress zero.

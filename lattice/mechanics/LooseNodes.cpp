@@ -1,6 +1,8 @@
 // Intact-spring counts of the nodes and removal of the nodes that too few
 // intact springs hold, with the rebuild of both cell spaces afterwards.
 
+#include "mechanics/SetupPasses.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -36,10 +38,9 @@ constexpr size_t elementsPerEventCheck = 10000;
 // Chunk size of the containers a deletion pass leaves behind.
 constexpr uint64_t rebuiltChunkSize = 1000;
 
-const Global& currentModel(const char* operation) {
-    const Global* g = Global::instance();
-    if (!g) throw Exception("%1 needs a model", operation);
-    return *g;
+Global& modelOf(Global* model, const char* operation) {
+    if (!model) throw Exception("%1 needs a model", operation);
+    return *model;
 }
 
 // Springs of this process: those before the domain's own-spring count,
@@ -108,40 +109,43 @@ void countIntact(SpringList::Iterator& first, SpringList::Iterator& last, uint32
 
 // Both passes on the worker pool; the first finds the spring a serial check
 // would name first, so that nothing is counted when any end is bad.
-void Lattice::updateIntactCounts() {
+void SetupPasses::updateIntactCounts(Lattice& lattice) const {
     const char* op = "Lattice::updateIntactCounts";
-    ProgressReporter line(QStringLiteral("Checking for loose nodes: Updating solid count ..."), 1.0, run_.output);
-    if (stores_.springs.empty()) return;
-    IntactCountPass pass{stores_.springs.data(),
-                         stores_.nodes.data(),
-                         ownSpringCount(stores_.springs),
-                         stores_.nodes.size(),
+    ProgressReporter line(QStringLiteral("Checking for loose nodes: Updating solid count ..."), 1.0,
+                          lattice.runSettings().output);
+    if (lattice.stores().springs.empty()) return;
+    IntactCountPass pass{lattice.stores().springs.data(),
+                         lattice.stores().nodes.data(),
+                         ownSpringCount(lattice.stores().springs),
+                         lattice.stores().nodes.size(),
                          {std::numeric_limits<size_t>::max()}};
-    stores_.springs.run(&findBadEnds, &pass, true, morvel::ThreadPool::global_);
+    lattice.stores().springs.run(&findBadEnds, &pass, true, morvel::ThreadPool::global_);
     if (const size_t bad = pass.firstBad.load(); bad < pass.own) requireEnds(*pass.springs[bad], pass.nodeCount, op);
-    stores_.springs.run(&countIntact, &pass, true, morvel::ThreadPool::global_);
+    lattice.stores().springs.run(&countIntact, &pass, true, morvel::ThreadPool::global_);
 }
 
-bool Lattice::deleteLooseNodes() {
+bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
     const char* op = "Lattice::deleteLooseNodes";
-    const int32_t criterion = currentModel(op).mechanics().looseNodeCriterion;
+    Global* const model = &modelOf(current, op);
+    const int32_t criterion = model->mechanics().looseNodeCriterion;
 
     // New index of every node, -1 for a loose one. Ghost nodes (a split
     // lattice) are kept as they are. On the worker pool, in blocks: each
     // block's kept nodes counted, then numbered from the block's first
     // number; the cancel checks of a serial pass come first.
-    const size_t nodeCount = stores_.nodes.size();
-    const size_t ownNodes = ownNodeCount(stores_.nodes);
+    const size_t nodeCount = lattice.stores().nodes.size();
+    const size_t ownNodes = ownNodeCount(lattice.stores().nodes);
     std::vector<int64_t> renumber(nodeCount, -1);
     int64_t kept = 0;
     {
-        ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting loose nodes ..."), 1.0, run_.output);
-        if (runControl().pollEvery(nodeCount, elementsPerEventCheck) < nodeCount)
+        ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting loose nodes ..."), 1.0,
+                              lattice.runSettings().output);
+        if (lattice.runControl().pollEvery(nodeCount, elementsPerEventCheck) < nodeCount)
             throw InterruptException("Cancel by user");
         const size_t block = blockFor(nodeCount);
         std::vector<int64_t> firstKept(nodeCount / block + 2, 0);
         auto keeps = [&](size_t i) {
-            const Node* n = stores_.nodes[i];
+            const Node* n = lattice.stores().nodes[i];
             return i >= ownNodes || (n && n->connectionCount() >= criterion);
         };
         runBlocks(nodeCount, block, [&](size_t from, size_t to) {
@@ -165,11 +169,11 @@ bool Lattice::deleteLooseNodes() {
 
     // Springs that keep both ends; the others go with their loose node.
     ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting springs with loose nodes ..."), 1.0,
-                          run_.output);
-    const size_t springCount = stores_.springs.size();
+                          lattice.runSettings().output);
+    const size_t springCount = lattice.stores().springs.size();
     std::vector<char> keepSpring(springCount, 0);
-    SpringML* const* springs = stores_.springs.data();
-    const size_t checked = runControl().pollEvery(springCount, elementsPerEventCheck);
+    SpringML* const* springs = lattice.stores().springs.data();
+    const size_t checked = lattice.runControl().pollEvery(springCount, elementsPerEventCheck);
     const size_t springBlock = blockFor(springCount);
     const size_t bad = runBlocks(checked, springBlock, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
@@ -189,17 +193,16 @@ bool Lattice::deleteLooseNodes() {
     runBlocks(springCount, springBlock, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             SpringML* s = springs[i];
-            if (!s || keepSpring[i] || !countsAsIntact(*s)) continue;
+            if (!s || keepSpring[i] || !Lattice::countsAsIntact(*s)) continue;
             for (const int64_t end : {s->end1(), s->end2()})
                 if (renumber[size_t(end)] >= 0)
-                    __atomic_fetch_sub(&stores_.nodes[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
+                    __atomic_fetch_sub(&lattice.stores().nodes[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
         }
         return springCount;
     });
 
     // Every reference to a deleted spring, its fluid joint and the pipes
     // of that joint goes first.
-    Global* model = Global::instance();
     FluidJoint* network = model->fluidNetwork();
     HistContainer* histories = model->histories();
     RemovedSprings removedSprings;
@@ -214,9 +217,9 @@ bool Lattice::deleteLooseNodes() {
         if (s->getFluidElement()) removedFluidJoints.insert(s->getFluidElement());
     }
     removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
-    removal::dropSpringReferences(*this, histories, removedSprings);
-    removal::dropLinerSprings(*this, removedSprings, nullptr);
-    springs = stores_.springs.data();
+    removal::dropSpringReferences(lattice, histories, removedSprings);
+    removal::dropLinerSprings(lattice, removedSprings, nullptr);
+    springs = lattice.stores().springs.data();
 
     runBlocks(springCount, springBlock, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
@@ -231,20 +234,22 @@ bool Lattice::deleteLooseNodes() {
     });
     for (const size_t i : removedIndex) {
         const SpringML* s = springs[i];
-        const auto indexed = stores_.springIndex.find(s->id_);
-        if (indexed != stores_.springIndex.end() && indexed.value() == s) stores_.springIndex.erase(indexed);
+        const auto indexed = lattice.stores().springIndex.find(s->id_);
+        if (indexed != lattice.stores().springIndex.end() && indexed.value() == s)
+            lattice.stores().springIndex.erase(indexed);
     }
-    stores_.springs.keepInOrder(keepSpring, [](SpringML* s) { delete s; });
+    lattice.stores().springs.keepInOrder(keepSpring, [](SpringML* s) { delete s; });
 
     if (network && !removedFluidJoints.empty()) {
-        removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr, runControl());
+        removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr,
+                                     lattice.runControl());
         network->fjoints_.resetChunks();
         network->pipes_.resetChunks();
         network->renumber();
         removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);
     }
-    removal::dropClusterElements(*this, removedSprings, removedFluidJoints);
-    acousticEmission_.removeSprings(removedSprings);
+    removal::dropClusterElements(lattice, removedSprings, removedFluidJoints);
+    lattice.acousticEmission().removeSprings(removedSprings);
     // Node histories follow the renumbering; one of a deleted node is unbound.
     if (histories)
         for (Hist_base* h = histories->firstHistory(); h; h = h->next())
@@ -258,47 +263,48 @@ bool Lattice::deleteLooseNodes() {
             keepNode[i] = renumber[i] >= 0;
         return nodeCount;
     });
-    stores_.nodes.keepInOrder(keepNode, [](Node* node) { delete node; });
+    lattice.stores().nodes.keepInOrder(keepNode, [](Node* node) { delete node; });
 
-    stores_.nodes.setChunkSize(rebuiltChunkSize);
-    stores_.springs.setChunkSize(rebuiltChunkSize);
+    lattice.stores().nodes.setChunkSize(rebuiltChunkSize);
+    lattice.stores().springs.setChunkSize(rebuiltChunkSize);
     return true;
 }
 
-void Lattice::rebuildNodeCells() {
-    NodeBucket* cells = stores_.nodeCells.get();
+void SetupPasses::rebuildNodeCells(Lattice& lattice) const {
+    NodeBucket* cells = lattice.stores().nodeCells.get();
     if (!cells) throw Exception("Lattice::rebuildNodeCells needs a node cell space");
-    if (stores_.nodes.size() > size_t(std::numeric_limits<int32_t>::max()))
+    if (lattice.stores().nodes.size() > size_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Lattice::rebuildNodeCells: %1 nodes exceed the cell space's 32-bit indices",
-                        int64_t(stores_.nodes.size()));
-    cells->fillWith(stores_.nodes);
+                        int64_t(lattice.stores().nodes.size()));
+    cells->fillWith(lattice.stores().nodes);
 }
 
-void Lattice::removeLooseNodes(bool deleteLoose) {
+void SetupPasses::removeLooseNodes(Lattice& lattice, Global* current, bool deleteLoose) const {
     const char* op = "Lattice::removeLooseNodes";
-    const Global& model = currentModel(op);
-    if (!stores_.nodeCells) throw Exception("%1 needs a node cell space", op);
+    const Global& model = modelOf(current, op);
+    if (!lattice.stores().nodeCells) throw Exception("%1 needs a node cell space", op);
 
-    updateIntactCounts();
+    updateIntactCounts(lattice);
     bool deleted = false;
     if (deleteLoose && model.mechanics().looseNodeCriterion != 0)
         for (int pass = 0; pass < maximumPasses; ++pass) {
-            if (!deleteLooseNodes()) break;
+            if (!deleteLooseNodes(lattice, current)) break;
             deleted = true;
         }
-    stores_.springs.resetChunks();
+    lattice.stores().springs.resetChunks();
 
-    ProgressReporter line(QStringLiteral("Checking for loose nodes: Rebuilding cell space..."), 1.0, run_.output);
-    rebuildNodeCells();
-    if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
-    SpringBucket& springCells = *stores_.springCells.get();
+    ProgressReporter line(QStringLiteral("Checking for loose nodes: Rebuilding cell space..."), 1.0,
+                          lattice.runSettings().output);
+    rebuildNodeCells(lattice);
+    if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
+    SpringBucket& springCells = *lattice.stores().springCells.get();
     springCells.clear();
-    springCells.fill(stores_.springs, *stores_.nodeCells.get(), stores_.nodes,
-                     model.geometry().resolution * model.springModel().springSearchFactor, true, runControl());
+    springCells.fill(lattice.stores().springs, *lattice.stores().nodeCells.get(), lattice.stores().nodes,
+                     model.geometry().resolution * model.springModel().springSearchFactor, true, lattice.runControl());
     // A built zone grid lists deleted springs and old node numbers; in the
     // model build there is none yet.
-    Global* current = Global::instance();
-    if (deleted && current->zoneGrid().zoneCount() > 0) removal::rebuildZoneGrid(*current, run_.modelData);
+    if (deleted && current->zoneGrid().zoneCount() > 0)
+        removal::rebuildZoneGrid(*current, lattice.runSettings().modelData);
 }
 
 } // namespace morvellattice

@@ -2,6 +2,8 @@
 // at a deleted spring, fluid joint or pipe, or that followed the old
 // numbering, is brought up to date.
 
+#include "mechanics/Excavation.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "fluid/FluidJoint.h"
@@ -26,17 +28,16 @@ void title(morvel::IKernelOutput* sink, const char* text, RunControl& run) {
 
 } // namespace
 
-void Lattice::rebuildAfterExcavation(const RemovedSprings& removedSprings,
-                                     const RemovedFluidJoints& removedFluidJoints) {
+void Excavation::rebuildAfterExcavation(Lattice& lattice, Global* model, const RemovedSprings& removedSprings,
+                                        const RemovedFluidJoints& removedFluidJoints) const {
     const char* op = "Lattice::rebuildAfterExcavation";
-    Global* model = Global::instance();
     if (!model) throw Exception("%1 needs a current model", op);
 
     // 1. Clusters.
-    removal::dropClusterElements(*this, removedSprings, removedFluidJoints);
+    removal::dropClusterElements(lattice, removedSprings, removedFluidJoints);
 
     // 2. Counts.
-    countLine("Number of springs AFTER excavation: ", (long long)stores_.springs.size());
+    countLine("Number of springs AFTER excavation: ", (long long)lattice.stores().springs.size());
     countLine("Number of deleted springs         : ", (long long)removedSprings.size());
     countLine("Number of deleted fluid nodes     : ", (long long)removedFluidJoints.size());
 
@@ -48,19 +49,19 @@ void Lattice::rebuildAfterExcavation(const RemovedSprings& removedSprings,
         countLine("Number of fluid joints:             ", (long long)network->fjoints_.size());
         countLine("Number of pipes:                    ", (long long)network->pipes_.size());
 
-        title(run_.output, "Excavation: Recreating fluid elements cell space.", runControl());
+        title(lattice.runSettings().output, "Excavation: Recreating fluid elements cell space.", lattice.runControl());
         removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);
     }
 
     // 4. Springs of the events.
-    title(run_.output, "Excavation: Recreating spring list.", runControl());
-    stores_.springs.resetChunks();
-    acousticEmission_.removeSprings(removedSprings);
+    title(lattice.runSettings().output, "Excavation: Recreating spring list.", lattice.runControl());
+    lattice.stores().springs.resetChunks();
+    lattice.acousticEmission().removeSprings(removedSprings);
 
     // 5. The zone grid; stress histories follow their zones into it.
-    title(run_.output, "Excavation: Building export grid.", runControl());
+    title(lattice.runSettings().output, "Excavation: Building export grid.", lattice.runControl());
     // Without a description the old zones would list deleted springs.
-    removal::rebuildZoneGrid(*model, run_.modelData);
+    removal::rebuildZoneGrid(*model, lattice.runSettings().modelData);
 }
 
 } // namespace morvellattice

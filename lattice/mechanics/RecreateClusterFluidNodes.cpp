@@ -1,6 +1,7 @@
 // The inside fluid joints of a cored cluster, re-made on its new wall.
 
-#include "assembly/Lattice.h"
+#include "mechanics/Excavation.h"
+
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr double wallAperture = 1e-4; // m
 }
 
-void Lattice::recreateClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& springs) {
+void Excavation::recreateClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& springs) const {
     // The lists are rebuilt from springs, which may be the cluster's own list.
     const QVector<ISpring*> wall = springs;
     cluster.fluidJointCount_ = 0;

@@ -2,6 +2,8 @@
 // tunnels: the inside springs and the nodes inside the cluster go, the
 // wall springs become the cluster's inside springs with fresh fluid joints.
 
+#include "mechanics/Excavation.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Node.h"
@@ -59,74 +61,79 @@ void forCoredNodes(FluidBHContainer& network, bool openHole, bool tunnels, morve
 
 } // namespace
 
-void Lattice::removeCore(bool openHole, bool tunnels) {
-    Global* model = Global::instance();
+void Excavation::removeCore(Lattice& lattice, Global* model, bool openHole, bool tunnels) const {
     if (!model) throw Exception("ILattice::removeCore needs a current model");
     CoreCutting::ReadyFlag ready(*model);
     FluidBHContainer* boreholes = model->boreholeNetwork();
     if (!boreholes) return;
-    CoreCutting cut(*this);
+    CoreCutting cut(lattice);
 
     // Marking: inside springs go with the nodes inside the cluster; a
     // crossing spring goes only when both its ends are inside.
-    if (run_.output) run_.output->progress(-1, QStringLiteral("Removing core: marking springs that will be removed"));
-    forCoredNodes(*boreholes, openHole, tunnels, run_.output, &runControl(), [&](FluidBHNode&, Clust& cluster) {
-        runControl().pollEvents();
-        for (ISpring* reader : cluster.springsIn_) {
-            SpringML& s = CoreCutting::lattice(reader);
-            s.addFlags(Spring::CORE);
-            for (Node* n : cut.ends(s))
-                if (n->hasState(Node::InCluster)) cut.cutOut(*n, CoreCutting::removedCore);
-        }
-        for (ISpring* reader : cluster.springsIntersect_) {
-            SpringML& s = CoreCutting::lattice(reader);
-            const auto ends = cut.ends(s);
-            if (ends[0]->hasState(Node::InCluster) && ends[1]->hasState(Node::InCluster)) {
-                s.addFlags(Spring::CORE);
-                for (Node* n : ends)
-                    cut.cutOut(*n, CoreCutting::removedCore);
-            } else {
-                // It stays as a wall spring: opened once, here.
-                cut.openOnce(s);
-            }
-        }
-    });
+    if (lattice.runSettings().output)
+        lattice.runSettings().output->progress(-1,
+                                               QStringLiteral("Removing core: marking springs that will be removed"));
+    forCoredNodes(*boreholes, openHole, tunnels, lattice.runSettings().output, &lattice.runControl(),
+                  [&](FluidBHNode&, Clust& cluster) {
+                      lattice.runControl().pollEvents();
+                      for (ISpring* reader : cluster.springsIn_) {
+                          SpringML& s = CoreCutting::lattice(reader);
+                          s.addFlags(Spring::CORE);
+                          for (Node* n : cut.ends(s))
+                              if (n->hasState(Node::InCluster)) cut.cutOut(*n, CoreCutting::removedCore);
+                      }
+                      for (ISpring* reader : cluster.springsIntersect_) {
+                          SpringML& s = CoreCutting::lattice(reader);
+                          const auto ends = cut.ends(s);
+                          if (ends[0]->hasState(Node::InCluster) && ends[1]->hasState(Node::InCluster)) {
+                              s.addFlags(Spring::CORE);
+                              for (Node* n : ends)
+                                  cut.cutOut(*n, CoreCutting::removedCore);
+                          } else {
+                              // It stays as a wall spring: opened once, here.
+                              cut.openOnce(s);
+                          }
+                      }
+                  });
 
     RemovedSprings removedSprings;
     RemovedFluidJoints removedFluidJoints;
-    removeExcavatedElements(model->fluidNetwork(), model->histories(), true, removedSprings, removedFluidJoints);
-    rebuildAfterExcavation(removedSprings, removedFluidJoints);
+    removeExcavatedElements(lattice, model, model->fluidNetwork(), model->histories(), true, removedSprings,
+                            removedFluidJoints);
+    rebuildAfterExcavation(lattice, model, removedSprings, removedFluidJoints);
 
     // The wall springs carry the cluster's new fluid nodes.
-    if (run_.output) run_.output->progress(-1, QStringLiteral("Recreating Cluster fluid nodes"));
+    if (lattice.runSettings().output)
+        lattice.runSettings().output->progress(-1, QStringLiteral("Recreating Cluster fluid nodes"));
     const uint64_t excavated = Node::bit(Node::Excavated);
-    forCoredNodes(*boreholes, openHole, tunnels, run_.output, nullptr, [&](FluidBHNode& node, Clust& cluster) {
-        cluster.springsIn_.clear();
-        for (ISpring* reader : cluster.springsIntersect_) {
-            SpringML& s = CoreCutting::lattice(reader);
-            const auto ends = cut.ends(s);
-            if (!(ends[0]->state() & excavated) || !(ends[1]->state() & excavated)) {
-                s.createFluidJoint(*ends[0], *ends[1], false, 0.0);
-                cluster.springsIn_.append(reader);
-                s.addFlags(Spring::CORE_EDGE);
-                cut.openOnce(s);
-            }
-            for (Node* n : ends)
-                if (n->hasState(Node::InCluster)) cut.cutOut(*n, Node::bit(Node::InRemovedCore));
-        }
-        cluster.springsIntersect_.clear();
-        recreateClusterFluidNodes(node.pressureBoundary_, cluster, cluster.springsIn_);
-    });
+    forCoredNodes(*boreholes, openHole, tunnels, lattice.runSettings().output, nullptr,
+                  [&](FluidBHNode& node, Clust& cluster) {
+                      cluster.springsIn_.clear();
+                      for (ISpring* reader : cluster.springsIntersect_) {
+                          SpringML& s = CoreCutting::lattice(reader);
+                          const auto ends = cut.ends(s);
+                          if (!(ends[0]->state() & excavated) || !(ends[1]->state() & excavated)) {
+                              s.createFluidJoint(*ends[0], *ends[1], false, 0.0);
+                              cluster.springsIn_.append(reader);
+                              s.addFlags(Spring::CORE_EDGE);
+                              cut.openOnce(s);
+                          }
+                          for (Node* n : ends)
+                              if (n->hasState(Node::InCluster)) cut.cutOut(*n, Node::bit(Node::InRemovedCore));
+                      }
+                      cluster.springsIntersect_.clear();
+                      recreateClusterFluidNodes(node.pressureBoundary_, cluster, cluster.springsIn_);
+                  });
 
-    initializeConnectivityPath();
+    lattice.initializeConnectivityPath();
     if (splitRun() && mpiAvailable())
-        for (Clust* cluster : wells_.clusters) {
+        for (Clust* cluster : lattice.wells().clusters) {
             int local = cluster->globalFluidJointCount_;
             int total = 0;
             mpiCheck(MPI_Allreduce(&local, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
             cluster->globalFluidJointCount_ = total;
         }
-    CoreCutting::honourCancel(runControl());
+    CoreCutting::honourCancel(lattice.runControl());
 }
 
 } // namespace morvellattice

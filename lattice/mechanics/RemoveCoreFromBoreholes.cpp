@@ -2,6 +2,8 @@
 // inside the hole (inside the casing of a lined segment) goes, the liner
 // springs met on the way are disabled.
 
+#include "mechanics/Excavation.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/SpringCandidates.h"
@@ -26,19 +28,19 @@ constexpr int outside = 0;
 constexpr uint64_t cavityWall = Node::bit(24); // the node across the wall of a removed volume
 } // namespace
 
-void Lattice::removeCoreFromBoreholes(ModelData* description) {
-    Global* model = Global::instance();
+void Excavation::removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelData* description) const {
     if (!model) throw Exception("ILattice::removeCoreFromBoreholes needs a current model");
     if (!description) throw Exception("ILattice::removeCoreFromBoreholes needs the model description");
     CoreCutting::ReadyFlag ready(*model);
-    CoreCutting cut(*this);
+    CoreCutting cut(lattice);
     const bool field = description->useFieldUnits;
     const double foot = units::factorFor(field, units::metresPerFoot);
     const double inch = units::factorFor(field, units::metresPerInch);
     const uint64_t boreholeCore = Node::bit(Node::BoreholeCore);
     const uint64_t linerZones = Node::bit(Node::LinerNode) | Node::bit(Node::CementNode);
 
-    if (run_.output) run_.output->progress(-1, QStringLiteral("Removing core from boreholes..."));
+    if (lattice.runSettings().output)
+        lattice.runSettings().output->progress(-1, QStringLiteral("Removing core from boreholes..."));
     RemovedSprings removedSprings;
     RemovedFluidJoints removedFluidJoints;
     const size_t n = description->boreholes.size();
@@ -48,8 +50,8 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
         const int p = int(100 * i / n);
         if (p > percent) {
             percent = p;
-            if (run_.output) run_.output->progress(p, QString());
-            runControl().pollEvents();
+            if (lattice.runSettings().output) lattice.runSettings().output->progress(p, QString());
+            lattice.runControl().pollEvents();
         }
         const HfBorehole& well = description->boreholes[i];
         for (const Segment& segment : well.segments) {
@@ -64,8 +66,8 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
                 coreRadius -= (segment.linerThickness + segment.linerCementThickness) * inch;
 
             std::unordered_set<int> cells;
-            springCellsNearSegment(cells, holeRadius, start, end);
-            if (const SpringBucket* bucket = stores_.springCells.get())
+            lattice.springCellsNearSegment(cells, holeRadius, start, end);
+            if (const SpringBucket* bucket = lattice.stores().springCells.get())
                 for (SpringML* s : springsInCells(*bucket, cells)) {
                     const auto ends = cut.ends(*s);
                     if (s->hasFlag(Spring::LINER_SPRING)) {
@@ -91,19 +93,19 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
                             if (in[k] == inside && in[1 - k] == outside) ends[size_t(1 - k)]->state() |= cavityWall;
                     }
                 }
-            removeExcavatedElements(model->fluidNetwork(), model->histories(), true, removedSprings,
+            removeExcavatedElements(lattice, model, model->fluidNetwork(), model->histories(), true, removedSprings,
                                     removedFluidJoints);
             // A cancel is honoured once the lattice is whole again.
-            if (!runControl().pollEvents()) {
+            if (!lattice.runControl().pollEvents()) {
                 cancelled = true;
                 break;
             }
         }
     }
-    if (run_.output) run_.output->progress(101, QString());
-    rebuildAfterExcavation(removedSprings, removedFluidJoints);
-    initializeConnectivityPath();
-    CoreCutting::honourCancel(runControl());
+    if (lattice.runSettings().output) lattice.runSettings().output->progress(101, QString());
+    rebuildAfterExcavation(lattice, model, removedSprings, removedFluidJoints);
+    lattice.initializeConnectivityPath();
+    CoreCutting::honourCancel(lattice.runControl());
 }
 
 } // namespace morvellattice

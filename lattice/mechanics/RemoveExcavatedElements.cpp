@@ -3,6 +3,8 @@
 // leave the lattice and the fluid network, the new wall is sealed and the
 // spring cell space refilled. rebuildAfterExcavation follows at once.
 
+#include "mechanics/Excavation.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/NodeBucket.h"
@@ -66,10 +68,10 @@ void buildNodeSpringMap(NodeSpringMap& map, const SpringList& springs, size_t no
 
 } // namespace
 
-void Lattice::markImpermeableAroundNode(const NodeSpringMap& map, const SpringML& spring, int64_t node,
-                                        int32_t& counter) {
-    if ((stores_.nodes[size_t(spring.end1())]->state() & excavated) &&
-        (stores_.nodes[size_t(spring.end2())]->state() & excavated))
+void Excavation::markImpermeableAroundNode(Lattice& lattice, const NodeSpringMap& map, const SpringML& spring,
+                                           int64_t node, int32_t& counter) const {
+    if ((lattice.stores().nodes[size_t(spring.end1())]->state() & excavated) &&
+        (lattice.stores().nodes[size_t(spring.end2())]->state() & excavated))
         return;
     if (node < 0 || size_t(node) >= map.nodeCount()) return;
     for (int64_t k = map.offsets[size_t(node)]; k < map.offsets[size_t(node) + 1]; ++k) {
@@ -79,37 +81,39 @@ void Lattice::markImpermeableAroundNode(const NodeSpringMap& map, const SpringML
         // The wall holds its fluid at zero pressure.
         joint->pressureFree_ = false;
         joint->pressure_ = 0.0;
-        stores_.nodes[size_t(s->end1())]->state() |= impermeableArea;
-        stores_.nodes[size_t(s->end2())]->state() |= impermeableArea;
+        lattice.stores().nodes[size_t(s->end1())]->state() |= impermeableArea;
+        lattice.stores().nodes[size_t(s->end2())]->state() |= impermeableArea;
         ++counter;
     }
 }
 
-void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histories, bool coreMode,
-                                      RemovedSprings& removedSprings, RemovedFluidJoints& removedFluidJoints) {
+void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, FluidJoint* network,
+                                         HistContainer* histories, bool coreMode, RemovedSprings& removedSprings,
+                                         RemovedFluidJoints& removedFluidJoints) const {
     const char* op = "Lattice::removeExcavatedElements";
-    const Global* model = Global::instance();
     if (!model) throw Exception("%1 needs a current model", op);
-    if (!stores_.nodeCells) throw Exception("%1 needs the node cell space", op);
-    const size_t nodeCount = stores_.nodes.size();
-    const size_t springCount = stores_.springs.size();
+    if (!lattice.stores().nodeCells) throw Exception("%1 needs the node cell space", op);
+    const size_t nodeCount = lattice.stores().nodes.size();
+    const size_t springCount = lattice.stores().springs.size();
     // Every end index is checked before anything changes.
-    for (const SpringML* s : stores_.springs)
+    for (const SpringML* s : lattice.stores().springs)
         if (s && (s->end1() < 0 || s->end2() < 0 || size_t(s->end1()) >= nodeCount || size_t(s->end2()) >= nodeCount ||
-                  !stores_.nodes[size_t(s->end1())] || !stores_.nodes[size_t(s->end2())]))
+                  !lattice.stores().nodes[size_t(s->end1())] || !lattice.stores().nodes[size_t(s->end2())]))
             throw Exception("%1: spring %2 names an end node outside the lattice (%3, %4 of %5 nodes)", op, s->id_,
                             s->end1(), s->end2(), int64_t(nodeCount));
 
     const auto selected = [&](const SpringML& s) {
         if (coreMode) return s.hasFlag(Spring::CORE);
-        return ((stores_.nodes[size_t(s.end1())]->state() | stores_.nodes[size_t(s.end2())]->state()) & excavated) != 0;
+        return ((lattice.stores().nodes[size_t(s.end1())]->state() |
+                 lattice.stores().nodes[size_t(s.end2())]->state()) &
+                excavated) != 0;
     };
 
     // 1. The springs of every node.
     NodeSpringMap map;
     {
-        Phase phase(run_.output, "Preparing to remove springs and fluid nodes.", runControl());
-        buildNodeSpringMap(map, stores_.springs, nodeCount, phase);
+        Phase phase(lattice.runSettings().output, "Preparing to remove springs and fluid nodes.", lattice.runControl());
+        buildNodeSpringMap(map, lattice.stores().springs, nodeCount, phase);
         phase.close();
     }
 
@@ -117,29 +121,30 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     // removed springs' ends.
     std::vector<uint8_t> removing(springCount, 0);
     {
-        Phase phase(run_.output, "Excavation: Marking fluid nodes that will be deleted.", runControl());
+        Phase phase(lattice.runSettings().output, "Excavation: Marking fluid nodes that will be deleted.",
+                    lattice.runControl());
         int32_t kept = 0;
         int32_t walls = 0;
         for (size_t i = 0; i < springCount; ++i) {
-            if (i % eventInterval == 0) runControl().pollEvents();
+            if (i % eventInterval == 0) lattice.runControl().pollEvents();
             phase.update(i, springCount);
-            SpringML* s = stores_.springs[i];
+            SpringML* s = lattice.stores().springs[i];
             if (!s) continue;
             if (!selected(*s)) {
                 ++kept;
                 continue;
             }
             removing[i] = 1;
-            Node& a = *stores_.nodes[size_t(s->end1())];
-            Node& b = *stores_.nodes[size_t(s->end2())];
-            if (a.state() & excavated) markImpermeableAroundNode(map, *s, s->end1(), walls);
-            if (b.state() & excavated) markImpermeableAroundNode(map, *s, s->end2(), walls);
-            if (countsAsIntact(*s)) {
+            Node& a = *lattice.stores().nodes[size_t(s->end1())];
+            Node& b = *lattice.stores().nodes[size_t(s->end2())];
+            if (a.state() & excavated) markImpermeableAroundNode(lattice, map, *s, s->end1(), walls);
+            if (b.state() & excavated) markImpermeableAroundNode(lattice, map, *s, s->end2(), walls);
+            if (Lattice::countsAsIntact(*s)) {
                 lowerIntactCount(a);
                 lowerIntactCount(b);
             }
         }
-        stats_.nextSpringId = kept;
+        lattice.statistics().nextSpringId = kept;
         phase.close();
     }
 
@@ -147,11 +152,11 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     std::vector<SpringML*> keptSprings;
     std::vector<SpringML*> doomedSprings;
     {
-        Phase phase(run_.output, "Excavation: Removing springs.", runControl());
+        Phase phase(lattice.runSettings().output, "Excavation: Removing springs.", lattice.runControl());
         keptSprings.reserve(springCount);
         for (size_t i = 0; i < springCount; ++i) {
             phase.update(i, springCount);
-            SpringML* s = stores_.springs[i];
+            SpringML* s = lattice.stores().springs[i];
             if (!s) continue;
             if (removing[i]) {
                 if (s->getFluidElement()) removedFluidJoints.insert(key(s->getFluidElement()));
@@ -172,47 +177,48 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
         // A fluid joint whose spring goes goes with it, also when the spring
         // no longer points at it.
         if (!doomedSprings.empty()) removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
-        removal::dropSpringReferences(*this, histories, removedSprings);
+        removal::dropSpringReferences(lattice, histories, removedSprings);
         for (SpringML* s : doomedSprings)
             delete s;
 
-        stores_.springs.clear();
-        stores_.springs.reserve(keptSprings.size());
+        lattice.stores().springs.clear();
+        lattice.stores().springs.reserve(keptSprings.size());
         for (size_t i = 0; i < keptSprings.size(); ++i) {
             phase.update(i, keptSprings.size());
-            stores_.springs.push_back(keptSprings[i]);
+            lattice.stores().springs.push_back(keptSprings[i]);
         }
-        stores_.springs.resetChunks();
-        indexSpringsById(int(keptSprings.size()));
+        lattice.stores().springs.resetChunks();
+        lattice.indexSpringsById(int(keptSprings.size()));
         phase.close();
-        runControl().pollEvents();
+        lattice.runControl().pollEvents();
     }
 
     // 4. The liner records.
     {
-        Phase phase(run_.output, "Excavation: Removing springs inside liners.", runControl());
-        removal::dropLinerSprings(*this, removedSprings, &phase);
+        Phase phase(lattice.runSettings().output, "Excavation: Removing springs inside liners.", lattice.runControl());
+        removal::dropLinerSprings(lattice, removedSprings, &phase);
         phase.close();
-        runControl().pollEvents();
+        lattice.runControl().pollEvents();
     }
 
     // 5 and 6. Pipes and fluid joints.
     if (network)
-        removal::deleteFluidElements(*network, histories, removedFluidJoints, run_.output,
-                                     "Excavation: Removing pipes.", "Excavation: Removing fluid nodes.", runControl());
+        removal::deleteFluidElements(*network, histories, removedFluidJoints, lattice.runSettings().output,
+                                     "Excavation: Removing pipes.", "Excavation: Removing fluid nodes.",
+                                     lattice.runControl());
 
     // 7. The spring cell space. A cancel is not acted on here: the caller
     // finishes the rebuild first and then ends the run.
     {
-        Phase phase(run_.output, "Excavation: Recreating spring cell space", runControl());
-        if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
-        SpringBucket& cells = *stores_.springCells.get();
+        Phase phase(lattice.runSettings().output, "Excavation: Recreating spring cell space", lattice.runControl());
+        if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
+        SpringBucket& cells = *lattice.stores().springCells.get();
         cells.clear();
-        cells.fill(std::vector<Spring*>(), *stores_.nodeCells.get(), stores_.nodes,
-                   model->geometry().resolution * model->springModel().springSearchFactor, true, runControl());
-        for (size_t i = 0; i < stores_.springs.size(); ++i) {
-            if (i % eventInterval == 0) runControl().pollEvents();
-            cells.insert(stores_.springs[i], stores_.nodes);
+        cells.fill(std::vector<Spring*>(), *lattice.stores().nodeCells.get(), lattice.stores().nodes,
+                   model->geometry().resolution * model->springModel().springSearchFactor, true, lattice.runControl());
+        for (size_t i = 0; i < lattice.stores().springs.size(); ++i) {
+            if (i % eventInterval == 0) lattice.runControl().pollEvents();
+            cells.insert(lattice.stores().springs[i], lattice.stores().nodes);
         }
     }
 }

@@ -65,10 +65,6 @@ private:
 
 } // namespace
 
-void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) {
-    HeatTransfer::setSegmentTemperatures(*this, Global::instance(), model, segmentTemperatures);
-}
-
 void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, ModelData* model,
                                           const QStringList& segmentTemperatures) {
     if (!model) throw Exception("ILattice::setSegmentTemperatures needs a model description");

@@ -1,6 +1,8 @@
 // Spring-model set-up of model initialisation: variability factors, flat
 // joints, spring-model plug-ins of seams, and the springs of open clusters.
 
+#include "mechanics/SetupPasses.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -210,35 +212,36 @@ struct SpringModelPass {
 
 } // namespace
 
-void Lattice::setupSpringModels(const Global& model, const ModelData& description) {
-    VariabilityPass variability{this, &model};
-    runOverSprings(*this, variability);
-    setupFlatJoints(model, description);
-    collectOpenClusterSprings();
+void SetupPasses::setupSpringModels(Lattice& lattice, const Global& model, const ModelData& description) const {
+    VariabilityPass variability{&lattice, &model};
+    runOverSprings(lattice, variability);
+    setupFlatJoints(lattice, model, description);
+    collectOpenClusterSprings(lattice);
 }
 
-void Lattice::finishSpringSetup() { attachSpringModels(); }
+void SetupPasses::finishSpringSetup(Lattice& lattice) const { attachSpringModels(lattice); }
 
-void Lattice::setupFlatJoints(const Global& model, const ModelData& description) {
+void SetupPasses::setupFlatJoints(Lattice& lattice, const Global& model, const ModelData& description) const {
     const FlatJointRegions regions(description);
     if (!regions.mainRock.flat &&
         std::none_of(regions.seams.begin(), regions.seams.end(), [](const FlatJointEnd& e) { return e.flat; }))
         return;
-    FlatJointPass pass{this, &regions, model.geometry().resolution};
-    runOverSprings(*this, pass);
+    FlatJointPass pass{&lattice, &regions, model.geometry().resolution};
+    runOverSprings(lattice, pass);
 }
 
-void Lattice::attachSpringModels() {
-    if (!run_.modelData) throw Exception("Lattice::attachSpringModels needs the lattice's model description");
-    SpringModelPass pass{this, run_.modelData};
-    runOverSprings(*this, pass);
+void SetupPasses::attachSpringModels(Lattice& lattice) const {
+    if (!lattice.runSettings().modelData)
+        throw Exception("Lattice::attachSpringModels needs the lattice's model description");
+    SpringModelPass pass{&lattice, lattice.runSettings().modelData};
+    runOverSprings(lattice, pass);
 }
 
-void Lattice::countClusterSprings() {
+void SetupPasses::countClusterSprings(Lattice& lattice) const {
     const morvelxd::IMPIDomain* domain = splitDomain();
-    std::vector<int32_t> counts(wells_.clusters.size(), 0);
-    for (size_t c = 0; c < wells_.clusters.size(); ++c) {
-        const Clust& cluster = *wells_.clusters[c];
+    std::vector<int32_t> counts(lattice.wells().clusters.size(), 0);
+    for (size_t c = 0; c < lattice.wells().clusters.size(); ++c) {
+        const Clust& cluster = *lattice.wells().clusters[c];
         if (!domain) {
             counts[c] = int32_t(cluster.springsIn_.size());
             continue;
@@ -249,20 +252,21 @@ void Lattice::countClusterSprings() {
     if (domain && mpiAvailable() && !counts.empty())
         mpiCheck(MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT32_T, MPI_SUM, MPI_COMM_WORLD),
                  "MPI_Allreduce");
-    for (size_t c = 0; c < wells_.clusters.size(); ++c)
-        wells_.clusters[c]->springsInCount_ = counts[c];
+    for (size_t c = 0; c < lattice.wells().clusters.size(); ++c)
+        lattice.wells().clusters[c]->springsInCount_ = counts[c];
 }
 
-void Lattice::collectOpenClusterSprings() {
-    wells_.clusterSprings.lock.acquire();
-    wells_.clusterSprings.springs.clear();
-    for (const Clust* cluster : wells_.clusters) {
+void SetupPasses::collectOpenClusterSprings(Lattice& lattice) const {
+    lattice.wells().clusterSprings.lock.acquire();
+    lattice.wells().clusterSprings.springs.clear();
+    for (const Clust* cluster : lattice.wells().clusters) {
         if (cluster->stateValue_ == 1 || cluster->stateValue_ == 2) continue;
         for (ISpring* s : cluster->springsIn_)
-            if (auto* spring = dynamic_cast<SpringML*>(s->spring())) wells_.clusterSprings.springs.insert(spring);
+            if (auto* spring = dynamic_cast<SpringML*>(s->spring()))
+                lattice.wells().clusterSprings.springs.insert(spring);
     }
-    wells_.clusterSprings.lock.release();
-    countClusterSprings();
+    lattice.wells().clusterSprings.lock.release();
+    countClusterSprings(lattice);
 }
 
 } // namespace morvellattice

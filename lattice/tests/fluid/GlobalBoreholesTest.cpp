@@ -11,6 +11,7 @@
 #include "fluid/FluidBHSegment.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "mechanics/ResetServices.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -457,7 +458,7 @@ TEST_F(BoreholeFlowSetup, clusterFluidNodeCountsAreRecountedFromTheInsideJoints)
     a.globalFluidJointCount_ = 99; // a stale count
     b.globalFluidJointCount_ = 7;
 
-    lattice->countClusterFluidNodes();
+    lattice->resetServices().countClusterFluidNodes(lattice->clusters());
     EXPECT_EQ(3, a.globalFluidJointCount_) << "inside joints only, not the crossing ones";
     EXPECT_EQ(0, b.globalFluidJointCount_);
 }

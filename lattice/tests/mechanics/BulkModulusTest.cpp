@@ -9,6 +9,7 @@
 #include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "mechanics/SetupPasses.h"
 
 #include "gorsk/Exception.h"
 
@@ -57,7 +58,7 @@ struct PairModel {
     }
     void withFluidJoint() { spring->setFluidElement(reinterpret_cast<FJoint*>(&fluidJoint)); }
     double reset() {
-        lattice->resetBulkModulus(global);
+        lattice->setupPasses().resetBulkModulus(*lattice, global);
         return spring->getHydraulicStart();
     }
 };
@@ -104,7 +105,7 @@ TEST(BulkModulus, scaleSizeAndMultiplierEnterAsTheFormulaSays) {
 TEST(BulkModulus, plainSpringKeepsItsValue) {
     PairModel m;
     EXPECT_EQ(7.0, m.reset());
-    m.lattice->resetBulkModulus(m.global);
+    m.lattice->setupPasses().resetBulkModulus(*m.lattice, m.global);
     EXPECT_EQ(7.0, m.spring->getHydraulicStart());
 }
 

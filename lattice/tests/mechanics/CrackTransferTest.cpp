@@ -1,6 +1,8 @@
 #include "ServicesTestSupport.h"
 
+#include "assembly/Global.h"
 #include "core/JointProp.h"
+#include "mechanics/CrackTransfer.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -45,7 +47,8 @@ struct NewModel {
     Lattice& lattice() { return *m.lattice; }
     void transfer(OldLattice& old, bool initialState = true, bool connectedOnly = false) {
         fillCells(lattice());
-        lattice().transferCracksFromLattice(old.lattice, OldLattice::resolution, initialState, connectedOnly);
+        lattice().crackTransfer().transferCracksFromLattice(lattice(), Global::instance(), old.lattice,
+                                                            OldLattice::resolution, initialState, connectedOnly);
     }
 };
 

@@ -25,6 +25,7 @@
 #include "history/HistContainer.h"
 #include "history/SpringHistories.h"
 #include "history/StressHistories.h"
+#include "mechanics/Excavation.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
 #include "zones/Grid.h"
@@ -231,8 +232,9 @@ TEST(ExcavationRemoval, takesOutTheSelectedSpringsSealsTheWallAndKeepsEverything
         m.output.progressLines.clear();
         RemovedSprings springs;
         RemovedFluidJoints joints;
-        L.removeExcavatedElements(m.network(), m.global().histories(), c.coreMode, springs, joints);
-        L.rebuildAfterExcavation(springs, joints);
+        L.excavation().removeExcavatedElements(L, Global::instance(), m.network(), m.global().histories(), c.coreMode,
+                                               springs, joints);
+        L.excavation().rebuildAfterExcavation(L, Global::instance(), springs, joints);
 
         // Kept springs in their order, indexed without gaps (by the check).
         EXPECT_EQ(e.kept, std::vector<const SpringML*>(L.stores().springs.begin(), L.stores().springs.end()));
@@ -279,8 +281,9 @@ TEST(ExcavationRemoval, everyHistoryOfARemovedSpringIsUnboundAndAPipeHistoryRead
             L.nodeAt(end).state() |= excavated;
     RemovedSprings springs;
     RemovedFluidJoints joints;
-    L.removeExcavatedElements(m.network(), m.global().histories(), false, springs, joints);
-    L.rebuildAfterExcavation(springs, joints);
+    L.excavation().removeExcavatedElements(L, Global::instance(), m.network(), m.global().histories(), false, springs,
+                                           joints);
+    L.excavation().rebuildAfterExcavation(L, Global::instance(), springs, joints);
 
     for (const SpringHist* h : pore) {
         EXPECT_EQ(nullptr, h->spring());
@@ -313,7 +316,7 @@ TEST(ExcavationRebuild, withNothingRemovedStillRenumbersRebuildsAndReportsZeroCo
     m.output.progressLines.clear();
     debugLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepDebug);
-    m.lattice().rebuildAfterExcavation({}, {});
+    m.lattice().excavation().rebuildAfterExcavation(m.lattice(), Global::instance(), {}, {});
     qInstallMessageHandler(previous);
 
     EXPECT_EQ(joined(consistency::latticeFaults(m.global(), false)), "");
@@ -341,8 +344,9 @@ TEST(ExcavationRebuild, aClusterWhoseInsideSpringsAllWentKeepsAnEmptyList) {
         static_cast<SpringML*>(s->spring())->addFlags(Spring::CORE);
     RemovedSprings springs;
     RemovedFluidJoints joints;
-    L.removeExcavatedElements(m.network(), m.global().histories(), true, springs, joints);
-    L.rebuildAfterExcavation(springs, joints);
+    L.excavation().removeExcavatedElements(L, Global::instance(), m.network(), m.global().histories(), true, springs,
+                                           joints);
+    L.excavation().rebuildAfterExcavation(L, Global::instance(), springs, joints);
     EXPECT_EQ(1u, L.clusters().size());
     EXPECT_TRUE(cluster.springsIn_.isEmpty());
     EXPECT_TRUE(cluster.fJointsIn_.isEmpty());

@@ -14,6 +14,7 @@
 #include "mechanics/FlatJointLaw.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/JointSpringLaw.h"
+#include "mechanics/SetupPasses.h"
 
 #include <gtest/gtest.h>
 
@@ -410,7 +411,8 @@ TEST(FluidLaws, newCrackDrawsAtMostThePoreFluidTheRockHolds) {
         EXPECT_EQ(0.0, s.matrixPressureRef());
         expectRel(c.drawn, m.network->balance_.drawnFromMatrix, "booked as drawn");
         expectRel(c.matrixFlow ? -c.drawn : 0.0, j->matrixLeakoffVolume_.toDouble(), "taken from the matrix");
-        expectRel(m.lattice->bulkFactor(m.global, s), s.getHydraulicStart(), "a crack's bulk factor");
+        expectRel(m.lattice->setupPasses().bulkFactor(*m.lattice, m.global, s), s.getHydraulicStart(),
+                  "a crack's bulk factor");
         EXPECT_GT(s.getHydraulicStart(), 0.0);
     }
 }

@@ -6,6 +6,7 @@
 #include "../cycle/FacadeModelSupport.h"
 
 #include "core/FlatJoint.h"
+#include "mechanics/FluidNodeLoads.h"
 #include "mechanics/ImportedFJoint.h"
 #include "mechanics/SpringWorkRecord.h"
 
@@ -108,7 +109,7 @@ TEST(FluidNodeImport, proppantFillsTheNearestElementsNeverLowering) {
         recordAt(DVect3(-1.2, -1.5, -1.5), 0.0, 2.5), recordAt(DVect3(1.5, 1.5, 1.5), 0.0, 2.5)};
     EXPECT_EQ(QStringLiteral("Total Fluid elements 4.\nFluid mapped 3. (75% of total)\nAdded proppnat to 2 fluid "
                              "elements."),
-              lattice.importFluidNodePropConc(records, 5, -1.0));
+              lattice.fluidNodeLoads().importFluidNodePropConc(lattice, Global::instance(), records, 5, -1.0));
     EXPECT_NEAR(1.0, a.getFluidElement()->proppantConcentration_, 1e-12);
     EXPECT_EQ(0.9, b.getFluidElement()->proppantConcentration_);
     EXPECT_EQ(0.0, c.getFluidElement()->proppantConcentration_);
@@ -123,8 +124,10 @@ TEST(FluidNodeImport, withoutSpringCellsNothingChanges) {
     contacttest::HandModel m;
     SpringML& s = addSegment(*m.lattice, DVect3(0.0), DVect3(0.1, 0.0, 0.0));
     const std::vector<ImportedFJoint> records{recordAt(DVect3(0.05, 0.0, 0.0), 1e-4, 1.0)};
-    EXPECT_EQ(QStringLiteral("Spring cell space is empty"), m.lattice->importFluidNodeAperture(records, 9, 1.0));
-    EXPECT_EQ(QStringLiteral("Spring cell space is empty"), m.lattice->importFluidNodePropConc(records, 9, 1.0));
+    EXPECT_EQ(QStringLiteral("Spring cell space is empty"),
+              m.lattice->fluidNodeLoads().importFluidNodeAperture(*m.lattice, Global::instance(), records, 9, 1.0));
+    EXPECT_EQ(QStringLiteral("Spring cell space is empty"),
+              m.lattice->fluidNodeLoads().importFluidNodePropConc(*m.lattice, Global::instance(), records, 9, 1.0));
     EXPECT_EQ(1, m.lattice->changeCounter());
     EXPECT_EQ(0, s.brokenState());
 }

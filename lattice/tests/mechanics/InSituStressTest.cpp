@@ -13,6 +13,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "mechanics/InSituStress.h"
+#include "mechanics/SetupPasses.h"
 #include "model/ModelData.h"
 #include "zones/Grid.h"
 #include "zones/IZoneData.h"
@@ -211,14 +212,15 @@ TEST(InSituStressAssignment, springListFormAndBadEndIndex) {
     m.description.sigma1 = {10, 0, 0};
     SpringML& good = m.spring(1, 0);
     std::vector<Spring*> list{&good};
-    m.lattice->assignInSituStresses(m.global, m.description, nullptr, &list, m.lattice->nodeArray(), false);
+    m.lattice->setupPasses().assignInSituStresses(m.global, m.description, nullptr, &list, m.lattice->nodeArray(),
+                                                  false);
     EXPECT_LT(good.normalForceRef().y(), 0.0);
     EXPECT_EQ(1, m.node(0).springCount_);
 
     SpringML& bad = m.spring(0, 5);
     (void)bad;
-    EXPECT_THROW(m.lattice->assignInSituStresses(m.global, m.description, &m.lattice->stores().springs, nullptr,
-                                                 m.lattice->nodeArray(), false),
+    EXPECT_THROW(m.lattice->setupPasses().assignInSituStresses(m.global, m.description, &m.lattice->stores().springs,
+                                                               nullptr, m.lattice->nodeArray(), false),
                  Exception);
     EXPECT_EQ(1, m.node(0).springCount_);
 }
@@ -394,15 +396,17 @@ TEST(SeamStress, gradientCountsFromTheSeamCentreAndOnlySeamSpringsChange) {
         SpringML& other = m.spring(2, 3);
         const DVect3 none(0, 0, 0), vertical(0, 0, 90), gradients(0, 0, 1.0); // 1 MPa/m along z
 
-        m.lattice->applySeamStress(&m.lattice->stores().springs, nullptr, m.lattice->nodeArray(), none, none, vertical,
-                                   DVect3(0, 0, -10.0), 4, gradients);
+        m.lattice->setupPasses().applySeamStress(*m.lattice, Global::instance(), &m.lattice->stores().springs, nullptr,
+                                                 m.lattice->nodeArray(), none, none, vertical, DVect3(0, 0, -10.0), 4,
+                                                 gradients);
         EXPECT_EQ(0.0, other.normalForceRef().mag());
         EXPECT_FALSE(other.hasFlag(Spring::REGION_STRESS));
         EXPECT_EQ(0.0, seamSpring.normalForceRef().mag());
         EXPECT_EQ(!calibration, seamSpring.hasFlag(Spring::REGION_STRESS));
 
-        m.lattice->applySeamStress(&m.lattice->stores().springs, nullptr, m.lattice->nodeArray(), none, none, vertical,
-                                   DVect3(0, 0, 0.0), 4, gradients);
+        m.lattice->setupPasses().applySeamStress(*m.lattice, Global::instance(), &m.lattice->stores().springs, nullptr,
+                                                 m.lattice->nodeArray(), none, none, vertical, DVect3(0, 0, 0.0), 4,
+                                                 gradients);
         if (calibration)
             EXPECT_EQ(0.0, seamSpring.normalForceRef().mag());
         else

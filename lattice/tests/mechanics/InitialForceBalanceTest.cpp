@@ -15,6 +15,7 @@
 #include "core/SpringML.h"
 #include "cycle/SimulationOptions.h"
 #include "mechanics/InitialForceBalance.h"
+#include "mechanics/SetupPasses.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -205,8 +206,8 @@ TEST(InitialForceBalance, tractionsAloneDoNotBalanceThePackingAndTheFaces) {
             built[threads ? 1 : 0] = cube.springForces();
             EXPECT_LT(largestSum(cube, 1.0, 1e30), 1e-6);
 
-            lattice.assignInSituStresses(*cube.global, cube.model, &lattice.stores().springs, nullptr,
-                                         lattice.nodeArray(), false);
+            lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &lattice.stores().springs, nullptr,
+                                                       lattice.nodeArray(), false);
             const double inside = largestSum(cube, 2.0, 1e30);
             EXPECT_GE(inside, e.insideAbove);
             EXPECT_LT(inside, e.insideBelow);
@@ -243,7 +244,8 @@ TEST(InitialForceBalance, sameBitsAtAnyThreadCount) {
             SpringList& springs = lattice.stores().springs;
             ASSERT_GT(springs.size(), 30000u);
             ASSERT_EQ(threads, morvel::ThreadPool::global_ ? morvel::ThreadPool::global_->getNumberOfThreads() : 0u);
-            lattice.assignInSituStresses(*cube.global, cube.model, &springs, nullptr, lattice.nodeArray(), false);
+            lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &springs, nullptr, lattice.nodeArray(),
+                                                       false);
             const std::vector<DVect3> loaded = cube.springForces();
 
             const int64_t end1 = springs[28001]->end1(), end2 = springs[9002]->end2();

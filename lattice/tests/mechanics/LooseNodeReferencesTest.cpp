@@ -19,6 +19,7 @@
 #include "history/HistContainer.h"
 #include "history/NodeHistories.h"
 #include "history/SpringHistories.h"
+#include "mechanics/SetupPasses.h"
 #include "model/ModelData.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
         const size_t joints = m.network().fjoints_.size();
         for (Node* n : L.nodeArray())
             n->connectionCount() = 0;
-        L.removeLooseNodes(true);
+        L.setupPasses().removeLooseNodes(L, Global::instance(), true);
 
         EXPECT_LT(L.nodeArray().size(), nodes);
         EXPECT_LT(L.stores().springs.size(), springs);

@@ -13,6 +13,7 @@
 #include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "mechanics/SetupPasses.h"
 
 #include "gorsk/Exception.h"
 
@@ -110,7 +111,7 @@ TEST(IntactCounts, countOnlyIntactSpringsWithoutJointOnTopOfTheStoredCounts) {
     m.spring(1, 2, true);     // jointed
     m.spring(2, 3, false, 1); // broken
     m.spring(3, 1);
-    m.lattice->updateIntactCounts();
+    m.lattice->setupPasses().updateIntactCounts(*m.lattice);
     EXPECT_EQ((std::vector<int32_t>{6, 2, 0, 1}), m.counts());
     EXPECT_TRUE(m.output.saw(-1, QStringLiteral("Checking for loose nodes: Updating solid count ...")));
 }
@@ -132,7 +133,7 @@ TEST(IntactCounts, areTheSameAtAnyThreadCountAndTheFirstBadEndIsNamed) {
             m.spring(i, i + 1, i % 7 == 0, uint8_t(i % 11 == 0));
             m.spring(i, (i * 37) % nodes);
         }
-        m.lattice->updateIntactCounts();
+        m.lattice->setupPasses().updateIntactCounts(*m.lattice);
         if (expected.empty()) {
             expected.assign(size_t(nodes), 0);
             for (int64_t i = 0; i < nodes; ++i)
@@ -149,7 +150,7 @@ TEST(IntactCounts, areTheSameAtAnyThreadCountAndTheFirstBadEndIsNamed) {
         m.lattice->stores().springs[2500]->setEnd2(nodes + 4);
         m.lattice->stores().springs[1700]->setEnd1(-2);
         try {
-            m.lattice->updateIntactCounts();
+            m.lattice->setupPasses().updateIntactCounts(*m.lattice);
             FAIL() << "bad ends accepted";
         } catch (const Exception& e) {
             EXPECT_NE(std::string(e.what()).find("spring 1701 "), std::string::npos) << e.what();
@@ -171,7 +172,7 @@ TEST(LooseNodeRemoval, deletesTheLooseNodeWithItsSpringsAndRenumbersTheRest) {
     m.spring(2, 3, true);
     SpringML& s34 = m.spring(3, 4);
 
-    m.lattice->removeLooseNodes(true);
+    m.lattice->setupPasses().removeLooseNodes(*m.lattice, Global::instance(), true);
 
     ASSERT_EQ(4u, m.lattice->nodeArray().size());
     const double xs[] = {0.0, 1.0, 3.0, 4.0};
@@ -203,9 +204,9 @@ TEST(LooseNodeRemoval, deletesNodesBelowTheCriterionAndKeepsThoseAtIt) {
     m.node({1, 0, 0}, 3);
     m.node({2, 0, 0}, 4);
     m.node({3, 0, 0}, 0);
-    EXPECT_TRUE(m.lattice->deleteLooseNodes());
+    EXPECT_TRUE(m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance()));
     EXPECT_EQ((std::vector<int32_t>{3, 4}), m.counts());
-    EXPECT_FALSE(m.lattice->deleteLooseNodes());
+    EXPECT_FALSE(m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance()));
 }
 
 // Criterion 2. A fully joined square A..D (3 springs each), M joined to A
@@ -225,14 +226,14 @@ TEST(LooseNodeRemoval, passesSeeTheCountsLeftByEarlierPasses) {
     m.spring(M, L);
     m.spring(1, M, true); // jointed: never counted, never subtracted
 
-    m.lattice->removeLooseNodes(true);
+    m.lattice->setupPasses().removeLooseNodes(*m.lattice, Global::instance(), true);
 
     ASSERT_EQ(4u, m.lattice->nodeArray().size());
     EXPECT_EQ(6u, m.lattice->stores().springs.size());
     EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
     for (Node* n : m.lattice->nodeArray())
         n->connectionCount() = 0;
-    m.lattice->updateIntactCounts();
+    m.lattice->setupPasses().updateIntactCounts(*m.lattice);
     EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
 }
 
@@ -250,7 +251,7 @@ TEST(LooseNodeRemoval, countsAndRebuildsCellsWithoutDeletingWhenNotAsked) {
         m.node({1, 0, 0});
         m.node({5, 5, 5}); // no spring at all
         SpringML& s = m.spring(0, 1);
-        m.lattice->removeLooseNodes(c.deleteFlag);
+        m.lattice->setupPasses().removeLooseNodes(*m.lattice, Global::instance(), c.deleteFlag);
         EXPECT_EQ(3u, m.lattice->nodeArray().size()) << c.name;
         EXPECT_EQ((std::vector<int32_t>{1, 1, 0}), m.counts()) << c.name;
         EXPECT_EQ((std::set<int>{2}), m.nodesNear({5, 5, 5})) << c.name;
@@ -268,7 +269,7 @@ TEST(LooseNodeRemoval, cancelOrBadSpringLeavesTheLatticeUnchanged) {
         m.spring(0, 1);
         EventCheckScope cancel([] { return false; }, *m.lattice);
         try {
-            m.lattice->deleteLooseNodes();
+            m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance());
             FAIL() << "no cancel";
         } catch (const InterruptException& e) {
             EXPECT_STREQ("Cancel by user", e.what());
@@ -281,10 +282,10 @@ TEST(LooseNodeRemoval, cancelOrBadSpringLeavesTheLatticeUnchanged) {
         m.node({0, 0, 0}, 0);
         m.node({1, 0, 0}, 1);
         m.spring(1, 7);
-        EXPECT_THROW(m.lattice->deleteLooseNodes(), Exception);
+        EXPECT_THROW(m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance()), Exception);
         EXPECT_EQ(2u, m.lattice->nodeArray().size());
         EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{1, 7}}), m.ends());
-        EXPECT_THROW(m.lattice->updateIntactCounts(), Exception);
+        EXPECT_THROW(m.lattice->setupPasses().updateIntactCounts(*m.lattice), Exception);
         EXPECT_EQ((std::vector<int32_t>{0, 1}), m.counts());
     }
 }
@@ -296,7 +297,7 @@ TEST(LooseNodeRemoval, removesTheUnjoinedNode) {
     m.node({1, 0, 0});
     m.node({2, 0, 0});
     m.spring(0, 1);
-    m.lattice->removeLooseNodes(true);
+    m.lattice->setupPasses().removeLooseNodes(*m.lattice, Global::instance(), true);
     EXPECT_EQ(2u, m.lattice->nodeArray().size());
 }
 
@@ -336,21 +337,21 @@ TEST(LooseNodeRemoval, sameLatticeAtAnyThreadCount) {
         {
             LooseModel m(2);
             build(m);
-            m.lattice->updateIntactCounts();
+            m.lattice->setupPasses().updateIntactCounts(*m.lattice);
             eventChecks = 0;
             EventCheckScope cancel(cancelAtFourthCheck, *m.lattice); // the node pass makes 2
-            EXPECT_THROW(m.lattice->deleteLooseNodes(), InterruptException);
+            EXPECT_THROW(m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance()), InterruptException);
             EXPECT_EQ(size_t(nodes), m.lattice->nodeArray().size());
             EXPECT_EQ(size_t(2 * nodes), m.lattice->stores().springs.size());
         }
         {
             LooseModel m(2);
             build(m);
-            m.lattice->updateIntactCounts();
+            m.lattice->setupPasses().updateIntactCounts(*m.lattice);
             m.lattice->stores().springs[30001]->setEnd2(nodes + 5);
             m.lattice->stores().springs[10001]->setEnd1(nodes + 9);
             try {
-                m.lattice->deleteLooseNodes();
+                m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance());
                 FAIL() << "bad ends accepted";
             } catch (const Exception& e) {
                 EXPECT_NE(std::string(e.what()).find("spring 10002 "), std::string::npos) << e.what();
@@ -359,7 +360,7 @@ TEST(LooseNodeRemoval, sameLatticeAtAnyThreadCount) {
         }
         LooseModel m(2);
         build(m);
-        m.lattice->removeLooseNodes(true);
+        m.lattice->setupPasses().removeLooseNodes(*m.lattice, Global::instance(), true);
         Snapshot s;
         for (const Node* n : m.lattice->nodeArray())
             s.positions.push_back(n->pos());

@@ -6,6 +6,7 @@
 #include "../fluid/ClusterFinesSupport.h"
 
 #include "core/JointProp.h"
+#include "mechanics/ResetServices.h"
 #include "zones/ZoneData.h"
 
 #include "gorsk/Exception.h"
@@ -106,12 +107,14 @@ TEST(SpringStressZone, dividesBySharesOrByTheGivenVolume) {
         s->setEnd2(1);
         s->normalForceRef() = DVect3(3.0, 0.0, 0.0);
         m.lattice->stores().springs.push_back(s);
-        std::unique_ptr<ZoneData> zone(m.lattice->springStressZone(false, {s}, {c.endCode}, 2.0));
+        std::unique_ptr<ZoneData> zone(
+            m.lattice->resetServices().springStressZone(*m.lattice, Global::instance(), false, {s}, {c.endCode}, 2.0));
         EXPECT_NEAR(c.sigmaXX, zone->stressTensor().xx(), 1e-9 * std::abs(c.sigmaXX));
         EXPECT_EQ(0.0, zone->stressTensor().yy());
     }
     FlowModel m;
-    EXPECT_THROW(m.lattice->springStressZone(false, {}, {0}, 1.0), Exception);
+    EXPECT_THROW(m.lattice->resetServices().springStressZone(*m.lattice, Global::instance(), false, {}, {0}, 1.0),
+                 Exception);
 }
 
 namespace {

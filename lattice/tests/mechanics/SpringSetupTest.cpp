@@ -6,6 +6,7 @@
 #include "core/ISpringModel.h"
 #include "core/MaterialRecord.h"
 #include "core/SpringModelLookup.h"
+#include "mechanics/SetupPasses.h"
 #include "mechanics/SpringWorkRecord.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
@@ -60,7 +61,7 @@ struct SetupModel : HandModel {
         node(p2).regionNumber_ = r2;
         return join(a, a + 1);
     }
-    void flatJoints() { lattice->setupFlatJoints(global, description); }
+    void flatJoints() { lattice->setupPasses().setupFlatJoints(*lattice, global, description); }
 };
 
 } // namespace
@@ -229,7 +230,7 @@ TEST(SpringModelSetup, variabilityPassSkipsAndFlagsAsTheSpringPreparation) {
         sub.setFlags(Spring::SUB_LATTICE);
         m.nodeAt(sub.end1()).connectionCount() = 1;
 
-        m.lattice->setupSpringModels(m.global, m.description);
+        m.lattice->setupPasses().setupSpringModels(*m.lattice, m.global, m.description);
 
         for (const SpringML* s : {&skipped, &inactive, &core})
             EXPECT_EQ(0.0, s->youngsModulusFactor_) << s->id_;
@@ -277,8 +278,8 @@ TEST(SpringModelSetup, sameSpringsAtOneAndEightThreads) {
         cube.model.materials["Rock"].flatJointFrictionAngle = 30.0;
         cube.model.flatJointModelActive = true;
         cube.model.flatJointContactPoints = 3;
-        cube.lattice->setupSpringModels(cube.global, cube.model);
-        cube.lattice->finishSpringSetup();
+        cube.lattice->setupPasses().setupSpringModels(*cube.lattice, cube.global, cube.model);
+        cube.lattice->setupPasses().finishSpringSetup(*cube.lattice);
         Snapshot snap;
         for (const SpringML* s : cube.lattice->stores().springs) {
             snap.factors.push_back(s->youngsModulusFactor_);
@@ -351,7 +352,7 @@ TEST(SpringModelSetup, seamSpringsTakeTheModelTheirSeamNames) {
     SpringML& region = m.spring({0.02, 7, 0}, {0, 7, 0}, 1000001, 1000001);
     region.setSpringModel(&oldModel); // an empty name changes nothing
 
-    m.lattice->finishSpringSetup();
+    m.lattice->setupPasses().finishSpringSetup(*m.lattice);
 
     EXPECT_EQ(&softModel, inSeam.getSpringModel());
     EXPECT_NE(nullptr, inSeam.modelState());
@@ -376,7 +377,7 @@ TEST(SpringModelSetup, unknownModelOfTheSeamLeavesTheSpringWithout) {
     int state = 0;
     s.setSpringModel(&oldModel);
     s.setModelState(&state);
-    m.lattice->attachSpringModels();
+    m.lattice->setupPasses().attachSpringModels(*m.lattice);
     EXPECT_EQ(nullptr, s.getSpringModel());
     EXPECT_EQ(nullptr, s.modelState());
     EXPECT_EQ(1, oldModel.released);
@@ -403,7 +404,7 @@ TEST(ClusterSprings, openClustersGiveTheLatticeTheirInsideSprings) {
     clusters[3]->springsIn_.push_back(springs[5]);
     m.lattice->wells().clusterSprings.springs.insert(springs[2]); // stale entry
 
-    m.lattice->collectOpenClusterSprings();
+    m.lattice->setupPasses().collectOpenClusterSprings(*m.lattice);
 
     const QSet<SpringML*> expected = {springs[0], springs[1], springs[3], springs[4], springs[5]};
     EXPECT_EQ(expected, m.lattice->wells().clusterSprings.springs);

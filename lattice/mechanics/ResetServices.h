@@ -1,0 +1,72 @@
+#pragma once
+// The reset services and queries of a built lattice: microcracks healed,
+// the strength of slipped joints given back, the leak-off reference
+// pressure, the block-model zones imported, the mean joint stress near a
+// spring, the stress of a spring set and the clusters' fluid-node counts.
+// Owned by the lattice, whose slots of the same names forward here
+// (LatticeSeams.cpp); every call is handed the lattice it works on, or
+// the part of it the operation reads (springs, clusters), and, where it
+// reads one, the model it belongs to (null when there is none). Holds no
+// state between calls.
+
+#include "core/SpringList.h"
+
+#include "gorsk/Vector.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class Clust;
+class Global;
+class ISpring;
+class Lattice;
+class ZoneData;
+
+class ResetServices {
+public:
+    // Lattice::healMicrocracks (ILattice slot): springs whose fluid element
+    // has no neighbour drop it and are intact again.
+    void healMicrocracks(Lattice& lattice) const;
+    // Lattice::reinstallJointStrength (ILattice slot): every jointed spring
+    // takes back its joint's strengths, gap and aperture and is no longer
+    // slipped (the fluid volume factor, network and cavitation pressure of
+    // model, the defaults without one); the number of jointed springs.
+    uint32_t reinstallJointStrength(Lattice& lattice, const Global* model, int unused) const;
+    // Lattice::initializeReferencePressure (ILattice slot): leak-off
+    // reference pressure := the fluid element's pressure on every jointed
+    // spring of springs (the lattice's) without SKIP_MECH that has one.
+    void initializeReferencePressure(SpringList& springs) const;
+    // Lattice::jointStressNear (ILattice slot): mean joint stress (Pa) over
+    // the springs within radius (m) of the spring's midpoint that carry a
+    // joint of the same name and id.
+    void jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
+                         DVect3& shearStress) const;
+    // Lattice::importTarqaBlockModel (ILattice slot): the zones of the
+    // description's block model give the springs around them their
+    // lithology and stresses; the report, also in resultText. Exception
+    // text as the report without model (null) or description.
+    QString importTarqaBlockModel(Lattice& lattice, const Global* model, QString& resultText,
+                                  bool globalCoordinates) const;
+    // Lattice::springStressZone: a new zone record (the caller owns it)
+    // whose stress tensor (Pa) is the sum of Lattice::accumulateSpringStress
+    // over springs (with normalOnly, and the end code of each spring: 0 both
+    // ends, 1 or 2 that end only) divided by volume (m3) in a Voronoi
+    // lattice, else by the volume shares the springs carry (stressVolume_);
+    // no divisor leaves the tensor zero. Exception for end codes that do not
+    // match the springs or without a model (null).
+    ZoneData* springStressZone(const Lattice& lattice, const Global* model, bool normalOnly,
+                               const std::vector<const ISpring*>& springs, const std::vector<int32_t>& endCodes,
+                               double volume) const;
+    // Lattice::countClusterFluidNodes: every cluster of clusters (the
+    // lattice's list) gets its inside count := the
+    // number of its inside fluid joints owned here, summed over all
+    // processes in a split run (one MPI_Allreduce over the whole cluster
+    // list: collective, the same list on every process).
+    void countClusterFluidNodes(const std::vector<Clust*>& clusters) const;
+};
+
+} // namespace morvellattice
