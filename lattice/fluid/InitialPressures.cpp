@@ -98,12 +98,11 @@ bool FJoint::layerInitialPressure(const SpringData& spring, double& pressure, bo
                                                                                  : (fluidJoint || typeAbove3);
     if (!proceed) return false;
 
-    const bool field = m.useFieldUnits;
+    const ModelInSI::SeamPressure si = ModelInSI::SeamPressure::of(m, seam);
     // P = c - R0 e (+ g (|z - zr| - |t|))
-    double p = seam.constantPressurePa(field) - referenceStress(m);
+    double p = si.constantPressure - referenceStress(m);
     if (seam.applyPressureGradient())
-        p += seam.pressureGradientPa(field) *
-             (std::fabs(node.pos().z() - seam.pressureGradElevationSI(field)) - std::fabs(seam.depthOffset()));
+        p += si.pressureGradient * (std::fabs(node.pos().z() - si.gradientElevation) - std::fabs(seam.depthOffset()));
     pressure = p;
     return true;
 }

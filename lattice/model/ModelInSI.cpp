@@ -1,6 +1,7 @@
 #include "model/ModelInSI.h"
 
 #include "model/ModelData.h"
+#include "model/Seam.h"
 #include "model/UnitFactors.h"
 
 namespace morvellattice {
@@ -123,6 +124,11 @@ ModelInSI::FluidPressures ModelInSI::FluidPressures::of(const ModelData& model) 
     for (int face = 0; face < 6; ++face)
         si.boundaryPressures[face] = faces[face] * factorFor(fu, units::pascalPerPsi);
     return si;
+}
+
+ModelInSI::SeamPressure ModelInSI::SeamPressure::of(const ModelData& model, const Seam& seam) {
+    const bool fu = model.useFieldUnits;
+    return {seam.constantPressurePa(fu), seam.pressureGradientPa(fu), seam.pressureGradElevationSI(fu)};
 }
 
 ModelInSI::Proppant ModelInSI::Proppant::of(const ModelData& model) {

@@ -1,15 +1,18 @@
 #pragma once
 // The engine's side of the one unit border: the unit-bearing values of a
 // model description read into SI (m, Pa, kg/m3, 1/m, W/(m C), J/(kg C),
-// 1/C, Pa m^0.5, m2), whatever the description's unit system. Every value
-// is converted here once, by one multiplication with its factor, so a
-// description in SI gives its own values (x 1, or x 0.01 for the cm
-// resolution and x 1e6 for MPa entries: the products the readers formed
-// before) and readers below no longer look at the unit system.
+// 1/C, Pa m^0.5, m2), whatever the description's unit system; the readers
+// below take these and never the unit flag. Every value is one product
+// with its factor, so a description in SI gives its own values, x 0.01 for
+// its cm resolutions, x 1e-3 for mm and x 1e6 for MPa entries (the
+// proppant conductivity tables keep their stresses in MPa, the unit their
+// lookup reads).
 //
-// The parts are read separately, so a reader pays for what it reads; the
-// pumping rows have their own copy (fluid/WellSchedules.h) and the
-// resource tables their own conversion (ModelData::convertTables).
+// An engine entry reads the parts it needs from the description it is
+// handed, when it is handed it (the description may change between two
+// entries, as a new zone-grid edge does). The pumping rows have their own
+// SI copy (fluid/WellSchedules.h), the resource tables their conversion
+// between the unit systems (ModelData::convertTables).
 
 #include "model/MaterialRecords.h"
 #include "model/WellRecords.h"
@@ -23,6 +26,7 @@
 namespace morvellattice {
 
 class ModelData;
+class Seam;
 
 struct ModelInSI {
     // The model box and its place in the global frame.
@@ -59,6 +63,14 @@ struct ModelInSI {
         // Pa, faces north, south, east, west, top, bottom
         double boundaryPressures[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         static FluidPressures of(const ModelData& model);
+    };
+
+    // A seam's initial fluid pressure.
+    struct SeamPressure {
+        double constantPressure = 0.0;  // Pa
+        double pressureGradient = 0.0;  // Pa/m
+        double gradientElevation = 0.0; // m
+        static SeamPressure of(const ModelData& model, const Seam& seam);
     };
 
     // The proppant as the wellbore's transport reads it.
