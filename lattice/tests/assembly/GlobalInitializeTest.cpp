@@ -811,6 +811,7 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     near(si.boreholeRadius, fu.boreholeRadius, "lattice borehole radius");
     near(si.clusterRadius, fu.clusterRadius, "cluster radius");
     near(si.networkParticleDensity, fu.networkParticleDensity, "wellbore particle density");
+    EXPECT_EQ(0.5, si.zoneSize.x()) << "the SI project's grid edge as entered";
     for (int a = 0; a < 3; ++a) {
         EXPECT_NEAR(si.clusterCentre[a], fu.clusterCentre[a], 1e-7) << "cluster centre, m";
         near(si.zoneSize[a], fu.zoneSize[a], "zone size");
