@@ -7,6 +7,7 @@
 #include "core/RegionContainer.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
@@ -27,9 +28,7 @@ namespace {
 using units::degreesToRadians;
 
 // The model's origin in the global frame, m.
-DVect3 referencePointSI(const ModelData& model) {
-    return units::toSI(model.referencePoint, model.useFieldUnits, units::metresPerFoot);
-}
+DVect3 referencePointSI(const ModelData& model) { return ModelInSI::Frame::of(model).referencePoint; }
 
 } // namespace
 

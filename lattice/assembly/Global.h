@@ -465,11 +465,12 @@ public:
     // by setupStages, setupBoreholes and rebuildInjectionSchedule, after a
     // change of schedule.
     void readPumpingRows(const ModelData& model);
-    // Perforation-tunnel volume (m3) of a type-2 segment (0 otherwise):
-    // pi ri^2 Lt per inclined tunnel, pi rt^2 Lt per other tunnel; appends
-    // "W-S-n" for the n-th main tunnel.
-    static double tunnelVolumeAndNames(const ModelData& model, const Segment& segment, int32_t wellIndex,
-                                       int32_t segmentIndex, QStringList& names);
+    // Perforation-tunnel volume (m3) of a type-2 segment in SI
+    // (ModelInSI::wellsOf; 0 for other types): pi ri^2 Lt per inclined
+    // tunnel, pi rt^2 Lt per other tunnel; appends "W-S-n" for the n-th
+    // main tunnel.
+    static double tunnelVolumeAndNames(const Segment& segment, int32_t wellIndex, int32_t segmentIndex,
+                                       QStringList& names);
     // First record whose name equals name or contains it (any case) and
     // whose clusters hold cluster; null when none.
     static StageRecord* findStageByName(std::vector<StageRecord>& table, const QString& name, const Clust* cluster);

@@ -1,15 +1,17 @@
-// The material table of Global: the model's rock materials converted once
-// to SI units, with the anisotropy checks of the materials in use.
+// The material table of Global: the model's rock materials read in SI
+// (ModelInSI), with the anisotropy checks of the materials in use.
 
 #include "assembly/Global.h"
 
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,14 +19,6 @@ namespace morvellattice {
 
 namespace {
 
-// field -> SI factors of the material items
-constexpr double kPascalPerPsi = units::pascalPerPsi;
-constexpr double kKgPerCubicMetrePerPoundPerCubicFoot = units::kgPerCubicMetrePerPoundPerCubicFoot;
-constexpr double kToughnessPerFieldToughness = units::pascalRootMetrePerPsiRootInch;
-constexpr double kSquareMetrePerMillidarcy = units::squareMetresPerMillidarcy;
-constexpr double kSpecificHeatPerFieldSpecificHeat = units::joulePerKgKelvinPerBtuPerPoundFahrenheit;
-constexpr double kConductivityPerFieldConductivity = units::wattPerMetreKelvinPerBtuPerHourFootFahrenheit;
-constexpr double kExpansionPerFieldExpansion = units::fahrenheitPerCelsiusDegree; // 1/F -> 1/C
 constexpr double kDegToRad = units::degreesToRadians;
 
 // A lattice whose spring stiffnesses or strengths differ by more than these
@@ -67,11 +61,7 @@ void Global::buildMaterialTable(const ModelData* model) {
 
     resetMaterialTable(static_cast<int32_t>(model->materials.size()));
 
-    const bool field = model->useFieldUnits;
-    const double stress = units::factorFor(field, kPascalPerPsi);
-    const double toughness = units::factorFor(field, kToughnessPerFieldToughness);
-    const double permeability = units::factorFor(field, kSquareMetrePerMillidarcy);
-    const double ucsFactor = units::factorFor(field, kPascalPerPsi, units::pascalPerMegapascal);
+    const std::map<std::string, MaterialProperty> materials = ModelInSI::materialsOf(*model);
     const AnisotropyLimits limits(springModel_.anisotropyCoefficient);
     const double p = springModel_.permeabilityCoefficient;
 
@@ -83,7 +73,7 @@ void Global::buildMaterialTable(const ModelData* model) {
     };
 
     int i = 0;
-    for (const auto& entry : model->materials) {
+    for (const auto& entry : materials) {
         const MaterialProperty& m = entry.second;
         const QString name = QString::fromStdString(entry.first);
         const bool checked = inUse.count(entry.first) > 0;
@@ -93,20 +83,20 @@ void Global::buildMaterialTable(const ModelData* model) {
         r.variabilityDistribution = m.spatialDistribution.toStdString();
 
         // Elastic moduli from E and v (v = 0 for Voronoi lattices).
-        const double e = m.youngsModulus * stress;
+        const double e = m.youngsModulus;
         double nu = 0.0;
         if (!model->useVoronoi) nu = m.poissonsRatio < 0.0 ? 0.0 : (m.poissonsRatio > 0.499 ? 0.499 : m.poissonsRatio);
-        r.density = m.density * units::factorFor(field, kKgPerCubicMetrePerPoundPerCubicFoot);
+        r.density = m.density;
         r.bulkModulus() = e / (3.0 * (1.0 - 2.0 * nu));
         r.shearModulus() = e / (2.0 * (1.0 + nu));
 
-        r.tensileStrength = m.tensileStrength * stress;
-        r.ucs = m.ucs * ucsFactor;
-        r.fractureToughness = m.fractureToughness * toughness;
+        r.tensileStrength = m.tensileStrength;
+        r.ucs = m.ucs;
+        r.fractureToughness = m.fractureToughness;
 
         // Spatial standard deviation relative to the mean value.
-        const double stdDevs[4] = {m.youngsModulusSpatialStdDev * stress, m.tensileStrengthSpatialStdDev * stress,
-                                   m.ucsSpatialStdDev * ucsFactor, m.fractureToughnessSpatialStdDev * toughness};
+        const double stdDevs[4] = {m.youngsModulusSpatialStdDev, m.tensileStrengthSpatialStdDev, m.ucsSpatialStdDev,
+                                   m.fractureToughnessSpatialStdDev};
         const double means[4] = {e, r.tensileStrength, r.ucs, r.fractureToughness};
         const char* meanNames[4] = {"Young's modulus", "tensile strength", "UCS", "fracture toughness"};
         double* targets[4] = {&r.youngsModulusVariability, &r.tensileStrengthVariability, &r.ucsVariability,
@@ -122,23 +112,23 @@ void Global::buildMaterialTable(const ModelData* model) {
         r.damping = m.damping;
         r.porosity = m.porosity;
         r.biotCoefficient = m.biotCoefficient;
-        r.permeability = m.permeability * permeability;
-        r.specificHeat = m.specificHeat * units::factorFor(field, kSpecificHeatPerFieldSpecificHeat);
-        r.thermalConductivity = m.thermalConductivity * units::factorFor(field, kConductivityPerFieldConductivity);
-        r.thermalExpansion = m.thermalExpansion * units::factorFor(field, kExpansionPerFieldExpansion);
-        r.carterLeakoffCoefficient = m.carterLeakOff * units::factorFor(field, units::metresPerFoot);
-        r.carterSpurtLossCoefficient = m.carterSpurtLoss * units::factorFor(field, units::metresPerFoot);
+        r.permeability = m.permeability;
+        r.specificHeat = m.specificHeat;
+        r.thermalConductivity = m.thermalConductivity;
+        r.thermalExpansion = m.thermalExpansion;
+        r.carterLeakoffCoefficient = m.carterLeakOff;
+        r.carterSpurtLossCoefficient = m.carterSpurtLoss;
 
         // Anisotropy: ratios along/across the plane and the plane's normal.
         r.anisotropic = m.anisotropyActive;
         const AnisotropyRatio ratios[3] = {
             {"High degree of stiffness anisotropy in material '%1' \nPlease limit the ratio between %2 and %3",
-             "stiffness", "Young's modulus", m.anisotropyYoungsModulus * stress, e, &r.stiffnessAnisotropyRatio},
+             "stiffness", "Young's modulus", m.anisotropyYoungsModulus, e, &r.stiffnessAnisotropyRatio},
             {"High degree of strength anisotropy in material '%1' \nPlease limit the ratio between %2 and %3",
-             "strength", "tensile strength", m.anisotropyTensileStrength * stress, r.tensileStrength,
+             "strength", "tensile strength", m.anisotropyTensileStrength, r.tensileStrength,
              &r.strengthAnisotropyRatio},
             {"High degree of toughness anisotropy in material '%1' \nPlease limit the ratio between %2 and %3",
-             "toughness", "fracture toughness", m.anisotropyFractureToughness * toughness, r.fractureToughness,
+             "toughness", "fracture toughness", m.anisotropyFractureToughness, r.fractureToughness,
              &r.toughnessAnisotropyRatio}};
         const double dip = m.anisotropyDipAngle * kDegToRad, dipDirection = m.anisotropyDipDirection * kDegToRad;
         r.anisotropyNormal =
@@ -162,8 +152,7 @@ void Global::buildMaterialTable(const ModelData* model) {
 
         // Permeability tensor: principal lattice values along the principal directions.
         if (r.anisotropic) {
-            const DVect3 k(m.permeabilityK1.x() * permeability, m.permeabilityK2.x() * permeability,
-                           m.permeabilityK3.x() * permeability);
+            const DVect3 k(m.permeabilityK1.x(), m.permeabilityK2.x(), m.permeabilityK3.x());
             DVect3 lattice;
             for (int j = 0; j < 3; ++j)
                 lattice[j] = ((1.0 - p) * k[j] - p * (k[(j + 1) % 3] + k[(j + 2) % 3])) / (1.0 - 3.0 * p);

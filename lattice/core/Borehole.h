@@ -39,9 +39,9 @@ public:
     double getRate(bool fieldUnits) const override;
 
     // Sorts the springs and nodes around a cased segment into the liner and
-    // cement zones (fluid/BoreholeLinerSprings.cpp). Segment ends in ft (field
-    // units) or m, taken into the model frame with usesGlobal; thicknesses in
-    // inches or m. With R = radius (m, the well radius), tL and tC the liner
+    // cement zones (fluid/BoreholeLinerSprings.cpp). The segment is in SI
+    // (ModelInSI::wellsOf), its ends taken into the model frame with
+    // usesGlobal. With R = radius (m, the well radius), tL and tC the liner
     // and cement thicknesses, the zones are the coaxial cylinders between the
     // segment's end planes of radius Rin = R - tL - tC (the bore, left
     // alone), Rlc = R - tC (liner/cement interface) and R (borehole wall). A

@@ -1,13 +1,11 @@
 #include "events/PositionId.h"
 
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 namespace morvellattice {
 
 namespace {
-using units::metresPerFoot;
-
 // Cell index of v in [lo, lo + extent]; -1 outside (or NaN).
 int64_t cellIndex(double v, double lo, double extent) {
     if (!(v >= lo && v <= lo + extent)) return -1;
@@ -17,10 +15,10 @@ int64_t cellIndex(double v, double lo, double extent) {
 
 int64_t PositionId::of(const ModelData* model, const DVect3& position) {
     if (!model) return -1;
-    const double f = units::factorFor(model->useFieldUnits, metresPerFoot);
-    const double W = model->width * f;
-    const double L = model->length * f;
-    const double H = model->height * f;
+    const ModelInSI::Frame box = ModelInSI::Frame::of(*model);
+    const double W = box.width;
+    const double L = box.length;
+    const double H = box.height;
     if (!(W > 0.0 && L > 0.0 && H > 0.0)) return -1;
     const int64_t ix = cellIndex(position.x(), -W, W);
     const int64_t iy = cellIndex(position.y(), -0.5 * L, L);

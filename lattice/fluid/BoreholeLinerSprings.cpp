@@ -9,7 +9,7 @@
 #include "core/Spring.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -31,12 +31,9 @@ bool crosses(int a, int b) { return (a == inside && b == outside) || (a == outsi
 
 void Borehole::markLinerSprings(Lattice& lattice, const Global& global, const Segment& segment, double radius,
                                 const ModelData& model, bool usesGlobal, int32_t segmentIndex) {
-    const bool field = model.useFieldUnits;
-    const double thickness = units::factorFor(field, units::metresPerInch);
-    const double length = units::factorFor(field, units::metresPerFoot);
-    const double tL = segment.linerThickness * thickness;
+    const double tL = segment.linerThickness;
     if (tL == 0.0) return;
-    const double tC = segment.linerCementThickness * thickness;
+    const double tC = segment.linerCementThickness;
 
     // R = the borehole wall, Rlc = the liner/cement interface, Rin = the
     // liner's inner face; the zones need 0 <= Rin < Rlc <= R.
@@ -53,14 +50,14 @@ void Borehole::markLinerSprings(Lattice& lattice, const Global& global, const Se
     }
     const double Rin = std::max(0.0, R - (tL + tC));
 
-    DVect3 start = segment.start * length;
-    DVect3 end = segment.end * length;
+    DVect3 start = segment.start;
+    DVect3 end = segment.end;
     global.fromModelCoordinates(start, &model, usesGlobal);
     global.fromModelCoordinates(end, &model, usesGlobal);
 
     LinerRecord record;
     record.installInterface = segment.linerInstallInterface;
-    record.interfaceAperture = segment.linerInterfaceAperture * length;
+    record.interfaceAperture = segment.linerInterfaceAperture;
 
     std::unordered_set<int> cells;
     lattice.springCellsNearSegment(cells, R, start, end);

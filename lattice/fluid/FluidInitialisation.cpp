@@ -10,7 +10,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -42,7 +42,7 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
                                  const std::vector<SpringML*>& creationList) {
     Lattice* lattice = model.L();
     if (!lattice) throw Exception("FluidJoint::initializeFluid: the model has no lattice");
-    const bool fu = description.useFieldUnits;
+    const bool fu = description.useFieldUnits; // for the report texts
 
     applyFlowCalibration(description);
     cellSpace_->init(model);
@@ -69,13 +69,12 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
     // Initial pressures; their report text is not shown here.
     const FluidSettings& f = description.fluid;
     const bool springsToo = (f.resetPressureType & 4) != 0;
-    const double base = units::toSI(f.uniformPressure, fu, units::pascalPerPsi);
+    const ModelInSI::FluidPressures si = ModelInSI::FluidPressures::of(description);
+    const double base = si.uniformPressure;
     QString message;
     if (f.applyPressureGradient) {
-        const double gradient = units::toSI(f.pressureGradient, fu, units::pascalPerMetrePerPsiPerFoot);
-        const double elevation = units::toSI(f.pressureGradientElevation, fu, units::metresPerFoot);
-        setPressureByElevation(message, fu, base, gradient, elevation, f.resetPressureType & 1, QStringLiteral("all"),
-                               springsToo, true, true, false, 0.0);
+        setPressureByElevation(message, fu, base, si.pressureGradient, si.pressureGradientElevation,
+                               f.resetPressureType & 1, QStringLiteral("all"), springsToo, true, true, false, 0.0);
     } else {
         setUniformPressure(fu, base, 1, QStringLiteral("all"), springsToo, true, true, message, false, 0.0);
     }
@@ -85,15 +84,13 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
     if (description.rollerFarFieldBoundary) {
         const bool checked[6] = {f.pressureBoundaryNorth, f.pressureBoundarySouth, f.pressureBoundaryEast,
                                  f.pressureBoundaryWest,  f.pressureBoundaryTop,   f.pressureBoundaryBottom};
-        const double values[6] = {f.boundaryPressureNorth, f.boundaryPressureSouth, f.boundaryPressureEast,
-                                  f.boundaryPressureWest,  f.boundaryPressureTop,   f.boundaryPressureBottom};
-        const double faceUnit = units::factorFor(fu, units::pascalPerPsi);
+        const double* values = si.boundaryPressures;
         if (f.resetBoundaryPressureType & 4)
             for (int32_t face = 0; face < 6; ++face)
-                if (checked[face]) lattice->setFacePressure(values[face] * faceUnit, face + 1, true);
+                if (checked[face]) lattice->setFacePressure(values[face], face + 1, true);
         if (f.resetBoundaryPressureType & 1)
             for (int32_t face = 0; face < 6; ++face)
-                if (checked[face]) setFacePressure(values[face] * faceUnit, face + 1);
+                if (checked[face]) setFacePressure(values[face], face + 1);
     }
 
     identifySinkJoints();

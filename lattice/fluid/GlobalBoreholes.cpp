@@ -15,8 +15,8 @@
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidTable.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/PerfTunnelDesign.h"
-#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
@@ -29,9 +29,6 @@
 namespace morvellattice {
 
 namespace {
-
-using units::cubicMetresPerSecondPerBblPerMin;
-using units::metresPerInch;
 
 // Kinds of cluster fed through their boundary (open hole, perforation
 // tunnel) rather than through the fluid joints inside them.
@@ -51,20 +48,19 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
     Lattice* lattice = L();
     std::unique_ptr<BoreholeFlowPass> pass;
 
-    // A model position of the well (in the model's length unit) in metres,
-    // in the model frame.
-    auto modelPoint = [&](DVect3 p, const HfBorehole& well, bool scale) {
-        if (scale && field) p *= units::metresPerFoot;
+    // A position of the well (m) in the model frame.
+    auto modelPoint = [&](DVect3 p, const HfBorehole& well) {
         fromModelCoordinates(p, model, well.usesGlobalCoordinate);
         return p;
     };
 
-    for (size_t w = 0; w < model->boreholes.size(); ++w) {
-        const HfBorehole& well = model->boreholes[w];
-        if (!FluidBHContainer::buildsFlowBorehole(well)) continue;
-        const double pressure = units::toSI(well.pipingRate, field, units::pascalPerPsi);
-        const double radius = units::toSI(well.radius, field, metresPerInch);
-        const double rate = units::toSI(well.injectionRate, field, cubicMetresPerSecondPerBblPerMin);
+    const std::vector<HfBorehole> wells = ModelInSI::wellsOf(*model);
+    for (size_t w = 0; w < wells.size(); ++w) {
+        const HfBorehole& well = wells[w];
+        if (!FluidBHContainer::buildsFlowBorehole(model->boreholes[w])) continue;
+        const double pressure = well.pipingRate;
+        const double radius = well.radius;
+        const double rate = well.injectionRate;
 
         if (!pass) {
             // What every qualifying well needs, checked before anything is built.
@@ -86,7 +82,7 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
         pass->current = nullptr;
         if (well.segments.empty()) continue;
 
-        const DVect3 head = modelPoint(well.segments.front().start, well, true);
+        const DVect3 head = modelPoint(well.segments.front().start, well);
         pass->headHeight = head.z();
         pass->headPressure = pressure;
         FluidBorehole& borehole = *pass->borehole;
@@ -101,18 +97,17 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
         for (const Segment& segment : well.segments) {
             switch (segment.type) {
             case Segment::PerforationTunnel:
-                // One location per shot station: its first tunnel's root (already in metres).
-                for (const PerfTunnelGeo& tunnel : PerfTunnelDesign().calculatePerforatedTunnels(&segment, field))
+                // One location per shot station: its first tunnel's root.
+                for (const PerfTunnelGeo& tunnel : PerfTunnelDesign().calculatePerforatedTunnels(&segment, false))
                     if (tunnel.type() == PerfTunnelGeo::FirstInPlane)
-                        addClusterNode(*pass, modelPoint(tunnel.start(), well, false));
+                        addClusterNode(*pass, modelPoint(tunnel.start(), well));
                 break;
             case Segment::OpenHole:
-                addClusterNode(*pass,
-                               (modelPoint(segment.start, well, true) + modelPoint(segment.end, well, true)) * 0.5);
+                addClusterNode(*pass, (modelPoint(segment.start, well) + modelPoint(segment.end, well)) * 0.5);
                 break;
             case Segment::ClusterSegment:
                 for (const ClusterSpecification& c : segment.clusters)
-                    addClusterNode(*pass, modelPoint(DVect3(c.originEast, c.originNorth, c.originUp), well, true));
+                    addClusterNode(*pass, modelPoint(DVect3(c.originEast, c.originNorth, c.originUp), well));
                 break;
             default:
                 break;
@@ -145,8 +140,7 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
 void Global::addClusterNode(BoreholeFlowPass& pass, const DVect3& point) {
     Clust* cluster = pass.lattice.findCluster(point);
     if (!cluster) return;
-    const double reference = pass.model.overrideMinStressReference *
-                             units::factorFor(pass.fieldUnits, units::pascalPerPsi, units::pascalPerMegapascal);
+    const double reference = ModelInSI::Sink::of(pass.model).minStressReference;
     // p = (z_head - z) g rho + P - sigma_ref
     const double pressure =
         (pass.headHeight - point.z()) * mechanics_.gravity * pass.fluidDensity + pass.headPressure - reference;

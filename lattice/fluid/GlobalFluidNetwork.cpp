@@ -9,6 +9,7 @@
 #include "fluid/FluidJoint.h"
 #include "fluid/SimplifiedLogic.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
@@ -97,7 +98,7 @@ QStringList Global::initializeSink() {
         const bool fu = model->useFieldUnits;
         SinkRecord& sink = network->sink_;
         const double entered = model->fluid.sinkConstantPressure;
-        sink.thresholdPressure = units::toSI(entered, fu, units::pascalPerPsi, units::pascalPerMegapascal);
+        sink.thresholdPressure = ModelInSI::Sink::of(*model).constantPressure;
         const size_t count = sink.joints.size();
         const double current = count ? sink.pressureSum / double(count) : 0.0;
         if (sink.thresholdPressure > current) {

@@ -12,6 +12,7 @@
 #include "fluid/Clust.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 #include "morvel/IKernelOutput.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 using units::metresPerFoot;
 using units::pascalPerMegapascal;
-using units::pascalPerPsi;
 using units::psiPerPascal;
 constexpr double radiansPerDegree = units::degreesToRadians;
 
@@ -47,10 +47,8 @@ ModelContext contextOf(const char* operation) {
     return {model, lattice, lattice->runSettings().modelData};
 }
 
-double unitPressure(const ModelData& m) { return units::factorFor(m.useFieldUnits, pascalPerPsi, pascalPerMegapascal); }
-
 // The minimum-stress reference R (Pa) that every initial pressure is measured from.
-double referenceStress(const ModelData& m) { return m.overrideMinStressReference * unitPressure(m); }
+double referenceStress(const ModelData& m) { return ModelInSI::Sink::of(m).minStressReference; }
 
 void inform(const Global& model, const QString& text) {
     if (morvel::IKernelOutput* out = model.output()) out->information(text);
@@ -100,12 +98,11 @@ bool FJoint::layerInitialPressure(const SpringData& spring, double& pressure, bo
                                                                                  : (fluidJoint || typeAbove3);
     if (!proceed) return false;
 
-    const bool field = m.useFieldUnits;
+    const ModelInSI::SeamPressure si = ModelInSI::SeamPressure::of(m, seam);
     // P = c - R0 e (+ g (|z - zr| - |t|))
-    double p = seam.constantPressurePa(field) - m.overrideMinStressReference * unitPressure(m);
+    double p = si.constantPressure - referenceStress(m);
     if (seam.applyPressureGradient())
-        p += seam.pressureGradientPa(field) *
-             (std::fabs(node.pos().z() - seam.pressureGradElevationSI(field)) - std::fabs(seam.depthOffset()));
+        p += si.pressureGradient * (std::fabs(node.pos().z() - si.gradientElevation) - std::fabs(seam.depthOffset()));
     pressure = p;
     return true;
 }
@@ -235,14 +232,14 @@ void FluidJoint::identifySinkJoints() {
                QStringLiteral("Cannot identify sink fluid nodes. The sink geometry is not properly (length equal 0)"));
         return;
     }
-    const double unit = units::factorFor(m.useFieldUnits, metresPerFoot);
-    const double L = f.sinkLength * unit;
-    const double r = f.sinkRadius * unit;
-    DVect3 C = f.sinkCoordinate * unit;
+    const ModelInSI::Sink sink = ModelInSI::Sink::of(m);
+    const double L = sink.length;
+    const double r = sink.radius;
+    DVect3 C = sink.coordinate;
     const double dip = f.sinkDip * radiansPerDegree;
     double dd = f.sinkDipDirection * radiansPerDegree;
     if (f.sinkUsesGlobalCoordinates) {
-        C -= m.referencePoint * unit;
+        C -= ModelInSI::Frame::of(m).referencePoint;
         dd -= m.azimuth * radiansPerDegree;
     }
 
@@ -312,15 +309,15 @@ QStringList FluidJoint::activateSink() {
     }
     if (sink_.active) return {QStringLiteral("sink is already active")};
 
-    const double d = unitPressure(m);
-    const double zs = f.sinkPressureGradientZ * units::factorFor(m.useFieldUnits, metresPerFoot);
+    const ModelInSI::Sink sink = ModelInSI::Sink::of(m);
+    const double zs = sink.pressureGradientZ;
     int64_t set = 0;
     for (FJoint* j : sink_.orderedJoints()) {
         if (!j->isOpen() || Clust::ofSpring(*j->spring_) || !(j->stateFlags_ & SinkRecord::sinkJointBit)) continue;
         // Fixed pressure, or (zs - z) x gradient - R0 d
         j->pressure_ = f.sinkConstantPressureActive
-                           ? f.sinkConstantPressure * d
-                           : (zs - j->position_.z()) * (f.sinkConstantPressure * d) - m.overrideMinStressReference * d;
+                           ? sink.constantPressure
+                           : (zs - j->position_.z()) * sink.constantPressure - sink.minStressReference;
         j->pressureFree_ = false;
         ++set;
     }

@@ -10,9 +10,9 @@
 #include "fluid/Clust.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/PerfTunnelDesign.h"
 #include "model/PerfTunnelGeo.h"
-#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -29,21 +29,6 @@ constexpr uint64_t inCluster = Node::bit(Node::InCluster);
 constexpr uint64_t clusterBoundary = Node::bit(Node::ClusterBoundary);
 constexpr uint64_t cavityWall = Node::bit(24);
 
-// Factors from the model's unit system to SI.
-struct ModelUnits {
-    explicit ModelUnits(bool field)
-        : length(units::factorFor(field, units::metresPerFoot)),
-          smallLength(units::factorFor(field, units::metresPerInch)),
-          pressure(units::factorFor(field, units::pascalPerPsi)),
-          rate(units::factorFor(field, units::cubicMetresPerSecondPerBblPerMin)),
-          perLength(units::factorFor(field, units::feetPerMetre)) {}
-    double length;      // ft -> m
-    double smallLength; // in -> m
-    double pressure;    // psi -> Pa
-    double rate;        // bbl/min -> m3/s
-    double perLength;   // per ft -> per m
-};
-
 // Unit vector along d; d itself when it has no length.
 DVect3 unitOrRaw(const DVect3& d) {
     const double l = d.mag();
@@ -54,22 +39,20 @@ bool passesJointFilter(const SpringML& spring, const std::set<uint32_t>& jointSe
     return spring.getJointProp() && jointSetIds.count(uint32_t(spring.getJointProp()->jointId_)) != 0;
 }
 
-// One borehole record on its way into the lattice.
+// One borehole record on its way into the lattice: its values in SI
+// (ModelInSI::wellsOf), its cluster ids written back into the description.
 struct WellPass {
     Lattice& lattice;
     const Global& global;
     const ModelData& model;
-    const ModelUnits& units;
     Borehole* borehole;
     bool usesGlobal;
     double holeRadius; // m
     int32_t well;
     int32_t segment = 0;
 
-    // A well point in the model frame; scaled from the model's length unit
-    // when it is not in metres yet.
-    DVect3 point(DVect3 p, bool scale) const {
-        if (scale) p *= units.length;
+    // A well point (m) in the model frame.
+    DVect3 point(DVect3 p) const {
         global.fromModelCoordinates(p, &model, usesGlobal);
         return p;
     }
@@ -94,12 +77,12 @@ struct WellPass {
         cluster.wellIndex_ = well;
     }
 
-    void markClusterRecords(Segment& seg) const {
+    void markClusterRecords(const Segment& seg, Segment& records) const {
         for (size_t k = 0; k < seg.clusters.size(); ++k) {
-            ClusterSpecification& record = seg.clusters[k];
-            const DVect3 centre = point(DVect3(record.originEast, record.originNorth, record.originUp), true);
-            const double radius = record.radius * units.length;
-            const double diameter = record.perforationDiameter * units.smallLength;
+            const ClusterSpecification& record = seg.clusters[k];
+            const DVect3 centre = point(DVect3(record.originEast, record.originNorth, record.originUp));
+            const double radius = record.radius;
+            const double diameter = record.perforationDiameter;
 
             if (record.shape == ClusterSpecification::Spherical) {
                 std::unordered_set<int> cells;
@@ -107,21 +90,21 @@ struct WellPass {
                 Clust* cluster = findOrCreate(centre, radius, record.pressureLossActive, record.numberOfPerforations,
                                               diameter, record.dischargeCoefficient, record.perforationFactor,
                                               Clust::ClusterRecord, 0, DVect3(), DVect3(), record.stageName);
-                record.clusterId = cluster->id_;
+                records.clusters[k].clusterId = cluster->id_;
                 setIndices(*cluster, int32_t(k));
                 lattice.markSphere(*cluster, cells, record.selectFluidNodes, record.jointSetIncludeList);
                 continue;
             }
 
             // Cylinder of the record's length centred on its location, along the segment.
-            const DVect3 axis = unitOrRaw(point(seg.end, true) - point(seg.start, true));
-            const double length = record.cylinderLength * units.length;
+            const DVect3 axis = unitOrRaw(point(seg.end) - point(seg.start));
+            const double length = record.cylinderLength;
             const DVect3 from = centre - axis * (length / 2.0);
             const DVect3 to = centre + axis * (length / 2.0);
             Clust* cluster = findOrCreate(centre, radius, record.pressureLossActive, record.numberOfPerforations,
                                           diameter, record.dischargeCoefficient, record.perforationFactor,
                                           Clust::ClusterRecord, Clust::cylinderShape, from, to, record.stageName);
-            record.clusterId = cluster->id_;
+            records.clusters[k].clusterId = cluster->id_;
             setIndices(*cluster, int32_t(k));
             std::unordered_set<const SpringML*> claimed;
             lattice.markConeFrustum(*cluster, radius, radius, from, length, axis, claimed, true,
@@ -130,33 +113,32 @@ struct WellPass {
     }
 
     void markOpenHole(const Segment& seg) const {
-        const DVect3 start = point(seg.start, true);
-        const DVect3 end = point(seg.end, true);
+        const DVect3 start = point(seg.start);
+        const DVect3 end = point(seg.end);
         const double length = (end - start).mag();
         const DVect3 axis = unitOrRaw(end - start);
         Clust* cluster = findOrCreate((start + end) * 0.5, holeRadius, false, 0, 0.0, 0.0, 0.0, Clust::OpenHole,
                                       Clust::cylinderShape, start, start + axis * length, seg.tunnelStageName);
         std::unordered_set<const SpringML*> claimed;
-        lattice.markConeFrustum(*cluster, seg.openHoleTopRadius * units.smallLength,
-                                seg.openHoleBottomRadius * units.smallLength, start, length, axis, claimed, true, false,
-                                {});
+        lattice.markConeFrustum(*cluster, seg.openHoleTopRadius, seg.openHoleBottomRadius, start, length, axis, claimed,
+                                true, false, {});
         setIndices(*cluster, 0);
     }
 
     void markTunnels(const Segment& seg) const {
-        const QVector<PerfTunnelGeo> tunnels = PerfTunnelDesign().calculatePerforatedTunnels(&seg, model.useFieldUnits);
+        const QVector<PerfTunnelGeo> tunnels = PerfTunnelDesign().calculatePerforatedTunnels(&seg, false);
         if (tunnels.isEmpty()) return;
 
         // Station spacing s along the well; the last station's cylinder runs
         // to the segment's end.
-        const double spacing = 1.0 / (seg.tunnelsPerLength * units.perLength);
+        const double spacing = 1.0 / seg.tunnelsPerLength;
         const int planes = seg.tunnelsPerPlane == 0 ? 1 : tunnels.size() / seg.tunnelsPerPlane;
-        const DVect3 segStart = point(seg.start, true);
-        const DVect3 segEnd = point(seg.end, true);
+        const DVect3 segStart = point(seg.start);
+        const DVect3 segEnd = point(seg.end);
         const DVect3 axis = unitOrRaw(segEnd - segStart);
         const double rest = (segEnd - segStart).mag() - double(planes - 1) * spacing;
-        const double rT = seg.tunnelRadius * units.length;
-        const double rP = seg.tunnelRadiusAtTip * units.length;
+        const double rT = seg.tunnelRadius;
+        const double rP = seg.tunnelRadiusAtTip;
 
         std::unordered_set<const SpringML*> stationSprings;
         std::unordered_set<const SpringML*> tunnelSprings;
@@ -165,8 +147,8 @@ struct WellPass {
         int32_t created = 0;
         for (int k = 0; k < tunnels.size(); ++k) {
             const PerfTunnelGeo& tunnel = tunnels[k];
-            const DVect3 start = point(tunnel.start(), false);
-            const DVect3 end = point(tunnel.end(), false);
+            const DVect3 start = point(tunnel.start());
+            const DVect3 end = point(tunnel.end());
             const double length = (end - start).mag();
             const DVect3 direction = unitOrRaw(end - start);
 
@@ -362,24 +344,23 @@ void Lattice::markClusters(ModelData& model) {
     if (!global) throw Exception("Marking the clusters needs the current model: Global::instance() returns null!");
 
     progress(run_.output, -1, QStringLiteral("Marking nodes and springs inside clusters ..."));
-    const ModelUnits units(model.useFieldUnits);
-    const size_t wellCount = model.boreholes.size();
+    const std::vector<HfBorehole> wells = ModelInSI::wellsOf(model);
+    const size_t wellCount = wells.size();
     for (size_t i = 0; i < wellCount; ++i) {
         if (!runControl().pollEvents()) throw InterruptException("Cancel by user");
-        HfBorehole& well = model.boreholes[i];
-        const double holeRadius = well.radius * units.smallLength;
-        Borehole* borehole =
-            createBorehole(holeRadius, well.pipingRate * units.pressure, well.injectionRate * units.rate);
-        well.latticeLink = borehole->id_;
+        const HfBorehole& well = wells[i];
+        const double holeRadius = well.radius;
+        Borehole* borehole = createBorehole(holeRadius, well.pipingRate, well.injectionRate);
+        model.boreholes[i].latticeLink = borehole->id_;
         borehole->wellIndex_ = int32_t(i);
 
-        WellPass pass{*this, *global, model, units, borehole, well.usesGlobalCoordinate, holeRadius, int32_t(i)};
+        WellPass pass{*this, *global, model, borehole, well.usesGlobalCoordinate, holeRadius, int32_t(i)};
         for (size_t j = 0; j < well.segments.size(); ++j) {
-            Segment& segment = well.segments[j];
+            const Segment& segment = well.segments[j];
             pass.segment = int32_t(j);
             switch (segment.type) {
             case Segment::ClusterSegment:
-                pass.markClusterRecords(segment);
+                pass.markClusterRecords(segment, model.boreholes[i].segments[j]);
                 borehole->markLinerSprings(*this, *global, segment, holeRadius, model, well.usesGlobalCoordinate,
                                            int32_t(j));
                 break;

@@ -5,18 +5,13 @@
 #include "fluid/FluidBHContainer.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include <algorithm>
 
 namespace morvellattice {
 
 namespace {
-
-using units::kgPerCubicMetrePerPoundPerCubicFoot;
-using units::kgPerSquareMetrePerPoundPerSquareFoot;
-using units::metresPerMillimetre;
-using units::squareMetresPerMillidarcy;
 
 // Linear interpolation in s = stress / 1e6 over (key, value) pairs: the
 // first value at or below the first key, the last beyond the last, 0 for
@@ -45,17 +40,16 @@ double FluidBHContainer::ConductivityCurve::lookup(double stress) const {
 
 void FluidBHContainer::setProppantProperties(const ModelData& model) {
     const ProppantSettings& p = model.proppant;
-    const bool field = model.useFieldUnits;
-    particleDensity_ = units::toSI(p.particleDensity, field, kgPerCubicMetrePerPoundPerCubicFoot);
-    confinedModulus_ = p.packConfinedModulus * units::factorFor(field, units::pascalPerPsi, units::pascalPerMegapascal);
+    const ModelInSI::Proppant si = ModelInSI::Proppant::of(model);
+    particleDensity_ = si.particleDensity;
+    confinedModulus_ = si.packConfinedModulus;
     screenOutRatio_ = p.screenOutRatio;
     slurryViscosityEffect_ = p.slurryViscosityEffect;
-    particleDiameter_ = p.particleDiameter * units::factorFor(field, units::metresPerInch, metresPerMillimetre);
+    particleDiameter_ = si.particleDiameter;
 
     conductivityStressTable_.clear();
-    for (const DVect3& row : p.conductivityVsStress)
-        conductivityStressTable_.push_back(TableRow{units::toSI(row.x(), field, squareMetresPerMillidarcy),
-                                                    units::toSI(row.y(), field, units::megapascalPerPsi), 0.0});
+    for (const DVect3& row : si.conductivityVsStress)
+        conductivityStressTable_.push_back(TableRow{row.x(), row.y(), 0.0});
     settlingVelocityTable_.clear();
     for (const DVect3& row : p.settlingVelocityVsConcentration)
         settlingVelocityTable_.push_back(TableRow{row.x(), row.y(), 0.0});
@@ -67,16 +61,11 @@ void FluidBHContainer::selectConductivityTable(const QString& name, const ModelD
     conductivityCurves_.clear();
     // The model's own table name decides whether curves are in use at all.
     if (model.proppant.conductivityTableName.isEmpty()) return;
-    const auto table = model.conductivityCurves.constFind(name);
-    if (table == model.conductivityCurves.constEnd()) return;
-    const bool field = model.useFieldUnits;
-    for (const morvellattice::ConductivityCurve& given : *table) {
+    for (const morvellattice::ConductivityCurve& given : ModelInSI::conductivityCurves(model, name)) {
         ConductivityCurve curve;
-        curve.concentration = units::toSI(given.concentration, field, kgPerSquareMetrePerPoundPerSquareFoot);
+        curve.concentration = given.concentration;
         for (const auto& point : given.stressConductivity)
-            curve.points.emplace_back(
-                units::toSI(point.first, field, units::megapascalPerPsi),
-                units::toSIChained(point.second, field, squareMetresPerMillidarcy, units::metresPerFoot));
+            curve.points.emplace_back(point.first, point.second);
         conductivityCurves_.push_back(std::move(curve));
     }
     std::stable_sort(

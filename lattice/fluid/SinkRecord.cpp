@@ -3,7 +3,7 @@
 #include "core/Archive.h"
 #include "fluid/FJoint.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include <algorithm>
 
@@ -18,8 +18,7 @@ std::vector<FJoint*> SinkRecord::orderedJoints() const {
 
 bool SinkRecord::thresholdReached(const ModelData& model) {
     const FluidSettings& f = model.fluid;
-    thresholdPressure =
-        units::toSI(f.sinkConstantPressure, model.useFieldUnits, units::pascalPerPsi, units::pascalPerMegapascal);
+    thresholdPressure = ModelInSI::Sink::of(model).constantPressure;
     if (!f.sinkFixedBoundary) return false;
     const double mean = joints.empty() ? 0.0 : pressureSum / double(joints.size());
     return mean > thresholdPressure;

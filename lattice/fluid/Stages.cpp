@@ -11,8 +11,8 @@
 #include "fluid/FluidJoint.h"
 #include "fluid/StagePumping.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/PerfTunnelDesign.h"
-#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -39,18 +39,16 @@ QString clusterName(int32_t well, int32_t segment, int32_t cluster) {
 
 } // namespace
 
-double Global::tunnelVolumeAndNames(const ModelData& model, const Segment& segment, int32_t wellIndex,
-                                    int32_t segmentIndex, QStringList& names) {
+double Global::tunnelVolumeAndNames(const Segment& segment, int32_t wellIndex, int32_t segmentIndex,
+                                    QStringList& names) {
     if (segment.type != Segment::PerforationTunnel) return 0.0;
-    const bool fu = model.useFieldUnits;
-    const double f = units::factorFor(fu, units::metresPerFoot);
-    const double lt = segment.tunnelLength * f;
-    const double rt = 0.5 * (segment.tunnelRadius + segment.tunnelRadiusAtTip) * f;
-    const double ri = segment.zedEredInclinedRadius * f;
+    const double lt = segment.tunnelLength;
+    const double rt = 0.5 * (segment.tunnelRadius + segment.tunnelRadiusAtTip);
+    const double ri = segment.zedEredInclinedRadius;
 
     double volume = 0.0;
     int32_t mainTunnels = 0;
-    for (const PerfTunnelGeo& tunnel : PerfTunnelDesign().calculatePerforatedTunnels(&segment, fu)) {
+    for (const PerfTunnelGeo& tunnel : PerfTunnelDesign().calculatePerforatedTunnels(&segment, false)) {
         // V = pi r^2 Lt per tunnel; inclined tunnels have their own radius.
         if (tunnel.type() == PerfTunnelGeo::Inclined) {
             volume += M_PI * ri * ri * lt;
@@ -69,9 +67,7 @@ void Global::setupStages(const ModelData& model) {
     const Lattice* lattice = L();
     if (!lattice) throw Exception("Global::setupStages: the model has no lattice");
     readPumpingRows(model);
-    const bool fu = model.useFieldUnits;
-    const double length = units::factorFor(fu, units::metresPerFoot);
-    const double smallLength = units::factorFor(fu, units::metresPerInch);
+    const std::vector<HfBorehole> wells = ModelInSI::wellsOf(model);
 
     // Printable index -> cluster; the first of equal indices wins.
     QHash<QString, Clust*> byIndex;
@@ -95,27 +91,27 @@ void Global::setupStages(const ModelData& model) {
         it->second.clusterNames += names;
     };
 
-    for (size_t w = 0; w < model.boreholes.size(); ++w) {
-        const HfBorehole& well = model.boreholes[w];
+    for (size_t w = 0; w < wells.size(); ++w) {
+        const HfBorehole& well = wells[w];
         const int32_t W = int32_t(w) + 1;
-        const double r = well.radius * smallLength;
+        const double r = well.radius;
         for (size_t sIndex = 0; sIndex < well.segments.size(); ++sIndex) {
             const Segment& seg = well.segments[sIndex];
             const int32_t S = int32_t(sIndex) + 1;
-            const double L = ((seg.end - seg.start) * length).mag();
+            const double L = (seg.end - seg.start).mag();
             // Wellbore of the segment with a cap of one radius at each end.
             const double wellbore = M_PI * r * r * (L + 2.0 * r);
             switch (seg.type) {
             case Segment::PerforationTunnel: {
                 QStringList names;
-                const double v = tunnelVolumeAndNames(model, seg, int32_t(w), int32_t(sIndex), names) + wellbore;
+                const double v = tunnelVolumeAndNames(seg, int32_t(w), int32_t(sIndex), names) + wellbore;
                 add(stageKey(W, seg.tunnelStageName), v, int32_t(w), names);
                 break;
             }
             case Segment::OpenHole: {
                 // Cone frustum between the two open-hole radii.
-                const double a0 = seg.openHoleTopRadius * smallLength;
-                const double a1 = seg.openHoleBottomRadius * smallLength;
+                const double a0 = seg.openHoleTopRadius;
+                const double a1 = seg.openHoleBottomRadius;
                 const double v = M_PI * L * (a0 * a0 + a0 * a1 + a1 * a1) / 3.0;
                 add(stageKey(W, seg.tunnelStageName), v, int32_t(w), {clusterName(W, S, 1)});
                 break;

@@ -20,7 +20,7 @@
 #include "history/TotalFlowHistories.h"
 #include "model/History.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 #include "zones/Grid.h"
 #include "zones/IZoneExport.h"
 
@@ -50,9 +50,8 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     HistContainer& container = *histories();
     Lattice* lattice = L();
 
-    const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
-    DVect3 p = definition.location * f;
-    if (definition.usesGlobalCoordinate) p -= model.referencePoint * f;
+    DVect3 p = ModelInSI::length(model, definition.location);
+    if (definition.usesGlobalCoordinate) p -= ModelInSI::Frame::of(model).referencePoint;
     const QString& name = definition.name;
     const bool fluidFlow = model.fluidFlowOption;
     const bool thermal = model.thermalActive;

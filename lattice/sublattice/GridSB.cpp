@@ -9,7 +9,7 @@
 #include "core/NodeSB.h"
 #include "core/ProgressReporter.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -50,8 +50,7 @@ NodeSB* GridSB::gridNode(uint32_t index) const {
 }
 
 void GridSB::createZones(bool skipNodes, const ModelData& model, double zoneSize, morvel::IKernelOutput* output) {
-    DCube box = model.subgridExtent;
-    if (model.useFieldUnits) box = DCube(box.lower() * units::metresPerFoot, box.upper() * units::metresPerFoot);
+    DCube box = ModelInSI::Grids::of(model).subgridExtent;
     try {
         // No rock beyond the model box, and no owner for a node there in a
         // split run: the grid ends at the model box, also on restore.

@@ -13,7 +13,7 @@
 #include "generation/NodeBrick.h"
 #include "generation/VoronoiFaces.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -45,9 +45,7 @@ int32_t rankOf(const NodeArray& nodes) {
 
 } // namespace
 
-double GridSB::subLatticeResolution(const ModelData& model) {
-    return model.subgridResolution * (model.useFieldUnits ? units::metresPerFoot : 0.01);
-}
+double GridSB::subLatticeResolution(const ModelData& model) { return ModelInSI::Grids::of(model).subgridResolution; }
 
 void GridSB::createNodesAndConnectivityGraph(const ModelData& model, morvel::IKernelOutput* output) {
     const int32_t rank = rankOf(nodes_);

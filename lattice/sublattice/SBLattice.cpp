@@ -13,7 +13,7 @@
 #include "core/SpringSB.h"
 #include "core/StateVersion.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 #include "zones/Grid.h"
 
 #include "core/MpiReduce.h"
@@ -56,8 +56,7 @@ SBLattice::~SBLattice() {
 void SBLattice::create(ModelData& model, Global& global, const QString& programDirectory) {
     ProgressReporter report(QString(), 1.0, runSettings().output);
     report.report(-1, QStringLiteral("Creating Sub-Lattice"));
-    const double unit = model.useFieldUnits ? units::metresPerFoot : units::metresPerCentimetre;
-    resolution_ = model.subgridResolution * unit;
+    resolution_ = ModelInSI::Grids::of(model).subgridResolution;
     active_ = model.subgridActive;
     addDxfSeamsWithNeighborInfo_ = model.subgridAddDxfSeamsWithNeighborInfo;
     if (!active_) return;
@@ -159,7 +158,7 @@ void SBLattice::archiveIterationsSinceActivation(Archive& ar) {
 }
 
 void SBLattice::buildZoneExport(Grid& grid, Global& global, const ModelData& model) {
-    const double cell = units::toSI(model.gridEdge, model.useFieldUnits, units::metresPerFoot);
+    const double cell = ModelInSI::Grids::of(model).gridEdge;
     grid.build(global, model, cell, false, false);
     for (ZoneSB* zone : grid_->zones())
         for (const ISpring* spring : zone->springs())

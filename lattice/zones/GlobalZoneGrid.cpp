@@ -6,7 +6,7 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 #include "zones/Grid.h"
 
 #include "gorsk/Exception.h"
@@ -27,7 +27,7 @@ IGrid* Global::getSubLatticeZoneGrid() {
 
 void Global::buildZoneGrid(const ModelData* model) {
     if (!model) throw Exception("Building the zone grid needs the model description");
-    const double edge = units::toSI(model->gridEdge, model->useFieldUnits, units::metresPerFoot);
+    const double edge = ModelInSI::Grids::of(*model).gridEdge;
     zoneGrid_.get()->build(*this, *model, edge, true, false);
     zoneGrid_.get()->debugCheck();
     if (subLattice_ && subLatticeZoneGrid_)

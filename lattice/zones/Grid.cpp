@@ -9,7 +9,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 #include "zones/ZoneExport.h"
 
 #include "gorsk/Exception.h"
@@ -148,8 +148,8 @@ void Grid::clear() {
 
 void Grid::build(Global& global, const ModelData& model, double spacing, bool mapSprings, bool mapNodes) {
     clear();
-    const double unit = units::factorFor(model.useFieldUnits, units::metresPerFoot);
-    const DVect3 extent(model.length * unit, model.width * unit, model.height * unit);
+    const ModelInSI::Frame box = ModelInSI::Frame::of(model);
+    const DVect3 extent(box.length, box.width, box.height);
     for (int a = 0; a < 3; ++a)
         if (!(extent[a] >= 0.0) || !std::isfinite(extent[a]))
             throw Exception("The zone grid needs a model box of finite, non-negative size (L %1, W %2, H %3)",

@@ -668,9 +668,11 @@ TEST_F(ModelInitialisation, aWellWithAStageOfClustersReachesItsRealClustersWithF
 // A project in field units and the same project in SI give the same SI run
 // records. The field copy is written with the SI -> field factors of the
 // table conversion, whose pairs agree to 2e-8 (bbl/min: 377.38864623 x
-// 0.0026497882), hence the relative tolerance 1e-7. Its pressure row is
-// written as a rate row is, so it must come back with the rate factor in
-// the stage activation's copy and in the wellbore's alike.
+// 0.0026497882), hence the relative tolerance 1e-7; a value entered in MPa
+// goes to psi by 145.0378911491 and back by 6894.757, a pair that agrees to
+// 1.02e-6, hence 3e-6 for those. Its pressure row is written as a rate row
+// is, so it must come back with the rate factor in the stage activation's
+// copy and in the wellbore's alike.
 TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy) {
     using namespace units;
     model.fluidFlowOption = true;
@@ -680,6 +682,12 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     model.fluids["Water"] = water;
     model.fluid.fluidType = "Water";
     model.proppant.particleDensity = 2650.0;
+    model.gridEdge = 0.5;
+    MaterialProperty& rock = model.materials["rock"];
+    rock.tensileStrength = 4e6;
+    rock.ucs = 60.0; // MPa
+    rock.fractureToughness = 1.2e6;
+    rock.permeability = 1e-18;
 
     HfBorehole well = rockcube::wellWithOneCluster();
     // Rows start after the model time 0, so that no cluster is pumped yet.
@@ -708,6 +716,7 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     field.modelResolution = model.modelResolution * metresPerCentimetre * feetPerMetre;
     field.proppant.particleDensity *= poundPerCubicFootPerKgPerCubicMetre;
     field.gravity *= feetPerMetre;
+    field.gridEdge *= feetPerMetre;
     field.fluid.cavitationPressure *= psiPerPascal;
     HfBorehole& w = field.boreholes[0];
     w.radius *= inchesPerMetre;
@@ -731,6 +740,9 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
         std::string message;
         double resolution = 0.0, gravity = 0.0, cavitation = 0.0, bulkModulus = 0.0, rockDensity = 0.0,
                particleDensity = 0.0, wellRadius = 0.0;
+        double tensileStrength = 0.0, ucs = 0.0, toughness = 0.0, permeability = 0.0;
+        double boreholeRadius = 0.0, clusterRadius = 0.0, networkParticleDensity = 0.0;
+        DVect3 clusterCentre, zoneSize;
         int64_t nodes = 0;
         std::vector<InjectionRate> stageRows, wellboreRows;
         DVect3 head;
@@ -757,6 +769,17 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
         r.bulkModulus = global->material(0).bulkModulus();
         r.rockDensity = global->material(0).density;
         r.particleDensity = global->proppant().particleDensity;
+        r.tensileStrength = global->material(0).tensileStrength;
+        r.ucs = global->material(0).ucs;
+        r.toughness = global->material(0).fractureToughness;
+        r.permeability = global->material(0).permeability;
+        ASSERT_EQ(1u, global->L()->wells().boreholes.size());
+        r.boreholeRadius = global->L()->wells().boreholes[0]->radius_;
+        ASSERT_EQ(1u, global->L()->clusters().size());
+        r.clusterCentre = global->L()->clusters()[0]->position_;
+        r.clusterRadius = global->L()->clusters()[0]->radius_;
+        r.zoneSize = global->zoneGrid().zoneSize();
+        r.networkParticleDensity = global->boreholeNetwork()->particleDensity_;
         r.stageRows = global->stagePumping().schedule().rowsOf(0);
         const FluidBorehole& bore = global->boreholeNetwork()->borehole(0);
         r.wellRadius = bore.radius_;
@@ -781,6 +804,18 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     near(si.rockDensity, fu.rockDensity, "rock density");
     near(si.particleDensity, fu.particleDensity, "particle density");
     near(si.wellRadius, fu.wellRadius, "well radius");
+    near(si.tensileStrength, fu.tensileStrength, "tensile strength");
+    EXPECT_NEAR(si.ucs, fu.ucs, 3e-6 * si.ucs) << "UCS, entered in MPa";
+    near(si.toughness, fu.toughness, "fracture toughness");
+    near(si.permeability, fu.permeability, "permeability");
+    near(si.boreholeRadius, fu.boreholeRadius, "lattice borehole radius");
+    near(si.clusterRadius, fu.clusterRadius, "cluster radius");
+    near(si.networkParticleDensity, fu.networkParticleDensity, "wellbore particle density");
+    EXPECT_EQ(0.5, si.zoneSize.x()) << "the SI project's grid edge as entered";
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(si.clusterCentre[a], fu.clusterCentre[a], 1e-7) << "cluster centre, m";
+        near(si.zoneSize[a], fu.zoneSize[a], "zone size");
+    }
     for (int a = 0; a < 3; ++a)
         EXPECT_NEAR(si.head[a], fu.head[a], 1e-7) << "head position, m";
 

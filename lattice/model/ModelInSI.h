@@ -1,0 +1,119 @@
+#pragma once
+// The engine's side of the one unit border: the unit-bearing values of a
+// model description read into SI (m, Pa, kg/m3, 1/m, W/(m C), J/(kg C),
+// 1/C, Pa m^0.5, m2), whatever the description's unit system; the readers
+// below take these and never the unit flag. Every value is one product
+// with its factor, so a description in SI gives its own values, x 0.01 for
+// its cm resolutions, x 1e-3 for mm and x 1e6 for MPa entries (the
+// proppant conductivity tables keep their stresses in MPa, the unit their
+// lookup reads).
+//
+// An engine entry reads the parts it needs from the description it is
+// handed, when it is handed it (the description may change between two
+// entries, as a new zone-grid edge does). The pumping rows have their own
+// SI copy (fluid/WellSchedules.h), the resource tables their conversion
+// between the unit systems (ModelData::convertTables).
+
+#include "model/MaterialRecords.h"
+#include "model/WellRecords.h"
+
+#include "gorsk/Vector.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace morvellattice {
+
+class ModelData;
+class Seam;
+
+struct ModelInSI {
+    // The model box and its place in the global frame.
+    struct Frame {
+        double length = 0.0, width = 0.0, height = 0.0; // m
+        DVect3 referencePoint;                          // m, the model origin in global coordinates
+        static Frame of(const ModelData& model);
+    };
+
+    // The zone grid and the sub-lattice.
+    struct Grids {
+        double gridEdge = 0.0;          // m, zone grid edge
+        double subgridResolution = 0.0; // m (entered in cm or ft)
+        DCube subgridExtent;            // m
+        static Grids of(const ModelData& model);
+    };
+
+    // The fluid sink and the reference stress of the initial pressures.
+    struct Sink {
+        double minStressReference = 0.0; // Pa (entered in MPa or psi)
+        // Pa, or Pa/m where the sink pressure is a gradient (entered in MPa or psi)
+        double constantPressure = 0.0;
+        double pressureGradientZ = 0.0; // m, elevation of the gradient's zero
+        double length = 0.0, radius = 0.0;
+        DVect3 coordinate; // m, in the frame the description names
+        static Sink of(const ModelData& model);
+    };
+
+    // The initial pressures of the fluid network.
+    struct FluidPressures {
+        double uniformPressure = 0.0;           // Pa
+        double pressureGradient = 0.0;          // Pa/m
+        double pressureGradientElevation = 0.0; // m
+        // Pa, faces north, south, east, west, top, bottom
+        double boundaryPressures[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        static FluidPressures of(const ModelData& model);
+    };
+
+    // A seam's initial fluid pressure.
+    struct SeamPressure {
+        double constantPressure = 0.0;  // Pa
+        double pressureGradient = 0.0;  // Pa/m
+        double gradientElevation = 0.0; // m
+        static SeamPressure of(const ModelData& model, const Seam& seam);
+    };
+
+    // The proppant as the wellbore's transport reads it.
+    struct Proppant {
+        double particleDensity = 0.0;     // kg/m3
+        double packConfinedModulus = 0.0; // Pa (entered in MPa or psi)
+        double particleDiameter = 0.0;    // m (entered in mm or in)
+        // (conductivity m2, closure stress MPa, 0): the table is looked up
+        // by stress in MPa.
+        std::vector<DVect3> conductivityVsStress;
+        static Proppant of(const ModelData& model);
+    };
+
+    // The description's conductivity curves of that name (none for a name
+    // it does not hold): concentrations kg/m2, (closure stress MPa, pack
+    // conductivity m3) as the pack lookup reads them.
+    static QVector<ConductivityCurve> conductivityCurves(const ModelData& model, const QString& name);
+
+    // The rock material table of the description, every item in SI; ucs in
+    // Pa (entered in MPa or psi), the angles and ratios as entered.
+    static std::map<std::string, MaterialProperty> materialsOf(const ModelData& model);
+
+    // The wells with every length in m (well radius, perforation diameter,
+    // open-hole radii and liner thicknesses are entered in inches in field
+    // units, the rest in ft; the liner resolution in cm in SI), tunnels per m, piping pressure in Pa and rate
+    // in m3/s; names, flags and links as entered, list for list, so an
+    // index of a record is its index in the description. The pumping rows
+    // are left out: fluid/WellSchedules.h holds them in SI.
+    static std::vector<HfBorehole> wellsOf(const ModelData& model);
+
+    // A length item of the description outside these parts (a history's
+    // location, a well's geometry), in m.
+    static double length(const ModelData& model, double value);
+    static DVect3 length(const ModelData& model, const DVect3& value);
+
+    static ModelInSI of(const ModelData& model);
+
+    Frame frame;
+    Grids grids;
+    Sink sink;
+    FluidPressures fluidPressures;
+    Proppant proppant;
+    std::map<std::string, MaterialProperty> materials;
+};
+
+} // namespace morvellattice
