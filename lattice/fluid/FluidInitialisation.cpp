@@ -2,6 +2,7 @@
 // its two own steps: the extra connection around the springs of the
 // creation list and the marking of the joints on the model faces.
 
+#include "fluid/FaceConditions.h"
 #include "fluid/FluidJoint.h"
 
 #include "assembly/Global.h"
@@ -90,7 +91,8 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
         const double faceUnit = units::factorFor(fu, units::pascalPerPsi);
         if (f.resetBoundaryPressureType & 4)
             for (int32_t face = 0; face < 6; ++face)
-                if (checked[face]) lattice->setFacePressure(values[face] * faceUnit, face + 1, true);
+                if (checked[face])
+                    lattice->faceConditions().setFacePressure(*lattice, values[face] * faceUnit, face + 1, true);
         if (f.resetBoundaryPressureType & 1)
             for (int32_t face = 0; face < 6; ++face)
                 if (checked[face]) setFacePressure(values[face] * faceUnit, face + 1);

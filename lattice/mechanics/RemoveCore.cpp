@@ -12,6 +12,7 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/PerforationClusters.h"
 #include "mechanics/CoreCutting.h"
 
 #include "core/MpiReduce.h"
@@ -118,7 +119,7 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
         recreateClusterFluidNodes(node.pressureBoundary_, cluster, cluster.springsIn_);
     });
 
-    initializeConnectivityPath();
+    perforationClusters().initializeConnectivityPath(*this);
     if (splitRun() && mpiAvailable())
         for (Clust* cluster : wells_.clusters) {
             int local = cluster->globalFluidJointCount_;

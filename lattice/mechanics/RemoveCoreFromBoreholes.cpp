@@ -7,6 +7,7 @@
 #include "cells/SpringCandidates.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "fluid/PerforationClusters.h"
 #include "geometry/Util.h"
 #include "mechanics/CoreCutting.h"
 #include "model/ModelData.h"
@@ -102,7 +103,7 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
     }
     if (run_.output) run_.output->progress(101, QString());
     rebuildAfterExcavation(removedSprings, removedFluidJoints);
-    initializeConnectivityPath();
+    perforationClusters().initializeConnectivityPath(*this);
     CoreCutting::honourCancel(runControl());
 }
 
