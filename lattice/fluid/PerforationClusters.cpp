@@ -19,7 +19,6 @@
 #include "morvel/IKernelOutput.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 
