@@ -12,6 +12,7 @@
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeSection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,11 +36,11 @@ struct SpringCube {
         nodes = int(lattice.nodeArray().size());
         std::stringstream out;
         Archive ar(&out, true, true, false);
-        lattice.archiveSprings(nodes, ar);
+        lattice.section().archiveSprings(lattice, nodes, ar);
         section = out.str();
         std::stringstream nodesOut;
         Archive nodesAr(&nodesOut, true, true, false);
-        lattice.archiveNodes(nodesAr);
+        lattice.section().archiveNodes(lattice, nodesAr);
         nodeSection = nodesOut.str();
     }
     Lattice& lattice() { return *setup.global->L(); }
@@ -89,7 +90,7 @@ void BM_SpringSectionWrite(benchmark::State& state) {
         CountingSink sink;
         std::ostream out(&sink);
         Archive ar(nullptr, &out, true, true, false);
-        c.lattice().archiveSprings(c.nodes, ar);
+        c.lattice().section().archiveSprings(c.lattice(), c.nodes, ar);
         benchmark::DoNotOptimize(sink.bytes);
     }
     countSection(state, c);
@@ -117,7 +118,7 @@ void BM_SpringSectionRead(benchmark::State& state) {
         in.clear();
         in.seekg(0);
         Archive ar(&in, false, true, false);
-        benchmark::DoNotOptimize(c.lattice().archiveSprings(c.nodes, ar));
+        benchmark::DoNotOptimize(c.lattice().section().archiveSprings(c.lattice(), c.nodes, ar));
     }
     countSection(state, c);
 }
@@ -135,7 +136,7 @@ void BM_NodeSectionWrite(benchmark::State& state) {
         CountingSink sink;
         std::ostream out(&sink);
         Archive ar(nullptr, &out, true, true, false);
-        benchmark::DoNotOptimize(c.lattice().archiveNodes(ar));
+        benchmark::DoNotOptimize(c.lattice().section().archiveNodes(c.lattice(), ar));
     }
     countNodes(state, c);
 }
@@ -148,7 +149,7 @@ void BM_NodeSectionRead(benchmark::State& state) {
         in.clear();
         in.seekg(0);
         Archive ar(&in, false, true, false);
-        benchmark::DoNotOptimize(c.lattice().archiveNodes(ar));
+        benchmark::DoNotOptimize(c.lattice().section().archiveNodes(c.lattice(), ar));
     }
     countNodes(state, c);
 }

@@ -184,9 +184,9 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 # recorded value. The engine's compiled files are the *.cpp of lattice/
 # and kernel/ (tests included).
 ROOT_REACH = {
-    "Lattice.h direct": 181,
-    "Lattice.h direct and through headers": 326,
-    "Lattice members outside lattice/assembly": 47,
+    "Lattice.h direct": 179,
+    "Lattice.h direct and through headers": 324,
+    "Lattice members outside lattice/assembly": 27,
     "Global members outside lattice/assembly": 22,
     "Kernel members outside kernel/core": 0,
 }

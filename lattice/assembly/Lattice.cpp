@@ -1,6 +1,7 @@
 #include "assembly/Lattice.h"
 
 #include "assembly/Global.h"
+#include "cells/SpringBucket.h"
 #include "core/IGlobal.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
@@ -12,6 +13,7 @@
 #include "morvel/IKernelOutput.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -58,6 +60,7 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     stores_.cellScratch.max_load_factor(1.0f);
     stores_.cellScratch.rehash(8);
     createPlugging();
+    createMechanicsParts();
     createParts();
 }
 
@@ -80,10 +83,9 @@ Lattice::~Lattice() {
     for (Borehole* borehole : wells_.boreholes)
         delete borehole;
     wells_.boreholes.clear();
-    destroyClusters();
     // The description may be gone already: its back links are cleared by
     // whoever made them, while it is alive (assembly/ModelDataLink.h).
-    clearEvents();
+    destroyParts();
     run_.modelData = nullptr;
 
     if (wells_.pairType != MPI_DATATYPE_NULL) {
@@ -234,5 +236,32 @@ const double& Lattice::nodeMaterialStiffness(int32_t node) const {
 
 // The joint-set operations are in generation/LatticeJoint*.cpp and
 // generation/LatticeFacetJoints.cpp.
+
+void Lattice::springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const {
+    const SpringBucket* bucket = stores_.springCells.get();
+    if (!bucket) return;
+    int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
+    int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
+    const DVect3 d(r, r, r);
+    for (const DVect3& p : {a + d, a - d, b + d, b - d})
+        bucket->extendCellRange(p, lo, hi);
+    bucket->collectOccupiedCells(lo, hi, cells);
+}
+
+// The event store's slots (events/AEContainer.h).
+const AETensionEvent* Lattice::tensionEvent(const int& i) const { return acousticEmission_.tensionEvent(i); }
+
+const AESlipJoint* Lattice::slipEvent(const int& i) const { return acousticEmission_.slipEvent(i); }
+
+bool Lattice::combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) {
+    return acousticEmission_.combineSlipEvents(messages, magnitudeWindow);
+}
+
+void Lattice::indexSpringsById(int expectedCount) {
+    stores_.springIndex.clear();
+    stores_.springIndex.reserve(std::max(expectedCount, 0));
+    for (SpringML* spring : stores_.springs)
+        if (spring) stores_.springIndex.insert(spring->id_, spring);
+}
 
 } // namespace morvellattice

@@ -77,6 +77,11 @@ class Excavation;
 class FluidNodeLoads;
 class ResetServices;
 class SetupPasses;
+class LatticeSection;
+class PerforationClusters;
+class MechanicalTimeStep;
+class FaceConditions;
+class ZoneData;
 class Hexahedron;
 class FluidJoint;
 class SourceElement;
@@ -151,8 +156,6 @@ public:
     JointProp* createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
                                int32_t jointNumber, int32_t jointId, const JointSet& set, const std::string& name,
                                int32_t jointIndex, bool fieldUnits);
-    // Empties the tension and slip event lists.
-    void clearEvents();
     // Reads the periodic node brick for directory (generation/NodeBrick.h)
     // into stores_.brickHeader and stores_.brickNodes, replacing both, and returns its
     // volume per distinct node in brick units cubed. On failure (Exception)
@@ -351,140 +354,32 @@ public:
     bool addSeamSprings(const ModelData& model);
     bool addVarResSprings(const ModelData& model, const std::vector<ResolutionSpecification>& specifications);
 
-    // ---- Save state (cycle/LatticeArchive*.cpp) ----
+    // ---- Save state ----
     //
-    // The lattice section of the state file, one routine for both
-    // directions: the minor version (its restore puts the file's version in
-    // force, StateVersion), the lattice settings and material terms, the
-    // nodes, joint properties and springs, the velocity source, the node
-    // cell-space geometry, boreholes, clusters, microcrack-area histories,
-    // acoustic emission, stage table and simplified-regime parameters,
-    // failure latency list, spring-model states and, from minor 37, the
-    // stimulated volume and the matrix boundary fluxes. A restore fills a
-    // freshly constructed lattice and checks every count against the bytes
-    // that remain and every node material, spring end, joint-property
-    // index and source node against its table (Exception otherwise); it
-    // then sets stats_.nextSpringId to the spring count, rebuilds the node cell
-    // space over the model extent with every node, refills the spring cell
-    // space and writes every restored cluster's id into the description's
-    // record of it. A lattice split over processes is refused.
-    void archive(ModelData* model, Archive& ar, Global* global);
-    // Each returns the count written or read.
-    int archiveNodes(Archive& ar);
+    // The lattice section of the state file is the lattice's LatticeSection
+    // (cycle/LatticeSection.h, section()); the joint-property table, which
+    // the sub-lattice's section shares, is written and read here
+    // (cycle/LatticeArchiveJointProps.cpp).
     void archiveJointProps(Archive& ar);
-    int archiveSprings(const int& nodeCount, Archive& ar);
-    // stores_.springIndex = every spring by its id (a later spring of an id wins).
+    // stores_.springIndex = every spring by its id (a later spring of an id
+    // wins); a restore's lookup of spring references.
     void indexSpringsById(int expectedCount);
-    void archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVector<double>>& map);
-    void archiveFailureLatency(Archive& ar);
-    void archiveSpringModels(Archive& ar);
-    // After a restore: every node's restored cluster id resolved against
-    // the lattice's clusters (none when no cluster has it).
-    void relinkNodeClusters();
-    // After a restore with a fluid network: every cluster's fluid joints
-    // resolved through the joints read by the network (by sequence number).
-    void relinkClusterFluidElements(const QHash<int64_t, FJoint*>& lookup);
 
-    // ---- Boreholes, perforation clusters, connectivity path ----
-    // (fluid/LatticeBoreholes.cpp, fluid/LatticeClusters.cpp,
-    // fluid/LatticeConnectivity.cpp)
+    // ---- Boreholes and perforation clusters (fluid/PerforationClusters.h) ----
     //
-    // Turns the wells of model into lattice boreholes (createBorehole: id =
-    // list position + 1, model index = record position, written back as the
-    // record's latticeLink) and perforation clusters, marking the nodes
-    // inside a cluster's region (Node::InCluster), just outside it
-    // (Node::ClusterBoundary) and, for a frustum, the outside node of a
-    // claimed crossing spring (bit 24); each spring is claimed by the first
-    // cluster whose region holds or crosses it. Cluster records (segment
-    // type 0) make spheres or cylinders around their location, open holes
-    // (type 1) one frustum along the segment, perforated segments (type 2)
-    // one cluster per shot station (on its first tunnel) with the well's own
-    // cylinder around the station and every tunnel's frustum, plus the
-    // ZedEred removal regions; other types are skipped. A cluster at exactly
-    // the centre of an earlier one of the same kind is reused. After a
-    // type-0 segment the borehole builds its liner record. Then SKIP_MECH is
-    // cleared on jointed inside springs, and two clusters of which one is of
-    // kind 0 closer than the larger radius are refused with Exception
-    // "Unable to run simulation: cluster %1 must be at least one radius
-    // far-away from cluster %2." (labels by ModelData::clusterLabel).
-    // Lengths ft (field units) or m, radii of holes, liners and perforations
-    // in or m, pressure psi or Pa, rate bbl/min or m3/s; "uses global
-    // coordinate" points go through Global::fromModelCoordinates. Candidate
-    // springs of a region are those of the spring cells overlapping its box,
-    // taken in spring id order. No segment at all: nothing, no report.
-    // Otherwise progress "Marking nodes and springs inside clusters ..." with
-    // one update per borehole; InterruptException "Cancel by user" before a
-    // borehole when the run is cancelled. Exception without a current Global.
-    void markClusters(ModelData& model);
-    // Constructs a cluster (see Clust) with the next list index and appends it.
+    // The lists are wells(); the lattice's PerforationClusters
+    // (perforationClusters(), each call handed the lattice) makes, marks,
+    // searches, connects and relinks them.
+    //
+    // Constructs a cluster (see Clust) with the next list index and appends
+    // it (cycle/LatticeParts.cpp).
     Clust* addCluster(Borehole* owner, const DVect3& centre, double radius, int32_t id, bool withPressureDrop,
                       int32_t perforations, double perforationDiameter, double dischargeCoefficient,
                       double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
                       const DVect3& axisEnd, const QString& stageName);
-    // The frustum from start along the unit direction over length, radius
-    // r1 at start and r2 at the end, nodes classified by
-    // Util::checkInsideConicalCylinder (margin 0): (in, in) inside; (in,
-    // out) crossing; (in, on an end plane) inside, entered in springSet when
-    // claimed; without endCapRule such a pair already in springSet is left
-    // alone. With jointFilter only springs whose joint's id is in
-    // jointSetIds are considered.
-    void markConeFrustum(Clust& cluster, double r1, double r2, const DVect3& start, double length,
-                         const DVect3& direction, std::unordered_set<const SpringML*>& springSet, bool endCapRule,
-                         bool jointFilter, const std::set<uint32_t>& jointSetIds);
-    // The cluster's sphere (its centre and radius) over the candidate cells;
-    // springs already claimed are skipped; a node exactly at the radius is
-    // neither inside nor outside.
-    void markSphere(Clust& cluster, const std::unordered_set<int>& cells, bool jointFilter,
-                    const std::set<uint32_t>& jointSetIds);
-    // The removal region between an inclined tunnel's faces (given in the
-    // well's frame; with usesGlobal the node positions are taken back into
-    // that frame for the face test).
-    void markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& cluster, const PerfTunnelGeo& tunnel);
     // Adds to cells every non-empty spring cell overlapping the box of
     // a +- r and b +- r widened by the spring cells' margin.
     void springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const;
-    // The first cluster whose centre equals point (m) exactly; null for none.
-    Clust* findClusterAt(const DVect3& point) const;
-    // The cluster containing point (m, model frame): the one centred exactly
-    // there (findClusterAt), else the first in list order whose region
-    // holds it (Clust::isInside); null for none (cycle/LatticeFindCluster.cpp).
-    Clust* findCluster(const DVect3& point) const;
-    // The first borehole with that id takes rate and pressure (model units,
-    // converted to SI); the flow borehole at the same list position, when
-    // there is one, takes the rate on its head. Unknown id: nothing.
-    // Exception without a model description.
-    void applyBoreholeInitCondition(int32_t id, double rate, double pressure);
-    // Writes every borehole's id into the latticeLink of the model's
-    // borehole record at its model index (-1: none). Exception without a
-    // model description or for a model index outside its borehole list.
-    void restoreBoreholeIds();
-
-    // Progress "Initializing Connectivity Path.": the path of every cluster
-    // in list order, then exchangeClusterValues.
-    void initializeConnectivityPath();
-    // Seeds the cluster's path from springs (its inside springs): a spring
-    // is skipped when it is intact, has no joint or an impermeable joint,
-    // and the cluster is of kind 0. Both end nodes of the others get path
-    // distance 1 and this cluster as path cluster; their fluid joints are
-    // attached to the cluster and, when owned here, enter its path set.
-    // Returns the path count (path set size, summed over all processes in a
-    // split run), also stored in the cluster. Collective in a split run.
-    int32_t buildClusterPath(Clust& cluster, const QVector<ISpring*>& springs);
-    // In a split run: every cluster's pending area increment summed over all
-    // processes (MPI_Allreduce; the local values without an initialised
-    // MPI) and folded into its area (old area kept first), increments
-    // zeroed; true. False, changing nothing, when the run is not split;
-    // true at once without clusters. Collective in a split run.
-    bool exchangeClusterValues();
-    // Proppant volume, placed proppant and fluid volume of every cluster := value.
-    void resetClusterSums(double value);
-    // Volume increment of every cluster := value.
-    void resetClusterVolumeChange(double value);
-    // With a cluster flow-rate history: step cumulative volume += fluid volume.
-    void accumulateClusterStepVolumes();
-    // Old volume := fluid volume; with a cluster flow-rate history also
-    // stage cumulative volume += fluid volume.
-    void keepOldClusterVolumes();
 
     // ---- Joint sets (generation/LatticeJointDriver.cpp) ----
     //
@@ -547,13 +442,6 @@ public:
     void lawOfMotion(Global& model);
     // Velocity := 0 on every node with neither bit 16 nor bit 31.
     void resetNodeVelocities();
-    // Velocity and angular velocity x factor on every node the law of
-    // motion moves (not bits 31 or 42), on the axes it moves (not fixed by
-    // bits 16-18): when the step length changes from dt to dt / factor at a
-    // mass scale (dt / critical step)^2, the nodes keep their displacement
-    // per step, so the change itself neither feeds nor drains the motion
-    // (cycle/LatticeScaleNodeVelocities.cpp).
-    void scaleNodeVelocities(double factor);
     // The calibration record, created zeroed on first use.
     CalibrationState& calibrationState();
     // ---- Calibration mode (mechanics/Calibration.cpp) ----
@@ -766,51 +654,12 @@ public:
     // capacity.
     void thermalStep(double dt);
 
-    // ---- Time-step bounds, face values and spring searches (cycle/) ----
+    // ---- Spring search (assembly/LatticeFindClosestSpring.cpp) ----
     //
-    // Loops over nodes or springs stop at the process domain's own counts
-    // (the own entities come first); without an initialised domain every
-    // entity is visited. All run on the calling thread, except that
-    // accumulateSpringGeometry computes the springs' shares on the pool and
-    // adds them to the nodes in spring order.
-
-    // Stiffness sums of the critical time step: every node's stiffnessSum_
-    // is reset, then every own spring that is neither skipped nor inactive
-    // (flags 0x4001) between two nodes outside removed cores (state bit 31)
-    // adds k to both ends:
-    //   area 0, a joint or broken: k = (s1 + s2)/2 x (F1 / 2) x (kn1 + kn2)
-    //   otherwise: k = (A / L) x (E1 + E2)/2 x F2 with the rotational terms
-    //     r = k R_fj^2 at both ends with a flat joint, else k a^2 / 2 and
-    //     k b^2 / 2 (a, b the end nodes' distances to the contact point)
-    // F1 = latticeConstantJ, F2 = springProperty1, kn = LatticeMaterial::
-    // normalStiffness, E the first elastic modulus of the end's material.
-    // Returns the smallest over own nodes outside removed cores with c > 0 of
-    //   t = sqrt(m / c), m = mass x size factor, and with h > 0 also
-    //   sqrt(size x m x 0.1 x R^2 / h), R the resolution;
-    // 0 when no node qualifies. Springs with coincident ends add nothing.
-    double accumulateSpringGeometry(const Global& model);
-    // Marks the own springs at one face of the model's outer box, its
-    // extents divided by 1.04 to L: face 1 North (an end with bit 17,
-    // hi.y - M.y < 0.52 Ly), 2 South (M.y - lo.y), 3 East (bit 16, x),
-    // 4 West, 5 Top (bit 18, z), 6 Bottom; M the midpoint. Mode 0:
-    // FIXED_TEMPERATURE with T = value (C). Mode 1, springs without fluid
-    // joint: FIXED_MATRIX_PRESSURE with p = value minus the description's
-    // override minimum stress reference (psi or MPa, to Pa). Other faces and
-    // modes mark nothing. Exception without a current model (or, in mode 1,
-    // without model description).
-    void applyFaceValue(const double& value, const unsigned& face, int mode);
-    // Fixed matrix pressure (Pa) on the springs without fluid joint at face
-    // 1..6 (as applyFaceValue); with relative the minimum-stress reference
-    // is subtracted, otherwise the pressure is taken as it stands
-    // (cycle/LatticeSetFacePressure.cpp).
-    void setFacePressure(double pressure, int32_t face, bool relative);
-    // The thermal set-up (initial and fixed-face temperatures, conduction
-    // time step, injected-fluid temperature): mechanics/HeatTransfer.h.
-
-    // The first cluster in list order that matches key (Clust::matchesKey
-    // against the model description; without description the cluster's own
-    // key must equal key); null for none.
-    Clust* findCluster(const ClusterKey& key) const;
+    // The critical time step and the velocities of a change of step are the
+    // lattice's MechanicalTimeStep (cycle/MechanicalTimeStep.h), the fixed
+    // face values its FaceConditions (fluid/FaceConditions.h).
+    //
     // Among the springs of the spring cells covering the point (the cell
     // range of point widened by the cells' margin), the one whose midpoint
     // (between its end nodes) is nearest; kind 0 any spring, 1 springs with
@@ -1030,6 +879,10 @@ public:
     const Statistics& statistics() const { return stats_; }
     RunSettings& runSettings() { return run_; }
     const RunSettings& runSettings() const { return run_; }
+    // Delete every node or every spring, with progress ("Deleting nodes",
+    // "Deleting springs"); a restore empties the lattice so before it reads.
+    void destroyNodes();
+    void destroySprings();
     // Acoustic-emission events: the microseismicity switch, the recorded
     // kinds and both event lists (events/AEContainer.h).
     AEContainer& acousticEmission() { return acousticEmission_; }
@@ -1041,6 +894,14 @@ public:
     const FluidNodeLoads& fluidNodeLoads() const { return *fluidNodeLoads_.get(); }
     const ResetServices& resetServices() const { return *resetServices_.get(); }
     const SetupPasses& setupPasses() const { return *setupPasses_.get(); }
+    // The boreholes' and clusters' operations (fluid/PerforationClusters.h).
+    const PerforationClusters& perforationClusters() const { return *perforationClusters_.get(); }
+    // The writer and reader of the lattice section of the state file (cycle/LatticeSection.h).
+    const LatticeSection& section() const { return *section_.get(); }
+    // The critical time step and the velocities of a change of step (cycle/MechanicalTimeStep.h).
+    const MechanicalTimeStep& timeStep() const { return *timeStep_.get(); }
+    // The fixed values at the model's faces (fluid/FaceConditions.h).
+    const FaceConditions& faceConditions() const { return *faceConditions_.get(); }
     // Progress to sink when it is set: code -1 opens a line with text, 0..100
     // updates it, 101 closes it.
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;
@@ -1060,12 +921,16 @@ private:
     OwnedPart<FluidNodeLoads> fluidNodeLoads_;
     OwnedPart<ResetServices> resetServices_;
     OwnedPart<SetupPasses> setupPasses_;
+    OwnedPart<PerforationClusters> perforationClusters_;
+    OwnedPart<LatticeSection> section_;
+    OwnedPart<MechanicalTimeStep> timeStep_;
+    OwnedPart<FaceConditions> faceConditions_;
 
-    void destroyNodes();
-    void destroyClusters(); // fluid/LatticeClusters.cpp
-    void destroySprings();
-    void createPlugging(); // mechanics/ClusterPlugging.cpp
-    void createParts();    // mechanics/LatticeSeams.cpp
+    // The parts of cycle/ and fluid/ made, and the clusters and events dropped (cycle/LatticeParts.cpp).
+    void createParts();
+    void destroyParts();
+    void createPlugging();       // mechanics/ClusterPlugging.cpp
+    void createMechanicsParts(); // mechanics/LatticeSeams.cpp
 };
 
 } // namespace morvellattice

@@ -15,9 +15,11 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
+#include "cycle/LatticeSection.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/PerforationClusters.h"
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
 #include "history/HistContainer.h"
@@ -304,7 +306,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         ar.setSection("lattice");
         if (!lattice_ || !store) adoptLattice(new Lattice(output_));
         Lattice& lattice = *lattice_.get();
-        lattice.archive(model, ar, this);
+        lattice.section().archive(lattice, model, ar, this);
         if (!store && lattice.stores().nodeCells) {
             NodeBucket& cells = *lattice.stores().nodeCells.get();
             cells.emptyCells();
@@ -377,11 +379,11 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
                 fluid_.get()->relinkPipeClusters(lattice.clusters());
                 fluid_.get()->relinkFJointClusters(lattice.clusters());
             }
-            lattice.relinkNodeClusters();
+            lattice.perforationClusters().relinkNodeClusters(lattice);
             if (fluid_) {
                 // The clusters' averages come back with their records:
                 // recomputing them here would replace what the run had.
-                lattice.relinkClusterFluidElements(fluidJointsBySeq);
+                lattice.perforationClusters().relinkClusterFluidElements(lattice, fluidJointsBySeq);
             }
             histories_.get()->relinkAll();
             applySpringModelProperties(*model);

@@ -1,6 +1,7 @@
 // The fluid part of one step of the time loop.
 
 #include "assembly/Global.h"
+#include "cycle/MechanicalTimeStep.h"
 
 #include "assembly/Lattice.h"
 #include "core/RunControl.h"
@@ -147,7 +148,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         // step when its length changes: v x dt_old / dt_new.
         const double previous = lattice.runSettings().timeStepEstimate;
         if (simplifiedLogic_.get()->active && mechanical && previous > 0.0 && dtStep > 0.0 && dtStep != previous)
-            lattice.scaleNodeVelocities(previous / dtStep);
+            lattice.timeStep().scaleNodeVelocities(lattice, previous / dtStep);
         clock_.timeStep = dtStep;
         lattice.runSettings().timeStepEstimate = dtStep;
     }

@@ -25,6 +25,8 @@
 // once to SI (m, Pa, C, s).
 
 #include "assembly/Global.h"
+#include "cycle/MechanicalTimeStep.h"
+#include "fluid/PerforationClusters.h"
 #include "mechanics/SetupPasses.h"
 
 #include "assembly/AccumulatorSettings.h"
@@ -284,7 +286,8 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
         const double step = computeTimestep(model->useVoronoi);
         qDebug(" default timestep %14.3e new timestep = %14.3e", firstTimeStep, step);
     });
-    stage("Lattice::markClusterNodesAndSprings", [&] { lattice.markClusters(*model); });
+    stage("Lattice::markClusterNodesAndSprings",
+          [&] { lattice.perforationClusters().markClusters(lattice, *this, *model); });
 
     if (model->fluidFlowOption) {
         stage("Global::setupFluidNetwork", [&] { setupFluidNetwork(*model); });
@@ -325,7 +328,8 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
 
     // Last of the steps that set spring forces, kinds and node fixity.
     stage("Lattice::balanceInitialForces", [&] { mechanics::balanceInitialForces(lattice, *this); });
-    stage("Lattice::initializeConnectivityPath", [&] { lattice.initializeConnectivityPath(); });
+    stage("Lattice::initializeConnectivityPath",
+          [&] { lattice.perforationClusters().initializeConnectivityPath(lattice); });
     stage("IGlobal::buildZoneGrid", [&] { static_cast<IGlobal*>(this)->buildZoneGrid(model); });
     stage("Global::setupStages", [&] { setupStages(*model); });
     stage("Global::setupHistories", [&] { setupHistories(*model); });
@@ -424,7 +428,7 @@ void Global::applySpringModelProperties(const ModelData& model) {
 double Global::computeTimestep(bool reduced) {
     Lattice* lattice = L();
     if (!lattice) throw Exception("Global::computeTimestep: Global::instance()->L() returns null!");
-    const double critical = lattice->accumulateSpringGeometry(*this);
+    const double critical = lattice->timeStep().accumulateSpringGeometry(*lattice, *this);
     const double step = critical * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
     if (step > 0.0) {
         clock_.timeStep = step;

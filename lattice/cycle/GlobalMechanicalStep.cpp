@@ -3,6 +3,7 @@
 // volumes balance.
 
 #include "assembly/Global.h"
+#include "fluid/PerforationClusters.h"
 
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
@@ -77,7 +78,7 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     if (simplified) {
         simplifiedLogic_.get()->repeatMechanicalSteps(iteration, dtStep, runControl());
         // The clusters' volumes after the step, for their flow-rate histories.
-        lattice.accumulateClusterStepVolumes();
+        lattice.perforationClusters().accumulateClusterStepVolumes(lattice, clusterFlowHistoriesNeeded());
     } else {
         iteration();
     }

@@ -17,6 +17,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SourceElement.h"
 #include "core/StateVersion.h"
+#include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
 #include "cycle/LatticeSplitSave.h"
 #include "decomposition/MPIDomainSimple.h"
@@ -85,6 +86,10 @@ void archiveNodeCellGeometry(Archive& ar, NodeBucket* cells) {
         ar.archiveInt32(n);
     uint32_t total = 0;
     ar.archiveUInt32(total);
+}
+
+void progress(morvel::IKernelOutput* output, int code, const QString& text) {
+    if (output) output->progress(code, text);
 }
 
 void reportRestoredVersion(morvel::IKernelOutput* output, int32_t minor) {
@@ -215,11 +220,15 @@ void keepRunSumsOnRankZero(Lattice& lattice) {
 
 } // namespace
 
-void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
+void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global) const {
     if (!global) throw Exception("The lattice section of the state file needs its model");
     const bool store = ar.isStore();
     const bool split = !store && splitRun();
-    run_.modelData = model;
+    Lattice::Stores& stores = lattice.stores();
+    Lattice::Wells& wells = lattice.wells();
+    Lattice::Statistics& stats = lattice.statistics();
+    Lattice::RunSettings& run = lattice.runSettings();
+    run.modelData = model;
     // A split run's save makes its collective calls of nodes, springs, the
     // source and the latency list first; rank 0 writes them below.
     std::unique_ptr<LatticeSplitSave> splitSave;
@@ -227,7 +236,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
         const auto* domain = dynamic_cast<const morvelxd::MPIDomainSimple*>(defaultProcessDomain());
         if (!domain)
             throw Exception("Unable to save model state: a run split over processes needs rectangular process boxes");
-        splitSave = std::make_unique<LatticeSplitSave>(*this, *domain);
+        splitSave = std::make_unique<LatticeSplitSave>(lattice, *domain);
     }
 
     // 1: minor version; a save writes the facade's (and the layout it
@@ -239,117 +248,117 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (!store) {
         StateVersion::setRestoredMinor(minor);
         StateVersion::setInForce(minor);
-        reportRestoredVersion(run_.output, minor);
+        reportRestoredVersion(run.output, minor);
     }
 
     // 2-17: settings.
-    ar.archiveDouble(run_.timeStepEstimate);
-    ar.archiveDouble(run_.matrixTimeStep);
-    ar.archiveDouble(stats_.stepClocks[0]);
-    const int32_t materialCount = restoredCount(ar, storedCount(run_.materials.size(), "lattice material"),
+    ar.archiveDouble(run.timeStepEstimate);
+    ar.archiveDouble(run.matrixTimeStep);
+    ar.archiveDouble(stats.stepClocks[0]);
+    const int32_t materialCount = restoredCount(ar, storedCount(run.materials.size(), "lattice material"),
                                                 materialRecordBytes(minor), "lattice material");
-    ar.archiveVector3(run_.vectorA);
-    ar.archiveVector3(run_.vectorB);
-    ar.archiveInt32(stores_.brickHeader.numb);
-    for (double& v : stores_.brickHeader.boxMin)
+    ar.archiveVector3(run.vectorA);
+    ar.archiveVector3(run.vectorB);
+    ar.archiveInt32(stores.brickHeader.numb);
+    for (double& v : stores.brickHeader.boxMin)
         ar.archiveDouble(v);
-    for (double& v : stores_.brickHeader.boxMax)
+    for (double& v : stores.brickHeader.boxMax)
         ar.archiveDouble(v);
-    int32_t broken = splitSave ? splitSave->brokenCount() : stats_.brokenSpringCount.load();
+    int32_t broken = splitSave ? splitSave->brokenCount() : stats.brokenSpringCount.load();
     ar.archiveInt32(broken);
-    if (!store) stats_.brokenSpringCount.store(broken);
-    ar.archiveBool(run_.spin);
-    ar.archiveDouble(stats_.stepClocks[1]);
-    ar.archiveDouble(stats_.stepClocks[2]);
+    if (!store) stats.brokenSpringCount.store(broken);
+    ar.archiveBool(run.spin);
+    ar.archiveDouble(stats.stepClocks[1]);
+    ar.archiveDouble(stats.stepClocks[2]);
     bool reserved = false;
     ar.archiveBool(reserved);
-    ar.archiveInt32(stats_.changeCounter);
-    for (LayerValues& v : stats_.layerSums)
+    ar.archiveInt32(stats.changeCounter);
+    for (Lattice::LayerValues& v : stats.layerSums)
         ar.archiveDoubleVector(v.values);
-    if (minor >= 28) ar.archiveDouble(stats_.stepClocks[3]);
-    if (minor >= 29) ar.archiveDouble(stats_.stepClocks[4]);
+    if (minor >= 28) ar.archiveDouble(stats.stepClocks[3]);
+    if (minor >= 29) ar.archiveDouble(stats.stepClocks[4]);
 
     // 18: material terms; a restore grows the table as it reads, so a count
     // from a stream of unknown length allocates nothing ahead of its data.
     if (store) {
-        for (LatticeMaterial& m : run_.materials)
+        for (LatticeMaterial& m : run.materials)
             archiveMaterialTerms(ar, m, minor);
     } else {
-        run_.materials.clear();
+        run.materials.clear();
         for (int32_t i = 0; i < materialCount; ++i) {
             LatticeMaterial m;
             archiveMaterialTerms(ar, m, minor);
-            run_.materials.push_back(m);
+            run.materials.push_back(m);
         }
-        run_.materialCount = materialCount;
+        run.materialCount = materialCount;
     }
 
     // 19-21: nodes, joint properties, springs.
-    const int nodeCount = splitSave ? splitSave->writeNodes(ar) : archiveNodes(ar);
-    archiveJointProps(ar);
-    progress(run_.output, 20, QString());
+    const int nodeCount = splitSave ? splitSave->writeNodes(ar) : archiveNodes(lattice, ar);
+    lattice.archiveJointProps(ar);
+    progress(run.output, 20, QString());
     barrier();
-    int springCount = splitSave ? splitSave->writeSprings(ar) : archiveSprings(nodeCount, ar);
+    int springCount = splitSave ? splitSave->writeSprings(ar) : archiveSprings(lattice, nodeCount, ar);
     if (split) {
-        shrinkRestoredLattice(stores_.nodes, stores_.springs, *global, run_.output);
-        springCount = int(stores_.springs.size());
+        shrinkRestoredLattice(stores.nodes, stores.springs, *global, run.output);
+        springCount = int(stores.springs.size());
     }
-    progress(run_.output, 60, QString());
+    progress(run.output, 60, QString());
     barrier();
 
     // 22: velocity source; its nodes must be nodes of this lattice.
-    bool hasSource = bool(run_.sourceElement);
+    bool hasSource = bool(run.sourceElement);
     ar.archiveBool(hasSource);
     if (hasSource) {
-        if (store && !run_.sourceElement) throw Exception("No 'source' element found while storing lattice");
-        if (!run_.sourceElement) run_.sourceElement.reset(new SourceElement);
+        if (store && !run.sourceElement) throw Exception("No 'source' element found while storing lattice");
+        if (!run.sourceElement) run.sourceElement.reset(new SourceElement);
         if (splitSave)
-            splitSave->writeSource(ar, *run_.sourceElement.get());
+            splitSave->writeSource(ar, *run.sourceElement.get());
         else
-            run_.sourceElement.get()->archive(ar, nodeCount);
-        if (split) localiseSourceNodes(*run_.sourceElement.get());
+            run.sourceElement.get()->archive(ar, nodeCount);
+        if (split) localiseSourceNodes(*run.sourceElement.get());
     }
 
     // 23: node cell-space geometry.
-    archiveNodeCellGeometry(ar, stores_.nodeCells.get());
-    if (!store) indexSpringsById(springCount);
+    archiveNodeCellGeometry(ar, stores.nodeCells.get());
+    if (!store) lattice.indexSpringsById(springCount);
 
     // 24, 25: boreholes, clusters.
     const uint32_t boreholeCount =
-        restoredCount(ar, uint32_t(storedCount(wells_.boreholes.size(), "borehole")), minBoreholeBytes, "borehole");
+        restoredCount(ar, uint32_t(storedCount(wells.boreholes.size(), "borehole")), minBoreholeBytes, "borehole");
     if (store) {
-        for (Borehole* borehole : wells_.boreholes)
-            borehole->archive(ar, *this);
+        for (Borehole* borehole : wells.boreholes)
+            borehole->archive(ar, lattice);
     } else {
         for (uint32_t i = 0; i < boreholeCount; ++i)
-            createBorehole(0.0, 0.0, 0.0)->archive(ar, *this);
+            lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, lattice);
     }
     const uint32_t clusterCount =
-        restoredCount(ar, uint32_t(storedCount(wells_.clusters.size(), "cluster")), minClusterBytes, "cluster");
+        restoredCount(ar, uint32_t(storedCount(wells.clusters.size(), "cluster")), minClusterBytes, "cluster");
     if (store) {
-        for (Clust* cluster : wells_.clusters)
-            cluster->archive(ar, *this);
+        for (Clust* cluster : wells.clusters)
+            cluster->archive(ar, lattice);
     } else {
         for (uint32_t i = 0; i < clusterCount; ++i)
-            addCluster(nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(), QString())
-                ->archive(ar, *this);
-        for (const Clust* cluster : wells_.clusters)
-            keepClusterIdsAbove(cluster->id_);
+            lattice.addCluster(nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(), QString())
+                ->archive(ar, lattice);
+        for (const Clust* cluster : wells.clusters)
+            Lattice::keepClusterIdsAbove(cluster->id_);
     }
-    progress(run_.output, 65, QString());
+    progress(run.output, 65, QString());
     barrier();
 
     // 26-28: microcrack-area histories; the legacy map (27) joins the first.
-    archiveMicrocrackAreaHistory(ar, stats_.clusterAreas[0].values);
+    archiveMicrocrackAreaHistory(lattice, ar, stats.clusterAreas[0].values);
     QMap<const Clust*, QVector<double>> legacy;
-    archiveMicrocrackAreaHistory(ar, legacy);
+    archiveMicrocrackAreaHistory(lattice, ar, legacy);
     for (auto it = legacy.cbegin(); it != legacy.cend(); ++it)
-        stats_.clusterAreas[0].values.insert(it.key(), it.value());
-    archiveMicrocrackAreaHistory(ar, stats_.clusterAreas[1].values);
-    progress(run_.output, 68, QString());
+        stats.clusterAreas[0].values.insert(it.key(), it.value());
+    archiveMicrocrackAreaHistory(lattice, ar, stats.clusterAreas[1].values);
+    progress(run.output, 68, QString());
 
     // 29: acoustic emission.
-    acousticEmission_.archive(ar, this);
+    lattice.acousticEmission().archive(ar, &lattice);
 
     if (!store) {
         // Cells of the smallest resolution r, but not finer than 0.15
@@ -359,49 +368,49 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
         const double edge =
             (smallest > 0.0 && resolution / smallest > 20.0) ? 0.15 * resolution : std::min(resolution, 3.0 * smallest);
         NodeBucket* cells = new NodeBucket;
-        stores_.nodeCells.reset(cells);
+        stores.nodeCells.reset(cells);
         if (edge > 0.0 && std::isfinite(edge)) {
             cells->setup(edge * edge * edge, global->geometry().modelMin, global->geometry().modelMax);
-        } else if (!stores_.nodes.empty()) {
+        } else if (!stores.nodes.empty()) {
             throw Exception("Unable to restore model state: no node cell space can be sized from the resolution %1 "
                             "and the smallest resolution %2",
                             resolution, smallest);
         }
-        for (size_t i = 0; i < stores_.nodes.size(); ++i)
-            cells->addNode(int(i), stores_.nodes[i]->pos());
-        if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
-        SpringBucket& springCells = *stores_.springCells.get();
+        for (size_t i = 0; i < stores.nodes.size(); ++i)
+            cells->addNode(int(i), stores.nodes[i]->pos());
+        if (!stores.springCells) stores.springCells.reset(new SpringBucket);
+        SpringBucket& springCells = *stores.springCells.get();
         springCells.clear();
         if (cells->hasCells())
-            springCells.fill(stores_.springs, *cells, stores_.nodes,
-                             resolution * global->springModel().springSearchFactor, true, runControl());
-        if (model) linkClusterRecords(wells_.clusters, *model);
+            springCells.fill(stores.springs, *cells, stores.nodes,
+                             resolution * global->springModel().springSearchFactor, true, lattice.runControl());
+        if (model) linkClusterRecords(wells.clusters, *model);
     }
-    progress(run_.output, 70, QString());
+    progress(run.output, 70, QString());
     barrier();
 
     // 30: stage table and simplified-regime parameters.
     global->simplifiedLogic().archive(ar, *global, model);
-    progress(run_.output, 71, QString());
+    progress(run.output, 71, QString());
     barrier();
 
     // 31, 32.
     if (splitSave)
         splitSave->writeFailureLatency(ar);
     else
-        archiveFailureLatency(ar);
-    archiveSpringModels(ar);
+        archiveFailureLatency(lattice, ar);
+    archiveSpringModels(lattice, ar);
 
     // 33, from minor 37: the sums a continued run goes on from (the volume
     // around slipped joints, the last matrix sub-step's boundary fluxes).
     if (minor >= 37) {
-        ar.archiveDouble(stats_.stimulatedVolume);
-        ar.archiveDouble(stats_.matrixBoundaryFlows[0]);
-        ar.archiveDouble(stats_.matrixBoundaryFlows[1]);
+        ar.archiveDouble(stats.stimulatedVolume);
+        ar.archiveDouble(stats.matrixBoundaryFlows[0]);
+        ar.archiveDouble(stats.matrixBoundaryFlows[1]);
     }
 
-    if (!store) stats_.nextSpringId = springCount;
-    if (split) keepRunSumsOnRankZero(*this);
+    if (!store) stats.nextSpringId = springCount;
+    if (split) keepRunSumsOnRankZero(lattice);
 }
 
 } // namespace morvellattice

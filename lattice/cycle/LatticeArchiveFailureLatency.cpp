@@ -5,18 +5,21 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
 
 namespace morvellattice {
 
 using namespace latticesection;
 
-void Lattice::archiveFailureLatency(Archive& ar) {
-    QList<FailureRecord>& records = failures_.failureLatencyList.records;
+void LatticeSection::archiveFailureLatency(Lattice& lattice, Archive& ar) const {
+    Lattice::Stores& stores = lattice.stores();
+    Lattice::Failures& failures = lattice.failures();
+    QList<Lattice::FailureRecord>& records = failures.failureLatencyList.records;
     const int32_t count =
         restoredCount(ar, storedCount(size_t(records.size()), "failure latency"), latencyEntryBytes, "failure latency");
     if (ar.isStore()) {
-        for (FailureRecord& r : records) {
+        for (Lattice::FailureRecord& r : records) {
             int64_t id = r.spring ? r.spring->id_ : -1;
             ar.archiveInt64(id);
             ar.archiveDouble(r.time);
@@ -37,8 +40,8 @@ void Lattice::archiveFailureLatency(Archive& ar) {
             id = domain->localSpringId(id);
             if (id < 0 || id >= domain->ownSpringCount()) continue;
         }
-        if (SpringML* spring = stores_.springIndex.value(id, nullptr)) {
-            FailureRecord r;
+        if (SpringML* spring = stores.springIndex.value(id, nullptr)) {
+            Lattice::FailureRecord r;
             r.time = time;
             r.spring = spring;
             records.append(r);

@@ -3,6 +3,7 @@
 
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
+#include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
 #include "fluid/Clust.h"
 #include "model/ModelData.h"
@@ -15,13 +16,16 @@ namespace morvellattice {
 
 using namespace latticesection;
 
-void Lattice::archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVector<double>>& map) {
+void LatticeSection::archiveMicrocrackAreaHistory(Lattice& lattice, Archive& ar,
+                                                  QMap<const Clust*, QVector<double>>& map) const {
+    Lattice::Wells& wells = lattice.wells();
+    const Lattice::RunSettings& run = lattice.runSettings();
     // In the order of the lattice's cluster list: the map's own order
     // follows where the clusters lie in memory, which a restored model
     // does not repeat.
     std::vector<const Clust*> stored;
     if (ar.isStore())
-        for (const Clust* cluster : wells_.clusters)
+        for (const Clust* cluster : wells.clusters)
             if (cluster && map.contains(cluster)) stored.push_back(cluster);
     if (ar.isStore() && stored.size() != size_t(map.size()))
         throw Exception("Unable to save the microcrack-area history: it holds a cluster that is not the lattice's");
@@ -38,7 +42,7 @@ void Lattice::archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVect
         return;
     }
     map.clear();
-    if (count > 0 && wells_.clusters.empty()) throw Exception("Failure restoring Microcrack Area History data!");
+    if (count > 0 && wells.clusters.empty()) throw Exception("Failure restoring Microcrack Area History data!");
     for (int32_t i = 0; i < count; ++i) {
         ClusterKey key;
         ar.archiveInt32(key.wellIndex);
@@ -47,8 +51,8 @@ void Lattice::archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVect
         QVector<double> samples;
         ar.archiveDoubleVector(samples);
         const Clust* found = nullptr;
-        for (const Clust* cluster : wells_.clusters)
-            if (cluster && run_.modelData && cluster->matchesKey(key, *run_.modelData)) {
+        for (const Clust* cluster : wells.clusters)
+            if (cluster && run.modelData && cluster->matchesKey(key, *run.modelData)) {
                 found = cluster;
                 break;
             }

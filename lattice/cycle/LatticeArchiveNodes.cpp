@@ -6,6 +6,7 @@
 #include "core/PackedReader.h"
 #include "core/PackedWriter.h"
 #include "core/PooledRecords.h"
+#include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
 
 #include "gorsk/Exception.h"
@@ -22,20 +23,22 @@ namespace {
 constexpr size_t blockBytes = size_t(4) << 20;
 } // namespace
 
-int Lattice::archiveNodes(Archive& ar) {
+int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar) const {
+    Lattice::Stores& stores = lattice.stores();
+    const Lattice::RunSettings& run = lattice.runSettings();
     // Every record has the length of a fresh node's; records move to and from
     // the archive a few megabytes at a time.
     const int length = Node::packedBytes();
     const int32_t perBlock = std::max<int32_t>(1, int32_t(blockBytes / size_t(length)));
 
     if (ar.isStore()) {
-        const int32_t count = storedCount(stores_.nodes.size(), "node");
+        const int32_t count = storedCount(stores.nodes.size(), "node");
         int32_t written = count;
         ar.archiveInt32(written);
         PackedWriter out;
         out.reserve(size_t(perBlock) * size_t(length));
         int32_t held = 0;
-        for (const Node* node : stores_.nodes) {
+        for (const Node* node : stores.nodes) {
             if (!node) throw Exception("Unable to save model state: the lattice holds an empty node entry");
             node->packStateTo(out);
             if (++held == perBlock) {
@@ -49,8 +52,8 @@ int Lattice::archiveNodes(Archive& ar) {
     }
 
     const int32_t count = restoredCount(ar, int32_t(0), uint64_t(length), "node");
-    if (!stores_.nodes.empty()) destroyNodes();
-    if (ar.bytesRemaining() >= 0) stores_.nodes.reserve(size_t(count));
+    if (!stores.nodes.empty()) lattice.destroyNodes();
+    if (ar.bytesRemaining() >= 0) stores.nodes.reserve(size_t(count));
     // Decoded on the pool, the nodes in the pool memory's order of a
     // one-by-one read and entered in record order.
     readPooledRecords<Node>(
@@ -58,12 +61,12 @@ int Lattice::archiveNodes(Archive& ar) {
         [&](Node& node, size_t i, const char* record) {
             PackedReader in(record, size_t(length));
             node.unpackStateFrom(in);
-            if (node.material() < 0 || node.material() >= run_.materialCount)
+            if (node.material() < 0 || node.material() >= run.materialCount)
                 throw Exception("Unable to restore model state: node %1 has material %2 of %3 lattice materials",
-                                int64_t(i), node.material(), run_.materialCount);
+                                int64_t(i), node.material(), run.materialCount);
         },
-        [&](Node* node) { stores_.nodes.push_back(node); });
-    stores_.nodes.resetChunks();
+        [&](Node* node) { stores.nodes.push_back(node); });
+    stores.nodes.resetChunks();
     return count;
 }
 

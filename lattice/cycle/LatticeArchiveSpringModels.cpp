@@ -5,6 +5,7 @@
 #include "core/Archive.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
+#include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
@@ -19,7 +20,8 @@ namespace morvellattice {
 
 using namespace latticesection;
 
-void Lattice::archiveSpringModels(Archive& ar) {
+void LatticeSection::archiveSpringModels(Lattice& lattice, Archive& ar) const {
+    const Lattice::RunSettings& run = lattice.runSettings();
     if (ar.isStore()) {
         // The model's own spring model and those of its seams, in name order.
         std::map<QString, ISpringModel*> used;
@@ -27,9 +29,9 @@ void Lattice::archiveSpringModels(Archive& ar) {
             if (name.isEmpty()) return;
             if (ISpringModel* m = SpringModelLookup::find(name)) used.emplace(name, m);
         };
-        if (run_.modelData) {
-            note(run_.modelData->springModel);
-            for (const Seam* seam : run_.modelData->seams)
+        if (run.modelData) {
+            note(run.modelData->springModel);
+            for (const Seam* seam : run.modelData->seams)
                 if (seam) note(seam->springModel());
         }
         int32_t count = int32_t(used.size());

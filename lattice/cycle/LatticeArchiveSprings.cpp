@@ -11,6 +11,7 @@
 #include "core/PooledRecords.h"
 #include "core/SpringML.h"
 #include "core/SpringRecordScan.h"
+#include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
 
 #include "gorsk/Exception.h"
@@ -124,21 +125,23 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
 
 } // namespace
 
-int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
+int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archive& ar) const {
+    Lattice::Stores& stores = lattice.stores();
     if (ar.isStore()) {
         // Largest distance between the end nodes of a spring; 0 without
         // springs. A maximum is the same in any order.
-        const size_t n = stores_.springs.size();
+        const size_t n = stores.springs.size();
         const size_t block = std::max<size_t>(1024, blockFor(n) / 4);
         std::vector<double> longestOf((n + block - 1) / block, 0.0);
         std::vector<std::exception_ptr> failures(longestOf.size());
         const size_t bad = runBlocks(n, block, [&](size_t from, size_t to) {
             double longest = 0.0;
             for (size_t k = from; k < to; ++k) {
-                const SpringML* spring = stores_.springs[k];
+                const SpringML* spring = stores.springs[k];
                 if (!spring) return k;
                 try {
-                    longest = std::max(longest, (nodeAt(spring->end2()).pos() - nodeAt(spring->end1()).pos()).mag());
+                    longest = std::max(
+                        longest, (lattice.nodeAt(spring->end2()).pos() - lattice.nodeAt(spring->end1()).pos()).mag());
                 } catch (...) {
                     failures[from / block] = std::current_exception();
                     return k;
@@ -160,7 +163,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         // Records packed on the pool, a block of springs into a buffer of its
         // own, and written block after block, a few megabytes at a time.
         writePooledRecords(ar, n, size_t(SpringML::packedSize(false, nullptr)), [&](PackedWriter& out, size_t k) {
-            const SpringML* spring = stores_.springs[k];
+            const SpringML* spring = stores.springs[k];
             spring->packStateTo(out, true, spring->end1(), spring->end2());
         });
         return int(count);
@@ -169,7 +172,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     // The largest length serves only a split run's ghost width.
     double longest = 0.0;
     ar.archiveDouble(longest);
-    if (!stores_.springs.empty()) destroySprings();
+    if (!stores.springs.empty()) lattice.destroySprings();
     const int64_t count = restoredCount(ar, int64_t(0), uint64_t(SpringML::packedSize(false, nullptr)), "spring");
     if (count > std::numeric_limits<int32_t>::max())
         throw Exception("Unable to restore model state: %1 springs exceed the format's count", count);
@@ -178,26 +181,26 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     // Records whole in memory and without a spring model are read on the
     // pool; from the first other record on, one after another from the
     // stream.
-    int64_t restored = ar.bytesRemaining() >= 0 ? restoreSpringBlocks(*this, count, nodeCount, ar) : 0;
+    int64_t restored = ar.bytesRemaining() >= 0 ? restoreSpringBlocks(lattice, count, nodeCount, ar) : 0;
     if (restored < count) {
         ArchiveInputDevice device(ar);
         QDataStream in(&device);
         setupDataStream(in);
         Spring::PackBuffers buffers;
-        if (ar.bytesRemaining() >= 0) stores_.springs.reserve(size_t(count));
+        if (ar.bytesRemaining() >= 0) stores.springs.reserve(size_t(count));
         for (; restored < count; ++restored) {
             SpringML* spring = new SpringML;
             try {
-                spring->readState(true, this, in, buffers);
+                spring->readState(true, &lattice, in, buffers);
                 checkSpringEnds(*spring, nodeCount);
             } catch (...) {
                 delete spring;
                 throw;
             }
-            stores_.springs.push_back(spring);
+            stores.springs.push_back(spring);
         }
     }
-    stores_.springs.resetChunks();
+    stores.springs.resetChunks();
     return int(count);
 }
 

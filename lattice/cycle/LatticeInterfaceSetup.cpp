@@ -3,6 +3,7 @@
 // sub-lattice zones and imported fluid-node data.
 
 #include "cycle/LatticeInterface.h"
+#include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -122,7 +123,7 @@ void LatticeInterface::rebuildInjectionSchedule(int value) {
 void LatticeInterface::applyBoreholeInitCondition(int borehole, const double& first, const double& second) {
     Global* g = modelObject(model_);
     if (!g || !g->L()) return;
-    g->L()->applyBoreholeInitCondition(borehole, first, second);
+    g->L()->perforationClusters().applyBoreholeInitCondition(*g->L(), g->boreholeNetwork(), borehole, first, second);
 }
 
 bool LatticeInterface::activateSBZones(bool on, const Cube<double>& box) {

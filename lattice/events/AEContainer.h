@@ -129,8 +129,14 @@ public:
     // Every link to a tension event is cleared (the listed springs and those
     // the event claimed); every spring list empties.
     void detachTensionEvents();
-    // Destroys every event, the worker lists' included; empties the map.
+    // Lattice::clearEvents: destroys every event, the worker lists'
+    // included; empties the map.
     void clear();
+    // Lattice::tensionEvent: tension event i; std::out_of_range at or beyond
+    // the count or below 0.
+    const AETensionEvent* tensionEvent(int i) const;
+    // Lattice::slipEvent: slip event i; std::out_of_range as above.
+    const AESlipJoint* slipEvent(int i) const;
 
     // The acoustic-emission section of the state file, in the layout of
     // StateVersion::inForce(): from minor 17 active_, section version 5 and

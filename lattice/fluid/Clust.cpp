@@ -1,4 +1,5 @@
 #include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -292,7 +293,7 @@ void Clust::setActive(bool active, Lattice& lattice) {
     if (!active) return;
     if (globalFluidJointCount_ == 0) throw Exception("Error: Active cluster has 0 fluid nodes");
     if (firstActivation_) {
-        lattice.buildClusterPath(*this, springsIn_);
+        lattice.perforationClusters().buildClusterPath(lattice, *this, springsIn_);
         firstActivation_ = false;
     }
 }

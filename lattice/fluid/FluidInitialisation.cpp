@@ -2,6 +2,7 @@
 // its two own steps: the extra connection around the springs of the
 // creation list and the marking of the joints on the model faces.
 
+#include "fluid/FaceConditions.h"
 #include "fluid/FluidJoint.h"
 
 #include "assembly/Global.h"
@@ -87,7 +88,7 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
         const double* values = si.boundaryPressures;
         if (f.resetBoundaryPressureType & 4)
             for (int32_t face = 0; face < 6; ++face)
-                if (checked[face]) lattice->setFacePressure(values[face], face + 1, true);
+                if (checked[face]) lattice->faceConditions().setFacePressure(*lattice, values[face], face + 1, true);
         if (f.resetBoundaryPressureType & 1)
             for (int32_t face = 0; face < 6; ++face)
                 if (checked[face]) setFacePressure(values[face], face + 1);

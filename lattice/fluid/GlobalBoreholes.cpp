@@ -14,6 +14,7 @@
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidTable.h"
+#include "fluid/PerforationClusters.h"
 #include "model/ModelData.h"
 #include "model/ModelInSI.h"
 #include "model/PerfTunnelDesign.h"
@@ -138,7 +139,7 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
 }
 
 void Global::addClusterNode(BoreholeFlowPass& pass, const DVect3& point) {
-    Clust* cluster = pass.lattice.findCluster(point);
+    Clust* cluster = pass.lattice.perforationClusters().findCluster(pass.lattice, point);
     if (!cluster) return;
     const double reference = ModelInSI::Sink::of(pass.model).minStressReference;
     // p = (z_head - z) g rho + P - sigma_ref

@@ -5,6 +5,7 @@
 // stage.
 
 #include "fluid/StagePumping.h"
+#include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -264,7 +265,7 @@ void Global::foldClusterAreasOnStageChange() {
     lattice->refreshCrackConnectivity();
     lattice->refreshCrackConnectivity();
     if (FluidJoint* network = fluidNetwork()) network->updateClusterVolumes(0.0);
-    if (lattice->exchangeClusterValues()) return; // a split run folds while it exchanges
+    if (lattice->perforationClusters().exchangeClusterValues(*lattice)) return; // a split run folds while it exchanges
     for (Clust* c : lattice->clusters()) {
         c->oldArea_ = c->area_;
         std::lock_guard<CheapSpinLock> guard(c->lock_);

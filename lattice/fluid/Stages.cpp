@@ -3,6 +3,7 @@
 // rebuilt model, and the stage section of the state file.
 
 #include "assembly/Global.h"
+#include "fluid/PerforationClusters.h"
 
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
@@ -182,7 +183,7 @@ void Global::copyActiveFlags(std::vector<StageRecord>& table, const std::vector<
 void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
     FluidJoint* network = fluidNetwork();
     if (!network) return;
-    if (updateLatticeFirst && L()) L()->keepOldClusterVolumes();
+    if (updateLatticeFirst && L()) L()->perforationClusters().keepOldClusterVolumes(*L(), clusterFlowHistoriesNeeded());
     network->updateClusterVolumes(0.0);
 
     // The change is what the fractures of the pumped, unplugged clusters

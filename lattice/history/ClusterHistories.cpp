@@ -1,4 +1,5 @@
 #include "history/ClusterHistories.h"
+#include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -61,7 +62,7 @@ bool ClusterHist::bindCluster() {
     Lattice* lattice = global_ ? global_->L() : nullptr;
     if (!lattice) return false;
 
-    Clust* found = lattice->findCluster(key_);
+    Clust* found = lattice->perforationClusters().findCluster(*lattice, key_);
     if (!found) return false;
 
     if (FluidBHContainer* boreholes = global_->boreholeNetwork()) {

@@ -1,5 +1,6 @@
 // The fixed face temperatures of the model description.
 
+#include "fluid/FaceConditions.h"
 #include "mechanics/HeatTransfer.h"
 
 #include "assembly/Lattice.h"
@@ -21,7 +22,9 @@ void HeatTransfer::applyFaceTemperatures(Lattice& lattice, const ModelData* mode
     const double values[6] = {m.temperatureBcNorth, m.temperatureBcSouth, m.temperatureBcEast,
                               m.temperatureBcWest,  m.temperatureBcTop,   m.temperatureBcBottom};
     for (unsigned face = 1; face <= 6; ++face)
-        if (fixed[face - 1]) lattice.applyFaceValue(units::temperatureToSI(values[face - 1], m.useFieldUnits), face, 0);
+        if (fixed[face - 1])
+            lattice.faceConditions().applyFaceValue(lattice, units::temperatureToSI(values[face - 1], m.useFieldUnits),
+                                                    face, 0);
 }
 
 // Its stage in the model build (assembly/ModelBuildStages.h).

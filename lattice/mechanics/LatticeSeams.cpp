@@ -281,7 +281,7 @@ void SetupPasses::applyDxfSeam(Lattice& lattice, const Global* model, SeamDXF& s
 
 // ---- The lattice's parts and the slots it forwards to them ----
 
-void Lattice::createParts() {
+void Lattice::createMechanicsParts() {
     crackTransfer_.reset(new CrackTransfer);
     excavation_.reset(new Excavation);
     fluidNodeLoads_.reset(new FluidNodeLoads);

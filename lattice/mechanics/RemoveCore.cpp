@@ -14,6 +14,7 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/PerforationClusters.h"
 #include "mechanics/CoreCutting.h"
 
 #include "core/MpiReduce.h"
@@ -125,7 +126,7 @@ void Excavation::removeCore(Lattice& lattice, Global* model, bool openHole, bool
                       recreateClusterFluidNodes(node.pressureBoundary_, cluster, cluster.springsIn_);
                   });
 
-    lattice.initializeConnectivityPath();
+    lattice.perforationClusters().initializeConnectivityPath(lattice);
     if (splitRun() && mpiAvailable())
         for (Clust* cluster : lattice.wells().clusters) {
             int local = cluster->globalFluidJointCount_;

@@ -9,6 +9,7 @@
 #include "cells/SpringCandidates.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "fluid/PerforationClusters.h"
 #include "geometry/Util.h"
 #include "mechanics/CoreCutting.h"
 #include "model/ModelData.h"
@@ -104,7 +105,7 @@ void Excavation::removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelD
     }
     if (lattice.runSettings().output) lattice.runSettings().output->progress(101, QString());
     rebuildAfterExcavation(lattice, model, removedSprings, removedFluidJoints);
-    lattice.initializeConnectivityPath();
+    lattice.perforationClusters().initializeConnectivityPath(lattice);
     CoreCutting::honourCancel(lattice.runControl());
 }
 

@@ -2,6 +2,7 @@
 // instead of answering with one process's part.
 
 #include "../cycle/DomainScope.h"
+#include "cycle/LatticeSection.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -72,7 +73,7 @@ TEST(SplitRunRefusals, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
         {"Unable to save model state: a run split over processes needs rectangular process boxes",
          [&] {
              Archive store(&bytes, true, true, false);
-             lattice->archive(&model, store, &global);
+             lattice->section().archive(*lattice, &model, store, &global);
          }},
     };
     facadetest::DomainScope domainScope(&splitProcesses);

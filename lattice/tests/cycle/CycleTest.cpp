@@ -6,6 +6,7 @@
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "cycle/Trace.h"
+#include "fluid/FaceConditions.h"
 
 #include "../core/PoolScope.h"
 #include "../core/RockCubeSupport.h"
@@ -346,7 +347,7 @@ TEST_F(RockCubeCycle, facePressureIsAbsoluteOrRelativeToTheReference) {
         SCOPED_TRACE(c.relative);
         for (int64_t i = 0; i < lattice.springCount(); ++i)
             lattice.stores().springs[size_t(i)]->clearFlags(uint32_t(Spring::FIXED_MATRIX_PRESSURE));
-        lattice.setFacePressure(5e6, 5, c.relative);
+        lattice.faceConditions().setFacePressure(lattice, 5e6, 5, c.relative);
         int marked = 0;
         for (int64_t i = 0; i < lattice.springCount(); ++i) {
             const SpringML& s = *lattice.stores().springs[size_t(i)];

@@ -4,6 +4,8 @@
 // save, restore, save of a lattice that holds every kind of record.
 
 #include "../core/SaveStateSupport.h"
+#include "cycle/LatticeSection.h"
+#include "fluid/PerforationClusters.h"
 
 #include "core/DataStreamSetup.h"
 #include "core/StateVersion.h"
@@ -101,7 +103,7 @@ void buildFullModel(Global& global, ModelData& model) {
 std::string saveSection(Global& global, ModelData* model) {
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, true, true, false);
-    global.L()->archive(model, ar, &global);
+    global.L()->section().archive(*global.L(), model, ar, &global);
     return s.str();
 }
 
@@ -122,7 +124,7 @@ SectionRestore restoreSection(const std::string& bytes, ModelData* model) {
     r.global->adoptLattice(new Lattice(nullptr));
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
-    r.global->L()->archive(model, ar, r.global.get());
+    r.global->L()->section().archive(*r.global->L(), model, ar, r.global.get());
     r.bytesLeft = ar.bytesRemaining();
     return r;
 }
@@ -473,7 +475,7 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     SectionRestore r = restoreSection(first, &model);
     EXPECT_EQ(r.bytesLeft, 0);
     Lattice& l = r.lattice();
-    l.relinkNodeClusters();
+    l.perforationClusters().relinkNodeClusters(l);
     EXPECT_EQ(saveSection(*r.global, &model), first);
 
     // Order, ids and ends of nodes and springs.

@@ -4,6 +4,7 @@
 
 #include "../mechanics/MatrixTestSupport.h"
 #include "DomainScope.h"
+#include "fluid/FaceConditions.h"
 
 #include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
@@ -157,7 +158,7 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
     SpringML& withJoint = grid.spring(0); // from (0, 0, 0): on the bottom face
     withJoint.setFluidElement(&j);
     const unsigned bottom = 6;
-    grid.lattice->applyFaceValue(3e6, bottom, 1);
+    grid.lattice->faceConditions().applyFaceValue(*grid.lattice, 3e6, bottom, 1);
     withJoint.setFluidElement(nullptr);
     EXPECT_FALSE(withJoint.hasFlag(Spring::FIXED_MATRIX_PRESSURE));
     int held = 0;
@@ -213,13 +214,13 @@ TEST(FaceValues, fieldUnitsConvertTheTemperatureAndTheStressReference) {
     grid.lattice->runSettings().modelData = &model;
 
     for (unsigned face : {0u, 7u})
-        grid.lattice->applyFaceValue(50.0, face, 0);
-    grid.lattice->applyFaceValue(50.0, 5, 2);
+        grid.lattice->faceConditions().applyFaceValue(*grid.lattice, 50.0, face, 0);
+    grid.lattice->faceConditions().applyFaceValue(*grid.lattice, 50.0, 5, 2);
     for (const SpringML* s : grid.lattice->stores().springs)
         EXPECT_EQ(s->flagWord() & (Spring::FIXED_TEMPERATURE | Spring::FIXED_MATRIX_PRESSURE), 0u);
 
     mechanics::applyFaceTemperatures(*grid.lattice, grid.global);
-    grid.lattice->applyFaceValue(1e6, 6, 1);
+    grid.lattice->faceConditions().applyFaceValue(*grid.lattice, 1e6, 6, 1);
     int top = 0, bottom = 0;
     for (const SpringML* s : grid.lattice->stores().springs) {
         const double z1 = grid.node(int(s->end1())).pos().z(), z2 = grid.node(int(s->end2())).pos().z();

@@ -1,5 +1,6 @@
 #include "../core/RockCubeSupport.h"
 #include "../generation/ClusterTestSupport.h"
+#include "fluid/PerforationClusters.h"
 
 #include "core/Borehole.h"
 #include "core/Spring.h"
@@ -89,7 +90,7 @@ TEST(BoreholeLinerSprings, sortsEachSpringAndItsNodesByTheZonesOfItsEnds) {
         w.segments[0].linerInterfaceAperture *= length;
         SpringML& s = h.spring(c.a, c.b);
         h.finish();
-        h.lattice->markClusters(h.model);
+        h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
 
         ASSERT_EQ(h.lattice->wells().boreholes.size(), 1u);
         const Borehole& b = *h.lattice->wells().boreholes[0];
@@ -123,7 +124,7 @@ TEST(BoreholeLinerSprings, refusesThicknessesThatDoNotFitTheWell) {
         h.finish();
         std::string message = "no exception";
         try {
-            h.lattice->markClusters(h.model);
+            h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
         } catch (const Exception& e) {
             message = e.what();
         }
@@ -138,7 +139,7 @@ TEST(BoreholeLinerSprings, refusesThicknessesThatDoNotFitTheWell) {
     casedWell(h.model, 0.4, 0.2);
     h.spring(around(0, 0.1), around(0.1, 0.3));
     h.finish();
-    h.lattice->markClusters(h.model);
+    h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
     ASSERT_EQ(h.lattice->wells().boreholes[0]->linerRecords_.size(), 1);
     EXPECT_EQ(h.lattice->wells().boreholes[0]->linerRecords_[0].innerSprings.size(), 1);
 }
@@ -155,7 +156,7 @@ TEST(BoreholeLinerSprings, casedWellInARockCubeSortsSpringsIntoCasingCementAndWa
     w.usesGlobalCoordinate = true;
     w.segments[0].linerThickness = 0.15;
     w.segments[0].linerCementThickness = 0.1;
-    cube.lattice->markClusters(cube.model);
+    cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
 
     // Axis y = 0.05, z = 0.02 from x = -0.45 to 0.45; radii Rin = 0.4 - 0.25,
     // Rlc = 0.4 - 0.1 and R = 0.4 m.

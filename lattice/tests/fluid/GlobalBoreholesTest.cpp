@@ -11,6 +11,7 @@
 #include "fluid/FluidBHSegment.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/PerforationClusters.h"
 #include "mechanics/ResetServices.h"
 #include "model/ModelData.h"
 
@@ -211,10 +212,10 @@ TEST_F(BoreholeFlowSetup, aWellLocationFindsTheClusterCentredThereBeforeOneWhose
     Clust& hole = cluster(1, 1, 1, {10, 0, -5}, Clust::OpenHole, 0, 0, 11);
     hole.radius_ = 5.0;
     Clust& record = cluster(1, 2, 1, {12, 0, -5}, Clust::ClusterRecord, 3);
-    EXPECT_EQ(&record, lattice->findCluster(DVect3(12, 0, -5)));
-    EXPECT_EQ(&hole, lattice->findCluster(DVect3(12.5, 0, -5)));
-    EXPECT_EQ(&hole, lattice->findCluster(DVect3(10, 0, -5)));
-    EXPECT_EQ(nullptr, lattice->findCluster(DVect3(20, 0, -5)));
+    EXPECT_EQ(&record, lattice->perforationClusters().findCluster(*lattice, DVect3(12, 0, -5)));
+    EXPECT_EQ(&hole, lattice->perforationClusters().findCluster(*lattice, DVect3(12.5, 0, -5)));
+    EXPECT_EQ(&hole, lattice->perforationClusters().findCluster(*lattice, DVect3(10, 0, -5)));
+    EXPECT_EQ(nullptr, lattice->perforationClusters().findCluster(*lattice, DVect3(20, 0, -5)));
 }
 
 TEST_F(BoreholeFlowSetup, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {

@@ -5,6 +5,7 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "fluid/PerforationClusters.h"
 
 #include <gtest/gtest.h>
 #include <mpi.h>
@@ -39,7 +40,7 @@ TEST(ClusterExchangeMpi, areaIncrementsAreSummedOverAllProcesses) {
     a->areaIncrement_ = rank() + 1;
     b->areaIncrement_ = 10.0 * (rank() + 1);
     SplitRunScope split;
-    ASSERT_TRUE(lattice.exchangeClusterValues());
+    ASSERT_TRUE(lattice.perforationClusters().exchangeClusterValues(lattice));
     const double n = processCount();
     EXPECT_DOUBLE_EQ(a->area_, 1.0 + n * (n + 1) / 2);
     EXPECT_DOUBLE_EQ(a->oldArea_, 1.0);
@@ -69,6 +70,6 @@ TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
     }
     SplitRunScope split;
     const int n = processCount();
-    EXPECT_EQ(lattice.buildClusterPath(*c, c->springsIn_), n * (n + 1) / 2);
+    EXPECT_EQ(lattice.perforationClusters().buildClusterPath(lattice, *c, c->springsIn_), n * (n + 1) / 2);
     EXPECT_EQ(c->fluidJointCount_, n * (n + 1) / 2);
 }

@@ -3,6 +3,7 @@
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
+#include "fluid/PerforationClusters.h"
 
 #include "gorsk/Exception.h"
 
@@ -55,7 +56,8 @@ TEST(BoreholeInitCondition, theBoreholeOfTheIdTakesTheValuesInSI) {
         SCOPED_TRACE(k.name);
         TwoBoreholes m(false);
         m.model.useFieldUnits = k.fieldUnits;
-        m.lattice->applyBoreholeInitCondition(k.id, k.rate, k.pressure);
+        m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), k.id,
+                                                                    k.rate, k.pressure);
         EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[0]->rate_, k.rate1);
         EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[0]->pressure_, k.pressure1);
         EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[1]->rate_, k.rate2);
@@ -65,9 +67,9 @@ TEST(BoreholeInitCondition, theBoreholeOfTheIdTakesTheValuesInSI) {
 
 TEST(BoreholeInitCondition, theFlowBoreholeHeadTakesTheRateUnlessScheduled) {
     TwoBoreholes m(true);
-    m.lattice->applyBoreholeInitCondition(1, 0.25, 1e6);
+    m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), 1, 0.25, 1e6);
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.25);
-    m.lattice->applyBoreholeInitCondition(2, 0.25, 1e6);
+    m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), 2, 0.25, 1e6);
     EXPECT_DOUBLE_EQ(m.headRate(1), 0.0);
     EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[1]->rate_, 0.25);
 }
@@ -80,21 +82,23 @@ TEST(BoreholeInitCondition, reachesTheFlowBoreholeOfTheSameWellWhenOthersDoNotIn
     flow->createBorehole(0.1, false, QStringLiteral("B"))
         ->createNode(false, {}, false, QString(), 0.0, 5.0, nullptr, nullptr, nullptr);
     m.global.adoptBoreholeNetwork(flow.release());
-    m.lattice->applyBoreholeInitCondition(1, 0.75, 1e6); // well "A": no flow borehole
+    m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), 1, 0.75,
+                                                                1e6); // well "A": no flow borehole
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.0);
-    m.lattice->applyBoreholeInitCondition(2, 0.25, 1e6); // well "B"
+    m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), 2, 0.25,
+                                                                1e6); // well "B"
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.25);
 }
 
 TEST(BoreholeIds, areWrittenBackAtEachBoreholesModelIndex) {
     TwoBoreholes m(false);
-    m.lattice->restoreBoreholeIds();
+    m.lattice->perforationClusters().restoreBoreholeIds(*m.lattice);
     EXPECT_EQ(m.model.boreholes[0].latticeLink, 2);
     EXPECT_EQ(m.model.boreholes[1].latticeLink, 1);
 
     m.lattice->wells().boreholes[0]->wellIndex_ = 2;
     try {
-        m.lattice->restoreBoreholeIds();
+        m.lattice->perforationClusters().restoreBoreholeIds(*m.lattice);
         FAIL() << "a model index beyond the borehole list was accepted";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Lattice borehole 1 belongs to borehole record 3, but the model has 2 boreholes");
@@ -105,11 +109,11 @@ TEST(FindClusterAt, givesTheFirstClusterAtExactlyThatCentreWhateverItsKind) {
     BareModel m;
     Lattice& l = *m.lattice;
     const DVect3 p(-1.5, 0.25, -2);
-    EXPECT_EQ(l.findClusterAt(p), nullptr);
+    EXPECT_EQ(l.perforationClusters().findClusterAt(l, p), nullptr);
     l.addCluster(nullptr, {0, 0, 0}, 1, 1, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {}, {});
     Clust* first = l.addCluster(nullptr, p, 1, 2, false, 0, 0, 0, 0, Clust::PerforationTunnel, 1, {}, {}, {});
     l.addCluster(nullptr, p, 1, 3, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {}, {});
-    EXPECT_EQ(l.findClusterAt(p), first);
-    EXPECT_EQ(l.findClusterAt(p + DVect3(1e-15, 0, 0)), nullptr);
+    EXPECT_EQ(l.perforationClusters().findClusterAt(l, p), first);
+    EXPECT_EQ(l.perforationClusters().findClusterAt(l, p + DVect3(1e-15, 0, 0)), nullptr);
     EXPECT_EQ(first->listIndex_, 1);
 }

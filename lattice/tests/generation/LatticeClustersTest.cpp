@@ -1,6 +1,7 @@
 #include "ClusterTestSupport.h"
 
 #include "core/JointProp.h"
+#include "fluid/PerforationClusters.h"
 #include "model/PerfTunnelDesign.h"
 
 #include "gorsk/Exception.h"
@@ -146,7 +147,7 @@ TEST(ClusterMarking, regionsClaimTheirInsideAndCrossingSprings) {
         well.segments[0].clusters = k.records;
         well.segments[0].openHoleTopRadius = k.topRadius;
         well.segments[0].openHoleBottomRadius = k.bottomRadius;
-        cube.lattice->markClusters(cube.model);
+        cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
 
         ASSERT_EQ(cube.lattice->clusters().size(), 1u);
         const Clust& cluster = *cube.lattice->clusters()[0];
@@ -167,7 +168,7 @@ TEST(ClusterMarking, wellsBecomeLatticeBoreholesInSIUnits) {
     w1.injectionRate = 10.0;                                                                   // bbl/min
     w1.segments[0].clusters = {clusterAt({-6.5, 0, -5}, 1.0)};
     addWell(m.model, 7, {-10, 5, -5}, {0, 5, -5}); // an unknown segment type adds nothing
-    m.lattice->markClusters(m.model);
+    m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
 
     ASSERT_EQ(m.lattice->wells().boreholes.size(), 2u);
     const Borehole& b = *m.lattice->wells().boreholes[0];
@@ -202,7 +203,7 @@ TEST(ClusterMarking, globalWellPointsAreTakenIntoTheModelFrame) {
     HfBorehole& w = addWell(m.model, Segment::ClusterSegment, {0, 0, 0}, {1, 0, 0});
     w.usesGlobalCoordinate = true;
     w.segments[0].clusters = {clusterAt({100, 203, 8}, 0.5)};
-    m.lattice->markClusters(m.model);
+    m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
     ASSERT_EQ(m.lattice->clusters().size(), 1u);
     // (0, 3, -2) from the origin, turned by the 90 degree azimuth.
     const DVect3 expected(-3, 0, -2);
@@ -214,7 +215,7 @@ TEST(ClusterMarking, globalWellPointsAreTakenIntoTheModelFrame) {
 TEST(ClusterMarking, aModelWithoutSegmentsMakesNothingAndReportsNothing) {
     BareModel m;
     m.model.boreholes.push_back(HfBorehole());
-    m.lattice->markClusters(m.model);
+    m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
     EXPECT_TRUE(m.lattice->wells().boreholes.empty());
     EXPECT_TRUE(m.output.progressCalls.empty());
 }
@@ -223,7 +224,8 @@ TEST(ClusterMarking, cancelStopsBeforeTheNextBorehole) {
     BareModel m;
     addWell(m.model, Segment::ClusterSegment, {0, 0, 0}, {1, 0, 0});
     EventCheckScope cancelled([] { return false; }, *m.lattice);
-    EXPECT_EQ(failureOf([&] { m.lattice->markClusters(m.model); }), "Cancel by user");
+    EXPECT_EQ(failureOf([&] { m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model); }),
+              "Cancel by user");
     EXPECT_TRUE(m.lattice->wells().boreholes.empty());
 }
 
@@ -232,7 +234,7 @@ TEST(ClusterIds, startAtOneForEveryLatticeAndFollowCreation) {
         BareModel m;
         HfBorehole& w = addWell(m.model, Segment::ClusterSegment, {-10, 0, 0}, {0, 0, 0});
         w.segments[0].clusters = {clusterAt({-9, 0, 0}, 0.5), clusterAt({-6, 0, 0}, 0.5), clusterAt({-3, 0, 0}, 0.5)};
-        m.lattice->markClusters(m.model);
+        m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
         ASSERT_EQ(m.lattice->clusters().size(), 3u);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(m.lattice->clusters()[size_t(k)]->id(), k + 1);
@@ -258,7 +260,10 @@ TEST(ClusterMarking, aClusterAtAnEarlierCentreIsReusedForTheSameKind) {
     w.segments.push_back(tunnels);
 
     // The tunnel station gets a cluster of its own, which then overlaps.
-    EXPECT_NE(failureOf([&] { m.lattice->markClusters(m.model); }).find("Unable to run simulation"), std::string::npos);
+    EXPECT_NE(failureOf([&] {
+                  m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
+              }).find("Unable to run simulation"),
+              std::string::npos);
     ASSERT_EQ(m.lattice->clusters().size(), 2u);
     const Clust& shared = *m.lattice->clusters()[0];
     EXPECT_EQ(shared.kind(), Clust::ClusterRecord);
@@ -308,7 +313,8 @@ TEST(ClusterSpacing, clustersOfRecordsKeepOneRadiusFromEveryCluster) {
             hole.tunnelStageName = QStringLiteral("OH");
             w.segments.push_back(hole);
         }
-        EXPECT_EQ(failureOf([&] { m.lattice->markClusters(m.model); }), k.message.empty() ? "no exception" : k.message);
+        EXPECT_EQ(failureOf([&] { m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model); }),
+                  k.message.empty() ? "no exception" : k.message);
     }
 }
 
@@ -323,7 +329,8 @@ TEST(ClusterSpacing, openHolesAndTunnelsMayOverlapEachOther) {
     tunnels.tunnelLength = 0.2;
     tunnels.tunnelRadius = 0.5;
     w.segments.push_back(tunnels);
-    EXPECT_EQ(failureOf([&] { m.lattice->markClusters(m.model); }), "no exception");
+    EXPECT_EQ(failureOf([&] { m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model); }),
+              "no exception");
     EXPECT_EQ(m.lattice->clusters().size(), 5u); // the hole and four stations
 }
 
@@ -357,7 +364,7 @@ TEST(ClusterMarking, handPlacedBoundaryCases) {
     hole.end = {3.5, 0, 0};
     hole.openHoleTopRadius = hole.openHoleBottomRadius = 0.5;
     w.segments = {records, hole};
-    h.lattice->markClusters(h.model);
+    h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
 
     ASSERT_EQ(h.lattice->clusters().size(), 2u);
     const Clust& ball = *h.lattice->clusters()[0];
@@ -396,7 +403,7 @@ TEST(ClusterMarking, selectedFluidNodesTakeOnlySpringsOfTheListedJointSets) {
     record.selectFluidNodes = true;
     record.jointSetIncludeList = {7};
     w.segments[0].clusters = {record};
-    h.lattice->markClusters(h.model);
+    h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
 
     const Clust& cluster = *h.lattice->clusters()[0];
     EXPECT_EQ(pairsOf(cluster.springsIn()), (Pairs{{listed.end1(), listed.end2()}}));
@@ -417,7 +424,7 @@ TEST(ClusterMarking, jointedInsideSpringsLoseTheirMechanicalSkip) {
     crossing.setJointProp(j);
     h.finish();
     addWell(h.model, Segment::ClusterSegment, {-1, 0, 0}, {1, 0, 0}).segments[0].clusters = {clusterAt({0, 0, 0}, 1.0)};
-    h.lattice->markClusters(h.model);
+    h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
 
     EXPECT_EQ(jointed.flagWord(), uint32_t(Spring::UNBREAKABLE));
     EXPECT_EQ(unjointed.flagWord(), uint32_t(Spring::SKIP_MECH | Spring::UNBREAKABLE));
@@ -439,7 +446,7 @@ TEST(ClusterMarking, perforatedSegmentsMakeOneClusterPerStation) {
     s.tunnelPerforationFactor = 2.0;
     s.tunnelDischargeCoefficient = 0.5;
     s.tunnelStageName = QStringLiteral("T");
-    cube.lattice->markClusters(cube.model);
+    cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
 
     ASSERT_EQ(cube.lattice->clusters().size(), 3u);
     Pairs claimed;
@@ -497,7 +504,7 @@ TEST(ClusterMarking, zedEredRemovalRegionsJoinTheirStationCluster) {
         s.zedEredDistance = 1.0;
         s.zedEredAngle = 45.0;
         s.zedEredInclinedRadius = 0.3;
-        cube.lattice->markClusters(cube.model);
+        cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
 
         ASSERT_EQ(cube.lattice->clusters().size(), 1u);
         const Clust& station = *cube.lattice->clusters()[0];
@@ -529,7 +536,7 @@ TEST(BoreholeLiner, linedSegmentsListTheirLinerSpringsAndZones) {
     w.segments[0].linerCementThickness = 0.15;
     w.segments[0].linerInstallInterface = true;
     w.segments[0].linerInterfaceAperture = 0.001;
-    cube.lattice->markClusters(cube.model);
+    cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
 
     ASSERT_EQ(cube.lattice->wells().boreholes.size(), 1u);
     ASSERT_EQ(cube.lattice->wells().boreholes[0]->linerRecords_.size(), 1);

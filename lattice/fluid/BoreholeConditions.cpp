@@ -1,10 +1,10 @@
 // Lattice boreholes while the lattice exists: new initial conditions for a
 // borehole, and the borehole ids written back into the model description.
 
-#include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBorehole.h"
+#include "fluid/PerforationClusters.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
@@ -12,22 +12,22 @@
 
 namespace morvellattice {
 
-void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressure) {
-    if (!run_.modelData)
+void PerforationClusters::applyBoreholeInitCondition(Lattice& lattice, FluidBHContainer* flow, int32_t id, double rate,
+                                                     double pressure) const {
+    Lattice::RunSettings& run = lattice.runSettings();
+    if (!run.modelData)
         throw Exception("Changing the initial condition of borehole %1 needs the model description", id);
-    const bool field = run_.modelData->useFieldUnits;
-    for (Borehole* entry : wells_.boreholes) {
+    const bool field = run.modelData->useFieldUnits;
+    for (Borehole* entry : lattice.wells().boreholes) {
         Borehole& borehole = *entry;
         if (borehole.id_ != id) continue;
         borehole.rate_ = units::toSI(rate, field, units::cubicMetresPerSecondPerBblPerMin);
         borehole.pressure_ = units::toSI(pressure, field, units::pascalPerPsi);
         // Flow boreholes exist for injecting wells only, so they are matched by
         // the well's name, not by list position.
-        const Global* global = Global::instance();
-        FluidBHContainer* flow = global ? global->boreholeNetwork() : nullptr;
         const int32_t record = borehole.wellIndex_;
-        if (flow && record >= 0 && size_t(record) < run_.modelData->boreholes.size()) {
-            const QString& well = run_.modelData->boreholes[size_t(record)].name;
+        if (flow && record >= 0 && size_t(record) < run.modelData->boreholes.size()) {
+            const QString& well = run.modelData->boreholes[size_t(record)].name;
             for (const auto& candidate : flow->boreholes_)
                 if (candidate->name() == well) {
                     candidate->setHeadRate(borehole.rate_);
@@ -38,10 +38,11 @@ void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressur
     }
 }
 
-void Lattice::restoreBoreholeIds() {
-    if (!run_.modelData) throw Exception("Writing the borehole ids back needs the model description");
-    std::vector<HfBorehole>& records = run_.modelData->boreholes;
-    for (const Borehole* borehole : wells_.boreholes) {
+void PerforationClusters::restoreBoreholeIds(Lattice& lattice) const {
+    Lattice::RunSettings& run = lattice.runSettings();
+    if (!run.modelData) throw Exception("Writing the borehole ids back needs the model description");
+    std::vector<HfBorehole>& records = run.modelData->boreholes;
+    for (const Borehole* borehole : lattice.wells().boreholes) {
         const int32_t index = borehole->wellIndex_;
         if (index == -1) continue;
         if (index < 0 || size_t(index) >= records.size())

@@ -2,6 +2,7 @@
 
 #include "assembly/Lattice.h"
 #include "core/Node.h"
+#include "cycle/MechanicalTimeStep.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -28,9 +29,10 @@ void scaleVelocities(NodeArray::Iterator& first, NodeArray::Iterator& last, uint
 
 } // namespace
 
-void Lattice::scaleNodeVelocities(double factor) {
-    if (factor == 1.0 || stores_.nodes.empty()) return;
-    stores_.nodes.run(&scaleVelocities, &factor, true, morvel::ThreadPool::global_);
+void MechanicalTimeStep::scaleNodeVelocities(Lattice& lattice, double factor) const {
+    NodeArray& nodes = lattice.nodeArray();
+    if (factor == 1.0 || nodes.empty()) return;
+    nodes.run(&scaleVelocities, &factor, true, morvel::ThreadPool::global_);
 }
 
 } // namespace morvellattice

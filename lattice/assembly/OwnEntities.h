@@ -1,8 +1,9 @@
 #pragma once
-// How far the passes of the time-step bounds and the thermal set-up walk
-// the lattice's containers: in a split run the own nodes and springs come
-// first and the loops stop at the process domain's own counts; without an
-// initialised domain (or with a count of -1) every element is visited.
+// How far the passes of the time-step bounds, the face values and the
+// thermal set-up walk the lattice's containers: in a split run the own
+// nodes and springs come first and the loops stop at the process domain's
+// own counts; without an initialised domain (or with a count of -1) every
+// element is visited.
 
 #include "assembly/Lattice.h"
 
@@ -12,7 +13,7 @@
 #include <cstdint>
 
 namespace morvellattice {
-namespace cycle {
+namespace ownentities {
 
 inline int64_t boundedCount(int64_t all, const morvelxd::IMPIDomain* domain, int64_t own) {
     if (!domain || !domain->isInitialized() || own < 0) return all;
@@ -29,5 +30,5 @@ inline int64_t ownSpringCount(const Lattice& lattice) {
     return boundedCount(int64_t(lattice.stores().springs.size()), domain, domain ? domain->ownSpringCount() : -1);
 }
 
-} // namespace cycle
+} // namespace ownentities
 } // namespace morvellattice

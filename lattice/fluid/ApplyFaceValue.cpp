@@ -3,9 +3,10 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/OwnEntities.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/OwnEntities.h"
+#include "fluid/FaceConditions.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
@@ -13,16 +14,17 @@
 
 namespace morvellattice {
 
-void Lattice::applyFaceValue(const double& value, const unsigned& face, int mode) {
+void FaceConditions::applyFaceValue(Lattice& lattice, const double& value, const unsigned& face, int mode) const {
     if (mode != 0 && mode != 1) return;
     if (face < 1 || face > 6) return;
     const Global* model = Global::instance();
     if (!model) throw Exception("Lattice::applyFaceValue needs a current model");
+    const ModelData* description = lattice.runSettings().modelData;
     double v = value;
     if (mode == 1) {
-        if (!run_.modelData) throw Exception("Lattice::applyFaceValue needs the lattice's model description");
+        if (!description) throw Exception("Lattice::applyFaceValue needs the lattice's model description");
         // Pressures are held relative to the minimum-stress reference (psi or MPa).
-        v -= units::toSI(run_.modelData->overrideMinStressReference, run_.modelData->useFieldUnits, units::pascalPerPsi,
+        v -= units::toSI(description->overrideMinStressReference, description->useFieldUnits, units::pascalPerPsi,
                          units::pascalPerMegapascal);
     }
     const DVect3& lo = model->geometry().outerMin;
@@ -39,9 +41,9 @@ void Lattice::applyFaceValue(const double& value, const unsigned& face, int mode
     const bool upper = (face % 2) == 1;
     const double band = 0.52 * ((hi[c] - lo[c]) / 1.04);
 
-    const int64_t own = cycle::ownSpringCount(*this);
-    Node* const* nodes = stores_.nodes.data();
-    SpringML* const* springs = stores_.springs.data();
+    const int64_t own = ownentities::ownSpringCount(lattice);
+    Node* const* nodes = lattice.stores().nodes.data();
+    SpringML* const* springs = lattice.stores().springs.data();
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs[i];
         const Node& a = *nodes[s.end1()];

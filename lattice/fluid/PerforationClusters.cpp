@@ -2,6 +2,7 @@
 // clusters of cluster records, open holes and perforated tunnels, and the
 // marks of their nodes and springs.
 
+#include "fluid/PerforationClusters.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -15,9 +16,9 @@
 #include "model/PerfTunnelGeo.h"
 
 #include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -35,6 +36,10 @@ DVect3 unitOrRaw(const DVect3& d) {
     return l > 0.0 ? d / l : d;
 }
 
+void progress(const Lattice& lattice, int code, const QString& text) {
+    if (morvel::IKernelOutput* output = lattice.runSettings().output) output->progress(code, text);
+}
+
 bool passesJointFilter(const SpringML& spring, const std::set<uint32_t>& jointSetIds) {
     return spring.getJointProp() && jointSetIds.count(uint32_t(spring.getJointProp()->jointId_)) != 0;
 }
@@ -43,6 +48,7 @@ bool passesJointFilter(const SpringML& spring, const std::set<uint32_t>& jointSe
 // (ModelInSI::wellsOf), its cluster ids written back into the description.
 struct WellPass {
     Lattice& lattice;
+    const PerforationClusters& clusters;
     const Global& global;
     const ModelData& model;
     Borehole* borehole;
@@ -63,7 +69,7 @@ struct WellPass {
                         double diameter, double dischargeCoefficient, double factor, int32_t kind, int32_t shape,
                         const DVect3& axisStart, const DVect3& axisEnd, const QString& stageName,
                         bool* created = nullptr) const {
-        Clust* found = lattice.findClusterAt(centre);
+        Clust* found = clusters.findClusterAt(lattice, centre);
         const bool reuse = found && found->kind_ == kind;
         if (created) *created = !reuse;
         if (reuse) return found;
@@ -92,7 +98,7 @@ struct WellPass {
                                               Clust::ClusterRecord, 0, DVect3(), DVect3(), record.stageName);
                 records.clusters[k].clusterId = cluster->id_;
                 setIndices(*cluster, int32_t(k));
-                lattice.markSphere(*cluster, cells, record.selectFluidNodes, record.jointSetIncludeList);
+                clusters.markSphere(lattice, *cluster, cells, record.selectFluidNodes, record.jointSetIncludeList);
                 continue;
             }
 
@@ -107,8 +113,8 @@ struct WellPass {
             records.clusters[k].clusterId = cluster->id_;
             setIndices(*cluster, int32_t(k));
             std::unordered_set<const SpringML*> claimed;
-            lattice.markConeFrustum(*cluster, radius, radius, from, length, axis, claimed, true,
-                                    record.selectFluidNodes, record.jointSetIncludeList);
+            clusters.markConeFrustum(lattice, *cluster, radius, radius, from, length, axis, claimed, true,
+                                     record.selectFluidNodes, record.jointSetIncludeList);
         }
     }
 
@@ -120,8 +126,8 @@ struct WellPass {
         Clust* cluster = findOrCreate((start + end) * 0.5, holeRadius, false, 0, 0.0, 0.0, 0.0, Clust::OpenHole,
                                       Clust::cylinderShape, start, start + axis * length, seg.tunnelStageName);
         std::unordered_set<const SpringML*> claimed;
-        lattice.markConeFrustum(*cluster, seg.openHoleTopRadius, seg.openHoleBottomRadius, start, length, axis, claimed,
-                                true, false, {});
+        clusters.markConeFrustum(lattice, *cluster, seg.openHoleTopRadius, seg.openHoleBottomRadius, start, length,
+                                 axis, claimed, true, false, {});
         setIndices(*cluster, 0);
     }
 
@@ -161,11 +167,12 @@ struct WellPass {
                 if (isNew) setIndices(*current, created++);
                 // The well's own cylinder around the station.
                 const double stationLength = k == tunnels.size() - 1 ? rest : spacing;
-                lattice.markConeFrustum(*current, holeRadius, holeRadius, start - axis * (spacing / 2.0), stationLength,
-                                        axis, stationSprings, false, false, {});
+                clusters.markConeFrustum(lattice, *current, holeRadius, holeRadius, start - axis * (spacing / 2.0),
+                                         stationLength, axis, stationSprings, false, false, {});
             }
             if (current)
-                lattice.markConeFrustum(*current, rT, rP, start, length, direction, tunnelSprings, true, false, {});
+                clusters.markConeFrustum(lattice, *current, rT, rP, start, length, direction, tunnelSprings, true,
+                                         false, {});
             stationCluster[size_t(k)] = current;
         }
 
@@ -175,47 +182,26 @@ struct WellPass {
             if (tunnels[k].type() != PerfTunnelGeo::Inclined)
                 current = stationCluster[size_t(k)];
             else if (current)
-                lattice.markZedEredRegion(model, usesGlobal, *current, tunnels[k]);
+                clusters.markZedEredRegion(lattice, global, model, usesGlobal, *current, tunnels[k]);
         }
     }
 };
 
 } // namespace
 
-Clust* Lattice::addCluster(Borehole* owner, const DVect3& centre, double radius, int32_t id, bool withPressureDrop,
-                           int32_t perforations, double perforationDiameter, double dischargeCoefficient,
-                           double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
-                           const DVect3& axisEnd, const QString& stageName) {
-    Clust* cluster =
-        new Clust(owner, centre, radius, id, withPressureDrop, perforations, perforationDiameter, dischargeCoefficient,
-                  perforationFactor, kind, shape, axisStart, axisEnd, stageName, int32_t(wells_.clusters.size()));
-    wells_.clusters.push_back(cluster);
-    return cluster;
-}
-
-void Lattice::springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const {
-    const SpringBucket* bucket = stores_.springCells.get();
-    if (!bucket) return;
-    int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
-    int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
-    const DVect3 d(r, r, r);
-    for (const DVect3& p : {a + d, a - d, b + d, b - d})
-        bucket->extendCellRange(p, lo, hi);
-    bucket->collectOccupiedCells(lo, hi, cells);
-}
-
-void Lattice::markConeFrustum(Clust& cluster, double r1, double r2, const DVect3& start, double length,
-                              const DVect3& direction, std::unordered_set<const SpringML*>& springSet, bool endCapRule,
-                              bool jointFilter, const std::set<uint32_t>& jointSetIds) {
-    const SpringBucket* bucket = stores_.springCells.get();
+void PerforationClusters::markConeFrustum(Lattice& lattice, Clust& cluster, double r1, double r2, const DVect3& start,
+                                          double length, const DVect3& direction,
+                                          std::unordered_set<const SpringML*>& springSet, bool endCapRule,
+                                          bool jointFilter, const std::set<uint32_t>& jointSetIds) const {
+    const SpringBucket* bucket = lattice.stores().springCells.get();
     if (!bucket) return;
     const DVect3 end = start + direction * length;
     std::unordered_set<int> cells;
-    springCellsNearSegment(cells, std::max(r1, r2), start, end);
+    lattice.springCellsNearSegment(cells, std::max(r1, r2), start, end);
 
     for (SpringML* spring : springsInCells(*bucket, cells)) {
         if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
-        const auto ends = springEnds(stores_.nodes, *spring);
+        const auto ends = springEnds(lattice.stores().nodes, *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         // 0 outside, 1 strictly inside, 2 inside the radius on an end plane.
@@ -241,9 +227,9 @@ void Lattice::markConeFrustum(Clust& cluster, double r1, double r2, const DVect3
     }
 }
 
-void Lattice::markSphere(Clust& cluster, const std::unordered_set<int>& cells, bool jointFilter,
-                         const std::set<uint32_t>& jointSetIds) {
-    const SpringBucket* bucket = stores_.springCells.get();
+void PerforationClusters::markSphere(Lattice& lattice, Clust& cluster, const std::unordered_set<int>& cells,
+                                     bool jointFilter, const std::set<uint32_t>& jointSetIds) const {
+    const SpringBucket* bucket = lattice.stores().springCells.get();
     if (!bucket) return;
     const DVect3 centre = cluster.position_;
     const double radius = cluster.radius_;
@@ -251,7 +237,7 @@ void Lattice::markSphere(Clust& cluster, const std::unordered_set<int>& cells, b
     for (SpringML* spring : springsInCells(*bucket, cells)) {
         if (spring->fluidLink()) continue;
         if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
-        const auto ends = springEnds(stores_.nodes, *spring);
+        const auto ends = springEnds(lattice.stores().nodes, *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         const double d1 = (n1.pos() - centre).mag();
@@ -271,11 +257,11 @@ void Lattice::markSphere(Clust& cluster, const std::unordered_set<int>& cells, b
     }
 }
 
-void Lattice::markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& cluster, const PerfTunnelGeo& tunnel) {
-    const SpringBucket* bucket = stores_.springCells.get();
+void PerforationClusters::markZedEredRegion(Lattice& lattice, const Global& model, const ModelData& description,
+                                            bool usesGlobal, Clust& cluster, const PerfTunnelGeo& tunnel) const {
+    const SpringBucket* bucket = lattice.stores().springCells.get();
     if (!bucket || !bucket->grid().hasCells()) return;
-    const Global* global = usesGlobal ? Global::instance() : nullptr;
-    if (usesGlobal && !global) throw Exception("Marking a ZedEred region needs the current model");
+    const Global* global = usesGlobal ? &model : nullptr;
 
     // The removal faces are in the well's frame: their box in the model
     // frame, and node positions taken back into the well's frame.
@@ -290,7 +276,7 @@ void Lattice::markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& 
         for (int corner = 0; corner < 8; ++corner) {
             DVect3 p((corner & 1 ? box.upper() : box.lower()).x(), (corner & 2 ? box.upper() : box.lower()).y(),
                      (corner & 4 ? box.upper() : box.lower()).z());
-            global->fromModelCoordinates(p, &model, true);
+            global->fromModelCoordinates(p, &description, true);
             for (int axis = 0; axis < 3; ++axis) {
                 lower[axis] = std::min(lower[axis], p[axis]);
                 upper[axis] = std::max(upper[axis], p[axis]);
@@ -308,11 +294,11 @@ void Lattice::markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& 
     bucket->collectOccupiedCells(lo, hi, cells);
 
     auto inside = [&](DVect3 p) {
-        if (global) global->toModelCoordinates(p, &model, true);
+        if (global) global->toModelCoordinates(p, &description, true);
         return tunnel.isInside(p);
     };
     for (SpringML* spring : springsInCells(*bucket, cells)) {
-        const auto ends = springEnds(stores_.nodes, *spring);
+        const auto ends = springEnds(lattice.stores().nodes, *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         if (n1.hasState(Node::InCluster) && n2.hasState(Node::InCluster)) {
@@ -335,33 +321,31 @@ void Lattice::markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& 
     }
 }
 
-void Lattice::markClusters(ModelData& model) {
+void PerforationClusters::markClusters(Lattice& lattice, const Global& global, ModelData& model) const {
     size_t segmentCount = 0;
     for (const HfBorehole& well : model.boreholes)
         segmentCount += well.segments.size();
     if (segmentCount == 0) return;
-    const Global* global = Global::instance();
-    if (!global) throw Exception("Marking the clusters needs the current model: Global::instance() returns null!");
 
-    progress(run_.output, -1, QStringLiteral("Marking nodes and springs inside clusters ..."));
+    progress(lattice, -1, QStringLiteral("Marking nodes and springs inside clusters ..."));
     const std::vector<HfBorehole> wells = ModelInSI::wellsOf(model);
     const size_t wellCount = wells.size();
     for (size_t i = 0; i < wellCount; ++i) {
-        if (!runControl().pollEvents()) throw InterruptException("Cancel by user");
+        if (!lattice.runControl().pollEvents()) throw InterruptException("Cancel by user");
         const HfBorehole& well = wells[i];
         const double holeRadius = well.radius;
-        Borehole* borehole = createBorehole(holeRadius, well.pipingRate, well.injectionRate);
+        Borehole* borehole = lattice.createBorehole(holeRadius, well.pipingRate, well.injectionRate);
         model.boreholes[i].latticeLink = borehole->id_;
         borehole->wellIndex_ = int32_t(i);
 
-        WellPass pass{*this, *global, model, borehole, well.usesGlobalCoordinate, holeRadius, int32_t(i)};
+        WellPass pass{lattice, *this, global, model, borehole, well.usesGlobalCoordinate, holeRadius, int32_t(i)};
         for (size_t j = 0; j < well.segments.size(); ++j) {
             const Segment& segment = well.segments[j];
             pass.segment = int32_t(j);
             switch (segment.type) {
             case Segment::ClusterSegment:
                 pass.markClusterRecords(segment, model.boreholes[i].segments[j]);
-                borehole->markLinerSprings(*this, *global, segment, holeRadius, model, well.usesGlobalCoordinate,
+                borehole->markLinerSprings(lattice, global, segment, holeRadius, model, well.usesGlobalCoordinate,
                                            int32_t(j));
                 break;
             case Segment::OpenHole:
@@ -374,11 +358,11 @@ void Lattice::markClusters(ModelData& model) {
                 break;
             }
         }
-        progress(run_.output, int(std::floor(double(i) / double(wellCount) * 100.0)), QString());
+        progress(lattice, int(std::floor(double(i) / double(wellCount) * 100.0)), QString());
     }
 
     // Jointed springs inside a cluster take part in the mechanics.
-    for (Clust* cluster : wells_.clusters)
+    for (Clust* cluster : lattice.wells().clusters)
         for (ISpring* s : cluster->springsIn_) {
             Spring* spring = s->spring();
             SpringData& data = spring->dataPart("Clearing SKIP_MECH on cluster springs");
@@ -387,10 +371,10 @@ void Lattice::markClusters(ModelData& model) {
         }
 
     // Clusters of cluster records keep at least one radius from every other cluster.
-    for (size_t i = 0; i < wells_.clusters.size(); ++i)
-        for (size_t j = i + 1; j < wells_.clusters.size(); ++j) {
-            const Clust& a = *wells_.clusters[i];
-            const Clust& b = *wells_.clusters[j];
+    for (size_t i = 0; i < lattice.wells().clusters.size(); ++i)
+        for (size_t j = i + 1; j < lattice.wells().clusters.size(); ++j) {
+            const Clust& a = *lattice.wells().clusters[i];
+            const Clust& b = *lattice.wells().clusters[j];
             if (a.kind_ != Clust::ClusterRecord && b.kind_ != Clust::ClusterRecord) continue;
             if ((a.position_ - b.position_).mag() < std::max(a.radius_, b.radius_))
                 throw Exception("Unable to run simulation: cluster %1 must be at least one radius far-away from "
@@ -398,17 +382,11 @@ void Lattice::markClusters(ModelData& model) {
                                 model.clusterLabel(a.getPrintableIndex(), false),
                                 model.clusterLabel(b.getPrintableIndex(), false));
         }
-    progress(run_.output, 101, QString());
+    progress(lattice, 101, QString());
 }
 
-void Lattice::destroyClusters() {
-    for (Clust* cluster : wells_.clusters)
-        delete cluster;
-    wells_.clusters.clear();
-}
-
-Clust* Lattice::findClusterAt(const DVect3& point) const {
-    for (Clust* cluster : wells_.clusters) {
+Clust* PerforationClusters::findClusterAt(const Lattice& lattice, const DVect3& point) const {
+    for (Clust* cluster : lattice.wells().clusters) {
         const DVect3& c = cluster->position_;
         if (c.x() == point.x() && c.y() == point.y() && c.z() == point.z()) return cluster;
     }

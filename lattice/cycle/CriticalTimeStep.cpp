@@ -14,12 +14,13 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/OwnEntities.h"
 #include "core/BlockPass.h"
 #include "core/FlatJoint.h"
 #include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/OwnEntities.h"
+#include "cycle/MechanicalTimeStep.h"
 #include "mechanics/JointSpringLaw.h"
 
 #include "gorsk/Exception.h"
@@ -63,19 +64,21 @@ struct Ends {
 constexpr size_t windowSprings = size_t(1) << 20;
 } // namespace
 
-double Lattice::accumulateSpringGeometry(const Global& model) {
-    const int64_t nodeCount = cycle::ownNodeCount(*this);
-    const int64_t springCount = cycle::ownSpringCount(*this);
-    Node* const* nodes = stores_.nodes.data();
-    SpringML* const* springs = stores_.springs.data();
-    const std::vector<LatticeMaterial>& terms = run_.materials;
+double MechanicalTimeStep::accumulateSpringGeometry(Lattice& lattice, const Global& model) const {
+    Lattice::Stores& stores = lattice.stores();
+    const Lattice::RunSettings& run = lattice.runSettings();
+    const int64_t nodeCount = ownentities::ownNodeCount(lattice);
+    const int64_t springCount = ownentities::ownSpringCount(lattice);
+    Node* const* nodes = stores.nodes.data();
+    SpringML* const* springs = stores.springs.data();
+    const std::vector<LatticeMaterial>& terms = run.materials;
 
-    runBlocks(stores_.nodes.size(), blockFor(stores_.nodes.size()), [&](size_t from, size_t to) {
+    runBlocks(stores.nodes.size(), blockFor(stores.nodes.size()), [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
             if (Node* n = nodes[i]) n->stiffnessSum_ = 0.0;
-        return stores_.nodes.size();
+        return stores.nodes.size();
     });
-    std::vector<double> rotational(stores_.nodes.size(), 0.0);
+    std::vector<double> rotational(stores.nodes.size(), 0.0);
 
     // The share of spring i; throws for a material without record. With
     // deferFluid a joint with fluid is only marked deferred.
@@ -132,7 +135,7 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
     // the window's end pairs.
     morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
     const size_t participants = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
-    const size_t allNodes = stores_.nodes.size();
+    const size_t allNodes = stores.nodes.size();
     const size_t ranges = participants > 1 && allNodes >= 4096 ? participants : 1;
     std::vector<Share> shares(std::min(size_t(std::max<int64_t>(springCount, 0)), windowSprings));
     std::vector<Ends> ends(shares.size());

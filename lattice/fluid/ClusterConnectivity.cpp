@@ -1,7 +1,6 @@
 // Connectivity path of the perforation clusters and the per-cluster
 // exchanges and volume bookkeeping between steps.
 
-#include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "cells/SpringCandidates.h"
@@ -9,8 +8,10 @@
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "fluid/PerforationClusters.h"
 
 #include "core/MpiReduce.h"
+#include "morvel/IKernelOutput.h"
 #include "worrin/Timer.h"
 
 #include <mpi.h>
@@ -21,22 +22,22 @@ namespace morvellattice {
 
 namespace {
 
-bool clusterFlowRateHistory() {
-    const Global* global = Global::instance();
-    return global && global->clusterFlowHistoriesNeeded();
+void progress(const Lattice& lattice, int code, const QString& text) {
+    if (morvel::IKernelOutput* output = lattice.runSettings().output) output->progress(code, text);
 }
 
 } // namespace
 
-void Lattice::initializeConnectivityPath() {
-    progress(run_.output, -1, QStringLiteral("Initializing Connectivity Path."));
-    for (Clust* cluster : wells_.clusters)
-        buildClusterPath(*cluster, cluster->springsIn_);
-    exchangeClusterValues();
-    progress(run_.output, 101, QString());
+void PerforationClusters::initializeConnectivityPath(Lattice& lattice) const {
+    progress(lattice, -1, QStringLiteral("Initializing Connectivity Path."));
+    for (Clust* cluster : lattice.wells().clusters)
+        buildClusterPath(lattice, *cluster, cluster->springsIn_);
+    exchangeClusterValues(lattice);
+    progress(lattice, 101, QString());
 }
 
-int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& springs) {
+int32_t PerforationClusters::buildClusterPath(Lattice& lattice, Clust& cluster,
+                                              const QVector<ISpring*>& springs) const {
     const bool parallel = splitRun();
     for (ISpring* s : springs) {
         SpringML& spring = static_cast<SpringML&>(s->spring()->dataPart("Seeding a cluster path"));
@@ -46,7 +47,7 @@ int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& sprin
         const bool closed = !spring.getJointProp() || spring.hasFlag(Spring::IMPERMEABLE_JOINT);
         if (intact && closed && cluster.kind_ == Clust::ClusterRecord) continue;
 
-        const auto ends = springEnds(stores_.nodes, spring);
+        const auto ends = springEnds(lattice.stores().nodes, spring);
         for (Node* node : {ends.first, ends.second}) {
             node->setPathDistance(1);
             node->boreholeLink_ = &cluster;
@@ -67,13 +68,14 @@ int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& sprin
     return count;
 }
 
-bool Lattice::exchangeClusterValues() {
+bool PerforationClusters::exchangeClusterValues(Lattice& lattice) const {
+    std::vector<Clust*>& clusters = lattice.wells().clusters;
     if (!splitRun()) return false;
-    if (wells_.clusters.empty()) return true;
+    if (clusters.empty()) return true;
 
-    std::vector<double> local(wells_.clusters.size());
-    for (size_t i = 0; i < wells_.clusters.size(); ++i) {
-        Clust& cluster = *wells_.clusters[i];
+    std::vector<double> local(clusters.size());
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        Clust& cluster = *clusters[i];
         cluster.lock_.acquire();
         local[i] = cluster.areaIncrement_;
         cluster.lock_.release();
@@ -86,8 +88,8 @@ bool Lattice::exchangeClusterValues() {
                      "MPI_Allreduce");
     }
 
-    for (size_t i = 0; i < wells_.clusters.size(); ++i) {
-        Clust& cluster = *wells_.clusters[i];
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        Clust& cluster = *clusters[i];
         cluster.oldArea_ = cluster.area_;
         cluster.area_ += sum[i];
         cluster.areaIncrement_ = 0.0;
@@ -95,30 +97,29 @@ bool Lattice::exchangeClusterValues() {
     return true;
 }
 
-void Lattice::resetClusterSums(double value) {
-    for (Clust* cluster : wells_.clusters) {
+void PerforationClusters::resetClusterSums(Lattice& lattice, double value) const {
+    for (Clust* cluster : lattice.wells().clusters) {
         cluster->propVolume_ = value;
         cluster->placedProppant_ = value;
         cluster->volume_ = value;
     }
 }
 
-void Lattice::resetClusterVolumeChange(double value) {
-    for (Clust* cluster : wells_.clusters)
+void PerforationClusters::resetClusterVolumeChange(Lattice& lattice, double value) const {
+    for (Clust* cluster : lattice.wells().clusters)
         cluster->volumeInc_ = value;
 }
 
-void Lattice::accumulateClusterStepVolumes() {
-    if (!clusterFlowRateHistory()) return;
-    for (Clust* cluster : wells_.clusters)
+void PerforationClusters::accumulateClusterStepVolumes(Lattice& lattice, bool flowRateHistory) const {
+    if (!flowRateHistory) return;
+    for (Clust* cluster : lattice.wells().clusters)
         cluster->flowVolumeSum_ += cluster->volume_;
 }
 
-void Lattice::keepOldClusterVolumes() {
-    const bool history = clusterFlowRateHistory();
-    for (Clust* cluster : wells_.clusters) {
+void PerforationClusters::keepOldClusterVolumes(Lattice& lattice, bool flowRateHistory) const {
+    for (Clust* cluster : lattice.wells().clusters) {
         cluster->oldVolume_ = cluster->volume_;
-        if (history) cluster->oldFlowVolumeSum_ += cluster->volume_;
+        if (flowRateHistory) cluster->oldFlowVolumeSum_ += cluster->volume_;
     }
 }
 

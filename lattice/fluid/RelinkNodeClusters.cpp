@@ -1,16 +1,19 @@
+// After a restore: the nodes' stored cluster ids resolved to the clusters.
+
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 
 #include <QHash>
 
 namespace morvellattice {
 
-void Lattice::relinkNodeClusters() {
+void PerforationClusters::relinkNodeClusters(Lattice& lattice) const {
     QHash<uint64_t, Clust*> byId;
-    for (Clust* cluster : wells_.clusters)
+    for (Clust* cluster : lattice.wells().clusters)
         if (cluster) byId.insert(uint64_t(uint32_t(cluster->id_)), cluster);
-    for (Node* node : stores_.nodes) {
+    for (Node* node : lattice.stores().nodes) {
         if (!node || node->restoredClusterId_ == 0) continue;
         node->boreholeLink_ = byId.value(node->restoredClusterId_, nullptr);
         node->restoredClusterId_ = 0;

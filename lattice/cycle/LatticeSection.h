@@ -1,0 +1,55 @@
+#pragma once
+// The lattice section of the state file: the writer and reader of the
+// lattice's records (settings, material terms, nodes, springs, the velocity
+// source, boreholes, clusters, microcrack-area histories, failure latency,
+// spring-model states, the run sums), each item one member. Owned by the
+// lattice; every call is handed the lattice it writes or fills and the
+// model it belongs to. The joint-property table is the lattice's own
+// (Lattice::archiveJointProps), which the sub-lattice's section shares; the
+// events, the clusters' and boreholes' records and the stage table write
+// themselves when this section reaches them. Holds no state between calls.
+
+#include <QMap>
+#include <QVector>
+
+namespace morvellattice {
+
+class Archive;
+class Clust;
+class Global;
+class Lattice;
+class ModelData;
+
+class LatticeSection {
+public:
+    // Lattice::archive: one routine for both directions: the minor version
+    // (its restore puts the file's version in force, StateVersion), the
+    // lattice settings and material terms, the nodes, joint properties and
+    // springs, the velocity source, the node cell-space geometry, boreholes,
+    // clusters, microcrack-area histories, acoustic emission, stage table
+    // and simplified-regime parameters, failure latency list, spring-model
+    // states and, from minor 37, the stimulated volume and the matrix
+    // boundary fluxes. A restore fills a freshly constructed lattice and
+    // checks every count against the bytes that remain and every node
+    // material, spring end, joint-property index and source node against
+    // its table (Exception otherwise); it then sets the next spring id to
+    // the spring count, rebuilds the node cell space over the model extent
+    // with every node, refills the spring cell space and writes every
+    // restored cluster's id into the description's record of it. global is
+    // the lattice's model (Exception when null).
+    void archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global) const;
+    // Lattice::archiveNodes: the node records; the count written or read.
+    int archiveNodes(Lattice& lattice, Archive& ar) const;
+    // Lattice::archiveSprings: the spring records; the count written or read.
+    int archiveSprings(Lattice& lattice, const int& nodeCount, Archive& ar) const;
+    // Lattice::archiveMicrocrackAreaHistory: one map of per-cluster
+    // microcrack-area histories, the clusters named by their keys.
+    void archiveMicrocrackAreaHistory(Lattice& lattice, Archive& ar, QMap<const Clust*, QVector<double>>& map) const;
+    // Lattice::archiveFailureLatency: the failure-latency list.
+    void archiveFailureLatency(Lattice& lattice, Archive& ar) const;
+    // Lattice::archiveSpringModels: the state blocks of the loaded spring
+    // models the description names.
+    void archiveSpringModels(Lattice& lattice, Archive& ar) const;
+};
+
+} // namespace morvellattice

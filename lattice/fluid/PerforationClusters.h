@@ -1,0 +1,151 @@
+#pragma once
+// The lattice's boreholes and perforation clusters: their making from the
+// model's wells, the marks of their nodes and springs, the searches, the
+// connectivity path, the per-cluster sums between steps and the links a
+// restore resolves. Owned by the lattice, which keeps the borehole and
+// cluster lists (Lattice::Wells); every call is handed the lattice it works
+// on and the parts of the model it reads. Holds no state between calls.
+
+#include "gorsk/Vector.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <set>
+#include <unordered_set>
+
+namespace morvellattice {
+
+class Clust;
+class FJoint;
+class FluidBHContainer;
+class Global;
+class ISpring;
+class Lattice;
+class ModelData;
+class PerfTunnelGeo;
+class SpringML;
+struct ClusterKey;
+
+class PerforationClusters {
+public:
+    // Lattice::markClusters: turns the wells of model into lattice boreholes
+    // (Lattice::createBorehole: id = list position + 1, model index = record
+    // position, written back as the record's latticeLink) and perforation
+    // clusters, marking the nodes inside a cluster's region
+    // (Node::InCluster), just outside it (Node::ClusterBoundary) and, for a
+    // frustum, the outside node of a claimed crossing spring (bit 24); each
+    // spring is claimed by the first cluster whose region holds or crosses
+    // it. Cluster records (segment type 0) make spheres or cylinders around
+    // their location, open holes (type 1) one frustum along the segment,
+    // perforated segments (type 2) one cluster per shot station (on its
+    // first tunnel) with the well's own cylinder around the station and
+    // every tunnel's frustum, plus the ZedEred removal regions; other types
+    // are skipped. A cluster at exactly the centre of an earlier one of the
+    // same kind is reused. After a type-0 segment the borehole builds its
+    // liner record. Then SKIP_MECH is cleared on jointed inside springs, and
+    // two clusters of which one is of kind 0 closer than the larger radius
+    // are refused with Exception "Unable to run simulation: cluster %1 must
+    // be at least one radius far-away from cluster %2." (labels by
+    // ModelData::clusterLabel). Lengths ft (field units) or m, radii of
+    // holes, liners and perforations in or m, pressure psi or Pa, rate
+    // bbl/min or m3/s; "uses global coordinate" points go through
+    // Global::fromModelCoordinates of global. Candidate springs of a region
+    // are those of the spring cells overlapping its box, taken in spring id
+    // order. No segment at all: nothing, no report. Otherwise progress
+    // "Marking nodes and springs inside clusters ..." with one update per
+    // borehole; InterruptException "Cancel by user" before a borehole when
+    // the run is cancelled.
+    void markClusters(Lattice& lattice, const Global& global, ModelData& model) const;
+    // Lattice::markConeFrustum: the frustum from start along the unit
+    // direction over length, radius r1 at start and r2 at the end, nodes
+    // classified by Util::checkInsideConicalCylinder (margin 0): (in, in)
+    // inside; (in, out) crossing; (in, on an end plane) inside, entered in
+    // springSet when claimed; without endCapRule such a pair already in
+    // springSet is left alone. With jointFilter only springs whose joint's id
+    // is in jointSetIds are considered.
+    void markConeFrustum(Lattice& lattice, Clust& cluster, double r1, double r2, const DVect3& start, double length,
+                         const DVect3& direction, std::unordered_set<const SpringML*>& springSet, bool endCapRule,
+                         bool jointFilter, const std::set<uint32_t>& jointSetIds) const;
+    // Lattice::markSphere: the cluster's sphere (its centre and radius) over
+    // the candidate cells; springs already claimed are skipped; a node
+    // exactly at the radius is neither inside nor outside.
+    void markSphere(Lattice& lattice, Clust& cluster, const std::unordered_set<int>& cells, bool jointFilter,
+                    const std::set<uint32_t>& jointSetIds) const;
+    // Lattice::markZedEredRegion: the removal region between an inclined
+    // tunnel's faces (given in the well's frame; with usesGlobal the node
+    // positions are taken back into that frame for the face test, through
+    // model's coordinate transform).
+    void markZedEredRegion(Lattice& lattice, const Global& model, const ModelData& description, bool usesGlobal,
+                           Clust& cluster, const PerfTunnelGeo& tunnel) const;
+
+    // Lattice::findClusterAt: the first cluster whose centre equals point (m)
+    // exactly; null for none.
+    Clust* findClusterAt(const Lattice& lattice, const DVect3& point) const;
+    // Lattice::findCluster: the cluster containing point (m, model frame):
+    // the one centred exactly there (findClusterAt), else the first in list
+    // order whose region holds it (Clust::isInside); null for none.
+    Clust* findCluster(const Lattice& lattice, const DVect3& point) const;
+    // Lattice::findCluster: the first cluster in list order that matches key
+    // (Clust::matchesKey against the lattice's model description; without
+    // description the cluster's own key must equal key); null for none.
+    Clust* findCluster(const Lattice& lattice, const ClusterKey& key) const;
+
+    // Lattice::applyBoreholeInitCondition: the first borehole with that id
+    // takes rate and pressure (model units, converted to SI); the flow
+    // borehole of flow (may be null) of the same well, when there is one,
+    // takes the rate on its head. Unknown id: nothing. Exception without a
+    // model description.
+    void applyBoreholeInitCondition(Lattice& lattice, FluidBHContainer* flow, int32_t id, double rate,
+                                    double pressure) const;
+    // Lattice::restoreBoreholeIds: writes every borehole's id into the
+    // latticeLink of the model's borehole record at its model index (-1:
+    // none). Exception without a model description or for a model index
+    // outside its borehole list.
+    void restoreBoreholeIds(Lattice& lattice) const;
+
+    // Lattice::initializeConnectivityPath: progress "Initializing
+    // Connectivity Path.": the path of every cluster in list order, then
+    // exchangeClusterValues.
+    void initializeConnectivityPath(Lattice& lattice) const;
+    // Lattice::buildClusterPath: seeds the cluster's path from springs (its
+    // inside springs): a spring is skipped when it is intact, has no joint
+    // or an impermeable joint, and the cluster is of kind 0. Both end nodes
+    // of the others get path distance 1 and this cluster as path cluster;
+    // their fluid joints are attached to the cluster and, when owned here,
+    // enter its path set. Returns the path count (path set size, summed over
+    // all processes in a split run), also stored in the cluster. Collective
+    // in a split run.
+    int32_t buildClusterPath(Lattice& lattice, Clust& cluster, const QVector<ISpring*>& springs) const;
+    // Lattice::exchangeClusterValues: in a split run every cluster's pending
+    // area increment summed over all processes (MPI_Allreduce; the local
+    // values without an initialised MPI) and folded into its area (old area
+    // kept first), increments zeroed; true. False, changing nothing, when
+    // the run is not split; true at once without clusters. Collective in a
+    // split run.
+    bool exchangeClusterValues(Lattice& lattice) const;
+    // Lattice::resetClusterSums: proppant volume, placed proppant and fluid
+    // volume of every cluster := value.
+    void resetClusterSums(Lattice& lattice, double value) const;
+    // Lattice::resetClusterVolumeChange: volume increment of every cluster := value.
+    void resetClusterVolumeChange(Lattice& lattice, double value) const;
+    // Lattice::accumulateClusterStepVolumes: with a cluster flow-rate
+    // history (flowRateHistory) step cumulative volume += fluid volume.
+    void accumulateClusterStepVolumes(Lattice& lattice, bool flowRateHistory) const;
+    // Lattice::keepOldClusterVolumes: old volume := fluid volume; with a
+    // cluster flow-rate history also stage cumulative volume += fluid volume.
+    void keepOldClusterVolumes(Lattice& lattice, bool flowRateHistory) const;
+
+    // Lattice::relinkNodeClusters: after a restore every node's restored
+    // cluster id resolved against the lattice's clusters (none when no
+    // cluster has it).
+    void relinkNodeClusters(Lattice& lattice) const;
+    // Lattice::relinkClusterFluidElements: after a restore with a fluid
+    // network every cluster's fluid joints resolved through the joints read
+    // by the network (by sequence number).
+    void relinkClusterFluidElements(Lattice& lattice, const QHash<int64_t, FJoint*>& lookup) const;
+};
+
+} // namespace morvellattice

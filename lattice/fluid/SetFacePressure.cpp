@@ -1,0 +1,26 @@
+// Fixed matrix pressure on one face of the model.
+
+#include "assembly/Lattice.h"
+#include "fluid/FaceConditions.h"
+
+#include "gorsk/Exception.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+namespace morvellattice {
+
+void FaceConditions::setFacePressure(Lattice& lattice, double pressure, int32_t face, bool relative) const {
+    if (face < 1 || face > 6) return;
+    // applyFaceValue subtracts the reference R = "override min. stress
+    // reference value" (psi or MPa) itself: an absolute pressure gets it back.
+    const ModelData* description = lattice.runSettings().modelData;
+    double value = pressure;
+    if (!relative) {
+        if (!description) throw Exception("Lattice::setFacePressure needs the lattice's model description");
+        value += units::toSI(description->overrideMinStressReference, description->useFieldUnits, units::pascalPerPsi,
+                             units::pascalPerMegapascal);
+    }
+    applyFaceValue(lattice, value, unsigned(face), 1);
+}
+
+} // namespace morvellattice
