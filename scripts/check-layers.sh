@@ -184,10 +184,10 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 # recorded value. The engine's compiled files are the *.cpp of lattice/
 # and kernel/ (tests included).
 ROOT_REACH = {
-    "Lattice.h direct": 188,
-    "Lattice.h direct and through headers": 333,
+    "Lattice.h direct": 186,
+    "Lattice.h direct and through headers": 331,
     "Lattice members outside lattice/assembly": 74,
-    "Global members outside lattice/assembly": 22,
+    "Global members outside lattice/assembly": 0,
     "Kernel members outside kernel/core": 0,
 }
 # The folder of each root class (namespace morvellattice).

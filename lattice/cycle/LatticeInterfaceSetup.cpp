@@ -10,6 +10,7 @@
 #include "core/Node.h"
 #include "dxf/DXFData.h"
 #include "dxf/DXFReader.h"
+#include "fluid/StagePumping.h"
 #include "generation/Exclude.h"
 #include "mechanics/ImportedFJoint.h"
 #include "model/CADLayer.h"
@@ -112,7 +113,8 @@ QString LatticeInterface::resetPressure(bool fieldUnits, bool applyGradient, boo
 void LatticeInterface::rebuildInjectionSchedule(int value) {
     Global* g = modelObject(model_);
     if (!g) throw Exception("Rebuilding an injection schedule needs an initialised model");
-    g->rebuildInjectionSchedule(value);
+    g->stagePumping().rebuildInjectionSchedule(g->L() ? g->L()->runSettings().modelData : nullptr, g->boreholeNetwork(),
+                                               value);
 }
 
 void LatticeInterface::applyBoreholeInitCondition(int borehole, const double& first, const double& second) {

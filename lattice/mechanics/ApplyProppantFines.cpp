@@ -6,6 +6,7 @@
 #include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/StagePumping.h"
 #include "model/UnitFactors.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
         }
     }
     network->applyProppantFines(feet, volume, text);
-    model->updateStageVolumes(false, false);
+    model->stagePumping().updateStageVolumes(model->L(), model->fluidNetwork(), false, false);
     return true;
 }
 
