@@ -11,6 +11,7 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
+#include "generation/ExclusionRegions.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 
@@ -40,7 +41,7 @@ struct CubeSetup {
         const double volume = lattice.readPBrick(QString());
         scale = model.modelResolution * 0.01 / 0.2;
         global->geometry().resolution = std::cbrt(volume) * scale;
-        global->buildExclusionRegions(model, working);
+        ExclusionRegions::buildExclusionRegions(*global, model, working);
         generation::setupNodeCellSpace(lattice, voronoi);
     }
 };

@@ -7,6 +7,7 @@
 #include "BenchMain.h"
 
 #include "assembly/Global.h"
+#include "generation/ExclusionRegions.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 
@@ -42,7 +43,7 @@ struct CubeModel {
         excludecube::describeCube(model, global, true);
         working = {domain(1, 0, DVect3(-70, -5, -20), 5.0), domain(1, 1, DVect3(-40, 0, -25), 10.0),
                    domain(0, 0, DVect3(-50, 0, -10), 15.0), domain(1, 2, DVect3(-20, 5, -5), 10.0)};
-        global.buildExclusionRegions(model, working);
+        ExclusionRegions::buildExclusionRegions(global, model, working);
 
         Random::Seed(1);
         points.resize(benchTiny() ? 1000 : 1000000);
@@ -68,7 +69,7 @@ void isExcludedMainLattice(benchmark::State& state) {
         uint64_t orBits = 0;
         for (const DVect3& p : c.points) {
             uint64_t bits = 0;
-            if (!c.global.isExcluded(p, bits, 1.0, nullptr, true)) ++kept;
+            if (!ExclusionRegions::isExcluded(c.global, p, bits, 1.0, nullptr, true)) ++kept;
             orBits |= bits;
         }
         benchmark::DoNotOptimize(kept);
@@ -85,7 +86,7 @@ void isExcludedOwnLattice(benchmark::State& state) {
         size_t kept = 0;
         for (const DVect3& p : c.points) {
             uint64_t bits = 0;
-            if (!c.global.isExcluded(p, bits, 0.5, owner, false)) ++kept;
+            if (!ExclusionRegions::isExcluded(c.global, p, bits, 0.5, owner, false)) ++kept;
         }
         benchmark::DoNotOptimize(kept);
     }

@@ -16,6 +16,7 @@
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
 #include "assembly/Lattice.h"
+#include "cycle/ModelBuild.h"
 #include "model/ModelData.h"
 
 #include <benchmark/benchmark.h>
@@ -76,7 +77,8 @@ void BM_ModelInitialisation(benchmark::State& state) {
         report = InitializationReport();
         state.ResumeTiming();
 
-        const QString failure = global->initialize(global->runControl(), &model, false, QString(), {}, true, &report);
+        const QString failure =
+            ModelBuild(*global).initialize(global->runControl(), &model, false, QString(), {}, true, &report);
 
         state.PauseTiming();
         if (!failure.isEmpty()) state.SkipWithError(failure.toStdString().c_str());

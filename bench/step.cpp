@@ -43,6 +43,7 @@
 #include "core/Node.h"
 #include "core/RunControl.h"
 #include "core/SpringML.h"
+#include "cycle/ModelCycle.h"
 #include "cycle/SimulationOptions.h"
 
 #include "worrin/ThreadPool.h"
@@ -145,7 +146,7 @@ void cycleStep(benchmark::State& state) {
         options.duration = (double(cycleSteps) - 0.5) * global.clock().timeStep;
         {
             QuietOutput quiet;
-            global.cycle(m.run, 1.0, false, options);
+            ModelCycle(global).cycle(m.run, 1.0, false, options);
         }
         steps += std::llround((global.clock().time - before) / global.clock().timeStep);
         benchmark::ClobberMemory();

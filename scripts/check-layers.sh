@@ -184,10 +184,10 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 # recorded value. The engine's compiled files are the *.cpp of lattice/
 # and kernel/ (tests included).
 ROOT_REACH = {
-    "Lattice.h direct": 179,
-    "Lattice.h direct and through headers": 324,
+    "Lattice.h direct": 177,
+    "Lattice.h direct and through headers": 322,
     "Lattice members outside lattice/assembly": 27,
-    "Global members outside lattice/assembly": 22,
+    "Global members outside lattice/assembly": 0,
     "Kernel members outside kernel/core": 0,
 }
 # The folder of each root class (namespace morvellattice).

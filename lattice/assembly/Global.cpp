@@ -2,6 +2,7 @@
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "assembly/ModelParts.h"
 #include "core/DebugTrace.h"
 #include "core/ProcessDomain.h"
 #include "core/RegionContainer.h"
@@ -13,6 +14,8 @@
 #include "gorsk/Exception.h"
 #include "gorsk/Random.h"
 #include "morvel/IKernelOutput.h"
+
+#include <QDebug>
 
 #include <algorithm>
 #include <atomic>
@@ -35,12 +38,12 @@ DVect3 referencePointSI(const ModelData& model) { return ModelInSI::Frame::of(mo
 Global::Global(morvel::IKernelOutput* output) : output_(output) {
     if (instance_) throw Exception("Global is a singleton class, cannot be instanciated more than once!");
     instance_ = this;
-    createHistories();
+    createPart(histories_);
     regions_.reset(new RegionContainer);
-    createZoneGrid();
-    createPumping();
-    createSimplifiedLogic();
-    createHeatTransfer();
+    createPart(zoneGrid_);
+    createPart(pumping_);
+    createPart(simplifiedLogic_);
+    createPart(heat_);
 }
 
 Global::~Global() {
@@ -74,6 +77,169 @@ Global::~Global() {
     geometry_.rollerExcludes.clear();
 }
 
+IGrid* Global::getSubLatticeZoneGrid() {
+    if (!subLatticeZoneGrid_) {
+        createPart(subLatticeZoneGrid_);
+        const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
+        if (subLattice_ && model)
+            sublattice::buildZoneExport(*subLattice_.get(), *subLatticeZoneGrid_.get(), *this, *model);
+    }
+    return subLatticeZoneGrid_.view();
+}
+
+void Global::buildZoneGrid(const ModelData* model) {
+    if (!model) throw Exception("Building the zone grid needs the model description");
+    const double edge = ModelInSI::Grids::of(*model).gridEdge;
+    zones::buildModelGrid(*zoneGrid_.get(), *this, *model, edge);
+    if (subLattice_ && subLatticeZoneGrid_)
+        sublattice::buildZoneExport(*subLattice_.get(), *subLatticeZoneGrid_.get(), *this, *model);
+}
+
+QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, unsigned nodeSelection,
+                              bool initializeMatrixFlow, const QString& jointLabels, const double& gradient,
+                              const double& uniform, const double& blendFactor, const double& elevation) {
+    FluidJoint* network = fluidNetwork();
+    if (!network) return QString();
+    const QString message =
+        fluidnetwork::resetPressure(*network, fieldUnits, applyGradient, blend, nodeSelection, initializeMatrixFlow,
+                                    jointLabels, gradient, uniform, blendFactor, elevation);
+    if (Lattice* lattice = L()) lattice->updateClusterPressures();
+    return message;
+}
+
+const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
+    if (!pipeIndex_.empty()) return pipeIndex_;
+    if (const FluidJoint* network = fluidNetwork()) fluidnetwork::indexPipes(*network, pipeIndex_);
+    return pipeIndex_;
+}
+
+double Global::packedProppantModulus() const {
+    if (boreholeNetwork_) return fluidnetwork::confinedModulus(*boreholeNetwork_.get());
+    return proppant_.packedModulus;
+}
+
+double Global::fluidDensity(bool fieldUnits) const {
+    const double density =
+        boreholeNetwork_ ? fluidnetwork::particleDensity(*boreholeNetwork_.get()) : proppant_.particleDensity;
+    return units::shown(density, fieldUnits, units::poundPerCubicFootPerKgPerCubicMetre);
+}
+
+void Global::setAdvectionTimeStepFactor(const double& factor) {
+    thermal().advectionTimeStepFactor = factor;
+    if (FluidJoint* network = fluidNetwork()) fluidnetwork::computeAdvectionTimeStep(*network, factor);
+}
+
+void Global::setSimplifiedMaxMechanicalSteps(const double& steps) {
+    fluidnetwork::setSimplifiedMaxMechanicalSteps(*simplifiedLogic_.get(), steps);
+}
+
+void Global::setSimplifiedRelaxationFactor(const double& factor) {
+    fluidnetwork::setSimplifiedRelaxationFactor(*simplifiedLogic_.get(), factor);
+}
+
+void Global::updateConductivityTable(const char* name) {
+    if (!boreholeNetwork_) return;
+    const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
+    if (!model) throw Exception("Selecting a conductivity table needs the model description");
+    fluidnetwork::selectConductivityTable(*boreholeNetwork_.get(), QString::fromUtf8(name ? name : ""), *model);
+}
+
+void Global::setFluidType(const char* name, ModelData* model) {
+    if (model) model->fluid.fluidType = QString::fromUtf8(name ? name : "");
+    if (FluidJoint* network = fluidNetwork(); network && model) fluidnetwork::buildFluidTable(*network, *model);
+}
+
+void Global::resetFluidValues(const double& value) {
+    fluidSettings_.fluidValues[0] = value;
+    fluidSettings_.fluidValues[1] = 0.0;
+    if (const FluidJoint* network = fluidNetwork())
+        fluidSettings_.fluidValues[2] = fluidSettings_.fluidValues[3] = fluidnetwork::currentFluidValue(*network);
+}
+
+QStringList Global::initializeSink() {
+    FluidJoint* network = fluidNetwork();
+    if (!network) return {QStringLiteral("Cannot initialize sink. Fluid Simulation not active")};
+    return fluidnetwork::initializeSink(*network, L() ? L()->runSettings().modelData : nullptr);
+}
+
+std::vector<StageRecord>& Global::stages() { return pumping::stages(*pumping_.get()); }
+const std::vector<StageRecord>& Global::stages() const { return pumping::stages(*pumping_.get()); }
+PumpingState& Global::pumping() { return pumping::state(*pumping_.get()); }
+const PumpingState& Global::pumping() const { return pumping::state(*pumping_.get()); }
+
+const std::vector<InjectionRate>& Global::scheduleRows(size_t well) const {
+    return pumping::scheduleRows(*pumping_.get(), well);
+}
+
+bool Global::sinkHistoriesNeeded() const { return histories_ && history::sinkValuesNeeded(*histories_.get()); }
+
+bool Global::clusterFlowHistoriesNeeded() const { return histories_ && history::clusterFlowNeeded(*histories_.get()); }
+
+bool Global::lowerTdelIntrinsic(double step, double& previous) {
+    double current = tdelIntrinsic_.load();
+    while (step < current) {
+        if (tdelIntrinsic_.compare_exchange_weak(current, step)) {
+            previous = current;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Global::CycleRecord::sameOptions(const CycleRecord& o) const {
+    return mechanical == o.mechanical && elastic == o.elastic && preventMicroCracking == o.preventMicroCracking &&
+           reduceMatrixStiffness == o.reduceMatrixStiffness && fluid == o.fluid &&
+           approximatePressureGradient == o.approximatePressureGradient && thermal == o.thermal &&
+           matrixFlow == o.matrixFlow && fluidMode == o.fluidMode && stiffnessValue == o.stiffnessValue &&
+           equilibriumFrequency == o.equilibriumFrequency && mechanicalEquilibriumTime == o.mechanicalEquilibriumTime &&
+           fluidSteadyStateTime == o.fluidSteadyStateTime &&
+           equilibriumFluidTimeStepFactor == o.equilibriumFluidTimeStepFactor &&
+           convergenceFactor == o.convergenceFactor;
+}
+
+void Global::takeHistories(Global& from) {
+    if (&from != this && from.histories_) histories_.take(from.histories_);
+}
+
+double Global::computeTimestep(bool reduced) {
+    Lattice* lattice = L();
+    if (!lattice) throw Exception("Global::computeTimestep: Global::instance()->L() returns null!");
+    const double critical = timestep::criticalTimeStep(*lattice, *this);
+    const double step = critical * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
+    if (step > 0.0) {
+        clock_.timeStep = step;
+        lattice->runSettings().timeStepEstimate = step;
+        clock_.computedTimeStep = step;
+        setTdelIntrinsic(step);
+    } else {
+        clock_.computedTimeStep = 0.0;
+        qDebug(" cannot calculate timestep from lattice props");
+    }
+    return step;
+}
+
+double Global::computeSubLatticeTimestep(bool reduced) {
+    SBLattice* sub = subLattice();
+    if (!sub || !sublattice::isActive(*sub)) {
+        qDebug(" cannot calculate sublattice timestep from lattice props");
+        return 0.0;
+    }
+    const double step = sublattice::criticalTimeStep(*sub) * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
+    if (!(step > 0.0)) {
+        qDebug(" cannot calculate sublattice timestep from lattice props");
+        return step;
+    }
+    if (clock_.computedTimeStep > step) {
+        clock_.timeStep = step;
+        if (Lattice* lattice = L()) lattice->runSettings().timeStepEstimate = step;
+        clock_.computedTimeStep = step;
+        sublattice::setStepRatio(1.0);
+    } else {
+        sublattice::setStepRatio(clock_.computedTimeStep * clock_.computedTimeStep / (step * step));
+    }
+    return step;
+}
+
 void Global::progress(int code, const QString& text) const {
     if (output_) output_->progress(code, text);
 }
@@ -85,6 +251,11 @@ void Global::resetMaterialTable(int32_t count) {
     materials_.clear();
     materials_.resize(static_cast<size_t>(count));
     materialCount_ = count;
+}
+
+void Global::appendMaterial(MaterialRecord record) {
+    materials_.push_back(std::move(record));
+    materialCount_ = static_cast<int32_t>(materials_.size());
 }
 
 int32_t Global::materialRow(const std::string& name) const {

@@ -24,6 +24,7 @@
 #include "core/NeighboringNode.h"
 #include "core/OwnedPart.h"
 #include "core/RunControl.h"
+#include "core/ThermalSettings.h"
 #include "model/WellRecords.h"
 
 #include <QString>
@@ -54,10 +55,8 @@ class FluidJoint;
 class Grid;
 class HistContainer;
 class IHistoryContainer;
-class History;
 class Lattice;
 class Pipe;
-class ProgressReporter;
 class RegionContainer;
 class SBLattice;
 class StagePumping;
@@ -67,12 +66,7 @@ struct StageRecord;
 class HeatTransfer;
 struct ResolutionSpecification;
 class Clust;
-class ISpring;
-class SpringML;
-class Spring; // Carter leak-off block
 class ModelData;
-struct Segment;
-struct BoreholeFlowPass;
 struct InitializationReport;
 
 class Global : public IGlobal {
@@ -195,17 +189,6 @@ public:
         int32_t permeabilityMethod = 0; // of the proppant pack
     };
 
-    // Heat advection and rock conduction.
-    struct Thermal {
-        double injectedFluidTemperature = 0.0;
-        int32_t advectionSteps = 0; // per conduction step, at most
-        double rockTemperature = 0.0;
-        double fluidStepsPerConduction = 0.0; // at most
-        bool thermalActive = false;
-        double advectionTimeStepFactor = 1.0;
-        bool steadyStateFirstStep = true; // thermal-mechanical equilibrium
-    };
-
     // The calibration test (platen loading of a sample).
     struct Calibration {
         double calibrationVelocity = 0.0; // m/s
@@ -295,8 +278,7 @@ public:
         // Not saved: set by a restore of a state that holds this record.
         bool resume = false;
 
-        // Copies the options of a cycle (not its duration).
-        void take(const SimulationOptions& options, bool matrixFlow, double convergenceFactor);
+        // The same options (not the duration), as the time loop compares them.
         bool sameOptions(const CycleRecord& other) const;
     };
 
@@ -343,8 +325,10 @@ public:
     const Fluid& fluid() const { return fluidSettings_; }
     Proppant& proppant() { return proppant_; }
     const Proppant& proppant() const { return proppant_; }
-    Thermal& thermal() { return thermal_; }
-    const Thermal& thermal() const { return thermal_; }
+    // Heat advection and rock conduction: the settings of the heat
+    // transfer part (heatTransfer()).
+    ThermalSettings& thermal() { return *heat_.view(); }
+    const ThermalSettings& thermal() const { return *heat_.view(); }
     Calibration& calibration() { return calibration_; }
     const Calibration& calibration() const { return calibration_; }
     Mechanics& mechanics() { return mechanics_; }
@@ -370,11 +354,11 @@ public:
     ExcludeContainer* excludes() const { return excludes_.get(); }
     RegionContainer* regions() const { return regions_.get(); }
     HistContainer* histories() const { return histories_.get(); }
-    // True when an active sink history needs the sink sums of a pass
-    // (history/HistContainer.cpp); false without histories.
+    // True when an active sink history needs the sink sums of a pass;
+    // false without histories.
     bool sinkHistoriesNeeded() const;
-    // True when a cluster flow-rate history needs the clusters' flow sums
-    // (history/HistContainer.cpp); false without histories.
+    // True when a cluster flow-rate history needs the clusters' flow sums;
+    // false without histories.
     bool clusterFlowHistoriesNeeded() const;
     Grid& zoneGrid() { return *zoneGrid_.get(); }
     SimplifiedLogic& simplifiedLogic() { return *simplifiedLogic_.get(); }
@@ -396,232 +380,39 @@ public:
     template <typename T> void adoptBoreholeNetwork(T* network) { boreholeNetwork_.reset(network); }
     template <typename T> void adoptExcludes(T* excludes) { excludes_.reset(excludes); }
     template <typename T> void adoptRegions(T* regions) { regions_.reset(regions); }
-
-    // ---- Exclusion regions (generation/GlobalExcludes.cpp) ----
-    // May a node stand at point? Walks the exclusion list from the head,
-    // ORing every consulted region's bits into bits (never cleared here),
-    // and stops at the first decisive region: without owner, one that
-    // excludes or gives 0x8000000000; with owner, one that excludes, or gives
-    // 0x8000000000 while owned by another record. Past the last region the
-    // point is excluded exactly when it lies outside the closed exclusion
-    // box. No list: only the box test.
-    bool isExcluded(const DVect3& point, uint64_t& bits, double scale, const void* owner, bool useModelBox) const;
-    // Six new rollers bounding x in [-length, 0], y in [-width/2, width/2],
-    // z in [-height, 0] (m), band width = resolution, into
-    // geometry().rollerExcludes (emptied first without deleting).
-    void createRollerExcludes(double length, double height, double width, bool rollerFarField);
-    // Pushes the rollers in vector order in front of the list (created on
-    // first use), which owns them from then on.
-    void linkRollerExcludes();
-    // Pushes the region of every specification whose local resolution is
-    // below the model's (as stored) in vector order; the resolution specifications
-    // are the regions' owners and must not move while the regions exist.
-    void addResolutionExcludes(const ModelData& model, const std::vector<ResolutionSpecification>& specifications);
-    // The cube-model exclusion step of initialisation: for a cube model the
-    // model, outer and exclusion boxes and the linked rollers; then, for
-    // every model, sorts working by ascending local resolution and adds its
-    // finer regions. Needs geometry().resolution and calibration().calibrationMode set.
-    void buildExclusionRegions(const ModelData& model, std::vector<ResolutionSpecification>& working);
-    // The CAD model (generation/GlobalCADExclude.cpp): a CADExclude built
-    // from the model's CAD layers and drawing is pushed in front of the list;
-    // the model box becomes the drawing's bounds widened by 1.55 x
-    // resolution on every side, the outer box the bounds themselves; the
-    // exclusion box is not changed. Needs geometry().resolution set. Throws
-    // Exception without a drawing or for an invalid layer kind, changing
-    // nothing.
-    void createCADExclude(const ModelData& model);
+    template <typename T> void adoptHistories(T* histories) { histories_.reset(histories); }
+    // Deletes the exclusion regions (needed only while nodes are made).
+    void dropExcludes() { excludes_.reset(); }
 
     // ---- Material table ----
     // Replaces the table by count default records (count < 0 is refused).
     void resetMaterialTable(int32_t count);
     MaterialRecord& material(int i);
     const MaterialRecord& material(int i) const;
+    // Appends record as the table's last row (a restore's reading).
+    void appendMaterial(MaterialRecord record);
     // Replaces the table by the model's rock materials in SI units (map
     // order) and checks the anisotropy of the materials in use (main rock
     // and seams), informing or warning through the output (GlobalMaterials.cpp).
     void buildMaterialTable(const ModelData* model);
 
-    // ---- Carter leak-off parameters (fluid/GlobalCarterLeakoff.cpp) ----
-    // Carter coefficient (m/s^0.5) and spurt (m) of the fluid element on
-    // spring: the means of the two end nodes' material records when either
-    // end node carries state bit 25 (material leak-off), else the fluid
-    // network's current fluid's. std::out_of_range for an end outside the
-    // node vector; Exception without lattice, or without fluid network when
-    // the fluid's values are needed.
-    void carterLeakoffParameters(const Spring& spring, double& coefficient, double& spurt) const;
-
-    // ---- Stages (fluid/Stages.cpp) ----
+    // ---- Stages, pumping schedule and pumping state ----
+    // The model's StagePumping (fluid/StagePumping.h): the stage table, the
+    // schedule in SI and the pumping state with their operations.
+    StagePumping& stagePumping() const { return *pumping_.get(); }
     // The stage table: one record per (well, stage name) in ascending key
     // order ("10-A" before "2-A"), each with the clusters of that stage.
     std::vector<StageRecord>& stages();
     const std::vector<StageRecord>& stages() const;
-    // Rebuilds the table from the wells of model (Exception "Unable to setup
-    // stages. Unable to find cluster %1. ..." for a cluster name without a
-    // cluster; the stages built before it stay). The current stage becomes
-    // the first record whose well has a schedule row holding the model time
-    // and naming it. Needs the lattice.
-    void setupStages(const ModelData& model);
-    // The wells' schedule rows of model in SI (StagePumping::readSchedule);
-    // by setupStages, setupBoreholes and rebuildInjectionSchedule, after a
-    // change of schedule.
-    void readPumpingRows(const ModelData& model);
-    // Perforation-tunnel volume (m3) of a type-2 segment in SI
-    // (ModelInSI::wellsOf; 0 for other types): pi ri^2 Lt per inclined
-    // tunnel, pi rt^2 Lt per other tunnel; appends "W-S-n" for the n-th
-    // main tunnel.
-    static double tunnelVolumeAndNames(const Segment& segment, int32_t wellIndex, int32_t segmentIndex,
-                                       QStringList& names);
-    // First record whose name equals name or contains it (any case) and
-    // whose clusters hold cluster; null when none.
-    static StageRecord* findStageByName(std::vector<StageRecord>& table, const QString& name, const Clust* cluster);
-    // Each record of previous hands its active flag to the record of the
-    // same name in table (the last one when names repeat).
-    static void copyActiveFlags(std::vector<StageRecord>& table, const std::vector<StageRecord>& previous);
-    // Stage fluid volumes from the cluster sums (threshold aperture 0):
-    // feVol and activeVol of active stages, 0 for the others. With setChange
-    // chFeVol of each active stage = the fracture volume its unplugged
-    // clusters gained since they last booked it (FluidJoint::
-    // takeClusterVolumeChanges; collective in a split run), 0 for the
-    // others. With updateLatticeFirst the clusters keep their volume as old
-    // volume first. Nothing without a fluid network.
-    void updateStageVolumes(bool updateLatticeFirst, bool setChange);
-    // pres := mean pressure of the unplugged clusters of each stage.
-    void updateStagePressures();
-    // Sum of the clusters' Carter increments (m3), each set to 0.
-    static double takeCarterIncrements(StageRecord& stage);
-    static double stageTotalCarterLeakoff(const StageRecord& stage);
-    // The stage section of the state file: int32 count, then the stored
-    // fields of each record (from minor 37 also the regime's volumes and
-    // pressure step: feVol, chFeVol, pressureIncrement; vol is the
-    // set-up's). A restore first rebuilds the table from model
-    // (emptied without one) and reads the records into it; more records
-    // than stages is a damaged file (Exception, the table as rebuilt).
-    void archiveStages(const ModelData* model, Archive& archive);
-
-    // ---- Stage activation and pumping schedule (fluid/StagePumping.cpp) ----
-    // The stage table, the schedule in SI and the pumping state are the
-    // model's StagePumping; these members forward to it.
     PumpingState& pumping();
     const PumpingState& pumping() const;
-    StagePumping& stagePumping() const;
     // Well well's rows of the SI schedule (none for a well the schedule
     // does not have).
     const std::vector<InjectionRate>& scheduleRows(size_t well) const;
-    // Cycle start: cycle start time = model time, last active step = step
-    // counter, no stage change.
-    void markCycleStart();
-    // Per fluid step: the first schedule row (wells in order, rows in order)
-    // holding the model time whose key names a stage with clusters makes
-    // that stage the only active one; clusters follow their stage. False
-    // when the run was aborted: a pressure row under the simplified regime,
-    // or no active stage for more than 250 steps under it (error through the
-    // output, RunControl::setAborted). Exception of Clust::setActive
-    // propagates.
-    // In a split run the answer is agreed (collective): every process goes
-    // on only when all do, one told to stop by another aborts the run too,
-    // and an Exception leaves only after the agreement.
-    bool updateActiveStages();
-    // currentRate, currentFraction at the step's midpoint time + dt / 2,
-    // linear in the row from start to its end (extrapolated beyond it); 0
-    // for a row of no length or a midpoint before start. Nothing without an
-    // active current stage.
-    void interpolateSchedule(double time, double dt, double start);
-    // Books dt x rate (0 for a pressure row) on the current stage; false
-    // without an active current stage.
-    bool injectStageFluid(double dt, double time);
-    // Books the proppant volume of the step, interpolated from the later of
-    // the row's start and the cycle start; false without an active stage.
-    bool injectStageProppant(double dt, double time);
-    // dt := 0.002 activeVol / rate (1e30 without rate or volume, never
-    // above 1e30); unchanged without an active current stage.
-    void scheduleTimeStepLimit(double& dt);
-    // After a change of stage: opened springs connected, cluster sums
-    // recomputed and pending area increments folded into the areas.
-    void foldClusterAreasOnStageChange();
 
-    // ---- Borehole flow set-up (fluid/GlobalBoreholes.cpp) ----
-    // Turns every injecting borehole of the model (radius not 0, and a
-    // pressure, a rate or a schedule) into a flow borehole of the borehole
-    // network, which is created on first need from the density of the fluid
-    // network's current fluid and the model's proppant settings: a head node
-    // at the first segment's start and a node at every cluster location
-    // along the segments (a tunnel segment's shot stations, an open hole's
-    // midpoint, the cluster origins), each bound to the lattice's cluster
-    // there (Lattice::findCluster). Clusters with too few fluid elements are
-    // named in one warning through the output; set-up goes on. Returns the
-    // network, null when no borehole qualifies. Exception for a null model,
-    // and when a well qualifies without lattice or fluid network.
-    FluidBHContainer* setupBoreholes(ModelData* model);
-    // Attaches the cluster containing point (m, model frame) to the pass's
-    // current node with initial pressure (head height - z) x gravity x
-    // fluid density + head pressure - the reference stress; a point in no
-    // cluster is skipped. Lists the node when the cluster is under-resourced.
-    void addClusterNode(BoreholeFlowPass& pass, const DVect3& point);
-    // A new node at point bound to cluster and joined to the current node by
-    // a segment (it becomes the current node); at exactly the current node's
-    // position the current node is bound instead, unless it already has a
-    // cluster (then true at once). Marks the cluster's fluid elements, once
-    // per pass: a second location in the same cluster does not register its
-    // joints twice. True when the cluster has enough fluid elements: more
-    // than 10 crossing springs for kinds 1 and 2, an inside count of at
-    // least 3 otherwise.
-    bool attachClusterNode(BoreholeFlowPass& pass, const DVect3& point, Clust& cluster, double pressure);
-    // For a cluster of kind 0: every spring of elements (the cluster's
-    // inside list, or its crossing list with crossing) that has a fluid
-    // joint registers the joint with the cluster (Clust::addFJointIn, which
-    // updates the inside count, or Clust::addFJointInOut) and gives it its
-    // starting values: saturation 1, pressure (Pa), pressure free, injection
-    // rate 0; both end nodes are marked (under their locks) and linked to
-    // the cluster. With mechanics().keepClusterSprings every spring of the list
-    // becomes unbreakable. Clusters of kinds 1 and 2 are left alone.
-    // Exception for a spring that is not a lattice spring or names an end
-    // node outside the lattice, raised before anything changes.
-    void markClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& elements, bool crossing);
-
-    // ---- Carrying a model over onto a new lattice (cycle/GlobalNeighbours.cpp) ----
-    // Adaptive resolution and the initial-state replay build this model
-    // with model initialisation, then take the old model's deformation and
-    // run state over with these.
-    //
-    // lists gets one list per node of this model's lattice: the nearest old
-    // node in each octant (core/NeighboringNode.h) within the cube of
-    // half-width 1.05 x resolution around the node, searched in the old
-    // lattice's node cell space. Runs over the worker pool.
-    // Exception "'createClosetNeighborList()' buffer overflow!" when one
-    // search meets 100000 old nodes or more; Exception without a lattice
-    // here or without a node cell space in the old lattice.
-    void createClosetNeighborList(NeighborLists& lists, const Lattice& oldLattice);
-    // Total displacement of every new node: the mean of its neighbours'
-    // total displacements weighted by 1 / distance (at most 1e4), leaving
-    // out loose old nodes and, when the plain mean m is not zero, those
-    // with |d| / |m| > 5; a node without such a neighbour keeps its value.
-    // Progress "Displacement interpolation". The relaxation grid is not
-    // read. Exception when lists does not hold one list per new node.
-    void interpolateDisplacements(const Grid& relaxationGrid, const Lattice& oldLattice, const NeighborLists& lists);
-    // Progress "Recreating fluid joints"; the lattice's fluid elements from
-    // oldModel's (Lattice::transferCracksFromOldModel with the flags); data
-    // is not used.
-    void recreateFluidJoints(Global& oldModel, ModelData* data, bool flagA, bool flagB);
-    // Progress "Recreating borehole nodes"; with a borehole network and a
-    // fluid network, every flow node takes its concentrations back from its
-    // cluster's new fluid joints
-    // (FluidBHContainer::resetConcentrationsFromClusters).
-    void recreateBoreholeNodes();
-    // Interpolation, fluid elements (flags false, false), spring forces,
-    // borehole nodes, bulk modulus, tension events copied over; the
-    // interface is polled between steps (a cancel is the caller's to see).
-    // The model-ready flag is false throughout and restored on every exit.
-    void adaptResolution(const Grid& relaxationGrid, Global& oldModel, ModelData* data, const NeighborLists& lists);
-    // Interpolation, fluid elements (true, flag), spring forces, bulk
-    // modulus; model-ready flag as above.
-    void replayInitialState(const Grid& relaxationGrid, Global& oldModel, ModelData* data, const NeighborLists& lists,
-                            bool flag);
-    // Copies the run state (step count, time step, time, carried values and
-    // count, loop factor, computed step, substep state); with moveHistories
-    // also moves the history container (oldModel is left without one), the
-    // active flags of the stages (copyActiveFlags) and the thermal time covered by conduction steps,
-    // and rebinds the histories to this model. Nothing from itself.
-    void transferState(Global& oldModel, bool moveHistories);
+    // Takes over from's histories (from is left without; nothing when it
+    // has none, or from itself).
+    void takeHistories(Global& from);
 
     void setModelReady(bool ready) { modelReady_ = ready; }
     bool isSubLatticeActive() const;
@@ -639,10 +430,6 @@ public:
     QString resetPressure(bool fieldUnits, bool applyGradient, bool blend, unsigned nodeSelection,
                           bool initializeMatrixFlow, const QString& jointLabels, const double& gradient,
                           const double& uniform, const double& blendFactor, const double& elevation);
-    // Reads the wells' schedule rows again for the stage activation (with a
-    // model description) and rebuilds one borehole's injection schedule
-    // (nothing more without borehole network; fluid/StagePumping.cpp).
-    void rebuildInjectionSchedule(int boreholeIndex);
     // Activates (or deactivates) the sub-lattice zones inside the box; false
     // without sub-lattice or when the box is not inside the sub-lattice grid.
     bool activateSubLatticeZones(bool activate, double xMin, double xMax, double yMin, double yMax, double zMin,
@@ -655,31 +442,7 @@ public:
     const std::map<uint64_t, std::vector<Pipe*>>& pipeIndex();
     void clearPipeIndex() { pipeIndex_.clear(); }
 
-    // Builds the model from its description under run (attached from now
-    // on); returns a null text.
-    QString initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
-                       const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice);
-    // initialize with a stage report (may be null; assembly/InitializationReport.h).
-    // Steps and conversions: cycle/GlobalInitialize.cpp. A cancel seen
-    // before the lattice is created, or once its springs exist, returns the
-    // null text at once and leaves the model as far as it got (no lattice;
-    // a lattice without joint sets, spring set-up, fluid network or stages)
-    // with its exclusion regions and the wait notice up: the caller knows
-    // its cancel and resets the model. A cancel inside a generation stage
-    // ends it with InterruptException "Cancel by user". Every other failure
-    // is an Exception (StageUnavailable for a stage whose subsystem is not
-    // in this build).
-    QString initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
-                       const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice,
-                       InitializationReport* report);
-    // Copies the model's run parameters into the records and the simplified-logic
-    // record, converted once to SI; "allow aperture change" only when
-    // keepApertureFlag is false.
-    void copyRunParameters(const ModelData& model, bool calibrationMode, bool keepApertureFlag);
-    // Spring-model properties 1..5 = spring properties 1, 2, 3, the
-    // anisotropy coefficient and the resolution, when the model's spring
-    // model is loaded; nothing otherwise.
-    void applySpringModelProperties(const ModelData& model);
+    // ---- Time steps ----
     // critical step of the lattice x (0.9 reduced, else 1.08) x the
     // mechanical step factor; a positive step becomes the model's, the
     // lattice's and the computed step, otherwise the computed step is 0.
@@ -689,77 +452,13 @@ public:
     // model's step when finer and sets the sub-lattice step ratio. 0 without
     // an active sub-lattice.
     double computeSubLatticeTimestep(bool reduced);
-    // One iteration of the active sub-lattice after the main lattice moved:
-    // the update, then (some zone active) the velocity interpolation, its
-    // force-displacement and law of motion (cycle/GlobalMechanicalStep.cpp).
-    void subLatticeIteration(SBLattice& subLattice, Lattice& lattice);
-    // Appends a cylinder domain along every cluster segment whose own
-    // resolution is finer than the model's.
-    void addSegmentResolutionDomains(const ModelData& model, std::vector<ResolutionSpecification>& resolutions) const;
-    // Fluid network, fluid table, fluid elements, fluid resolution and
-    // cavitation pressure, flow-calibration table.
-    void setupFluidNetwork(ModelData& model);
-    // Node histories and the histories of the model's definitions: one
-    // column per definition (a placeholder where a definition adds none).
-    void setupHistories(ModelData& model);
-    // The history of definition index (types 7 to 77, other types return at
-    // once), placed at its fluid element, pipe, spring, zone, cluster or
-    // stage and added to the container; the placement, or why the history
-    // will not be recorded, goes to the kernel output. Some types add
-    // nothing (see history/GlobalCreateHistory.cpp).
-    void createHistory(uint32_t index, const History& definition, ModelData& model);
-    // mechanics().referenceMinimumStress: lowest principal stress above the
-    // model's override value (Pa), lowered by stressed seams that hold a
-    // borehole vertex.
-    void computeReferenceMinimumStress(const ModelData& model);
-    // Saves or restores the model; returns the restored major version.
-    uint32_t archive(ModelData* model, Archive& archive);
-    // The model section's last item (from minor 37): what a continued run
-    // needs beyond the settings: the last cycle (CycleRecord), the clock's
-    // equilibrium time, mass scale and carried count, the stage logic's
-    // cycle start, idle step, change flag and interpolated rate and
-    // fraction, the run's fluid mode and option copies, the implicit
-    // solver's last figures, the steady-state flag and the critical time
-    // step. A restore lets the next cycle resume the
-    // saved one.
-    void archiveRunState(Archive& archive);
 
-    // ---- Time loop (cycle/, one file per operation) ----
-    // Advances the model by options.duration seconds of simulated time: per
-    // step the fluid step (sub-steps, implicit sweeps, matrix flow, well
-    // flow), the thermal step, the periodic thermal-mechanical equilibrium,
-    // the trace, the mechanical step, the time advance and the history
-    // sample, under run (attached from now on). Ends at the end time, at a
-    // cancel (seen by the run's event check) or at an abort of the stage logic; all three take the same end
-    // (forced sample, event filter, timing report, cycleCompleted). A model
-    // restored from a results file only gets the warning "Cannot cycle a
-    // results file". The first cycle after a restore resumes the saved
-    // cycle when the options are the same (CycleRecord). Exceptions of the
-    // passes propagate.
-    void cycle(RunControl& run, const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options);
-    // The step's fluid part; dtStep gets the step's fluid time (0 when the
-    // step has none), which becomes the mechanical step at the mass scale
-    // (dtStep / critical step)^2; under the simplified regime the node
-    // velocities follow a change of it (Lattice::scaleNodeVelocities).
-    // False when the stage logic aborted the run.
-    bool fluidStep(double& dtStep, const double& dtRef, bool mechanical, bool fluid, bool matrixFlow,
-                   QElapsedTimer& fluidTimer);
     // The step's heat advection and conduction and the periodic
     // thermal-mechanical equilibrium: the model's HeatTransfer
     // (mechanics/HeatTransfer.h, also the lattice's thermal set-up).
-    HeatTransfer& heatTransfer() const;
-    // Trace lines of the step (the facade's trace settings).
-    void writeTrace(const SimulationOptions& options, const double& percentDone);
-    // Force-displacement, breakage and law of motion (repeated under the
-    // simplified regime); nothing unless mechanical.
-    void mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer);
-    // Mean, initial and peak pressure of every cluster from its owned fluid
-    // joints; skipped under the simplified regime.
-    void updateClusterAverages();
-    // Takes the named timers of the phases and prints them (rank 0).
-    void reportTimings(morvelxd::IMPIDomain* domain);
+    HeatTransfer& heatTransfer() const { return *heat_.get(); }
 
-    // ---- Time-step agreement (mechanics/ForceDisplacement.cpp) ----
+    // ---- Critical time step ----
     // The mechanical critical time step (s): set with the model's time step
     // by computeTimestep, then only lowered (atomic minimum).
     double tdelIntrinsic() const { return tdelIntrinsic_.load(); }
@@ -767,10 +466,6 @@ public:
     // tdelIntrinsic := min(tdelIntrinsic, step); true (previous set to the
     // value replaced) when step was smaller.
     bool lowerTdelIntrinsic(double step, double& previous);
-    // Decomposed run: every process takes the smallest time step,
-    // simulation time and mechanical time step (computedTimeStep) of all
-    // (collective); nothing otherwise.
-    void synchronizeTimeSteps();
 
     // ---- IGlobal ----
     ILattice* getLattice() override { return lattice_.view(); }
@@ -824,7 +519,7 @@ public:
     void fromModelCoordinates(DVect3& p, const ModelData* model, bool apply) const override;
     void setFluidType(const char* name, ModelData* model) override;
     void resetFluidValues(const double& value) override;
-    void setFluidStepsPerConduction(const double& steps) override { thermal_.fluidStepsPerConduction = steps; }
+    void setFluidStepsPerConduction(const double& steps) override { heat_.view()->fluidStepsPerConduction = steps; }
     QStringList initializeSink() override;
     void setProppantStressLimit(const double& limit) override { proppant_.proppantStressLimit = limit; }
     double ghostLayerWidth() const override;
@@ -847,7 +542,6 @@ private:
     Geometry geometry_;
     Fluid fluidSettings_;
     Proppant proppant_;
-    Thermal thermal_;
     Calibration calibration_;
     Mechanics mechanics_;
     Run run_;
@@ -863,17 +557,13 @@ private:
     OwnedPart<ExcludeContainer> excludes_;
     OwnedPart<RegionContainer> regions_;
     OwnedPart<HistContainer, IHistoryContainer> histories_;
-    void createHistories(); // by the constructor (history/HistContainer.cpp)
     std::vector<MaterialRecord> materials_;
     OwnedPart<Grid, IGrid> zoneGrid_;
     OwnedPart<Grid, IGrid> subLatticeZoneGrid_;
-    void createZoneGrid();            // by the constructor (zones/GlobalZoneGrid.cpp)
+    // Created by the constructor (assembly/ModelParts.h).
     OwnedPart<StagePumping> pumping_; // stages, schedule, pumping state
-    void createPumping();             // by the constructor (fluid/StagePumping.cpp)
     OwnedPart<SimplifiedLogic> simplifiedLogic_;
-    void createSimplifiedLogic();  // by the constructor (fluid/SimplifiedLogic.cpp)
-    OwnedPart<HeatTransfer> heat_; // thermal set-up and steps
-    void createHeatTransfer();     // by the constructor (mechanics/HeatTransfer.cpp)
+    OwnedPart<HeatTransfer, ThermalSettings> heat_; // thermal settings, set-up and steps
     std::map<uint64_t, std::vector<Pipe*>> pipeIndex_;
     std::atomic<double> tdelIntrinsic_{0.0};
 };

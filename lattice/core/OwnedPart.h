@@ -30,6 +30,19 @@ public:
         if (p) destroy(p);
     }
 
+    // Deletes the held part (if any) and takes other's with its deleter;
+    // other is left empty.
+    void take(OwnedPart& other) {
+        if (&other == this) return;
+        reset();
+        object_ = other.object_;
+        view_ = other.view_;
+        destroy_ = other.destroy_;
+        other.object_ = nullptr;
+        other.view_ = nullptr;
+        other.destroy_ = nullptr;
+    }
+
     // Gives the held part up without deleting it; null when none.
     T* release() {
         T* p = object_;

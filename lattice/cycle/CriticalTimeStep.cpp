@@ -14,6 +14,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/ModelParts.h"
 #include "assembly/OwnEntities.h"
 #include "core/BlockPass.h"
 #include "core/FlatJoint.h"
@@ -240,6 +241,10 @@ double MechanicalTimeStep::accumulateSpringGeometry(Lattice& lattice, const Glob
         any = any || l.any;
     }
     return any ? smallest : 0.0;
+}
+
+double timestep::criticalTimeStep(Lattice& lattice, const Global& model) {
+    return lattice.timeStep().accumulateSpringGeometry(lattice, model);
 }
 
 } // namespace morvellattice

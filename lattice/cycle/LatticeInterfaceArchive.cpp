@@ -9,6 +9,7 @@
 #include "core/Borehole.h"
 #include "core/ProcessDomain.h"
 #include "cycle/ImportedMicroseismicEvent.h"
+#include "cycle/ModelArchive.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
@@ -95,7 +96,7 @@ unsigned LatticeInterface::archive(bool writeEnabled, ModelData* data, std::fstr
     }
     global->attachRunControl(run_);
     auto body = [&]() -> uint32_t {
-        const uint32_t major = global->archive(data, ar);
+        const uint32_t major = ModelArchive(*global).archive(data, ar);
         if (!store) renumberSplitRestore(*global);
         if (!writeEnabled) return major;
         if (!store && data && global->L()) {
@@ -121,7 +122,7 @@ unsigned LatticeInterface::load(bool writeEnabled, ModelData* data, std::fstream
     Global* created = new Global(run_.output());
     created->attachRunControl(run_);
     model_ = created;
-    return restoreModel(*this, created, [&] { return created->archive(data, ar); });
+    return restoreModel(*this, created, [&] { return ModelArchive(*created).archive(data, ar); });
 }
 
 void LatticeInterface::archiveImportedMicroseimicEvents(Archive& ar) {

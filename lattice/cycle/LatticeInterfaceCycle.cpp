@@ -5,6 +5,7 @@
 #include "assembly/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
+#include "cycle/ModelCycle.h"
 #include "cycle/SimulationOptions.h"
 
 #include "gorsk/Exception.h"
@@ -25,7 +26,7 @@ const char* LatticeInterface::cycle(const double& convergenceFactor, bool matrix
 
     morvel::Timer::start("Cycle total time");
     try {
-        model->cycle(run_, convergenceFactor, matrixFlow, options);
+        ModelCycle(*model).cycle(run_, convergenceFactor, matrixFlow, options);
     } catch (...) {
         // The kernel resets the model; no timer of this run stays running.
         morvel::Timer::endIntervals();

@@ -8,6 +8,8 @@
 #include "core/NeighboringNode.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/MPIAdaptiveResolution.h"
+#include "cycle/ModelBuild.h"
+#include "cycle/ModelCarryOver.h"
 #include "model/ModelData.h"
 #include "zones/Grid.h"
 
@@ -54,8 +56,8 @@ const char* LatticeInterface::init(ModelData* model, bool calibrationMode, const
     if (model_) {
         Global& g = globalOf(model_);
         if (model) {
-            g.copyRunParameters(*model, calibrationMode, true);
-            g.applySpringModelProperties(*model);
+            ModelBuild(g).copyRunParameters(*model, calibrationMode, true);
+            ModelBuild(g).applySpringModelProperties(*model);
         }
         return nullptr;
     }
@@ -72,7 +74,7 @@ const char* LatticeInterface::init(ModelData* model, bool calibrationMode, const
     };
     try {
         const QString text =
-            g->initialize(run_, model, calibrationMode, engineFilePath, resolutions, adaptiveResolution);
+            ModelBuild(*g).initialize(run_, model, calibrationMode, engineFilePath, resolutions, adaptiveResolution);
         if (!text.isNull()) {
             discard();
             failure = text.toUtf8();
@@ -117,9 +119,9 @@ QString LatticeInterface::applyAdaptiveResolution(ModelData* model, const QStrin
         rebuilt = static_cast<Global*>(model_);
         if (!result && rebuilt) {
             NeighborLists lists;
-            rebuilt->createClosetNeighborList(lists, *old->L());
-            rebuilt->adaptResolution(*relaxationGrid_, *old, model, lists);
-            rebuilt->transferState(*old, true);
+            ModelCarryOver(*rebuilt).createClosetNeighborList(lists, *old->L());
+            ModelCarryOver(*rebuilt).adaptResolution(*relaxationGrid_, *old, model, lists);
+            ModelCarryOver(*rebuilt).transferState(*old, true);
             rebuilt->computeTimestep(model->useVoronoi);
         }
     } catch (...) {
@@ -162,8 +164,8 @@ QString LatticeInterface::applyInitialState(ModelData* model, IGlobal* source, c
     NeighborLists lists;
     try {
         rebuildGrid(*relaxationGrid_, *from, *model);
-        target.createClosetNeighborList(lists, *from->L());
-        target.replayInitialState(*relaxationGrid_, *from, model, lists, option);
+        ModelCarryOver(target).createClosetNeighborList(lists, *from->L());
+        ModelCarryOver(target).replayInitialState(*relaxationGrid_, *from, model, lists, option);
         target.computeTimestep(model->useVoronoi);
     } catch (...) {
         text = failureText(std::current_exception(), "Unknown fatal error.");

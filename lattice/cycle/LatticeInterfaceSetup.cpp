@@ -11,6 +11,7 @@
 #include "core/Node.h"
 #include "dxf/DXFData.h"
 #include "dxf/DXFReader.h"
+#include "fluid/StagePumping.h"
 #include "generation/Exclude.h"
 #include "mechanics/Excavation.h"
 #include "mechanics/FluidNodeLoads.h"
@@ -117,7 +118,8 @@ QString LatticeInterface::resetPressure(bool fieldUnits, bool applyGradient, boo
 void LatticeInterface::rebuildInjectionSchedule(int value) {
     Global* g = modelObject(model_);
     if (!g) throw Exception("Rebuilding an injection schedule needs an initialised model");
-    g->rebuildInjectionSchedule(value);
+    g->stagePumping().rebuildInjectionSchedule(g->L() ? g->L()->runSettings().modelData : nullptr, g->boreholeNetwork(),
+                                               value);
 }
 
 void LatticeInterface::applyBoreholeInitCondition(int borehole, const double& first, const double& second) {

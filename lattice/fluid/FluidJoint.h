@@ -200,7 +200,7 @@ public:
     void applyFlowCalibration(const ModelData& model);
     // Carter coefficient and spurt of the current fluid are in
     // fluidTable_.current(); the per-spring choice is
-    // Global::carterLeakoffParameters.
+    // LeakOff::carterLeakoffParameters.
     FluidTable fluidTable_;
 
     // ---- Flow law and flow pass (FluidJointFlow.cpp) ----

@@ -84,7 +84,7 @@ void leakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             continue;
 
         double C = 0.0, spurt = 0.0;
-        pass.model->carterLeakoffParameters(spring, C, spurt);
+        LeakOff::carterLeakoffParameters(*pass.model, spring, C, spurt);
         const double area = fluidpass::storageArea(j, pass.areaFactor);
         const double g = LeakOff::rate(area, C, spurt, pass.time - j.leakoffStartTime_, pass.dt);
         j.flowRate_.fromDouble(-g);
@@ -170,7 +170,7 @@ double SimplifiedLogic::jointLeakoffVolume(FJoint& joint, const Node& node1, con
     if (joint.leakoffStartTime_ < 0.0 || !(joint.aperture_ > 0.0) || joint.pressure_ < 0.0) return 0.0;
 
     double C = 0.0, spurt = 0.0;
-    model.carterLeakoffParameters(*joint.spring_, C, spurt);
+    LeakOff::carterLeakoffParameters(model, *joint.spring_, C, spurt);
     // Face A = V / w.
     const double area = joint.volume_ / joint.aperture_;
     const double v = LeakOff::rate(area, C, spurt, time - joint.leakoffStartTime_, dt) * dt;

@@ -10,6 +10,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
+#include "fluid/StagePumping.h"
 
 #include "gorsk/Exception.h"
 
@@ -44,26 +45,27 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
     if (!active) return;
     FluidJoint* network = model.fluidNetwork();
 
-    model.foldClusterAreasOnStageChange();
-    model.updateStagePressures();
+    StagePumping& pumping = model.stagePumping();
+    pumping.foldClusterAreasOnStageChange(model.L(), network);
+    pumping.updateStagePressures(network);
     // The first balance of a run starts from the fracture volumes as they are.
     if (balanceStartPending && network) network->startVolumeBalance();
     balanceStartPending = false;
-    model.updateStageVolumes(true, false);
+    pumping.updateStageVolumes(model.L(), network, true, false, model.clusterFlowHistoriesNeeded());
     model.runControl().pollEvents();
 
     // dt = 0.002 V_active / q of the pumped stage, x factor, at most the
     // maximum fluid step, and at most maxStepGrowth x the step the nodes
     // moved with last (the critical step before the first).
     dt = noLimit;
-    model.scheduleTimeStepLimit(dt);
+    pumping.scheduleTimeStepLimit(dt, model.clock().time, model.fluidDensity(false));
     dt = std::min(dt * model.fluid().fluidTimeStepFactor, model.fluid().simplifiedMaxTimeStep);
     const double previous = model.clock().timeStep > 0.0 ? model.clock().timeStep : model.clock().computedTimeStep;
     if (previous > 0.0) dt = std::min(dt, maxStepGrowth * previous);
     if (network) network->timeStep_ = dt;
 
-    model.injectStageFluid(dt, time);
-    model.injectStageProppant(dt, time);
+    pumping.injectStageFluid(dt, time, model.fluidDensity(false));
+    pumping.injectStageProppant(dt, time, model.fluidDensity(false));
     bool allStagePressuresZero = true;
     balanceVolumes(dt, true, allStagePressuresZero);
     model.runControl().pollEvents();

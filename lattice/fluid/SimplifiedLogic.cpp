@@ -4,8 +4,10 @@
 #include "fluid/SimplifiedLogic.h"
 
 #include "assembly/Global.h"
+#include "assembly/ModelParts.h"
 #include "core/Archive.h"
 #include "core/StateVersion.h"
+#include "fluid/StagePumping.h"
 #include "model/ModelData.h"
 
 namespace morvellattice {
@@ -19,11 +21,11 @@ void SimplifiedLogic::initialise(const ModelData& model) {
     hydraulicallyConnected = model.hydraulicallyConnectedToIntersectedHF;
 }
 
-void Global::createSimplifiedLogic() { simplifiedLogic_.reset(new SimplifiedLogic); }
+void createPart(OwnedPart<SimplifiedLogic>& part) { part.reset(new SimplifiedLogic); }
 
 void SimplifiedLogic::archive(Archive& ar, Global& model, const ModelData* description) {
     const int32_t version = StateVersion::inForce();
-    model.archiveStages(description, ar);
+    model.stagePumping().archiveStages(description, ar, model.L(), model.clock().time);
     ar.archiveDouble(model.fluid().simplifiedMaxTimeStep);
     ar.archiveDouble(relaxationFactor);
     ar.archiveDouble(maxUnbalancedVolume);

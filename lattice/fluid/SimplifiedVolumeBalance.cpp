@@ -13,6 +13,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
+#include "fluid/StagePumping.h"
 #include "fluid/StageRecord.h"
 
 #include "gorsk/Exception.h"
@@ -41,7 +42,7 @@ double openPerforationRatio(const Clust& c) {
 std::vector<double> takeStageLeakoff(std::vector<StageRecord>& stages) {
     std::vector<double> leakoff(stages.size(), 0.0);
     for (size_t i = 0; i < stages.size(); ++i)
-        if (stages[i].active) leakoff[i] = Global::takeCarterIncrements(stages[i]);
+        if (stages[i].active) leakoff[i] = StagePumping::takeCarterIncrements(stages[i]);
     if (splitRun() && !leakoff.empty()) {
         morvel::Timer::start("FJoint comm time");
         mpiSumInPlace(leakoff.data(), int(leakoff.size()));
@@ -232,7 +233,7 @@ bool SimplifiedLogic::checkUnbalance(double& dt, double& ratio) {
     ratio = 0.0;
     if (!active) return true;
     Global& model = modelOf("SimplifiedLogic::checkUnbalance");
-    model.updateStageVolumes(false, true);
+    model.stagePumping().updateStageVolumes(model.L(), model.fluidNetwork(), false, true);
     bool allStagePressuresZero = true;
     balanceVolumes(dt, false, allStagePressuresZero);
     bool balanced = true;

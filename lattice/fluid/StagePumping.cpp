@@ -1,14 +1,15 @@
 // The model's pumping: stage activation of every fluid step, the
 // pumping-schedule interpolation for the fluid step and the simplified
-// regime, the time-step limit derived from it and the run abort checks; the
-// model's forwarders to it and the fold of cluster areas after a change of
-// stage.
+// regime, the time-step limit derived from it and the run abort checks, the
+// fold of cluster areas after a change of stage and the rebuild of a
+// borehole's injection schedule.
 
 #include "fluid/StagePumping.h"
 #include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/ModelParts.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
@@ -202,69 +203,32 @@ void StagePumping::scheduleTimeStepLimit(double& dt, double time, double proppan
     dt = std::min(dt, noLimit);
 }
 
-// ---- The model's members, forwarded ----
-
-std::vector<StageRecord>& Global::stages() { return pumping_.get()->stages(); }
-const std::vector<StageRecord>& Global::stages() const { return pumping_.get()->stages(); }
-PumpingState& Global::pumping() { return pumping_.get()->state(); }
-const PumpingState& Global::pumping() const { return pumping_.get()->state(); }
-StagePumping& Global::stagePumping() const { return *pumping_.get(); }
-
-void Global::createPumping() { pumping_.reset(new StagePumping); }
-
-const std::vector<InjectionRate>& Global::scheduleRows(size_t well) const {
-    return pumping_.get()->schedule().rowsOf(well);
+bool StagePumping::updateActiveStages(Global& model) {
+    StageStep step;
+    step.lattice = model.L();
+    step.time = model.clock().time;
+    step.stepCount = int64_t(model.clock().stepCount);
+    step.simplifiedLogic = model.simplifiedLogic().active;
+    step.output = model.output();
+    step.run = &model.runControl();
+    return updateActiveStages(step);
 }
 
-void Global::readPumpingRows(const ModelData& model) { pumping_.get()->readSchedule(model); }
-
-void Global::rebuildInjectionSchedule(int boreholeIndex) {
-    const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
-    if (model) readPumpingRows(*model);
-    if (!boreholeNetwork_) return;
+void StagePumping::rebuildInjectionSchedule(const ModelData* model, FluidBHContainer* boreholes, int boreholeIndex) {
+    if (model) readSchedule(*model);
+    if (!boreholes) return;
     if (!model)
         throw Exception("Rebuilding the injection schedule of borehole %1 needs the model description",
                         boreholeIndex + 1);
-    boreholeNetwork_.get()->rebuildInjectionSchedule(boreholeIndex, pumping_.get()->schedule());
+    boreholes->rebuildInjectionSchedule(boreholeIndex, schedule_);
 }
 
-void Global::markCycleStart() { pumping_.get()->markCycleStart(clock_.time, int64_t(clock_.stepCount)); }
-
-bool Global::updateActiveStages() {
-    StageStep step;
-    step.lattice = L();
-    step.time = clock_.time;
-    step.stepCount = int64_t(clock_.stepCount);
-    step.simplifiedLogic = simplifiedLogic_.get()->active;
-    step.output = output_;
-    step.run = &runControl();
-    return pumping_.get()->updateActiveStages(step);
-}
-
-void Global::interpolateSchedule(double time, double dt, double start) {
-    // the borehole network's proppant density, else the model's
-    pumping_.get()->interpolateSchedule(time, dt, start, fluidDensity(false));
-}
-
-bool Global::injectStageFluid(double dt, double time) {
-    return pumping_.get()->injectStageFluid(dt, time, fluidDensity(false));
-}
-
-bool Global::injectStageProppant(double dt, double time) {
-    return pumping_.get()->injectStageProppant(dt, time, fluidDensity(false));
-}
-
-void Global::scheduleTimeStepLimit(double& dt) {
-    pumping_.get()->scheduleTimeStepLimit(dt, clock_.time, fluidDensity(false));
-}
-
-void Global::foldClusterAreasOnStageChange() {
-    if (!pumping().stageChanged) return;
-    Lattice* lattice = L();
+void StagePumping::foldClusterAreasOnStageChange(Lattice* lattice, FluidJoint* network) {
+    if (!state_.stageChanged) return;
     if (!lattice) throw Exception("Global::foldClusterAreasOnStageChange: the model has no lattice");
     lattice->refreshCrackConnectivity();
     lattice->refreshCrackConnectivity();
-    if (FluidJoint* network = fluidNetwork()) network->updateClusterVolumes(0.0);
+    if (network) network->updateClusterVolumes(0.0);
     if (lattice->perforationClusters().exchangeClusterValues(*lattice)) return; // a split run folds while it exchanges
     for (Clust* c : lattice->clusters()) {
         c->oldArea_ = c->area_;
@@ -273,5 +237,19 @@ void Global::foldClusterAreasOnStageChange() {
         c->areaIncrement_ = 0.0;
     }
 }
+
+// ---- The part as the model makes and reads it ----
+
+void createPart(OwnedPart<StagePumping>& part) { part.reset(new StagePumping); }
+
+namespace pumping {
+
+std::vector<StageRecord>& stages(StagePumping& part) { return part.stages(); }
+PumpingState& state(StagePumping& part) { return part.state(); }
+const std::vector<InjectionRate>& scheduleRows(const StagePumping& part, size_t well) {
+    return part.schedule().rowsOf(well);
+}
+
+} // namespace pumping
 
 } // namespace morvellattice

@@ -1,12 +1,16 @@
 #pragma once
 // The model's pumping: the stage table, the pumping schedule in SI and the
-// pumping state, with the per-step stage activation and the schedule
-// interpolation. Owned by the model (Global), which forwards its members of
-// the same names here and hands each call what it needs of the model.
+// pumping state, with the stage set-up and activation, the schedule
+// interpolation, the stage totals and the stage section of the state file.
+// Owned by the model (Global::stagePumping); each call is handed what it
+// needs of the model. The stage table and state are also read through
+// Global::stages and Global::pumping.
 
 #include "fluid/PumpingState.h"
 #include "fluid/StageRecord.h"
 #include "fluid/WellSchedules.h"
+
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -17,9 +21,15 @@ class IKernelOutput;
 
 namespace morvellattice {
 
+class Archive;
+class Clust;
+class FluidBHContainer;
+class FluidJoint;
+class Global;
 class Lattice;
 class ModelData;
 class RunControl;
+struct Segment;
 
 // What a stage update reads of the model.
 struct StageStep {
@@ -42,8 +52,66 @@ public:
     const WellSchedules& schedule() const { return schedule_; }
 
     // Global::readPumpingRows: the schedule of model in SI, the one
-    // conversion of its rows.
+    // conversion of its rows; by setupStages, the borehole set-up and
+    // rebuildInjectionSchedule, after a change of schedule.
     void readSchedule(const ModelData& model) { schedule_ = WellSchedules::fromModel(model); }
+    // Global::rebuildInjectionSchedule: reads model's schedule again (with a
+    // model description) and rebuilds the injection schedule of borehole
+    // boreholeIndex of boreholes (nothing more without borehole network;
+    // Exception without description when there is one).
+    void rebuildInjectionSchedule(const ModelData* model, FluidBHContainer* boreholes, int boreholeIndex);
+
+    // ---- The stage table (Stages.cpp) ----
+    // Global::setupStages: rebuilds the table from the wells of model, one
+    // record per (well, stage name) in ascending key order ("10-A" before
+    // "2-A"), each with the clusters of lattice of that stage (Exception
+    // "Unable to setup stages. Unable to find cluster %1. ..." for a cluster
+    // name without a cluster; the stages built before it stay), after
+    // reading the schedule. The current stage becomes the first record whose
+    // well has a schedule row holding time and naming it. Exception without
+    // lattice.
+    void setupStages(const ModelData& model, const Lattice* lattice, double time);
+    // Global::tunnelVolumeAndNames: perforation-tunnel volume (m3) of a
+    // type-2 segment in SI (ModelInSI::wellsOf; 0 for other types): pi ri^2
+    // Lt per inclined tunnel, pi rt^2 Lt per other tunnel; appends "W-S-n"
+    // for the n-th main tunnel.
+    static double tunnelVolumeAndNames(const Segment& segment, int32_t wellIndex, int32_t segmentIndex,
+                                       QStringList& names);
+    // Global::findStageByName: first record whose name equals name or
+    // contains it (any case) and whose clusters hold cluster; null when none.
+    static StageRecord* findStageByName(std::vector<StageRecord>& table, const QString& name, const Clust* cluster);
+    // Global::copyActiveFlags: each record of previous hands its active flag
+    // to the record of the same name in table (the last one when names
+    // repeat).
+    static void copyActiveFlags(std::vector<StageRecord>& table, const std::vector<StageRecord>& previous);
+    // Global::updateStageVolumes: stage fluid volumes from the cluster sums
+    // of network (threshold aperture 0): feVol and activeVol of active
+    // stages, 0 for the others. With setChange chFeVol of each active stage
+    // = the fracture volume its unplugged clusters gained since they last
+    // booked it (FluidJoint::takeClusterVolumeChanges; collective in a split
+    // run), 0 for the others. With updateLatticeFirst the clusters of
+    // lattice keep their volume as old volume first. Nothing without a
+    // fluid network.
+    // clusterFlowHistories: the model records the clusters' flow rates (the
+    // old volumes then kept with the step volumes).
+    void updateStageVolumes(Lattice* lattice, FluidJoint* network, bool updateLatticeFirst, bool setChange,
+                            bool clusterFlowHistories = false);
+    // Global::updateStagePressures: pres := mean pressure of the unplugged
+    // clusters of each stage; nothing without a fluid network.
+    void updateStagePressures(const FluidJoint* network);
+    // Global::takeCarterIncrements: sum of the clusters' Carter increments
+    // (m3), each set to 0.
+    static double takeCarterIncrements(StageRecord& stage);
+    // Global::stageTotalCarterLeakoff: sum of the clusters' Carter leak-off.
+    static double stageTotalCarterLeakoff(const StageRecord& stage);
+    // Global::archiveStages: the stage section of the state file: int32
+    // count, then the stored fields of each record (from minor 37 also the
+    // regime's volumes and pressure step: feVol, chFeVol,
+    // pressureIncrement; vol is the set-up's). A restore first rebuilds the
+    // table from model (setupStages with lattice and time; emptied without
+    // a model) and reads the records into it; more records than stages is a
+    // damaged file (Exception, the table as rebuilt).
+    void archiveStages(const ModelData* model, Archive& archive, const Lattice* lattice, double time);
 
     // Global::markCycleStart: cycle start time = time, last active step =
     // stepCount, no stage change.
@@ -59,6 +127,9 @@ public:
     // (collective): every process goes on only when all do, and an
     // Exception leaves only after the agreement.
     bool updateActiveStages(const StageStep& step);
+    // Global::updateActiveStages: updateActiveStages(step) with the step of
+    // model (its lattice, clock, simplified regime, output and run control).
+    bool updateActiveStages(Global& model);
 
     // Global::interpolateSchedule: currentRate, currentFraction (over
     // proppantDensity, kg/m3) at the step's midpoint time + dt / 2, linear in
@@ -76,6 +147,11 @@ public:
     // time (1e30 without rate or volume, never above 1e30); unchanged without
     // an active current stage.
     void scheduleTimeStepLimit(double& dt, double time, double proppantDensity);
+    // Global::foldClusterAreasOnStageChange: after a change of stage, the
+    // opened springs of lattice connected, the cluster sums of network
+    // recomputed and pending area increments folded into the areas.
+    // Exception without lattice.
+    void foldClusterAreasOnStageChange(Lattice* lattice, FluidJoint* network);
 
 private:
     bool selectStage(const StageStep& step);

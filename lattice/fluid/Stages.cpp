@@ -2,7 +2,8 @@
 // per-stage totals taken from the clusters, carrying the active flags into a
 // rebuilt model, and the stage section of the state file.
 
-#include "assembly/Global.h"
+#include "fluid/StagePumping.h"
+
 #include "fluid/PerforationClusters.h"
 
 #include "assembly/Lattice.h"
@@ -10,7 +11,6 @@
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
-#include "fluid/StagePumping.h"
 #include "model/ModelData.h"
 #include "model/ModelInSI.h"
 #include "model/PerfTunnelDesign.h"
@@ -40,8 +40,8 @@ QString clusterName(int32_t well, int32_t segment, int32_t cluster) {
 
 } // namespace
 
-double Global::tunnelVolumeAndNames(const Segment& segment, int32_t wellIndex, int32_t segmentIndex,
-                                    QStringList& names) {
+double StagePumping::tunnelVolumeAndNames(const Segment& segment, int32_t wellIndex, int32_t segmentIndex,
+                                          QStringList& names) {
     if (segment.type != Segment::PerforationTunnel) return 0.0;
     const double lt = segment.tunnelLength;
     const double rt = 0.5 * (segment.tunnelRadius + segment.tunnelRadiusAtTip);
@@ -62,12 +62,11 @@ double Global::tunnelVolumeAndNames(const Segment& segment, int32_t wellIndex, i
     return volume;
 }
 
-void Global::setupStages(const ModelData& model) {
-    stages().clear();
-    pumping().currentStage = nullptr;
-    const Lattice* lattice = L();
+void StagePumping::setupStages(const ModelData& model, const Lattice* lattice, double time) {
+    stages_.clear();
+    state_.currentStage = nullptr;
     if (!lattice) throw Exception("Global::setupStages: the model has no lattice");
-    readPumpingRows(model);
+    readSchedule(model);
     const std::vector<HfBorehole> wells = ModelInSI::wellsOf(model);
 
     // Printable index -> cluster; the first of equal indices wins.
@@ -132,9 +131,9 @@ void Global::setupStages(const ModelData& model) {
     }
 
     // The current stage is kept as an index while the table still grows.
-    const double t = clock_.time;
+    const double t = time;
     ptrdiff_t current = -1;
-    stages().reserve(entries.size());
+    stages_.reserve(entries.size());
     for (const auto& [key, entry] : entries) {
         StageRecord record;
         record.name = key;
@@ -148,21 +147,21 @@ void Global::setupStages(const ModelData& model) {
             record.clusters.push_back(c);
         }
         // A row without a stage name (a gap in the schedule) names no stage.
-        for (const InjectionRate& row : stagePumping().schedule().rowsOf(size_t(entry.well))) {
+        for (const InjectionRate& row : schedule_.rowsOf(size_t(entry.well))) {
             if (row.startTime <= t && t <= row.finishTime && !row.stageName.isEmpty() &&
                 record.name.contains(row.stageName, Qt::CaseInsensitive)) {
                 record.active = true;
-                pumping().currentRow = row;
-                current = ptrdiff_t(stages().size());
+                state_.currentRow = row;
+                current = ptrdiff_t(stages_.size());
                 break;
             }
         }
-        stages().push_back(record);
+        stages_.push_back(record);
     }
-    if (current >= 0) pumping().currentStage = &stages()[size_t(current)];
+    if (current >= 0) state_.currentStage = &stages_[size_t(current)];
 }
 
-StageRecord* Global::findStageByName(std::vector<StageRecord>& table, const QString& name, const Clust* cluster) {
+StageRecord* StagePumping::findStageByName(std::vector<StageRecord>& table, const QString& name, const Clust* cluster) {
     for (StageRecord& s : table) {
         if (s.name != name && !s.name.contains(name, Qt::CaseInsensitive)) continue;
         if (std::find(s.clusters.begin(), s.clusters.end(), cluster) != s.clusters.end()) return &s;
@@ -170,7 +169,7 @@ StageRecord* Global::findStageByName(std::vector<StageRecord>& table, const QStr
     return nullptr;
 }
 
-void Global::copyActiveFlags(std::vector<StageRecord>& table, const std::vector<StageRecord>& previous) {
+void StagePumping::copyActiveFlags(std::vector<StageRecord>& table, const std::vector<StageRecord>& previous) {
     for (const StageRecord& old : previous) {
         for (auto it = table.rbegin(); it != table.rend(); ++it)
             if (it->name == old.name) {
@@ -180,10 +179,11 @@ void Global::copyActiveFlags(std::vector<StageRecord>& table, const std::vector<
     }
 }
 
-void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
-    FluidJoint* network = fluidNetwork();
+void StagePumping::updateStageVolumes(Lattice* lattice, FluidJoint* network, bool updateLatticeFirst, bool setChange,
+                                      bool clusterFlowHistories) {
     if (!network) return;
-    if (updateLatticeFirst && L()) L()->perforationClusters().keepOldClusterVolumes(*L(), clusterFlowHistoriesNeeded());
+    if (updateLatticeFirst && lattice)
+        lattice->perforationClusters().keepOldClusterVolumes(*lattice, clusterFlowHistories);
     network->updateClusterVolumes(0.0);
 
     // The change is what the fractures of the pumped, unplugged clusters
@@ -191,9 +191,9 @@ void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
     // until their stage is pumped again.
     std::vector<double> changes;
     if (setChange) {
-        const std::vector<Clust*>& clusters = L()->clusters();
+        const std::vector<Clust*>& clusters = lattice->clusters();
         std::vector<char> booked(clusters.size(), 0);
-        for (const StageRecord& s : stages())
+        for (const StageRecord& s : stages_)
             if (s.active)
                 for (const Clust* c : s.clusters)
                     if (!isPlugged(*c) && c->listIndex_ >= 0 && size_t(c->listIndex_) < booked.size())
@@ -201,7 +201,7 @@ void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
         changes = network->takeClusterVolumeChanges(booked);
     }
     std::vector<char> counted(changes.size(), 0); // a cluster of two stages books once
-    for (StageRecord& s : stages()) {
+    for (StageRecord& s : stages_) {
         double fe = 0.0, active = 0.0, change = 0.0;
         if (s.active && !s.clusters.empty()) {
             for (const Clust* c : s.clusters) {
@@ -221,9 +221,9 @@ void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
     }
 }
 
-void Global::updateStagePressures() {
-    if (stages().empty() || !fluidNetwork()) return;
-    for (StageRecord& s : stages()) {
+void StagePumping::updateStagePressures(const FluidJoint* network) {
+    if (stages_.empty() || !network) return;
+    for (StageRecord& s : stages_) {
         double sum = 0.0;
         int32_t n = 0;
         for (const Clust* c : s.clusters)
@@ -235,7 +235,7 @@ void Global::updateStagePressures() {
     }
 }
 
-double Global::takeCarterIncrements(StageRecord& stage) {
+double StagePumping::takeCarterIncrements(StageRecord& stage) {
     double sum = 0.0;
     for (Clust* c : stage.clusters) {
         sum += c->carterIncVol_;
@@ -244,32 +244,32 @@ double Global::takeCarterIncrements(StageRecord& stage) {
     return sum;
 }
 
-double Global::stageTotalCarterLeakoff(const StageRecord& stage) {
+double StagePumping::stageTotalCarterLeakoff(const StageRecord& stage) {
     double sum = 0.0;
     for (const Clust* c : stage.clusters)
         sum += c->totalCarterLeakoff_;
     return sum;
 }
 
-void Global::archiveStages(const ModelData* model, Archive& ar) {
+void StagePumping::archiveStages(const ModelData* model, Archive& ar, const Lattice* lattice, double time) {
     const bool store = ar.isStore();
     if (!store) {
-        stages().clear();
-        pumping().currentStage = nullptr;
-        if (model) setupStages(*model);
+        stages_.clear();
+        state_.currentStage = nullptr;
+        if (model) setupStages(*model, lattice, time);
     }
-    if (store && stages().size() > size_t(std::numeric_limits<int32_t>::max()))
+    if (store && stages_.size() > size_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Unable to save model state: %1 stage records exceed the format's count",
-                        uint64_t(stages().size()));
-    int32_t count = int32_t(stages().size());
+                        uint64_t(stages_.size()));
+    int32_t count = int32_t(stages_.size());
     ar.archiveInt32(count);
-    if (!store && (count < 0 || size_t(count) > stages().size()))
+    if (!store && (count < 0 || size_t(count) > stages_.size()))
         throw Exception("Unable to restore model state: the file holds %1 stage records, the model has %2 stages",
-                        count, uint64_t(stages().size()));
+                        count, uint64_t(stages_.size()));
 
     const int32_t minor = StateVersion::inForce();
     for (int32_t i = 0; i < count; ++i) {
-        StageRecord& s = stages()[size_t(i)];
+        StageRecord& s = stages_[size_t(i)];
         ar.archiveDouble(s.incInjFluid);
         ar.archiveDouble(s.pres);
         ar.archiveBool(s.active);

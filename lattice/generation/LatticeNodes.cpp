@@ -10,6 +10,7 @@
 #include "core/DebugTrace.h"
 #include "generation/CADExclude.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/ExclusionRegions.h"
 #include "generation/ReplicaProgress.h"
 #include "model/ModelData.h"
 
@@ -124,7 +125,7 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
                     // P = origin + record position x scale + replica offset
                     const DVect3 p = shift + records[r].position() * scale;
                     uint64_t state = 0;
-                    if (global.isExcluded(p, state, 1.0, nullptr, true)) continue;
+                    if (ExclusionRegions::isExcluded(global, p, state, 1.0, nullptr, true)) continue;
                     const bool inside = insideClosed(p, extentMin, extentMax);
                     if (!voronoi && !inside) continue;
                     if (!inside) state |= Node::bit(Node::OutsideInnerBox);

@@ -9,6 +9,7 @@
 #include "core/DebugTrace.h"
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/ExclusionRegions.h"
 #include "generation/ReplicaProgress.h"
 #include "geometry/Util.h"
 #include "model/DomainRecords.h"
@@ -155,7 +156,7 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
                     uint64_t state = 0;
                     // With Voronoi cells only a finer region's own lattice
                     // keeps a refined node out; the rest is trimmed later.
-                    if (global.isExcluded(p, state, fill.sizeFactor, fill.owner, regionTestFlag) &&
+                    if (ExclusionRegions::isExcluded(global, p, state, fill.sizeFactor, fill.owner, regionTestFlag) &&
                         (!voronoi || state == Exclude::ownLattice))
                         continue;
 

@@ -10,6 +10,7 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/StagePumping.h"
 #include "fluid/StageRecord.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
@@ -85,7 +86,7 @@ bool ClusterHist::bindCluster() {
 void ClusterHist::relink() {
     active_ = bindCluster();
     if (boundCluster_)
-        clusterStage_ = Global::findStageByName(global_->stages(), boundCluster_->stageName_, boundCluster_);
+        clusterStage_ = StagePumping::findStageByName(global_->stages(), boundCluster_->stageName_, boundCluster_);
     if (!active_) reportMissingCluster();
 }
 
@@ -192,7 +193,7 @@ void StageHist::relink() {
     const bool bound = bindCluster();
     const QStringList parts = stageName_.split(QLatin1Char('-'));
     if (bound && parts.size() == 2 && boundCluster_->stageName_ == parts[1])
-        stage_ = Global::findStageByName(global_->stages(), parts[1], boundCluster_);
+        stage_ = StagePumping::findStageByName(global_->stages(), parts[1], boundCluster_);
     active_ = stage_ != nullptr;
     if (!active_) reportMissingCluster();
 }
@@ -213,7 +214,7 @@ double StageRelUnbalVolHist::stageValue(StageRecord& stage) {
 double StageFeVolChangeHist::stageValue(StageRecord& stage) { return stage.active ? stage.chFeVol : 0.0; }
 
 double TotalCarterLeakoffStageHist::stageValue(StageRecord& stage) {
-    return stage.active ? Global::stageTotalCarterLeakoff(stage) : 0.0;
+    return stage.active ? StagePumping::stageTotalCarterLeakoff(stage) : 0.0;
 }
 
 double StagePlacedProppantHist::stageValue(StageRecord& stage) {

@@ -2,6 +2,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/ModelParts.h"
 #include "core/ProcessDomain.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
@@ -87,11 +88,15 @@ uint32_t HistContainer::samplingInterval(const RunControl& run) {
     return interval < 1 ? 1u : static_cast<uint32_t>(interval);
 }
 
-void Global::createHistories() { histories_.reset(new HistContainer); }
+void createPart(OwnedPart<HistContainer, IHistoryContainer>& part) { part.reset(new HistContainer); }
 
-bool Global::sinkHistoriesNeeded() const { return histories_ && histories_.get()->sinkValuesNeeded(); }
+namespace history {
 
-bool Global::clusterFlowHistoriesNeeded() const { return histories_ && histories_.get()->clusterFlowNeeded(); }
+bool sinkValuesNeeded(const HistContainer& histories) { return histories.sinkValuesNeeded(); }
+
+bool clusterFlowNeeded(const HistContainer& histories) { return histories.clusterFlowNeeded(); }
+
+} // namespace history
 
 void HistContainer::computeClusterVolumes() {
     // The fluid network's cluster sums, counting proppant in joints wider

@@ -7,6 +7,7 @@
 #include "assembly/Global.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/StagePumping.h"
 #include "model/UnitFactors.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ bool FluidNodeLoads::applyProppantFines(const std::vector<Clust*>& clusters, Glo
         }
     }
     network->applyProppantFines(feet, volume, text);
-    model->updateStageVolumes(false, false);
+    model->stagePumping().updateStageVolumes(model->L(), model->fluidNetwork(), false, false);
     return true;
 }
 

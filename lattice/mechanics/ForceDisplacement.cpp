@@ -27,6 +27,7 @@
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/StimulatedArea.h"
+#include "mechanics/TimeStepAgreement.h"
 
 #include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
@@ -87,30 +88,6 @@ void gatherClusterPairs(std::vector<std::pair<double, double>>& send, std::vecto
 }
 
 } // namespace
-
-// ---- Global ----
-
-bool Global::lowerTdelIntrinsic(double step, double& previous) {
-    double current = tdelIntrinsic_.load();
-    while (step < current) {
-        if (tdelIntrinsic_.compare_exchange_weak(current, step)) {
-            previous = current;
-            return true;
-        }
-    }
-    return false;
-}
-
-void Global::synchronizeTimeSteps() {
-    if (!splitDomain()) return;
-    morvel::ScopedTimer timer(ForceDisplacement::nodeForcesCommTimer);
-    double local[3] = {clock_.timeStep, clock_.time, clock_.computedTimeStep};
-    double smallest[3] = {0.0, 0.0, 0.0};
-    mpiCheck(MPI_Allreduce(local, smallest, 3, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");
-    clock_.timeStep = smallest[0];
-    clock_.time = smallest[1];
-    clock_.computedTimeStep = smallest[2];
-}
 
 // ---- Lattice ----
 
@@ -321,7 +298,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
         }
         finishBreakage();
         if (anySelected) {
-            model.synchronizeTimeSteps();
+            mechanics::synchronizeTimeSteps(model.clock());
             if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->updateFJMultiMaps();
         }
     }

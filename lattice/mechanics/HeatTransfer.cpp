@@ -2,10 +2,10 @@
 
 #include "mechanics/HeatTransfer.h"
 
+#include "assembly/ModelParts.h"
+
 namespace morvellattice {
 
-HeatTransfer& Global::heatTransfer() const { return *heat_.get(); }
-
-void Global::createHeatTransfer() { heat_.reset(new HeatTransfer); }
+void createPart(OwnedPart<HeatTransfer, ThermalSettings>& part) { part.reset(new HeatTransfer); }
 
 } // namespace morvellattice

@@ -8,6 +8,8 @@
 // fluid joints' advection FluidJoint::advectHeat.
 
 #include "assembly/Global.h"
+#include "core/ICycleSteps.h"
+#include "core/ThermalSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +33,9 @@ struct ThermalEquilibrium {
     QString label;                     // progress text of the run
 };
 
-class HeatTransfer {
+// The part holds the model's thermal settings (its base record, which the
+// model reads as Global::thermal).
+class HeatTransfer : public ThermalSettings {
 public:
     // Lattice::initializeTemperatures: every own spring of lattice gets
     //   T = initial rock temperature (+ (elevation - z) x gradient with the
@@ -76,11 +80,11 @@ public:
     // Exception when the thermal time cannot advance.
     void thermalStep(Global& model, bool fluid) const;
     // Global::thermalMechanicalEquilibrium: mechanical-only, then
-    // fluid-only cycling of model once options.frequency x factor of
-    // simulated time has passed since the last equilibrium (sinceLast).
-    // False when a cancel ended it.
-    bool thermalMechanicalEquilibrium(Global& model, const ThermalEquilibrium& options, double& dtStep,
-                                      const double& dtRef, QElapsedTimer& fluidTimer, bool matrixFlow,
+    // fluid-only cycling of model by its time loop's steps once
+    // options.frequency x factor of simulated time has passed since the
+    // last equilibrium (sinceLast). False when a cancel ended it.
+    bool thermalMechanicalEquilibrium(Global& model, ICycleSteps& steps, const ThermalEquilibrium& options,
+                                      double& dtStep, const double& dtRef, QElapsedTimer& fluidTimer, bool matrixFlow,
                                       QElapsedTimer& mechanicalTimer, ProgressReporter* cycleProgress,
                                       const double& factor, double& sinceLast) const;
 };

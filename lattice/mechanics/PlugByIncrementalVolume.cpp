@@ -6,6 +6,7 @@
 #include "assembly/Global.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/StagePumping.h"
 #include "mechanics/ClusterPipeMaps.h"
 
 #include <algorithm>
@@ -67,7 +68,8 @@ bool ClusterPlugging::plugByIncrementalVolume(const PluggingParts& parts, int ba
         left -= open;
     }
 
-    if (parts.model) parts.model->updateStageVolumes(false, false);
+    if (parts.model)
+        parts.model->stagePumping().updateStageVolumes(parts.model->L(), parts.model->fluidNetwork(), false, false);
     return true;
 }
 

@@ -16,10 +16,11 @@
 
 namespace morvellattice {
 
-bool HeatTransfer::thermalMechanicalEquilibrium(Global& model, const ThermalEquilibrium& options, double& dtStep,
-                                                const double& dtRef, QElapsedTimer& fluidTimer, bool matrixFlow,
-                                                QElapsedTimer& mechanicalTimer, ProgressReporter* cycleProgress,
-                                                const double& factor, double& sinceLast) const {
+bool HeatTransfer::thermalMechanicalEquilibrium(Global& model, ICycleSteps& steps, const ThermalEquilibrium& options,
+                                                double& dtStep, const double& dtRef, QElapsedTimer& fluidTimer,
+                                                bool matrixFlow, QElapsedTimer& mechanicalTimer,
+                                                ProgressReporter* cycleProgress, const double& factor,
+                                                double& sinceLast) const {
     if (options.frequency <= 0.0) return true;
     if (sinceLast < options.frequency * factor) {
         sinceLast += model.clock().timeStep;
@@ -31,7 +32,7 @@ bool HeatTransfer::thermalMechanicalEquilibrium(Global& model, const ThermalEqui
                  << " Time to steady-state flow=" << options.fluidSteadyStateTime << " secs\n";
 
     Global::Fluid& fluidSettings = model.fluid();
-    Global::Thermal& thermal = model.thermal();
+    ThermalSettings& thermal = model.thermal();
     RunControl& run = model.runControl();
     const bool allowApertureChange = fluidSettings.allowApertureChange;
     const double fluidTimeStepFactor = fluidSettings.fluidTimeStepFactor;
@@ -48,7 +49,7 @@ bool HeatTransfer::thermalMechanicalEquilibrium(Global& model, const ThermalEqui
         double elapsed = 0.0;
         for (int64_t n = 1; elapsed < options.mechanicalTime; ++n) {
             double noFluidStep = 0.0;
-            model.mechanicalStep(noFluidStep, true, false, mechanicalTimer);
+            steps.mechanicalStep(noFluidStep, true, false, mechanicalTimer);
             // A lattice without a positive step would never reach the time.
             if (!(lattice.runSettings().timeStepEstimate > 0.0)) break;
             elapsed += lattice.runSettings().timeStepEstimate;
@@ -70,7 +71,7 @@ bool HeatTransfer::thermalMechanicalEquilibrium(Global& model, const ThermalEqui
         double elapsed = 0.0;
         for (int64_t n = 1; elapsed < options.fluidSteadyStateTime; ++n) {
             dtStep = 0.0;
-            if (!model.fluidStep(dtStep, dtRef, false, true, matrixFlow, fluidTimer)) break;
+            if (!steps.fluidStep(dtStep, dtRef, false, true, matrixFlow, fluidTimer)) break;
             if (n == 1) {
                 fluidSettings.allowApertureChange = false;
                 thermal.steadyStateFirstStep = false;

@@ -9,6 +9,7 @@
 #include "core/ISpringModel.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
+#include "cycle/ModelBuild.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
@@ -111,7 +112,8 @@ protected:
     // Runs the build as far as this build can; returns the closing message.
     std::string initializeAsFarAsPossible(bool skipSubLattice = true) {
         try {
-            global->initialize(global->runControl(), &model, false, dir.path(), {}, skipSubLattice, &report);
+            ModelBuild(*global).initialize(global->runControl(), &model, false, dir.path(), {}, skipSubLattice,
+                                           &report);
         } catch (const StageUnavailable& e) {
             ADD_FAILURE() << "a missing stage ended a build that may go on: " << e.what();
         } catch (const Exception& e) {
@@ -218,7 +220,7 @@ TEST_F(ModelInitialisation, voronoiReplacesFiveConstantsAndHandsThemToTheSpringM
 TEST_F(ModelInitialisation, aSpringModelThatIsNotLoadedGetsNoProperties) {
     SpringModelLookup::models().insert(QStringLiteral("Loaded"), &recordingModel);
     model.springModel = "Elsewhere";
-    global->applySpringModelProperties(model);
+    ModelBuild(*global).applySpringModelProperties(model);
     EXPECT_TRUE(springModelCalls.empty());
 }
 
@@ -271,7 +273,7 @@ TEST_F(ModelInitialisation, runParametersAreConvertedOnceToSI) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "field " << c.fieldUnits);
         model.useFieldUnits = c.fieldUnits;
-        global->copyRunParameters(model, true, false);
+        ModelBuild(*global).copyRunParameters(model, true, false);
         EXPECT_TRUE(global->calibration().calibrationMode);
         expectNear(c.velocity, global->calibration().calibrationVelocity, "calibration velocity, m/s");
         expectNear(c.confinement, global->calibration().calibrationConfinement, "calibration confinement, Pa");
@@ -291,9 +293,9 @@ TEST_F(ModelInitialisation, runParametersAreConvertedOnceToSI) {
 TEST_F(ModelInitialisation, keepApertureFlagLeavesAllowApertureChangeAlone) {
     model.allowApertureChange = false;
     global->fluid().allowApertureChange = true;
-    global->copyRunParameters(model, false, true);
+    ModelBuild(*global).copyRunParameters(model, false, true);
     EXPECT_TRUE(global->fluid().allowApertureChange);
-    global->copyRunParameters(model, false, false);
+    ModelBuild(*global).copyRunParameters(model, false, false);
     EXPECT_FALSE(global->fluid().allowApertureChange);
 }
 
@@ -504,7 +506,8 @@ TEST_F(ModelInitialisation, withoutReportTheFirstMissingStageEndsTheInitialisati
         global.reset();
         global = std::make_unique<Global>(&out);
         try {
-            EXPECT_TRUE(global->initialize(global->runControl(), &model, false, dir.path(), {}, true, r).isNull());
+            EXPECT_TRUE(
+                ModelBuild(*global).initialize(global->runControl(), &model, false, dir.path(), {}, true, r).isNull());
             EXPECT_TRUE(firstMissing.isEmpty()) << "initialisation reported success for a model it could not build";
         } catch (const StageUnavailable& e) {
             EXPECT_EQ(firstMissing, e.operation());
@@ -559,8 +562,8 @@ TEST_F(ModelInitialisation, aCancelReturnsTheNullTextAndLeavesTheModelAsFarAsItG
         out.notices.clear();
         global = std::make_unique<Global>(&out);
         QString result = QStringLiteral("not returned");
-        EXPECT_NO_THROW(
-            result = global->initialize(events.facade.runControl(), &model, false, dir.path(), {}, true, &report));
+        EXPECT_NO_THROW(result = ModelBuild(*global).initialize(events.facade.runControl(), &model, false, dir.path(),
+                                                                {}, true, &report));
         EXPECT_TRUE(result.isNull());
 
         ASSERT_EQ(c.latticeExists, global->L() != nullptr);
@@ -755,7 +758,7 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
         global = std::make_unique<Global>(&out);
         Records r;
         try {
-            global->initialize(global->runControl(), m, false, dir.path(), {}, true, &report);
+            ModelBuild(*global).initialize(global->runControl(), m, false, dir.path(), {}, true, &report);
         } catch (const Exception& e) {
             r.message = e.what();
         }
@@ -892,7 +895,7 @@ TEST(SegmentResolutionDomains, aCylinderFollowsEveryClusterSegmentFinerThanTheMo
 
         Global global(nullptr);
         std::vector<ResolutionSpecification> domains(1); // the caller's domains stay first
-        global.addSegmentResolutionDomains(model, domains);
+        ModelBuild(global).addSegmentResolutionDomains(model, domains);
         ASSERT_EQ(c.expected ? 2u : 1u, domains.size());
         if (!c.expected) continue;
         const ResolutionSpecification& d = domains[1];
@@ -961,7 +964,7 @@ TEST(HistorySetup, eachTypeGoesToItsMaker) {
         }
         QString missing;
         try {
-            global.setupHistories(model);
+            ModelBuild(global).setupHistories(model);
         } catch (const StageUnavailable& e) {
             missing = e.operation();
         }
@@ -1058,7 +1061,7 @@ TEST(ReferenceMinimumStress, lowestPrincipalStressLoweredBySeamsAroundTheWell) {
         model.boreholes.push_back(well);
 
         Global g(nullptr);
-        g.computeReferenceMinimumStress(model);
+        ModelBuild(g).computeReferenceMinimumStress(model);
         EXPECT_NEAR(c.expected, g.mechanics().referenceMinimumStress, 1e-6);
     }
 }

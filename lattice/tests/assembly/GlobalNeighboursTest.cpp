@@ -7,6 +7,7 @@
 #include "cells/NodeBucket.h"
 #include "core/NeighboringNode.h"
 #include "core/Node.h"
+#include "cycle/ModelCarryOver.h"
 #include "zones/Grid.h"
 
 #include "gorsk/Exception.h"
@@ -89,7 +90,7 @@ DVect3 randomPoint(std::mt19937& rng, double lo, double hi) {
 
 NeighborLists buildLists(Global& global, const Lattice& old) {
     NeighborLists lists;
-    global.createClosetNeighborList(lists, old);
+    ModelCarryOver(global).createClosetNeighborList(lists, old);
     return lists;
 }
 
@@ -237,13 +238,13 @@ TEST(NeighborLists, refuseASearchThatFillsItsBuffer) {
         NeighborLists lists;
         if (c.overflows) {
             try {
-                model.global.createClosetNeighborList(lists, old);
+                ModelCarryOver(model.global).createClosetNeighborList(lists, old);
                 FAIL() << "no overflow";
             } catch (const Exception& e) {
                 EXPECT_STREQ(overflowText, e.what());
             }
         } else {
-            model.global.createClosetNeighborList(lists, old);
+            ModelCarryOver(model.global).createClosetNeighborList(lists, old);
             EXPECT_EQ(0u, lists[0][0].neighbour());
         }
     }
@@ -255,7 +256,7 @@ TEST(NeighborLists, needTheOldLatticesCellSpace) {
     addNode(old, {0.5, 0.5, 0.5});
     addNode(model.lattice(), {0.5, 0.5, 0.5});
     NeighborLists lists;
-    EXPECT_THROW(model.global.createClosetNeighborList(lists, old), Exception);
+    EXPECT_THROW(ModelCarryOver(model.global).createClosetNeighborList(lists, old), Exception);
 }
 
 // ---- Displacement interpolation ----
@@ -294,7 +295,7 @@ TEST(DisplacementInterpolation, reproducesALinearFieldAtCellCentres) {
                     addNode(model.lattice(), origin + DVect3((i + 0.5) * h, (j + 0.5) * h, (k + 0.5) * h));
 
         const NeighborLists lists = buildLists(model.global, old);
-        model.global.interpolateDisplacements(Grid(), old, lists);
+        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
         for (const Node* node : model.lattice().nodeArray()) {
             const DVect3 expected = field(node->pos());
             EXPECT_LE((node->totalDisp() - expected).mag(), 1e-12 * expected.mag());
@@ -315,7 +316,7 @@ TEST(DisplacementInterpolation, carriesAConstantFieldAndLeavesNodesWithoutNeighb
     for (int i = 0; i < 600; ++i)
         addNode(model.lattice(), randomPoint(rng, -3.0, 11.0), untouched);
     const NeighborLists lists = buildLists(model.global, old);
-    model.global.interpolateDisplacements(Grid(), old, lists);
+    ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
 
     int withNeighbours = 0;
     int without = 0;
@@ -374,7 +375,7 @@ TEST(DisplacementInterpolation, leavesOutLooseNodesAndOutliers) {
 
         const NeighborLists lists = buildLists(model.global, old);
         ASSERT_FALSE(lists[0][7].isEmpty());
-        model.global.interpolateDisplacements(Grid(), old, lists);
+        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
         EXPECT_LE((target->totalDisp() - c.expected).mag(), 1e-15);
     }
 }
@@ -398,7 +399,7 @@ TEST(DisplacementInterpolation, aCoincidentOldNodeDominates) {
 
         const NeighborLists lists = buildLists(model.global, old);
         EXPECT_EQ(0u, lists[0][0].neighbour());
-        model.global.interpolateDisplacements(Grid(), old, lists);
+        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
         if (othersLoose) {
             EXPECT_EQ(own, target->totalDisp());
         } else {
@@ -427,7 +428,7 @@ TEST(DisplacementInterpolation, reportsAfterEveryTenthOfTheNodes) {
         for (int i = 0; i < c.nodes; ++i)
             addNode(model.lattice(), DVect3(double(i), 0.0, 0.0));
         const NeighborLists lists(size_t(c.nodes), QVector<NeighboringNode>(8));
-        model.global.interpolateDisplacements(Grid(), old, lists);
+        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
 
         ASSERT_EQ(c.percentages.size() + 2, out.calls.size());
         EXPECT_EQ(-1, out.calls.front().first);
@@ -444,14 +445,14 @@ TEST(DisplacementInterpolation, refusesListsOfAnotherLattice) {
     addNode(model.lattice(), DVect3());
     addNode(model.lattice(), DVect3(1.0));
     const NeighborLists lists(1, QVector<NeighboringNode>(8));
-    EXPECT_THROW(model.global.interpolateDisplacements(Grid(), old, lists), Exception);
+    EXPECT_THROW(ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists), Exception);
 }
 
 // ---- The carry-over sequences ----
 
 // The old model here is the model itself: only one model can exist in a
 // process.
-TEST(ModelCarryOver, clearsTheReadyFlagWhileRunningAndRestoresItOnEveryExit) {
+TEST(ModelCarryOverTest, clearsTheReadyFlagWhileRunningAndRestoresItOnEveryExit) {
     const DVect3 d(1e-3, 0.0, 0.0);
     for (bool replay : {false, true}) {
         SCOPED_TRACE(replay);
@@ -465,8 +466,8 @@ TEST(ModelCarryOver, clearsTheReadyFlagWhileRunningAndRestoresItOnEveryExit) {
 
         // Runs to the end, or stops at a stage this build lacks.
         try {
-            replay ? model.global.replayInitialState(Grid(), model.global, nullptr, lists, true)
-                   : model.global.adaptResolution(Grid(), model.global, nullptr, lists);
+            replay ? ModelCarryOver(model.global).replayInitialState(Grid(), model.global, nullptr, lists, true)
+                   : ModelCarryOver(model.global).adaptResolution(Grid(), model.global, nullptr, lists);
         } catch (const StageUnavailable&) {
         }
         EXPECT_TRUE(model.global.isModelReady());

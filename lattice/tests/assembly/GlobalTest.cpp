@@ -7,10 +7,12 @@
 #include "core/IMPIDomain.h"
 #include "core/OwnedPart.h"
 #include "core/ProcessDomain.h"
+#include "cycle/ModelBuild.h"
 #include "fluid/IFBoreholeContainer.h"
 #include "fluid/IFJointContainer.h"
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
+#include "fluid/StagePumping.h"
 #include "history/IHistoryContainer.h"
 #include "model/ModelData.h"
 #include "zones/IGrid.h"
@@ -248,7 +250,7 @@ TEST(GlobalEmptyModel, everyReaderSlotAnswers) {
     EXPECT_FALSE(g.isSubLatticeActive());
     EXPECT_TRUE(g.resetPressure(false, false, false, 0, false, "All", 1.0, 1.0, 0.0, 0.0).isNull());
     EXPECT_FALSE(g.activateSubLatticeZones(true, -1, 1, -1, 1, -1, 1));
-    g.rebuildInjectionSchedule(0);
+    g.stagePumping().rebuildInjectionSchedule(g.L() ? g.L()->runSettings().modelData : nullptr, g.boreholeNetwork(), 0);
     EXPECT_TRUE(g.pipeIndex().empty());
 }
 
@@ -330,7 +332,7 @@ TEST(GlobalEmptyModel, maxMechanicalStepsTruncateTowardZeroInsideIntRange) {
 TEST(GlobalEmptyModel, operationsOfAbsentSubsystemsRaiseClearly) {
     Global g(nullptr);
     ModelData model;
-    EXPECT_THROW(g.initialize(g.runControl(), &model, false, QString(), {}, true), Exception);
+    EXPECT_THROW(ModelBuild(g).initialize(g.runControl(), &model, false, QString(), {}, true), Exception);
 }
 
 TEST(GlobalGhostLayer, followsConfiguredWidthDomainAndLongestSpring) {

@@ -9,6 +9,7 @@
 #include "../core/SaveStateSupport.h"
 
 #include "assembly/InitializationReport.h"
+#include "cycle/ModelBuild.h"
 
 #include "worrin/Accumulator.h"
 
@@ -60,7 +61,7 @@ Built initialised(const Cube& cube, uint32_t poolThreads) {
     InitializationReport report;
     report.continuePastMissing = true;
     try {
-        global.initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
+        ModelBuild(global).initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
     } catch (const Exception&) {
         // Stages of subsystems not in this build; the lattice stands.
     }

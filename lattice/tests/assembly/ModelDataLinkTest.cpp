@@ -5,6 +5,7 @@
 #include "assembly/ModelDataLink.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cycle/ModelBuild.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -84,7 +85,8 @@ TEST(ModelDataLink, failedInitialisationLeavesNoLinkBehind) {
     {
         auto model = std::make_unique<ModelData>();
         linkAll(*model);
-        EXPECT_THROW(global.initialize(global.runControl(), model.get(), false, QString(), {}, true), Exception);
+        EXPECT_THROW(ModelBuild(global).initialize(global.runControl(), model.get(), false, QString(), {}, true),
+                     Exception);
         ASSERT_NE(nullptr, global.L()) << "the build failed before making its lattice";
         EXPECT_EQ(nullptr, global.L()->runSettings().modelData);
         EXPECT_FALSE(anyLink(*model));

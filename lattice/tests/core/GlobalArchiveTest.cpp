@@ -4,6 +4,8 @@
 #include "assembly/InitializationReport.h"
 #include "core/DataStreamSetup.h"
 #include "core/StateVersion.h"
+#include "cycle/ModelArchive.h"
+#include "cycle/ModelBuild.h"
 #include "fluid/Clust.h"
 #include "fluid/SimplifiedLogic.h"
 #include "history/HistContainer.h"
@@ -531,7 +533,7 @@ TEST(ModelSaveState, initialisedCubeSavesRestoresAndSavesIdentically) {
         InitializationReport report;
         report.continuePastMissing = true;
         try {
-            global.initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
+            ModelBuild(global).initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
         } catch (const Exception&) {
             // Stages of other subsystems are still missing; the lattice stands.
         }
@@ -559,7 +561,7 @@ TEST(ModelSaveState, resultsFileFlagTravelsWithTheState) {
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Global restored(nullptr);
     Archive ar(&s, false, true, false);
-    restored.archive(&model, ar);
+    ModelArchive(restored).archive(&model, ar);
     EXPECT_TRUE(restored.run().resultsFile);
     EXPECT_TRUE(ar.resultsFile());
 }
@@ -572,7 +574,7 @@ TEST(ModelSaveState, savingWithWritingDisabledWritesNothing) {
     buildModel(global, model);
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, true, false, false);
-    EXPECT_EQ(global.archive(&model, ar), 11u);
+    EXPECT_EQ(ModelArchive(global).archive(&model, ar), 11u);
     EXPECT_TRUE(s.str().empty());
 }
 

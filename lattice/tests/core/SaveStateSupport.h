@@ -18,6 +18,7 @@
 #include "core/SourceElement.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
+#include "cycle/ModelArchive.h"
 #include "fluid/SimplifiedLogic.h"
 #include "model/ModelData.h"
 
@@ -35,7 +36,7 @@ using namespace morvellattice;
 inline std::string save(Global& global, ModelData* model, bool resultsFile = false) {
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, true, true, resultsFile);
-    global.archive(model, ar);
+    ModelArchive(global).archive(model, ar);
     return s.str();
 }
 
@@ -66,7 +67,7 @@ inline Restored restore(const std::string& bytes, ModelData* model, bool oneWay 
     Restored r;
     r.global = std::make_unique<Global>(nullptr);
     Archive ar = oneWay ? Archive(&oneWayStream, nullptr, false, true, false) : Archive(&s, false, true, false);
-    r.major = r.global->archive(model, ar);
+    r.major = ModelArchive(*r.global).archive(model, ar);
     r.bytesLeft = ar.bytesRemaining();
     return r;
 }

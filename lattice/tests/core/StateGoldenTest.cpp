@@ -7,6 +7,7 @@
 #include "SaveStateSupport.h"
 
 #include "assembly/InitializationReport.h"
+#include "cycle/ModelBuild.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
@@ -37,7 +38,7 @@ std::string savedRockCube() {
     InitializationReport report;
     report.continuePastMissing = true;
     try {
-        global.initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
+        ModelBuild(global).initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
     } catch (const Exception&) {
         // Stages of other subsystems are still missing; the lattice stands.
     }

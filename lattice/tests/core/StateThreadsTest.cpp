@@ -16,6 +16,7 @@
 
 #include "assembly/InitializationReport.h"
 #include "core/PackedWriter.h"
+#include "cycle/ModelBuild.h"
 #include "fluid/FJoint.h"
 #include "fluid/FJointCellSpace.h"
 #include "fluid/FJointGroup.h"
@@ -159,7 +160,7 @@ const CubeState& cubeState() {
         InitializationReport report;
         report.continuePastMissing = true;
         try {
-            global.initialize(global.runControl(), &s.model, false, noBrick.path(), {}, true, &report);
+            ModelBuild(global).initialize(global.runControl(), &s.model, false, noBrick.path(), {}, true, &report);
         } catch (const Exception&) {
             // Stages of other subsystems are still missing; the lattice stands.
         }

@@ -4,6 +4,8 @@
 
 #include "cycle/FluidSubSteps.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/ModelBuild.h"
+#include "cycle/ModelCycle.h"
 #include "cycle/SimulationOptions.h"
 #include "cycle/Trace.h"
 #include "fluid/FaceConditions.h"
@@ -138,7 +140,7 @@ protected:
         scope.facade.setGlobal(global, true);
         InitializationReport report;
         report.continuePastMissing = true;
-        global->initialize(scope.facade.runControl(), &model, false, dir.path(), {}, true, &report);
+        ModelBuild(*global).initialize(scope.facade.runControl(), &model, false, dir.path(), {}, true, &report);
         ASSERT_NE(global->L(), nullptr);
         ASSERT_GT(global->clock().computedTimeStep, 0.0);
     }
@@ -304,7 +306,7 @@ TEST_F(RockCubeCycle, traceIntervalZeroWritesNoTraceAndThermalTraceFollowsTheInt
     DebugCapture debug;
     o.thermal = true;
     g.L()->statistics().stepClocks[1] = 2.5e-3;
-    g.writeTrace(o, 42.0);
+    ModelCycle(g).writeTrace(o, 42.0);
     EXPECT_EQ(debug.lines,
               QStringList{"Thermal: Rank= 0  stepCount= 3  completed= 42 %  Time= " +
                           QString::number(g.clock().time, 'e', 5) + "  Conduction Time Step = 2.500000e-03"});
@@ -317,6 +319,7 @@ TEST_F(RockCubeCycle, equilibriumFallsDueOnceTheFrequencyHasPassed) {
     o.frequency = 2.5 * dt;
     o.mechanicalTime = 3 * dt;
     const HeatTransfer& heat = g.heatTransfer();
+    ModelCycle steps(g);
     g.clock().timeStep = dt;
     QElapsedTimer fluidTimer, mechanicalTimer;
     double dtStep = 0.0, since = 0.0;
@@ -324,7 +327,8 @@ TEST_F(RockCubeCycle, equilibriumFallsDueOnceTheFrequencyHasPassed) {
     int equilibria = 0;
     for (int step = 0; step < 8; ++step) {
         const double before = since;
-        heat.thermalMechanicalEquilibrium(g, o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0, since);
+        heat.thermalMechanicalEquilibrium(g, steps, o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0,
+                                          since);
         if (since == 0.0 && before != 0.0) ++equilibria;
     }
     // 0, dt, 2 dt, 3 dt: due at the fourth call, again four calls later.
@@ -332,7 +336,8 @@ TEST_F(RockCubeCycle, equilibriumFallsDueOnceTheFrequencyHasPassed) {
     EXPECT_TRUE(debug.contains(" Thermal-mechanical equilibrium time="));
     o.frequency = 0.0;
     since = 1e9;
-    heat.thermalMechanicalEquilibrium(g, o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0, since);
+    heat.thermalMechanicalEquilibrium(g, steps, o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0,
+                                      since);
     EXPECT_EQ(since, 1e9);
 }
 

@@ -11,6 +11,7 @@
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/ModelBuild.h"
 #include "model/ModelData.h"
 
 #include "worrin/Accumulator.h"
@@ -44,7 +45,7 @@ inline void saveCube(const QString& folder, const QString& statePath, Physics ph
     scope.facade.setGlobal(global, true);
     InitializationReport report;
     report.continuePastMissing = true;
-    global->initialize(scope.facade.runControl(), &model, false, folder, {}, true, &report);
+    ModelBuild(*global).initialize(scope.facade.runControl(), &model, false, folder, {}, true, &report);
     std::fstream out(statePath.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
     scope.facade.archive(true, &model, out, true, false);
     scope.facade.reset();

@@ -21,6 +21,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/ModelBuild.h"
 #include "cycle/SimulationOptions.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/Clust.h"
@@ -106,7 +107,7 @@ protected:
         scope.facade.setGlobal(global, true);
         InitializationReport report;
         report.continuePastMissing = true;
-        global->initialize(scope.facade.runControl(), &model, false, dir.path(), {}, true, &report);
+        ModelBuild(*global).initialize(scope.facade.runControl(), &model, false, dir.path(), {}, true, &report);
         const Lattice& lattice = *global->L();
         for (int64_t i = 0; i < lattice.nodeCount(); ++i) {
             auto* copy = new Node;

@@ -13,6 +13,7 @@
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/ModelBuild.h"
 #include "model/ModelData.h"
 
 #include "worrin/Accumulator.h"
@@ -47,7 +48,7 @@ inline void saveCube(const QString& folder, const QString& statePath, bool outsi
     scope.facade.setGlobal(global, true);
     InitializationReport report;
     report.continuePastMissing = true;
-    global->initialize(scope.facade.runControl(), &model, false, folder, {}, false, &report);
+    ModelBuild(*global).initialize(scope.facade.runControl(), &model, false, folder, {}, false, &report);
     if (!global->activateSubLatticeZones(true, -0.69, -0.31, -0.19, 0.19, -0.69, -0.51))
         throw std::runtime_error("no sub-lattice zone to activate");
     std::fstream out(statePath.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);

@@ -20,6 +20,7 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/ModelBuild.h"
 #include "cycle/SimulationOptions.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
@@ -152,7 +153,7 @@ public:
         facade.setGlobal(global, true);
         InitializationReport report;
         report.continuePastMissing = true;
-        global->initialize(facade.runControl(), &model, false, dir.path(), {}, true, &report);
+        ModelBuild(*global).initialize(facade.runControl(), &model, false, dir.path(), {}, true, &report);
         dt_ = global->clock().computedTimeStep;
     }
     SimulationOptions run(double duration) const override {

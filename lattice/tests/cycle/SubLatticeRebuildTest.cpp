@@ -21,6 +21,7 @@
 #include "core/SpringSB.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/MPIAdaptiveResolution.h"
+#include "cycle/ModelCycle.h"
 #include "model/DomainRecords.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
@@ -198,7 +199,7 @@ TEST(SubLatticeRebuild, theKernelsScopeKeepsTheSubLatticeAndTiesItToTheRebuiltLa
 
         // It runs on the new main lattice: the driven nodes follow it.
         for (int i = 0; i < 5; ++i)
-            after.subLatticeIteration(*sub, *after.L());
+            ModelCycle(after).subLatticeIteration(*sub, *after.L());
         for (const Node* node : sub->grid().nodes())
             for (int a = 0; a < 3; ++a)
                 ASSERT_TRUE(std::isfinite(node->vel()[a]));

@@ -7,6 +7,7 @@
 
 #include "core/Archive.h"
 #include "core/StateVersion.h"
+#include "cycle/ModelArchive.h"
 #include "fluid/Clust.h"
 #include "model/ModelData.h"
 
@@ -433,14 +434,14 @@ TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
         m.c->cluster_ = cluster;
         std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
         Archive ar(&s, true, true, false);
-        m.global.archive(&m.description, ar);
+        ModelArchive(m.global).archive(&m.description, ar);
         first = s.str();
         firstNetwork = saveNetwork(*m.network, m.global, m.description);
     }
     std::stringstream s(first, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
     Global restored(nullptr);
-    restored.archive(&description, ar);
+    ModelArchive(restored).archive(&description, ar);
     FluidJoint* network = restored.fluidNetwork();
     ASSERT_NE(network, nullptr);
     ASSERT_EQ(network->fjoints_.size(), 3u);

@@ -4,6 +4,7 @@
 
 #include "FlowNetworkSupport.h"
 
+#include "cycle/ModelCycle.h"
 #include "fluid/Clust.h"
 #include "fluid/LeakOff.h"
 
@@ -290,7 +291,7 @@ TEST(FluidStepMultiplier, theModelTimeAdvancesByTheStepThePassesIntegrate) {
         double elapsed = 0.0;
         for (int step = 0; step < 20; ++step) {
             double dtStep = 0.0;
-            ASSERT_TRUE(m.global.fluidStep(dtStep, 0.0, false, true, false, timer));
+            ASSERT_TRUE(ModelCycle(m.global).fluidStep(dtStep, 0.0, false, true, false, timer));
             EXPECT_EQ(dtStep, m.network->timeStep_ * (option ? 10.0 : 1.0));
             EXPECT_EQ(dtStep, m.global.clock().timeStep);
             m.global.clock().time += m.global.clock().timeStep;

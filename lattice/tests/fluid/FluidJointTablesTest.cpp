@@ -3,6 +3,8 @@
 
 #include "assembly/InitializationReport.h"
 #include "assembly/ModelBuildStages.h"
+#include "cycle/ModelBuild.h"
+#include "fluid/LeakOff.h"
 #include "generation/Pbrick.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
@@ -119,18 +121,18 @@ TEST(GlobalCarterLeakoff, takesMaterialMeansOnLeakoffNodesElseTheCurrentFluid) {
     n2.material() = 1;
 
     double c = -1.0, spurt = -1.0;
-    model.global.carterLeakoffParameters(s, c, spurt);
+    LeakOff::carterLeakoffParameters(model.global, s, c, spurt);
     EXPECT_EQ(c, 1e-5); // Water, as stored
     EXPECT_EQ(spurt, 2e-4);
 
     // Either end with bit 25 selects the mean of both end materials.
     n2.state() |= Node::bit(25);
-    model.global.carterLeakoffParameters(s, c, spurt);
+    LeakOff::carterLeakoffParameters(model.global, s, c, spurt);
     EXPECT_DOUBLE_EQ(c, 3e-5);
     EXPECT_DOUBLE_EQ(spurt, 2e-3);
 
     s.setEnd1(int64_t(model.lattice->nodeArray().size()));
-    EXPECT_THROW(model.global.carterLeakoffParameters(s, c, spurt), std::out_of_range);
+    EXPECT_THROW(LeakOff::carterLeakoffParameters(model.global, s, c, spurt), std::out_of_range);
 }
 
 namespace {
@@ -180,7 +182,7 @@ TEST(FluidTableInModelInitialisation, anUnknownFluidTypeEndsItNamingTheFluidElse
         auto global = std::make_unique<Global>(nullptr);
         std::string message;
         try {
-            global->initialize(global->runControl(), &m, false, dir.path(), {}, true, &report);
+            ModelBuild(*global).initialize(global->runControl(), &m, false, dir.path(), {}, true, &report);
         } catch (const StageUnavailable& e) {
             FAIL() << "a missing stage ended the build: " << e.what();
         } catch (const Exception& e) {

@@ -4,6 +4,7 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "fluid/BoreholeFlowSetup.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
@@ -53,9 +54,9 @@ HfBorehole well(const QString& name, double pressure, double rate, std::vector<S
     return w;
 }
 
-class BoreholeFlowSetup : public ::testing::Test {
+class BoreholeFlowSetupTest : public ::testing::Test {
 protected:
-    BoreholeFlowSetup() {
+    BoreholeFlowSetupTest() {
         lattice = new Lattice(nullptr);
         global.adoptLattice(lattice);
         network = new FluidJoint;
@@ -126,7 +127,7 @@ protected:
 
 } // namespace
 
-TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
+TEST_F(BoreholeFlowSetupTest, injectingWellsBecomeChainsOfClusterNodes) {
     Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3);
     Clust& b = cluster(1, 1, 3, {20, 0, -5}, Clust::ClusterRecord, 3);
     Clust& c = cluster(1, 2, 1, {45, 0, -5}, Clust::OpenHole, 0, 0, 11);
@@ -148,7 +149,7 @@ TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
     };
     model.boreholes[1].radius = 0.0;
 
-    FluidBHContainer* network = global.setupBoreholes(&model);
+    FluidBHContainer* network = BoreholeFlowSetup(global).setupBoreholes(&model);
     ASSERT_NE(nullptr, network);
     EXPECT_EQ(network, global.boreholeNetwork());
     ASSERT_EQ(3, network->getNumberBoreholes());
@@ -206,7 +207,7 @@ TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
     EXPECT_TRUE(output.warnings.empty());
 }
 
-TEST_F(BoreholeFlowSetup, aWellLocationFindsTheClusterCentredThereBeforeOneWhoseRegionHoldsIt) {
+TEST_F(BoreholeFlowSetupTest, aWellLocationFindsTheClusterCentredThereBeforeOneWhoseRegionHoldsIt) {
     // An open hole around a cluster record: the record's own location must
     // reach the record, a point off every centre the first region holding it.
     Clust& hole = cluster(1, 1, 1, {10, 0, -5}, Clust::OpenHole, 0, 0, 11);
@@ -218,7 +219,7 @@ TEST_F(BoreholeFlowSetup, aWellLocationFindsTheClusterCentredThereBeforeOneWhose
     EXPECT_EQ(nullptr, lattice->perforationClusters().findCluster(*lattice, DVect3(20, 0, -5)));
 }
 
-TEST_F(BoreholeFlowSetup, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {
+TEST_F(BoreholeFlowSetupTest, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {
     struct Case {
         double radius, pressure, rate;
         bool schedule, qualifies;
@@ -232,7 +233,7 @@ TEST_F(BoreholeFlowSetup, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {
         model.boreholes = {well("W", c.pressure, c.rate, {})};
         model.boreholes[0].radius = c.radius;
         if (c.schedule) model.boreholes[0].injectionRates.resize(1);
-        FluidBHContainer* network = global.setupBoreholes(&model);
+        FluidBHContainer* network = BoreholeFlowSetup(global).setupBoreholes(&model);
         EXPECT_EQ(c.qualifies, network != nullptr) << c.radius << " " << c.pressure << " " << c.rate;
         if (network) {
             EXPECT_EQ(1, network->getNumberBoreholes());
@@ -241,7 +242,7 @@ TEST_F(BoreholeFlowSetup, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {
     EXPECT_TRUE(output.warnings.empty());
 }
 
-TEST_F(BoreholeFlowSetup, clusterJointsGetTheirStartValuesAndTheirEndNodesTheCluster) {
+TEST_F(BoreholeFlowSetupTest, clusterJointsGetTheirStartValuesAndTheirEndNodesTheCluster) {
     global.mechanics().keepClusterSprings = true;
     Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3, 1, 2);
     Clust& hole = cluster(1, 2, 1, {40, 0, -5}, Clust::OpenHole, 0, 0, 12);
@@ -251,7 +252,7 @@ TEST_F(BoreholeFlowSetup, clusterJointsGetTheirStartValuesAndTheirEndNodesTheClu
     openHole.end = {45, 0, -5};
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}}), openHole})};
 
-    global.setupBoreholes(&model);
+    BoreholeFlowSetup(global).setupBoreholes(&model);
 
     const double p = 5.0 * 9.81 * 1000.0 + 2e6 - 1e6;
     ASSERT_EQ(3, a.fJointsIn().size());
@@ -289,16 +290,16 @@ TEST_F(BoreholeFlowSetup, clusterJointsGetTheirStartValuesAndTheirEndNodesTheClu
     EXPECT_TRUE(hole.fJointsInOut().empty());
 }
 
-TEST_F(BoreholeFlowSetup, springsStayBreakableUnlessClusterSpringsArePreserved) {
+TEST_F(BoreholeFlowSetupTest, springsStayBreakableUnlessClusterSpringsArePreserved) {
     Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3, 1);
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
-    global.setupBoreholes(&model);
+    BoreholeFlowSetup(global).setupBoreholes(&model);
     for (ISpring* s : a.springsIn())
         EXPECT_FALSE(springOf(s)->hasFlag(Spring::UNBREAKABLE));
     EXPECT_EQ(3, a.globalFluidJointCount_);
 }
 
-TEST_F(BoreholeFlowSetup, clustersWithTooFewFluidElementsAreWarnedAbout) {
+TEST_F(BoreholeFlowSetupTest, clustersWithTooFewFluidElementsAreWarnedAbout) {
     struct Case {
         int32_t kind;
         int wetInside, wetCrossing;
@@ -318,9 +319,9 @@ TEST_F(BoreholeFlowSetup, clustersWithTooFewFluidElementsAreWarnedAbout) {
         model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
         // Warned first; then the flow start cannot activate a cluster of records without inside joints.
         if (c.kind == 0 && c.wetInside == 0)
-            EXPECT_THROW(global.setupBoreholes(&model), Exception);
+            EXPECT_THROW(BoreholeFlowSetup(global).setupBoreholes(&model), Exception);
         else
-            global.setupBoreholes(&model);
+            BoreholeFlowSetup(global).setupBoreholes(&model);
         const QString line = QStringLiteral("has %1 internal fluid node(s)").arg(c.kind == 0 ? c.wetInside : 0);
         ASSERT_EQ(c.listed ? 1u : 0u, output.warnings.size()) << c.kind << " " << c.wetInside << " " << c.wetCrossing;
         if (c.listed) {
@@ -329,7 +330,7 @@ TEST_F(BoreholeFlowSetup, clustersWithTooFewFluidElementsAreWarnedAbout) {
     }
 }
 
-TEST_F(BoreholeFlowSetup, oneWarningNamesEveryUnderResourcedCluster) {
+TEST_F(BoreholeFlowSetupTest, oneWarningNamesEveryUnderResourcedCluster) {
     cluster(1, 1, 1, {12.5, 0.1, -5}, Clust::ClusterRecord, 2);
     cluster(1, 1, 2, {20, 0, -5}, Clust::ClusterRecord, 3);
     cluster(1, 1, 3, {30, 0, -7.25}, Clust::ClusterRecord, 0);
@@ -337,7 +338,8 @@ TEST_F(BoreholeFlowSetup, oneWarningNamesEveryUnderResourcedCluster) {
     s.clusters[0].stageName = "S1";
     model.boreholes = {well("W1", 2e6, 0, {s})};
 
-    EXPECT_THROW(global.setupBoreholes(&model), Exception) << "the last cluster has no inside joint to activate";
+    EXPECT_THROW(BoreholeFlowSetup(global).setupBoreholes(&model), Exception)
+        << "the last cluster has no inside joint to activate";
 
     ASSERT_EQ(1u, output.warnings.size());
     EXPECT_EQ(QStringLiteral("Invalid number of fluid nodes inside clusters\n"
@@ -350,14 +352,14 @@ TEST_F(BoreholeFlowSetup, oneWarningNamesEveryUnderResourcedCluster) {
               output.warnings[0]);
 }
 
-TEST_F(BoreholeFlowSetup, locationsInOneClusterShareItsJointsOnce) {
+TEST_F(BoreholeFlowSetupTest, locationsInOneClusterShareItsJointsOnce) {
     // The head stands at the first cluster; a later location falls twice
     // into the second one, once at its centre and once off it.
     Clust& first = cluster(1, 1, 1, {0, 0, 0}, Clust::ClusterRecord, 3);
     Clust& second = cluster(1, 1, 2, {10, 0, -5}, Clust::ClusterRecord, 3);
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{0, 0, 0}, {10, 0, -5}, {10.2, 0, -5}})})};
 
-    FluidBHContainer* network = global.setupBoreholes(&model);
+    FluidBHContainer* network = BoreholeFlowSetup(global).setupBoreholes(&model);
 
     const FluidBorehole& w1 = network->borehole(0);
     ASSERT_EQ(3, w1.nodeCount());
@@ -370,7 +372,7 @@ TEST_F(BoreholeFlowSetup, locationsInOneClusterShareItsJointsOnce) {
     EXPECT_TRUE(output.warnings.empty());
 }
 
-TEST_F(BoreholeFlowSetup, fieldUnitsAndGlobalCoordinatesReachEveryKindOfLocation) {
+TEST_F(BoreholeFlowSetupTest, fieldUnitsAndGlobalCoordinatesReachEveryKindOfLocation) {
     constexpr double ft = 0.3048;
     model.useFieldUnits = true;
     model.referencePoint = {100, 200, 0};     // ft
@@ -404,7 +406,7 @@ TEST_F(BoreholeFlowSetup, fieldUnitsAndGlobalCoordinatesReachEveryKindOfLocation
         clusters.back()->radius_ = 0.2;
     }
 
-    FluidBHContainer* network = global.setupBoreholes(&model);
+    FluidBHContainer* network = BoreholeFlowSetup(global).setupBoreholes(&model);
 
     const FluidBorehole& w1 = network->borehole(0);
     ASSERT_EQ(5, w1.nodeCount());
@@ -419,14 +421,14 @@ TEST_F(BoreholeFlowSetup, fieldUnitsAndGlobalCoordinatesReachEveryKindOfLocation
     }
 }
 
-TEST_F(BoreholeFlowSetup, refusesBadInputWithoutChangingClusters) {
-    EXPECT_THROW(global.setupBoreholes(nullptr), Exception);
+TEST_F(BoreholeFlowSetupTest, refusesBadInputWithoutChangingClusters) {
+    EXPECT_THROW(BoreholeFlowSetup(global).setupBoreholes(nullptr), Exception);
 
     Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3);
     springOf(a.springsIn_[2])->setEnd2(lattice->nodeCount() + 5); // names a node past the lattice
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
     try {
-        global.setupBoreholes(&model);
+        BoreholeFlowSetup(global).setupBoreholes(&model);
         FAIL() << "a spring outside the lattice was accepted";
     } catch (const Exception& e) {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("outside the lattice")) << e.what();
@@ -435,27 +437,27 @@ TEST_F(BoreholeFlowSetup, refusesBadInputWithoutChangingClusters) {
     EXPECT_EQ(0, end1(springOf(a.springsIn_[0])).mark_);
 
     a.springsIn_[2] = nullptr;
-    EXPECT_THROW(global.markClusterFluidNodes(1.0, a, a.springsIn_, false), Exception);
+    EXPECT_THROW(BoreholeFlowSetup(global).markClusterFluidNodes(1.0, a, a.springsIn_, false), Exception);
     EXPECT_TRUE(a.fJointsIn().isEmpty());
 }
 
-TEST_F(BoreholeFlowSetup, aQualifyingWellNeedsTheLatticeAndTheFluidNetwork) {
+TEST_F(BoreholeFlowSetupTest, aQualifyingWellNeedsTheLatticeAndTheFluidNetwork) {
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
     global.adoptFluidNetwork(static_cast<FluidJoint*>(nullptr));
-    EXPECT_THROW(global.setupBoreholes(&model), Exception);
+    EXPECT_THROW(BoreholeFlowSetup(global).setupBoreholes(&model), Exception);
     EXPECT_EQ(nullptr, global.boreholeNetwork());
     global.adoptLattice(static_cast<Lattice*>(nullptr));
-    EXPECT_THROW(global.setupBoreholes(&model), Exception);
+    EXPECT_THROW(BoreholeFlowSetup(global).setupBoreholes(&model), Exception);
 
     model.boreholes[0].radius = 0.0; // nothing qualifies: nothing needed
-    EXPECT_EQ(nullptr, global.setupBoreholes(&model));
+    EXPECT_EQ(nullptr, BoreholeFlowSetup(global).setupBoreholes(&model));
 }
 
-TEST_F(BoreholeFlowSetup, clusterFluidNodeCountsAreRecountedFromTheInsideJoints) {
+TEST_F(BoreholeFlowSetupTest, clusterFluidNodeCountsAreRecountedFromTheInsideJoints) {
     Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3, 1, 2);
     Clust& b = cluster(1, 1, 2, {20, 0, -5}, Clust::ClusterRecord, 0, 2);
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}, {20, 0, -5}})})};
-    EXPECT_THROW(global.setupBoreholes(&model), Exception) << "b has no inside joint to activate";
+    EXPECT_THROW(BoreholeFlowSetup(global).setupBoreholes(&model), Exception) << "b has no inside joint to activate";
     a.globalFluidJointCount_ = 99; // a stale count
     b.globalFluidJointCount_ = 7;
 

@@ -13,6 +13,7 @@
 
 #include "core/RunControl.h"
 
+#include "fluid/StagePumping.h"
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
@@ -49,20 +50,20 @@ TEST(SimplifiedSplitRun, stageActivationGoesOnOnlyWhenEveryRankDoes) {
         StageModel m;
         m.well(0).segments.push_back(StageModel::casedSegment({0, 0, 0}, {0, 0, 10}, {"A"}));
         Clust& cluster = m.cluster(0, 0, 0);
-        m.global.setupStages(m.model);
+        m.global.stagePumping().setupStages(m.model, m.global.L(), m.global.clock().time);
         const int32_t kind = lastRank() ? c.lastRankKind : InjectionRate::Rate;
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A", kind)};
-        m.global.readPumpingRows(m.model);
+        m.global.stagePumping().readSchedule(m.model);
         if (lastRank() && c.lastRankNoJoints) cluster.globalFluidJointCount_ = 0;
         m.global.simplifiedLogic().active = true;
         m.global.clock().time = 1.0;
         AbortWatch watch(m.global);
         mpitest::RankDomainScope split;
         if (lastRank() && c.lastRankNoJoints) {
-            EXPECT_THROW(m.global.updateActiveStages(), Exception);
+            EXPECT_THROW(m.global.stagePumping().updateActiveStages(m.global), Exception);
             EXPECT_EQ(0, abortCalls);
         } else {
-            EXPECT_EQ(c.goesOn, m.global.updateActiveStages());
+            EXPECT_EQ(c.goesOn, m.global.stagePumping().updateActiveStages(m.global));
             EXPECT_EQ(c.goesOn ? 0 : 1, abortCalls);
         }
     }

@@ -7,6 +7,7 @@
 #include "SimplifiedTestModel.h"
 
 #include "core/SpringML.h"
+#include "cycle/ModelBuild.h"
 #include "fluid/PumpingState.h"
 #include "model/ModelData.h"
 
@@ -179,7 +180,7 @@ TEST(SimplifiedLogic, edgeCasesOfTheRegime) {
         {"a fluid velocity factor of 0 in the model description becomes 1",
          [](SimplifiedModel& m) {
              m.model.simplifiedFluidVelocityFactor = 0.0;
-             m.global.copyRunParameters(m.model, false, false);
+             ModelBuild(m.global).copyRunParameters(m.model, false, false);
              EXPECT_EQ(1.0, m.logic().fluidVelocityFactor);
          }},
     };

@@ -5,6 +5,7 @@
 #include "core/SpringML.h"
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
+#include "fluid/StagePumping.h"
 #include "fluid/StageRecord.h"
 
 #include "morvel/IKernelOutput.h"
@@ -35,7 +36,7 @@ struct TwoWells : StageModel {
         cluster(0, 0, 0);
         cluster(0, 0, 1);
         cluster(1, 0, 0);
-        global.setupStages(model);
+        global.stagePumping().setupStages(model, global.L(), global.clock().time);
         global.setOutput(&out);
     }
     StageRecord& stage(const char* name) {
@@ -68,10 +69,10 @@ TEST(PumpingSchedule, interpolatesTheRowAtTheStepMidpoint) {
         m.well(0).injectionRates = {StageModel::row(c.start, c.end, c.q0, c.q1, "A")};
         m.well(0).injectionRates[0].initialProppantConcentration = c.c0;
         m.well(0).injectionRates[0].finalProppantConcentration = c.c1;
-        m.global.readPumpingRows(m.model);
+        m.global.stagePumping().readSchedule(m.model);
         m.global.clock().time = c.start;
-        ASSERT_TRUE(m.global.updateActiveStages());
-        m.global.interpolateSchedule(c.time, c.dt, c.from);
+        ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
+        m.global.stagePumping().interpolateSchedule(c.time, c.dt, c.from, m.global.fluidDensity(false));
         EXPECT_NEAR(c.rate, m.global.pumping().currentRate, 1e-12);
         EXPECT_NEAR(c.fraction, m.global.pumping().currentFraction, 1e-12);
     }
@@ -96,9 +97,9 @@ TEST(StageActivation, theFirstRowHoldingTheTimeSelectsTheOnlyActiveStage) {
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A"), StageModel::row(20, 30, 1, 1, "C"),
                                     StageModel::row(20, 30, 1, 1, "B")};
         m.well(1).injectionRates = {StageModel::row(0, 20, 1, 1, "A")};
-        m.global.readPumpingRows(m.model);
+        m.global.stagePumping().readSchedule(m.model);
         m.global.clock().time = c.time;
-        EXPECT_TRUE(m.global.updateActiveStages());
+        EXPECT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
         QStringList active;
         for (const StageRecord& s : m.global.stages()) {
             if (s.active) active << s.name;
@@ -124,13 +125,13 @@ TEST(StageActivation, stageChangeIsReportedOnceAndSharedClustersStayActive) {
     // One cluster in stages A and B, stage B pumped.
     m.well(0).segments.push_back(StageModel::casedSegment({0, 0, 0}, {0, 0, 10}, {"A,B"}));
     Clust& shared = m.cluster(0, 0, 0);
-    m.global.setupStages(m.model);
+    m.global.stagePumping().setupStages(m.model, m.global.L(), m.global.clock().time);
     m.well(0).injectionRates = {StageModel::row(0, 100, 1, 1, "B")};
-    m.global.readPumpingRows(m.model);
-    ASSERT_TRUE(m.global.updateActiveStages());
+    m.global.stagePumping().readSchedule(m.model);
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
     EXPECT_TRUE(shared.isActive()) << "the inactive stage A must not switch off pumped stage B's cluster";
     EXPECT_TRUE(m.global.pumping().stageChanged);
-    ASSERT_TRUE(m.global.updateActiveStages());
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
     EXPECT_FALSE(m.global.pumping().stageChanged) << "still the same stage";
 }
 
@@ -144,10 +145,10 @@ TEST(StageActivation, aNewlyPumpedStageOpensTheJointsOfItsInnerSprings) {
     jointed.setFlags(Spring::IMPERMEABLE_JOINT);
     plain.setFlags(Spring::IMPERMEABLE_JOINT);
     c.springsIn_ = {&jointed, &plain};
-    m.global.setupStages(m.model);
+    m.global.stagePumping().setupStages(m.model, m.global.L(), m.global.clock().time);
     m.well(0).injectionRates = {StageModel::row(0, 100, 1, 1, "A")};
-    m.global.readPumpingRows(m.model);
-    ASSERT_TRUE(m.global.updateActiveStages());
+    m.global.stagePumping().readSchedule(m.model);
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
     EXPECT_FALSE(jointed.hasFlag(Spring::IMPERMEABLE_JOINT));
     EXPECT_EQ(0, jointed.jointFlag_) << "the pending joint reset goes with the flag";
     EXPECT_TRUE(plain.hasFlag(Spring::IMPERMEABLE_JOINT)) << "no joint property";
@@ -181,13 +182,13 @@ TEST(StageActivation, simplifiedRegimeAbortsOnPressureRowsAndLongIdleSpells) {
         TwoWells m;
         AbortWatch watch(m.global);
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A", c.kind)};
-        m.global.readPumpingRows(m.model);
+        m.global.stagePumping().readSchedule(m.model);
         m.global.simplifiedLogic().active = c.simplified;
         m.global.clock().stepCount = 100;
-        m.global.markCycleStart();
+        m.global.stagePumping().markCycleStart(m.global.clock().time, int64_t(m.global.clock().stepCount));
         m.global.clock().time = c.time;
         m.global.clock().stepCount = c.step;
-        EXPECT_EQ(c.goesOn, m.global.updateActiveStages());
+        EXPECT_EQ(c.goesOn, m.global.stagePumping().updateActiveStages(m.global));
         EXPECT_EQ(c.goesOn ? 0 : 1, abortCalls);
         EXPECT_EQ(c.goesOn ? QStringList() : QStringList{c.error}, m.out.errors);
     }
@@ -198,65 +199,65 @@ TEST(StageBooking, fluidProppantAndTimeStepLimitFollowTheCurrentRow) {
     InjectionRate r = StageModel::row(0, 100, 2, 2, "A");
     r.initialProppantConcentration = r.finalProppantConcentration = 300; // fraction 0.2 at 1500 kg/m3
     m.well(0).injectionRates = {r, StageModel::row(100, 200, 0, 0, "B", InjectionRate::Pressure)};
-    m.global.readPumpingRows(m.model);
+    m.global.stagePumping().readSchedule(m.model);
     m.global.clock().time = 10.0;
-    m.global.markCycleStart();
-    ASSERT_TRUE(m.global.updateActiveStages());
+    m.global.stagePumping().markCycleStart(m.global.clock().time, int64_t(m.global.clock().stepCount));
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
     StageRecord& a = m.stage("1-A");
 
-    EXPECT_TRUE(m.global.injectStageFluid(0.5, 10.0));
-    EXPECT_TRUE(m.global.injectStageFluid(0.5, 10.5));
+    EXPECT_TRUE(m.global.stagePumping().injectStageFluid(0.5, 10.0, m.global.fluidDensity(false)));
+    EXPECT_TRUE(m.global.stagePumping().injectStageFluid(0.5, 10.5, m.global.fluidDensity(false)));
     EXPECT_DOUBLE_EQ(2.0, a.injRate);
     EXPECT_DOUBLE_EQ(1.0, a.incInjFluid);
     EXPECT_DOUBLE_EQ(2.0, a.totInjVol);
-    EXPECT_TRUE(m.global.injectStageProppant(0.5, 11.0));
+    EXPECT_TRUE(m.global.stagePumping().injectStageProppant(0.5, 11.0, m.global.fluidDensity(false)));
     EXPECT_DOUBLE_EQ(0.2, a.propVolInc);
     EXPECT_DOUBLE_EQ(0.2, a.totPropInjVol);
 
     double dt = 7.0;
     a.activeVol = 50.0;
-    m.global.scheduleTimeStepLimit(dt);
+    m.global.stagePumping().scheduleTimeStepLimit(dt, m.global.clock().time, m.global.fluidDensity(false));
     EXPECT_DOUBLE_EQ(0.002 * 50.0 / 2.0, dt);
     a.activeVol = 0.0;
-    m.global.scheduleTimeStepLimit(dt);
+    m.global.stagePumping().scheduleTimeStepLimit(dt, m.global.clock().time, m.global.fluidDensity(false));
     EXPECT_EQ(1e30, dt);
 
     // A pressure row: no fluid booked, no rate for the time-step limit.
     m.global.clock().time = 150.0;
-    ASSERT_TRUE(m.global.updateActiveStages());
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
     StageRecord& b = m.stage("1-B");
-    EXPECT_TRUE(m.global.injectStageFluid(1.0, 150.0));
+    EXPECT_TRUE(m.global.stagePumping().injectStageFluid(1.0, 150.0, m.global.fluidDensity(false)));
     EXPECT_EQ(0.0, b.incInjFluid);
-    EXPECT_TRUE(m.global.injectStageProppant(1.0, 150.0));
+    EXPECT_TRUE(m.global.stagePumping().injectStageProppant(1.0, 150.0, m.global.fluidDensity(false)));
     EXPECT_EQ(0.0, b.propVolInc);
     b.activeVol = 50.0;
     dt = 7.0;
-    m.global.scheduleTimeStepLimit(dt);
+    m.global.stagePumping().scheduleTimeStepLimit(dt, m.global.clock().time, m.global.fluidDensity(false));
     EXPECT_EQ(1e30, dt);
 
     // Nothing pumped: nothing booked, dt kept.
     m.global.clock().time = 500.0;
-    ASSERT_TRUE(m.global.updateActiveStages());
-    EXPECT_FALSE(m.global.injectStageFluid(1.0, 500.0));
-    EXPECT_FALSE(m.global.injectStageProppant(1.0, 500.0));
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
+    EXPECT_FALSE(m.global.stagePumping().injectStageFluid(1.0, 500.0, m.global.fluidDensity(false)));
+    EXPECT_FALSE(m.global.stagePumping().injectStageProppant(1.0, 500.0, m.global.fluidDensity(false)));
     dt = 7.0;
-    m.global.scheduleTimeStepLimit(dt);
+    m.global.stagePumping().scheduleTimeStepLimit(dt, m.global.clock().time, m.global.fluidDensity(false));
     EXPECT_EQ(7.0, dt);
 }
 
 TEST(StageActivation, clusterAreasFoldOnlyAfterAChangeOfStage) {
     TwoWells m;
     m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A")};
-    m.global.readPumpingRows(m.model);
+    m.global.stagePumping().readSchedule(m.model);
     Clust& c = *m.lattice->clusters()[0];
     c.area_ = 2.0;
     c.areaIncrement_ = 0.5;
-    m.global.markCycleStart();
-    m.global.foldClusterAreasOnStageChange();
+    m.global.stagePumping().markCycleStart(m.global.clock().time, int64_t(m.global.clock().stepCount));
+    m.global.stagePumping().foldClusterAreasOnStageChange(m.global.L(), m.global.fluidNetwork());
     EXPECT_EQ(2.0, c.area_) << "no change of stage yet";
 
-    ASSERT_TRUE(m.global.updateActiveStages());
-    m.global.foldClusterAreasOnStageChange();
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
+    m.global.stagePumping().foldClusterAreasOnStageChange(m.global.L(), m.global.fluidNetwork());
     EXPECT_EQ(2.0, c.oldArea_);
     EXPECT_EQ(2.5, c.area_);
     EXPECT_EQ(0.0, c.areaIncrement_);
@@ -269,9 +270,10 @@ TEST(StageActivation, theStepReadsTheScheduleInSIAsLastRead) {
     TwoWells m;
     m.model.useFieldUnits = true;
     m.well(0).injectionRates = {StageModel::row(1, 2, 10, 10, "A")};
-    m.global.rebuildInjectionSchedule(0);
+    m.global.stagePumping().rebuildInjectionSchedule(m.global.L() ? m.global.L()->runSettings().modelData : nullptr,
+                                                     m.global.boreholeNetwork(), 0);
     m.global.clock().time = 90.0; // s
-    ASSERT_TRUE(m.global.updateActiveStages());
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
     const PumpingState& p = m.global.pumping();
     ASSERT_NE(nullptr, p.currentStage);
     EXPECT_EQ(QString("1-A"), p.currentStage->name);
@@ -280,10 +282,11 @@ TEST(StageActivation, theStepReadsTheScheduleInSIAsLastRead) {
     EXPECT_EQ(10.0 * 0.0026497882, p.currentRow.initialValue);
 
     m.well(0).injectionRates = {StageModel::row(3, 4, 10, 10, "A")};
-    ASSERT_TRUE(m.global.updateActiveStages());
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
     ASSERT_NE(nullptr, p.currentStage) << "the rows as read";
-    m.global.rebuildInjectionSchedule(0);
-    ASSERT_TRUE(m.global.updateActiveStages());
+    m.global.stagePumping().rebuildInjectionSchedule(m.global.L() ? m.global.L()->runSettings().modelData : nullptr,
+                                                     m.global.boreholeNetwork(), 0);
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
     EXPECT_EQ(nullptr, p.currentStage) << "the rows rebuilt: 180 to 240 s";
 }
 
@@ -293,9 +296,10 @@ TEST(StageActivation, aPressureRowInFieldUnitsTakesTheRateFactor) {
     TwoWells m;
     m.model.useFieldUnits = true;
     m.well(0).injectionRates = {StageModel::row(1, 2, 10, 20, "A", InjectionRate::Pressure)};
-    m.global.rebuildInjectionSchedule(0);
+    m.global.stagePumping().rebuildInjectionSchedule(m.global.L() ? m.global.L()->runSettings().modelData : nullptr,
+                                                     m.global.boreholeNetwork(), 0);
     m.global.clock().time = 90.0; // s
-    ASSERT_TRUE(m.global.updateActiveStages());
+    ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
     const PumpingState& p = m.global.pumping();
     ASSERT_NE(nullptr, p.currentStage);
     EXPECT_EQ(InjectionRate::Pressure, p.currentRow.boundaryConditionType);

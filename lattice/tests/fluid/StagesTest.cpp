@@ -3,6 +3,7 @@
 #include "core/Archive.h"
 #include "core/StateVersion.h"
 #include "fluid/PumpingState.h"
+#include "fluid/StagePumping.h"
 #include "fluid/StageRecord.h"
 
 #include "gorsk/Exception.h"
@@ -102,7 +103,7 @@ TEST(StageSetup, groupsClustersByWellAndStageNameInKeyOrder) {
         SCOPED_TRACE(c.what);
         StageModel m;
         c.build(m);
-        m.global.setupStages(m.model);
+        m.global.stagePumping().setupStages(m.model, m.global.L(), m.global.clock().time);
         const std::vector<StageRecord>& table = m.global.stages();
         ASSERT_EQ(c.stages.size(), table.size()) << namesOf(table).join(' ').toStdString();
         for (size_t i = 0; i < table.size(); ++i) {
@@ -111,7 +112,7 @@ TEST(StageSetup, groupsClustersByWellAndStageNameInKeyOrder) {
             EXPECT_EQ(c.stages[i].clusters, clusterIndices(table[i]));
             EXPECT_FALSE(table[i].active);
         }
-        m.global.updateStagePressures(); // no fluid network: nothing
+        m.global.stagePumping().updateStagePressures(m.global.fluidNetwork()); // no fluid network: nothing
     }
 }
 
@@ -120,7 +121,7 @@ TEST(StageSetup, aStageClusterWithoutClusterStopsTheSetUpNamingIt) {
     m.well(0).segments.push_back(StageModel::casedSegment({0, 0, 0}, {0, 0, 10}, {"A", "B"}));
     m.cluster(0, 0, 0); // 1-1-1 for stage A; 1-1-2 (stage B) is missing
     try {
-        m.global.setupStages(m.model);
+        m.global.stagePumping().setupStages(m.model, m.global.L(), m.global.clock().time);
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_STREQ("Unable to setup stages. Unable to find cluster 1-1-2. This cluster may be located in the same "
@@ -141,7 +142,7 @@ TEST(StageSetup, theRowPumpedAtTheModelTimeMakesItsStageCurrent) {
     m.cluster(0, 0, 0);
     m.cluster(0, 0, 1);
     m.global.clock().time = 90.0; // s: inside both rows (0..120 s, 60..120 s)
-    m.global.setupStages(m.model);
+    m.global.stagePumping().setupStages(m.model, m.global.L(), m.global.clock().time);
 
     const std::vector<StageRecord>& table = m.global.stages();
     ASSERT_EQ(2u, table.size());
@@ -159,14 +160,14 @@ TEST(StageLookup, findsByNameOrPartOnlyWithTheGivenCluster) {
     m.well(0).segments.push_back(StageModel::casedSegment({0, 0, 0}, {0, 0, 10}, {"A", "Other"}));
     Clust& a = m.cluster(0, 0, 0);
     Clust& b = m.cluster(0, 0, 1);
-    m.global.setupStages(m.model);
+    m.global.stagePumping().setupStages(m.model, m.global.L(), m.global.clock().time);
     std::vector<StageRecord>& table = m.global.stages();
 
-    EXPECT_EQ(&table[0], Global::findStageByName(table, "1-A", &a));
-    EXPECT_EQ(&table[0], Global::findStageByName(table, "a", &a));
-    EXPECT_EQ(nullptr, Global::findStageByName(table, "A", &b)) << "b is in 1-Other only";
-    EXPECT_EQ(&table[1], Global::findStageByName(table, "OTHER", &b));
-    EXPECT_EQ(nullptr, Global::findStageByName(table, "2-A", &a));
+    EXPECT_EQ(&table[0], StagePumping::findStageByName(table, "1-A", &a));
+    EXPECT_EQ(&table[0], StagePumping::findStageByName(table, "a", &a));
+    EXPECT_EQ(nullptr, StagePumping::findStageByName(table, "A", &b)) << "b is in 1-Other only";
+    EXPECT_EQ(&table[1], StagePumping::findStageByName(table, "OTHER", &b));
+    EXPECT_EQ(nullptr, StagePumping::findStageByName(table, "2-A", &a));
 }
 
 TEST(StageTakeOver, activeFlagsFollowTheNamesTheLastOfRepeatedNames) {
@@ -182,7 +183,7 @@ TEST(StageTakeOver, activeFlagsFollowTheNamesTheLastOfRepeatedNames) {
         table[size_t(i)].name = newNames[i];
         table[size_t(i)].active = i == 2;
     }
-    Global::copyActiveFlags(table, previous);
+    StagePumping::copyActiveFlags(table, previous);
     EXPECT_FALSE(table[0].active);
     EXPECT_TRUE(table[1].active);
     EXPECT_FALSE(table[2].active) << "1-B was inactive";
@@ -199,9 +200,9 @@ TEST(StageTotals, carterIncrementsAreTakenOnceAndTotalsSummed) {
     b.totalCarterLeakoff_ = 2.0;
     StageRecord s;
     s.clusters = {&a, &b};
-    EXPECT_DOUBLE_EQ(0.75, Global::takeCarterIncrements(s));
-    EXPECT_DOUBLE_EQ(0.0, Global::takeCarterIncrements(s));
-    EXPECT_DOUBLE_EQ(3.0, Global::stageTotalCarterLeakoff(s));
+    EXPECT_DOUBLE_EQ(0.75, StagePumping::takeCarterIncrements(s));
+    EXPECT_DOUBLE_EQ(0.0, StagePumping::takeCarterIncrements(s));
+    EXPECT_DOUBLE_EQ(3.0, StagePumping::stageTotalCarterLeakoff(s));
 }
 
 // ---- State file ----
@@ -220,14 +221,14 @@ void fill(StageRecord& s, double base) {
 std::string store(Global& g, const ModelData* model) {
     std::stringstream bytes;
     Archive ar(&bytes, true, true, false);
-    g.archiveStages(model, ar);
+    g.stagePumping().archiveStages(model, ar, g.L(), g.clock().time);
     return bytes.str();
 }
 
 void restore(Global& g, const ModelData* model, const std::string& bytes) {
     std::stringstream in(bytes);
     Archive ar(&in, false, true, false);
-    g.archiveStages(model, ar);
+    g.stagePumping().archiveStages(model, ar, g.L(), g.clock().time);
 }
 
 } // namespace
@@ -237,7 +238,7 @@ TEST(StageArchive, roundTripKeepsTheStoredFieldsAndTheRebuiltClusters) {
     m.well(0).segments.push_back(StageModel::casedSegment({0, 0, 0}, {0, 0, 10}, {"A", "B"}));
     m.cluster(0, 0, 0);
     m.cluster(0, 0, 1);
-    m.global.setupStages(m.model);
+    m.global.stagePumping().setupStages(m.model, m.global.L(), m.global.clock().time);
     fill(m.global.stages()[0], 1.0);
     fill(m.global.stages()[1], 10.0);
     const std::vector<StageRecord> saved = m.global.stages();
@@ -273,7 +274,7 @@ TEST(StageArchive, olderFilesAndDamagedCountsAreHandled) {
     m.well(0).segments.push_back(StageModel::casedSegment({0, 0, 0}, {0, 0, 10}, {"A", "B"}));
     m.cluster(0, 0, 0);
     m.cluster(0, 0, 1);
-    m.global.setupStages(m.model);
+    m.global.stagePumping().setupStages(m.model, m.global.L(), m.global.clock().time);
     fill(m.global.stages()[0], 1.0);
 
     {

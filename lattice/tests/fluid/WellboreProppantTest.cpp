@@ -7,6 +7,7 @@
 #include "assembly/Global.h"
 #include "core/Archive.h"
 #include "core/StateVersion.h"
+#include "cycle/ModelCarryOver.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
@@ -414,7 +415,7 @@ TEST_F(WellboreProppant, transportedValuesAreSavedAndRestoredExactly) {
 TEST_F(WellboreProppant, aRebuildOfTheNetworkResetsTheNodesFromTheirClusters) {
     FluidBorehole& w =
         well(0.05, 0.2, 0.0, {N(0.1).conc(0.9).incs(0.1, 0.0).with({J(0.1, 0.2, 0.0), J(0.1, 0.4, 0.0)})});
-    global.recreateBoreholeNodes();
+    ModelCarryOver(global).recreateBoreholeNodes();
     EXPECT_NEAR(0.3, w.node(1).proppantConcentration_, 1e-15);
     EXPECT_EQ(0.0, w.node(1).proppantIncrement_);
     ASSERT_FALSE(output.calls.empty());
@@ -425,6 +426,6 @@ TEST_F(WellboreProppant, aRebuildOfTheNetworkResetsTheNodesFromTheirClusters) {
     w.node(1).proppantConcentration_ = 0.9;
     global.adoptFluidNetwork(static_cast<FluidJoint*>(nullptr));
     network = nullptr;
-    global.recreateBoreholeNodes();
+    ModelCarryOver(global).recreateBoreholeNodes();
     EXPECT_EQ(0.9, w.node(1).proppantConcentration_);
 }

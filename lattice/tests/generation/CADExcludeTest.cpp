@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "generation/CADExclude.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/ExclusionRegions.h"
 #include "gorsk/Exception.h"
 #include "model/CADData.h"
 #include "model/ModelData.h"
@@ -272,7 +273,7 @@ TEST_F(CubeDrawingTest, modelTakesItsExtentFromTheDrawingAndTheRegionLeadsTheLis
     ModelData model;
     model.cadData = cubeLayers();
     model.dxfData = &drawing;
-    global.createCADExclude(model);
+    ExclusionRegions::createCADExclude(global, model);
 
     // The drawing's bounds include the crack up to z = 20.
     EXPECT_EQ(global.geometry().outerMin, DVect3(0, 0, 0));
@@ -290,10 +291,10 @@ TEST_F(CubeDrawingTest, modelTakesItsExtentFromTheDrawingAndTheRegionLeadsTheLis
     EXPECT_EQ(region->facets.size(), 12);
 
     uint64_t bits = 0;
-    EXPECT_FALSE(global.isExcluded({4, 3, 1.5}, bits, 1.0, nullptr, false));
+    EXPECT_FALSE(ExclusionRegions::isExcluded(global, {4, 3, 1.5}, bits, 1.0, nullptr, false));
     EXPECT_EQ(bits, fixAll);
     bits = 0;
-    EXPECT_TRUE(global.isExcluded({4, 3, 12}, bits, 1.0, nullptr, false));
+    EXPECT_TRUE(ExclusionRegions::isExcluded(global, {4, 3, 12}, bits, 1.0, nullptr, false));
     EXPECT_EQ(bits, 0u);
 }
 
@@ -305,10 +306,10 @@ TEST_F(CubeDrawingTest, failedCreationLeavesTheModelAsItWas) {
     ModelData model;
     model.cadData = cubeLayers(13);
     model.dxfData = &drawing;
-    EXPECT_THROW(global.createCADExclude(model), Exception);
+    EXPECT_THROW(ExclusionRegions::createCADExclude(global, model), Exception);
     model.cadData = cubeLayers();
     model.dxfData = nullptr;
-    EXPECT_THROW(global.createCADExclude(model), Exception);
+    EXPECT_THROW(ExclusionRegions::createCADExclude(global, model), Exception);
 
     EXPECT_EQ(global.geometry().modelMin, DVect3(-1, -1, -1));
     EXPECT_TRUE(!global.excludes() || !global.excludes()->head());

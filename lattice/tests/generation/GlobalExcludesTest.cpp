@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "generation/ArcExclude.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/ExclusionRegions.h"
 #include "generation/InfinitePlaneExclude.h"
 #include "generation/InfiniteRollerExclude.h"
 #include "generation/RectExclude.h"
@@ -50,7 +51,7 @@ protected:
     CubeModelTest() : global(nullptr) { excludecube::describeCube(model, global, false); }
     bool excluded(const DVect3& p, uint64_t& bits, const void* owner = nullptr, bool useModelBox = true) {
         bits = 0;
-        return global.isExcluded(p, bits, 1.0, owner, useModelBox);
+        return ExclusionRegions::isExcluded(global, p, bits, 1.0, owner, useModelBox);
     }
 
     ModelData model;
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(CubeModelTest, rollersBoundTheModelAndAreListedSixthFirst) {
     global.calibration().calibrationMode = true;
-    global.buildExclusionRegions(model, working);
+    ExclusionRegions::buildExclusionRegions(global, model, working);
 
     struct Expected {
         int axis;
@@ -101,21 +102,21 @@ TEST_F(CubeModelTest, rollersBoundTheModelAndAreListedSixthFirst) {
 
 TEST_F(CubeModelTest, voronoiAndFieldUnitsWidenAndScaleTheBoxes) {
     model.useVoronoi = true;
-    global.buildExclusionRegions(model, working);
+    ExclusionRegions::buildExclusionRegions(global, model, working);
     EXPECT_NEAR(2.6, global.geometry().exclusionBox[0].max, 1e-12); // 3 x 0.2 m
     EXPECT_NEAR(-40.8 - 0.6, global.geometry().exclusionBox[2].min, 1e-12);
     global.excludes()->clear();
 
     model.useFieldUnits = true;
     model.modelResolution = 1.0; // ft
-    global.buildExclusionRegions(model, working);
+    ExclusionRegions::buildExclusionRegions(global, model, working);
     EXPECT_NEAR(-100 * ft, global.geometry().modelMin.x(), 1e-12);
     EXPECT_NEAR(-40 * ft, dynamic_cast<InfiniteRollerExclude*>(global.geometry().rollerExcludes[4])->position, 1e-12);
     EXPECT_NEAR(0.52 * 50 * ft + 3 * ft, global.geometry().exclusionBox[1].max, 1e-12);
 }
 
 TEST_F(CubeModelTest, mainLatticeKeepsTheMarginAndFixesTheFaces) {
-    global.buildExclusionRegions(model, working);
+    ExclusionRegions::buildExclusionRegions(global, model, working);
     struct Case {
         DVect3 p;
         bool useModelBox;
@@ -142,7 +143,7 @@ TEST_F(CubeModelTest, mainLatticeKeepsTheMarginAndFixesTheFaces) {
 
     model.rollerFarFieldBoundary = true;
     global.excludes()->clear();
-    global.buildExclusionRegions(model, working);
+    ExclusionRegions::buildExclusionRegions(global, model, working);
     uint64_t bits = 0;
     excluded(DVect3(-0.2, 24.8, -20), bits);
     EXPECT_EQ(0x30000u, bits);
@@ -153,7 +154,7 @@ TEST_F(CubeModelTest, finerDomainsAreListedCoarsestFirstAheadOfTheRollers) {
     working.push_back(boxDomain(20.0, DVect3(-30, 0, -20), 4)); // as fine as the model: none
     working.push_back(boxDomain(5.0, DVect3(-70, 0, -20), 4));
     working.push_back(boxDomain(19.999, DVect3(-10, 0, -20), 4));
-    global.buildExclusionRegions(model, working);
+    ExclusionRegions::buildExclusionRegions(global, model, working);
 
     ASSERT_EQ(4u, working.size());
     EXPECT_EQ(5.0, working[0].localResolution);
@@ -171,7 +172,7 @@ TEST_F(CubeModelTest, finerDomainsAreListedCoarsestFirstAheadOfTheRollers) {
 TEST_F(CubeModelTest, ownLatticeIsBuiltOnlyInsideItsOwnRegion) {
     working.push_back(boxDomain(5.0, DVect3(-50, 0, -20), 4));  // y from 0 to 4
     working.push_back(boxDomain(10.0, DVect3(-49, 0, -20), 4)); // overlaps the first
-    global.buildExclusionRegions(model, working);
+    ExclusionRegions::buildExclusionRegions(global, model, working);
     const void* fine = &working[0];
     const void* coarse = &working[1];
 
@@ -191,7 +192,7 @@ TEST_F(CubeModelTest, ownLatticeIsBuiltOnlyInsideItsOwnRegion) {
     global.excludes()->removeByOwner(coarse);
     working.clear();
     working.push_back(boxDomain(5.0, DVect3(-1, 0, -20), 4));
-    global.addResolutionExcludes(model, working);
+    ExclusionRegions::addResolutionExcludes(global, model, working);
     EXPECT_TRUE(excluded(DVect3(-0.2, 1, -20), bits));
     EXPECT_EQ(own, bits);
     EXPECT_FALSE(excluded(DVect3(-0.2, 1, -20), bits, &working[0]));
@@ -219,7 +220,7 @@ TEST(ModelExclusions, withoutRegionsOnlyTheClosedBoxCounts) {
         if (pass == 1) global.adoptExcludes(new ExcludeContainer);
         for (const Case& c : cases) {
             uint64_t bits = 0x1;
-            EXPECT_EQ(c.excluded, global.isExcluded(c.p, bits, 1.0, nullptr, true)) << pass;
+            EXPECT_EQ(c.excluded, ExclusionRegions::isExcluded(global, c.p, bits, 1.0, nullptr, true)) << pass;
             EXPECT_EQ(0x1u, bits);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "cells/SpringBucket.h"
 #include "core/JointProp.h"
+#include "cycle/ModelBuild.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "model/ImportedJointSets.h"
@@ -141,7 +142,7 @@ TEST(JointsOnCube, aJointSetsApertureReachesItsFluidJoints) {
     water.bulkModulus = 2e9;
     cube.model.fluids["Water"] = water;
     cube.model.fluid.fluidType = "Water";
-    cube.global.setupFluidNetwork(cube.model);
+    ModelBuild(cube.global).setupFluidNetwork(cube.model);
 
     const FluidJoint& network = *cube.global.fluidNetwork();
     std::map<int32_t, int> joints; // per joint set

@@ -11,6 +11,7 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
+#include "generation/ExclusionRegions.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 
@@ -115,7 +116,7 @@ struct CubeModel : BareModel {
         const double volume = lattice->readPBrick(QString());
         scale = resolutionCm * 0.01 / 0.2;
         global.geometry().resolution = std::cbrt(volume) * scale;
-        global.buildExclusionRegions(model, working);
+        ExclusionRegions::buildExclusionRegions(global, model, working);
         generation::setupNodeCellSpace(*lattice, voronoi);
         lattice->createNodesFromBricks(global, 0, scale);
         if (withSprings && !voronoi) lattice->addLatticeSprings();

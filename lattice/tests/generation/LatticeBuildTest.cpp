@@ -2,6 +2,7 @@
 
 #include "../core/RockCubeSupport.h"
 #include "assembly/InitializationReport.h"
+#include "cycle/ModelBuild.h"
 #include "generation/Exclude.h"
 
 #include "gorsk/Exception.h"
@@ -113,7 +114,7 @@ Initialised initialiseCube() {
     out.report.continuePastMissing = true;
     Global global(&output);
     try {
-        global.initialize(global.runControl(), &model, false, QString(), {}, true, &out.report);
+        ModelBuild(global).initialize(global.runControl(), &model, false, QString(), {}, true, &out.report);
     } catch (const Exception&) {
         // Only an initialisation that waits for missing subsystems may end
         // here; anything else is a failure of the build.

@@ -2,6 +2,7 @@
 
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/ExclusionRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct RefinedCube : BareModel {
         brickVolume = lattice->readPBrick(QString());
         const double scale = 0.5 / 0.2;
         global.geometry().resolution = std::cbrt(brickVolume) * scale;
-        global.buildExclusionRegions(model, working);
+        ExclusionRegions::buildExclusionRegions(global, model, working);
         generation::setupNodeCellSpace(*lattice, false);
         lattice->createNodesFromBricks(global, 0, scale);
         lattice->addLatticeSprings();

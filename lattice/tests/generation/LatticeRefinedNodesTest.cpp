@@ -2,6 +2,7 @@
 
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/ExclusionRegions.h"
 #include "geometry/Util.h"
 
 #include "gorsk/Exception.h"
@@ -189,7 +190,7 @@ TEST(RegionFillers, voronoiKeepsExcludedCandidatesExceptThoseOfAnotherRegionsLat
     for (bool voronoi : {false, true}) {
         GridModel m({-2, -2, -2}, {2, 2, 2}, voronoi);
         const ResolutionSpecification other = boxSpecification(DVect3(-1, -2, 0), 2.0, 4.0, 4.0, 25.0);
-        m.global.addResolutionExcludes(m.model, {other}); // x in [-2, 0]: other's own lattice
+        ExclusionRegions::addResolutionExcludes(m.global, m.model, {other}); // x in [-2, 0]: other's own lattice
         ResolutionSpecification owner;
         Lattice::RegionFill fill;
         fill.scale = GridModel::scaleFor(0.5);
@@ -221,7 +222,7 @@ TEST(ResolutionRegionNodes, areFilledLastToFirstBehindTheRegionsBeforeThem) {
         boxSpecification(DVect3(0.0, -1, 0), 2.0, 2.0, 2.0, 50.0),  // x in [-1, 1]
         boxSpecification(DVect3(0.0, -1, 0), 2.0, 2.0, 2.0, 100.0), // at the model resolution
     };
-    m.global.addResolutionExcludes(m.model, specs);
+    ExclusionRegions::addResolutionExcludes(m.global, m.model, specs);
     ASSERT_TRUE(m.lattice->createVarResNodes(m.global, m.model, 6, specs));
 
     EXPECT_TRUE(m.nodesOf(Node::secondRegionFamily + 2).empty());

@@ -10,6 +10,7 @@
 #include "cells/SpringBucket.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "generation/ExclusionRegions.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 
@@ -427,7 +428,7 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     const double scale = 0.5 / 0.2;
     global.geometry().resolution = std::cbrt(lattice.readPBrick(QString())) * scale;
     std::vector<ResolutionSpecification> none;
-    global.buildExclusionRegions(model, none);
+    ExclusionRegions::buildExclusionRegions(global, model, none);
     generation::setupNodeCellSpace(lattice, true);
     lattice.createNodesFromBricks(global, 0, scale);
     const size_t generated = lattice.nodeArray().size();

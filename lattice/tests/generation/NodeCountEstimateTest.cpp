@@ -5,6 +5,7 @@
 #include "assembly/InitializationReport.h"
 #include "assembly/Lattice.h"
 #include "core/SpringML.h"
+#include "cycle/ModelBuild.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -88,7 +89,7 @@ TEST(NodeCountEstimate, modelInitialisationRefusesALatticeBeyondMemoryBeforeMaki
     report.continuePastMissing = true;
     std::string message;
     try {
-        global.initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
+        ModelBuild(global).initialize(global.runControl(), &model, false, noBrick.path(), {}, true, &report);
     } catch (const Exception& e) {
         message = e.what();
     }

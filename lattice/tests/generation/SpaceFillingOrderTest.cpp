@@ -4,6 +4,7 @@
 #include "RefinedTestSupport.h"
 
 #include "core/SpringML.h"
+#include "generation/ExclusionRegions.h"
 #include "generation/SpaceFillingOrder.h"
 
 #include "gorsk/Exception.h"
@@ -237,7 +238,7 @@ struct BuiltCube : BareModel {
         global.geometry().useVoronoi = voronoi;
         const double scale = 0.5 / 0.2;
         global.geometry().resolution = std::cbrt(lattice->readPBrick(QString())) * scale;
-        global.buildExclusionRegions(model, working);
+        ExclusionRegions::buildExclusionRegions(global, model, working);
         generation::setupNodeCellSpace(*lattice, voronoi);
         lattice->createNodesFromBricks(global, 0, scale);
         if (!voronoi) lattice->addLatticeSprings();

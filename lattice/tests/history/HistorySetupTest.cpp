@@ -4,6 +4,7 @@
 #include "../fluid/StageTestModel.h"
 #include "MessagesSupport.h"
 
+#include "cycle/ModelBuild.h"
 #include "fluid/StageRecord.h"
 #include "history/ClusterHistories.h"
 #include "history/HistContainer.h"
@@ -35,7 +36,7 @@ struct SetupModel : StageModel {
     SetupModel() { global.setOutput(&out); }
     // The histories of the definitions, in container order.
     std::vector<const Hist_base*> setUp() {
-        global.setupHistories(model);
+        ModelBuild(global).setupHistories(model);
         std::vector<const Hist_base*> list;
         for (const Hist_base* h = global.histories()->firstHistory(); h; h = h->next())
             list.push_back(h);

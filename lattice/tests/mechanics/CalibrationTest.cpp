@@ -9,6 +9,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/CalibrationState.h"
 #include "core/SpringML.h"
+#include "generation/ExclusionRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ struct Sample : buildtest::BareModel {
         const double scale = resolutionCm * 0.01 / 0.2;
         global.geometry().resolution = std::cbrt(volume) * scale;
         std::vector<ResolutionSpecification> working;
-        global.buildExclusionRegions(model, working);
+        ExclusionRegions::buildExclusionRegions(global, model, working);
         generation::setupNodeCellSpace(*lattice, voronoi);
         lattice->createNodesFromBricks(global, 0, scale);
         if (voronoi)

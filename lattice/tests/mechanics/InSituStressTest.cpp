@@ -12,6 +12,7 @@
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/ModelBuild.h"
 #include "mechanics/InSituStress.h"
 #include "mechanics/SetupPasses.h"
 #include "model/ModelData.h"
@@ -437,7 +438,7 @@ struct InitialisedCube {
         model.sigma3 = {0, 0, 90};
         report.continuePastMissing = true;
         try {
-            global.initialize(global.runControl(), &model, false, QString(), {}, true, &report);
+            ModelBuild(global).initialize(global.runControl(), &model, false, QString(), {}, true, &report);
         } catch (const Exception&) {
             if (report.waitingStages().isEmpty()) throw;
         }

@@ -13,6 +13,7 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/ModelBuild.h"
 #include "cycle/SimulationOptions.h"
 #include "mechanics/InitialForceBalance.h"
 #include "mechanics/SetupPasses.h"
@@ -78,7 +79,7 @@ struct StressedCube {
         InitializationReport report;
         report.continuePastMissing = true;
         try {
-            global->initialize(scope.facade.runControl(), &model, false, QString(), {}, true, &report);
+            ModelBuild(*global).initialize(scope.facade.runControl(), &model, false, QString(), {}, true, &report);
         } catch (const Exception&) {
             if (report.waitingStages().isEmpty()) throw; // only stages of other subsystems may be missing
         }

@@ -8,6 +8,7 @@
 #include "assembly/InitializationReport.h"
 
 #include "core/SpringML.h"
+#include "cycle/ModelBuild.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
@@ -253,7 +254,7 @@ TEST(LatticeSeams, modelInitialisationMarksTheSeamNodesOfTheGeneratedLattice) {
     InitializationReport report;
     report.continuePastMissing = true;
     try {
-        global->initialize(global->runControl(), &model, false, dir.path(), {}, true, &report);
+        ModelBuild(*global).initialize(global->runControl(), &model, false, dir.path(), {}, true, &report);
     } catch (const Exception&) {
         // Stages of subsystems not in this build wait; the lattice stands.
     }

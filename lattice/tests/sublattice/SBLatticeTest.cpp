@@ -7,6 +7,7 @@
 #include "core/Archive.h"
 #include "core/JointProp.h"
 #include "core/StateVersion.h"
+#include "cycle/ModelCycle.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -339,13 +340,13 @@ TEST(SBLatticeRun, iterationCountsUpdatesAndSteps) {
     a.vel() = DVect3(1.0, 0, 0);
     m.global.clock().stepCount = 1;
     m.sub->stepsSinceActivation_ = 10;
-    m.global.subLatticeIteration(*m.sub, *m.main);
+    ModelCycle(m.global).subLatticeIteration(*m.sub, *m.main);
     EXPECT_EQ(11, m.sub->stepsSinceActivation_.load());
     EXPECT_NEAR(0.1, a.totalDisp().x(), 1e-3) << "moved by its velocity";
     EXPECT_GT(b.vel().x(), 0.0) << "pushed by the compressed spring";
 
     m.zone(1).strainedSprings_ = 1;
-    m.global.subLatticeIteration(*m.sub, *m.main);
+    ModelCycle(m.global).subLatticeIteration(*m.sub, *m.main);
     EXPECT_TRUE(m.zone(1).isActive());
     EXPECT_EQ(0, m.sub->stepsSinceActivation_.load());
 }

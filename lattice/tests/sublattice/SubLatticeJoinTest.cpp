@@ -15,6 +15,7 @@
 #include "core/Archive.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
+#include "cycle/ModelCycle.h"
 #include "model/ModelData.h"
 #include "model/SeamDXF.h"
 #include "zones/Grid.h"
@@ -312,7 +313,7 @@ TEST(SubLatticeJoin, aRunContinuedWithinTheGraceIterationsEndsAsTheUninterrupted
     const auto iterate = [](JoinedModel& m, int iterations) {
         for (int i = 0; i < iterations; ++i) {
             ++m.global.clock().stepCount;
-            m.global.subLatticeIteration(*m.sub, *m.main);
+            ModelCycle(m.global).subLatticeIteration(*m.sub, *m.main);
         }
     };
     const auto stretch = [](JoinedModel& m) {

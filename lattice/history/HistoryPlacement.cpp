@@ -1,9 +1,10 @@
-// Global::createHistory: one history of the model description's
+// One history of the model description's
 // definitions, placed at the nearest fluid element, pipe, spring or zone,
 // or bound to its cluster or stage, with the placement report.
 
-#include "assembly/Global.h"
+#include "history/HistoryPlacement.h"
 
+#include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
@@ -44,20 +45,20 @@ DVect3 springMidpoint(const Lattice& lattice, const SpringML& spring) {
 
 } // namespace
 
-void Global::createHistory(uint32_t index, const History& definition, ModelData& model) {
+void HistoryPlacement::createHistory(Global& global, uint32_t index, const History& definition, ModelData& model) {
     const int32_t type = definition.type;
     if (type < 7 || type > History::maxType) return;
-    HistContainer& container = *histories();
-    Lattice* lattice = L();
+    HistContainer& container = *global.histories();
+    Lattice* lattice = global.L();
 
     DVect3 p = ModelInSI::length(model, definition.location);
     if (definition.usesGlobalCoordinate) p -= ModelInSI::Frame::of(model).referencePoint;
     const QString& name = definition.name;
     const bool fluidFlow = model.fluidFlowOption;
     const bool thermal = model.thermalActive;
-    const double radius = 2.0 * geometry_.resolution;
-    auto tell = [this](const QString& text) {
-        if (output_) output_->information(text);
+    const double radius = 2.0 * global.geometry().resolution;
+    auto tell = [&global](const QString& text) {
+        if (morvel::IKernelOutput* output = global.output()) output->information(text);
     };
     auto pointText = [&p]() { return QStringLiteral("%1,%2,%3").arg(num(p.x()), num(p.y()), num(p.z())); };
 
@@ -78,7 +79,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     auto fluidKind = [&](SpringHist* h, bool skipSinks) -> bool {
         h->setLocation() = p;
         h->setSearchRadius(radius);
-        FJoint* element = fluidNetwork() ? h->locateFluidElement(skipSinks) : nullptr;
+        FJoint* element = global.fluidNetwork() ? h->locateFluidElement(skipSinks) : nullptr;
         if (element) h->bindSpring(element->spring_);
         container.addHistory(h);
         return element != nullptr;
@@ -101,8 +102,8 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
             tell(QStringLiteral("%1 '%2' may not be recorded\n").arg(title, name) + fluidFlowBox);
             return;
         }
-        SpringHist* h = pressure ? static_cast<SpringHist*>(new FluidPressureHist(this, int32_t(index)))
-                                 : new FluidTemperatureHist(this, int32_t(index));
+        SpringHist* h = pressure ? static_cast<SpringHist*>(new FluidPressureHist(&global, int32_t(index)))
+                                 : new FluidTemperatureHist(&global, int32_t(index));
         if (fluidKind(h, !pressure))
             tell(title + " nearest node located at : " + xyz(h->setLocation()));
         else
@@ -111,7 +112,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         return;
     }
     case 42: {
-        auto* h = new ApertureHist(this, int32_t(index));
+        auto* h = new ApertureHist(&global, int32_t(index));
         if (fluidKind(h, false))
             tell("Aperture History nearest node located at : " + xyz(h->setLocation()));
         else
@@ -120,8 +121,8 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         return;
     }
     case 8: {
-        auto* h = new FlowRateHist(this);
-        Pipe* pipe = fluidFlow && fluidNetwork() ? fluidNetwork()->findClosestPipe(p) : nullptr;
+        auto* h = new FlowRateHist(&global);
+        Pipe* pipe = fluidFlow && global.fluidNetwork() ? global.fluidNetwork()->findClosestPipe(p) : nullptr;
         h->bindPipe(pipe);
         container.addHistory(h);
         if (pipe && pipe->fjoint1_ && pipe->fjoint2_)
@@ -134,7 +135,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     }
     case 16: {
         const QString head = QStringLiteral("Matrix Pore Pressure History '%1' will not be recorded\n").arg(name);
-        auto* h = new latMatrixPorePressureHist(this, int32_t(index));
+        auto* h = new latMatrixPorePressureHist(&global, int32_t(index));
         if (!model.matrixFlowOption) {
             h->setLocation() = p;
             h->setSearchRadius(radius);
@@ -151,7 +152,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     }
     case 17: {
         if (!thermal) return;
-        if (SpringML* s = springKind(new latTemperatureHist(this, int32_t(index))))
+        if (SpringML* s = springKind(new latTemperatureHist(&global, int32_t(index))))
             tell("Matrix Temperature History nearest spring located at : " + xyz(springMidpoint(*lattice, *s)));
         else
             tell(QStringLiteral("Temperature history '%1' will not be recorded\nUnable to find spring at location (%2)")
@@ -159,35 +160,35 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         return;
     }
     case 9:
-        return modelKind(new TotalOutflowFracHist(this), fluidFlow,
+        return modelKind(new TotalOutflowFracHist(&global), fluidFlow,
                          "Total Fracture Outflow History '%1' will not be recorded\nYou need to select the 'Activate "
                          "fluid flow' checkbox in the Solution tab");
     case 10:
-        return modelKind(new TotalInflowFracHist(this), fluidFlow,
+        return modelKind(new TotalInflowFracHist(&global), fluidFlow,
                          "Total Fracture Inflow History '%1' will not be recorded\nYou need to select the 'Activate "
                          "Fluid Flow' checkbox in the Solution tab");
     case 64:
-        return modelKind(new TotalOutflowMatrixHist(this), fluidFlow,
+        return modelKind(new TotalOutflowMatrixHist(&global), fluidFlow,
                          "Total Matrix Outflow History '%1' will not be recorded\nYou need to select the 'Activate "
                          "fluid flow' checkbox in the Solution tab");
     case 65:
-        return modelKind(new TotalInflowMatrixHist(this), fluidFlow,
+        return modelKind(new TotalInflowMatrixHist(&global), fluidFlow,
                          "Total Matrix Inflow History '%1' will not be recorded\nYou need to select the 'Activate "
                          "Fluid Flow' checkbox in the Solution tab");
     case 66:
-        return modelKind(new TotalOutflowFracMatrixHist(this), fluidFlow,
+        return modelKind(new TotalOutflowFracMatrixHist(&global), fluidFlow,
                          "Total Fracture and Matrix Outflow History '%1' will not be recorded\nYou need to select the "
                          "'Activate fluid flow' checkbox in the Solution tab");
     case 67:
-        return modelKind(new TotalInflowFracMatrixHist(this), fluidFlow,
+        return modelKind(new TotalInflowFracMatrixHist(&global), fluidFlow,
                          "Total Fracture and Matrix Inflow History '%1' will not be recorded\nYou need to select the "
                          "'Activate Fluid Flow' checkbox in the Solution tab");
     case 30:
-        return modelKind(new TotalVolumeHist(this), fluidFlow,
+        return modelKind(new TotalVolumeHist(&global), fluidFlow,
                          "Total Volume History '%1' will not be recorded\nYou need to select the 'Activate fluid "
                          "flow' checkbox in the Solution tab");
     case 25:
-        return modelKind(new FluidTimeStepHist(this), fluidFlow,
+        return modelKind(new FluidTimeStepHist(&global), fluidFlow,
                          "Fluid time step history '%1' will not be recorded\nYou need to select the 'Activate fluid "
                          "flow' checkbox in the Solution tab");
     case 63:
@@ -195,22 +196,22 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
                          "Implicit Solver Number of Interactions Hist '%1' will not be recorded\nYou need to select "
                          "the 'Activate fluid flow' checkbox in the Solution tab");
     case 11:
-        return modelKind(new latCalibrationForceHist(this), calibration_.calibrationMode,
+        return modelKind(new latCalibrationForceHist(&global), global.calibration().calibrationMode,
                          "Calibration Force history will not be recorded.\n You need to check 'Calibration mode' on "
                          "tab 'Main Rock/Stress-Calibration'");
     case 12:
-        return modelKind(new CracksHist(this), true, nullptr);
+        return modelKind(new CracksHist(&global), true, nullptr);
     case 19:
-        mechanics_.trackStimulatedArea = true;
-        return modelKind(new ShearVolumeHist(this), true, nullptr);
+        global.mechanics().trackStimulatedArea = true;
+        return modelKind(new ShearVolumeHist(&global), true, nullptr);
     case 20:
     case 21:
     case 22: {
         static const char* const kinds[] = {"Tension", "Shear", "Total"};
-        auto* h = new StimulatedAreaHist(type + 1, this);
+        auto* h = new StimulatedAreaHist(type + 1, &global);
         h->setSelection(int32_t(definition.stimulatedAreaType), definition.stimulatedAreaLayer + 1,
                         definition.accumulateByLayer);
-        if (fluidFlow) mechanics_.trackStimulatedArea = true;
+        if (fluidFlow) global.mechanics().trackStimulatedArea = true;
         const QString message = QStringLiteral("Stimulated Area %1 History '%2' will not be recorded\n")
                                     .arg(QLatin1String(kinds[type - 20]), name) +
                                 fluidFlowBoxLower;
@@ -220,30 +221,30 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         return;
     }
     case 23: {
-        auto* h = new MicrocrackAreaHist(this);
+        auto* h = new MicrocrackAreaHist(&global);
         h->setSelection(definition.stimulatedAreaLayer + 1, definition.accumulateByLayer,
                         definition.includePreexistingJoints, definition.macrocrackAreaMethod);
-        mechanics_.trackClusterMicrocrackArea = true;
+        global.mechanics().trackClusterMicrocrackArea = true;
         return clusterKind(h);
     }
     case 37:
-        return modelKind(new FluidSubStepCountHist(this), true, nullptr);
+        return modelKind(new FluidSubStepCountHist(&global), true, nullptr);
     case 38:
-        return modelKind(new TimeFluidCycleHist(this), true, nullptr);
+        return modelKind(new TimeFluidCycleHist(&global), true, nullptr);
     case 39:
-        return modelKind(new TimeMechanicalCycleHist(this), true, nullptr);
+        return modelKind(new TimeMechanicalCycleHist(&global), true, nullptr);
     case 40:
-        return modelKind(new ViscosityHist(this), true, nullptr);
+        return modelKind(new ViscosityHist(&global), true, nullptr);
     case 53:
-        return modelKind(new ThermalCondTimeStepHist(this), thermal,
+        return modelKind(new ThermalCondTimeStepHist(&global), thermal,
                          "Thermal conduction time step history '%1' will not be recorded\nYou need to select the "
                          "'Activate Thermal' checkbox in the Solution tab");
     case 54:
-        return modelKind(new ThermalAdvecTimeStepHist(this), thermal,
+        return modelKind(new ThermalAdvecTimeStepHist(&global), thermal,
                          "Thermal advection time step history '%1' will not be recorded\nYou need to select the "
                          "'Activate Thermal' checkbox in the Solution tab");
     case 55:
-        return modelKind(new ThermalTimeHist(this), thermal,
+        return modelKind(new ThermalTimeHist(&global), thermal,
                          "Thermal time history '%1' will not be recorded\nYou need to select the 'Activate Thermal' "
                          "checkbox in the Solution tab");
     case 58:
@@ -265,46 +266,46 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         return;
     }
     case 13:
-        return clusterKind(new ClusterPressureHist(this));
+        return clusterKind(new ClusterPressureHist(&global));
     case 31:
-        return clusterKind(new ClusterVolumeHist(this));
+        return clusterKind(new ClusterVolumeHist(&global));
     case 34:
-        return clusterKind(new ClustAvgFluidVelocityHist(this));
+        return clusterKind(new ClustAvgFluidVelocityHist(&global));
     case 41:
-        return clusterKind(new ClusterPressureDropHist(this));
+        return clusterKind(new ClusterPressureDropHist(&global));
     case 43:
-        return clusterKind(new ClusterVolumeChangeHist(this));
+        return clusterKind(new ClusterVolumeChangeHist(&global));
     case 47:
-        return clusterKind(new ClusterPlacedProppantHist(this));
+        return clusterKind(new ClusterPlacedProppantHist(&global));
     case 61:
-        return clusterKind(new ClusterTemperatureHist(this));
+        return clusterKind(new ClusterTemperatureHist(&global));
     case 26:
         container.setClusterFlowNeeded(true);
-        return clusterKind(new ClusterFlowRateHist(this));
+        return clusterKind(new ClusterFlowRateHist(&global));
     case 35:
-        if (!fluidSettings_.carterLeakoffOption) {
+        if (!global.fluid().carterLeakoffOption) {
             tell("Cluster Carter leak-off history will not be recorded\n'Carter leak-off option was not selected on "
                  "TAB Solution/Fluid'");
             return;
         }
-        return clusterKind(new TotalCarterLeakoffClusterHist(this));
+        return clusterKind(new TotalCarterLeakoffClusterHist(&global));
     case 32:
-        return clusterKind(new StageUnbalVolHist(this));
+        return clusterKind(new StageUnbalVolHist(&global));
     case 33:
-        return clusterKind(new StageRelUnbalVolHist(this));
+        return clusterKind(new StageRelUnbalVolHist(&global));
     case 44:
-        return clusterKind(new StageFeVolChangeHist(this));
+        return clusterKind(new StageFeVolChangeHist(&global));
     case 48:
-        return clusterKind(new StageInjectedVolumeHist(this));
+        return clusterKind(new StageInjectedVolumeHist(&global));
     case 49:
-        return clusterKind(new StageInjectedProppantHist(this));
+        return clusterKind(new StageInjectedProppantHist(&global));
     case 50:
-        return clusterKind(new StagePlacedProppantHist(this));
+        return clusterKind(new StagePlacedProppantHist(&global));
     case 51:
-        return clusterKind(new StageVolumeHist(this));
+        return clusterKind(new StageVolumeHist(&global));
     case 36: {
-        if (fluidSettings_.carterLeakoffOption) return clusterKind(new TotalCarterLeakoffStageHist(this));
-        auto* h = new TotalCarterLeakoffStageHist(this);
+        if (global.fluid().carterLeakoffOption) return clusterKind(new TotalCarterLeakoffStageHist(&global));
+        auto* h = new TotalCarterLeakoffStageHist(&global);
         h->setClusterKey(parseClusterKey(definition.clusterIndex));
         h->setStageName(definition.stageName);
         container.addHistory(h);
@@ -317,9 +318,9 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     }
 
     if (type >= 68 && type <= 77) {
-        const int32_t zoneIndex = zoneGrid_.get()->locateZone(p);
+        const int32_t zoneIndex = global.zoneGrid().locateZone(p);
         const auto* zone =
-            zoneIndex >= 0 ? dynamic_cast<const IZoneExport*>(zoneGrid_.get()->zone(zoneIndex)) : nullptr;
+            zoneIndex >= 0 ? dynamic_cast<const IZoneExport*>(global.zoneGrid().zone(zoneIndex)) : nullptr;
         if (!zone) {
             tell(QStringLiteral("Unable to locate zone at location (%1, %2, %3)")
                      .arg(num(p.x()), num(p.y()), num(p.z())));
@@ -328,34 +329,34 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         Hist_base* h = nullptr;
         switch (type - 68) {
         case 0:
-            h = new PrincipalMagnitudeStressHist(this);
+            h = new PrincipalMagnitudeStressHist(&global);
             break;
         case 1:
-            h = new PrincipalMaximumStressHist(this);
+            h = new PrincipalMaximumStressHist(&global);
             break;
         case 2:
-            h = new PrincipalIntermediateStressHist(this);
+            h = new PrincipalIntermediateStressHist(&global);
             break;
         case 3:
-            h = new PrincipalMinimumStressHist(this);
+            h = new PrincipalMinimumStressHist(&global);
             break;
         case 4:
-            h = new XXStressHist(this);
+            h = new XXStressHist(&global);
             break;
         case 5:
-            h = new XYStressHist(this);
+            h = new XYStressHist(&global);
             break;
         case 6:
-            h = new XZStressHist(this);
+            h = new XZStressHist(&global);
             break;
         case 7:
-            h = new YYStressHist(this);
+            h = new YYStressHist(&global);
             break;
         case 8:
-            h = new YZStressHist(this);
+            h = new YZStressHist(&global);
             break;
         default:
-            h = new ZZStressHist(this);
+            h = new ZZStressHist(&global);
             break;
         }
         static_cast<StressHist*>(h)->setZone(zone);

@@ -3,6 +3,8 @@
 // re-creation of the fluid elements and borehole nodes, and the move of the
 // run state.
 
+#include "cycle/ModelCarryOver.h"
+
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
@@ -15,6 +17,7 @@
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/StagePumping.h"
 #include "history/HistContainer.h"
 #include "mechanics/CrackTransfer.h"
 #include "mechanics/SetupPasses.h"
@@ -115,8 +118,8 @@ Lattice& latticeOf(const Global& global, const char* caller) {
 
 } // namespace
 
-void Global::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLattice) {
-    Lattice& lattice = latticeOf(*this, "createClosetNeighborList()");
+void ModelCarryOver::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLattice) {
+    Lattice& lattice = latticeOf(model_, "createClosetNeighborList()");
     const NodeBucket* oldCells = oldLattice.stores().nodeCells.get();
     if (!oldCells || !oldCells->hasCells())
         throw Exception("createClosetNeighborList(): the old lattice has no node cell space");
@@ -135,13 +138,13 @@ void Global::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLa
     build.oldCells = oldCells;
     build.oldNodes = &oldLattice.nodeArray();
     build.lists = &lists;
-    build.halfWidth = searchHalfWidth * geometry_.resolution;
+    build.halfWidth = searchHalfWidth * model_.geometry().resolution;
     build.buffers.assign(participants, std::vector<int>(size_t(searchCapacity)));
     nodes.run(&buildNeighborChunk, &build, true, pool);
 }
 
-void Global::interpolateDisplacements(const Grid&, const Lattice& oldLattice, const NeighborLists& lists) {
-    Lattice& lattice = latticeOf(*this, "interpolateDisplacements()");
+void ModelCarryOver::interpolateDisplacements(const Grid&, const Lattice& oldLattice, const NeighborLists& lists) {
+    Lattice& lattice = latticeOf(model_, "interpolateDisplacements()");
     NodeArray& nodes = lattice.nodeArray();
     const size_t count = nodes.size();
     if (lists.size() != count)
@@ -154,7 +157,7 @@ void Global::interpolateDisplacements(const Grid&, const Lattice& oldLattice, co
         return entry.neighbour() < oldCount ? oldNodes[entry.neighbour()] : nullptr;
     };
 
-    ProgressReporter progress(QStringLiteral("Displacement interpolation"), double(count), output_);
+    ProgressReporter progress(QStringLiteral("Displacement interpolation"), double(count), model_.output());
     const size_t reportEvery = std::max<size_t>(1, count / 10);
     for (size_t i = 0; i < count; ++i) {
         Node* n = nodes[i];
@@ -192,72 +195,71 @@ void Global::interpolateDisplacements(const Grid&, const Lattice& oldLattice, co
     }
 }
 
-void Global::recreateFluidJoints(Global& oldModel, ModelData*, bool flagA, bool flagB) {
-    Lattice& lattice = latticeOf(*this, "recreateFluidJoints()");
-    ProgressReporter progress(QStringLiteral("Recreating fluid joints"), 1.0, output_);
+void ModelCarryOver::recreateFluidJoints(Global& oldModel, ModelData*, bool flagA, bool flagB) {
+    Lattice& lattice = latticeOf(model_, "recreateFluidJoints()");
+    ProgressReporter progress(QStringLiteral("Recreating fluid joints"), 1.0, model_.output());
     lattice.crackTransfer().transferCracksFromOldModel(lattice, Global::instance(), oldModel, flagA, flagB);
 }
 
-void Global::recreateBoreholeNodes() {
-    ProgressReporter progress(QStringLiteral("Recreating borehole nodes"), 1.0, output_);
-    if (!boreholeNetwork_ || !fluid_) return;
-    boreholeNetwork_.get()->resetConcentrationsFromClusters();
+void ModelCarryOver::recreateBoreholeNodes() {
+    ProgressReporter progress(QStringLiteral("Recreating borehole nodes"), 1.0, model_.output());
+    if (!model_.boreholeNetwork() || !model_.fluidNetwork()) return;
+    model_.boreholeNetwork()->resetConcentrationsFromClusters();
 }
 
-void Global::adaptResolution(const Grid& relaxationGrid, Global& oldModel, ModelData* data,
-                             const NeighborLists& lists) {
-    NotReadyScope notReady(*this);
-    Lattice& lattice = latticeOf(*this, "adaptResolution()");
+void ModelCarryOver::adaptResolution(const Grid& relaxationGrid, Global& oldModel, ModelData* data,
+                                     const NeighborLists& lists) {
+    NotReadyScope notReady(model_);
+    Lattice& lattice = latticeOf(model_, "adaptResolution()");
     const Lattice& oldLattice = latticeOf(oldModel, "adaptResolution()");
     // A cancel seen by the polls is the caller's to act on after the sequence.
     interpolateDisplacements(relaxationGrid, oldLattice, lists);
-    runControl().pollEvents();
+    model_.runControl().pollEvents();
     recreateFluidJoints(oldModel, data, false, false);
-    runControl().pollEvents();
+    model_.runControl().pollEvents();
     mechanics::recomputeSpringForces(lattice);
-    runControl().pollEvents();
+    model_.runControl().pollEvents();
     recreateBoreholeNodes();
-    runControl().pollEvents();
-    lattice.setupPasses().resetBulkModulus(lattice, *this);
+    model_.runControl().pollEvents();
+    lattice.setupPasses().resetBulkModulus(lattice, model_);
     history::copyTensionEvents(lattice, oldLattice, true);
-    runControl().pollEvents();
+    model_.runControl().pollEvents();
 }
 
-void Global::replayInitialState(const Grid& relaxationGrid, Global& oldModel, ModelData* data,
-                                const NeighborLists& lists, bool flag) {
-    NotReadyScope notReady(*this);
-    Lattice& lattice = latticeOf(*this, "replayInitialState()");
+void ModelCarryOver::replayInitialState(const Grid& relaxationGrid, Global& oldModel, ModelData* data,
+                                        const NeighborLists& lists, bool flag) {
+    NotReadyScope notReady(model_);
+    Lattice& lattice = latticeOf(model_, "replayInitialState()");
     interpolateDisplacements(relaxationGrid, latticeOf(oldModel, "replayInitialState()"), lists);
     recreateFluidJoints(oldModel, data, true, flag);
     mechanics::recomputeSpringForces(lattice);
-    lattice.setupPasses().resetBulkModulus(lattice, *this);
+    lattice.setupPasses().resetBulkModulus(lattice, model_);
 }
 
-void Global::transferState(Global& oldModel, bool moveHistories) {
-    if (&oldModel == this) return;
+void ModelCarryOver::transferState(Global& oldModel, bool moveHistories) {
+    if (&oldModel == &model_) return;
     const Global::Clock& from = oldModel.clock();
-    clock_.stepCount = from.stepCount;
-    clock_.timeStep = from.timeStep;
-    clock_.time = from.time;
-    clock_.secondCarriedValue = from.secondCarriedValue;
-    clock_.carriedCount = from.carriedCount;
-    clock_.loopFactor = from.loopFactor;
-    clock_.computedTimeStep = from.computedTimeStep;
-    clock_.carriedValue = from.carriedValue;
-    clock_.substepState = from.substepState;
+    model_.clock().stepCount = from.stepCount;
+    model_.clock().timeStep = from.timeStep;
+    model_.clock().time = from.time;
+    model_.clock().secondCarriedValue = from.secondCarriedValue;
+    model_.clock().carriedCount = from.carriedCount;
+    model_.clock().loopFactor = from.loopFactor;
+    model_.clock().computedTimeStep = from.computedTimeStep;
+    model_.clock().carriedValue = from.carriedValue;
+    model_.clock().substepState = from.substepState;
     if (!moveHistories) return;
 
-    if (oldModel.histories_) histories_.reset(oldModel.histories_.release());
+    model_.takeHistories(oldModel);
     // The new table keeps its own clusters and takes over which stages pump.
-    copyActiveFlags(stages(), oldModel.stages());
+    StagePumping::copyActiveFlags(model_.stages(), oldModel.stages());
     // Thermal time already covered by conduction steps.
-    if (lattice_ && oldModel.lattice_)
-        lattice_.get()->statistics().stepClocks[3] = oldModel.lattice_.get()->statistics().stepClocks[3];
-    if (histories_) history::attachAll(*histories_.get(), *this);
+    if (model_.L() && oldModel.L()) model_.L()->statistics().stepClocks[3] = oldModel.L()->statistics().stepClocks[3];
+    if (model_.histories()) history::attachAll(*model_.histories(), model_);
     // What the runs of the old model have delivered and booked counts on.
-    if (fluid_ && oldModel.fluid_) {
-        fluid_.get()->balance_ = oldModel.fluid_.get()->balance_;
-        fluid_.get()->meter_ = oldModel.fluid_.get()->meter_;
+    if (model_.fluidNetwork() && oldModel.fluidNetwork()) {
+        model_.fluidNetwork()->balance_ = oldModel.fluidNetwork()->balance_;
+        model_.fluidNetwork()->meter_ = oldModel.fluidNetwork()->meter_;
     }
 }
 

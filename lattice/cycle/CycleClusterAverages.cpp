@@ -1,5 +1,7 @@
 // Cluster aperture statistics for the cluster-average aperture cap.
 
+#include "cycle/ModelCycle.h"
+
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
@@ -11,10 +13,10 @@
 
 namespace morvellattice {
 
-void Global::updateClusterAverages() {
-    if (simplifiedLogic_.get()->active) return;
-    FluidJoint* network = fluidNetwork();
-    const Lattice* lattice = L();
+void ModelCycle::updateClusterAverages() {
+    if (model_.simplifiedLogic().active) return;
+    FluidJoint* network = model_.fluidNetwork();
+    const Lattice* lattice = model_.L();
     if (!network || !lattice) return;
     for (Clust* c : lattice->clusters()) {
         c->avgAperture_ = 0.0;

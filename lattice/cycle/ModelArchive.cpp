@@ -5,6 +5,8 @@
 // later; while saving the restored versions equal the current ones, so
 // every item is written.
 
+#include "cycle/ModelArchive.h"
+
 #include "assembly/AccumulatorSettings.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -16,6 +18,7 @@
 #include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
 #include "cycle/LatticeSection.h"
+#include "cycle/ModelBuild.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
@@ -51,16 +54,16 @@ constexpr int32_t runStateMinor = 37;
 // shortest material item of any version.
 constexpr uint64_t minMaterialBytes = (8 + 1) + 16 * 8 + 1 + 3 * 8 + 3 * 8 + 6 * 8 + 4 * 8;
 
-// Sets the flag again however the routine is left.
+// Clears the model-ready flag and sets it again however the routine is left.
 class ReadyAgain {
 public:
-    explicit ReadyAgain(bool& flag) : flag_(flag) { flag_ = false; }
-    ~ReadyAgain() { flag_ = true; }
+    explicit ReadyAgain(Global& model) : model_(model) { model_.setModelReady(false); }
+    ~ReadyAgain() { model_.setModelReady(true); }
     ReadyAgain(const ReadyAgain&) = delete;
     ReadyAgain& operator=(const ReadyAgain&) = delete;
 
 private:
-    bool& flag_;
+    Global& model_;
 };
 
 void archiveMaterial(Archive& ar, MaterialRecord& m, int32_t minor) {
@@ -125,8 +128,8 @@ void checkAgainstDescription(const Global::Geometry& s, const ModelData& model) 
 
 } // namespace
 
-void Global::archiveRunState(Archive& ar) {
-    CycleRecord& c = lastCycle_;
+void ModelArchive::archiveRunState(Archive& ar) {
+    Global::CycleRecord& c = model_.lastCycle();
     ar.archiveBool(c.ran);
     ar.archiveBool(c.reachedEnd);
     ar.archiveDouble(c.end);
@@ -137,36 +140,36 @@ void Global::archiveRunState(Archive& ar) {
     for (double* v : {&c.stiffnessValue, &c.equilibriumFrequency, &c.mechanicalEquilibriumTime, &c.fluidSteadyStateTime,
                       &c.equilibriumFluidTimeStepFactor, &c.convergenceFactor})
         ar.archiveDouble(*v);
-    ar.archiveDouble(clock_.sinceEquilibrium);
-    ar.archiveDouble(clock_.massScaleFactor);
-    ar.archiveInt32(clock_.carriedCount);
-    ar.archiveDouble(pumping().cycleStartTime);
-    ar.archiveInt32(pumping().lastActiveStep);
-    ar.archiveBool(pumping().stageChanged);
-    ar.archiveDouble(pumping().currentRate);
-    ar.archiveDouble(pumping().currentFraction);
-    ar.archiveInt32(run_.runFluidMode);
-    for (bool& b : run_.runOptionFlags)
+    ar.archiveDouble(model_.clock().sinceEquilibrium);
+    ar.archiveDouble(model_.clock().massScaleFactor);
+    ar.archiveInt32(model_.clock().carriedCount);
+    ar.archiveDouble(model_.pumping().cycleStartTime);
+    ar.archiveInt32(model_.pumping().lastActiveStep);
+    ar.archiveBool(model_.pumping().stageChanged);
+    ar.archiveDouble(model_.pumping().currentRate);
+    ar.archiveDouble(model_.pumping().currentFraction);
+    ar.archiveInt32(model_.run().runFluidMode);
+    for (bool& b : model_.run().runOptionFlags)
         ar.archiveBool(b);
-    ar.archiveDouble(run_.runOptionValue);
-    ar.archiveInt32(fluidSettings_.implicitIterations);
-    ar.archiveDouble(fluidSettings_.implicitRelativeChange);
-    ar.archiveBool(thermal_.steadyStateFirstStep);
-    double critical = tdelIntrinsic_.load();
+    ar.archiveDouble(model_.run().runOptionValue);
+    ar.archiveInt32(model_.fluid().implicitIterations);
+    ar.archiveDouble(model_.fluid().implicitRelativeChange);
+    ar.archiveBool(model_.thermal().steadyStateFirstStep);
+    double critical = model_.tdelIntrinsic();
     ar.archiveDouble(critical);
     if (ar.isStore()) return;
-    tdelIntrinsic_.store(critical);
+    model_.setTdelIntrinsic(critical);
     // The next cycle may go on with the one this state was saved after.
     c.resume = c.ran;
 }
 
-uint32_t Global::archive(ModelData* model, Archive& ar) {
+uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
     const char* const callerSection = ar.section();
     // A count that survives the checks can still ask for more memory than
     // there is: on restore that is a damaged file too, as is a short read
     // reported by a routine without the section at hand.
     try {
-        ReadyAgain ready(modelReady_);
+        ReadyAgain ready(model_);
         const bool store = ar.isStore();
         if (!store && !model) throw Exception("Restoring the model state needs the model description");
         // The restored nodes and fluid joints sum as those of the saved run.
@@ -192,201 +195,203 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         bool resultsFile = store ? ar.resultsFile() : false;
         ar.archiveBool(resultsFile);
         if (!store) {
-            run_.resultsFile = resultsFile;
+            model_.run().resultsFile = resultsFile;
             ar.setResultsFile(resultsFile);
         }
-        int32_t materialCount = int32_t(materials_.size());
+        int32_t materialCount = model_.materialCount();
         ar.archiveCount(materialCount, minMaterialBytes);
 
-        ar.archiveDouble(clock_.timeStep);
-        ar.archiveDouble(clock_.time);
-        ar.archiveBool(saved_.motionFlag);
-        ar.archiveBool(run_.runStarted);
-        ar.archiveVector3(geometry_.modelMin);
-        ar.archiveVector3(geometry_.modelMax);
-        ar.archiveVector3(geometry_.outerMin);
-        ar.archiveVector3(geometry_.outerMax);
-        ar.archiveVector3(saved_.reservedVector);
-        for (double* v : {&saved_.cubeValue, &geometry_.resolution, &springModel_.springProperty1,
-                          &constants_.latticeConstantF, &springModel_.springProperty2, &constants_.latticeConstantG,
-                          &springModel_.springSearchFactor, &constants_.latticeConstantC, &constants_.latticeConstantB,
-                          &constants_.latticeConstantD, &constants_.latticeConstantJ, &constants_.latticeConstantE})
+        ar.archiveDouble(model_.clock().timeStep);
+        ar.archiveDouble(model_.clock().time);
+        ar.archiveBool(model_.saved().motionFlag);
+        ar.archiveBool(model_.run().runStarted);
+        ar.archiveVector3(model_.geometry().modelMin);
+        ar.archiveVector3(model_.geometry().modelMax);
+        ar.archiveVector3(model_.geometry().outerMin);
+        ar.archiveVector3(model_.geometry().outerMax);
+        ar.archiveVector3(model_.saved().reservedVector);
+        for (double* v : {&model_.saved().cubeValue, &model_.geometry().resolution,
+                          &model_.springModel().springProperty1, &model_.constants().latticeConstantF,
+                          &model_.springModel().springProperty2, &model_.constants().latticeConstantG,
+                          &model_.springModel().springSearchFactor, &model_.constants().latticeConstantC,
+                          &model_.constants().latticeConstantB, &model_.constants().latticeConstantD,
+                          &model_.constants().latticeConstantJ, &model_.constants().latticeConstantE})
             ar.archiveDouble(*v);
-        ar.archiveBool(saved_.reservedFlag);
-        for (double* v : {&constants_.latticeConstantK, &constants_.latticeConstantI, &fluidSettings_.fluidResolution,
-                          &fluidSettings_.cavitationPressure, &springModel_.anisotropyCoefficient,
-                          &springModel_.permeabilityCoefficient})
+        ar.archiveBool(model_.saved().reservedFlag);
+        for (double* v : {&model_.constants().latticeConstantK, &model_.constants().latticeConstantI,
+                          &model_.fluid().fluidResolution, &model_.fluid().cavitationPressure,
+                          &model_.springModel().anisotropyCoefficient, &model_.springModel().permeabilityCoefficient})
             ar.archiveDouble(*v);
-        ar.archiveBool(fluidSettings_.allowApertureChange);
-        ar.archiveDouble(fluidSettings_.fixedApertureCap);
-        ar.archiveDouble(fluidSettings_.clusterCapFactor);
-        ar.archiveInt32(fluidSettings_.clusterAverageInterval);
-        ar.archiveInt32(fluidSettings_.apertureCapMode);
-        ar.archiveInt32(fluidSettings_.apertureCapEffect);
-        ar.archiveInt32(fluidSettings_.pressureDropInterval);
-        ar.archiveDouble(clock_.loopFactor);
-        ar.archiveDouble(clock_.computedTimeStep);
-        ar.archiveBool(calibration_.calibrationMode);
-        ar.archiveInt32(calibration_.calibrationSetting);
-        ar.archiveDouble(calibration_.calibrationVelocity);
-        ar.archiveDouble(calibration_.calibrationConfinement);
-        for (double& v : calibration_.calibrationState)
+        ar.archiveBool(model_.fluid().allowApertureChange);
+        ar.archiveDouble(model_.fluid().fixedApertureCap);
+        ar.archiveDouble(model_.fluid().clusterCapFactor);
+        ar.archiveInt32(model_.fluid().clusterAverageInterval);
+        ar.archiveInt32(model_.fluid().apertureCapMode);
+        ar.archiveInt32(model_.fluid().apertureCapEffect);
+        ar.archiveInt32(model_.fluid().pressureDropInterval);
+        ar.archiveDouble(model_.clock().loopFactor);
+        ar.archiveDouble(model_.clock().computedTimeStep);
+        ar.archiveBool(model_.calibration().calibrationMode);
+        ar.archiveInt32(model_.calibration().calibrationSetting);
+        ar.archiveDouble(model_.calibration().calibrationVelocity);
+        ar.archiveDouble(model_.calibration().calibrationConfinement);
+        for (double& v : model_.calibration().calibrationState)
             ar.archiveDouble(v);
-        ar.archiveBool(calibration_.calibrationSymmetry);
-        ar.archiveDouble(thermal_.rockTemperature);
-        ar.archiveDouble(thermal_.injectedFluidTemperature);
-        ar.archiveBool(thermal_.thermalActive);
-        ar.archiveInt32(fluidSettings_.fluidStepUpdateInterval);
-        ar.archiveDouble(thermal_.advectionTimeStepFactor);
+        ar.archiveBool(model_.calibration().calibrationSymmetry);
+        ar.archiveDouble(model_.thermal().rockTemperature);
+        ar.archiveDouble(model_.thermal().injectedFluidTemperature);
+        ar.archiveBool(model_.thermal().thermalActive);
+        ar.archiveInt32(model_.fluid().fluidStepUpdateInterval);
+        ar.archiveDouble(model_.thermal().advectionTimeStepFactor);
         bool reservedFlag = false;
         ar.archiveBool(reservedFlag);
-        ar.archiveDouble(fluidSettings_.fluidTimeStepFactor);
-        ar.archiveBool(run_.fluidInitialised);
-        ar.archiveDouble(clock_.carriedValue);
-        ar.archiveDouble(fluidSettings_.shearVolumeThreshold);
+        ar.archiveDouble(model_.fluid().fluidTimeStepFactor);
+        ar.archiveBool(model_.run().fluidInitialised);
+        ar.archiveDouble(model_.clock().carriedValue);
+        ar.archiveDouble(model_.fluid().shearVolumeThreshold);
         int32_t reservedCount = 5;
         ar.archiveInt32(reservedCount);
-        ar.archiveDouble(mechanics_.stimulatedAreaThreshold);
-        ar.archiveBool(mechanics_.trackStimulatedArea);
-        ar.archiveBool(mechanics_.trackClusterMicrocrackArea);
-        ar.archiveBool(springModel_.flatJointActive);
-        ar.archiveInt32(springModel_.flatJointContactPoints);
-        ar.archiveDouble(springModel_.flatJointDiskRadiusMultiplier);
-        ar.archiveInt32(mechanics_.looseNodeCriterion);
-        for (double* v : {&mechanics_.gravity, &fluidSettings_.fluidVolumeFactor, &mechanics_.latencyRadiusMultiplier,
-                          &mechanics_.latencyStepMultiplier})
+        ar.archiveDouble(model_.mechanics().stimulatedAreaThreshold);
+        ar.archiveBool(model_.mechanics().trackStimulatedArea);
+        ar.archiveBool(model_.mechanics().trackClusterMicrocrackArea);
+        ar.archiveBool(model_.springModel().flatJointActive);
+        ar.archiveInt32(model_.springModel().flatJointContactPoints);
+        ar.archiveDouble(model_.springModel().flatJointDiskRadiusMultiplier);
+        ar.archiveInt32(model_.mechanics().looseNodeCriterion);
+        for (double* v : {&model_.mechanics().gravity, &model_.fluid().fluidVolumeFactor,
+                          &model_.mechanics().latencyRadiusMultiplier, &model_.mechanics().latencyStepMultiplier})
             ar.archiveDouble(*v);
-        ar.archiveBool(clock_.substepActive);
-        ar.archiveInt32(clock_.substepMaximum);
+        ar.archiveBool(model_.clock().substepActive);
+        ar.archiveInt32(model_.clock().substepMaximum);
         for (double* v :
-             {&clock_.substepState, &clock_.substepFactor, &proppant_.particleDensity, &proppant_.packedModulus,
-              &proppant_.maxPackingFraction, &proppant_.particleDiameter, &proppant_.screenOutRatio,
-              &mechanics_.referenceMinimumStress, &springModel_.jointLengthFactor})
+             {&model_.clock().substepState, &model_.clock().substepFactor, &model_.proppant().particleDensity,
+              &model_.proppant().packedModulus, &model_.proppant().maxPackingFraction,
+              &model_.proppant().particleDiameter, &model_.proppant().screenOutRatio,
+              &model_.mechanics().referenceMinimumStress, &model_.springModel().jointLengthFactor})
             ar.archiveDouble(*v);
-        ar.archiveBool(fluidSettings_.carterLeakoffOption);
-        ar.archiveInt32(run_.simplifiedRegime);
-        ar.archiveBool(mechanics_.stimulatedAreaOwnCap);
-        ar.archiveDouble(mechanics_.stimulatedAreaCap);
-        ar.archiveInt32(proppant_.permeabilityMethod);
-        ar.archiveInt32(proppant_.slurryViscosityEffect);
-        for (double& v : fluidSettings_.fluidValues)
+        ar.archiveBool(model_.fluid().carterLeakoffOption);
+        ar.archiveInt32(model_.run().simplifiedRegime);
+        ar.archiveBool(model_.mechanics().stimulatedAreaOwnCap);
+        ar.archiveDouble(model_.mechanics().stimulatedAreaCap);
+        ar.archiveInt32(model_.proppant().permeabilityMethod);
+        ar.archiveInt32(model_.proppant().slurryViscosityEffect);
+        for (double& v : model_.fluid().fluidValues)
             ar.archiveDouble(v);
-        ar.archiveUInt32(clock_.stepCount);
-        ar.archiveUInt32(saved_.savedCount);
-        if (!store) checkAgainstDescription(geometry_, *model);
+        ar.archiveUInt32(model_.clock().stepCount);
+        ar.archiveUInt32(model_.saved().savedCount);
+        if (!store) checkAgainstDescription(model_.geometry(), *model);
 
         // The later major versions' items.
-        if (major >= 2) ar.archiveDouble(fluidSettings_.pressureDropRelaxation);
+        if (major >= 2) ar.archiveDouble(model_.fluid().pressureDropRelaxation);
         if (major >= 3) {
             // Four of these were read above already; these readings stand.
-            for (double* v :
-                 {&constants_.latticeConstantF, &springModel_.springProperty1, &springModel_.springProperty2,
-                  &springModel_.springProperty3, &fluidSettings_.fluidVolumeFactor})
+            for (double* v : {&model_.constants().latticeConstantF, &model_.springModel().springProperty1,
+                              &model_.springModel().springProperty2, &model_.springModel().springProperty3,
+                              &model_.fluid().fluidVolumeFactor})
                 ar.archiveDouble(*v);
         }
-        if (major >= 4) ar.archiveDouble(mechanics_.looseNodeApertureLimit);
+        if (major >= 4) ar.archiveDouble(model_.mechanics().looseNodeApertureLimit);
         if (major >= 5) {
-            ar.archiveBool(proppant_.allowScreenOut);
-            ar.archiveDouble(proppant_.viscosityConcentrationLimit);
+            ar.archiveBool(model_.proppant().allowScreenOut);
+            ar.archiveDouble(model_.proppant().viscosityConcentrationLimit);
         }
-        if (major >= 6) ar.archiveDouble(thermal_.fluidStepsPerConduction);
-        if (major >= 7) ar.archiveInt32(run_.injectionState);
-        if (major >= 8) ar.archiveDouble(clock_.mechanicalStepFactor);
-        if (major >= 9) ar.archiveDouble(clock_.secondCarriedValue);
-        if (major >= 10) ar.archiveInt32(thermal_.advectionSteps);
+        if (major >= 6) ar.archiveDouble(model_.thermal().fluidStepsPerConduction);
+        if (major >= 7) ar.archiveInt32(model_.run().injectionState);
+        if (major >= 8) ar.archiveDouble(model_.clock().mechanicalStepFactor);
+        if (major >= 9) ar.archiveDouble(model_.clock().secondCarriedValue);
+        if (major >= 10) ar.archiveInt32(model_.thermal().advectionSteps);
         if (major >= 11) {
-            ar.archiveInt32(fluidSettings_.minIterations);
-            ar.archiveInt32(fluidSettings_.maxIterations);
-            ar.archiveDouble(fluidSettings_.convergenceCriterion);
+            ar.archiveInt32(model_.fluid().minIterations);
+            ar.archiveInt32(model_.fluid().maxIterations);
+            ar.archiveDouble(model_.fluid().convergenceCriterion);
         }
 
         // d: the lattice; a restore always fills a new one, whose node cell
         // space then holds every node at its restored position.
-        progress(2, QString());
+        if (morvel::IKernelOutput* output = model_.output()) output->progress(2, QString());
         ar.setSection("lattice");
-        if (!lattice_ || !store) adoptLattice(new Lattice(output_));
-        Lattice& lattice = *lattice_.get();
-        lattice.section().archive(lattice, model, ar, this);
+        if (!model_.L() || !store) model_.adoptLattice(new Lattice(model_.output()));
+        Lattice& lattice = *model_.L();
+        lattice.section().archive(lattice, model, ar, &model_);
         if (!store && lattice.stores().nodeCells) {
             NodeBucket& cells = *lattice.stores().nodeCells.get();
             cells.emptyCells();
             for (size_t i = 0; i < lattice.nodeArray().size(); ++i)
                 if (const Node* node = lattice.nodeArray()[i]) cells.addNode(int(i), node->pos());
         }
-        progress(75, QString());
+        if (morvel::IKernelOutput* output = model_.output()) output->progress(75, QString());
 
         // e: fluid network; its joints by sequence number serve the cluster
         // relinks below.
         ar.setSection("fluid network");
-        int32_t fluidPresent = fluid_ ? 1 : 0;
+        int32_t fluidPresent = model_.fluidNetwork() ? 1 : 0;
         ar.archiveInt32(fluidPresent);
         if (!store && fluidPresent != 0 && fluidPresent != 1) throw Exception(ar.damagedText());
         QHash<int64_t, FJoint*> fluidJointsBySeq;
-        if (!store) adoptFluidNetwork(fluidPresent != 0 ? new FluidJoint : static_cast<FluidJoint*>(nullptr));
-        if (fluid_) {
+        if (!store) model_.adoptFluidNetwork(fluidPresent != 0 ? new FluidJoint : static_cast<FluidJoint*>(nullptr));
+        if (model_.fluidNetwork()) {
             const ModelData* description = model ? model : lattice.runSettings().modelData;
             if (!description) throw Exception("Saving the fluid network needs the model description");
-            fluid_.get()->archive(ar, *this, *description, fluidJointsBySeq);
+            model_.fluidNetwork()->archive(ar, model_, *description, fluidJointsBySeq);
         }
 
         // f: histories.
         ar.setSection("history");
-        if (!histories_) throw Exception(" ERROR - history container missing");
-        if (!store) histories_.reset(new HistContainer);
-        histories_.get()->archive(ar, this);
+        if (!model_.histories()) throw Exception(" ERROR - history container missing");
+        if (!store) model_.adoptHistories(new HistContainer);
+        model_.histories()->archive(ar, &model_);
 
         // g: material table.
         ar.setSection("material table");
         const int32_t minor = StateVersion::inForce();
         if (store) {
-            for (MaterialRecord& m : materials_)
-                archiveMaterial(ar, m, minor);
+            for (int32_t i = 0; i < model_.materialCount(); ++i)
+                archiveMaterial(ar, model_.material(i), minor);
         } else {
             // Grown as the records are read: a count from a stream that cannot
             // tell its length allocates nothing ahead of its data.
-            resetMaterialTable(0);
+            model_.resetMaterialTable(0);
             for (int32_t i = 0; i < materialCount; ++i) {
                 MaterialRecord m;
                 archiveMaterial(ar, m, minor);
-                materials_.push_back(std::move(m));
+                model_.appendMaterial(std::move(m));
             }
-            materialCount_ = materialCount;
         }
 
         // The zone grid and the driver's relaxation grid follow the
         // description, not the file.
         if (!store) {
-            buildZoneGrid(model);
-            runControl_->zoneGridRebuilt(*this, model);
+            model_.buildZoneGrid(model);
+            model_.runControl().zoneGridRebuilt(model_, model);
         }
 
         // h: borehole flow network, built on the fluid network.
         ar.setSection("borehole flow");
-        bool boreholesPresent = bool(boreholeNetwork_);
+        bool boreholesPresent = model_.boreholeNetwork() != nullptr;
         ar.archiveBool(boreholesPresent);
-        if (!store) adoptBoreholeNetwork(static_cast<FluidBHContainer*>(nullptr));
+        if (!store) model_.adoptBoreholeNetwork(static_cast<FluidBHContainer*>(nullptr));
         if (boreholesPresent) {
-            if (!store && !fluid_)
+            if (!store && !model_.fluidNetwork())
                 throw Exception("%1: it has a borehole flow network but no fluid network", ar.damagedText());
             // A restore reads the fluid pressure gradient with the rest.
-            if (!store) adoptBoreholeNetwork(new FluidBHContainer(0.0));
-            boreholeNetwork_.get()->archive(ar, lattice);
-            if (!store && model) boreholeNetwork_.get()->assignWellIndices(*model);
+            if (!store) model_.adoptBoreholeNetwork(new FluidBHContainer(0.0));
+            model_.boreholeNetwork()->archive(ar, lattice);
+            if (!store && model) model_.boreholeNetwork()->assignWellIndices(*model);
         }
 
         if (!store) {
-            if (fluid_) {
-                fluid_.get()->relinkPipeClusters(lattice.clusters());
-                fluid_.get()->relinkFJointClusters(lattice.clusters());
+            if (model_.fluidNetwork()) {
+                model_.fluidNetwork()->relinkPipeClusters(lattice.clusters());
+                model_.fluidNetwork()->relinkFJointClusters(lattice.clusters());
             }
             lattice.perforationClusters().relinkNodeClusters(lattice);
-            if (fluid_) {
+            if (model_.fluidNetwork()) {
                 // The clusters' averages come back with their records:
                 // recomputing them here would replace what the run had.
                 lattice.perforationClusters().relinkClusterFluidElements(lattice, fluidJointsBySeq);
             }
-            histories_.get()->relinkAll();
-            applySpringModelProperties(*model);
+            model_.histories()->relinkAll();
+            ModelBuild(model_).applySpringModelProperties(*model);
             // A spring's variability factors come from a stream of its id
             // and the model's seed (mechanics/SpringVariability.h), as at
             // the model's initialisation.
@@ -395,7 +400,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
 
         // i: sub-lattice.
         ar.setSection("sub-lattice");
-        sublattice::archiveSection(*this, model, ar);
+        sublattice::archiveSection(model_, model, ar);
 
         // j, from minor 37: the run state.
         if (StateVersion::inForce() >= runStateMinor) {

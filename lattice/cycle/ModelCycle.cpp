@@ -1,5 +1,7 @@
 // The time loop: set-up of a cycle, its steps and its end.
 
+#include "cycle/ModelCycle.h"
+
 #include "assembly/Global.h"
 
 #include "core/IMPIDomain.h"
@@ -12,8 +14,10 @@
 #include "fluid/FluidJoint.h"
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
+#include "fluid/StagePumping.h"
 #include "history/HistContainer.h"
 #include "mechanics/HeatTransfer.h"
+#include "mechanics/TimeStepAgreement.h"
 #include "model/ModelData.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
@@ -90,106 +94,98 @@ void buildSplitGhostMaps(Lattice& lattice, FluidJoint* network, GridSB* grid, do
         throw Exception("The ghost maps of the split run cannot be built: %1", comm->errorMessage());
 }
 
+// The options of a cycle (not its duration).
+Global::CycleRecord recordOf(const SimulationOptions& o, bool matrixFlowOn, double convergence) {
+    Global::CycleRecord r;
+    r.mechanical = o.mechanical;
+    r.elastic = o.elastic;
+    r.preventMicroCracking = o.preventMicroCracking;
+    r.reduceMatrixStiffness = o.reduceMatrixStiffness;
+    r.fluid = o.fluid;
+    r.approximatePressureGradient = o.approximatePressureGradient;
+    r.thermal = o.thermal;
+    r.matrixFlow = matrixFlowOn;
+    r.fluidMode = o.fluidMode;
+    r.stiffnessValue = o.stiffnessValue;
+    r.equilibriumFrequency = o.equilibriumFrequency;
+    r.mechanicalEquilibriumTime = o.mechanicalEquilibriumTime;
+    r.fluidSteadyStateTime = o.fluidSteadyStateTime;
+    r.equilibriumFluidTimeStepFactor = o.equilibriumFluidTimeStepFactor;
+    r.convergenceFactor = convergence;
+    return r;
+}
+
 } // namespace
 
-void Global::CycleRecord::take(const SimulationOptions& o, bool matrixFlowOn, double convergence) {
-    mechanical = o.mechanical;
-    elastic = o.elastic;
-    preventMicroCracking = o.preventMicroCracking;
-    reduceMatrixStiffness = o.reduceMatrixStiffness;
-    fluid = o.fluid;
-    approximatePressureGradient = o.approximatePressureGradient;
-    thermal = o.thermal;
-    matrixFlow = matrixFlowOn;
-    fluidMode = o.fluidMode;
-    stiffnessValue = o.stiffnessValue;
-    equilibriumFrequency = o.equilibriumFrequency;
-    mechanicalEquilibriumTime = o.mechanicalEquilibriumTime;
-    fluidSteadyStateTime = o.fluidSteadyStateTime;
-    equilibriumFluidTimeStepFactor = o.equilibriumFluidTimeStepFactor;
-    convergenceFactor = convergence;
-}
-
-bool Global::CycleRecord::sameOptions(const CycleRecord& o) const {
-    return mechanical == o.mechanical && elastic == o.elastic && preventMicroCracking == o.preventMicroCracking &&
-           reduceMatrixStiffness == o.reduceMatrixStiffness && fluid == o.fluid &&
-           approximatePressureGradient == o.approximatePressureGradient && thermal == o.thermal &&
-           matrixFlow == o.matrixFlow && fluidMode == o.fluidMode && stiffnessValue == o.stiffnessValue &&
-           equilibriumFrequency == o.equilibriumFrequency && mechanicalEquilibriumTime == o.mechanicalEquilibriumTime &&
-           fluidSteadyStateTime == o.fluidSteadyStateTime &&
-           equilibriumFluidTimeStepFactor == o.equilibriumFluidTimeStepFactor &&
-           convergenceFactor == o.convergenceFactor;
-}
-
-void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrixFlow,
-                   const SimulationOptions& options) {
-    attachRunControl(run);
-    if (run_.resultsFile) {
-        if (output_) output_->warning(QStringLiteral("Cannot cycle a results file"));
+void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool matrixFlow,
+                       const SimulationOptions& options) {
+    model_.attachRunControl(run);
+    if (model_.run().resultsFile) {
+        if (model_.output()) model_.output()->warning(QStringLiteral("Cannot cycle a results file"));
         return;
     }
-    Lattice* lattice = L();
+    Lattice* lattice = model_.L();
     if (!lattice) throw Exception("Global::cycle needs a lattice");
     // A split run exchanges the node sums and fluid-joint values of its
     // ghost copies between the phases.
     const bool split = splitRun();
 
     // ---- Set-up ----
-    fluidSettings_.implicitIterations = 0;
-    fluidSettings_.implicitRelativeChange = 0.0;
-    run_.runFluidMode = options.fluidMode;
-    run_.matrixFlow = matrixFlow;
-    run_.simplifiedRegime = options.fluidMode == 1 ? 1 : 0;
-    run_.runOptionFlags[0] = options.elastic && options.mechanical && !options.fluid && !options.thermal;
-    run_.runOptionFlags[1] = options.preventMicroCracking;
-    run_.runOptionFlags[2] = options.reduceMatrixStiffness;
-    run_.runOptionValue = options.stiffnessValue;
+    model_.fluid().implicitIterations = 0;
+    model_.fluid().implicitRelativeChange = 0.0;
+    model_.run().runFluidMode = options.fluidMode;
+    model_.run().matrixFlow = matrixFlow;
+    model_.run().simplifiedRegime = options.fluidMode == 1 ? 1 : 0;
+    model_.run().runOptionFlags[0] = options.elastic && options.mechanical && !options.fluid && !options.thermal;
+    model_.run().runOptionFlags[1] = options.preventMicroCracking;
+    model_.run().runOptionFlags[2] = options.reduceMatrixStiffness;
+    model_.run().runOptionValue = options.stiffnessValue;
 
     const bool simplified = options.fluidMode == 1 && options.fluid;
-    FluidJoint* network = fluidNetwork();
+    FluidJoint* network = model_.fluidNetwork();
     const bool fluid = options.fluid && network;
     if (network)
-        simplifiedLogic_.get()->startCycle(simplified, options.approximatePressureGradient);
+        model_.simplifiedLogic().startCycle(simplified, options.approximatePressureGradient);
     else {
-        simplifiedLogic_.get()->active = false;
-        simplifiedLogic_.get()->approximatePressureGradient = options.approximatePressureGradient;
+        model_.simplifiedLogic().active = false;
+        model_.simplifiedLogic().approximatePressureGradient = options.approximatePressureGradient;
     }
-    modelReady_ = true;
+    model_.setModelReady(true);
 
     if (options.duration == 0.0) return;
     if (split) {
-        GridSB* grid = isSubLatticeActive() ? &subLattice()->grid() : nullptr;
+        GridSB* grid = model_.isSubLatticeActive() ? &model_.subLattice()->grid() : nullptr;
         // The longest sub-lattice spring of any process (the negated
         // minimum is the maximum); every process passes here.
         double longestSub = grid ? -grid->longestContact() : 0.0;
         mpiMinInPlace(&longestSub, 1);
-        buildSplitGhostMaps(*lattice, network, grid, std::max(longestSpringLength(), -longestSub),
-                            subLatticeMainMargin(longestSpringLength(), -longestSub, resolution()));
+        buildSplitGhostMaps(*lattice, network, grid, std::max(model_.longestSpringLength(), -longestSub),
+                            subLatticeMainMargin(model_.longestSpringLength(), -longestSub, model_.resolution()));
     }
 
     // A restored model goes on with the cycle its state was saved after
     // when this one runs with the same options: the cycle start below
     // changes nothing that the saved cycle's next step would not find.
-    CycleRecord thisCycle;
-    thisCycle.take(options, matrixFlow, convergenceFactor);
-    const bool resume = lastCycle_.resume && lastCycle_.ran && lastCycle_.sameOptions(thisCycle);
-    const double t0 = clock_.time;
-    const double end = (resume && lastCycle_.reachedEnd ? lastCycle_.end : t0) + options.duration;
+    Global::CycleRecord thisCycle = recordOf(options, matrixFlow, convergenceFactor);
+    const bool resume =
+        model_.lastCycle().resume && model_.lastCycle().ran && model_.lastCycle().sameOptions(thisCycle);
+    const double t0 = model_.clock().time;
+    const double end = (resume && model_.lastCycle().reachedEnd ? model_.lastCycle().end : t0) + options.duration;
     thisCycle.ran = true;
     thisCycle.end = end;
-    lastCycle_ = thisCycle;
+    model_.lastCycle() = thisCycle;
 
-    run_.runStarted = true;
+    model_.run().runStarted = true;
     run.cycleStarted(options.duration);
 
     if (!options.mechanical && !resume) lattice->resetNodeVelocities();
 
     if (fluid) {
         if (!resume) {
-            if (fluidSettings_.allowApertureChange && fluidSettings_.apertureCapMode == 2) updateClusterAverages();
+            if (model_.fluid().allowApertureChange && model_.fluid().apertureCapMode == 2) updateClusterAverages();
             network->resetRateAccumulators();
             network->computeConductances();
-            runControl().exchangeFluidJoints(FluidJointValues::State, 1000);
+            model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1000);
             network->computeTimeStep();
         }
         if (onRankZero() && !resume) {
@@ -198,95 +194,96 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
                         network->timeStep_, network->timeStep1_, network->compressibilityDiagnostic_);
             std::fflush(stdout);
         }
-        FluidBHContainer* boreholes = boreholeNetwork();
+        FluidBHContainer* boreholes = model_.boreholeNetwork();
         if (boreholes && options.fluidMode == 0) {
             if (simplified)
-                run_.injectionState = 2;
+                model_.run().injectionState = 2;
             else {
-                if (run_.injectionState != 1) boreholes->pullClusterConcentrations();
-                run_.injectionState = 1;
+                if (model_.run().injectionState != 1) boreholes->pullClusterConcentrations();
+                model_.run().injectionState = 1;
             }
         } else if (simplified) {
-            run_.injectionState = 2;
+            model_.run().injectionState = 2;
         }
-        if (!run_.fluidInitialised) initialiseFlow(*this, *network, convergenceFactor, options.mechanical);
+        if (!model_.run().fluidInitialised) initialiseFlow(model_, *network, convergenceFactor, options.mechanical);
     } else {
-        run_.injectionState = 0;
+        model_.run().injectionState = 0;
     }
 
     if (!resume) {
         // A cycle the console engine continues after a stop counts its steps
         // on and interpolates its schedules from the stopped cycle's start.
-        clock_.stepCount = options.continued ? options.stepsDone : 0;
+        model_.clock().stepCount = options.continued ? options.stepsDone : 0;
         // The stage logic counts idle steps from this cycle's first step.
-        markCycleStart();
-        if (options.continued) pumping().cycleStartTime = options.startTime;
-        clock_.sinceEquilibrium = 0.0;
+        model_.stagePumping().markCycleStart(model_.clock().time, int64_t(model_.clock().stepCount));
+        if (options.continued) model_.pumping().cycleStartTime = options.startTime;
+        model_.clock().sinceEquilibrium = 0.0;
     }
 
     double dtRef = 0.0;
     if (network) {
         const double mu = referenceViscosity(*network);
-        if (fluid && clock_.carriedValue == 0.0 && mu > 0.0 && fluidSettings_.fluidTimeStepFactor != 0.0)
-            clock_.carriedValue = network->timeStep_ / (mu * fluidSettings_.fluidTimeStepFactor);
-        dtRef = clock_.carriedValue * mu;
-        fluidSettings_.fluidValues[3] = network->fluidTable_.current().viscosity;
+        if (fluid && model_.clock().carriedValue == 0.0 && mu > 0.0 && model_.fluid().fluidTimeStepFactor != 0.0)
+            model_.clock().carriedValue = network->timeStep_ / (mu * model_.fluid().fluidTimeStepFactor);
+        dtRef = model_.clock().carriedValue * mu;
+        model_.fluid().fluidValues[3] = network->fluidTable_.current().viscosity;
     }
 
     double dtStep = 0.0;
-    double& sinceEquilibrium = clock_.sinceEquilibrium;
+    double& sinceEquilibrium = model_.clock().sinceEquilibrium;
     QElapsedTimer fluidTimer;
     QElapsedTimer mechanicalTimer;
-    synchronizeTimeSteps();
+    mechanics::synchronizeTimeSteps(model_.clock());
 
     // ---- Steps ----
-    const HeatTransfer& heat = heatTransfer();
+    const HeatTransfer& heat = model_.heatTransfer();
     const ThermalEquilibrium equilibrium{options.equilibriumFrequency, options.mechanicalEquilibriumTime,
                                          options.fluidSteadyStateTime, options.equilibriumFluidTimeStepFactor,
                                          options.label};
     bool stopped = false;
     {
-        ProgressReporter progress(options.label, options.duration, output_);
-        while (clock_.time < end) {
+        ProgressReporter progress(options.label, options.duration, model_.output());
+        while (model_.clock().time < end) {
             if (!run.pollEvents()) {
                 stopped = true;
                 break;
             }
-            ++clock_.stepCount;
-            progress.update(clock_.time - t0, QStringLiteral(" "));
-            run.stepCountChanged(int(clock_.stepCount));
-            lattice->pruneLatencyLists(*this);
+            ++model_.clock().stepCount;
+            progress.update(model_.clock().time - t0, QStringLiteral(" "));
+            run.stepCountChanged(int(model_.clock().stepCount));
+            lattice->pruneLatencyLists(model_);
 
             dtStep = 0.0;
             if (!fluidStep(dtStep, dtRef, options.mechanical, fluid, matrixFlow, fluidTimer)) break;
             if (fluid) network->sinkPostStep();
-            if (options.thermal) heat.thermalStep(*this, options.fluid);
-            heat.thermalMechanicalEquilibrium(*this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow,
+            if (options.thermal) heat.thermalStep(model_, options.fluid);
+            heat.thermalMechanicalEquilibrium(model_, *this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow,
                                               mechanicalTimer, &progress, 1.0, sinceEquilibrium);
             writeTrace(options, progress.percent());
             mechanicalStep(dtStep, options.mechanical, fluid, mechanicalTimer);
 
             // A step that does not advance the time would repeat for ever.
-            if (!(clock_.timeStep > 0.0) || !std::isfinite(clock_.timeStep))
+            if (!(model_.clock().timeStep > 0.0) || !std::isfinite(model_.clock().timeStep))
                 throw Exception("Time step %1 s at step %2 of the cycle: the model time cannot advance",
-                                clock_.timeStep, clock_.stepCount);
-            clock_.time += clock_.timeStep;
-            if (options.mechanical) lattice->calibrationState().applyPlatenVelocity(*this, *lattice);
-            if (simplifiedLogic_.get()->active) lattice->updateClusterVolumes();
-            if (HistContainer* h = histories()) h->sample(clock_.stepCount, false, runControl());
+                                model_.clock().timeStep, model_.clock().stepCount);
+            model_.clock().time += model_.clock().timeStep;
+            if (options.mechanical) lattice->calibrationState().applyPlatenVelocity(model_, *lattice);
+            if (model_.simplifiedLogic().active) lattice->updateClusterVolumes();
+            if (HistContainer* h = model_.histories()) h->sample(model_.clock().stepCount, false, model_.runControl());
             if (!run.pollEvents()) {
                 stopped = true;
                 break;
             }
         }
 
-        lastCycle_.reachedEnd = !(clock_.time < end);
+        model_.lastCycle().reachedEnd = !(model_.clock().time < end);
 
         // ---- End ----
         // A cycle stopped before its end that a later run continues closes there.
-        const bool closes = !(stopped && options.continuable && clock_.time < end);
-        if (HistContainer* h = histories(); h && closes) h->sample(clock_.stepCount, true, runControl());
-        if (closes && isMicroseismicityActive() && options.mechanical) {
+        const bool closes = !(stopped && options.continuable && model_.clock().time < end);
+        if (HistContainer* h = model_.histories(); h && closes)
+            h->sample(model_.clock().stepCount, true, model_.runControl());
+        if (closes && model_.isMicroseismicityActive() && options.mechanical) {
             const ModelData* description = lattice->runSettings().modelData;
             lattice->acousticEmission().updateMagnitudesAndFilter(description ? description->microseismicityMinMagnitude
                                                                               : -5.0);
@@ -294,13 +291,13 @@ void Global::cycle(RunControl& run, const double& convergenceFactor, bool matrix
         reportTimings(splitDomain());
     }
     QCoreApplication::processEvents();
-    if (options.thermal && !(stopped && options.continuable && clock_.time < end))
-        heat.thermalMechanicalEquilibrium(*this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer,
-                                          nullptr, 0.99, sinceEquilibrium);
+    if (options.thermal && !(stopped && options.continuable && model_.clock().time < end))
+        heat.thermalMechanicalEquilibrium(model_, *this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow,
+                                          mechanicalTimer, nullptr, 0.99, sinceEquilibrium);
     if (onRankZero())
         qDebug().noquote() << QStringLiteral("DONE. Cycling time = %1  Step Count = %2\n")
-                                  .arg(clock_.time, 0, 'g')
-                                  .arg(clock_.stepCount, 0, 10);
+                                  .arg(model_.clock().time, 0, 'g')
+                                  .arg(model_.clock().stepCount, 0, 10);
     run.cycleCompleted();
 }
 

@@ -2,6 +2,8 @@
 // the law of motion, repeated under the simplified regime until its
 // volumes balance.
 
+#include "cycle/ModelCycle.h"
+
 #include "assembly/Global.h"
 #include "fluid/PerforationClusters.h"
 
@@ -19,66 +21,67 @@
 
 namespace morvellattice {
 
-void Global::subLatticeIteration(SBLattice& sub, Lattice& lattice) {
+void ModelCycle::subLatticeIteration(SBLattice& sub, Lattice& lattice) {
     sub.stepsSinceActivation_.fetch_add(1);
     bool anyActive = false;
     {
         morvel::ScopedTimer timer("SB update Lattice time");
-        anyActive = sub.updateLattice(*this);
+        anyActive = sub.updateLattice(model_);
     }
     if (!anyActive) return;
-    if ((clock_.stepCount - 1) % 5 == 0) runControl().pollEvents();
+    if ((model_.clock().stepCount - 1) % 5 == 0) model_.runControl().pollEvents();
     sub.interpolateVel(lattice);
-    sub.forceDisplacement(*this);
+    sub.forceDisplacement(model_);
     // The copies take their owners' force sums before they move.
-    if (splitRun()) runControl().exchangeSubLattice(4000);
-    sub.lawOfMotion(*this);
+    if (splitRun()) model_.runControl().exchangeSubLattice(4000);
+    sub.lawOfMotion(model_);
 }
 
-void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer) {
+void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer) {
     if (!mechanical) return;
-    if (dtStep != 0.0 && clock_.computedTimeStep != 0.0) {
-        const double r = dtStep / clock_.computedTimeStep;
-        clock_.massScaleFactor = r * r;
+    if (dtStep != 0.0 && model_.clock().computedTimeStep != 0.0) {
+        const double r = dtStep / model_.clock().computedTimeStep;
+        model_.clock().massScaleFactor = r * r;
     }
     mechanicalTimer.restart();
-    Lattice& lattice = *L();
-    const bool simplified = simplifiedLogic_.get()->active;
+    Lattice& lattice = *model_.L();
+    const bool simplified = model_.simplifiedLogic().active;
     const double minimumMagnitude =
         lattice.runSettings().modelData ? lattice.runSettings().modelData->microseismicityMinMagnitude : -5.0;
 
     const bool split = splitRun();
-    SBLattice* sub = isSubLatticeActive() ? subLattice() : nullptr;
+    SBLattice* sub = model_.isSubLatticeActive() ? model_.subLattice() : nullptr;
     // The regime's Carter leak-off, once per step with the first force pass
     // (the repeated passes of one step share its fluid time step).
-    bool leakoffPending = simplified && fluid && fluidNetwork();
+    bool leakoffPending = simplified && fluid && model_.fluidNetwork();
     auto iteration = [&]() {
-        lattice.forceDisplacementStep(*this, fluid, simplified, thermal_.thermalActive,
-                                      simplifiedLogic_.get()->approximatePressureGradient);
+        lattice.forceDisplacementStep(model_, fluid, simplified, model_.thermal().thermalActive,
+                                      model_.simplifiedLogic().approximatePressureGradient);
         if (leakoffPending) {
             leakoffPending = false;
-            fluidNetwork()->applySimplifiedLeakoff();
+            model_.fluidNetwork()->applySimplifiedLeakoff();
         }
         // Ghost copies take their owners' force sums before they move.
-        if (split) runControl().exchangeNodeSums(0);
-        lattice.lawOfMotion(*this);
+        if (split) model_.runControl().exchangeNodeSums(0);
+        lattice.lawOfMotion(model_);
         // The copies of fluid joints take their owners' pressures.
-        if (split && fluid && fluidNetwork()) runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1008);
+        if (split && fluid && model_.fluidNetwork())
+            model_.runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1008);
         // The sub-lattice follows the main lattice's motion of this iteration.
         if (sub) subLatticeIteration(*sub, lattice);
         if (lattice.acousticEmission().active_) {
             lattice.acousticEmission().updateEvents();
-            if (clock_.stepCount == 1 || clock_.stepCount % 10000 == 0)
+            if (model_.clock().stepCount == 1 || model_.clock().stepCount % 10000 == 0)
                 lattice.acousticEmission().updateMagnitudesAndFilter(minimumMagnitude);
         }
-        clock_.mechanicalStepMs = double(mechanicalTimer.elapsed());
+        model_.clock().mechanicalStepMs = double(mechanicalTimer.elapsed());
     };
     // The regime's repetition stops at a cancel itself and then places the
     // proppant of the step.
     if (simplified) {
-        simplifiedLogic_.get()->repeatMechanicalSteps(iteration, dtStep, runControl());
+        model_.simplifiedLogic().repeatMechanicalSteps(iteration, dtStep, model_.runControl());
         // The clusters' volumes after the step, for their flow-rate histories.
-        lattice.perforationClusters().accumulateClusterStepVolumes(lattice, clusterFlowHistoriesNeeded());
+        lattice.perforationClusters().accumulateClusterStepVolumes(lattice, model_.clusterFlowHistoriesNeeded());
     } else {
         iteration();
     }

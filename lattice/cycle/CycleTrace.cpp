@@ -1,6 +1,8 @@
 // Trace lines of the time loop, every trace interval from the trace start
 // time on.
 
+#include "cycle/ModelCycle.h"
+
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
@@ -23,17 +25,17 @@ QString exponent(double value, int digits) { return QString::number(value, 'e', 
 
 } // namespace
 
-void Global::writeTrace(const SimulationOptions& options, const double& percentDone) {
+void ModelCycle::writeTrace(const SimulationOptions& options, const double& percentDone) {
     const Trace* trace = Trace::instance();
     if (!trace || trace->interval < 1) return;
-    if (clock_.stepCount % uint32_t(trace->interval) != 0 || clock_.time < trace->startTime) return;
+    if (model_.clock().stepCount % uint32_t(trace->interval) != 0 || model_.clock().time < trace->startTime) return;
     const morvelxd::IMPIDomain* domain = splitDomain();
     const int32_t rank = domain ? domain->getRank() : 0;
-    const Lattice& lattice = *L();
-    const FluidJoint* network = fluidNetwork();
-    const QString step = QString::number(clock_.stepCount);
+    const Lattice& lattice = *model_.L();
+    const FluidJoint* network = model_.fluidNetwork();
+    const QString step = QString::number(model_.clock().stepCount);
     const QString percent = QString::number(percentDone);
-    const QString time = exponent(clock_.time, 5);
+    const QString time = exponent(model_.clock().time, 5);
 
     // Each label and value is one item of the debug stream (one space
     // between items).
@@ -44,22 +46,22 @@ void Global::writeTrace(const SimulationOptions& options, const double& percentD
         const QString cracks = QString::number(lattice.brokenSpringCount());
         const QString fluidStep = exponent(network->timeStep_, 15);
         const QString aperture = exponent(maxAperture, 5);
-        if (simplifiedLogic_.get()->active) {
+        if (model_.simplifiedLogic().active) {
             qDebug().noquote() << "Simplified flow:"
                                << " stepCount" << step << " completed=" << percent << "%"
                                << " Time=" << time << " FTimeStep =" << fluidStep << " No. Cracks=" << cracks
                                << " Max Apert=" << aperture;
         } else if (rank == 0) {
-            const bool implicit = fluidSettings_.fluidTimeStepFactor > 1.0;
+            const bool implicit = model_.fluid().fluidTimeStepFactor > 1.0;
             auto line = qDebug().noquote();
             line << (implicit ? "Full flow(implict):" : "Full flow(explict):") << " stpCnt=" << step
-                 << " subStp/MaxSubstp" << QString::number(int32_t(clock_.substepState)) << "/"
-                 << QString::number(clock_.substepMaximum) << " completed=" << percent << "%"
+                 << " subStp/MaxSubstp" << QString::number(int32_t(model_.clock().substepState)) << "/"
+                 << QString::number(model_.clock().substepMaximum) << " completed=" << percent << "%"
                  << " Time=" << time << " FTimeStep=" << fluidStep << " No. Cracks=" << cracks
                  << " Max Apert=" << aperture;
             if (implicit)
-                line << " Implicit No. Iterations" << QString::number(fluidSettings_.implicitIterations)
-                     << " Implict Relative Error=" << exponent(fluidSettings_.implicitRelativeChange, 5);
+                line << " Implicit No. Iterations" << QString::number(model_.fluid().implicitIterations)
+                     << " Implict Relative Error=" << exponent(model_.fluid().implicitRelativeChange, 5);
         }
     }
     if (options.thermal && rank == 0) {

@@ -1,6 +1,8 @@
 // The timing report at the end of a cycle: the named timers of the phases,
 // taken (read and reset) and printed by rank 0.
 
+#include "cycle/ModelCycle.h"
+
 #include "assembly/Global.h"
 
 #include "assembly/Lattice.h"
@@ -28,7 +30,7 @@ double take(const char* name) { return morvel::Timer::take(name); }
 
 } // namespace
 
-void Global::reportTimings(morvelxd::IMPIDomain* domain) {
+void ModelCycle::reportTimings(morvelxd::IMPIDomain* domain) {
     barrier();
     const double motion = take("MOT time");
     const double forces = take("FD time");
@@ -143,7 +145,7 @@ void Global::reportTimings(morvelxd::IMPIDomain* domain) {
     }
     out << " total fluid time (including pack/unpack and all-reduce fluid T-step) =" << fluid << " seconds."
         << "\n";
-    const Lattice* lattice = L();
+    const Lattice* lattice = model_.L();
     out << " Aux.info: max number of spring candidates = " << (lattice ? lattice->failures().maxSpringCandidates : 0)
         << ",  max size of latency list =" << (lattice ? lattice->failures().maxLatencyListSize : 0) << "\n";
     out.flush();

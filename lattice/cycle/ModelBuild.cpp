@@ -24,6 +24,8 @@
 // MPa, C, s; field: ft, psi, in, F, min); every copy into Global converts
 // once to SI (m, Pa, C, s).
 
+#include "cycle/ModelBuild.h"
+
 #include "assembly/Global.h"
 #include "cycle/MechanicalTimeStep.h"
 #include "fluid/PerforationClusters.h"
@@ -37,12 +39,16 @@
 #include "cells/SpringBucket.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
+#include "fluid/BoreholeFlowSetup.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/SimplifiedLogic.h"
+#include "fluid/StagePumping.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/ExclusionRegions.h"
 #include "generation/NodeCountEstimate.h"
 #include "geometry/Util.h"
 #include "history/HistContainer.h"
+#include "history/HistoryPlacement.h"
 #include "mechanics/ResetServices.h"
 #include "model/ModelData.h"
 #include "model/SeamDXF.h"
@@ -157,46 +163,46 @@ bool seamHolds(const ModelData& model, const Seam& seam, const DVect3& point) {
 
 } // namespace
 
-QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
-                           const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice) {
+QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
+                               const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice) {
     return initialize(run, model, calibrationMode, programDirectory, resolutions, skipSubLattice, nullptr);
 }
 
-QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
-                           const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice,
-                           InitializationReport* report) {
-    attachRunControl(run);
+QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrationMode, const QString& programDirectory,
+                               const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice,
+                               InitializationReport* report) {
+    model_.attachRunControl(run);
     if (!model) throw Exception("Model initialisation needs a model description");
     StageRun stage(report);
     const bool fu = model->useFieldUnits;
 
-    if (output_) output_->waitNotice(QStringLiteral("Please wait, initializing model"));
+    if (model_.output()) model_.output()->waitNotice(QStringLiteral("Please wait, initializing model"));
 
     applyAccumulatorSettings(*model);
 
     if (model->useVoronoi) {
-        springModel_.springProperty1 = 2.634;
-        constants_.latticeConstantF = 0.32;
-        springModel_.springProperty2 = 1.15;
-        springModel_.springProperty3 = 1.7;
-        fluidSettings_.fluidVolumeFactor = 0.81;
+        model_.springModel().springProperty1 = 2.634;
+        model_.constants().latticeConstantF = 0.32;
+        model_.springModel().springProperty2 = 1.15;
+        model_.springModel().springProperty3 = 1.7;
+        model_.fluid().fluidVolumeFactor = 0.81;
     }
 
     Random::Seed(model->seedValue);
 
     stage("Global::copyRunParameters", [&] { copyRunParameters(*model, calibrationMode, false); });
-    stage("Global::buildMaterialTable", [&] { buildMaterialTable(model); });
+    stage("Global::buildMaterialTable", [&] { model_.buildMaterialTable(model); });
 
-    const int32_t mainRock = materialRow(model->material);
+    const int32_t mainRock = model_.materialRow(model->material);
 
-    clearPipeIndex();
+    model_.clearPipeIndex();
     // A cancel leaves the model as far as it got (here without lattice) and
     // answers null like a finished build: the facade sees its own cancel
     // flag and resets the model. The wait notice stays up until then.
-    if (!runControl().pollEvents()) return QString();
+    if (!model_.runControl().pollEvents()) return QString();
 
-    adoptLattice(new Lattice(output_));
-    Lattice& lattice = *L();
+    model_.adoptLattice(new Lattice(model_.output()));
+    Lattice& lattice = *model_.L();
     // Kept only once the model is ready: a failed or cancelled build leaves
     // no link into the description behind.
     ModelDataLink modelLink(lattice, model);
@@ -211,16 +217,16 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
 
     const double h =
         model->modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre) / brickSpacing;
-    geometry_.resolution = std::cbrt(brickVolume) * h;
+    model_.geometry().resolution = std::cbrt(brickVolume) * h;
     // A plain spring's pressure area from the brick (a Voronoi spring's
     // from the facets, once they exist).
     if (!model->useVoronoi)
-        constants_.latticeConstantD = lattice.brickPressureAreaScale(springModel_.springSearchFactor);
+        model_.constants().latticeConstantD = lattice.brickPressureAreaScale(model_.springModel().springSearchFactor);
 
     stage("Global::applySpringModelProperties", [&] { applySpringModelProperties(*model); });
 
     const double firstTimeStep = 5e-6 * h;
-    clock_.timeStep = firstTimeStep;
+    model_.clock().timeStep = firstTimeStep;
     lattice.runSettings().timeStepEstimate = firstTimeStep;
 
     // The exclusion regions of the domains keep the records' addresses:
@@ -228,42 +234,42 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
     std::vector<ResolutionSpecification> working = resolutions;
     stage("Global::addSegmentResolutionDomains", [&] { addSegmentResolutionDomains(*model, working); });
 
-    saved_.cubeValue = 0.0;
-    saved_.reservedVector = DVect3();
-    stage("Global::buildExclusionRegions", [&] { buildExclusionRegions(*model, working); });
+    model_.saved().cubeValue = 0.0;
+    model_.saved().reservedVector = DVect3();
+    stage("Global::buildExclusionRegions", [&] { ExclusionRegions::buildExclusionRegions(model_, *model, working); });
     // A lattice that cannot fit in memory is refused, with the figure, before
     // any node is made.
-    NodeCountEstimate::refuseBeyondMemory(geometry_.modelMin, geometry_.modelMax, geometry_.resolution,
-                                          NodeCountEstimate::availableBytes());
+    NodeCountEstimate::refuseBeyondMemory(model_.geometry().modelMin, model_.geometry().modelMax,
+                                          model_.geometry().resolution, NodeCountEstimate::availableBytes());
 
-    stage("TimeHist", [&] { history::addTimeHistory(*histories(), *this); });
+    stage("TimeHist", [&] { history::addTimeHistory(*model_.histories(), model_); });
 
     stage("Lattice::setupNodeCellSpace", [&] { generation::setupNodeCellSpace(lattice, model->useVoronoi); });
-    stage("Lattice::buildMaterialTable", [&] { mechanics::buildMaterialTable(lattice, *this); });
-    stage("Lattice::createNodesFromBricks", [&] { lattice.createNodesFromBricks(*this, mainRock, h); });
+    stage("Lattice::buildMaterialTable", [&] { mechanics::buildMaterialTable(lattice, model_); });
+    stage("Lattice::createNodesFromBricks", [&] { lattice.createNodesFromBricks(model_, mainRock, h); });
     if (!model->useVoronoi) stage("Lattice::addLatticeSprings", [&] { lattice.addLatticeSprings(); });
 
     bool seamsAdded = false;
     bool regionsAdded = false;
-    stage("Lattice::addSeams", [&] { seamsAdded = lattice.createSeamNodes(*this, *model); });
+    stage("Lattice::addSeams", [&] { seamsAdded = lattice.createSeamNodes(model_, *model); });
     stage("Lattice::addVariableResolutionRegions",
-          [&] { regionsAdded = lattice.createVarResNodes(*this, *model, mainRock, working); });
+          [&] { regionsAdded = lattice.createVarResNodes(model_, *model, mainRock, working); });
     if (model->useVoronoi) {
-        stage("Lattice::addVoronoiSprings", [&] { generation::addVoronoiSprings(lattice, *this); });
+        stage("Lattice::addVoronoiSprings", [&] { generation::addVoronoiSprings(lattice, model_); });
         // A Voronoi spring's pressure area from the facets of the lattice.
-        const double facetScale = lattice.facetPressureAreaScale(geometry_.resolution);
-        if (facetScale > 0.0) springModel_.jointLengthFactor = facetScale;
+        const double facetScale = lattice.facetPressureAreaScale(model_.geometry().resolution);
+        if (facetScale > 0.0) model_.springModel().jointLengthFactor = facetScale;
     } else if (seamsAdded)
         stage("Lattice::addSeamSprings", [&] { generation::addSeamSprings(lattice, *model); });
     else if (regionsAdded)
         stage("Lattice::addVarResSprings", [&] { generation::addVarResSprings(lattice, *model, working); });
 
     // Cancelled: a lattice without joint sets, spring set-up, fluid network or stages.
-    if (!runControl().pollEvents()) return QString();
+    if (!model_.runControl().pollEvents()) return QString();
 
     stage("Lattice::applyJointSetsToSprings", [&] {
-        const DVect3& lo = geometry_.modelMin;
-        const DVect3& hi = geometry_.modelMax;
+        const DVect3& lo = model_.geometry().modelMin;
+        const DVect3& hi = model_.geometry().modelMax;
         mechanics::applyJointSetsToSprings(lattice, lattice.stores().springs, nullptr, lattice.nodeArray(), lo.x(),
                                            hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), nullptr);
     });
@@ -273,199 +279,164 @@ QString Global::initialize(RunControl& run, ModelData* model, bool calibrationMo
         generation::addLayerJointSets(lattice, lattice.stores().springs, nullptr, *lattice.stores().springCells.get(),
                                       lattice.nodeArray());
     });
-    stage("Lattice::setupSpringModels", [&] { lattice.setupPasses().setupSpringModels(lattice, *this, *model); });
+    stage("Lattice::setupSpringModels", [&] { lattice.setupPasses().setupSpringModels(lattice, model_, *model); });
     stage("Lattice::finishSpringSetup", [&] { lattice.setupPasses().finishSpringSetup(lattice); });
     stage("Lattice::removeLooseNodes",
           [&] { lattice.setupPasses().removeLooseNodes(lattice, Global::instance(), model->deleteInitialLooseNodes); });
     stage("Lattice::assignJointProperties", [&] {
-        mechanics::assignJointProperties(lattice, *this, *model, lattice.stores().springs, nullptr, lattice.nodeArray(),
-                                         calibrationMode);
+        mechanics::assignJointProperties(lattice, model_, *model, lattice.stores().springs, nullptr,
+                                         lattice.nodeArray(), calibrationMode);
     });
-    stage("Lattice::resetBulkModulus", [&] { lattice.setupPasses().resetBulkModulus(lattice, *this); });
+    stage("Lattice::resetBulkModulus", [&] { lattice.setupPasses().resetBulkModulus(lattice, model_); });
     stage("Global::computeTimestep", [&] {
-        const double step = computeTimestep(model->useVoronoi);
+        const double step = model_.computeTimestep(model->useVoronoi);
         qDebug(" default timestep %14.3e new timestep = %14.3e", firstTimeStep, step);
     });
     stage("Lattice::markClusterNodesAndSprings",
-          [&] { lattice.perforationClusters().markClusters(lattice, *this, *model); });
+          [&] { lattice.perforationClusters().markClusters(lattice, model_, *model); });
 
     if (model->fluidFlowOption) {
         stage("Global::setupFluidNetwork", [&] { setupFluidNetwork(*model); });
 
         const ProppantSettings& p = model->proppant;
-        proppant_.particleDensity = units::toSI(p.particleDensity, fu, kgPerCubicMetrePerPoundPerCubicFoot);
-        proppant_.packedModulus =
+        model_.proppant().particleDensity = units::toSI(p.particleDensity, fu, kgPerCubicMetrePerPoundPerCubicFoot);
+        model_.proppant().packedModulus =
             p.packConfinedModulus * units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
         if (p.maxNoLoadPackingFraction > 0.0)
-            proppant_.maxPackingFraction = std::min(p.maxNoLoadPackingFraction, 0.99 * proppant_.packingBound);
-        proppant_.screenOutRatio = p.screenOutRatio;
-        proppant_.viscosityConcentrationLimit = p.viscosityMaxConcentrationFraction;
-        proppant_.allowScreenOut = p.allowScreenOut;
-        proppant_.slurryViscosityEffect = p.slurryViscosityEffect;
-        proppant_.particleDiameter =
+            model_.proppant().maxPackingFraction =
+                std::min(p.maxNoLoadPackingFraction, 0.99 * model_.proppant().packingBound);
+        model_.proppant().screenOutRatio = p.screenOutRatio;
+        model_.proppant().viscosityConcentrationLimit = p.viscosityMaxConcentrationFraction;
+        model_.proppant().allowScreenOut = p.allowScreenOut;
+        model_.proppant().slurryViscosityEffect = p.slurryViscosityEffect;
+        model_.proppant().particleDiameter =
             p.particleDiameter * units::factorFor(fu, metresPerInch, units::metresPerMillimetre);
 
-        stage("Global::setupBoreholes", [&] { setupBoreholes(model); });
+        stage("Global::setupBoreholes", [&] { BoreholeFlowSetup(model_).setupBoreholes(model); });
         stage("Lattice::countClusterFluidNodes",
               [&] { lattice.resetServices().countClusterFluidNodes(lattice.clusters()); });
         if (model->matrixFlowOption)
-            stage("Lattice::computeMatrixTimeStep", [&] { mechanics::computeMatrixTimeStep(lattice, *this); });
+            stage("Lattice::computeMatrixTimeStep", [&] { mechanics::computeMatrixTimeStep(lattice, model_); });
         // setupFluidNetwork creates the network before anything can stop it.
         auto network = [this]() -> FluidJoint& {
-            if (!fluidNetwork()) throw Exception("Global::initialize: fluid flow is on but there is no fluid network");
-            return *fluidNetwork();
+            if (!model_.fluidNetwork())
+                throw Exception("Global::initialize: fluid flow is on but there is no fluid network");
+            return *model_.fluidNetwork();
         };
         stage("FluidJoint::assignPipeClusters", [&] { network().assignPipeClusters(); });
         stage("FluidJoint current fluid value",
-              [&] { fluidSettings_.fluidValues[3] = fluidnetwork::currentFluidValue(network()); });
+              [&] { model_.fluid().fluidValues[3] = fluidnetwork::currentFluidValue(network()); });
     }
 
     if (model->thermalActive) {
-        stage("Lattice::initializeTemperatures", [&] { mechanics::initializeTemperatures(lattice, *this); });
-        stage("Lattice::applyFaceTemperatures", [&] { mechanics::applyFaceTemperatures(lattice, *this); });
-        stage("Lattice::computeConductionTimestep", [&] { mechanics::computeConductionTimestep(lattice, *this); });
+        stage("Lattice::initializeTemperatures", [&] { mechanics::initializeTemperatures(lattice, model_); });
+        stage("Lattice::applyFaceTemperatures", [&] { mechanics::applyFaceTemperatures(lattice, model_); });
+        stage("Lattice::computeConductionTimestep", [&] { mechanics::computeConductionTimestep(lattice, model_); });
     }
 
     // Last of the steps that set spring forces, kinds and node fixity.
-    stage("Lattice::balanceInitialForces", [&] { mechanics::balanceInitialForces(lattice, *this); });
+    stage("Lattice::balanceInitialForces", [&] { mechanics::balanceInitialForces(lattice, model_); });
     stage("Lattice::initializeConnectivityPath",
           [&] { lattice.perforationClusters().initializeConnectivityPath(lattice); });
-    stage("IGlobal::buildZoneGrid", [&] { static_cast<IGlobal*>(this)->buildZoneGrid(model); });
-    stage("Global::setupStages", [&] { setupStages(*model); });
+    stage("IGlobal::buildZoneGrid", [&] { static_cast<IGlobal*>(&model_)->buildZoneGrid(model); });
+    stage("Global::setupStages", [&] { model_.stagePumping().setupStages(*model, model_.L(), model_.clock().time); });
     stage("Global::setupHistories", [&] { setupHistories(*model); });
-    if (calibrationMode) stage("Lattice::setupCalibrationMode", [&] { lattice.setupCalibration(*this); });
-    if (model->useVoronoi && fluidNetwork())
-        stage("FluidJoint pressure-drop weight", [&] { fluidnetwork::scalePressureDropWeight(*fluidNetwork(), 0.5); });
+    if (calibrationMode) stage("Lattice::setupCalibrationMode", [&] { lattice.setupCalibration(model_); });
+    if (model->useVoronoi && model_.fluidNetwork())
+        stage("FluidJoint pressure-drop weight",
+              [&] { fluidnetwork::scalePressureDropWeight(*model_.fluidNetwork(), 0.5); });
     stage("Global::computeReferenceMinimumStress", [&] { computeReferenceMinimumStress(*model); });
 
     // Without "subgrid active" the model has no sub-lattice (null).
     if (!skipSubLattice && model->subgridActive) {
-        if (output_) output_->waitNotice(QStringLiteral("Initializing sub-lattice grid"));
-        stage("SBLattice::create", [&] { sublattice::create(*this, *model, programDirectory); });
+        if (model_.output()) model_.output()->waitNotice(QStringLiteral("Initializing sub-lattice grid"));
+        stage("SBLattice::create", [&] { sublattice::create(model_, *model, programDirectory); });
     }
 
     // The regions were needed only while nodes were generated; the roller
     // vector pointed into the container.
-    excludes_.reset();
-    geometry_.rollerExcludes.clear();
+    model_.dropExcludes();
+    model_.geometry().rollerExcludes.clear();
 
-    if (output_) output_->waitNotice(QString());
+    if (model_.output()) model_.output()->waitNotice(QString());
     stage.refuseIncomplete();
     modelLink.keep();
     return QString();
 }
 
-void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool keepApertureFlag) {
+void ModelBuild::copyRunParameters(const ModelData& m, bool calibrationMode, bool keepApertureFlag) {
     const bool fu = m.useFieldUnits;
     auto length = [fu](double v) { return units::toSI(v, fu, units::metresPerFoot); };
     auto inches = [fu](double v) { return units::toSI(v, fu, metresPerInch); };
     auto celsius = [fu](double t) { return units::temperatureToSI(t, fu); };
 
-    calibration_.calibrationMode = calibrationMode;
-    calibration_.calibrationSetting = m.calibrationTestType;
-    calibration_.calibrationVelocity = length(m.calibrationVelocity);
+    model_.calibration().calibrationMode = calibrationMode;
+    model_.calibration().calibrationSetting = m.calibrationTestType;
+    model_.calibration().calibrationVelocity = length(m.calibrationVelocity);
     // Kept in Pa whatever the unit system (entered as psi or MPa).
-    calibration().calibrationConfinement =
+    model_.calibration().calibrationConfinement =
         m.calibrationConfinementPressure * units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
-    calibration_.calibrationSymmetry = m.calibrationSymmetry;
-    geometry_.useVoronoi = m.useVoronoi;
-    if (!keepApertureFlag) fluidSettings_.allowApertureChange = m.allowApertureChange;
-    fluidSettings_.apertureCapMode = m.applyApertureCap;
-    fluidSettings_.clusterCapFactor = m.clusterAverageCapFactor;
-    fluidSettings_.clusterAverageInterval = m.clusterAverageUpdateInterval;
-    fluidSettings_.pressureDropInterval = m.pressureDropUpdateInterval;
-    fluidSettings_.fixedApertureCap = inches(m.fixedApertureCap);
-    fluidSettings_.apertureCapEffect = m.apertureCapEffect;
-    thermal_.rockTemperature = celsius(m.initialRockTemperature);
-    thermal_.injectedFluidTemperature = celsius(m.initialInjectedFluidTemperature);
-    thermal_.advectionSteps = m.maxAdvectionStepsPerConductionStep;
-    thermal_.fluidStepsPerConduction = m.maxFluidStepsPerConductionStep;
-    fluidSettings_.fluidTimeStepFactor = m.fluidTimeStepFactor;
-    fluidSettings_.pressureDropRelaxation = m.simplifiedPressureDropRelaxationFactor;
-    fluidSettings_.simplifiedMaxTimeStep = units::toSI(m.simplifiedMaxTimeStep, fu, secondsPerMinute);
+    model_.calibration().calibrationSymmetry = m.calibrationSymmetry;
+    model_.geometry().useVoronoi = m.useVoronoi;
+    if (!keepApertureFlag) model_.fluid().allowApertureChange = m.allowApertureChange;
+    model_.fluid().apertureCapMode = m.applyApertureCap;
+    model_.fluid().clusterCapFactor = m.clusterAverageCapFactor;
+    model_.fluid().clusterAverageInterval = m.clusterAverageUpdateInterval;
+    model_.fluid().pressureDropInterval = m.pressureDropUpdateInterval;
+    model_.fluid().fixedApertureCap = inches(m.fixedApertureCap);
+    model_.fluid().apertureCapEffect = m.apertureCapEffect;
+    model_.thermal().rockTemperature = celsius(m.initialRockTemperature);
+    model_.thermal().injectedFluidTemperature = celsius(m.initialInjectedFluidTemperature);
+    model_.thermal().advectionSteps = m.maxAdvectionStepsPerConductionStep;
+    model_.thermal().fluidStepsPerConduction = m.maxFluidStepsPerConductionStep;
+    model_.fluid().fluidTimeStepFactor = m.fluidTimeStepFactor;
+    model_.fluid().pressureDropRelaxation = m.simplifiedPressureDropRelaxationFactor;
+    model_.fluid().simplifiedMaxTimeStep = units::toSI(m.simplifiedMaxTimeStep, fu, secondsPerMinute);
 
-    simplifiedLogic().initialise(m);
+    model_.simplifiedLogic().initialise(m);
 
-    fluidSettings_.fluidStepUpdateInterval = m.fluidTimeStepUpdateInterval;
-    thermal_.thermalActive = m.thermalActive;
-    thermal_.advectionTimeStepFactor = m.advectionTimeStepFactor;
-    fluidSettings_.shearVolumeThreshold = inches(m.shearVolumeThreshold);
-    fluidSettings_.fluidOptionFlag = m.fluidTimeStepMultiplierActive;
-    fluidSettings_.fluidOptionValue = m.fluidTimeStepMultiplier;
-    mechanics_.stimulatedAreaThreshold =
+    model_.fluid().fluidStepUpdateInterval = m.fluidTimeStepUpdateInterval;
+    model_.thermal().thermalActive = m.thermalActive;
+    model_.thermal().advectionTimeStepFactor = m.advectionTimeStepFactor;
+    model_.fluid().shearVolumeThreshold = inches(m.shearVolumeThreshold);
+    model_.fluid().fluidOptionFlag = m.fluidTimeStepMultiplierActive;
+    model_.fluid().fluidOptionValue = m.fluidTimeStepMultiplier;
+    model_.mechanics().stimulatedAreaThreshold =
         units::toSI(m.stimulatedAreaConductivityThreshold, fu, cubicMetresPerMillidarcyFoot);
-    mechanics_.stimulatedAreaOwnCap = m.stimulatedAreaUseApertureCap;
-    mechanics_.stimulatedAreaCap = m.stimulatedAreaApertureCap;
-    proppant_.permeabilityMethod = m.proppant.permeabilityMethod;
-    mechanics_.keepClusterSprings = m.preserveInnerClusterSpringIntact;
-    springModel_.flatJointActive = m.flatJointModelActive;
-    springModel_.flatJointContactPoints = m.flatJointContactPoints;
-    springModel_.flatJointDiskRadiusMultiplier = m.flatJointDiskRadiusMultiplier;
-    mechanics_.looseNodeCriterion = m.looseNodeCriterion;
-    mechanics_.looseNodeApertureLimit = inches(m.looseNodeApertureLimit);
-    fluidSettings_.minIterations = m.implicitMinIterations;
-    fluidSettings_.maxIterations = m.implicitMaxIterations;
-    fluidSettings_.convergenceCriterion = m.implicitConvergenceCriterion;
-    clock_.mechanicalStepFactor = m.mechanicalTimestepFactor;
-    mechanics_.latencyRadiusMultiplier = m.springFailureLatencyRadiusMultiplier;
-    mechanics_.latencyStepMultiplier = m.springFailureLatencyTimeStepMultiplier;
-    clock_.substepActive = m.substepActive;
-    clock_.substepMaximum = m.substepMaxValue;
-    clock_.substepFactor = m.substepFactor;
-    mechanics_.gravity = length(m.gravity);
-    fluidSettings_.carterLeakoffOption = m.carterLeakOffOption;
+    model_.mechanics().stimulatedAreaOwnCap = m.stimulatedAreaUseApertureCap;
+    model_.mechanics().stimulatedAreaCap = m.stimulatedAreaApertureCap;
+    model_.proppant().permeabilityMethod = m.proppant.permeabilityMethod;
+    model_.mechanics().keepClusterSprings = m.preserveInnerClusterSpringIntact;
+    model_.springModel().flatJointActive = m.flatJointModelActive;
+    model_.springModel().flatJointContactPoints = m.flatJointContactPoints;
+    model_.springModel().flatJointDiskRadiusMultiplier = m.flatJointDiskRadiusMultiplier;
+    model_.mechanics().looseNodeCriterion = m.looseNodeCriterion;
+    model_.mechanics().looseNodeApertureLimit = inches(m.looseNodeApertureLimit);
+    model_.fluid().minIterations = m.implicitMinIterations;
+    model_.fluid().maxIterations = m.implicitMaxIterations;
+    model_.fluid().convergenceCriterion = m.implicitConvergenceCriterion;
+    model_.clock().mechanicalStepFactor = m.mechanicalTimestepFactor;
+    model_.mechanics().latencyRadiusMultiplier = m.springFailureLatencyRadiusMultiplier;
+    model_.mechanics().latencyStepMultiplier = m.springFailureLatencyTimeStepMultiplier;
+    model_.clock().substepActive = m.substepActive;
+    model_.clock().substepMaximum = m.substepMaxValue;
+    model_.clock().substepFactor = m.substepFactor;
+    model_.mechanics().gravity = length(m.gravity);
+    model_.fluid().carterLeakoffOption = m.carterLeakOffOption;
 }
 
-void Global::applySpringModelProperties(const ModelData& model) {
-    const double values[5] = {springModel_.springProperty1, springModel_.springProperty2, springModel_.springProperty3,
-                              springModel_.anisotropyCoefficient, geometry_.resolution};
+void ModelBuild::applySpringModelProperties(const ModelData& model) {
+    const double values[5] = {model_.springModel().springProperty1, model_.springModel().springProperty2,
+                              model_.springModel().springProperty3, model_.springModel().anisotropyCoefficient,
+                              model_.geometry().resolution};
     ISpringModel* springModel = SpringModelLookup::find(model.springModel);
     if (!springModel) return; // not loaded: the built-in law
     for (int i = 0; i < 5; ++i)
         springModel->setProperty(i + 1, QVariant(values[i]));
 }
 
-double Global::computeTimestep(bool reduced) {
-    Lattice* lattice = L();
-    if (!lattice) throw Exception("Global::computeTimestep: Global::instance()->L() returns null!");
-    const double critical = lattice->timeStep().accumulateSpringGeometry(*lattice, *this);
-    const double step = critical * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
-    if (step > 0.0) {
-        clock_.timeStep = step;
-        lattice->runSettings().timeStepEstimate = step;
-        clock_.computedTimeStep = step;
-        setTdelIntrinsic(step);
-    } else {
-        clock_.computedTimeStep = 0.0;
-        qDebug(" cannot calculate timestep from lattice props");
-    }
-    return step;
-}
-
-double Global::computeSubLatticeTimestep(bool reduced) {
-    SBLattice* sub = subLattice();
-    if (!sub || !sublattice::isActive(*sub)) {
-        qDebug(" cannot calculate sublattice timestep from lattice props");
-        return 0.0;
-    }
-    const double step = sublattice::criticalTimeStep(*sub) * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
-    if (!(step > 0.0)) {
-        qDebug(" cannot calculate sublattice timestep from lattice props");
-        return step;
-    }
-    if (clock_.computedTimeStep > step) {
-        clock_.timeStep = step;
-        if (Lattice* lattice = L()) lattice->runSettings().timeStepEstimate = step;
-        clock_.computedTimeStep = step;
-        sublattice::setStepRatio(1.0);
-    } else {
-        sublattice::setStepRatio(clock_.computedTimeStep * clock_.computedTimeStep / (step * step));
-    }
-    return step;
-}
-
-void Global::addSegmentResolutionDomains(const ModelData& model,
-                                         std::vector<ResolutionSpecification>& resolutions) const {
+void ModelBuild::addSegmentResolutionDomains(const ModelData& model,
+                                             std::vector<ResolutionSpecification>& resolutions) const {
     for (const HfBorehole& well : model.boreholes) {
         for (const Segment& segment : well.segments) {
             // A cluster segment with a liner resolution of its own finer
@@ -498,27 +469,27 @@ void Global::addSegmentResolutionDomains(const ModelData& model,
     }
 }
 
-void Global::setupFluidNetwork(ModelData& model) {
-    fluidnetwork::createFluidNetwork(*this);
-    FluidJoint* network = fluidNetwork();
+void ModelBuild::setupFluidNetwork(ModelData& model) {
+    fluidnetwork::createFluidNetwork(model_);
+    FluidJoint* network = model_.fluidNetwork();
     if (!network) throw Exception("Global::setupFluidNetwork: the fluid network was not created");
     fluidnetwork::buildFluidTable(*network, model);
     std::vector<SpringML*> creationList;
     fluidnetwork::createFJoints(*network, model, creationList);
-    fluidSettings_.fluidResolution = geometry_.resolution * model.fluid.fluidResolution;
-    fluidSettings_.cavitationPressure =
+    model_.fluid().fluidResolution = model_.geometry().resolution * model.fluid.fluidResolution;
+    model_.fluid().cavitationPressure =
         units::toSI(model.fluid.cavitationPressure, model.useFieldUnits, units::pascalPerPsi);
-    qDebug("The fluid resolution is %13.4e and the cavitation pressure is %13.4e", fluidSettings_.fluidResolution,
-           fluidSettings_.cavitationPressure);
-    network->initializeFluid(*this, model, creationList);
+    qDebug("The fluid resolution is %13.4e and the cavitation pressure is %13.4e", model_.fluid().fluidResolution,
+           model_.fluid().cavitationPressure);
+    network->initializeFluid(model_, model, creationList);
     // An empty table calibrates by 0: the pipes of full flow carry nothing.
-    if (model.flowCalibrationFactors.empty() && output_)
-        output_->information(QStringLiteral("The flow calibration table is empty: its factor is 0 and no pipe "
-                                            "conducts fluid in full flow.\n"));
+    if (model.flowCalibrationFactors.empty() && model_.output())
+        model_.output()->information(QStringLiteral("The flow calibration table is empty: its factor is 0 and no pipe "
+                                                    "conducts fluid in full flow.\n"));
 }
 
-void Global::setupHistories(ModelData& model) {
-    Lattice* lattice = L();
+void ModelBuild::setupHistories(ModelData& model) {
+    Lattice* lattice = model_.L();
     if (!lattice) throw Exception("Global::setupHistories: Global::instance()->L() returns null!");
     qDebug(" Setting up histories ...");
     const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
@@ -530,10 +501,10 @@ void Global::setupHistories(ModelData& model) {
 
         auto nodeHistory = [&](history::NodeHistoryKind kind, int32_t classCode) {
             const int64_t node = mechanics::findClosestNode(*lattice, p, definition);
-            history::addNodeHistory(*histories(), kind, classCode, *lattice, node);
+            history::addNodeHistory(*model_.histories(), kind, classCode, *lattice, node);
         };
         const int32_t type = definition.type;
-        const int32_t columns = histories()->numPerRecord();
+        const int32_t columns = model_.histories()->numPerRecord();
         switch (type) {
         case 1:
         case 2:
@@ -564,16 +535,16 @@ void Global::setupHistories(ModelData& model) {
         case 46:
             break; // no kind of that number
         default:
-            createHistory(static_cast<uint32_t>(index), definition, model);
+            HistoryPlacement::createHistory(model_, static_cast<uint32_t>(index), definition, model);
             break;
         }
         // Readers take definition k from column k + 1.
-        if (histories()->numPerRecord() == columns) history::addPlaceholder(*histories(), *this);
+        if (model_.histories()->numPerRecord() == columns) history::addPlaceholder(*model_.histories(), model_);
     }
     mechanics::prepareSeamHistories(*lattice, model);
 }
 
-void Global::computeReferenceMinimumStress(const ModelData& model) {
+void ModelBuild::computeReferenceMinimumStress(const ModelData& model) {
     const bool fu = model.useFieldUnits;
     const double a = model.overrideMinStressReference;
     const double f = units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
@@ -595,7 +566,7 @@ void Global::computeReferenceMinimumStress(const ModelData& model) {
         }
         if (holdsWell) m = seamMinimum;
     }
-    mechanics_.referenceMinimumStress = m;
+    model_.mechanics().referenceMinimumStress = m;
 }
 
 } // namespace morvellattice

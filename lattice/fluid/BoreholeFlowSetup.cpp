@@ -2,6 +2,8 @@
 // boreholes, each cluster location along a well a flow node attached to the
 // lattice's cluster there, whose fluid elements get their starting values.
 
+#include "fluid/BoreholeFlowSetup.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Node.h"
@@ -15,6 +17,7 @@
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidTable.h"
 #include "fluid/PerforationClusters.h"
+#include "fluid/StagePumping.h"
 #include "model/ModelData.h"
 #include "model/ModelInSI.h"
 #include "model/PerfTunnelDesign.h"
@@ -42,16 +45,16 @@ QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPoi
 
 } // namespace
 
-FluidBHContainer* Global::setupBoreholes(ModelData* model) {
+FluidBHContainer* BoreholeFlowSetup::setupBoreholes(ModelData* model) {
     if (!model) throw Exception("The borehole flow set-up needs a model description");
     const bool field = model->useFieldUnits;
-    readPumpingRows(*model); // the heads' schedules are the model's SI rows
-    Lattice* lattice = L();
+    model_.stagePumping().readSchedule(*model); // the heads' schedules are the model's SI rows
+    Lattice* lattice = model_.L();
     std::unique_ptr<BoreholeFlowPass> pass;
 
     // A position of the well (m) in the model frame.
     auto modelPoint = [&](DVect3 p, const HfBorehole& well) {
-        fromModelCoordinates(p, model, well.usesGlobalCoordinate);
+        model_.fromModelCoordinates(p, model, well.usesGlobalCoordinate);
         return p;
     };
 
@@ -66,18 +69,18 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
         if (!pass) {
             // What every qualifying well needs, checked before anything is built.
             if (!lattice) throw Exception("The borehole flow set-up of well %1 needs the lattice", well.name);
-            if (!fluidNetwork())
+            if (!model_.fluidNetwork())
                 throw Exception("The borehole flow set-up of well %1 needs the fluid network", well.name);
             pass = std::make_unique<BoreholeFlowPass>(*model, *lattice);
             pass->fieldUnits = field;
-            pass->fluidDensity = fluidNetwork()->fluidTable_.current().density;
+            pass->fluidDensity = model_.fluidNetwork()->fluidTable_.current().density;
         }
-        if (!boreholeNetwork_) {
+        if (!model_.boreholeNetwork()) {
             auto network = std::make_unique<FluidBHContainer>(pass->fluidDensity);
             network->setProppantProperties(*model);
-            adoptBoreholeNetwork(network.release());
+            model_.adoptBoreholeNetwork(network.release());
         }
-        FluidBHContainer& network = *boreholeNetwork_.get();
+        FluidBHContainer& network = *model_.boreholeNetwork();
         pass->container = &network;
         pass->borehole = network.createBorehole(radius, well.applyProppantIntoClusters, well.name, int32_t(w));
         pass->current = nullptr;
@@ -93,7 +96,7 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
             pass->current = borehole.createNode(field, head, false, QString(), 0.0, rate, nullptr, nullptr, model);
         else
             pass->current =
-                borehole.createNode(field, head, false, QString(), 0.0, 0.0, &scheduleRows(w), nullptr, model);
+                borehole.createNode(field, head, false, QString(), 0.0, 0.0, &model_.scheduleRows(w), nullptr, model);
 
         for (const Segment& segment : well.segments) {
             switch (segment.type) {
@@ -116,7 +119,7 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
         }
     }
 
-    if (pass && !pass->underResourced.empty() && output_) {
+    if (pass && !pass->underResourced.empty() && model_.output()) {
         QString text = QStringLiteral("Invalid number of fluid nodes inside clusters\n"
                                       "The following cluster(s) have less than 3 internal fluid nodes:\n");
         for (const FluidBHNode* node : pass->underResourced) {
@@ -130,25 +133,26 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
         text += QStringLiteral("\n\nNote that if you continue you may get spurious values for the cluster pressure.\n"
                                "We recommend to increase the cluster size or to create a domain with finer "
                                "resolution around the borehole and clusters.\n");
-        output_->warning(text);
+        model_.output()->warning(text);
     }
 
-    FluidBHContainer* network = boreholeNetwork_.get();
+    FluidBHContainer* network = model_.boreholeNetwork();
     if (network) network->initializeFlow();
     return network;
 }
 
-void Global::addClusterNode(BoreholeFlowPass& pass, const DVect3& point) {
+void BoreholeFlowSetup::addClusterNode(BoreholeFlowPass& pass, const DVect3& point) {
     Clust* cluster = pass.lattice.perforationClusters().findCluster(pass.lattice, point);
     if (!cluster) return;
     const double reference = ModelInSI::Sink::of(pass.model).minStressReference;
     // p = (z_head - z) g rho + P - sigma_ref
     const double pressure =
-        (pass.headHeight - point.z()) * mechanics_.gravity * pass.fluidDensity + pass.headPressure - reference;
+        (pass.headHeight - point.z()) * model_.mechanics().gravity * pass.fluidDensity + pass.headPressure - reference;
     if (!attachClusterNode(pass, point, *cluster, pressure)) pass.underResourced.push_back(pass.current);
 }
 
-bool Global::attachClusterNode(BoreholeFlowPass& pass, const DVect3& point, Clust& cluster, double pressure) {
+bool BoreholeFlowSetup::attachClusterNode(BoreholeFlowPass& pass, const DVect3& point, Clust& cluster,
+                                          double pressure) {
     FluidBHNode* current = pass.current;
     if (!pass.borehole || !current) throw Exception("A cluster location needs the head node of its borehole");
 
@@ -175,7 +179,8 @@ bool Global::attachClusterNode(BoreholeFlowPass& pass, const DVect3& point, Clus
     return cluster.globalFluidJointCount_ >= minimumInsideFluidJoints;
 }
 
-void Global::markClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& elements, bool crossing) {
+void BoreholeFlowSetup::markClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& elements,
+                                              bool crossing) {
     if (fedThroughBoundary(cluster.kind())) return;
 
     // Resolve every spring and end node first so that a bad list changes nothing.
@@ -191,7 +196,7 @@ void Global::markClusterFluidNodes(double pressure, Clust& cluster, const QVecto
         Element& e = resolved[size_t(i)];
         e.spring = spring;
         if (!spring->getFluidElement()) continue;
-        Lattice* lattice = L();
+        Lattice* lattice = model_.L();
         if (!lattice)
             throw Exception("Marking the fluid nodes of cluster %1 needs a lattice", cluster.getPrintableIndex());
         try {
@@ -222,7 +227,7 @@ void Global::markClusterFluidNodes(double pressure, Clust& cluster, const QVecto
                 node->boreholeLink_ = &cluster;
             }
         }
-        if (mechanics_.keepClusterSprings) e.spring->addFlags(Spring::UNBREAKABLE);
+        if (model_.mechanics().keepClusterSprings) e.spring->addFlags(Spring::UNBREAKABLE);
     }
 }
 
