@@ -9,6 +9,9 @@
 // memory that the lattice holds, all in. One step runs untimed after the
 // build, so that no benchmark times the first touch of the pass buffers.
 //
+// forcePass times the force-displacement step alone (the law of motion runs
+// untimed after each pass), items the springs.
+//
 // lawOfMotionFromSlots times the law of motion alone as the step runs it,
 // taking each node's sums from the force pass's slots (the force pass runs
 // untimed before each pass). node_bytes_per_node counts the node-store
@@ -107,6 +110,20 @@ void mechanicalStep(benchmark::State& state) {
     state.counters["nodes"] = double(m.lattice->nodeArray().size());
     state.counters["springs"] = double(m.lattice->stores().springs.size());
     state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
+}
+
+void forcePass(benchmark::State& state) {
+    StepModel& m = model();
+    useParticipants(state.range(0));
+    Global& global = *m.setup.global;
+    for (auto _ : state) {
+        m.lattice->forceDisplacementStep(global, false, false, false, false);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        m.lattice->lawOfMotion(global);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->stores().springs.size()));
 }
 
 void lawOfMotionFromSlots(benchmark::State& state) {
@@ -238,6 +255,7 @@ int writeLammpsData(const std::string& path) {
 
 BENCHMARK(memoryTriad)->Apply(atThreadCounts);
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
+BENCHMARK(forcePass)->Apply(atThreadCounts);
 BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
 BENCHMARK(cycleStep)->Apply(atThreadCounts);
 

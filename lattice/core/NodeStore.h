@@ -36,6 +36,7 @@
 // the same terms in the same order as from an immediate gather.
 
 #include "core/NodeGather.h"
+#include "core/ReleasePages.h"
 
 #include "gorsk/Vector.h"
 #include "worrin/Accumulator.h"
@@ -203,14 +204,14 @@ public:
     // Keeps the first n records (no due gather may be open).
     void truncate(size_t n);
 
-    std::vector<DVect3> position; // m
-    std::vector<Motion> motion;
-    std::vector<Travel> travel;
-    std::vector<State> state;
-    std::vector<uint8_t> loose; // 1 for a loose node
-    std::vector<Sums> sums;
-    std::vector<uint8_t> restart; // marks of the sums, 0 once written out
-    std::vector<double> weight;   // N, the z force a weighted restart starts from
+    PageVector<DVect3> position; // m
+    PageVector<Motion> motion;
+    PageVector<Travel> travel;
+    PageVector<State> state;
+    PageVector<uint8_t> loose; // 1 for a loose node
+    PageVector<Sums> sums;
+    PageVector<uint8_t> restart; // marks of the sums, 0 once written out
+    PageVector<double> weight;   // N, the z force a weighted restart starts from
 
 private:
     // The due gather: its slots, and per record the epoch of the last
@@ -218,7 +219,7 @@ private:
     GatherSlots due_;
     bool dueActive_ = false;
     uint32_t epoch_ = 0;
-    std::vector<uint32_t> gathered_;
+    PageVector<uint32_t> gathered_;
     // The sums of a new record with the common limits, set once.
     Sums restarted_;
     bool commonSet_ = false;

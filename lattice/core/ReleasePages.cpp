@@ -1,5 +1,6 @@
 #include "core/ReleasePages.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__linux__)
@@ -23,6 +24,32 @@ void releasePages(const void* data, size_t bytes) {
     (void)data;
     (void)bytes;
 #endif
+}
+
+namespace {
+
+constexpr size_t hugePage = size_t(2) << 20;
+
+size_t smallAlignment(size_t alignment) { return std::max(alignment, size_t(__STDCPP_DEFAULT_NEW_ALIGNMENT__)); }
+
+} // namespace
+
+void* allocatePages(size_t bytes, size_t alignment) {
+    if (bytes < hugePagesMinimum) return ::operator new(bytes, std::align_val_t(smallAlignment(alignment)));
+    // Whole huge pages, so that the last one lies inside the buffer too.
+    const size_t rounded = (bytes + hugePage - 1) & ~(hugePage - 1);
+    void* const data = ::operator new(rounded, std::align_val_t(hugePage));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(data, rounded, MADV_HUGEPAGE); // advice only: a refusal leaves small pages
+#endif
+    return data;
+}
+
+void freePages(void* data, size_t bytes, size_t alignment) {
+    if (bytes < hugePagesMinimum)
+        ::operator delete(data, std::align_val_t(smallAlignment(alignment)));
+    else
+        ::operator delete(data, std::align_val_t(hugePage));
 }
 
 } // namespace morvellattice

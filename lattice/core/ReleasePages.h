@@ -9,6 +9,7 @@
 // again. Buffers below releasePagesMinimum bytes are left to the allocator.
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace morvellattice {
@@ -19,6 +20,35 @@ constexpr size_t releasePagesMinimum = size_t(64) << 10;
 void releasePages(const void* data, size_t bytes);
 
 // The same for the whole capacity of v, which is freed or reallocated next.
-template <typename T> void releasePages(const std::vector<T>& v) { releasePages(v.data(), v.capacity() * sizeof(T)); }
+template <typename T, typename A> void releasePages(const std::vector<T, A>& v) {
+    releasePages(v.data(), v.capacity() * sizeof(T));
+}
+
+// Buffers of hugePagesMinimum bytes or more start on a 2 MB boundary and
+// ask for transparent huge pages, which the system gives on request only:
+// a pass streaming through the node and spring arrays then takes a TLB miss
+// per 2 MB instead of per 4 KB page of each array it reads. The request is
+// made before the buffer's first touch, so the pages are huge from the
+// first fault. Smaller buffers come from the allocator as usual.
+constexpr size_t hugePagesMinimum = size_t(4) << 20;
+void* allocatePages(size_t bytes, size_t alignment);
+void freePages(void* data, size_t bytes, size_t alignment);
+
+template <typename T, size_t Alignment = alignof(T)> struct PageAllocator {
+    using value_type = T;
+    template <typename U> struct rebind { using other = PageAllocator<U, Alignment>; };
+    PageAllocator() = default;
+    template <typename U> PageAllocator(const PageAllocator<U, Alignment>&) {}
+    T* allocate(size_t n) {
+        if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(allocatePages(n * sizeof(T), Alignment));
+    }
+    void deallocate(T* p, size_t n) { freePages(p, n * sizeof(T), Alignment); }
+    bool operator==(const PageAllocator&) const { return true; }
+    bool operator!=(const PageAllocator&) const { return false; }
+};
+
+// The hot arrays of the node and spring stores and of the force pass.
+template <typename T> using PageVector = std::vector<T, PageAllocator<T>>;
 
 } // namespace morvellattice

@@ -20,6 +20,8 @@
 // threads that set different fields of one spring do not lose each other's
 // bits.
 
+#include "core/ReleasePages.h"
+
 #include "gorsk/Vector.h"
 
 #include <atomic>
@@ -126,8 +128,8 @@ public:
     // as a later append expects.
     void truncate(size_t n);
 
-    std::vector<Link> link;
-    std::vector<Load> load;
+    PageVector<Link> link;
+    PageVector<Load> load;
 
 private:
     static bool isZero(double v) {

@@ -74,7 +74,7 @@ void SpringGather::beginPass(int64_t springCount, bool spin) {
     const size_t n = size_t(springCount);
     spin_ = spin;
     if (spin) {
-        forces_ = std::vector<DVect3>();
+        forces_ = decltype(forces_)();
         if (slots_.size() != n) slots_.assign(n, SpringSlot());
         if (second_.size() != n) second_.assign(n, 0);
         if (secondCount_ != n) {
@@ -86,7 +86,7 @@ void SpringGather::beginPass(int64_t springCount, bool spin) {
     } else {
         if (forces_.size() != n) forces_.assign(n, DVect3());
         slots_ = decltype(slots_)();
-        second_ = std::vector<uint8_t>();
+        second_ = decltype(second_)();
         secondMoments_.reset();
         secondCount_ = 0;
     }

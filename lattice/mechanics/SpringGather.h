@@ -27,6 +27,7 @@
 // the spring phase keeps up to date (noteEnds for every spring it visits).
 
 #include "core/NodeGather.h"
+#include "core/ReleasePages.h"
 
 #include "gorsk/Vector.h"
 
@@ -110,24 +111,14 @@ private:
 
     NodeStore* dueIn_ = nullptr; // the store the gather is due in, one reference held
     bool spin_ = false;
-    std::vector<DVect3> forces_; // without spin
+    PageVector<DVect3> forces_; // without spin
     // Slots start on a cache line: a block of eight springs from a multiple
     // of eight fills six whole lines, which the plain loop streams.
-    template <typename T> struct LineAligned {
-        using value_type = T;
-        static constexpr std::align_val_t line{64};
-        LineAligned() = default;
-        template <typename U> LineAligned(const LineAligned<U>&) {}
-        T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), line)); }
-        void deallocate(T* p, size_t) { ::operator delete(p, line); }
-        bool operator==(const LineAligned&) const { return true; }
-        bool operator!=(const LineAligned&) const { return false; }
-    };
     // With spin only: F and m1 of every spring, the second-moment marks and
     // m2 of the springs marked. The second moments are only touched where
     // written, so a pass without them keeps those pages unused.
-    std::vector<SpringSlot, LineAligned<SpringSlot>> slots_;
-    std::vector<uint8_t> second_;
+    std::vector<SpringSlot, PageAllocator<SpringSlot, 64>> slots_;
+    PageVector<uint8_t> second_;
     struct Free {
         void operator()(DVect3* p) const;
     };

@@ -13,6 +13,7 @@
 // ends and place. Ends outside the node array get no entry.
 
 #include "core/NodeGather.h"
+#include "core/ReleasePages.h"
 
 #include <atomic>
 #include <cstddef>
@@ -67,10 +68,10 @@ private:
         return end >= 0 && end <= int64_t(std::numeric_limits<int32_t>::max()) ? int32_t(end) : -1;
     }
 
-    std::vector<int32_t> ends_; // end 1, end 2 of every spring as last noted
+    PageVector<int32_t> ends_; // end 1, end 2 of every spring as last noted
     std::atomic<bool> changed_{true};
-    std::vector<int64_t> offsets_;
-    std::vector<uint32_t> entries_;
+    PageVector<int64_t> offsets_;
+    PageVector<uint32_t> entries_;
     int64_t nodes_ = -1;
 };
 

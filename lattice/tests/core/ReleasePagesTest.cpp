@@ -1,6 +1,8 @@
 // The pages of a buffer about to be freed go back to the system; what the
 // allocator keeps at the start of the buffer stays, and the buffer is freed
-// and reused as any other.
+// and reused as any other. Large buffers of the page allocator start on a
+// 2 MB boundary and are marked for huge pages; small ones keep their
+// alignment.
 
 #include "core/ReleasePages.h"
 
@@ -12,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,6 +52,61 @@ TEST(ReleasePages, LeavesSmallAndEmptyBuffers) {
         ASSERT_EQ(small[i], 0x77) << i;
     releasePages(std::vector<double>());
     releasePages(nullptr, size_t(1) << 30);
+}
+
+// Whether the system gives transparent huge pages at all.
+bool hugePagesOffered() {
+    std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    return std::getline(f, line) && line.find("[never]") == std::string::npos;
+}
+
+// The THPeligible field of the mapping that holds address a (/proc/self/smaps), -1 if none.
+int hugePageEligible(const void* a) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        uintptr_t lo = 0, hi = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> lo >> dash >> hi && dash == '-') {
+            inside = uintptr_t(a) >= lo && uintptr_t(a) < hi;
+            continue;
+        }
+        if (inside && line.rfind("THPeligible:", 0) == 0) return std::stoi(line.substr(12));
+    }
+    return -1;
+}
+
+TEST(PageAllocator, LargeBuffersOnHugePageBoundaries) {
+    PageVector<double> large(hugePagesMinimum / sizeof(double) + 3, 1.5);
+    EXPECT_EQ(uintptr_t(large.data()) % (uintptr_t(2) << 20), 0u);
+    EXPECT_EQ(large.back(), 1.5);
+    if (hugePagesOffered()) {
+        const int eligible = hugePageEligible(large.data() + large.size() / 2);
+        if (eligible >= 0) EXPECT_EQ(eligible, 1) << "the buffer is marked for huge pages";
+    }
+    // Growth past the bound moves the values into a marked buffer.
+    PageVector<int32_t> grown(100, 7);
+    grown.resize(hugePagesMinimum, 9);
+    EXPECT_EQ(grown[99], 7);
+    EXPECT_EQ(grown.back(), 9);
+    EXPECT_EQ(uintptr_t(grown.data()) % (uintptr_t(2) << 20), 0u);
+}
+
+TEST(PageAllocator, SmallBuffersKeepTheirAlignment) {
+    struct alignas(64) Line {
+        double v[8];
+    };
+    std::vector<Line, PageAllocator<Line, 64>> lines(3);
+    EXPECT_EQ(uintptr_t(lines.data()) % 64, 0u);
+    PageVector<uint8_t> bytes(17, 3);
+    bytes.push_back(4);
+    EXPECT_EQ(bytes.size(), 18u);
+    EXPECT_EQ(bytes[16], 3);
+    PageVector<double> none;
+    EXPECT_TRUE(none.empty());
 }
 
 } // namespace
