@@ -186,7 +186,7 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 ROOT_REACH = {
     "Lattice.h direct": 188,
     "Lattice.h direct and through headers": 333,
-    "Lattice members outside lattice/assembly": 74,
+    "Lattice members outside lattice/assembly": 70,
     "Global members outside lattice/assembly": 22,
     "Kernel members outside kernel/core": 0,
 }

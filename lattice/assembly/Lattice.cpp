@@ -58,6 +58,7 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     stores_.cellScratch.max_load_factor(1.0f);
     stores_.cellScratch.rehash(8);
     createPlugging();
+    createJointCutting();
 }
 
 Lattice::~Lattice() {
