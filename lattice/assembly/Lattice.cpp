@@ -62,6 +62,7 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     createPlugging();
     createMechanicsParts();
     createParts();
+    createJointCutting();
 }
 
 Lattice::~Lattice() {

@@ -81,6 +81,7 @@ class LatticeSection;
 class PerforationClusters;
 class MechanicalTimeStep;
 class FaceConditions;
+class JointCutting;
 class ZoneData;
 class Hexahedron;
 class FluidJoint;
@@ -141,21 +142,6 @@ public:
     // A borehole record (SI values) numbered after those before it, appended
     // to wells_.boreholes.
     Borehole* createBorehole(double radius, double pressure, double rate);
-    // The joint property record of one joint (generation/LatticeJointProps.cpp):
-    // normal, friction and strengths (Pa) as given; jointNumber (the set's
-    // position), jointId (the joint's 1-based number in its set, "fracture
-    // number"), jointIndex (its identity in the set, the "JID") and name as
-    // given; the set's stiffnesses x 22620.5709 (field units, psi/ft) or x
-    // 1e9 (GPa/m); tan of its dilation angle; aperture_ = its zero-dilation
-    // slip x 0.0254 (in) or x 0.001 (mm). A new record has area factor 1.0
-    // and is appended to stores_.jointProps (listIndex_ = its position). With an
-    // active sub-lattice the sub-lattice's record of (jointNumber,
-    // jointIndex) is filled and returned instead (listIndex_ = its place in
-    // the sub-lattice's list; created there when missing), appending nothing
-    // here: one record serves both lattices. Never null.
-    JointProp* createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
-                               int32_t jointNumber, int32_t jointId, const JointSet& set, const std::string& name,
-                               int32_t jointIndex, bool fieldUnits);
     // Reads the periodic node brick for directory (generation/NodeBrick.h)
     // into stores_.brickHeader and stores_.brickNodes, replacing both, and returns its
     // volume per distinct node in brick units cubed. On failure (Exception)
@@ -381,23 +367,11 @@ public:
     // a +- r and b +- r widened by the spring cells' margin.
     void springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const;
 
-    // ---- Joint sets (generation/LatticeJointDriver.cpp) ----
+    // ---- Joint sets (generation/JointCutting.h) ----
     //
-    // Cuts every joint set of the model description into the springs
-    // (springVector: the lattice's list; springList: the sub-lattice's,
-    // used when springVector is null): statistical sets (slot 52), DFN (53),
-    // FracMan (55), rectangular (56) and DXF (54) sets in list order, with
-    // progress "Adding joints sets..." and "Processing joint set %1 ..." on
-    // MPI rank 0 for the lattice. With springVector the generated single
-    // joints then replace the model's statistical sets (even when none was
-    // generated). Finally, for a model with CAD data, every spring whose
-    // midpoint lies inside the closed surface of an "Exclude Joint" layer
-    // loses its joint link (its other joint values stay); a layer without
-    // faces is skipped. Nothing at all happens without joint sets.
-    // Exceptions of the set passes ("Cancel by user", a sub-lattice
-    // mismatch) pass through.
-    void applyJointSets(SpringList* springVector, const std::vector<Spring*>* springList, SpringBucket& cells,
-                        NodeArray& nodes);
+    // The joint-set passes, handed this lattice per call; the ILattice joint
+    // slots forward to them.
+    JointCutting& jointCutting() const { return *jointCutting_.get(); }
 
     // ---- CAD joint and excavation layers (mechanics/LatticeCadLayers.cpp) ----
     //
@@ -915,7 +889,8 @@ private:
     RunControl quietRunControl_;
     RunControl* runControl_ = &quietRunControl_;
     AEContainer acousticEmission_{*this};
-    OwnedPart<ClusterPlugging> plugging_; // the diversion-ball operations
+    OwnedPart<ClusterPlugging> plugging_;  // the diversion-ball operations
+    OwnedPart<JointCutting> jointCutting_; // the joint-set passes
     OwnedPart<CrackTransfer> crackTransfer_;
     OwnedPart<Excavation> excavation_;
     OwnedPart<FluidNodeLoads> fluidNodeLoads_;
@@ -931,6 +906,7 @@ private:
     void destroyParts();
     void createPlugging();       // mechanics/ClusterPlugging.cpp
     void createMechanicsParts(); // mechanics/LatticeSeams.cpp
+    void createJointCutting();   // generation/LatticeJointDriver.cpp
 };
 
 } // namespace morvellattice

@@ -7,6 +7,7 @@
 #include "cells/SpringBucket.h"
 #include "core/JointProp.h"
 #include "core/ProcessDomain.h"
+#include "generation/JointCutting.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "geometry/Util.h"
@@ -85,12 +86,13 @@ private:
 };
 } // namespace
 
-void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set, int32_t totalJoints,
-                                    int32_t setNumber, bool progressOn, bool noSpringVector) {
-    const JointPass pass(*this, nodes, "ILattice::applyTriangleJointSet");
+void JointCutting::applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+                                         const JointSetDFN& set, int32_t totalJoints, int32_t setNumber,
+                                         bool progressOn, bool noSpringVector) const {
+    const JointPass pass(lattice, nodes, "ILattice::applyTriangleJointSet");
     const bool fu = pass.fieldUnits;
     const double k = stiffnessFactor(fu);
-    ItemProgress items(run_.output, runControl(), progressOn, totalJoints);
+    ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
     const DVect3 v1 = modelPoint(set.referencePoint, pass.model, true);
     for (size_t i = 0; i < set.triangles.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, triangle %2...").arg(setNumber + 1).arg(i + 1), i);
@@ -99,21 +101,22 @@ void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
         jointSetStrength(set, friction, tensile, cohesion, fu);
-        JointProp* joint = createJointProp(facetNormal(e1, e2), friction, tensile, cohesion, setNumber, int32_t(i) + 1,
-                                           set, "XML", int32_t(i), fu);
+        JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, setNumber,
+                                           int32_t(i) + 1, set, "XML", int32_t(i), fu);
         const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, metresPerInch));
-        applyFacetJoint(cells, nodes, v1, v2, v3, e1, e2, joint, aperture, set.normalStiffness * k,
+        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, set.normalStiffness * k,
                         set.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
-void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set, int32_t totalJoints,
-                               int32_t setNumber, bool progressOn, bool noSpringVector) {
-    const JointPass pass(*this, nodes, "ILattice::applyDxfJointSet");
+void JointCutting::applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set,
+                                    int32_t totalJoints, int32_t setNumber, bool progressOn,
+                                    bool noSpringVector) const {
+    const JointPass pass(lattice, nodes, "ILattice::applyDxfJointSet");
     const bool fu = pass.fieldUnits;
     const double k = stiffnessFactor(fu);
     const std::string name = set.label.toStdString();
-    ItemProgress items(run_.output, runControl(), progressOn, totalJoints);
+    ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
     const QList<StlFacet>& facets = set.surface.faces;
     for (int i = 0; i < facets.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, triangle %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
@@ -124,38 +127,41 @@ void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const Join
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
         jointSetStrength(set, friction, tensile, cohesion, fu);
-        JointProp* joint =
-            createJointProp(facetNormal(e1, e2), friction, tensile, cohesion, setNumber, i + 1, set, name, i, fu);
+        JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, setNumber, i + 1,
+                                           set, name, i, fu);
         const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, metresPerInch));
-        applyFacetJoint(cells, nodes, v1, v2, v3, e1, e2, joint, aperture, set.normalStiffness * k,
+        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, set.normalStiffness * k,
                         set.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
-void Lattice::applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
-                                   int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    ItemProgress items(run_.output, runControl(), progressOn, totalJoints);
+void JointCutting::applyFracmanJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+                                        const JointSetFracman& set, int32_t totalJoints, int32_t setNumber,
+                                        bool progressOn, bool noSpringVector) const {
+    ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
     const QString name = QStringLiteral("Fracman");
     for (int i = 0; i < set.fractures.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, fracture %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
-        applyFractureJoint(cells, nodes, set.fractures[i], set, name, i, setNumber, i + 1, noSpringVector);
+        applyFractureJoint(lattice, cells, nodes, set.fractures[i], set, name, i, setNumber, i + 1, noSpringVector);
     }
 }
 
-void Lattice::applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
-                                       int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    ItemProgress items(run_.output, runControl(), progressOn, totalJoints);
+void JointCutting::applyRectangularJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+                                            const JointSetRect& set, int32_t totalJoints, int32_t setNumber,
+                                            bool progressOn, bool noSpringVector) const {
+    ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
     const QString name = QStringLiteral("Rectangulat Joint Set");
     for (int i = 0; i < set.fractures.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, fracture %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
-        applyFractureJoint(cells, nodes, set.fractures[i], set, name, i, setNumber, i + 1, noSpringVector);
+        applyFractureJoint(lattice, cells, nodes, set.fractures[i], set, name, i, setNumber, i + 1, noSpringVector);
     }
 }
 
-void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture,
-                                 const JointSet& set, const QString& name, int32_t jointId, int32_t jointNumber,
-                                 int32_t fractureNumber, bool noSpringVector) {
-    const JointPass pass(*this, nodes, "ILattice::applyFractureJoint");
+void JointCutting::applyFractureJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+                                      const JointFracture& fracture, const JointSet& set, const QString& name,
+                                      int32_t jointId, int32_t jointNumber, int32_t fractureNumber,
+                                      bool noSpringVector) const {
+    const JointPass pass(lattice, nodes, "ILattice::applyFractureJoint");
     const bool fu = pass.fieldUnits;
     const int count = fracture.vertexes.size();
 
@@ -200,22 +206,22 @@ void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const Jo
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
         jointSetStrength(set, friction, tensile, cohesion, fu);
-        JointProp* joint = createJointProp(facetNormal(e1, e2), friction, tensile, cohesion, jointNumber,
+        JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, jointNumber,
                                            fractureNumber, set, jointName, jointId, fu);
         joint->normalStiffness_ = normalStiffness;
         joint->shearStiffness_ = shearStiffness;
-        applyFacetJoint(cells, nodes, v1, v2, v3, e1, e2, joint, aperture, normalStiffness, shearStiffness,
+        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, normalStiffness, shearStiffness,
                         set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
-void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2,
-                              const DVect3& v3, const DVect3& e1, const DVect3& e2, JointProp* joint, double aperture,
-                              double normalStiffness, double shearStiffness, bool impermeable,
-                              bool excludeFromSubLattice, bool noSpringVector) {
+void JointCutting::applyFacetJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const DVect3& v1,
+                                   const DVect3& v2, const DVect3& v3, const DVect3& e1, const DVect3& e2,
+                                   JointProp* joint, double aperture, double normalStiffness, double shearStiffness,
+                                   bool impermeable, bool excludeFromSubLattice, bool noSpringVector) const {
     const char* op = "ILattice::applyFacetJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
-    JointPass pass(*this, nodes, op);
+    JointPass pass(lattice, nodes, op);
 
     // The cells the triangle's corners reach, in increasing order.
     int rangeMin[3] = {INT_MAX, INT_MAX, INT_MAX};
@@ -272,7 +278,7 @@ void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect
                 continue;
             }
             s.assignJoint(joint, v1, aperture, normalStiffness, shearStiffness, false, 0.0, impermeable ? 1 : 0,
-                          excludeFromSubLattice, *this);
+                          excludeFromSubLattice, lattice);
             pass.markEnds(s);
             // halves of a spring shared by two processes, counted once over both
             cut += pass.cutShare(s);

@@ -1,10 +1,12 @@
 // The joint-set pass of model initialisation: every joint set of the model
-// description cut into the springs, then the "Exclude Joint" CAD layers.
+// description cut into the springs, then the "Exclude Joint" CAD layers;
+// and the lattice's joint slots, forwarded to its JointCutting.
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/DebugTrace.h"
 #include "dxf/DXFData.h"
+#include "generation/JointCutting.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "geometry/SurfaceSet.h"
@@ -32,9 +34,9 @@ int32_t jointCount(const JointSet& set) {
 }
 } // namespace
 
-void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*>* springList, SpringBucket& cells,
-                             NodeArray& nodes) {
-    const JointPass pass(*this, nodes, "Lattice::applyJointSets");
+void JointCutting::applyJointSets(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
+                                  SpringBucket& cells, NodeArray& nodes) const {
+    const JointPass pass(lattice, nodes, "Lattice::applyJointSets");
     ModelData& model = pass.model;
     const std::vector<JointSet*> sets(model.jointSets.begin(), model.jointSets.end());
     if (sets.empty()) return;
@@ -45,7 +47,7 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
 
     const bool showProgress = springVector && JointPass::worldRank() == 0;
     const bool noSpringVector = !springVector;
-    if (showProgress) progress(run_.output, -1, QStringLiteral("Adding joints sets..."));
+    if (showProgress) lattice.progress(lattice.runSettings().output, -1, QStringLiteral("Adding joints sets..."));
 
     std::vector<JointCandidate> candidates;
     candidates.reserve(candidatesInPlace);
@@ -54,23 +56,26 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
         const JointSet* set = sets[j];
         if (!set) continue;
         const int32_t number = int32_t(j);
-        if (showProgress) progress(run_.output, -1, QStringLiteral("Processing joint set %1 ...").arg(number + 1));
+        if (showProgress)
+            lattice.progress(lattice.runSettings().output, -1,
+                             QStringLiteral("Processing joint set %1 ...").arg(number + 1));
         if (const auto* s = dynamic_cast<const JointSetStat*>(set)) {
             const int32_t itemId = s->itemId;
-            applyStatisticalJointSet(springVector, springList, nodes, candidates, *s, total, number, generated, itemId);
+            applyStatisticalJointSet(lattice, springVector, springList, nodes, candidates, *s, total, number, generated,
+                                     itemId);
         } else if (const auto* s = dynamic_cast<const JointSetDFN*>(set)) {
-            applyTriangleJointSet(cells, nodes, *s, total, number, showProgress, noSpringVector);
+            applyTriangleJointSet(lattice, cells, nodes, *s, total, number, showProgress, noSpringVector);
         } else if (const auto* s = dynamic_cast<const JointSetFracman*>(set)) {
-            applyFracmanJointSet(cells, nodes, *s, total, number, showProgress, noSpringVector);
+            applyFracmanJointSet(lattice, cells, nodes, *s, total, number, showProgress, noSpringVector);
         } else if (const auto* s = dynamic_cast<const JointSetRect*>(set)) {
-            applyRectangularJointSet(cells, nodes, *s, total, number, showProgress, noSpringVector);
+            applyRectangularJointSet(lattice, cells, nodes, *s, total, number, showProgress, noSpringVector);
         } else if (const auto* s = dynamic_cast<const JointSetDXF*>(set)) {
-            applyDxfJointSet(cells, nodes, *s, total, number, showProgress, noSpringVector);
+            applyDxfJointSet(lattice, cells, nodes, *s, total, number, showProgress, noSpringVector);
         }
     }
 
     // The model keeps the joints that were actually placed.
-    if (springVector) handOverGeneratedJoints(model, generated, runControl());
+    if (springVector) handOverGeneratedJoints(model, generated, lattice.runControl());
 
     if (hasCadData(model)) {
         for (const CADLayer& layer : model.cadData.layers) {
@@ -78,7 +83,7 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
             SurfaceSet surface;
             // A layer without faces excludes nothing.
             if (surface.buildFromDxfLayer(layer.name, *model.dxfData) == 0) {
-                DebugTrace::print(run_.output,
+                DebugTrace::print(lattice.runSettings().output,
                                   QStringLiteral("Exclude Joint layer '%1' does not have facets!").arg(layer.name));
                 continue;
             }
@@ -92,7 +97,74 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
         }
     }
 
-    if (showProgress) progress(run_.output, 101, QString());
+    if (showProgress) lattice.progress(lattice.runSettings().output, 101, QString());
+}
+
+void Lattice::createJointCutting() { jointCutting_.reset(new JointCutting); }
+
+void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList,
+                                       NodeArray& nodes, std::vector<JointCandidate>& candidates,
+                                       const JointSetStat& set, int32_t totalJoints, int32_t jointNumber,
+                                       std::vector<JointSetStat>& generatedJoints, const int32_t& jointIdSource) {
+    jointCutting().applyStatisticalJointSet(*this, springVector, springList, nodes, candidates, set, totalJoints,
+                                            jointNumber, generatedJoints, jointIdSource);
+}
+
+void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set, int32_t totalJoints,
+                                    int32_t setNumber, bool progressOn, bool noSpringVector) {
+    jointCutting().applyTriangleJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn, noSpringVector);
+}
+
+void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set, int32_t totalJoints,
+                               int32_t setNumber, bool progressOn, bool noSpringVector) {
+    jointCutting().applyDxfJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn, noSpringVector);
+}
+
+void Lattice::applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
+                                   int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
+    jointCutting().applyFracmanJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn, noSpringVector);
+}
+
+void Lattice::applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
+                                       int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
+    jointCutting().applyRectangularJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn,
+                                            noSpringVector);
+}
+
+bool Lattice::passesSeamFilter(const DVect3& point, const JointSet& set) const {
+    return jointCutting().passesSeamFilter(*this, point, set);
+}
+
+void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                             std::vector<JointCandidate>& candidates, const DVect3& centre, const DVect3& normal,
+                             const Distribution& radius, double areaRatio, JointProp* joint,
+                             std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
+                             double dipDirection) {
+    jointCutting().applyDiskJoint(*this, springVector, springList, nodes, candidates, centre, normal, radius, areaRatio,
+                                  joint, generatedJoints, set, dip, dipDirection);
+}
+
+void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                                  const DVect3& centre, const DVect3& normal, double length, double width,
+                                  JointProp* joint, std::vector<JointSetStat>& generatedJoints, const JointSetStat& set,
+                                  double dip, double dipDirection) {
+    jointCutting().applyRectangleJoint(*this, springVector, springList, nodes, centre, normal, length, width, joint,
+                                       generatedJoints, set, dip, dipDirection);
+}
+
+void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2,
+                              const DVect3& v3, const DVect3& e1, const DVect3& e2, JointProp* joint, double aperture,
+                              double normalStiffness, double shearStiffness, bool impermeable,
+                              bool excludeFromSubLattice, bool noSpringVector) {
+    jointCutting().applyFacetJoint(*this, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, normalStiffness,
+                                   shearStiffness, impermeable, excludeFromSubLattice, noSpringVector);
+}
+
+void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture,
+                                 const JointSet& set, const QString& name, int32_t jointId, int32_t jointNumber,
+                                 int32_t fractureNumber, bool noSpringVector) {
+    jointCutting().applyFractureJoint(*this, cells, nodes, fracture, set, name, jointId, jointNumber, fractureNumber,
+                                      noSpringVector);
 }
 
 namespace generation {
@@ -101,9 +173,9 @@ void addLayerJointSets(Lattice& lattice, SpringList& springs, const SpringFilter
                        NodeArray& nodes) {
     // A filter limits the pass to its springs, as for the sub-lattice.
     if (filter)
-        lattice.applyJointSets(nullptr, filter, springCells, nodes);
+        lattice.jointCutting().applyJointSets(lattice, nullptr, filter, springCells, nodes);
     else
-        lattice.applyJointSets(&springs, nullptr, springCells, nodes);
+        lattice.jointCutting().applyJointSets(lattice, &springs, nullptr, springCells, nodes);
 }
 
 } // namespace generation

@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "generation/JointCutting.h"
 #include "generation/JointSets.h"
 #include "model/JointSet.h"
 #include "model/UnitFactors.h"
@@ -21,9 +22,10 @@ using units::pascalPerMetrePerGigapascalPerMetre;
 using units::pascalPerMetrePerPsiPerFoot;
 } // namespace
 
-JointProp* Lattice::createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
-                                    int32_t jointNumber, int32_t jointId, const JointSet& set, const std::string& name,
-                                    int32_t jointIndex, bool fieldUnits) {
+JointProp* JointCutting::createJointProp(Lattice& lattice, const DVect3& normal, double friction,
+                                         double tensileStrength, double cohesion, int32_t jointNumber, int32_t jointId,
+                                         const JointSet& set, const std::string& name, int32_t jointIndex,
+                                         bool fieldUnits) const {
     JointProp* joint = nullptr;
     const Global* model = Global::instance();
     if (model && model->subLattice() && model->isSubLatticeActive()) {
@@ -34,8 +36,8 @@ JointProp* Lattice::createJointProp(const DVect3& normal, double friction, doubl
     } else {
         joint = new JointProp;
         joint->areaFactor_ = 1.0;
-        joint->listIndex_ = int32_t(stores_.jointProps.size());
-        stores_.jointProps.push_back(joint);
+        joint->listIndex_ = int32_t(lattice.stores().jointProps.size());
+        lattice.stores().jointProps.push_back(joint);
     }
 
     const double stiffnessFactor =

@@ -3,6 +3,7 @@
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "generation/JointCutting.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "geometry/Util.h"
@@ -26,12 +27,14 @@ void pollCancel(RunControl& run) {
 }
 } // namespace
 
-void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList,
-                                       NodeArray& nodes, std::vector<JointCandidate>& candidates,
-                                       const JointSetStat& set, int32_t totalJoints, int32_t jointNumber,
-                                       std::vector<JointSetStat>& generatedJoints, const int32_t& jointIdSource) {
+void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* springVector,
+                                            const std::vector<Spring*>* springList, NodeArray& nodes,
+                                            std::vector<JointCandidate>& candidates, const JointSetStat& set,
+                                            int32_t totalJoints, int32_t jointNumber,
+                                            std::vector<JointSetStat>& generatedJoints,
+                                            const int32_t& jointIdSource) const {
     const char* op = "ILattice::applyStatisticalJointSet";
-    const JointPass pass(*this, nodes, op);
+    const JointPass pass(lattice, nodes, op);
     const ModelData& model = pass.model;
     const bool fu = pass.fieldUnits;
     const double lengthFactor = units::factorFor(fu, metresPerFoot);
@@ -58,11 +61,11 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
         DVect3 c = origin - u * (std::floor(double(count) * 0.5) * firstSpacing);
         int32_t lastPercent = 0;
         for (int32_t k = 1; k <= count; ++k) {
-            if (k % eventCheckInterval == 0) pollCancel(runControl());
+            if (k % eventCheckInterval == 0) pollCancel(lattice.runControl());
             if (totalJoints > 0) {
                 const int32_t percent = int32_t(std::floor(double(k) / double(totalJoints) * 100.0));
                 if (percent > lastPercent && showProgress) {
-                    progress(run_.output, percent, QString());
+                    lattice.progress(lattice.runSettings().output, percent, QString());
                     lastPercent = percent;
                 }
             }
@@ -73,15 +76,15 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
             double friction = 0.0, tensile = 0.0, cohesion = 0.0;
             jointSetStrength(set, friction, tensile, cohesion, fu);
             const int32_t jointId = count < 2 ? jointIdSource : k - 1;
-            JointProp* joint = createJointProp(n, friction, tensile, cohesion, jointNumber, k, set,
+            JointProp* joint = createJointProp(lattice, n, friction, tensile, cohesion, jointNumber, k, set,
                                                set.label.toStdString(), jointId, fu);
 
             if (set.jointShape != 0) {
-                applyRectangleJoint(springVector, springList, nodes, c, n, set.length * lengthFactor,
+                applyRectangleJoint(lattice, springVector, springList, nodes, c, n, set.length * lengthFactor,
                                     set.width * lengthFactor, joint, generatedJoints, set, dip, dd);
             } else {
                 const double areaRatio = set.areaRatio.ranValue();
-                applyDiskJoint(springVector, springList, nodes, candidates, c, n, set.radius, areaRatio, joint,
+                applyDiskJoint(lattice, springVector, springList, nodes, candidates, c, n, set.radius, areaRatio, joint,
                                generatedJoints, set, dip, dd);
             }
             c += u * set.spacing.ranValueScaled(lengthFactor);
@@ -91,15 +94,15 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
 
     for (size_t j = 0; j < set.singleJoints.size(); ++j) {
         if (showProgress)
-            progress(run_.output, -1,
-                     QStringLiteral("Processing joint set %1, joint %2 ...").arg(jointNumber + 1).arg(j + 1));
+            lattice.progress(lattice.runSettings().output, -1,
+                             QStringLiteral("Processing joint set %1, joint %2 ...").arg(jointNumber + 1).arg(j + 1));
         JointSetStat single = set.singleJoints[j];
         if (single.aperture.val() == 0.0) single.setAperture(set.aperture);
-        pollCancel(runControl());
+        pollCancel(lattice.runControl());
         single.auxiliaryFlag = set.auxiliaryFlag;
         single.auxiliaryList.append(set.auxiliaryList);
         const int32_t index = int32_t(j);
-        applyStatisticalJointSet(springVector, springList, nodes, candidates, single, totalJoints, jointNumber,
+        applyStatisticalJointSet(lattice, springVector, springList, nodes, candidates, single, totalJoints, jointNumber,
                                  generatedJoints, index);
     }
 }

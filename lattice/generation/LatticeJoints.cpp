@@ -5,6 +5,7 @@
 #include "assembly/Lattice.h"
 #include "core/JointProp.h"
 #include "generation/Exclude.h"
+#include "generation/JointCutting.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "geometry/Util.h"
@@ -69,11 +70,12 @@ int32_t shareOf(const JointPass& pass, const SpringList* springVector, const Spr
 }
 } // namespace
 
-bool Lattice::passesSeamFilter(const DVect3& point, const JointSet& set) const {
+bool JointCutting::passesSeamFilter(const Lattice& lattice, const DVect3& point, const JointSet& set) const {
     if (set.auxiliaryList.isEmpty()) return true;
     const std::vector<int32_t> ids = jointSetSeamIds(set);
-    if (!run_.modelData) throw Exception("ILattice::passesSeamFilter: the lattice has no model description");
-    ModelData& model = *run_.modelData;
+    if (!lattice.runSettings().modelData)
+        throw Exception("ILattice::passesSeamFilter: the lattice has no model description");
+    ModelData& model = *lattice.runSettings().modelData;
     const bool fu = model.useFieldUnits;
     const bool outsideMode = set.auxiliaryFlag;
 
@@ -105,14 +107,14 @@ bool Lattice::passesSeamFilter(const DVect3& point, const JointSet& set) const {
     return outsideMode;
 }
 
-void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                             std::vector<JointCandidate>& candidates, const DVect3& centre, const DVect3& normal,
-                             const Distribution& radius, double areaRatio, JointProp* joint,
-                             std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
-                             double dipDirection) {
+void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
+                                  NodeArray& nodes, std::vector<JointCandidate>& candidates, const DVect3& centre,
+                                  const DVect3& normal, const Distribution& radius, double areaRatio, JointProp* joint,
+                                  std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
+                                  double dipDirection) const {
     const char* op = "ILattice::applyDiskJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
-    JointPass pass(*this, nodes, op);
+    JointPass pass(lattice, nodes, op);
     const SetJointValues values(set, pass.fieldUnits);
     const bool infinite = radius.val() == 0.0;
 
@@ -126,7 +128,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
         const DVect3& b = pass.position(s.end2());
         if (!(normal.dot(b - centre) * normal.dot(a - centre) < 0.0)) return;
         const DVect3 midpoint = (a + b) * 0.5;
-        if (!passesSeamFilter(midpoint, set)) return;
+        if (!passesSeamFilter(lattice, midpoint, set)) return;
 
         JointProp* old = s.getJointProp();
         if (!old || old == joint) {
@@ -135,7 +137,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
             if (!infinite)
                 candidates.push_back({&s, midpoint});
             else if (!old)
-                values.assign(s, joint, centre, *this);
+                values.assign(s, joint, centre, lattice);
         } else if (!infinite) {
             candidates.push_back({&s, midpoint});
         } else if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle) {
@@ -186,7 +188,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
 
             JointProp* old = s.getJointProp();
             if (!old) {
-                values.assign(s, joint, centre, *this);
+                values.assign(s, joint, centre, lattice);
                 cutNow += shares[i];
                 if (!recorded && areaRatio > smallestRecordedAreaRatio) {
                     recordGeneratedJoint(diskCentre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
@@ -201,7 +203,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
                 double oldMean = 0.0, newMean = 0.0;
                 if (setApertureMean(pass.model, *old, oldMean) && setApertureMean(pass.model, *joint, newMean) &&
                     newMean > oldMean)
-                    values.assign(s, joint, centre, *this);
+                    values.assign(s, joint, centre, lattice);
             }
         }
         if (areaRatio == 0.0 && springVector)
@@ -212,13 +214,14 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
     } while (double(newlyCut) / double(candidateShares) < areaRatio && k < maxDiskRepetitions);
 }
 
-void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                                  const DVect3& centre, const DVect3& normal, double length, double width,
-                                  JointProp* joint, std::vector<JointSetStat>& generatedJoints, const JointSetStat& set,
-                                  double dip, double dipDirection) {
+void JointCutting::applyRectangleJoint(Lattice& lattice, SpringList* springVector,
+                                       const std::vector<Spring*>* springList, NodeArray& nodes, const DVect3& centre,
+                                       const DVect3& normal, double length, double width, JointProp* joint,
+                                       std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
+                                       double dipDirection) const {
     const char* op = "ILattice::applyRectangleJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
-    JointPass pass(*this, nodes, op);
+    JointPass pass(lattice, nodes, op);
     const SetJointValues values(set, pass.fieldUnits);
     const std::vector<DVect3> corners = Util::calculateRectangleVertices(length, width, centre, dip * degreesToRadians,
                                                                          dipDirection * degreesToRadians);
@@ -229,7 +232,7 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
         const DVect3& a = pass.position(s.end1());
         const DVect3& b = pass.position(s.end2());
         if (!(normal.dot(b - centre) * normal.dot(a - centre) < 0.0)) return;
-        if (!passesSeamFilter((a + b) * 0.5, set)) return;
+        if (!passesSeamFilter(lattice, (a + b) * 0.5, set)) return;
         // Crossing x = b + t u of the spring line with the plane, inside the rectangle.
         const DVect3 u = (b - a).unit();
         double t = 0.0;
@@ -244,7 +247,7 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
         }
         pass.markEnds(s);
         cut += shareOf(pass, springVector, s);
-        if (!old) values.assign(s, joint, centre, *this);
+        if (!old) values.assign(s, joint, centre, lattice);
     });
 
     if (!springVector) {

@@ -7,6 +7,7 @@
 #include "core/JointProp.h"
 #include "core/ProcessDomain.h"
 #include "dxf/DXFData.h"
+#include "generation/JointCutting.h"
 #include "generation/JointSets.h"
 #include "geometry/SurfaceSet.h"
 #include "geometry/Util.h"
@@ -98,8 +99,8 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
         for (int j = 0; j < surface.faces.size(); ++j) {
             const StlFacet& f = surface.faces[j];
             const DVect3 e1 = f.t2 - f.t1, e2 = f.t3 - f.t1;
-            JointProp* joint =
-                createJointProp(facetNormal(e1, e2), friction, tensile, cohesion, 0, j + 1, set, name, jointId + j, fu);
+            JointProp* joint = jointCutting().createJointProp(*this, facetNormal(e1, e2), friction, tensile, cohesion,
+                                                              0, j + 1, set, name, jointId + j, fu);
             const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, units::metresPerInch));
             applyFacetJoint(cells, nodes, f.t1, f.t2, f.t3, e1, e2, joint, aperture, joint->normalStiffness_,
                             joint->shearStiffness_, set.impermeable, set.excludeFromSubLattice, noSpringVector);

@@ -3,6 +3,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
+#include "generation/JointCutting.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
@@ -302,8 +303,10 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         Lattice lattice(nullptr);
-        lattice.createJointProp({1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, set, "first", 0, c.field);
-        JointProp* j = lattice.createJointProp({0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, set, "second", 9, c.field);
+        lattice.jointCutting().createJointProp(lattice, {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, set, "first", 0,
+                                               c.field);
+        JointProp* j = lattice.jointCutting().createJointProp(lattice, {0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, set,
+                                                              "second", 9, c.field);
         ASSERT_EQ(2, lattice.stores().jointProps.size());
         EXPECT_EQ(j, lattice.stores().jointProps[1]);
         EXPECT_EQ(1, j->listIndex_);

@@ -91,7 +91,7 @@ TEST(JointSetPass, subLatticeSpringsShowNoProgressAndKeepTheModelsSets) {
     GridLattice g;
     g.model.jointSets.push_back(new JointSetStat(planeSet()));
     const std::vector<Spring*> list(g.lattice->stores().springs.begin(), g.lattice->stores().springs.end());
-    g.lattice->applyJointSets(nullptr, &list, g.cells(), g.nodes());
+    g.lattice->jointCutting().applyJointSets(*g.lattice, nullptr, &list, g.cells(), g.nodes());
     EXPECT_EQ(25u, g.cut().size());
     EXPECT_EQ(-1.0, g.lattice->stores().jointProps[0]->areaFactor_);
     EXPECT_TRUE(g.output.progressCalls.empty());
@@ -124,7 +124,8 @@ TEST(JointSetPass, excludeJointLayersRemoveTheJointsInsideThem) {
                 for (int z = 0; z < 5; ++z)
                     g.xSpring(1, y, z)->setJointProp(before);
         }
-        g.lattice->applyJointSets(&g.lattice->stores().springs, nullptr, g.cells(), g.nodes());
+        g.lattice->jointCutting().applyJointSets(*g.lattice, &g.lattice->stores().springs, nullptr, g.cells(),
+                                                 g.nodes());
 
         if (!withSets) {
             // Without joint sets nothing runs, not even the layers.

@@ -62,8 +62,10 @@ TEST(JointProps, createJointPropConvertsTheSetInEitherUnitSystem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fieldUnits);
         Lattice lattice(nullptr);
-        JointProp* first = lattice.createJointProp({0, 0, 1}, 0.3, 6894.757, 1e6, 4, 1, set, "first", 0, c.fieldUnits);
-        JointProp* second = lattice.createJointProp({1, 0, 0}, 0.6, 0.0, 0.0, 4, 2, set, "second", 9, c.fieldUnits);
+        JointProp* first = lattice.jointCutting().createJointProp(lattice, {0, 0, 1}, 0.3, 6894.757, 1e6, 4, 1, set,
+                                                                  "first", 0, c.fieldUnits);
+        JointProp* second = lattice.jointCutting().createJointProp(lattice, {1, 0, 0}, 0.6, 0.0, 0.0, 4, 2, set,
+                                                                   "second", 9, c.fieldUnits);
         ASSERT_EQ(2, lattice.stores().jointProps.size());
         EXPECT_EQ(0, first->listIndex_);
         EXPECT_EQ(1, second->listIndex_);

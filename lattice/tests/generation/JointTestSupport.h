@@ -14,6 +14,7 @@
 #include "cells/NodeBucket.h"
 #include "cells/SpringBucket.h"
 #include "core/SpringML.h"
+#include "generation/JointCutting.h"
 #include "generation/JointSets.h"
 #include "model/ModelData.h"
 
@@ -100,7 +101,8 @@ public:
     // A bare joint record of the lattice with the given normal and set number.
     JointProp* joint(const DVect3& normal, int32_t setNumber = 0) {
         JointSet set;
-        return lattice->createJointProp(normal, 0.5, 0.0, 0.0, setNumber, 1, set, "test", 0, false);
+        return lattice->jointCutting().createJointProp(*lattice, normal, 0.5, 0.0, 0.0, setNumber, 1, set, "test", 0,
+                                                       false);
     }
     SpringBucket& cells() { return *lattice->stores().springCells.get(); }
     NodeArray& nodes() { return lattice->nodeArray(); }
