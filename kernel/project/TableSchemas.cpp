@@ -34,8 +34,7 @@ const Item<M> kAnisotropy[] = {
     {"dip direction", at<&M::anisotropyDipDirection>},
     {"youngs modulus", at<&M::anisotropyYoungsModulus>, Unit::Pressure},
     {"tensile strength", at<&M::anisotropyTensileStrength>, Unit::Pressure},
-    // Held as the file states it in either unit system.
-    {"fracture toughness", at<&M::anisotropyFractureToughness>},
+    {"fracture toughness", at<&M::anisotropyFractureToughness>, Unit::FractureToughness},
     Item<M>("k1", Kind::Group, &permeabilityItems<&M::permeabilityK1>())
         .startedBy(clearPermeability<&M::permeabilityK1>),
     Item<M>("k2", Kind::Group, &permeabilityItems<&M::permeabilityK2>())
@@ -62,8 +61,8 @@ const Item<M> kRock[] = {
     {"coefficient of thermal expansion", at<&M::thermalExpansion>, Unit::ThermalExpansion},
     {"fracture toughness", at<&M::fractureToughness>, Unit::FractureToughness},
     {"active anisotropy", at<&M::anisotropyActive>},
-    {"carter leak-off coefficient", at<&M::carterLeakOff>},
-    {"carter spurr-loss coefficient", at<&M::carterSpurtLoss>},
+    {"carter leak-off coefficient", at<&M::carterLeakOff>, Unit::Length},
+    {"carter spurr-loss coefficient", at<&M::carterSpurtLoss>, Unit::Length},
     {"youngs modulus standard deviation", at<&M::youngsModulusStdDev>, Unit::Pressure},
     {"fracture toughness standard deviation", at<&M::fractureToughnessStdDev>, Unit::FractureToughness},
     {"UCS standard deviation", at<&M::ucsStdDev>, Unit::Megapascal},

@@ -20,7 +20,8 @@ using units::pascalSecondPerCentipoise;
 constexpr double thermalConductivityToSI = units::wattPerMetreKelvinPerBtuPerHourFootFahrenheit;
 constexpr double specificHeatToSI = units::joulePerKgKelvinPerBtuPerPoundFahrenheit;
 constexpr double convectionToSI = units::wattPerSquareMetreKelvinPerBtuPerHourSquareFootFahrenheit;
-constexpr double thermalExpansionToSI = units::metresPerFoot;
+constexpr double thermalExpansionToSI = units::fahrenheitPerCelsiusDegree; // per F -> per C
+constexpr double carterToSI = units::metresPerFoot; // the length of the Carter coefficients: ft -> m
 constexpr double consistencyToSI = units::pascalPerPoundForcePerSquareFoot;
 constexpr double inertialFactorToSI = units::metresPerFoot;
 
@@ -80,8 +81,8 @@ FluidRecord FluidRecord::fromProperty(const std::string& name, const FluidProper
     r.viscosity = si(p.viscosity, pascalSecondPerCentipoise);
     r.inertialFactor = si(p.inertialFactor, inertialFactorToSI);
     r.newtonian = p.newtonian;
-    r.carterCoefficient = p.carterLeakOff;
-    r.spurtCoefficient = p.carterSpurtLoss;
+    r.carterCoefficient = si(p.carterLeakOff, carterToSI);
+    r.spurtCoefficient = si(p.carterSpurtLoss, carterToSI);
     r.flowCoefficient = computeFlowCoefficient(r.behaviorIndex, r.consistencyIndex, r.viscosity);
     return r;
 }

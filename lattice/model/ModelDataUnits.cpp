@@ -58,8 +58,12 @@ void convert(MaterialProperty& m, bool toField) {
     thermalConductivity.apply(m.thermalConductivity, toField);
     specificHeat.apply(m.specificHeat, toField);
     thermalExpansion.apply(m.thermalExpansion, toField);
-    for (double* v : {&m.fractureToughness, &m.fractureToughnessStdDev, &m.fractureToughnessSpatialStdDev})
+    for (double* v : {&m.fractureToughness, &m.fractureToughnessStdDev, &m.fractureToughnessSpatialStdDev,
+                      &m.anisotropyFractureToughness})
         fractureToughness.apply(*v, toField);
+    // The material table reads these in the project's units too.
+    for (double* v : {&m.carterLeakOff, &m.carterSpurtLoss})
+        metreToFoot.apply(*v, toField);
 }
 
 void convert(FluidProperty& f, bool toField) {

@@ -90,18 +90,18 @@ TEST(FluidRecord, convertsFieldUnitsToSIAndCopiesTheRest) {
     EXPECT_NEAR(f.thermalConductivity, 0.35 * 1.73074, rel);
     EXPECT_NEAR(f.specificHeat, 4186.8, rel * 4186.8);
     EXPECT_NEAR(f.convectionCoefficient, 176.0 * 5.6782633411, rel * 1000.0);
-    EXPECT_NEAR(f.thermalExpansion, 2e-4 * 0.3048, rel);
+    EXPECT_NEAR(f.thermalExpansion, 2e-4 * 1.8, rel); // per F -> per C
     EXPECT_NEAR(f.consistencyIndex, 0.01 * 47.88025898, rel);
     EXPECT_NEAR(f.lowerViscosity, 0.002, rel);
     EXPECT_NEAR(f.upperViscosity, 0.5, rel);
     EXPECT_NEAR(f.viscosity, 0.02, rel);
     EXPECT_NEAR(f.inertialFactor, 3.0 * 0.3048, rel);
+    EXPECT_NEAR(f.carterCoefficient, 1e-4 * 0.3048, rel);
+    EXPECT_NEAR(f.spurtCoefficient, 2e-3 * 0.3048, rel);
     // Copied as stored.
     EXPECT_EQ(f.thermalCalibrationFactor, 0.7);
     EXPECT_EQ(f.behaviorIndex, 0.6);
     EXPECT_FALSE(f.newtonian);
-    EXPECT_EQ(f.carterCoefficient, 1e-4);
-    EXPECT_EQ(f.spurtCoefficient, 2e-3);
     // The power-law coefficient from the converted K.
     const double k = 0.01 * 47.88025898;
     EXPECT_NEAR(f.flowCoefficient, 0.6 / (2.0 * 2.2 * std::pow(2.0 * k, 1.0 / 0.6)), 1e-14 * f.flowCoefficient);

@@ -82,6 +82,11 @@ TEST(TableConversion, convertsEveryRockItemByItsFactor) {
             {"toughness sd", [](M& r) -> double& { return r.fractureToughnessStdDev; }, 0.0009100477437, 1098.843447},
             {"toughness spatial sd", [](M& r) -> double& { return r.fractureToughnessSpatialStdDev; }, 0.0009100477437,
              1098.843447},
+            // read in the project's units by the material table, so converted with it
+            {"anisotropy toughness", [](M& r) -> double& { return r.anisotropyFractureToughness; }, 0.0009100477437,
+             1098.843447},
+            {"carter leak-off", [](M& r) -> double& { return r.carterLeakOff; }, feet, 0.3048},
+            {"carter spurt loss", [](M& r) -> double& { return r.carterSpurtLoss; }, feet, 0.3048},
             // kept as they are
             {"poissons ratio", [](M& r) -> double& { return r.poissonsRatio; }, 1, 1},
             {"damping", [](M& r) -> double& { return r.damping; }, 1, 1},
@@ -90,11 +95,8 @@ TEST(TableConversion, convertsEveryRockItemByItsFactor) {
             {"porosity", [](M& r) -> double& { return r.porosity; }, 1, 1},
             {"biot", [](M& r) -> double& { return r.biotCoefficient; }, 1, 1},
             {"anisotropy dip", [](M& r) -> double& { return r.anisotropyDipAngle; }, 1, 1},
-            {"anisotropy toughness", [](M& r) -> double& { return r.anisotropyFractureToughness; }, 1, 1},
             {"k1 dip direction", [](M& r) -> double& { return r.permeabilityK1.y(); }, 1, 1},
             {"k3 dip", [](M& r) -> double& { return r.permeabilityK3.z(); }, 1, 1},
-            {"carter leak-off", [](M& r) -> double& { return r.carterLeakOff; }, 1, 1},
-            {"carter spurt loss", [](M& r) -> double& { return r.carterSpurtLoss; }, 1, 1},
         });
 }
 
