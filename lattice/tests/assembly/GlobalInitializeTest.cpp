@@ -682,6 +682,9 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     FluidProperty water;
     water.density = 1000.0;
     water.viscosity = 0.001;
+    water.thermalExpansion = 2.07e-4; // 1/C
+    water.carterLeakOff = 1e-4;       // m/s^0.5
+    water.carterSpurtLoss = 1e-3;     // m
     model.fluids["Water"] = water;
     model.fluid.fluidType = "Water";
     model.proppant.particleDensity = 2650.0;
@@ -691,6 +694,8 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     rock.ucs = 60.0; // MPa
     rock.fractureToughness = 1.2e6;
     rock.permeability = 1e-18;
+    rock.carterLeakOff = 2e-5;
+    rock.carterSpurtLoss = 5e-4;
 
     HfBorehole well = rockcube::wellWithOneCluster();
     // Rows start after the model time 0, so that no cluster is pumped yet.
@@ -744,6 +749,7 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
         double resolution = 0.0, gravity = 0.0, cavitation = 0.0, bulkModulus = 0.0, rockDensity = 0.0,
                particleDensity = 0.0, wellRadius = 0.0;
         double tensileStrength = 0.0, ucs = 0.0, toughness = 0.0, permeability = 0.0;
+        double rockCarter = 0.0, rockSpurt = 0.0, fluidExpansion = 0.0, fluidCarter = 0.0, fluidSpurt = 0.0;
         double boreholeRadius = 0.0, clusterRadius = 0.0, networkParticleDensity = 0.0;
         DVect3 clusterCentre, zoneSize;
         int64_t nodes = 0;
@@ -776,6 +782,14 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
         r.ucs = global->material(0).ucs;
         r.toughness = global->material(0).fractureToughness;
         r.permeability = global->material(0).permeability;
+        r.rockCarter = global->material(0).carterLeakoffCoefficient;
+        r.rockSpurt = global->material(0).carterSpurtLossCoefficient;
+        ASSERT_NE(nullptr, global->fluidNetwork());
+        ASSERT_EQ(1u, global->fluidNetwork()->fluidTable_.records().size());
+        const FluidRecord& fluid = global->fluidNetwork()->fluidTable_.records()[0];
+        r.fluidExpansion = fluid.thermalExpansion;
+        r.fluidCarter = fluid.carterCoefficient;
+        r.fluidSpurt = fluid.spurtCoefficient;
         ASSERT_EQ(1u, global->L()->wells().boreholes.size());
         r.boreholeRadius = global->L()->wells().boreholes[0]->radius_;
         ASSERT_EQ(1u, global->L()->clusters().size());
@@ -811,6 +825,13 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     EXPECT_NEAR(si.ucs, fu.ucs, 3e-6 * si.ucs) << "UCS, entered in MPa";
     near(si.toughness, fu.toughness, "fracture toughness");
     near(si.permeability, fu.permeability, "permeability");
+    near(si.rockCarter, fu.rockCarter, "rock Carter leak-off");
+    near(si.rockSpurt, fu.rockSpurt, "rock spurt loss");
+    near(si.fluidExpansion, fu.fluidExpansion, "fluid thermal expansion");
+    near(si.fluidCarter, fu.fluidCarter, "fluid Carter leak-off");
+    near(si.fluidSpurt, fu.fluidSpurt, "fluid spurt loss");
+    EXPECT_EQ(2e-5, si.rockCarter);
+    EXPECT_EQ(2.07e-4, si.fluidExpansion);
     near(si.boreholeRadius, fu.boreholeRadius, "lattice borehole radius");
     near(si.clusterRadius, fu.clusterRadius, "cluster radius");
     near(si.networkParticleDensity, fu.networkParticleDensity, "wellbore particle density");
