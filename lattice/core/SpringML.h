@@ -47,9 +47,9 @@ public:
     void setModelState(void* state) override {
         setSide(&SpringSideRecords::objects, &SpringObjectRecord::modelState, state);
     }
-    FJoint* getFluidElement() const final { return sideRecords().link.get().fluidElement; }
+    FJoint* getFluidElement() const final { return sideRecords().fluidElement; }
     void setFluidElement(FJoint* element) final {
-        setSide(&SpringSideRecords::link, &SpringFluidLinkRecord::fluidElement, element);
+        if (element || hasSideRecords()) editSideRecords().fluidElement = element;
     }
     void setHydraulicStart(const double& value) override {
         setSide(&SpringSideRecords::aux, &SpringAuxRecord::hydraulicStart, value);

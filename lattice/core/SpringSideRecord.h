@@ -66,11 +66,10 @@ struct SpringBreakRecord {
     uint32_t breakStamp = 1;   // main lattice: the lattice's change counter when the spring broke
 };
 
-// The spring's links into the fluid network: its fluid element, and the
-// object that claimed the spring (a cluster) or that object's packed id
-// while a restored spring is not relinked.
+// The object that claimed the spring for the fluid network (a cluster), or
+// that object's packed id while a restored spring is not relinked. (The
+// fluid element itself is a field of the set.)
 struct SpringFluidLinkRecord {
-    FJoint* fluidElement = nullptr;       // not owned; main lattice only
     morvel::ThingID* fluidLink = nullptr; // not owned
     uint64_t restoredId = 0;              // 0 for none
 };
@@ -169,7 +168,7 @@ struct SpringSideRecords {
     SpringSideRecord<SpringJointRecord> joint;
     // Break time, stamp and strain energy; none for a spring that never broke.
     SpringSideRecord<SpringBreakRecord> breakRecord;
-    // The fluid element and the claiming cluster; none while neither is set.
+    // The claiming cluster; none while it is not set.
     SpringSideRecord<SpringFluidLinkRecord> link;
     // The stored normal and the shear force; none while both are zero (a
     // restore sets them).
@@ -185,6 +184,10 @@ struct SpringSideRecords {
     SpringSideRecord<SpringAuxRecord> aux;
     SpringSideRecord<SpringCrackRecord> crack;
     FlatJoint* flatJoint = nullptr; // owned by the spring; null while the flat-joint model is off
+    // Main lattice only: the spring's fluid element (not owned), in the set
+    // itself: every fluid joint's spring has the set, and the set's heap
+    // block has room for it (104 bytes take the block of 96).
+    FJoint* fluidElement = nullptr;
     // Main lattice only: raised by near sub-lattice springs, atomically.
     std::atomic<uint32_t> subLatticeLinkCount{0};
 };

@@ -10,7 +10,8 @@
 // spring, cluster, group or pipes: the owner removes those links first.
 //
 // Values are SI (m, Pa, m3, m3/s, degrees C). The flow accumulators are the
-// extended-precision sums of worrin; the limit of each comes from the
+// extended-precision sums of worrin in their 16-byte form
+// (CompactAccumulator, the bits of Accumulator); the limit of each comes from the
 // library's accumulator configuration (classes 1 to 5: average pipe length,
 // unbalanced flow rate, maximum flow rate, flow rate, proppant increment).
 //
@@ -23,8 +24,8 @@
 
 #include "gorsk/CheapSpinLock.h"
 #include "gorsk/Vector.h"
-#include "worrin/Accumulator.h"
 #include "worrin/BlockMemory.h"
+#include "worrin/CompactAccumulator.h"
 #include "worrin/Thing.h"
 
 #include <QByteArray>
@@ -231,16 +232,16 @@ public:
     double mixtureDensity() const;
 
     // ---- Members (the data model's order, the narrow ones gathered at its end) ----
-    SpringML* spring_ = nullptr;        // the spring keeps a back pointer; set through setSpring
-    DVect3 position_;                   // midpoint of the spring's end nodes, m
-    double aperture_ = 0.0;             // hydraulic aperture, m
-    morvel::Accumulator averageLength_; // running mean of half pipe lengths, m
-    morvel::Accumulator unitRate_;      // sum of the pipes' conductances
-    morvel::Accumulator maxRate_;       // sum of conductance x length
-    morvel::Accumulator flowRate_;      // net inflow, m3/s
-    morvel::Accumulator inflowRate_;
-    morvel::Accumulator outflowRate_;
-    morvel::Accumulator matrixLeakoffVolume_;
+    SpringML* spring_ = nullptr;               // the spring keeps a back pointer; set through setSpring
+    DVect3 position_;                          // midpoint of the spring's end nodes, m
+    double aperture_ = 0.0;                    // hydraulic aperture, m
+    morvel::CompactAccumulator averageLength_; // running mean of half pipe lengths, m
+    morvel::CompactAccumulator unitRate_;      // sum of the pipes' conductances
+    morvel::CompactAccumulator maxRate_;       // sum of conductance x length
+    morvel::CompactAccumulator flowRate_;      // net inflow, m3/s
+    morvel::CompactAccumulator inflowRate_;
+    morvel::CompactAccumulator outflowRate_;
+    morvel::CompactAccumulator matrixLeakoffVolume_;
     double volume_ = 0.0; // m3
     // Area its spring's faces carry the joint's pressure on (m2; 0: none
     // known): the joint stores V = faceArea_ w, the volume the faces open
@@ -260,11 +261,11 @@ public:
     int64_t seq_;                        // unique within the network of one process
     int64_t springId_ = 0;               // saved spring reference, relinked on restore
     double proppantConcentration_ = 0.0; // volume fraction
-    morvel::Accumulator proppantExchange_;
+    morvel::CompactAccumulator proppantExchange_;
     double proppantStress_ = 0.0; // Pa
     double temperature_ = 0.0;    // degrees C
-    morvel::Accumulator heatExchange_;
-    morvel::Accumulator heatTotal_;
+    morvel::CompactAccumulator heatExchange_;
+    morvel::CompactAccumulator heatTotal_;
     double reservedValue1_ = 0.0;
     double fluidFraction_ = 0.0; // second fluid's volume fraction
     double volumeChange_ = 0.0;
@@ -312,7 +313,7 @@ public:
     // Heat (J) the joint took from the rock since the rock's last
     // conduction sub-step, which gives it back (negative: heat given to the
     // rock).
-    morvel::Accumulator rockHeat_;
+    morvel::CompactAccumulator rockHeat_;
 
     // ---- Stage balance of the simplified regime (SimplifiedVolumeBalance.cpp) ----
     // The volume (m3) the stage balance has booked for the joint: its
@@ -363,15 +364,16 @@ public:
     // PackedWriter (FJointArchive.cpp).
     template <typename Out> void writeRecordTo(Out& s, int64_t id, int64_t springReference) const;
     template <typename Out> void writeLinksTo(Out& s, const morvelxd::IMPIDomain* domain) const;
-    // The 12-byte header into storedUpstream_ and count.
-    void readLinkHeader(const char* bytes, int32_t& count);
-    // count pipe numbers into storedPipes_ (the pipes_ set is emptied).
-    void readLinkPipes(const char* bytes, int32_t count);
+    // The 12-byte header: the upstream joint's number (-1 for none) and the
+    // pipe count.
+    static void readLinkHeader(const char* bytes, int64_t& upstream, int32_t& count);
+    // count pipe numbers into numbers (its size then count, 0 for a
+    // negative count).
+    static void readLinkPipes(const char* bytes, int32_t count, std::vector<int64_t>& numbers);
 
-    // Numbers read by a restore until the network resolves them.
+    // The cluster id read by a restore until the network resolves it (the
+    // link records' numbers wait in a table of the restore).
     int64_t storedClusterId_ = 0;
-    int64_t storedUpstream_ = -1;
-    std::vector<int64_t> storedPipes_;
 };
 
 } // namespace morvellattice

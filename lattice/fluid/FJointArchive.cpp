@@ -34,12 +34,12 @@ template <typename Reader> double readAccumulator(Reader& in) {
 }
 
 // An accumulator's whole state (Accumulator::State): kind, two words.
-template <typename Out> void writeState(Out& s, const morvel::Accumulator& a) {
+template <typename Out> void writeState(Out& s, const morvel::CompactAccumulator& a) {
     const morvel::Accumulator::State state = a.state();
     s << state.fixedPoint << quint64(state.first) << quint64(state.second);
 }
 
-template <typename Reader> void readState(Reader& in, morvel::Accumulator& a) {
+template <typename Reader> void readState(Reader& in, morvel::CompactAccumulator& a) {
     morvel::Accumulator::State state;
     quint64 first = 0, second = 0;
     in >> state.fixedPoint >> first >> second;
@@ -73,7 +73,7 @@ template <typename Out> void FJoint::writeRecordTo(Out& s, int64_t id, int64_t s
     if (minor >= firstImplicitValueMinor) s << implicitValues_[0] << heatTotal_.toDouble();
     if (minor >= secondImplicitValueMinor) s << implicitValues_[1];
     if (minor >= runStateMinor) {
-        for (const morvel::Accumulator* a : savedSums(*this))
+        for (const morvel::CompactAccumulator* a : savedSums(*this))
             writeState(s, *a);
         s << balancedVolume_ << qint32(stepLevel_) << localTimeStep_ << implicitValues_[2] << implicitValues_[3]
           << referenceAperture_ << governsTemperature_;
@@ -136,7 +136,7 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
     }
     if (minor >= secondImplicitValueMinor) in >> implicitValues_[1];
     if (minor >= runStateMinor) {
-        for (morvel::Accumulator* a : savedSums(*this))
+        for (morvel::CompactAccumulator* a : savedSums(*this))
             readState(in, *a);
         qint32 level = 0;
         in >> balancedVolume_ >> level >> localTimeStep_ >> implicitValues_[2] >> implicitValues_[3] >>
@@ -175,16 +175,15 @@ void FJoint::packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain) cons
 
 void FJoint::packLinksTo(PackedWriter& out) const { writeLinksTo(out, nullptr); }
 
-void FJoint::readLinkHeader(const char* bytes, int32_t& count) {
-    storedUpstream_ = readBigEndian64(bytes);
+void FJoint::readLinkHeader(const char* bytes, int64_t& upstream, int32_t& count) {
+    upstream = readBigEndian64(bytes);
     count = readBigEndian32(bytes + 8);
 }
 
-void FJoint::readLinkPipes(const char* bytes, int32_t count) {
-    pipes_.clear();
-    storedPipes_.resize(size_t(count > 0 ? count : 0));
-    for (size_t k = 0; k < storedPipes_.size(); ++k)
-        storedPipes_[k] = readBigEndian64(bytes + 8 * k);
+void FJoint::readLinkPipes(const char* bytes, int32_t count, std::vector<int64_t>& numbers) {
+    numbers.resize(size_t(count > 0 ? count : 0));
+    for (size_t k = 0; k < numbers.size(); ++k)
+        numbers[k] = readBigEndian64(bytes + 8 * k);
 }
 
 } // namespace morvellattice

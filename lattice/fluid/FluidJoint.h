@@ -727,8 +727,13 @@ public:
     // Returns the joint count afterwards.
     int32_t archiveFJoints(Archive& ar, Global& model, SplitStore* split);
     void archivePipes(Archive& ar, Global& model, SplitStore* split);
-    void archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap, SplitStore* split);
-    void remapPipeLinks();
+    // The pipe numbers of the restored joints' link records, per joint in
+    // the order of fjoints_, from the link records' restore to the remap.
+    using RestoredPipeNumbers = std::vector<std::vector<int64_t>>;
+    void archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap, SplitStore* split,
+                      RestoredPipeNumbers& numbers);
+    // Every joint's pipe set from its numbers (none for a joint beyond them).
+    void remapPipeLinks(const RestoredPipeNumbers& numbers);
     // Split-run restore, after remapPipeLinks: the domain's shrink, then
     // every joint's spring from the domain's spring map (Exception "Spring
     // map conversion from global to local is invalid when restoring FJ!"),
@@ -763,7 +768,7 @@ public:
     void storeGatheredLinks(Archive& ar, SplitStore& split);
     int32_t restoreSplitFJoints(Archive& ar, Global& model, SplitStore& split);
     void restoreSplitPipes(Archive& ar, Global& model, SplitStore& split);
-    void restoreSplitLinks(Archive& ar, SplitStore& split);
+    void restoreSplitLinks(Archive& ar, SplitStore& split, RestoredPipeNumbers& numbers);
     // Stored joint and pipe counts of a split run's restore.
     int64_t storedFJointCount_ = 0;
     int64_t storedPipeCount_ = 0;

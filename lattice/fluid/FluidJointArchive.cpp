@@ -109,19 +109,20 @@ void checkLinkCount(const FJoint& joint, int32_t count, size_t pipes) {
                         int64_t(pipes));
 }
 
-void linkUpstream(FJoint& joint, const QHash<int64_t, FJoint*>& idMap) {
+void linkUpstream(FJoint& joint, int64_t upstream, const QHash<int64_t, FJoint*>& idMap) {
     joint.upstream_ = nullptr;
-    if (joint.storedUpstream_ == -1) return;
-    joint.upstream_ = idMap.value(joint.storedUpstream_, nullptr);
+    if (upstream == -1) return;
+    joint.upstream_ = idMap.value(upstream, nullptr);
     if (!joint.upstream_)
         throw Exception("Unable to restore model state: fluid joint seq=%1 names upstream joint %2, not in the network",
-                        joint.seq_, joint.storedUpstream_);
+                        joint.seq_, upstream);
 }
 
 // The leading link records of a restore that are whole in the state and
 // list a plausible number of pipes, read a block at a time and decoded on
 // the pool (the stream left behind the last of them); how many.
-size_t restoreLinkBlocks(Archive& ar, FJointArray& joints, size_t pipes, const QHash<int64_t, FJoint*>& idMap) {
+size_t restoreLinkBlocks(Archive& ar, FJointArray& joints, size_t pipes, const QHash<int64_t, FJoint*>& idMap,
+                         FluidJoint::RestoredPipeNumbers& numbers) {
     std::istream& input = *ar.input();
     std::vector<char> bytes;
     std::vector<size_t> starts; // of the records held, and the end of the last
@@ -155,10 +156,11 @@ size_t restoreLinkBlocks(Archive& ar, FJointArray& joints, size_t pipes, const Q
                 FJoint& joint = *joints[restored + k];
                 const char* record = bytes.data() + starts[k];
                 try {
+                    int64_t upstream = -1;
                     int32_t count = 0;
-                    joint.readLinkHeader(record, count);
-                    joint.readLinkPipes(record + linkHeaderBytes, count);
-                    linkUpstream(joint, idMap);
+                    FJoint::readLinkHeader(record, upstream, count);
+                    FJoint::readLinkPipes(record + linkHeaderBytes, count, numbers[restored + k]);
+                    linkUpstream(joint, upstream, idMap);
                 } catch (...) {
                     failures[from / chunk] = std::current_exception();
                     return k;
@@ -503,8 +505,9 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
         if (!store) fillIdMap(idMap);
         progress(model, 74);
         archivePipes(ar, model, split.get());
-        if (StateVersion::inForce() >= linkRecordMinor) archiveLinks(ar, idMap, split.get());
-        if (!store) remapPipeLinks();
+        RestoredPipeNumbers numbers;
+        if (StateVersion::inForce() >= linkRecordMinor) archiveLinks(ar, idMap, split.get(), numbers);
+        if (!store) remapPipeLinks(numbers);
     });
     // The domain's shrink may talk to the other processes.
     if (split && !store) agree(failure, false);
@@ -890,12 +893,14 @@ void FluidJoint::restoreSplitPipes(Archive& ar, Global& model, SplitStore& split
     pipes_.resetChunks();
 }
 
-void FluidJoint::archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap, SplitStore* split) {
+void FluidJoint::archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap, SplitStore* split,
+                              RestoredPipeNumbers& numbers) {
+    if (!ar.isStore()) numbers.assign(fjoints_.size(), {});
     if (split) {
         if (ar.isStore())
             storeGatheredLinks(ar, *split);
         else
-            restoreSplitLinks(ar, *split);
+            restoreSplitLinks(ar, *split, numbers);
         return;
     }
     if (ar.isStore()) {
@@ -905,19 +910,20 @@ void FluidJoint::archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap,
     }
     // Whole records of plausible length from memory on the pool; from the
     // first other one on, one after another from the stream.
-    size_t done = ar.bytesRemaining() >= 0 ? restoreLinkBlocks(ar, fjoints_, pipes_.size(), idMap) : 0;
+    size_t done = ar.bytesRemaining() >= 0 ? restoreLinkBlocks(ar, fjoints_, pipes_.size(), idMap, numbers) : 0;
     char header[linkHeaderBytes];
-    std::vector<char> numbers(20 * 8);
+    std::vector<char> bytes(20 * 8);
     for (; done < fjoints_.size(); ++done) {
         FJoint* joint = fjoints_[done];
+        int64_t upstream = -1;
         int32_t count = 0;
         ar.archiveBytes(header, linkHeaderBytes);
-        joint->readLinkHeader(header, count);
+        FJoint::readLinkHeader(header, upstream, count);
         checkLinkCount(*joint, count, pipes_.size());
-        if (numbers.size() < size_t(count) * 8) numbers.resize(size_t(count) * 8);
-        ar.archiveBytes(numbers.data(), count * 8);
-        joint->readLinkPipes(numbers.data(), count);
-        linkUpstream(*joint, idMap);
+        if (bytes.size() < size_t(count) * 8) bytes.resize(size_t(count) * 8);
+        ar.archiveBytes(bytes.data(), count * 8);
+        FJoint::readLinkPipes(bytes.data(), count, numbers[done]);
+        linkUpstream(*joint, upstream, idMap);
     }
 }
 
@@ -953,27 +959,27 @@ void FluidJoint::storeGatheredLinks(Archive& ar, SplitStore& split) {
     }
 }
 
-void FluidJoint::restoreSplitLinks(Archive& ar, SplitStore& split) {
+void FluidJoint::restoreSplitLinks(Archive& ar, SplitStore& split, RestoredPipeNumbers& numbers) {
     morvelxd::IMPIDomain& domain = split.domain;
     char header[linkHeaderBytes];
-    std::vector<char> numbers(20 * 8);
-    FJoint scratch(0);
+    std::vector<char> bytes(20 * 8);
+    std::vector<int64_t> stored;
     for (int64_t i = 0; i < storedFJointCount_; ++i) {
+        int64_t u = -1;
         int32_t count = 0;
         ar.archiveBytes(header, linkHeaderBytes);
-        scratch.readLinkHeader(header, count);
+        FJoint::readLinkHeader(header, u, count);
         // A joint's pipes are distinct stored pipes.
         if (count < 0 || int64_t(count) > storedPipeCount_)
             throw Exception("Unable to restore model state: fluid joint %1 lists %2 pipes of %3", i, int64_t(count),
                             storedPipeCount_);
-        if (numbers.size() < size_t(count) * 8) numbers.resize(size_t(count) * 8);
-        ar.archiveBytes(numbers.data(), count * 8);
-        scratch.readLinkPipes(numbers.data(), count);
-        const int64_t u = scratch.storedUpstream_;
+        if (bytes.size() < size_t(count) * 8) bytes.resize(size_t(count) * 8);
+        ar.archiveBytes(bytes.data(), count * 8);
+        FJoint::readLinkPipes(bytes.data(), count, stored);
         if (u < -1 || u >= storedFJointCount_)
             throw Exception("Unable to restore model state: fluid joint %1 names upstream joint %2 of %3", i, u,
                             storedFJointCount_);
-        for (int64_t v : scratch.storedPipes_)
+        for (int64_t v : stored)
             if (v < 0 || v >= storedPipeCount_)
                 throw Exception("Unable to restore model state: fluid joint %1 names pipe %2 of %3", i, v,
                                 storedPipeCount_);
@@ -985,10 +991,11 @@ void FluidJoint::restoreSplitLinks(Archive& ar, SplitStore& split) {
         FJoint* joint = fjoints_[size_t(l)];
         // Pipes held here, by their local number (= their seq_).
         joint->pipes_.clear();
-        joint->storedPipes_.clear();
-        for (int64_t v : scratch.storedPipes_) {
+        std::vector<int64_t>& held = numbers[size_t(l)];
+        held.clear();
+        for (int64_t v : stored) {
             const int64_t local = domain.localPipeIndex(v);
-            if (local >= 0) joint->storedPipes_.push_back(local);
+            if (local >= 0) held.push_back(local);
         }
         joint->upstream_ = nullptr;
         if (u != -1) {
@@ -1051,7 +1058,7 @@ void FluidJoint::shrinkRestoredNetwork(Global& model) {
                                         .arg(boundary));
 }
 
-void FluidJoint::remapPipeLinks() {
+void FluidJoint::remapPipeLinks(const RestoredPipeNumbers& numbers) {
     QHash<int32_t, Pipe*> bySeq;
     bySeq.reserve(int(pipes_.size()));
     for (Pipe* pipe : pipes_) {
@@ -1060,15 +1067,15 @@ void FluidJoint::remapPipeLinks() {
             throw Exception("Unable to restore model state: pipe seq=%1 is stored twice or out of range", pipe->seq_);
         bySeq.insert(key, pipe);
     }
-    for (FJoint* joint : fjoints_) {
+    for (size_t i = 0; i < fjoints_.size(); ++i) {
+        FJoint* joint = fjoints_[i];
         joint->pipes_.clear();
-        for (int64_t v : joint->storedPipes_) {
+        if (i >= numbers.size()) continue;
+        for (int64_t v : numbers[i]) {
             Pipe* pipe = (v >= INT32_MIN && v <= INT32_MAX) ? bySeq.value(int32_t(v), nullptr) : nullptr;
             if (!pipe) throw Exception("Cannot remap connected Pipe seq=%1 for Fuid Joint seq=%2", v, joint->seq_);
             joint->pipes_.insert(pipe);
         }
-        joint->storedPipes_.clear();
-        joint->storedPipes_.shrink_to_fit();
     }
 }
 

@@ -145,7 +145,7 @@ bool SpringData::addPermeability(const ILattice* lattice, SymTensor* sum, const 
 }
 
 void Spring::tellFluidElement() {
-    if (FJoint* joint = sideRecords().link.get().fluidElement) joint->refreshSpringState();
+    if (FJoint* joint = sideRecords().fluidElement) joint->refreshSpringState();
 }
 
 const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }

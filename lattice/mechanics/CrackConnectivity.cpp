@@ -178,7 +178,7 @@ CrackLaw crackLaw(const SpringStore::Link& l, const SpringML& s, const FJoint* j
 // Calls visit(k) for every spring k in [from, to) of a crack kind that the
 // pass does not leave, in order. Cracks are met far apart in memory: the
 // springs ahead are found in the kind masks and fetched in steps, spring
-// object and end nodes first, then its side records, then its fluid-joint link.
+// object and end nodes first, then its side records, then its fluid joint.
 template <typename Visit>
 void forEachCrack(const SpringStore::Link* links, SpringML* const* list, const NodeStore::State* state,
                   Node* const* nodeList, int64_t from, int64_t to, Visit&& visit) {
@@ -207,9 +207,9 @@ void forEachCrack(const SpringStore::Link* links, SpringML* const* list, const N
     for (int64_t done = 0;; ++done) {
         queueAhead(done);
         if (done == found) break;
-        if (done + midAhead < found) __builtin_prefetch(&list[queued[(done + midAhead) % ring]]->sideRecords().link);
-        if (done + nearAhead < found)
-            __builtin_prefetch(&list[queued[(done + nearAhead) % ring]]->sideRecords().link.get());
+        if (done + midAhead < found)
+            __builtin_prefetch(&list[queued[(done + midAhead) % ring]]->sideRecords().fluidElement);
+        if (done + nearAhead < found) __builtin_prefetch(list[queued[(done + nearAhead) % ring]]->getFluidElement());
         visit(queued[done % ring]);
     }
 }

@@ -143,7 +143,7 @@ TEST(AccumulationMode, limitsOfZeroGiveEachModeItsKindAtTheDefaults) {
         const FJoint joint(1);
         const struct {
             const char* what;
-            const morvel::Accumulator& sum;
+            const morvel::CompactAccumulator& sum;
         } fluid[] = {
             {"average length", joint.averageLength_}, {"unit rate", joint.unitRate_},
             {"maximum rate", joint.maxRate_},         {"flow rate", joint.flowRate_},
