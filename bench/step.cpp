@@ -48,6 +48,7 @@
 #include "core/SpringML.h"
 #include "cycle/ModelCycle.h"
 #include "cycle/SimulationOptions.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include "generation/NodeGeneration.h"
 #include "generation/SpringGeneration.h"
@@ -90,7 +91,7 @@ struct StepModel {
         // One step untimed: its first touch of the pass buffers (hundreds of
         // ms at this size) is set-up, not the step; a benchmark of one
         // iteration would otherwise time it.
-        lattice->forceDisplacementStep(global, false, false, false, false);
+        lattice->forcePass().forceDisplacementStep(*lattice, global, false, false, false, false);
         lattice->lawOfMotion(global);
     }
 };
@@ -104,7 +105,7 @@ void mechanicalStep(benchmark::State& state) {
     useParticipants(state.range(0));
     Global& global = *m.setup.global;
     for (auto _ : state) {
-        m.lattice->forceDisplacementStep(global, false, false, false, false);
+        m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
         m.lattice->lawOfMotion(global);
         benchmark::ClobberMemory();
     }
@@ -119,7 +120,7 @@ void forcePass(benchmark::State& state) {
     useParticipants(state.range(0));
     Global& global = *m.setup.global;
     for (auto _ : state) {
-        m.lattice->forceDisplacementStep(global, false, false, false, false);
+        m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
         benchmark::ClobberMemory();
         state.PauseTiming();
         m.lattice->lawOfMotion(global);
@@ -134,7 +135,7 @@ void lawOfMotionFromSlots(benchmark::State& state) {
     Global& global = *m.setup.global;
     for (auto _ : state) {
         state.PauseTiming();
-        m.lattice->forceDisplacementStep(global, false, false, false, false);
+        m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
         state.ResumeTiming();
         m.lattice->lawOfMotion(global);
         benchmark::ClobberMemory();

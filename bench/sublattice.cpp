@@ -20,6 +20,7 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
+#include "mechanics/ForceDisplacement.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
 #include "sublattice/ZoneSB.h"
@@ -92,7 +93,7 @@ struct SubLatticeModel {
 void iteration(benchmark::State& state, SubLatticeModel& m) {
     Global& global = *m.setup.global;
     for (auto _ : state) {
-        m.lattice->forceDisplacementStep(global, false, false, false, false);
+        m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
         m.lattice->lawOfMotion(global);
         if (m.sub) {
             m.sub->updateLattice(global);

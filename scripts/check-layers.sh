@@ -82,8 +82,8 @@ LAYERS = [
 EXCEPTIONS = [
     ("lattice/assembly/Lattice.h", "lattice/events/AEContainer.h", 1, "Lattice holds its event containers by value"),
     ("lattice/assembly/Lattice.h", "lattice/generation/Pbrick.h", 1, "Lattice holds the node brick by value"),
-    ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h", 4,
-     "Lattice holds the gather, incidence and break-candidate arrays of the step by value"),
+    ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h", 2,
+     "Lattice holds the gather and incidence arrays of the step by value"),
 ]
 
 # Include directories a file sees, in the compiler's search order, by the
@@ -186,7 +186,7 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 ROOT_REACH = {
     "Lattice.h direct": 177,
     "Lattice.h direct and through headers": 322,
-    "Lattice members outside lattice/assembly": 18,
+    "Lattice members outside lattice/assembly": 14,
     "Global members outside lattice/assembly": 0,
     "Kernel members outside kernel/core": 0,
 }

@@ -8,7 +8,6 @@
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
-#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
@@ -50,12 +49,6 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     stores_.nodes.setSerialBelow(entitySerialBelow);
     stores_.springs.setSerialBelow(entitySerialBelow);
 
-    // The containers took the process domain at construction when it is
-    // initialised; the cluster exchange then needs its pair type.
-    if (stores_.nodes.domain()) {
-        mpiCheck(MPI_Type_contiguous(2, MPI_DOUBLE, &wells_.pairType), "MPI_Type_contiguous");
-        mpiCheck(MPI_Type_commit(&wells_.pairType), "MPI_Type_commit");
-    }
     clusterIdCounter.store(0);
     stores_.cellScratch.max_load_factor(1.0f);
     stores_.cellScratch.rehash(8);
@@ -88,15 +81,6 @@ Lattice::~Lattice() {
     // whoever made them, while it is alive (assembly/ModelDataLink.h).
     destroyParts();
     run_.modelData = nullptr;
-
-    if (wells_.pairType != MPI_DATATYPE_NULL) {
-        int finalized = 0;
-        // A destructor does not throw: a failed free leaks one datatype.
-        MPI_Finalized(&finalized);
-        if (!finalized) MPI_Type_free(&wells_.pairType);
-    }
-    wells_.sendBuffer.clear();
-    wells_.receiveBuffer.clear();
     progress(run_.output, 101, QString());
 }
 

@@ -36,8 +36,6 @@
 #include "core/SpringList.h"
 #include "events/AEContainer.h"
 #include "generation/Pbrick.h"
-#include "mechanics/BreakCandidateRecord.h"
-#include "mechanics/ClusterVolumeLog.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
 
@@ -85,10 +83,13 @@ class JointCutting;
 class ZoneData;
 class Hexahedron;
 class FluidJoint;
+class ForcePass;
+class ISpringQueries;
+class SpringQueries;
 class SourceElement;
 struct SpringWorkRecord;
+struct ResolutionSpecification;
 struct ClusterKey;
-struct StimulatedAreaSettings;
 class ZoneSB;
 
 class Lattice : public ILattice {
@@ -244,15 +245,6 @@ public:
     // The platen velocity is changed during a run through the ILattice
     // slot applyCalibrationVelocity (same file).
 
-    // ---- Spring work record (mechanics/SpringPreparation.cpp) ----
-    //
-    // Fills record for record.spring from the spring and its end nodes
-    // (mechanics/SpringWorkRecord.h); false when the spring is skipped this
-    // pass. Draws the spring's missing variability factors once, from a
-    // stream seeded by the spring id, so the draws do not depend on the
-    // threads. Called by the force workers, one record per worker.
-    bool prepareSpring(SpringWorkRecord& record, const Global& model);
-
     // ---- Crack connectivity (mechanics/CrackConnectivity.cpp) ----
     //
     // Carries path distance and path cluster across the crack spring and
@@ -262,62 +254,6 @@ public:
     // Threaded pass over every broken spring and every jointed spring whose
     // joint opened, with zone marking (CrackConnectivity::refresh).
     void refreshCrackConnectivity();
-
-    // ---- Force-displacement step and breakage (mechanics/ForceDisplacement.cpp) ----
-    //
-    // One force-displacement step: every local spring's law on the worker
-    // pool, then on the calling thread the break candidates in key order
-    // (largest failing force first, then smaller id), each broken only when
-    // both end nodes keep more than "loose node criterion" intact springs
-    // and no recent break lies within its latency radius; every candidate's
-    // force is applied. In a decomposed run rank 0 decides for all
-    // processes. Then the clusters' bookkeeping of the step. Exception for a
-    // selected spring that this rank cannot break.
-    void forceDisplacementStep(Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
-                               bool approximatePressureGradient);
-    // True when the spring may break now, and then records it in the
-    // latency list; false when a recent break is too close.
-    bool passesFailureLatency(const Global& model, SpringML& spring);
-    // Drops latency entries older than the latency time-step multiplier x dt.
-    void pruneLatencyLists(const Global& model);
-    // Breaks r.spring (microcrack, tension event, fluid joint) unless an end
-    // node has at most "loose node criterion" intact springs. With fluid
-    // flow the crack starts at zero pressure with the fluid its joint draws
-    // from the rock (startCrackFluid); without, its aperture is Fn / kn.
-    void breakSpring(SpringWorkRecord& r, Global& model);
-    // The first fluid of the joint a crack got when it broke: the spring
-    // gets the bulk factor of a crack (bulkFactor) unless it has one, so
-    // that its fluid stores against the stiffness the broken spring gave
-    // up; the joint, empty, takes the pore fluid of the rock around it,
-    //   D = min(V, phi (s d)^3 [+ pm / M with matrix flow]),
-    // V the joint's volume, phi the mean porosity of the end materials,
-    // (s d)^3 the rock volume the spring stands for, pm its matrix pore
-    // pressure and M the matrix storage modulus of the matrix-flow step
-    // (at least 0). The joint holds D at zero pressure; D is booked as
-    // drawn from the matrix in the network's balance and, with matrix
-    // flow, taken from the spring's matrix pressure at the next matrix
-    // sub-step. The spring's pm and pressure at break follow the joint.
-    // Nothing for a spring without fluid joint. Model thread only.
-    void startCrackFluid(SpringML& spring, Global& model);
-    // Lowers the model's tdelIntrinsic for the stiffness an intact Voronoi
-    // spring takes off its nodes when it breaks.
-    void reduceTimestep(Global& model, const SpringML& spring);
-    // Simplified regime, after every mechanical step: cluster volume +=
-    // volume increment (summed over the processes of a decomposed run).
-    void updateClusterVolumes();
-    // One empty cluster volume log for each of workers workers.
-    void resetWorkerClusterSums(size_t workers);
-    // Adds the workers' volume changes per cluster in spring order (the
-    // sums of one worker at any thread count) to the clusters' accumulated
-    // volume change and, outside the simplified regime, the pending area
-    // increments into the areas (collective in a decomposed run with
-    // clusters).
-    void updateClustersAfterMechanicalStep(bool simplifiedRegime);
-    // Creates the missing cluster exchange buffers of a decomposed run and
-    // returns the cluster count (at least 1); 0 in a single process.
-    int32_t allocateClusterExchangeBuffers();
-    // Appends {time, spring} to the latency list under the lattice's lock.
-    void appendLatencyEntry(double time, SpringML& spring);
 
     // ---- Intact counts ----
     //
@@ -330,24 +266,6 @@ public:
     static bool countsAsIntact(const SpringData& spring) {
         return spring.getJointProp() == nullptr && spring.brokenState() == 0;
     }
-
-    // ---- Stimulated-area sums (mechanics/StimulatedArea.cpp, StimulatedArea.h) ----
-    //
-    // Model initialisation: the four layer sums sized to seam count + 1
-    // (kept values stay) when the stimulated area is tracked; with the
-    // microcrack area tracked every cluster gets zeroed layer vectors in
-    // both cluster maps and every spring with an owned fluid joint is
-    // counted once (accumulateMicrocrackArea).
-    void initStimulatedArea(const Global& model, const ModelData& description);
-    // The stimulated-area sums of one own spring (slipped joints also add
-    // their end nodes' volume); nothing unless the stimulated area is
-    // tracked. Exception for a slipped or broken spring without fluid joint.
-    void accumulateStimulatedAreaForces(const StimulatedAreaSettings& settings, SpringML& spring);
-    // The per-cluster microcrack area of one own spring whose fluid joint is
-    // attached to a cluster; nothing unless the microcrack area is tracked.
-    void accumulateMicrocrackArea(const StimulatedAreaSettings& settings, SpringML& spring);
-    // (4/3) pi (D / 2)^3 for every end node not yet counted (state bit 23).
-    void accumulateStimulatedVolume(const StimulatedAreaSettings& settings, SpringML& spring);
 
     // ---- Lattice services (mechanics/ClusterPressures.cpp, mechanics/LatticeServices.cpp) ----
     //
@@ -495,6 +413,9 @@ public:
     double springArea(const ISpring* spring) const override;
     double springAreaValue(const ISpring* spring) const override;
     double springFluidFlag(const ISpring* spring) const override;
+    // Answered by the spring queries (mechanics/SpringQueries.h), in
+    // LatticeSpringQueries.cpp: accumulateSpringStress, hasActiveFluidJoint
+    // and springStimulatedArea.
     bool accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums, double* volumeSum,
                                 bool normalOnly) const override;
     void applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) override; // Calibration.cpp
@@ -533,7 +454,7 @@ public:
                                bool feet, bool uniformGrid) override;
     void initializeReferencePressure() override;
     void jointStressNear(const ISpring* spring, double radius, double& normalStress, DVect3& shearStress) override;
-    // Stimulated area of the spring (m2), StimulatedArea.h; current model's resolution.
+    // Stimulated area of the spring (m2), mechanics/StimulatedArea.h.
     double springStimulatedArea(const ISpring* spring) const override;
     QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) override;
     void healMicrocracks() override;
@@ -600,26 +521,17 @@ public:
         QHash<int64_t, int64_t> savedSpringIds;
         std::unordered_set<int> cellScratch; // scratch set of spring-cell numbers
     };
-    // The perforation clusters and lattice boreholes, and the buffers that
-    // sum and exchange the cluster values of the force pass.
+    // The perforation clusters and lattice boreholes.
     struct Wells {
-        std::vector<Borehole*> boreholes;    // owned, in creation order
-        std::vector<Clust*> clusters;        // owned, in creation order
-        GuardedSprings clusterSprings;       // inside springs of the open clusters (collectOpenClusterSprings)
-        WorkerClusterLogs workerClusterLogs; // volume changes of the pass, per worker
-        std::vector<ClusterVolumeChange> clusterChangeOrder;  // the logs merged in spring order
-        std::vector<double> clusterVolumeTotals;              // m3, per cluster list index
-        MPI_Datatype pairType = MPI_DATATYPE_NULL;            // two doubles, committed under a process domain
-        std::vector<std::pair<double, double>> sendBuffer;    // one pair per cluster
-        std::vector<std::pair<double, double>> receiveBuffer; // one pair per cluster and process
+        std::vector<Borehole*> boreholes; // owned, in creation order
+        std::vector<Clust*> clusters;     // owned, in creation order
+        GuardedSprings clusterSprings;    // inside springs of the open clusters (collectOpenClusterSprings)
     };
-    // The springs broken in the force pass and the failure-latency lists.
+    // The springs broken in the force pass and the latency list of the
+    // recent breaks (rank 0's list of a split run is the force pass's).
     struct Failures {
-        int32_t maxSpringCandidates = 0;
-        int32_t maxLatencyListSize = 0;
         GuardedFailures failureLatencyList;
-        std::vector<SpringML*> brokenSprings;              // in break order; not owned
-        std::vector<GlobalLatencyEntry> globalLatencyList; // rank 0 of a decomposed run
+        std::vector<SpringML*> brokenSprings; // in break order; not owned
     };
     // Counters and the sums the passes collect.
     struct Statistics {
@@ -688,6 +600,10 @@ public:
     const PerforationClusters& perforationClusters() const { return *perforationClusters_.get(); }
     // The writer and reader of the lattice section of the state file (cycle/LatticeSection.h).
     const LatticeSection& section() const { return *section_.get(); }
+    // The force-displacement step, spring breakage, latency lists and the
+    // clusters' bookkeeping of the step (mechanics/ForceDisplacement.h).
+    ForcePass& forcePass() { return *forcePass_.get(); }
+    const ForcePass& forcePass() const { return *forcePass_.get(); }
     // The critical time step and the velocities of a change of step (cycle/MechanicalTimeStep.h).
     const MechanicalTimeStep& timeStep() const { return *timeStep_.get(); }
     // The fixed values at the model's faces (fluid/FaceConditions.h).
@@ -716,6 +632,8 @@ private:
     OwnedPart<LatticeSection> section_;
     OwnedPart<MechanicalTimeStep> timeStep_;
     OwnedPart<FaceConditions> faceConditions_;
+    OwnedPart<ForcePass> forcePass_;
+    OwnedPart<SpringQueries, ISpringQueries> springQueries_; // the spring query slots (LatticeSpringQueries.cpp)
 
     // The parts of cycle/ and fluid/ made, and the clusters and events dropped (cycle/LatticeParts.cpp).
     void createParts();

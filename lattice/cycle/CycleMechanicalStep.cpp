@@ -11,6 +11,7 @@
 #include "core/RunControl.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/SimplifiedLogic.h"
+#include "mechanics/ForceDisplacement.h"
 #include "model/ModelData.h"
 #include "sublattice/SBLattice.h"
 
@@ -55,8 +56,8 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
     // (the repeated passes of one step share its fluid time step).
     bool leakoffPending = simplified && fluid && model_.fluidNetwork();
     auto iteration = [&]() {
-        lattice.forceDisplacementStep(model_, fluid, simplified, model_.thermal().thermalActive,
-                                      model_.simplifiedLogic().approximatePressureGradient);
+        lattice.forcePass().forceDisplacementStep(lattice, model_, fluid, simplified, model_.thermal().thermalActive,
+                                                  model_.simplifiedLogic().approximatePressureGradient);
         if (leakoffPending) {
             leakoffPending = false;
             model_.fluidNetwork()->applySimplifiedLeakoff();

@@ -8,6 +8,7 @@
 #include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include "core/MpiReduce.h"
 #include "worrin/Timer.h"
@@ -146,8 +147,8 @@ void ModelCycle::reportTimings(morvelxd::IMPIDomain* domain) {
     out << " total fluid time (including pack/unpack and all-reduce fluid T-step) =" << fluid << " seconds."
         << "\n";
     const Lattice* lattice = model_.L();
-    out << " Aux.info: max number of spring candidates = " << (lattice ? lattice->failures().maxSpringCandidates : 0)
-        << ",  max size of latency list =" << (lattice ? lattice->failures().maxLatencyListSize : 0) << "\n";
+    out << " Aux.info: max number of spring candidates = " << (lattice ? lattice->forcePass().maxSpringCandidates() : 0)
+        << ",  max size of latency list =" << (lattice ? lattice->forcePass().maxLatencyListSize() : 0) << "\n";
     out.flush();
     barrier();
 }

@@ -16,6 +16,7 @@
 #include "fluid/SimplifiedLogic.h"
 #include "fluid/StagePumping.h"
 #include "history/HistContainer.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/HeatTransfer.h"
 #include "mechanics/TimeStepAgreement.h"
 #include "model/ModelData.h"
@@ -251,7 +252,7 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
             ++model_.clock().stepCount;
             progress.update(model_.clock().time - t0, QStringLiteral(" "));
             run.stepCountChanged(int(model_.clock().stepCount));
-            lattice->pruneLatencyLists(model_);
+            lattice->forcePass().pruneLatencyLists(*lattice, model_);
 
             dtStep = 0.0;
             if (!fluidStep(dtStep, dtRef, options.mechanical, fluid, matrixFlow, fluidTimer)) break;
@@ -268,7 +269,7 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
                                 model_.clock().timeStep, model_.clock().stepCount);
             model_.clock().time += model_.clock().timeStep;
             if (options.mechanical) lattice->calibrationState().applyPlatenVelocity(model_, *lattice);
-            if (model_.simplifiedLogic().active) lattice->updateClusterVolumes();
+            if (model_.simplifiedLogic().active) lattice->forcePass().updateClusterVolumes(*lattice);
             if (HistContainer* h = model_.histories()) h->sample(model_.clock().stepCount, false, model_.runControl());
             if (!run.pollEvents()) {
                 stopped = true;

@@ -9,6 +9,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/CrackJointCoupling.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -254,7 +255,7 @@ void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBrea
         if (!b.needsFluidJoint || !network || s.getFluidElement()) continue;
         if (s.hasFlag(Spring::SUB_LATTICE)) continue;
         network->createFJoint(s, model, lattice, true, 0.0);
-        lattice.startCrackFluid(s, model);
+        lattice.forcePass().startCrackFluid(lattice, s, model);
     }
 }
 

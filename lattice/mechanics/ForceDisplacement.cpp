@@ -1,9 +1,9 @@
-// The force-displacement step of the main lattice and spring breakage:
-// the parallel force pass, the serial breakage in key order with the
-// loose-node and latency limits (the candidates' forces then go to their
-// slots, so that they reach the nodes in the pass's parallel gather), the
-// break of one spring, the lowering of the critical time step, and the
-// clusters' bookkeeping of the step.
+// The force pass of a lattice (ForceDisplacement.h): the parallel force
+// pass, the serial breakage in key order with the loose-node and latency
+// limits (the candidates' forces then go to their slots, so that they reach
+// the nodes in the pass's parallel gather), the break of one spring, the
+// lowering of the critical time step, and the clusters' bookkeeping of the
+// step.
 
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/SetupPasses.h"
@@ -89,24 +89,40 @@ void gatherClusterPairs(std::vector<std::pair<double, double>>& send, std::vecto
 
 } // namespace
 
-// ---- Lattice ----
+// ---- ForcePass ----
 
-void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
-                                    bool approximatePressureGradient) {
-    morvel::ScopedTimer timer(ForceDisplacement::fdTimer);
+ForcePass::ForcePass(bool split) {
+    if (split) {
+        mpiCheck(MPI_Type_contiguous(2, MPI_DOUBLE, &pairType_), "MPI_Type_contiguous");
+        mpiCheck(MPI_Type_commit(&pairType_), "MPI_Type_commit");
+    }
+}
+
+ForcePass::~ForcePass() {
+    if (pairType_ != MPI_DATATYPE_NULL) {
+        int finalized = 0;
+        // A destructor does not throw: a failed free leaks one datatype.
+        MPI_Finalized(&finalized);
+        if (!finalized) MPI_Type_free(&pairType_);
+    }
+}
+
+void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
+                                      bool thermal, bool approximatePressureGradient) {
+    morvel::ScopedTimer timer(fdTimer);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     resetWorkerClusterSums(workers);
 
-    SpringForceSettings settings = SpringForceWorkers::currentSettings(*this, model);
+    SpringForceSettings settings = SpringForceWorkers::currentSettings(lattice, model);
     settings.thermalActive = thermal;
     settings.fluidActive = fluidFlow;
     settings.simplifiedRegime = simplifiedRegime;
     settings.approximatePressureGradient = approximatePressureGradient;
     settings.halfStiffnessMultiplier = 0.5 * model.constants().latticeConstantJ;
     settings.areaScale = model.constants().latticeConstantG * model.geometry().resolution * model.geometry().resolution;
-    acousticEmission_.absorbedFlag_ = false;
-    acousticEmission_.prepareWorkerLists(int32_t(workers));
+    lattice.acousticEmission().absorbedFlag_ = false;
+    lattice.acousticEmission().prepareWorkerLists(int32_t(workers));
 
     // Stimulated-area sums of the step's springs, once every break is known.
     StimulatedAreaLists areaSprings(workers);
@@ -116,29 +132,29 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     // (their nodes' intact counts are lowered there, before the collection reads them)
     FlatJointBreakLists flatJointBreaks(workers);
     settings.flatJoint.breaks = &flatJointBreaks;
-    SpringForceWorkers::runPass(*this, model, settings, lists, &wells_.workerClusterLogs);
-    FlatJointLaw::registerBreaks(*this, model, flatJointBreaks);
+    SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_);
+    FlatJointLaw::registerBreaks(lattice, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----
-    morvel::ScopedTimer breakage(ForceDisplacement::breakageTimer);
+    morvel::ScopedTimer breakage(breakageTimer);
 
     morvelxd::IMPIDomain* domain = splitDomain();
     // The candidates' forces go to their slots once the breaks are decided
     // (on a split run by rank 0) and reach the nodes with the pass's gather,
     // in each node's spring order: a node's sum is then made as one process
     // makes it, in any accumulation mode.
-    SpringGather& gather = stores_.gather;
+    SpringGather& gather = lattice.stores().gather;
     std::vector<const SpringBreakCandidate*> unslotted;
     auto applyCandidate = [&](const SpringBreakCandidate& c) {
         if (c.slot >= 0)
-            SpringForceWorkers::applySpringForce(*this, settings, c.record, &gather, c.slot);
+            SpringForceWorkers::applySpringForce(lattice, settings, c.record, &gather, c.slot);
         else
             unslotted.push_back(&c);
     };
     auto finishBreakage = [&] {
-        SpringForceWorkers::finishPass(*this);
+        SpringForceWorkers::finishPass(lattice);
         for (const SpringBreakCandidate* c : unslotted)
-            SpringForceWorkers::applySpringForce(*this, settings, c->record);
+            SpringForceWorkers::applySpringForce(lattice, settings, c->record);
     };
 
     // Candidates of every worker in one order: largest failing force first,
@@ -155,12 +171,13 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
         for (size_t i = 0; i < lists[w].size(); ++i) {
             const SpringBreakCandidate& c = lists[w][i];
             const SpringML& s = *c.spring;
-            if (intactCount(nodeAt(s.end1())) <= criterion || intactCount(nodeAt(s.end2())) <= criterion) {
+            if (intactCount(lattice.nodeAt(s.end1())) <= criterion ||
+                intactCount(lattice.nodeAt(s.end2())) <= criterion) {
                 applyCandidate(c);
                 continue;
             }
             const int64_t id = domain ? domain->globalSpringId(s.id_) : s.id_;
-            const DVect3 m = midpoint(nodeAt(s.end1()), nodeAt(s.end2()));
+            const DVect3 m = midpoint(lattice.nodeAt(s.end1()), lattice.nodeAt(s.end2()));
             keys.push_back(CandidateKey{BreakKey{1.0 / c.record.effectiveTensileForce, id, m.x(), m.y(), m.z()},
                                         uint32_t(w), uint32_t(i)});
         }
@@ -180,33 +197,35 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     int32_t latencyLength = 0;
     if (!domain) {
         candidateCount = int32_t(keys.size());
-        latencyLength = int32_t(failures_.failureLatencyList.records.size());
+        Lattice::GuardedFailures& latencyList = lattice.failures().failureLatencyList;
+        latencyLength = int32_t(latencyList.records.size());
         // The latency test against the recent breaks by cell, the list read once.
         const double m = model.mechanics().latencyRadiusMultiplier;
         const bool latency = m > 0.0 && model.mechanics().latencyStepMultiplier > 0.0;
         LatencyIndex recent(m * model.geometry().resolution);
         if (latency && !keys.empty()) {
-            failures_.failureLatencyList.lock.acquire();
-            for (const FailureRecord& e : failures_.failureLatencyList.records)
-                if (e.spring) recent.add(midpoint(nodeAt(e.spring->end1()), nodeAt(e.spring->end2())), e.spring);
-            failures_.failureLatencyList.lock.release();
+            latencyList.lock.acquire();
+            for (const Lattice::FailureRecord& e : latencyList.records)
+                if (e.spring)
+                    recent.add(midpoint(lattice.nodeAt(e.spring->end1()), lattice.nodeAt(e.spring->end2())), e.spring);
+            latencyList.lock.release();
         }
         for (const CandidateKey& k : keys) {
             SpringBreakCandidate& c = candidate(k);
             SpringML& s = *c.record.spring;
             bool passes = true;
             if (latency) {
-                const Node& n1 = nodeAt(s.end1());
-                const Node& n2 = nodeAt(s.end2());
+                const Node& n1 = lattice.nodeAt(s.end1());
+                const Node& n2 = lattice.nodeAt(s.end2());
                 const double t = latencyRadiusSquared(m, model.geometry().resolution, n1.sizeFactor(), n2.sizeFactor());
                 const DVect3 p = midpoint(n1, n2);
                 passes = !recent.anyWithin(p, t, &s);
                 if (passes) {
-                    appendLatencyEntry(model.clock().time, s);
+                    appendLatencyEntry(lattice, model.clock().time, s);
                     recent.add(p, &s);
                 }
             }
-            if (passes) breakSpring(c.record, model);
+            if (passes) breakSpring(lattice, c.record, model);
             applyCandidate(c);
         }
         finishBreakage();
@@ -217,8 +236,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
         std::vector<int32_t> ranks;
         for (const CandidateKey& k : keys) {
             const SpringML& s = *candidate(k).record.spring;
-            const Node& n1 = nodeAt(s.end1());
-            const Node& n2 = nodeAt(s.end2());
+            const Node& n1 = lattice.nodeAt(s.end1());
+            const Node& n2 = lattice.nodeAt(s.end2());
             BreakCandidateRecord rec;
             const DVect3 m = midpoint(n1, n2);
             rec.midpointX = m.x();
@@ -241,24 +260,25 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
         GatheredBreakCandidates gathered;
         const bool anyCandidate = BrokenSpringExchange::gatherBreakCandidates(records, gathered);
         candidateCount = rank == 0 ? int32_t(gathered.candidates.size()) : 0;
-        latencyLength = int32_t(failures_.globalLatencyList.size());
+        latencyLength = int32_t(globalLatencyList_.size());
         bool anySelected = false;
         if (anyCandidate) {
             std::set<int64_t> selection;
             if (rank == 0)
-                selection = BrokenSpringExchange::selectBreaks(gathered, criterion, model.clock().time,
-                                                               failures_.globalLatencyList);
+                selection =
+                    BrokenSpringExchange::selectBreaks(gathered, criterion, model.clock().time, globalLatencyList_);
             std::set<int64_t> local;
             // Local spring ids stay below the lattice's id counter.
-            const int64_t idBound = std::max<int64_t>(int64_t(stores_.springs.size()), stats_.nextSpringId);
+            const int64_t idBound =
+                std::max<int64_t>(int64_t(lattice.stores().springs.size()), lattice.statistics().nextSpringId);
             anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
                 selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local);
             for (const CandidateKey& k : keys) {
                 SpringWorkRecord& r = candidate(k).record;
                 const auto it = local.find(r.spring->id_);
                 if (it != local.end()) {
-                    appendLatencyEntry(model.clock().time, *r.spring);
-                    breakSpring(r, model);
+                    appendLatencyEntry(lattice, model.clock().time, *r.spring);
+                    breakSpring(lattice, r, model);
                     local.erase(it);
                 }
                 applyCandidate(candidate(k));
@@ -270,8 +290,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                 std::map<int64_t, std::pair<SpringML*, int64_t>> byId;
                 for (const int64_t id : local)
                     byId[id] = {nullptr, -1};
-                for (size_t k = 0; k < stores_.springs.size(); ++k) {
-                    SpringML* spring = stores_.springs[k];
+                for (size_t k = 0; k < lattice.stores().springs.size(); ++k) {
+                    SpringML* spring = lattice.stores().springs[k];
                     const auto slot = spring ? byId.find(spring->id_) : byId.end();
                     if (slot != byId.end()) slot->second = {spring, int64_t(k)};
                 }
@@ -279,20 +299,20 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                     if (!selected.second.first) throw std::out_of_range("selected spring id outside the spring list");
                     SpringML& s = *selected.second.first;
                     SpringWorkRecord r = freshRecord(s, settings);
-                    prepareSpring(r, model);
+                    prepareSpring(lattice, r, model);
                     const int32_t where = domain->classifySpring(s, nullptr, nullptr);
                     if (where == 0) {
-                        breakSpring(r, model);
+                        breakSpring(lattice, r, model);
                     } else if (where == 2) {
                         // The pass's force of the spring, then the break.
-                        ContactLaw::apply(settings.flatJoint.contact, stores_.nodes, r, settings.unitStep, nullptr,
-                                          nullptr);
-                        appendLatencyEntry(model.clock().time, s);
-                        breakSpring(r, model);
+                        ContactLaw::apply(settings.flatJoint.contact, lattice.stores().nodes, r, settings.unitStep,
+                                          nullptr, nullptr);
+                        appendLatencyEntry(lattice, model.clock().time, s);
+                        breakSpring(lattice, r, model);
                     } else {
                         throw Exception("internal spring is broken outside the domain on rank = %1", rank);
                     }
-                    SpringForceWorkers::applySpringForce(*this, settings, r, &gather, selected.second.second);
+                    SpringForceWorkers::applySpringForce(lattice, settings, r, &gather, selected.second.second);
                 }
             }
         }
@@ -302,101 +322,103 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->updateFJMultiMaps();
         }
     }
-    failures_.maxSpringCandidates = std::max(failures_.maxSpringCandidates, candidateCount);
-    failures_.maxLatencyListSize = std::max(failures_.maxLatencyListSize, latencyLength);
+    maxSpringCandidates_ = std::max(maxSpringCandidates_, candidateCount);
+    maxLatencyListSize_ = std::max(maxLatencyListSize_, latencyLength);
     breakage.stop();
-    StimulatedArea::addInSpringOrder(*this, settings.stimulatedArea, areaSprings);
+    StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings);
 
-    acousticEmission_.mergeWorkerEvents();
-    acousticEmission_.purgeAbsorbedTensionEvents();
-    updateClustersAfterMechanicalStep(simplifiedRegime);
+    lattice.acousticEmission().mergeWorkerEvents();
+    lattice.acousticEmission().purgeAbsorbedTensionEvents();
+    updateClustersAfterMechanicalStep(lattice, simplifiedRegime);
 }
 
-void Lattice::appendLatencyEntry(double time, SpringML& spring) {
+void ForcePass::appendLatencyEntry(Lattice& lattice, double time, SpringML& spring) const {
+    Lattice::GuardedFailures& list = lattice.failures().failureLatencyList;
     int size = 0;
-    failures_.failureLatencyList.lock.acquire();
-    FailureRecord rec;
+    list.lock.acquire();
+    Lattice::FailureRecord rec;
     rec.time = time;
     rec.spring = &spring;
-    failures_.failureLatencyList.records.append(rec);
-    size = failures_.failureLatencyList.records.size();
-    failures_.failureLatencyList.lock.release();
-    if (size > ForceDisplacement::latencyListEventThreshold) runControl().pollEvents();
+    list.records.append(rec);
+    size = list.records.size();
+    list.lock.release();
+    if (size > latencyListEventThreshold) lattice.runControl().pollEvents();
 }
 
-bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {
+bool ForcePass::passesFailureLatency(Lattice& lattice, const Global& model, SpringML& spring) const {
+    Lattice::GuardedFailures& list = lattice.failures().failureLatencyList;
     const double m = model.mechanics().latencyRadiusMultiplier;
     if (!(m > 0.0) || !(model.mechanics().latencyStepMultiplier > 0.0)) return true;
-    const Node& n1 = nodeAt(spring.end1());
-    const Node& n2 = nodeAt(spring.end2());
+    const Node& n1 = lattice.nodeAt(spring.end1());
+    const Node& n2 = lattice.nodeAt(spring.end2());
     const double threshold = latencyRadiusSquared(m, model.geometry().resolution, n1.sizeFactor(), n2.sizeFactor());
     const DVect3 c = midpoint(n1, n2);
-    failures_.failureLatencyList.lock.acquire();
-    for (const FailureRecord& e : failures_.failureLatencyList.records) {
+    list.lock.acquire();
+    for (const Lattice::FailureRecord& e : list.records) {
         if (!e.spring || e.spring == &spring) continue;
-        const DVect3 d = midpoint(nodeAt(e.spring->end1()), nodeAt(e.spring->end2())) - c;
+        const DVect3 d = midpoint(lattice.nodeAt(e.spring->end1()), lattice.nodeAt(e.spring->end2())) - c;
         if (d.dot(d) < threshold) {
-            failures_.failureLatencyList.lock.release();
+            list.lock.release();
             return false;
         }
     }
-    failures_.failureLatencyList.lock.release();
-    appendLatencyEntry(model.clock().time, spring);
+    list.lock.release();
+    appendLatencyEntry(lattice, model.clock().time, spring);
     return true;
 }
 
-void Lattice::pruneLatencyLists(const Global& model) {
+void ForcePass::pruneLatencyLists(Lattice& lattice, const Global& model) {
+    Lattice::GuardedFailures& list = lattice.failures().failureLatencyList;
     const double now = model.clock().time;
     const double window = model.mechanics().latencyStepMultiplier * model.clock().timeStep;
-    failures_.failureLatencyList.lock.acquire();
-    QList<FailureRecord>& records = failures_.failureLatencyList.records;
+    list.lock.acquire();
+    QList<Lattice::FailureRecord>& records = list.records;
     for (int i = records.size() - 1; i >= 0; --i)
         if (now - records[i].time > window) records.removeAt(i);
-    failures_.failureLatencyList.lock.release();
+    list.lock.release();
     morvelxd::IMPIDomain* domain = splitDomain();
     if (domain && domain->getRank() == 0) {
         size_t expired = 0;
-        while (expired < failures_.globalLatencyList.size() &&
-               now - failures_.globalLatencyList[expired].breakTime > window)
+        while (expired < globalLatencyList_.size() && now - globalLatencyList_[expired].breakTime > window)
             ++expired;
-        failures_.globalLatencyList.erase(failures_.globalLatencyList.begin(),
-                                          failures_.globalLatencyList.begin() + long(expired));
+        globalLatencyList_.erase(globalLatencyList_.begin(), globalLatencyList_.begin() + long(expired));
     }
 }
 
-void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
+void ForcePass::breakSpring(Lattice& lattice, SpringWorkRecord& r, Global& model) const {
     SpringML& s = *r.spring;
-    Node& n1 = nodeAt(s.end1());
-    Node& n2 = nodeAt(s.end2());
+    Node& n1 = lattice.nodeAt(s.end1());
+    Node& n2 = lattice.nodeAt(s.end2());
     if (intactCount(n1) <= model.mechanics().looseNodeCriterion ||
         intactCount(n2) <= model.mechanics().looseNodeCriterion)
         return;
     const double Q = pressureArea(model, s, r);
     morvelxd::IMPIDomain* domain = splitDomain();
-    if (!domain || s.id_ < domain->localIdBound()) reduceTimestep(model, s);
+    if (!domain || s.id_ < domain->localIdBound()) reduceTimestep(lattice, model, s);
 
     // The spring becomes a microcrack; only a spring that counted as
     // intact lowers its nodes' intact counts.
-    const bool counted = countsAsIntact(s);
+    const bool counted = Lattice::countsAsIntact(s);
     s.setBrokenState(1);
-    failures_.brokenSprings.push_back(&s);
+    lattice.failures().brokenSprings.push_back(&s);
     s.setBreakTime(model.clock().time);
     if (counted) {
         __atomic_fetch_sub(&n1.connectionCount(), 1, __ATOMIC_RELAXED);
         __atomic_fetch_sub(&n2.connectionCount(), 1, __ATOMIC_RELAXED);
     }
-    if (!s.hasFlag(Spring::SUB_LATTICE)) acousticEmission_.createTensionEvent(r.workerIndex, s);
+    if (!s.hasFlag(Spring::SUB_LATTICE)) lattice.acousticEmission().createTensionEvent(r.workerIndex, s);
     const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
-    if (countsSpringHere(ownSprings < 0 || s.id_ < ownSprings, midpoint(n1, n2))) stats_.brokenSpringCount.fetch_add(1);
+    if (countsSpringHere(ownSprings < 0 || s.id_ < ownSprings, midpoint(n1, n2)))
+        lattice.statistics().brokenSpringCount.fetch_add(1);
 
     if (FluidJoint* network = model.fluidNetwork()) {
         // Crack stiffness per area from the lattice stiffness of the spring.
         const double k = s.area_ > 0.0 ? r.latticeNormalStiffness : r.normalStiffness;
         if (s.area_ > 0.0) r.normalStiffness = k;
         s.setCrackStiffnessPerArea(Q > 0.0 ? k / Q : 0.0);
-        if (!s.hasFlag(Spring::SUB_LATTICE)) network->createFJoint(s, model, *this, true, 0.0);
+        if (!s.hasFlag(Spring::SUB_LATTICE)) network->createFJoint(s, model, lattice, true, 0.0);
         if (s.getFluidElement() && s.getHydraulicStart() == 0.0)
-            s.setHydraulicStart(setupPasses().bulkFactor(*this, model, s));
+            s.setHydraulicStart(lattice.setupPasses().bulkFactor(lattice, model, s));
     }
     if (r.fluidActive) {
         // The crack's faces carry its joint's pressure: zero until fluid
@@ -406,7 +428,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         r.shearForce = DVect3();
         s.matrixPressureRef() = 0.0;
         s.setPressureAtBreak(0.0);
-        startCrackFluid(s, model);
+        startCrackFluid(lattice, s, model);
     } else {
         // a = Fn / kn; the crack carries no force until it closes.
         s.setAperture(r.normalStiffness > 0.0 ? r.normalForce / r.normalStiffness : 0.0);
@@ -418,14 +440,14 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     }
 }
 
-void Lattice::startCrackFluid(SpringML& s, Global& model) {
+void ForcePass::startCrackFluid(Lattice& lattice, SpringML& s, Global& model) const {
     FJoint* joint = s.getFluidElement();
     FluidJoint* network = model.fluidNetwork();
     if (!joint || !network) return;
-    if (s.getHydraulicStart() == 0.0) s.setHydraulicStart(setupPasses().bulkFactor(*this, model, s));
+    if (s.getHydraulicStart() == 0.0) s.setHydraulicStart(lattice.setupPasses().bulkFactor(lattice, model, s));
 
-    const Node& n1 = nodeAt(s.end1());
-    const Node& n2 = nodeAt(s.end2());
+    const Node& n1 = lattice.nodeAt(s.end1());
+    const Node& n2 = lattice.nodeAt(s.end2());
     const double porosity = 0.5 * (model.material(n1.material()).porosity + model.material(n2.material()).porosity);
     double drawn = 0.0;
     if (porosity > 0.0 && joint->volume_ > 0.0) {
@@ -436,8 +458,9 @@ void Lattice::startCrackFluid(SpringML& s, Global& model) {
         double held = porosity * sd * sd * sd;
         double M = 0.0;
         if (model.run().matrixFlow) {
-            M = matrixpasses::storageModulus(sf, run_.materials.at(size_t(n1.material())).normalStiffness,
-                                             run_.materials.at(size_t(n2.material())).normalStiffness,
+            M = matrixpasses::storageModulus(sf,
+                                             lattice.runSettings().materials.at(size_t(n1.material())).normalStiffness,
+                                             lattice.runSettings().materials.at(size_t(n2.material())).normalStiffness,
                                              0.5 * model.constants().latticeConstantJ, model.geometry().resolution);
             if (M > 0.0) held += s.relativeMatrixPressureValue() / M;
         }
@@ -455,14 +478,14 @@ void Lattice::startCrackFluid(SpringML& s, Global& model) {
     s.setPressureAtBreak(joint->pressure_);
 }
 
-void Lattice::reduceTimestep(Global& model, const SpringML& s) {
+void ForcePass::reduceTimestep(Lattice& lattice, Global& model, const SpringML& s) const {
     if (s.brokenState() != 0 || s.area_ == 0.0 || s.getJointProp()) return;
-    Node& n1 = nodeAt(s.end1());
-    Node& n2 = nodeAt(s.end2());
+    Node& n1 = lattice.nodeAt(s.end1());
+    Node& n2 = lattice.nodeAt(s.end2());
     const double L = (n1.pos() - n2.pos()).mag();
     if (!(L > 0.0)) return;
-    const LatticeMaterial& t1 = run_.materials.at(size_t(n1.material()));
-    const LatticeMaterial& t2 = run_.materials.at(size_t(n2.material()));
+    const LatticeMaterial& t1 = lattice.runSettings().materials.at(size_t(n1.material()));
+    const LatticeMaterial& t2 = lattice.runSettings().materials.at(size_t(n2.material()));
     // The node loses the Voronoi stiffness kV and keeps a lattice spring kL:
     //   kV = 0.5 p1 (K1 + K2) A / L,  kL = j 0.5 (kn1 + kn2).
     const double kV = 0.5 * model.springModel().springProperty1 *
@@ -492,62 +515,62 @@ void Lattice::reduceTimestep(Global& model, const SpringML& s) {
         qDebug(" Reduced tdelIntrinsic from %g to %g. Time is %g\n", previous, v, model.clock().time);
 }
 
-void Lattice::resetWorkerClusterSums(size_t workers) {
-    wells_.workerClusterLogs.resize(workers);
-    for (ClusterVolumeLog& log : wells_.workerClusterLogs)
+void ForcePass::resetWorkerClusterSums(size_t workers) {
+    workerClusterLogs_.resize(workers);
+    for (ClusterVolumeLog& log : workerClusterLogs_)
         log.clear();
 }
 
-int32_t Lattice::allocateClusterExchangeBuffers() {
+int32_t ForcePass::allocateClusterExchangeBuffers(const Lattice& lattice) {
     if (!splitDomain()) return 0;
     int size = 1;
     mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
-    const size_t count = std::max<size_t>(wells_.clusters.size(), 1);
-    if (wells_.sendBuffer.size() != count) wells_.sendBuffer.assign(count, {0.0, 0.0});
-    if (wells_.receiveBuffer.size() != count * size_t(size))
-        wells_.receiveBuffer.assign(count * size_t(size), {0.0, 0.0});
+    const size_t count = std::max<size_t>(lattice.wells().clusters.size(), 1);
+    if (sendBuffer_.size() != count) sendBuffer_.assign(count, {0.0, 0.0});
+    if (receiveBuffer_.size() != count * size_t(size)) receiveBuffer_.assign(count * size_t(size), {0.0, 0.0});
     return int32_t(count);
 }
 
-void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
-    if (wells_.clusters.empty()) return;
-    const size_t n = wells_.clusters.size();
-    std::vector<double>& totals = wells_.clusterVolumeTotals;
+void ForcePass::updateClustersAfterMechanicalStep(Lattice& lattice, bool simplifiedRegime) {
+    const std::vector<Clust*>& clusters = lattice.wells().clusters;
+    if (clusters.empty()) return;
+    const size_t n = clusters.size();
+    std::vector<double>& totals = clusterVolumeTotals_;
     totals.resize(n);
-    sumInSpringOrder(wells_.workerClusterLogs, wells_.clusterChangeOrder, totals);
+    sumInSpringOrder(workerClusterLogs_, clusterChangeOrder_, totals);
     // In the deterministic modes the changes of a cluster that spans
     // process boxes add up as on one process: the sums of all processes'
     // changes, in fixed point.
     const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
     if (orderFree) {
         OrderFreeSums sums(n);
-        for (const ClusterVolumeChange& c : wells_.clusterChangeOrder)
+        for (const ClusterVolumeChange& c : clusterChangeOrder_)
             if (c.cluster < n) sums.add(c.cluster, c.change);
         if (splitDomain() && mpiAvailable()) {
-            morvel::ScopedTimer fluidJointComm(ForceDisplacement::fluidJointCommTimer);
+            morvel::ScopedTimer fluidJointComm(fluidJointCommTimer);
             totals = sums.sums(true);
         } else {
             totals = sums.sums(false);
         }
     }
     if (splitDomain()) {
-        const int32_t count = allocateClusterExchangeBuffers();
-        morvel::ScopedTimer fluidJointComm(ForceDisplacement::fluidJointCommTimer);
-        morvel::ScopedTimer clusterComm(ForceDisplacement::clusterCommTimer);
+        const int32_t count = allocateClusterExchangeBuffers(lattice);
+        morvel::ScopedTimer fluidJointComm(fluidJointCommTimer);
+        morvel::ScopedTimer clusterComm(clusterCommTimer);
         for (size_t c = 0; c < n; ++c) {
-            Clust& cl = *wells_.clusters[c];
-            wells_.sendBuffer[c] = {totals[c], cl.areaIncrement_};
+            Clust& cl = *clusters[c];
+            sendBuffer_[c] = {totals[c], cl.areaIncrement_};
             if (!simplifiedRegime) cl.areaIncrement_ = 0.0;
         }
-        gatherClusterPairs(wells_.sendBuffer, wells_.receiveBuffer, count, wells_.pairType);
-        const size_t ranks = wells_.receiveBuffer.size() / size_t(count);
+        gatherClusterPairs(sendBuffer_, receiveBuffer_, count, pairType_);
+        const size_t ranks = receiveBuffer_.size() / size_t(count);
         if (orderFree)
             for (size_t c = 0; c < n; ++c)
-                wells_.clusters[c]->accVolumeChange_ += totals[c];
+                clusters[c]->accVolumeChange_ += totals[c];
         for (size_t r = 0; r < ranks; ++r) {
             for (size_t c = 0; c < n; ++c) {
-                const std::pair<double, double>& pair = wells_.receiveBuffer[r * size_t(count) + c];
-                Clust& cl = *wells_.clusters[c];
+                const std::pair<double, double>& pair = receiveBuffer_[r * size_t(count) + c];
+                Clust& cl = *clusters[c];
                 if (!orderFree) cl.accVolumeChange_ += pair.first;
                 if (!simplifiedRegime) {
                     cl.lock_.acquire();
@@ -558,10 +581,10 @@ void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
         }
     } else {
         for (size_t c = 0; c < n; ++c)
-            wells_.clusters[c]->accVolumeChange_ += totals[c];
+            clusters[c]->accVolumeChange_ += totals[c];
     }
     if (simplifiedRegime) return;
-    for (Clust* cl : wells_.clusters) {
+    for (Clust* cl : clusters) {
         cl->lock_.acquire();
         cl->area_ += cl->areaIncrement_;
         cl->areaIncrement_ = 0.0;
@@ -570,18 +593,18 @@ void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
     }
 }
 
-void Lattice::updateClusterVolumes() {
+void ForcePass::updateClusterVolumes(Lattice& lattice) const {
     // The increments are the network's sums over all processes already
     // (FluidJoint::updateClusterVolumes): a split run adds them as they are,
     // where summing them over the processes again would count them once per
     // process.
-    for (Clust* cl : wells_.clusters) {
+    for (Clust* cl : lattice.wells().clusters) {
         cl->oldVolume_ = cl->volume_;
         cl->lock_.acquire();
         cl->volume_ += cl->volumeInc_;
         cl->volumeInc_ = 0.0;
         cl->lock_.release();
-        cl->addVelocitySample(run_.timeStepEstimate);
+        cl->addVelocitySample(lattice.runSettings().timeStepEstimate);
         cl->updateAverageVelocity();
     }
 }

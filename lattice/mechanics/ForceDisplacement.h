@@ -1,13 +1,34 @@
 #pragma once
-// Constants of the force-displacement step (Lattice::forceDisplacementStep,
-// mechanics/ForceDisplacement.cpp). Breaks become tension events of the
-// lattice's acoustic-emission container (events/AEContainer.h).
+// The force pass of a lattice (ForceDisplacement.cpp, SpringPreparation.cpp):
+// one force-displacement step with its spring breakage, the break of one
+// spring, the failure-latency lists, the lowering of the critical time
+// step and the clusters' bookkeeping of the step. Owned by the lattice
+// (Lattice::forcePass) and handed the lattice and the model of every call;
+// it keeps the buffers the step reuses: the per-worker cluster volume logs
+// and their sums, the cluster exchange buffers of a decomposed run with
+// their pair type, rank 0's latency list of a decomposed run and the
+// largest candidate count and latency-list length seen. Breaks become
+// tension events of the lattice's acoustic-emission container
+// (events/AEContainer.h).
 
+#include "mechanics/BreakCandidateRecord.h"
+#include "mechanics/ClusterVolumeLog.h"
+
+#include <mpi.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace morvellattice {
 
-class ForceDisplacement {
+class Global;
+class Lattice;
+class SpringML;
+struct SpringWorkRecord;
+
+class ForcePass {
 public:
     // Latency lists longer than this process pending interface events after
     // each append.
@@ -17,6 +38,106 @@ public:
     static constexpr const char* nodeForcesCommTimer = "Node forces comm time";
     static constexpr const char* fluidJointCommTimer = "FJoint comm time";
     static constexpr const char* clusterCommTimer = "Cluster mech cycle comm time";
+
+    // split: the lattice's containers took an initialised process domain;
+    // the cluster exchange then commits its pair type (freed on deletion).
+    explicit ForcePass(bool split);
+    ~ForcePass();
+    ForcePass(const ForcePass&) = delete;
+    ForcePass& operator=(const ForcePass&) = delete;
+
+    // Lattice::forceDisplacementStep: one force-displacement step: every
+    // local spring's law on the worker pool, then on the calling thread the
+    // break candidates in key order (largest failing force first, then
+    // smaller id), each broken only when both end nodes keep more than
+    // "loose node criterion" intact springs and no recent break lies within
+    // its latency radius; every candidate's force is applied. In a
+    // decomposed run rank 0 decides for all processes. Then the clusters'
+    // bookkeeping of the step. Exception for a selected spring that this
+    // rank cannot break.
+    void forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
+                               bool approximatePressureGradient);
+    // Lattice::passesFailureLatency: true when the spring may break now, and
+    // then records it in the latency list; false when a recent break is too
+    // close.
+    bool passesFailureLatency(Lattice& lattice, const Global& model, SpringML& spring) const;
+    // Lattice::pruneLatencyLists: drops latency entries older than the
+    // latency time-step multiplier x dt (the lattice's list and, on rank 0
+    // of a decomposed run, the global one).
+    void pruneLatencyLists(Lattice& lattice, const Global& model);
+    // Lattice::breakSpring: breaks r.spring (microcrack, tension event, fluid
+    // joint) unless an end node has at most "loose node criterion" intact
+    // springs. With fluid flow the crack starts at zero pressure with the
+    // fluid its joint draws from the rock (startCrackFluid); without, its
+    // aperture is Fn / kn.
+    void breakSpring(Lattice& lattice, SpringWorkRecord& r, Global& model) const;
+    // Lattice::startCrackFluid: the first fluid of the joint a crack got
+    // when it broke: the spring gets the bulk factor of a crack (bulkFactor)
+    // unless it has one, so that its fluid stores against the stiffness the
+    // broken spring gave up; the joint, empty, takes the pore fluid of the
+    // rock around it,
+    //   D = min(V, phi (s d)^3 [+ pm / M with matrix flow]),
+    // V the joint's volume, phi the mean porosity of the end materials,
+    // (s d)^3 the rock volume the spring stands for, pm its matrix pore
+    // pressure and M the matrix storage modulus of the matrix-flow step
+    // (at least 0). The joint holds D at zero pressure; D is booked as
+    // drawn from the matrix in the network's balance and, with matrix
+    // flow, taken from the spring's matrix pressure at the next matrix
+    // sub-step. The spring's pm and pressure at break follow the joint.
+    // Nothing for a spring without fluid joint. Model thread only.
+    void startCrackFluid(Lattice& lattice, SpringML& spring, Global& model) const;
+    // Lattice::reduceTimestep: lowers the model's tdelIntrinsic for the
+    // stiffness an intact Voronoi spring takes off its nodes when it breaks.
+    void reduceTimestep(Lattice& lattice, Global& model, const SpringML& spring) const;
+    // Lattice::updateClusterVolumes: simplified regime, after every
+    // mechanical step: cluster volume += volume increment (summed over the
+    // processes of a decomposed run).
+    void updateClusterVolumes(Lattice& lattice) const;
+    // Lattice::resetWorkerClusterSums: one empty cluster volume log for each
+    // of workers workers.
+    void resetWorkerClusterSums(size_t workers);
+    // Lattice::updateClustersAfterMechanicalStep: adds the workers' volume
+    // changes per cluster in spring order (the sums of one worker at any
+    // thread count) to the clusters' accumulated volume change and, outside
+    // the simplified regime, the pending area increments into the areas
+    // (collective in a decomposed run with clusters).
+    void updateClustersAfterMechanicalStep(Lattice& lattice, bool simplifiedRegime);
+    // Lattice::allocateClusterExchangeBuffers: creates the missing cluster
+    // exchange buffers of a decomposed run and returns the cluster count (at
+    // least 1); 0 in a single process.
+    int32_t allocateClusterExchangeBuffers(const Lattice& lattice);
+    // Lattice::appendLatencyEntry: appends {time, spring} to the lattice's
+    // latency list under its lock.
+    void appendLatencyEntry(Lattice& lattice, double time, SpringML& spring) const;
+
+    // Lattice::prepareSpring (SpringPreparation.cpp): fills record for
+    // record.spring from the spring and its end nodes
+    // (mechanics/SpringWorkRecord.h); false when the spring is skipped this
+    // pass. Draws the spring's missing variability factors once, from a
+    // stream seeded by the spring id, so the draws do not depend on the
+    // threads. Called by the force workers, one record per worker.
+    static bool prepareSpring(Lattice& lattice, SpringWorkRecord& record, const Global& model);
+
+    // The largest break-candidate count and latency-list length of a step so
+    // far (the run's timing report).
+    int32_t maxSpringCandidates() const { return maxSpringCandidates_; }
+    int32_t maxLatencyListSize() const { return maxLatencyListSize_; }
+    // The volume changes of the last pass, per worker.
+    const WorkerClusterLogs& workerClusterLogs() const { return workerClusterLogs_; }
+    WorkerClusterLogs& workerClusterLogs() { return workerClusterLogs_; }
+    // Two doubles, committed under a process domain; MPI_DATATYPE_NULL else.
+    MPI_Datatype pairType() const { return pairType_; }
+
+private:
+    WorkerClusterLogs workerClusterLogs_;
+    std::vector<ClusterVolumeChange> clusterChangeOrder_; // the logs merged in spring order
+    std::vector<double> clusterVolumeTotals_;             // m3, per cluster list index
+    MPI_Datatype pairType_ = MPI_DATATYPE_NULL;
+    std::vector<std::pair<double, double>> sendBuffer_;    // one pair per cluster
+    std::vector<std::pair<double, double>> receiveBuffer_; // one pair per cluster and process
+    std::vector<GlobalLatencyEntry> globalLatencyList_;    // rank 0 of a decomposed run
+    int32_t maxSpringCandidates_ = 0;
+    int32_t maxLatencyListSize_ = 0;
 };
 
 } // namespace morvellattice

@@ -9,6 +9,7 @@
 #include "cells/SpringBucket.h"
 #include "core/FlatJoint.h"
 #include "core/SpringML.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/ImportedFJoint.h"
 #include "mechanics/SpringWorkRecord.h"
 
@@ -36,10 +37,10 @@ QString FluidNodeLoads::importFluidNodeAperture(Lattice& lattice, Global* model,
         r.fluidActive = true;
         r.halfStiffnessMultiplier = 0.5 * model->constants().latticeConstantJ;
         r.areaScale = model->constants().latticeConstantG * model->geometry().resolution * model->geometry().resolution;
-        lattice.prepareSpring(r, *model);
+        ForcePass::prepareSpring(lattice, r, *model);
 
         if (!s->getFluidElement()) {
-            lattice.breakSpring(r, *model);
+            lattice.forcePass().breakSpring(lattice, r, *model);
             if (!s->getFluidElement()) {
                 ++mapped; // the break was refused: nothing to open
                 continue;

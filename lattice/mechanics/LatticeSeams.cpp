@@ -19,8 +19,10 @@
 #include "mechanics/CrackTransfer.h"
 #include "mechanics/Excavation.h"
 #include "mechanics/FluidNodeLoads.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/HeatTransfer.h"
 #include "mechanics/ResetServices.h"
+#include "mechanics/SpringQueries.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
 #include "model/SeamDXF.h"
@@ -287,6 +289,10 @@ void Lattice::createMechanicsParts() {
     fluidNodeLoads_.reset(new FluidNodeLoads);
     resetServices_.reset(new ResetServices);
     setupPasses_.reset(new SetupPasses);
+    // The containers took the process domain at construction when it is
+    // initialised; the cluster exchange then needs its pair type.
+    forcePass_.reset(new ForcePass(stores_.nodes.domain() != nullptr));
+    springQueries_.reset(new SpringQueries);
 }
 
 QString Lattice::applyDepletion() { return fluidNodeLoads().applyDepletion(*this, Global::instance()); }

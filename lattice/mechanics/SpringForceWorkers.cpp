@@ -11,6 +11,7 @@
 #include "mechanics/BrokenSprings.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackConnectivity.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/IntactPlainSprings.h"
 #include "mechanics/IntactVoronoiSprings.h"
 #include "mechanics/PressureOnlySprings.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr size_t inlineCandidates = 32;
 
-struct ForcePass {
+struct WorkerPass {
     Lattice* lattice = nullptr;
     const Global* model = nullptr;
     const SpringForceSettings* settings = nullptr;
@@ -83,7 +84,7 @@ SpringLaw lawOf(uint8_t kind, uint32_t flags) {
 }
 
 void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t thread, uint32_t, void* data) {
-    ForcePass& pass = *static_cast<ForcePass*>(data);
+    WorkerPass& pass = *static_cast<WorkerPass*>(data);
     const SpringForceSettings& cs = *pass.settings;
     std::vector<SpringBreakCandidate>& candidates = (*pass.candidates)[thread];
     ClusterVolumeLog* clusterLog = pass.clusterLogs ? &(*pass.clusterLogs)[thread] : nullptr;
@@ -131,7 +132,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         r.halfStiffnessMultiplier = cs.halfStiffnessMultiplier;
         r.areaScale = cs.areaScale;
         if (clusterLog) clusterLog->setSpring(k);
-        if (pass.lattice->prepareSpring(r, *pass.model))
+        if (ForcePass::prepareSpring(*pass.lattice, r, *pass.model))
             SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterLog, &gather, k);
     };
     const int64_t kFirst = first - begin, kLast = last - begin;
@@ -267,7 +268,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     StimulatedAreaLists areaSprings;
     if (!settings.areaSprings) passCopy.areaSprings = &areaSprings;
     if (passCopy.areaSprings->size() < workers) passCopy.areaSprings->resize(workers);
-    ForcePass pass;
+    WorkerPass pass;
     pass.lattice = &lattice;
     pass.model = &model;
     pass.settings = passSettings;
@@ -392,8 +393,8 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
             if (StimulatedArea::mayAdd(s))
                 (*lists)[size_t(r.workerIndex) < lists->size() ? size_t(r.workerIndex) : 0].push_back(&s);
         } else {
-            lattice.accumulateStimulatedAreaForces(area, s);
-            lattice.accumulateMicrocrackArea(area, s);
+            StimulatedArea::accumulateStimulatedAreaForces(lattice, area, s);
+            StimulatedArea::accumulateMicrocrackArea(lattice, area, s);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/SpringVariability.h"
 #include "mechanics/SpringWorkRecord.h"
 
@@ -29,7 +30,9 @@ inline double anisotropyScale(double r, double d2, double I) {
 
 } // namespace
 
-bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
+bool ForcePass::prepareSpring(Lattice& lattice, SpringWorkRecord& r, const Global& model) {
+    NodeArray& nodes = lattice.stores().nodes;
+    const Lattice::RunSettings& run = lattice.runSettings();
     SpringML& spring = *r.spring;
     const uint32_t flags = spring.flagWord();
     if (flags & (Spring::SKIP_MECH | Spring::INACTIVE)) return false;
@@ -40,8 +43,8 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     assert(((kind & SpringStore::FlatJoint) != 0) == (spring.getFlatJoint() != nullptr));
     // The end nodes' records in the node store, index for index (bound by
     // the force pass before its workers start; a serial caller binds here).
-    stores_.nodes.bind();
-    const NodeStore& store = stores_.nodes.store();
+    nodes.bind();
+    const NodeStore& store = nodes.store();
     const size_t e1 = size_t(spring.end1()), e2 = size_t(spring.end2());
     const NodeStore::State& st1 = store.state[e1];
     const NodeStore::State& st2 = store.state[e2];
@@ -57,9 +60,9 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     // rows follow the model's (set by the build, checked on restore).
     const MaterialRecord& m1 = model.material(i1);
     const MaterialRecord& m2 = model.material(i2);
-    assert(size_t(i1) < run_.materials.size() && size_t(i2) < run_.materials.size());
-    const LatticeMaterial& t1 = run_.materials[size_t(i1)];
-    const LatticeMaterial& t2 = run_.materials[size_t(i2)];
+    assert(size_t(i1) < run.materials.size() && size_t(i2) < run.materials.size());
+    const LatticeMaterial& t1 = run.materials[size_t(i1)];
+    const LatticeMaterial& t2 = run.materials[size_t(i2)];
 
     r.expansionCoefficient = 0.5 * (t1.thermalTerm + t2.thermalTerm);
     const double tensileSum = m1.tensileStrength + m2.tensileStrength;
@@ -70,9 +73,9 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     r.latticeNormalStiffness = 0.0;
     r.halfBranch = r.branch1 = r.branch2 = DVect3();
     if (ISpringModel* plugin = (kind & SpringStore::Model) ? spring.getSpringModel() : nullptr) {
-        r.endNode1 = stores_.nodes[e1];
-        r.endNode2 = stores_.nodes[e2];
-        plugin->prepareSpring(r, run_.spin, model, run_.materials);
+        r.endNode1 = nodes[e1];
+        r.endNode2 = nodes[e2];
+        plugin->prepareSpring(r, run.spin, model, run.materials);
     }
     SpringVariability::drawFactors(spring, m1, m2);
 
@@ -127,7 +130,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
 
     // Rotation at the contact point: v_rel -= (w1 + w2) x b for a branch b
     // from end 2 to the contact, or w1 x (p1 - c) + w2 x (c - p2) at a facet.
-    if (run_.spin && !(kind & SpringStore::FlatJoint)) {
+    if (run.spin && !(kind & SpringStore::FlatJoint)) {
         if (joint) {
             const DVect3& m = joint->normal_;
             r.halfBranch = m * (0.5 * d.dot(m));

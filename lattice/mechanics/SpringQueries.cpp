@@ -1,12 +1,17 @@
-// Stress share and cluster connection of one spring, as the lattice's
-// readers (zone grid, stress histories, crack exports) query them.
+// Stress share, fluid-joint state and stimulated area of one spring, as the
+// lattice's readers (zone grid, stress histories, crack exports) query them.
+
+#include "mechanics/SpringQueries.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "core/ILattice.h"
+#include "core/INode.h"
+#include "core/ISpring.h"
 #include "core/Node.h"
 #include "core/Spring.h"
 #include "core/SpringData.h"
 #include "fluid/FJoint.h"
+#include "mechanics/StimulatedArea.h"
 
 #include "gorsk/Exception.h"
 
@@ -19,14 +24,14 @@ constexpr uint64_t excludedEndBits = Node::bit(16) | Node::bit(17) | Node::bit(1
 
 } // namespace
 
-bool Lattice::accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums, double* volumeSum,
-                                     bool normalOnly) const {
+bool SpringQueries::accumulateSpringStress(const ILattice& lattice, const Global* model, const ISpring* spring,
+                                           int endSelection, double* tensorSums, double* volumeSum,
+                                           bool normalOnly) const {
     if (!spring) throw Exception("ILattice::accumulateSpringStress needs a spring");
-    const Global* model = Global::instance();
     if (!model) throw Exception("ILattice::accumulateSpringStress: Global::instance() returns null!");
-    const double r = springRadius(spring);
-    const INode* a = node(spring->end1());
-    const INode* b = node(spring->end2());
+    const double r = lattice.springRadius(spring);
+    const INode* a = lattice.node(spring->end1());
+    const INode* b = lattice.node(spring->end2());
     if (!a || !b) throw Exception("ILattice::accumulateSpringStress: spring %1 has a missing end node", spring->id());
 
     // Branch vector d = xA - xB, projected on the joint normal m of a jointed spring.
@@ -74,13 +79,20 @@ bool Lattice::accumulateSpringStress(const ISpring* spring, int endSelection, do
     return true;
 }
 
-bool Lattice::hasActiveFluidJoint(const ISpring* spring) const {
+bool SpringQueries::hasActiveFluidJoint(const ISpring* spring) const {
     if (!spring) throw Exception("ILattice::hasActiveFluidJoint needs a spring");
     if (spring->flagWord() & Spring::SUB_LATTICE) return false;
     if (!spring->hasFluidElement() || !spring->spring()) return false;
     const FJoint* joint = spring->spring()->dataPart("ILattice::hasActiveFluidJoint").getFluidElement();
     if (!joint) return false;
     return joint->cluster_ != nullptr;
+}
+
+double SpringQueries::springStimulatedArea(const ILattice& lattice, const ISpring* spring) const {
+    if (!spring || !spring->spring()) throw Exception("ILattice::springStimulatedArea needs a spring");
+    const SpringData& data = spring->spring()->dataPart("ILattice::springStimulatedArea");
+    // resolution x mean size factor: the spring's diameter
+    return StimulatedArea::springArea(data, lattice.springRadius(spring));
 }
 
 } // namespace morvellattice

@@ -90,38 +90,42 @@ StimulatedAreaSettings StimulatedArea::currentSettings(const Global& model) {
     return s;
 }
 
-void Lattice::initStimulatedArea(const Global& model, const ModelData& description) {
+void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, const ModelData& description) {
+    Lattice::Statistics& stats = lattice.statistics();
     const StimulatedAreaSettings s = StimulatedArea::currentSettings(model);
     const int32_t layers = int32_t(description.seams.size()) + 1;
     if (s.trackStimulatedArea)
-        for (LayerValues& sum : stats_.layerSums)
+        for (Lattice::LayerValues& sum : stats.layerSums)
             if (sum.values.size() < layers) sum.values.resize(layers);
     if (!s.trackMicrocrackArea) return;
-    for (const Clust* cluster : wells_.clusters)
-        for (ClusterValues& map : stats_.clusterAreas)
+    for (const Clust* cluster : lattice.wells().clusters)
+        for (Lattice::ClusterValues& map : stats.clusterAreas)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
     // Cracks present at initialisation: every spring whose fluid joint this process owns.
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
-    for (SpringML* spring : stores_.springs) {
+    for (SpringML* spring : lattice.stores().springs) {
         if (!spring->getFluidElement()) continue;
         if (split && !spring->getFluidElement()->isOwnedHere()) continue;
-        accumulateMicrocrackArea(s, *spring);
+        accumulateMicrocrackArea(lattice, s, *spring);
     }
 }
 
-void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, SpringML& spring) {
-    if (!s.trackStimulatedArea || !ownedHere(spring, stores_.nodes)) return;
+void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& s,
+                                                    SpringML& spring) {
+    Lattice::Statistics& stats = lattice.statistics();
+    NodeArray& nodes = lattice.stores().nodes;
+    if (!s.trackStimulatedArea || !ownedHere(spring, nodes)) return;
     const uint32_t flags = spring.flagWord();
     const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
     if (!slipped && spring.brokenState() == 0) return;
     if (slipped && (flags & (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) ==
                        (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) {
-        accumulateStimulatedVolume(s, spring);
+        accumulateStimulatedVolume(lattice, s, spring);
         return;
     }
-    const Node& n1 = *stores_.nodes[size_t(spring.end1())];
-    const Node& n2 = *stores_.nodes[size_t(spring.end2())];
+    const Node& n1 = *nodes[size_t(spring.end1())];
+    const Node& n2 = *nodes[size_t(spring.end2())];
     const double As = discArea(springDiameter(s, n1, n2, spring));
     const int32_t layer = layerOf(n1);
 
@@ -131,14 +135,14 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
         const FJoint& joint = *spring.getFluidElement();
         const double area = jointPart(spring, As);
         if (!(spring.flagWord() & StimulatedArea::slippedActive) && joint.cluster_) {
-            addToLayer(stats_.layerSums[SlippedActive], layer, area);
+            addToLayer(stats.layerSums[SlippedActive], layer, area);
             spring.addFlags(StimulatedArea::slippedActive);
         }
         if (!(spring.flagWord() & StimulatedArea::slippedConductive) && isConductive(s, joint)) {
-            addToLayer(stats_.layerSums[SlippedConductive], layer, area);
+            addToLayer(stats.layerSums[SlippedConductive], layer, area);
             spring.addFlags(StimulatedArea::slippedConductive);
         }
-        accumulateStimulatedVolume(s, spring);
+        accumulateStimulatedVolume(lattice, s, spring);
         return;
     }
 
@@ -150,17 +154,19 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
     const FJoint& joint = *spring.getFluidElement();
     const double area = brokenPart(spring, As);
     if (!(spring.flagWord() & StimulatedArea::brokenActive) && joint.cluster_) {
-        addToLayer(stats_.layerSums[BrokenActive], layer, area);
+        addToLayer(stats.layerSums[BrokenActive], layer, area);
         spring.addFlags(StimulatedArea::brokenActive);
     }
     if (!(spring.flagWord() & StimulatedArea::brokenConductive) && isConductive(s, joint)) {
-        addToLayer(stats_.layerSums[BrokenConductive], layer, area);
+        addToLayer(stats.layerSums[BrokenConductive], layer, area);
         spring.addFlags(StimulatedArea::brokenConductive);
     }
 }
 
-void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, SpringML& spring) {
-    Node* ends[2] = {stores_.nodes[size_t(spring.end1())], stores_.nodes[size_t(spring.end2())]};
+void StimulatedArea::accumulateStimulatedVolume(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
+    Lattice::Statistics& stats = lattice.statistics();
+    NodeArray& nodes = lattice.stores().nodes;
+    Node* ends[2] = {nodes[size_t(spring.end1())], nodes[size_t(spring.end2())]};
     // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
     const double D = springDiameter(s, *ends[0], *ends[1], spring);
     const double V = 4.0 / 3.0 * pi * 0.125 * D * D * D;
@@ -169,12 +175,14 @@ void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, Spring
         // A node shared by two springs is counted once, by the first in spring-id order.
         if (n->state() & counted) continue;
         n->state() |= counted;
-        stats_.stimulatedVolume += V;
+        stats.stimulatedVolume += V;
     }
 }
 
-void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML& spring) {
-    if (!s.trackMicrocrackArea || !ownedHere(spring, stores_.nodes)) return;
+void StimulatedArea::accumulateMicrocrackArea(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
+    Lattice::Statistics& stats = lattice.statistics();
+    NodeArray& nodes = lattice.stores().nodes;
+    if (!s.trackMicrocrackArea || !ownedHere(spring, nodes)) return;
     const bool broken = spring.brokenState() != 0;
     if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)
                : (!spring.getJointProp() || spring.hasFlag(StimulatedArea::jointedCounted)))
@@ -183,16 +191,16 @@ void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML
     const Clust* cluster = spring.getFluidElement()->cluster_;
     if (!cluster) return;
 
-    const Node& n1 = *stores_.nodes[size_t(spring.end1())];
-    const Node& n2 = *stores_.nodes[size_t(spring.end2())];
+    const Node& n1 = *nodes[size_t(spring.end1())];
+    const Node& n2 = *nodes[size_t(spring.end2())];
     const double As = discArea(springDiameter(s, n1, n2, spring));
     const int32_t layer = layerOf(n1);
     if (broken) {
         spring.addFlags(StimulatedArea::brokenCounted);
-        addToCluster(stats_.clusterAreas[BrokenMicrocracks], cluster, layer, brokenPart(spring, As));
+        addToCluster(stats.clusterAreas[BrokenMicrocracks], cluster, layer, brokenPart(spring, As));
     } else {
         spring.addFlags(StimulatedArea::jointedCounted);
-        addToCluster(stats_.clusterAreas[JointedMicrocracks], cluster, layer, jointPart(spring, As));
+        addToCluster(stats.clusterAreas[JointedMicrocracks], cluster, layer, jointPart(spring, As));
     }
 }
 
@@ -210,17 +218,14 @@ void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSett
     std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (SpringML* spring : all) {
-        lattice.accumulateStimulatedAreaForces(settings, *spring);
-        lattice.accumulateMicrocrackArea(settings, *spring);
+        accumulateStimulatedAreaForces(lattice, settings, *spring);
+        accumulateMicrocrackArea(lattice, settings, *spring);
     }
 }
 
-double Lattice::springStimulatedArea(const ISpring* spring) const {
-    if (!spring || !spring->spring()) throw Exception("ILattice::springStimulatedArea needs a spring");
-    const SpringData& data = spring->spring()->dataPart("ILattice::springStimulatedArea");
-    const double D = springRadius(spring); // resolution x mean size factor: the spring's diameter
-    const double As = discArea(D);
-    return data.getJointProp() ? jointPart(data, As) : brokenPart(data, As);
+double StimulatedArea::springArea(const SpringData& spring, double diameter) {
+    const double As = discArea(diameter);
+    return spring.getJointProp() ? jointPart(spring, As) : brokenPart(spring, As);
 }
 
 // Model-build entry point (assembly/ModelBuildStages.h).
@@ -229,7 +234,7 @@ namespace mechanics {
 void prepareSeamHistories(Lattice& lattice, ModelData& model) {
     const Global* global = Global::instance();
     if (!global) throw Exception("Lattice::prepareSeamHistories: Global::instance() returns null!");
-    lattice.initStimulatedArea(*global, model);
+    StimulatedArea::initStimulatedArea(lattice, *global, model);
 }
 
 } // namespace mechanics

@@ -12,7 +12,7 @@ namespace morvellattice::mechanics {
 
 void synchronizeTimeSteps(Global::Clock& clock) {
     if (!splitDomain()) return;
-    morvel::ScopedTimer timer(ForceDisplacement::nodeForcesCommTimer);
+    morvel::ScopedTimer timer(ForcePass::nodeForcesCommTimer);
     double local[3] = {clock.timeStep, clock.time, clock.computedTimeStep};
     double smallest[3] = {0.0, 0.0, 0.0};
     mpiCheck(MPI_Allreduce(local, smallest, 3, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");

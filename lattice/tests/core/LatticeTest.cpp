@@ -4,6 +4,7 @@
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "generation/JointCutting.h"
+#include "mechanics/ForceDisplacement.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
@@ -153,7 +154,7 @@ TEST(LatticeReaders, emptyLatticeAnswers) {
     EXPECT_EQ(200u, lattice.stores().springs.chunkSize());
     EXPECT_EQ(200u, lattice.acousticEmission().tensionEvents_.chunkSize());
     EXPECT_TRUE(lattice.runSettings().spin);
-    EXPECT_EQ(MPI_DATATYPE_NULL, lattice.wells().pairType);
+    EXPECT_EQ(MPI_DATATYPE_NULL, lattice.forcePass().pairType());
 
     EXPECT_EQ(1, r.changeCounter());
     lattice.incrementChangeCounter();

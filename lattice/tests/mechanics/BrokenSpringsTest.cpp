@@ -19,6 +19,7 @@
 #include "fluid/FJoint.h"
 #include "mechanics/BrokenSprings.h"
 #include "mechanics/FlatJointLaw.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/SpringForceWorkers.h"
 
 #include "worrin/ThreadPool.h"
@@ -570,7 +571,7 @@ PathResult inlinePasses(const PathVariant& variant) {
             r.approximatePressureGradient = settings.approximatePressureGradient;
             r.halfStiffnessMultiplier = settings.halfStiffnessMultiplier;
             r.areaScale = settings.areaScale;
-            if (lattice.prepareSpring(r, t.global))
+            if (ForcePass::prepareSpring(lattice, r, t.global))
                 SpringForceWorkers::springForce(lattice, settings, r, candidates, &logs[0], nullptr, 0);
         }
         FlatJointLaw::releaseEndNodes(lattice.nodeArray(), breaks);

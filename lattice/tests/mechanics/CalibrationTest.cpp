@@ -13,6 +13,7 @@
 #include "generation/NodeGeneration.h"
 #include "generation/SpringGeneration.h"
 #include "generation/VoronoiSprings.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ struct Sample : buildtest::BareModel {
     // One mechanical step; returns the z force of the springs on the
     // platen nodes before the law of motion consumes it.
     double step() {
-        lattice->forceDisplacementStep(global, false, false, false, false);
+        lattice->forcePass().forceDisplacementStep(*lattice, global, false, false, false, false);
         double fz = 0.0;
         for (int64_t i : lattice->calibrationState().nodes)
             fz += lattice->nodeArray()[size_t(i)]->forceSum()[2].toDouble();

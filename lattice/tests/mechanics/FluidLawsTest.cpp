@@ -405,7 +405,7 @@ TEST(FluidLaws, newCrackDrawsAtMostThePoreFluidTheRockHolds) {
         ASSERT_NE(nullptr, j);
         j->averageLength_.fromDouble(r);
         j->volume_ = V;
-        m.lattice->startCrackFluid(s, m.global);
+        m.lattice->forcePass().startCrackFluid(*m.lattice, s, m.global);
         expectRel(c.drawn, j->saturation_ * V, "fluid held");
         EXPECT_EQ(0.0, j->pressure_);
         EXPECT_EQ(0.0, s.matrixPressureRef());

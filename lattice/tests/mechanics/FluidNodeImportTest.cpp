@@ -7,6 +7,7 @@
 
 #include "core/FlatJoint.h"
 #include "mechanics/FluidNodeLoads.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/ImportedFJoint.h"
 #include "mechanics/SpringWorkRecord.h"
 
@@ -64,7 +65,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     r.fluidActive = true;
     r.halfStiffnessMultiplier = 0.5 * g.constants().latticeConstantJ;
     r.areaScale = g.constants().latticeConstantG * g.geometry().resolution * g.geometry().resolution;
-    lattice.prepareSpring(r, g);
+    ForcePass::prepareSpring(lattice, r, g);
     ASSERT_GT(r.normalStiffness, 0.0);
     const DVect3 before = target->normalForceRef();
 

@@ -6,6 +6,7 @@
 #include "../generation/LatticeBuildSupport.h"
 
 #include "core/SpringML.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include <vector>
 
@@ -64,15 +65,15 @@ struct StretchedCube {
     };
     Outcome run(int steps) {
         for (int i = 0; i < steps; ++i) {
-            lattice.pruneLatencyLists(cube.global);
-            lattice.forceDisplacementStep(cube.global, false, false, false, false);
+            lattice.forcePass().pruneLatencyLists(lattice, cube.global);
+            lattice.forcePass().forceDisplacementStep(lattice, cube.global, false, false, false, false);
             cube.global.clock().time += 1.0;
         }
         Outcome out;
         for (const SpringML* s : lattice.failures().brokenSprings)
             out.broken.push_back(s->id_);
         out.brokenCount = lattice.brokenSpringCount();
-        out.maxCandidates = lattice.failures().maxSpringCandidates;
+        out.maxCandidates = lattice.forcePass().maxSpringCandidates();
         out.springCount = lattice.stores().springs.size();
         return out;
     }

@@ -40,8 +40,8 @@ struct SpringModel : springtest::TestModel {
         return *s;
     }
     void step() {
-        lattice->pruneLatencyLists(global);
-        lattice->forceDisplacementStep(global, false, false, false, false);
+        lattice->forcePass().pruneLatencyLists(*lattice, global);
+        lattice->forcePass().forceDisplacementStep(*lattice, global, false, false, false, false);
         global.clock().time += global.clock().timeStep;
     }
     double fx(int i) { return node(i).forceSum()[0].toDouble(); }
@@ -110,7 +110,7 @@ TEST(ForceDisplacement, noFailureAppliesEveryForceAndBreaksNothing) {
     for (int i : {2, 3, 4, 5})
         EXPECT_EQ(t.fx(i), 0.0) << i;
     EXPECT_EQ(t.lattice->brokenSpringCount(), 0);
-    EXPECT_EQ(t.lattice->failures().maxSpringCandidates, 0);
+    EXPECT_EQ(t.lattice->forcePass().maxSpringCandidates(), 0);
 }
 
 // Two failing springs with midpoints 0.1 m apart, latency radius m R = 1 m:
@@ -132,7 +132,7 @@ TEST(ForceDisplacement, latencyHoldsBackNearbyBreaksUntilTheEntryExpires) {
     EXPECT_EQ(strong.brokenState(), 1);
     EXPECT_EQ(weak.brokenState(), 0);
     EXPECT_NEAR(t.fx(3), 3e3, 1e-6); // refused, yet applied
-    EXPECT_EQ(t.lattice->failures().maxSpringCandidates, 2);
+    EXPECT_EQ(t.lattice->forcePass().maxSpringCandidates(), 2);
     t.node(0).vel() = DVect3();
     t.node(2).vel() = DVect3();
     t.step(); // t = 1: the break at 0 is recent
@@ -288,7 +288,7 @@ TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
     for (int i = 0; i < 2; ++i)
         t.node(i).stiffnessSum_ = 2e9;
     t.global.setTdelIntrinsic(1.0);
-    t.lattice->reduceTimestep(t.global, s);
+    t.lattice->forcePass().reduceTimestep(*t.lattice, t.global, s);
     const double sum = 2e9 + kL - kV;
     EXPECT_DOUBLE_EQ(t.node(0).stiffnessSum_, sum);
     EXPECT_DOUBLE_EQ(t.node(1).stiffnessSum_, sum);
@@ -297,20 +297,20 @@ TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
 
     // A larger proposal does not raise it.
     t.global.setTdelIntrinsic(expected / 10.0);
-    t.lattice->reduceTimestep(t.global, s);
+    t.lattice->forcePass().reduceTimestep(*t.lattice, t.global, s);
     EXPECT_DOUBLE_EQ(t.global.tdelIntrinsic(), expected / 10.0);
 
     // S + kL - kV <= 0: nothing changes.
     t.node(0).stiffnessSum_ = kV - kL;
     t.global.setTdelIntrinsic(1.0);
-    t.lattice->reduceTimestep(t.global, s);
+    t.lattice->forcePass().reduceTimestep(*t.lattice, t.global, s);
     EXPECT_DOUBLE_EQ(t.node(0).stiffnessSum_, kV - kL);
     EXPECT_EQ(t.global.tdelIntrinsic(), 1.0);
 
     // Plain, jointed or broken springs are skipped.
     s.setArea(0.0);
     t.node(0).stiffnessSum_ = 2e9;
-    t.lattice->reduceTimestep(t.global, s);
+    t.lattice->forcePass().reduceTimestep(*t.lattice, t.global, s);
     EXPECT_EQ(t.global.tdelIntrinsic(), 1.0);
 }
 
@@ -337,7 +337,7 @@ Clust* makeCluster(int32_t index) {
 }
 
 void logChange(Lattice& l, size_t worker, int64_t spring, size_t cluster, double change) {
-    ClusterVolumeLog& log = l.wells().workerClusterLogs[worker];
+    ClusterVolumeLog& log = l.forcePass().workerClusterLogs()[worker];
     log.setSpring(spring);
     log.add(cluster, change);
 }
@@ -353,31 +353,31 @@ TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
     Lattice& l = *t.lattice;
     l.clusters().push_back(makeCluster(0));
     l.clusters().push_back(makeCluster(1));
-    l.resetWorkerClusterSums(3);
-    ASSERT_EQ(l.wells().workerClusterLogs.size(), 3u);
+    l.forcePass().resetWorkerClusterSums(3);
+    ASSERT_EQ(l.forcePass().workerClusterLogs().size(), 3u);
     logChange(l, 0, 4, 0, 1.0);
     logChange(l, 2, 1, 0, 2.0);
     logChange(l, 1, 2, 1, 0.5);
     l.clusters()[0]->area_ = 10.0;
     l.clusters()[0]->areaIncrement_ = 4.0;
 
-    l.updateClustersAfterMechanicalStep(true);
+    l.forcePass().updateClustersAfterMechanicalStep(l, true);
     EXPECT_DOUBLE_EQ(l.clusters()[0]->accVolumeChange_, 3.0);
     EXPECT_DOUBLE_EQ(l.clusters()[1]->accVolumeChange_, 0.5);
     EXPECT_EQ(l.clusters()[0]->area_, 10.0);
     EXPECT_EQ(l.clusters()[0]->areaIncrement_, 4.0);
 
-    l.resetWorkerClusterSums(3);
-    EXPECT_TRUE(l.wells().workerClusterLogs[0].changes().empty());
-    l.updateClustersAfterMechanicalStep(false);
+    l.forcePass().resetWorkerClusterSums(3);
+    EXPECT_TRUE(l.forcePass().workerClusterLogs()[0].changes().empty());
+    l.forcePass().updateClustersAfterMechanicalStep(l, false);
     EXPECT_DOUBLE_EQ(l.clusters()[0]->accVolumeChange_, 3.0);
     EXPECT_EQ(l.clusters()[0]->area_, 14.0);
     EXPECT_EQ(l.clusters()[0]->areaIncrement_, 0.0);
     EXPECT_EQ(l.clusters()[0]->oldArea_, 14.0);
 
-    l.resetWorkerClusterSums(5);
-    EXPECT_EQ(l.wells().workerClusterLogs.size(), 5u);
-    EXPECT_TRUE(l.wells().workerClusterLogs[4].changes().empty());
+    l.forcePass().resetWorkerClusterSums(5);
+    EXPECT_EQ(l.forcePass().workerClusterLogs().size(), 5u);
+    EXPECT_TRUE(l.forcePass().workerClusterLogs()[4].changes().empty());
 }
 
 // The changes are added in spring order, whichever worker logged them: with
@@ -423,7 +423,7 @@ TEST(ForceDisplacement, clusterVolumesOfTheSimplifiedRegime) {
     l.clusters().push_back(makeCluster(0));
     l.clusters()[0]->volume_ = 2.0;
     l.clusters()[0]->volumeInc_ = 0.25;
-    l.updateClusterVolumes();
+    l.forcePass().updateClusterVolumes(l);
     EXPECT_EQ(l.clusters()[0]->oldVolume_, 2.0);
     EXPECT_EQ(l.clusters()[0]->volume_, 2.25);
     EXPECT_EQ(l.clusters()[0]->volumeInc_, 0.0);

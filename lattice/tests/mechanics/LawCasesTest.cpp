@@ -8,6 +8,7 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "fluid/FluidPassSupport.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +174,7 @@ void contactPrepared(const CaseRow& c) {
         r.spring = m.spring;
         r.halfStiffnessMultiplier = 0.5;
         r.areaScale = 0.01;
-        EXPECT_TRUE(m.lattice->prepareSpring(r, m.global));
+        EXPECT_TRUE(ForcePass::prepareSpring(*m.lattice, r, m.global));
         const bool apply = ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, nullptr);
         if (apply) m.spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;
         m.last = r;

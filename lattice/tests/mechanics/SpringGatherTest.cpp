@@ -9,6 +9,7 @@
 #include "core/NodeGather.h"
 #include "core/SpringML.h"
 #include "core/WideLanes.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
@@ -57,8 +58,8 @@ std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
     for (Node* n : t.lattice.nodeArray())
         n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
     for (int i = 0; i < steps; ++i) {
-        t.lattice.pruneLatencyLists(t.cube.global);
-        t.lattice.forceDisplacementStep(t.cube.global, false, false, false, false);
+        t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
+        t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
         t.lattice.lawOfMotion(t.cube.global);
         t.cube.global.clock().time += 1.0;
     }
@@ -84,8 +85,8 @@ std::vector<double> stepWithSumsRead(bool readBetween, int steps, bool otherLimi
         n->angularVelocity() = DVect3(2e-7 * n->pos().z(), 1e-7 * n->pos().x(), -3e-8 * n->pos().y());
     t.lattice.nodeArray()[4]->state() |= Node::bit(Node::BoreholeCore);
     for (int i = 0; i < steps; ++i) {
-        t.lattice.pruneLatencyLists(t.cube.global);
-        t.lattice.forceDisplacementStep(t.cube.global, false, false, false, false);
+        t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
+        t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
         if (readBetween) {
             for (const Node* n : t.lattice.nodeArray()) {
                 EXPECT_TRUE(std::isfinite(n->forceSum()[0].toDouble() + n->momentSum()[2].toDouble()));

@@ -3,6 +3,7 @@
 #include "core/ISpringModel.h"
 #include "core/JointProp.h"
 #include "core/SpringML.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/SpringWorkRecord.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ struct TwoNodes : springtest::TestModel {
         record.areaScale = 0.25;
         record.spring = spring;
     }
-    bool prepare() { return lattice->prepareSpring(record, global); }
+    bool prepare() { return ForcePass::prepareSpring(*lattice, record, global); }
     SpringML* spring = nullptr;
     SpringWorkRecord record;
 };

@@ -6,6 +6,7 @@
 #include "core/ISpringModel.h"
 #include "core/MaterialRecord.h"
 #include "core/SpringModelLookup.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/SetupPasses.h"
 #include "mechanics/SpringWorkRecord.h"
 #include "model/ModelData.h"
@@ -254,7 +255,7 @@ TEST(SpringModelSetup, variabilityPassSkipsAndFlagsAsTheSpringPreparation) {
     fresh.id_ = plainId;
     SpringWorkRecord r;
     r.spring = &fresh;
-    ASSERT_TRUE(other.lattice->prepareSpring(r, other.global));
+    ASSERT_TRUE(ForcePass::prepareSpring(*other.lattice, r, other.global));
     EXPECT_EQ(plainFactors[0], fresh.youngsModulusFactor_);
     EXPECT_EQ(plainFactors[1], fresh.tensileStrengthFactor_);
 }

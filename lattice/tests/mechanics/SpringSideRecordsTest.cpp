@@ -6,6 +6,7 @@
 #include "ForceDisplacementSupport.h"
 
 #include "core/SpringML.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ const std::vector<Group>& groups() {
 // Steps of forces and motion, one time unit apart.
 void step(StretchedCube& t, int steps) {
     for (int i = 0; i < steps; ++i) {
-        t.lattice.pruneLatencyLists(t.cube.global);
-        t.lattice.forceDisplacementStep(t.cube.global, false, false, false, false);
+        t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
+        t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
         t.lattice.lawOfMotion(t.cube.global);
         t.cube.global.clock().time += 1.0;
     }

@@ -10,6 +10,7 @@
 
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include "worrin/Accumulator.h"
 
@@ -81,8 +82,8 @@ std::string runCase(const Case& c) {
         n->angularVelocity() = DVect3(1e-3 * p.y(), -2e-3 * p.z(), 5e-4 * p.x());
     }
     for (int step = 0; step < c.steps; ++step) {
-        lattice.pruneLatencyLists(global);
-        lattice.forceDisplacementStep(global, false, false, false, false);
+        lattice.forcePass().pruneLatencyLists(lattice, global);
+        lattice.forcePass().forceDisplacementStep(lattice, global, false, false, false, false);
         lattice.lawOfMotion(global);
         global.clock().time += dt;
     }

@@ -63,8 +63,8 @@ struct AreaModel : HandModel {
         return s;
     }
     void accumulate(SpringML& s) {
-        lattice->accumulateStimulatedAreaForces(settings, s);
-        lattice->accumulateMicrocrackArea(settings, s);
+        StimulatedArea::accumulateStimulatedAreaForces(*lattice, settings, s);
+        StimulatedArea::accumulateMicrocrackArea(*lattice, settings, s);
     }
     double sum(int k, int layer = 0) const {
         const QVector<double>& v = lattice->statistics().layerSums[k].values;
@@ -175,7 +175,7 @@ TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "region " << c.region);
         AreaModel m;
-        m.lattice->initStimulatedArea(m.global, m.description);
+        StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(4, m.lattice->statistics().layerSums[k].values.size());
         SpringML& s = m.spring(c.state, c.region);
@@ -197,7 +197,7 @@ TEST(StimulatedArea, slippedOrBrokenSpringWithoutFluidJointIsAnError) {
     broken.setBrokenState(1);
     auto message = [&](SpringML& s) {
         try {
-            m.lattice->accumulateStimulatedAreaForces(m.settings, s);
+            StimulatedArea::accumulateStimulatedAreaForces(*m.lattice, m.settings, s);
         } catch (const Exception& e) {
             return std::string(e.what());
         }
@@ -206,7 +206,7 @@ TEST(StimulatedArea, slippedOrBrokenSpringWithoutFluidJointIsAnError) {
     EXPECT_EQ("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (1)", message(slipped));
     EXPECT_EQ("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (2)", message(broken));
     // The microcrack area passes over them.
-    m.lattice->accumulateMicrocrackArea(m.settings, broken);
+    StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, broken);
     EXPECT_EQ(0.0, m.clusterSum(0));
 }
 
@@ -238,7 +238,7 @@ TEST(StimulatedArea, initialisationSizesTheSumsAndCountsPresentCracks) {
     AreaModel m;
     m.lattice->statistics().layerSums[2].values = {1.5};
     SpringML& s = m.crack(1e-3);
-    m.lattice->initStimulatedArea(m.global, m.description);
+    StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
     EXPECT_EQ((QVector<double>{1.5, 0.0, 0.0, 0.0}), m.lattice->statistics().layerSums[2].values);
     EXPECT_EQ((QVector<double>{0.25 * As, 0.0, 0.0, 0.0}),
               m.lattice->statistics().clusterAreas[0].values.value(m.cluster));
