@@ -11,6 +11,7 @@
 #include "generation/CADExclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/Pbrick.h"
 #include "generation/ReplicaProgress.h"
 #include "model/ModelData.h"
 
@@ -56,7 +57,7 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
         throw Exception("Node generation needs a finite model box");
 
     // Replica counts: floor(length / edge) + 1 per axis.
-    const DVect3 edge = stores_.brickHeader.edge() * scale;
+    const DVect3 edge = nodeBrick().header.edge() * scale;
     int64_t n[3];
     for (int a = 0; a < 3; ++a) {
         const double count = std::floor((boxMax[a] - boxMin[a]) / edge[a]) + 1.0;
@@ -76,9 +77,9 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     destroyNodes();
     progress(run_.output, -1, QStringLiteral("Making lattice array: Creating model from pbricks .. "));
 
-    const DVect3 origin = boxMin - stores_.brickHeader.lower() * scale;
-    const PbrickNode* records = stores_.brickNodes.data();
-    const size_t recordCount = stores_.brickNodes.size();
+    const DVect3 origin = boxMin - nodeBrick().header.lower() * scale;
+    const PbrickNode* records = nodeBrick().nodes.data();
+    const size_t recordCount = nodeBrick().nodes.size();
 
     // The walk's event checks first: a cancel at the check of replica r
     // keeps the nodes of the replicas before r, as the walk would.

@@ -3,6 +3,8 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/LatticeParts.h"
+#include "events/AEContainer.h"
 #include "generation/JointCutting.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
@@ -45,7 +47,7 @@ Node* nodeWithState(uint64_t state) {
 
 TEST(LatticeDestruction, emptyLatticeSendsTheProgressTextsInOrder) {
     RecordingOutput out;
-    delete new Lattice(&out);
+    delete newLattice(&out);
     const Calls expected = {{-1, "Deleting node array"},
                             {-1, "Deleting nodes"},
                             {101, ""},
@@ -64,6 +66,7 @@ TEST(LatticeDestruction, nodesAndSpringsGoBackToTheirPools) {
     RecordingOutput out;
     {
         Lattice lattice(&out);
+        createLatticeParts(lattice);
         for (int i = 0; i < 3; ++i)
             lattice.nodeArray().push_back(new Node);
         for (int i = 0; i < 2; ++i)
@@ -100,6 +103,7 @@ TEST(LatticeDestruction, springProgressComesEvery250000Springs) {
         RecordingOutput out;
         {
             Lattice lattice(&out);
+            createLatticeParts(lattice);
             lattice.stores().springs.assign(250001, nullptr);
             lattice.statistics().nextSpringId = c.nextSpringId;
         }
@@ -123,7 +127,7 @@ TEST(LatticeDestruction, deletingSpringsGoesToTheFacadeOutputWhenInstalled) {
     {
         LatticeInterface lattices;
         lattices.setOutput(&facadeOutput);
-        auto* lattice = new Lattice(&own);
+        auto* lattice = newLattice(&own);
         lattice->attachRunControl(lattices.runControl());
         delete lattice;
     }
@@ -133,6 +137,7 @@ TEST(LatticeDestruction, deletingSpringsGoesToTheFacadeOutputWhenInstalled) {
 
 TEST(LatticeReaders, emptyLatticeAnswers) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     const ILattice& r = lattice;
     EXPECT_EQ(&lattice, r.lattice());
     EXPECT_FALSE(r.isSubLattice());
@@ -162,6 +167,7 @@ TEST(LatticeReaders, emptyLatticeAnswers) {
 
 TEST(LatticeReaders, entriesAreFoundByIndexAndNullEntriesGiveNull) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     Node* n = new Node;
     n->pos() = {1.0, 2.0, 3.0};
     n->state() = Node::bit(45);
@@ -196,6 +202,7 @@ TEST(LatticeReaders, clusterTestsOnNodePairs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
         Lattice lattice(nullptr);
+        createLatticeParts(lattice);
         lattice.nodeArray().assign({nodeWithState(c.a), nodeWithState(c.b)});
         for (auto ij : {std::make_pair(0, 1), std::make_pair(1, 0)}) {
             EXPECT_EQ(c.bothIn, lattice.bothInCluster(ij.first, ij.second));
@@ -207,6 +214,7 @@ TEST(LatticeReaders, clusterTestsOnNodePairs) {
 
 TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     lattice.runSettings().materials.resize(2);
     lattice.runSettings().materials[1].mass = 2.5;
     lattice.runSettings().materials[1].normalStiffness = 7e8;
@@ -222,7 +230,7 @@ TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
 TEST(LatticeSprings, springRadiusAndAreasFromResolutionAndSizeFactors) {
     Global model(nullptr);
     model.geometry().resolution = 0.5;
-    Lattice* lattice = new Lattice(nullptr);
+    Lattice* lattice = newLattice(nullptr);
     model.adoptLattice(lattice);
     lattice->nodeArray().assign({new Node, new Node});
     lattice->nodeArray()[1]->sizeFactor() = 0.5;
@@ -257,6 +265,7 @@ TEST(LatticeCalibration, platenVelocityIsConstantOrOnePulse) {
         Global model(nullptr);
         model.setTime(c.time);
         Lattice lattice(nullptr);
+        createLatticeParts(lattice);
         lattice.nodeArray().assign({new Node, new Node});
         lattice.applyCalibrationVelocity(&model, {0.0, 0.0, 9.0}); // creates the record
         ASSERT_NE(nullptr, lattice.runSettings().calibrationState);
@@ -274,15 +283,18 @@ TEST(LatticeCalibration, platenVelocityIsConstantOrOnePulse) {
 TEST(LatticeClusters, clusterIdsStartAtOneWithEveryLattice) {
     {
         Lattice first(nullptr);
+        createLatticeParts(first);
         EXPECT_EQ(1, Lattice::nextClusterId());
         EXPECT_EQ(2, Lattice::nextClusterId());
     }
     Lattice second(nullptr);
+    createLatticeParts(second);
     EXPECT_EQ(1, Lattice::nextClusterId());
 }
 
 TEST(LatticeClusters, proppantFinesNeedTheFluidNetwork) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     QString text;
     EXPECT_FALSE(lattice.applyProppantFines(false, 1.0, text));
     EXPECT_EQ(QStringLiteral("Fluid mode not initialized."), text);
@@ -303,6 +315,7 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         Lattice lattice(nullptr);
+        createLatticeParts(lattice);
         lattice.jointCutting().createJointProp(lattice, {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, set, "first", 0,
                                                c.field);
         JointProp* j = lattice.jointCutting().createJointProp(lattice, {0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, set,
@@ -338,6 +351,7 @@ TEST(LatticeRecords, jointStrengthsReadInMegapascalOrPsi) {
 
 TEST(LatticeRecords, boreholesAreNumberedInCreationOrder) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     lattice.createBorehole(1.0, 1.0, 1.0);
     lattice.createBorehole(1.0, 1.0, 1.0);
     Borehole* third = lattice.createBorehole(10.0, 1e6, 1.0);

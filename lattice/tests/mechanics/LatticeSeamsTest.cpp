@@ -63,8 +63,8 @@ struct SeamModel : springtest::TestModel {
         return *s;
     }
     void apply() {
-        lattice->applySeams(&lattice->stores().springs, nullptr, lattice->nodeArray(), -10, 10, -10, 10, -10, 10,
-                            nullptr);
+        lattice->seamPasses().applySeams(*lattice, Global::instance(), &lattice->stores().springs, nullptr,
+                                         lattice->nodeArray(), -10, 10, -10, 10, -10, 10, nullptr);
     }
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
