@@ -15,6 +15,7 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
+#include "events/AEContainer.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
@@ -105,8 +106,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     settings.approximatePressureGradient = approximatePressureGradient;
     settings.halfStiffnessMultiplier = 0.5 * model.constants().latticeConstantJ;
     settings.areaScale = model.constants().latticeConstantG * model.geometry().resolution * model.geometry().resolution;
-    acousticEmission_.absorbedFlag_ = false;
-    acousticEmission_.prepareWorkerLists(int32_t(workers));
+    acousticEmission().absorbedFlag_ = false;
+    acousticEmission().prepareWorkerLists(int32_t(workers));
 
     // Stimulated-area sums of the step's springs, once every break is known.
     StimulatedAreaLists areaSprings(workers);
@@ -307,8 +308,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     breakage.stop();
     StimulatedArea::addInSpringOrder(*this, settings.stimulatedArea, areaSprings);
 
-    acousticEmission_.mergeWorkerEvents();
-    acousticEmission_.purgeAbsorbedTensionEvents();
+    acousticEmission().mergeWorkerEvents();
+    acousticEmission().purgeAbsorbedTensionEvents();
     updateClustersAfterMechanicalStep(simplifiedRegime);
 }
 
@@ -385,7 +386,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         __atomic_fetch_sub(&n1.connectionCount(), 1, __ATOMIC_RELAXED);
         __atomic_fetch_sub(&n2.connectionCount(), 1, __ATOMIC_RELAXED);
     }
-    if (!s.hasFlag(Spring::SUB_LATTICE)) acousticEmission_.createTensionEvent(r.workerIndex, s);
+    if (!s.hasFlag(Spring::SUB_LATTICE)) acousticEmission().createTensionEvent(r.workerIndex, s);
     const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
     if (countsSpringHere(ownSprings < 0 || s.id_ < ownSprings, midpoint(n1, n2))) stats_.brokenSpringCount.fetch_add(1);
 

@@ -5,7 +5,10 @@
 #include "cycle/LatticeInterface.h"
 #include "cycle/LatticeParts.h"
 #include "events/AEContainer.h"
+#include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 #include "generation/JointCutting.h"
+#include "generation/Pbrick.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
@@ -44,6 +47,48 @@ Node* nodeWithState(uint64_t state) {
 }
 
 } // namespace
+
+// Every part a lattice owns is made with it, reaching the lattice's slots
+// through its view where it has one; making them again replaces them.
+TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
+    std::unique_ptr<Lattice> lattice(newLattice(nullptr));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Lattice& l = *lattice;
+        EXPECT_TRUE(l.acousticEmissionSlot().get() && l.acousticEmissionSlot().view());
+        EXPECT_TRUE(l.nodeBrickSlot().get());
+        EXPECT_TRUE(l.pluggingSlot().get());
+        EXPECT_TRUE(l.jointCuttingSlot().get() && l.jointCuttingSlot().view());
+        EXPECT_TRUE(l.crackTransferSlot().get());
+        EXPECT_TRUE(l.excavationSlot().get() && l.excavationSlot().view());
+        EXPECT_TRUE(l.fluidNodeLoadsSlot().get() && l.fluidNodeLoadsSlot().view());
+        EXPECT_TRUE(l.resetServicesSlot().get() && l.resetServicesSlot().view());
+        EXPECT_TRUE(l.setupPassesSlot().get() && l.setupPassesSlot().view());
+        EXPECT_TRUE(l.perforationClustersSlot().get() && l.perforationClustersSlot().view());
+        EXPECT_TRUE(l.sectionSlot().get());
+        EXPECT_TRUE(l.timeStepSlot().get());
+        EXPECT_TRUE(l.faceConditionsSlot().get());
+        // The event store answers the lattice's slots and the model's switch.
+        EXPECT_EQ(0, l.tensionEventCount());
+        EXPECT_EQ(0, l.slipEventCount());
+        EXPECT_FALSE(l.acousticEvents().isActive());
+        EXPECT_TRUE(l.nodeBrick().nodes.empty());
+        EXPECT_EQ(&l, &createLatticeParts(l));
+    }
+}
+
+// A cluster made through the lattice's PerforationClusters takes the next
+// list index and goes with the lattice.
+TEST(LatticeParts, clustersAreAppendedInCreationOrder) {
+    std::unique_ptr<Lattice> lattice(newLattice(nullptr));
+    for (int i = 0; i < 3; ++i) {
+        Clust* c = lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(i, 0, 0), 1.0, 10 + i, false, 0,
+                                                             0, 0, 0, 0, 0, {}, {}, QString());
+        ASSERT_EQ(size_t(i + 1), lattice->clusters().size());
+        EXPECT_EQ(c, lattice->clusters().back());
+        EXPECT_EQ(i, c->listIndex_);
+    }
+}
 
 TEST(LatticeDestruction, emptyLatticeSendsTheProgressTextsInOrder) {
     RecordingOutput out;
