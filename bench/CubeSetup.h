@@ -11,7 +11,9 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
+#include "cycle/LatticeParts.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/NodeBrick.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 
@@ -35,10 +37,10 @@ struct CubeSetup {
         model.useVoronoi = voronoi;
         global.reset(new Global(nullptr));
         global->geometry().useVoronoi = voronoi;
-        global->adoptLattice(new Lattice(nullptr));
+        global->adoptLattice(newLattice(nullptr));
         Lattice& lattice = *global->L();
         lattice.runSettings().modelData = &model;
-        const double volume = lattice.readPBrick(QString());
+        const double volume = readPBrick(lattice, QString());
         scale = model.modelResolution * 0.01 / 0.2;
         global->geometry().resolution = std::cbrt(volume) * scale;
         ExclusionRegions::buildExclusionRegions(*global, model, working);

@@ -8,6 +8,7 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeParts.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"
@@ -20,7 +21,7 @@
 struct GridNetwork {
     explicit GridNetwork(int side, int pipesWanted = std::numeric_limits<int>::max()) : global(nullptr) {
         using namespace morvellattice;
-        lattice = new Lattice(nullptr);
+        lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         lattice->runSettings().modelData = &model;
         FluidProperty water;

@@ -10,6 +10,7 @@
 
 #include "LatticeSize.h"
 #include "ThreadCounts.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -35,7 +36,7 @@ struct MotionModel {
     Lattice* lattice = nullptr;
 
     MotionModel() {
-        lattice = new Lattice(nullptr);
+        lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         global.resetMaterialTable(1);
         global.geometry().resolution = 0.5;

@@ -13,6 +13,8 @@
 #include "CubeSetup.h"
 #include "LatticeSize.h"
 #include "ThreadCounts.h"
+#include "cycle/LatticeParts.h"
+#include "generation/Pbrick.h"
 
 #include "assembly/Lattice.h"
 #include "cells/NodeBucket.h"
@@ -69,12 +71,13 @@ struct SubLatticeModel {
         model.subgridActive = true;
         model.subgridResolution = 25.0; // cm
         sub = new SBLattice(nullptr);
+        createLatticeParts(*sub);
         global.adoptSubLattice(sub);
         sub->runSettings().modelData = &model;
         sub->runSettings().materials = lattice->runSettings().materials;
         // A box at the centre, 2 x 2 x zones zone edges (the zone edge:
         // the brick's longest edge at the sub-lattice's resolution).
-        const DVect3 brick = lattice->stores().brickHeader.edge();
+        const DVect3 brick = lattice->nodeBrick().header.edge();
         const double edge = std::max({brick.x(), brick.y(), brick.z()}) * 0.25 / 0.2;
         const double half = 0.5 * model.length;
         const DVect3 centre(-half, 0.0, -half);

@@ -80,8 +80,6 @@ LAYERS = [
 # number of includes it covers, reason); shell patterns over paths from the
 # repository root.
 EXCEPTIONS = [
-    ("lattice/assembly/Lattice.h", "lattice/events/AEContainer.h", 1, "Lattice holds its event containers by value"),
-    ("lattice/assembly/Lattice.h", "lattice/generation/Pbrick.h", 1, "Lattice holds the node brick by value"),
     ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h", 2,
      "Lattice holds the gather and incidence arrays of the step by value"),
 ]
@@ -186,7 +184,7 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 ROOT_REACH = {
     "Lattice.h direct": 177,
     "Lattice.h direct and through headers": 322,
-    "Lattice members outside lattice/assembly": 14,
+    "Lattice members outside lattice/assembly": 9,
     "Global members outside lattice/assembly": 0,
     "Kernel members outside kernel/core": 0,
 }

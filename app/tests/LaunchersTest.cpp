@@ -2,6 +2,7 @@
 // behind the window's signals write what the kernel's exporters write, and
 // a batch executed from its dialog gives the console engine's results.
 
+#include "cycle/LatticeParts.h"
 #include "support/FilePrompt.h"
 #include "support/MessageBoxNotices.h"
 #include "support/ShellFixture.h"
@@ -150,6 +151,7 @@ TEST_F(Launchers, subLatticeExportsNeedASubLatticeAndSpanAllZones) {
     ASSERT_EQ(QString(), runBriefly());
     using namespace morvellattice;
     auto* sub = new SBLattice(nullptr);
+    createLatticeParts(*sub);
     Global::instance()->adoptSubLattice(sub);
     GridSB& grid = sub->grid();
     grid.createZones(DCube(DVect3(-1.5, -0.0625, -1.0), DVect3(0.0, 0.0625, -0.875)), 0.125, nullptr);

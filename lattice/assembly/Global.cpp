@@ -319,10 +319,10 @@ const double& Global::finestResolution() const {
     return geometry_.resolution;
 }
 
-bool Global::isMicroseismicityActive() const { return lattice_ && lattice_.get()->acousticEmission().active_; }
+bool Global::isMicroseismicityActive() const { return lattice_ && lattice_.get()->acousticEvents().isActive(); }
 
 void Global::setMicroseismicityActive(bool active) {
-    if (lattice_) lattice_.get()->acousticEmission().active_ = active;
+    if (lattice_) lattice_.get()->acousticEvents().setActive(active);
 }
 
 void Global::deactivateSubLatticeZones() {

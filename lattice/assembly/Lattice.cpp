@@ -52,10 +52,6 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     clusterIdCounter.store(0);
     stores_.cellScratch.max_load_factor(1.0f);
     stores_.cellScratch.rehash(8);
-    createPlugging();
-    createMechanicsParts();
-    createParts();
-    createJointCutting();
 }
 
 Lattice::~Lattice() {
@@ -72,14 +68,15 @@ Lattice::~Lattice() {
         delete joint;
     stores_.jointProps.clear();
     stores_.nodeCells.reset();
-    stores_.brickNodes.clear();
-    stores_.brickNodes.shrink_to_fit();
+    stores_.brick.reset();
     for (Borehole* borehole : wells_.boreholes)
         delete borehole;
     wells_.boreholes.clear();
     // The description may be gone already: its back links are cleared by
     // whoever made them, while it is alive (assembly/ModelDataLink.h).
-    destroyParts();
+    // The clusters go with their complete type, through the part that makes them.
+    if (const IClusterStore* store = perforationClusters_.view()) store->deleteClusters(wells_.clusters);
+    if (IAcousticEvents* events = acousticEmission_.view()) events->clear();
     run_.modelData = nullptr;
     progress(run_.output, 101, QString());
 }
@@ -234,12 +231,12 @@ void Lattice::springCellsNearSegment(std::unordered_set<int>& cells, double r, c
 }
 
 // The event store's slots (events/AEContainer.h).
-const AETensionEvent* Lattice::tensionEvent(const int& i) const { return acousticEmission_.tensionEvent(i); }
+const AETensionEvent* Lattice::tensionEvent(const int& i) const { return acousticEmission_.view()->tensionEvent(i); }
 
-const AESlipJoint* Lattice::slipEvent(const int& i) const { return acousticEmission_.slipEvent(i); }
+const AESlipJoint* Lattice::slipEvent(const int& i) const { return acousticEmission_.view()->slipEvent(i); }
 
 bool Lattice::combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) {
-    return acousticEmission_.combineSlipEvents(messages, magnitudeWindow);
+    return acousticEmission_.view()->combineSlipEvents(messages, magnitudeWindow);
 }
 
 void Lattice::indexSpringsById(int expectedCount) {

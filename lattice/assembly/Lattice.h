@@ -27,6 +27,7 @@
 #include "core/Borehole.h"
 #include "core/CalibrationState.h"
 #include "core/ILattice.h"
+#include "core/ILatticeParts.h"
 #include "core/JointProp.h"
 #include "core/LatticeMaterial.h"
 #include "core/MultiContainer.h"
@@ -34,8 +35,6 @@
 #include "core/OwnedPart.h"
 #include "core/RunControl.h"
 #include "core/SpringList.h"
-#include "events/AEContainer.h"
-#include "generation/Pbrick.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
 
@@ -64,6 +63,8 @@ class IKernelOutput;
 
 namespace morvellattice {
 
+class AEContainer;
+struct BrickRecords;
 class Global;
 class NodeBucket;
 class PerfTunnelGeo;
@@ -142,14 +143,10 @@ public:
     // A borehole record (SI values) numbered after those before it, appended
     // to wells_.boreholes.
     Borehole* createBorehole(double radius, double pressure, double rate);
-    // Reads the periodic node brick for directory (generation/NodeBrick.h)
-    // into stores_.brickHeader and stores_.brickNodes, replacing both, and returns its
-    // volume per distinct node in brick units cubed. On failure (Exception)
-    // both stay as they were.
-    double readPBrick(const QString& directory);
-    // The pressure-area scale of a plain lattice tiled from that brick with
-    // springs up to searchFactor spacings (NodeBrick::pressureAreaScale).
-    double brickPressureAreaScale(double searchFactor) const;
+    // The periodic node brick (generation/Pbrick.h), read by readPBrick
+    // (generation/NodeBrick.h); made empty with the lattice's parts.
+    BrickRecords& nodeBrick() { return *stores_.brick.get(); }
+    const BrickRecords& nodeBrick() const { return *stores_.brick.get(); }
 
     // ---- Lattice generation ----
     // Nodes, springs and Voronoi springs are made by the generation objects
@@ -161,9 +158,7 @@ public:
     //
     // The lattice section of the state file is the lattice's LatticeSection
     // (cycle/LatticeSection.h, section()); the joint-property table, which
-    // the sub-lattice's section shares, is written and read here
-    // (cycle/LatticeArchiveJointProps.cpp).
-    void archiveJointProps(Archive& ar);
+    // the sub-lattice's section shares, is archiveJointProps (core/JointProp.h).
     // stores_.springIndex = every spring by its id (a later spring of an id
     // wins); a restore's lookup of spring references.
     void indexSpringsById(int expectedCount);
@@ -172,14 +167,8 @@ public:
     //
     // The lists are wells(); the lattice's PerforationClusters
     // (perforationClusters(), each call handed the lattice) makes, marks,
-    // searches, connects and relinks them.
-    //
-    // Constructs a cluster (see Clust) with the next list index and appends
-    // it (cycle/LatticeParts.cpp).
-    Clust* addCluster(Borehole* owner, const DVect3& centre, double radius, int32_t id, bool withPressureDrop,
-                      int32_t perforations, double perforationDiameter, double dischargeCoefficient,
-                      double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
-                      const DVect3& axisEnd, const QString& stageName);
+    // searches, connects and relinks them, and deletes the clusters with
+    // the lattice.
     // Adds to cells every non-empty spring cell overlapping the box of
     // a +- r and b +- r widened by the spring cells' margin.
     void springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const;
@@ -382,13 +371,12 @@ public:
 
     // ---- Seams ----
     //
-    // SetupPasses::applySeams with the current model (mechanics/LatticeSeams.cpp),
-    // for the sub-lattice build.
-    void applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes, double xMin,
-                    double xMax, double yMin, double yMax, double zMin, double zMax, ZoneSB* zone);
+    // The seams (SetupPasses::applySeams), as the sub-lattice build, which
+    // does not see SetupPasses, applies them.
+    const ISeamPasses& seamPasses() const { return *setupPasses_.view(); }
     // Index of the first material of the current model's table named
     // exactly name; Exception "Unknown seam property name" for none
-    // (mechanics/LatticeSeams.cpp).
+    // (assembly/LatticePartSlots.cpp).
     int32_t materialIndex(const std::string& name) const;
 
     // ---- ILattice ----
@@ -404,8 +392,8 @@ public:
     bool crossesClusterBoundary(int64_t i, int64_t j) const override;
     bool bothOnClusterBoundary(int64_t i, int64_t j) const override;
     const INode* node(int64_t i) const override;
-    int32_t tensionEventCount() const override { return int32_t(acousticEmission_.tensionEvents_.size()); }
-    int32_t slipEventCount() const override { return int32_t(acousticEmission_.slipEvents_.size()); }
+    int32_t tensionEventCount() const override { return acousticEmission_.view()->tensionEventCount(); }
+    int32_t slipEventCount() const override { return acousticEmission_.view()->slipEventCount(); }
     const AETensionEvent* tensionEvent(const int& i) const override;
     const AESlipJoint* slipEvent(const int& i) const override;
     double localSpringTensor(const double& gate, const ISpring* spring, const double& radius) const override;
@@ -422,14 +410,15 @@ public:
     const double& nodeMaterialMass(int32_t node) const override;
     const double& nodeMaterialStiffness(int32_t node) const override;
     bool hasActiveFluidJoint(const ISpring* spring) const override;
-    // Forwarded with the current model to the lattice's parts
-    // (mechanics/LatticeSeams.cpp): removeCore, removeCoreFromBoreholes and
+    // Forwarded with the current model to the lattice's parts through their
+    // views (assembly/LatticePartSlots.cpp): removeCore, removeCoreFromBoreholes and
     // installLiner to Excavation; applyProppantFines,
     // applyProppantConcentration, applyProppantAreaConcentration,
     // setFluidNodeAperture, applyDepletion and applyDepletionFile to
     // FluidNodeLoads; reinstallJointStrength, initializeReferencePressure,
-    // jointStressNear, importTarqaBlockModel and healMicrocracks to
-    // ResetServices.
+    // jointStressNear, importTarqaBlockModel, healMicrocracks and
+    // setSegmentTemperatures to ResetServices; the joint slots below to
+    // JointCutting.
     void removeCore(bool openHole, bool tunnels) override;
     void removeCoreFromBoreholes(ModelData* model) override;
     void installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments, int& innerSprings,
@@ -458,7 +447,7 @@ public:
     double springStimulatedArea(const ISpring* spring) const override;
     QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) override;
     void healMicrocracks() override;
-    // HeatTransfer::setSegmentTemperatures with the current model (mechanics/LatticeSeams.cpp).
+    // HeatTransfer::setSegmentTemperatures with the current model.
     void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) override;
     double matrixTimeStep() const override { return run_.matrixTimeStep; }
     const uint64_t& nodeStateWord(int64_t i) const override { return nodeAt(i).state(); }
@@ -501,10 +490,9 @@ public:
     // Nodes, springs and joint properties with their indices, the pass
     // buffers over them and the two cell spaces.
     struct Stores {
-        std::vector<PbrickNode> brickNodes; // the periodic brick's node records
-        Pbrick brickHeader;
-        NodeArray nodes;    // owned nodes
-        SpringList springs; // owned springs
+        OwnedPart<BrickRecords> brick; // the periodic brick (generation/Pbrick.h), empty until read
+        NodeArray nodes;               // owned nodes
+        SpringList springs;            // owned springs
         OwnedPart<NodeBucket> nodeCells;
         OwnedPart<SpringBucket> springCells;
         SpringIncidence incidence; // the springs of each node, for the gathering passes
@@ -586,9 +574,12 @@ public:
     void destroyNodes();
     void destroySprings();
     // Acoustic-emission events: the microseismicity switch, the recorded
-    // kinds and both event lists (events/AEContainer.h).
-    AEContainer& acousticEmission() { return acousticEmission_; }
-    const AEContainer& acousticEmission() const { return acousticEmission_; }
+    // kinds and both event lists (events/AEContainer.h); acousticEvents()
+    // is what the folders below events/ see of them.
+    AEContainer& acousticEmission() { return *acousticEmission_.get(); }
+    const AEContainer& acousticEmission() const { return *acousticEmission_.get(); }
+    IAcousticEvents& acousticEvents() { return *acousticEmission_.view(); }
+    const IAcousticEvents& acousticEvents() const { return *acousticEmission_.view(); }
     // The lattice's operation parts in mechanics/ (their headers there),
     // each handed the lattice and the model parts of every call.
     const CrackTransfer& crackTransfer() const { return *crackTransfer_.get(); }
@@ -620,27 +611,40 @@ private:
     RunSettings run_;
     RunControl quietRunControl_;
     RunControl* runControl_ = &quietRunControl_;
-    AEContainer acousticEmission_{*this};
-    OwnedPart<ClusterPlugging> plugging_;  // the diversion-ball operations
-    OwnedPart<JointCutting> jointCutting_; // the joint-set passes
+    OwnedPart<AEContainer, IAcousticEvents> acousticEmission_;
+    OwnedPart<ClusterPlugging> plugging_;                 // the diversion-ball operations
+    OwnedPart<JointCutting, IJointCutting> jointCutting_; // the joint-set passes
     OwnedPart<CrackTransfer> crackTransfer_;
-    OwnedPart<Excavation> excavation_;
-    OwnedPart<FluidNodeLoads> fluidNodeLoads_;
-    OwnedPart<ResetServices> resetServices_;
-    OwnedPart<SetupPasses> setupPasses_;
-    OwnedPart<PerforationClusters> perforationClusters_;
+    OwnedPart<Excavation, IExcavation> excavation_;
+    OwnedPart<FluidNodeLoads, IFluidNodeLoads> fluidNodeLoads_;
+    OwnedPart<ResetServices, IResetServices> resetServices_;
+    OwnedPart<SetupPasses, ISeamPasses> setupPasses_;
+    OwnedPart<PerforationClusters, IClusterStore> perforationClusters_;
     OwnedPart<LatticeSection> section_;
     OwnedPart<MechanicalTimeStep> timeStep_;
     OwnedPart<FaceConditions> faceConditions_;
     OwnedPart<ForcePass> forcePass_;
     OwnedPart<SpringQueries, ISpringQueries> springQueries_; // the spring query slots (LatticeSpringQueries.cpp)
 
-    // The parts of cycle/ and fluid/ made, and the clusters and events dropped (cycle/LatticeParts.cpp).
-    void createParts();
-    void destroyParts();
-    void createPlugging();       // mechanics/ClusterPlugging.cpp
-    void createMechanicsParts(); // mechanics/LatticeSeams.cpp
-    void createJointCutting();   // generation/LatticeJointDriver.cpp
+public:
+    // ---- Owner slots of the parts ----
+    // Every part is made and set by createLatticeParts (cycle/LatticeParts.h)
+    // where the lattice is made; a lattice without them has no operations.
+    OwnedPart<AEContainer, IAcousticEvents>& acousticEmissionSlot() { return acousticEmission_; }
+    OwnedPart<BrickRecords>& nodeBrickSlot() { return stores_.brick; }
+    OwnedPart<ClusterPlugging>& pluggingSlot() { return plugging_; }
+    OwnedPart<JointCutting, IJointCutting>& jointCuttingSlot() { return jointCutting_; }
+    OwnedPart<CrackTransfer>& crackTransferSlot() { return crackTransfer_; }
+    OwnedPart<Excavation, IExcavation>& excavationSlot() { return excavation_; }
+    OwnedPart<FluidNodeLoads, IFluidNodeLoads>& fluidNodeLoadsSlot() { return fluidNodeLoads_; }
+    OwnedPart<ResetServices, IResetServices>& resetServicesSlot() { return resetServices_; }
+    OwnedPart<SetupPasses, ISeamPasses>& setupPassesSlot() { return setupPasses_; }
+    OwnedPart<PerforationClusters, IClusterStore>& perforationClustersSlot() { return perforationClusters_; }
+    OwnedPart<LatticeSection>& sectionSlot() { return section_; }
+    OwnedPart<MechanicalTimeStep>& timeStepSlot() { return timeStep_; }
+    OwnedPart<FaceConditions>& faceConditionsSlot() { return faceConditions_; }
+    OwnedPart<ForcePass>& forcePassSlot() { return forcePass_; }
+    OwnedPart<SpringQueries, ISpringQueries>& springQueriesSlot() { return springQueries_; }
 };
 
 } // namespace morvellattice

@@ -16,6 +16,7 @@
 #include "gorsk/Vector.h"
 
 #include <QString>
+#include <QVector>
 #include <cstdint>
 #include <vector>
 
@@ -150,10 +151,14 @@ void addPlaceholder(HistContainer& container, Global& global);
 namespace sublattice {
 constexpr const char* subsystem = "sub-lattice";
 
-// Constructs the sub-lattice with global's output, hands it to global and
-// builds it from the model ("Creating Sub-Lattice"); the node brick is read
-// as the main lattice's (programDirectory, else the built-in copy).
-void create(Global& global, ModelData& model, const QString& programDirectory);
+// The maker of a lattice's parts (cycle/LatticeParts.h createLatticeParts),
+// which the sub-lattice takes where it is made.
+using LatticePartsMaker = Lattice& (*)(Lattice&);
+// Constructs the sub-lattice with global's output and its parts (makeParts),
+// hands it to global and builds it from the model ("Creating Sub-Lattice");
+// the node brick is read as the main lattice's (programDirectory, else the
+// built-in copy).
+void create(Global& global, ModelData& model, const QString& programDirectory, LatticePartsMaker makeParts);
 bool isActive(const SBLattice& subLattice);
 // The smallest stable step of its active nodes (s), unscaled.
 double criticalTimeStep(SBLattice& subLattice);
@@ -168,8 +173,8 @@ void setZonesActive(SBLattice& subLattice, bool active);
 void buildZoneExport(SBLattice& subLattice, Grid& grid, Global& global, const ModelData& model);
 // The sub-lattice section of the state file. A model without sub-lattice
 // stores an inactive, empty one; a restored one is kept when it is active
-// or holds joint properties.
-void archiveSection(Global& global, ModelData* model, Archive& ar);
+// or holds joint properties; a restored one gets its parts from makeParts.
+void archiveSection(Global& global, ModelData* model, Archive& ar, LatticePartsMaker makeParts);
 // The shared joint property of (jointNumber, jid), created when missing;
 // index = its place in the sub-lattice's list. Never null.
 JointProp* findOrCreateJointProp(SBLattice& subLattice, int32_t jointNumber, int32_t jid, int32_t& index);
@@ -177,5 +182,15 @@ JointProp* findOrCreateJointProp(SBLattice& subLattice, int32_t jointNumber, int
 // half edge halfEdge (m): their request counters go up (atomic).
 void requestZones(SBLattice& subLattice, const DVect3& centre, double halfEdge);
 } // namespace sublattice
+
+// ---- Lattice section of the state file ----
+// Defined with the lattice section (cycle/LatticeArchiveJointProps.cpp).
+namespace latticesection {
+// Lattice::archiveJointProps: a lattice's joint-property table (its
+// stores().jointProps, owned), item 20 of the lattice section, which the
+// sub-lattice's section shares. A restore replaces the table; a restored
+// record is numbered by its place.
+void archiveJointProps(QVector<JointProp*>& jointProps, Archive& ar);
+} // namespace latticesection
 
 } // namespace morvellattice

@@ -3,6 +3,7 @@
 // volumes balance.
 
 #include "cycle/ModelCycle.h"
+#include "events/AEContainer.h"
 
 #include "assembly/Global.h"
 #include "fluid/PerforationClusters.h"

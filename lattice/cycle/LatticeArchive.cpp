@@ -9,6 +9,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "cells/SpringBucket.h"
 #include "core/Archive.h"
@@ -21,8 +22,11 @@
 #include "cycle/LatticeSectionChecks.h"
 #include "cycle/LatticeSplitSave.h"
 #include "decomposition/MPIDomainSimple.h"
+#include "events/AEContainer.h"
 #include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 #include "fluid/SimplifiedLogic.h"
+#include "generation/Pbrick.h"
 #include "model/ModelData.h"
 #include "sublattice/SubLatticeReach.h"
 
@@ -259,10 +263,10 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
                                                 materialRecordBytes(minor), "lattice material");
     ar.archiveVector3(run.vectorA);
     ar.archiveVector3(run.vectorB);
-    ar.archiveInt32(stores.brickHeader.numb);
-    for (double& v : stores.brickHeader.boxMin)
+    ar.archiveInt32(lattice.nodeBrick().header.numb);
+    for (double& v : lattice.nodeBrick().header.boxMin)
         ar.archiveDouble(v);
-    for (double& v : stores.brickHeader.boxMax)
+    for (double& v : lattice.nodeBrick().header.boxMax)
         ar.archiveDouble(v);
     int32_t broken = splitSave ? splitSave->brokenCount() : stats.brokenSpringCount.load();
     ar.archiveInt32(broken);
@@ -295,7 +299,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
 
     // 19-21: nodes, joint properties, springs.
     const int nodeCount = splitSave ? splitSave->writeNodes(ar) : archiveNodes(lattice, ar);
-    lattice.archiveJointProps(ar);
+    latticesection::archiveJointProps(lattice.stores().jointProps, ar);
     progress(run.output, 20, QString());
     barrier();
     int springCount = splitSave ? splitSave->writeSprings(ar) : archiveSprings(lattice, nodeCount, ar);
@@ -340,7 +344,9 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
             cluster->archive(ar, lattice);
     } else {
         for (uint32_t i = 0; i < clusterCount; ++i)
-            lattice.addCluster(nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(), QString())
+            lattice.perforationClusters()
+                .addCluster(lattice, nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
+                            QString())
                 ->archive(ar, lattice);
         for (const Clust* cluster : wells.clusters)
             Lattice::keepClusterIdsAbove(cluster->id_);

@@ -1,40 +1,51 @@
-// The parts the lattice owns beside its records, made when it is built and
-// emptied before it goes: the operations of the boreholes and clusters,
-// of the lattice section of the state file, of the mechanical time step
-// and of the face values; the clusters themselves and the events.
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Lattice.h"
 #include "cycle/LatticeSection.h"
 #include "cycle/MechanicalTimeStep.h"
-#include "fluid/Clust.h"
+#include "events/AEContainer.h"
 #include "fluid/FaceConditions.h"
 #include "fluid/PerforationClusters.h"
+#include "generation/JointCutting.h"
+#include "generation/Pbrick.h"
+#include "mechanics/ClusterPlugging.h"
+#include "mechanics/CrackTransfer.h"
+#include "mechanics/Excavation.h"
+#include "mechanics/FluidNodeLoads.h"
+#include "mechanics/ForceDisplacement.h"
+#include "mechanics/ResetServices.h"
+#include "mechanics/SetupPasses.h"
+#include "mechanics/SpringQueries.h"
+
+#include <memory>
 
 namespace morvellattice {
 
-void Lattice::createParts() {
-    perforationClusters_.reset(new PerforationClusters);
-    section_.reset(new LatticeSection);
-    timeStep_.reset(new MechanicalTimeStep);
-    faceConditions_.reset(new FaceConditions);
+Lattice& createLatticeParts(Lattice& lattice) {
+    lattice.acousticEmissionSlot().reset(new AEContainer(lattice));
+    lattice.nodeBrickSlot().reset(new BrickRecords);
+    lattice.pluggingSlot().reset(new ClusterPlugging);
+    lattice.jointCuttingSlot().reset(new JointCutting);
+    lattice.crackTransferSlot().reset(new CrackTransfer);
+    lattice.excavationSlot().reset(new Excavation);
+    lattice.fluidNodeLoadsSlot().reset(new FluidNodeLoads);
+    lattice.resetServicesSlot().reset(new ResetServices);
+    lattice.setupPassesSlot().reset(new SetupPasses);
+    lattice.perforationClustersSlot().reset(new PerforationClusters);
+    lattice.sectionSlot().reset(new LatticeSection);
+    lattice.timeStepSlot().reset(new MechanicalTimeStep);
+    lattice.faceConditionsSlot().reset(new FaceConditions);
+    // The containers took the process domain at construction when it is
+    // initialised; the cluster exchange then needs its pair type.
+    lattice.forcePassSlot().reset(new ForcePass(lattice.stores().nodes.domain() != nullptr));
+    lattice.springQueriesSlot().reset(new SpringQueries);
+    return lattice;
 }
 
-void Lattice::destroyParts() {
-    for (Clust* cluster : wells_.clusters)
-        delete cluster;
-    wells_.clusters.clear();
-    acousticEmission_.clear();
-}
-
-Clust* Lattice::addCluster(Borehole* owner, const DVect3& centre, double radius, int32_t id, bool withPressureDrop,
-                           int32_t perforations, double perforationDiameter, double dischargeCoefficient,
-                           double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
-                           const DVect3& axisEnd, const QString& stageName) {
-    Clust* cluster =
-        new Clust(owner, centre, radius, id, withPressureDrop, perforations, perforationDiameter, dischargeCoefficient,
-                  perforationFactor, kind, shape, axisStart, axisEnd, stageName, int32_t(wells_.clusters.size()));
-    wells_.clusters.push_back(cluster);
-    return cluster;
+Lattice* newLattice(morvel::IKernelOutput* output) {
+    std::unique_ptr<Lattice> lattice = std::make_unique<Lattice>(output);
+    createLatticeParts(*lattice);
+    return lattice.release();
 }
 
 } // namespace morvellattice

@@ -17,6 +17,7 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
+#include "cycle/LatticeParts.h"
 #include "cycle/LatticeSection.h"
 #include "cycle/ModelBuild.h"
 #include "fluid/Clust.h"
@@ -310,7 +311,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         // space then holds every node at its restored position.
         if (morvel::IKernelOutput* output = model_.output()) output->progress(2, QString());
         ar.setSection("lattice");
-        if (!model_.L() || !store) model_.adoptLattice(new Lattice(model_.output()));
+        if (!model_.L() || !store) model_.adoptLattice(newLattice(model_.output()));
         Lattice& lattice = *model_.L();
         lattice.section().archive(lattice, model, ar, &model_);
         if (!store && lattice.stores().nodeCells) {
@@ -400,7 +401,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
 
         // i: sub-lattice.
         ar.setSection("sub-lattice");
-        sublattice::archiveSection(model_, model, ar);
+        sublattice::archiveSection(model_, model, ar, &createLatticeParts);
 
         // j, from minor 37: the run state.
         if (StateVersion::inForce() >= runStateMinor) {

@@ -25,8 +25,10 @@
 // once to SI (m, Pa, C, s).
 
 #include "cycle/ModelBuild.h"
+#include "events/AEContainer.h"
 
 #include "assembly/Global.h"
+#include "cycle/LatticeParts.h"
 #include "cycle/MechanicalTimeStep.h"
 #include "fluid/PerforationClusters.h"
 #include "mechanics/SetupPasses.h"
@@ -45,6 +47,7 @@
 #include "fluid/StagePumping.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/NodeBrick.h"
 #include "generation/NodeCountEstimate.h"
 #include "generation/NodeGeneration.h"
 #include "generation/SpringGeneration.h"
@@ -204,7 +207,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     // flag and resets the model. The wait notice stays up until then.
     if (!model_.runControl().pollEvents()) return QString();
 
-    model_.adoptLattice(new Lattice(model_.output()));
+    model_.adoptLattice(newLattice(model_.output()));
     Lattice& lattice = *model_.L();
     // Kept only once the model is ready: a failed or cancelled build leaves
     // no link into the description behind.
@@ -216,7 +219,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
 
     double brickVolume = 0.0;
-    stage("Lattice::readPBrick", [&] { brickVolume = lattice.readPBrick(programDirectory); });
+    stage("Lattice::readPBrick", [&] { brickVolume = readPBrick(lattice, programDirectory); });
 
     const double h =
         model->modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre) / brickSpacing;
@@ -224,7 +227,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     // A plain spring's pressure area from the brick (a Voronoi spring's
     // from the facets, once they exist).
     if (!model->useVoronoi)
-        model_.constants().latticeConstantD = lattice.brickPressureAreaScale(model_.springModel().springSearchFactor);
+        model_.constants().latticeConstantD = brickPressureAreaScale(lattice, model_.springModel().springSearchFactor);
 
     stage("Global::applySpringModelProperties", [&] { applySpringModelProperties(*model); });
 
@@ -355,7 +358,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     // Without "subgrid active" the model has no sub-lattice (null).
     if (!skipSubLattice && model->subgridActive) {
         if (model_.output()) model_.output()->waitNotice(QStringLiteral("Initializing sub-lattice grid"));
-        stage("SBLattice::create", [&] { sublattice::create(model_, *model, programDirectory); });
+        stage("SBLattice::create", [&] { sublattice::create(model_, *model, programDirectory, &createLatticeParts); });
     }
 
     // The regions were needed only while nodes were generated; the roller

@@ -1,6 +1,7 @@
 // The time loop: set-up of a cycle, its steps and its end.
 
 #include "cycle/ModelCycle.h"
+#include "events/AEContainer.h"
 
 #include "assembly/Global.h"
 

@@ -21,6 +21,7 @@
 // drives the model; updateEvents and the purge's spring pass run chunked on
 // morvel::ThreadPool::global_. Results do not depend on the thread count.
 
+#include "core/ILatticeParts.h"
 #include "events/AESlipJoint.h"
 #include "events/AETensionEvent.h"
 #include "events/AETensionEventVector.h"
@@ -42,7 +43,7 @@ class ISpring;
 class Lattice;
 class SpringML;
 
-class AEContainer {
+class AEContainer final : public IAcousticEvents {
 public:
     static constexpr int32_t initialUpdates = 8;
     static constexpr uint64_t tensionChunkSize = 200;
@@ -56,6 +57,12 @@ public:
     AEContainer& operator=(const AEContainer&) = delete;
     // clear().
     ~AEContainer();
+
+    // The microseismicity switch (active_) and the list sizes.
+    bool isActive() const override { return active_; }
+    void setActive(bool active) override { active_ = active; }
+    int32_t tensionEventCount() const override { return int32_t(tensionEvents_.size()); }
+    int32_t slipEventCount() const override { return int32_t(slipEvents_.size()); }
 
     // Before the parallel pass, with pool threads + 1: the worker lists of
     // the recorded kinds extended to workers and emptied. Nothing inactive.
@@ -118,7 +125,7 @@ public:
     // ready flag false while it works (set again on every exit). Appends
     // the closing line, or for an empty slip list "Unable to combine ...",
     // to messages. Answers true.
-    bool combineSlipEvents(QStringList& messages, const int32_t& window);
+    bool combineSlipEvents(QStringList& messages, const int32_t& window) override;
     // Removes the springs of the set from every slip and tension event;
     // events left without springs stay.
     void removeSprings(const std::unordered_set<const ISpring*>& springs);
@@ -131,12 +138,12 @@ public:
     void detachTensionEvents();
     // Lattice::clearEvents: destroys every event, the worker lists'
     // included; empties the map.
-    void clear();
+    void clear() override;
     // Lattice::tensionEvent: tension event i; std::out_of_range at or beyond
     // the count or below 0.
-    const AETensionEvent* tensionEvent(int i) const;
+    const AETensionEvent* tensionEvent(int i) const override;
     // Lattice::slipEvent: slip event i; std::out_of_range as above.
-    const AESlipJoint* slipEvent(int i) const;
+    const AESlipJoint* slipEvent(int i) const override;
 
     // The acoustic-emission section of the state file, in the layout of
     // StateVersion::inForce(): from minor 17 active_, section version 5 and

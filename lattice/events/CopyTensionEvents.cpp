@@ -2,6 +2,7 @@
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelTransferStages.h"
+#include "events/AEContainer.h"
 
 namespace morvellattice {
 

@@ -8,9 +8,9 @@
 // histories keep on it. All values SI (m, m2, m3, Pa).
 //
 // Kinds: 0 the cluster of a cluster specification, 1 an open-hole segment,
-// 2 a perforation tunnel. The lattice creates clusters (Lattice::addCluster)
-// and owns them in one list in creation order; springs, fluid joints and the
-// owning borehole are not owned.
+// 2 a perforation tunnel. The lattice's PerforationClusters creates clusters
+// (Lattice::addCluster); the lattice owns them in one list in creation order;
+// springs, fluid joints and the owning borehole are not owned.
 //
 // Construction: the three key indices -1, inactive, first activation
 // pending, every total 0, lists and sets empty, both sample windows zero.

@@ -73,8 +73,9 @@ struct WellPass {
         const bool reuse = found && found->kind_ == kind;
         if (created) *created = !reuse;
         if (reuse) return found;
-        return lattice.addCluster(borehole, centre, radius, Lattice::nextClusterId(), withPressureDrop, perforations,
-                                  diameter, dischargeCoefficient, factor, kind, shape, axisStart, axisEnd, stageName);
+        return clusters.addCluster(lattice, borehole, centre, radius, Lattice::nextClusterId(), withPressureDrop,
+                                   perforations, diameter, dischargeCoefficient, factor, kind, shape, axisStart,
+                                   axisEnd, stageName);
     }
 
     void setIndices(Clust& cluster, int32_t index) const {
@@ -188,6 +189,25 @@ struct WellPass {
 };
 
 } // namespace
+
+Clust* PerforationClusters::addCluster(Lattice& lattice, Borehole* owner, const DVect3& centre, double radius,
+                                       int32_t id, bool withPressureDrop, int32_t perforations,
+                                       double perforationDiameter, double dischargeCoefficient,
+                                       double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
+                                       const DVect3& axisEnd, const QString& stageName) const {
+    std::vector<Clust*>& list = lattice.wells().clusters;
+    Clust* cluster =
+        new Clust(owner, centre, radius, id, withPressureDrop, perforations, perforationDiameter, dischargeCoefficient,
+                  perforationFactor, kind, shape, axisStart, axisEnd, stageName, int32_t(list.size()));
+    list.push_back(cluster);
+    return cluster;
+}
+
+void PerforationClusters::deleteClusters(std::vector<Clust*>& clusters) const {
+    for (Clust* cluster : clusters)
+        delete cluster;
+    clusters.clear();
+}
 
 void PerforationClusters::markConeFrustum(Lattice& lattice, Clust& cluster, double r1, double r2, const DVect3& start,
                                           double length, const DVect3& direction,

@@ -6,6 +6,7 @@
 // cluster lists (Lattice::Wells); every call is handed the lattice it works
 // on and the parts of the model it reads. Holds no state between calls.
 
+#include "core/ILatticeParts.h"
 #include "gorsk/Vector.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@
 
 namespace morvellattice {
 
+class Borehole;
 class Clust;
 class FJoint;
 class FluidBHContainer;
@@ -29,8 +31,16 @@ class PerfTunnelGeo;
 class SpringML;
 struct ClusterKey;
 
-class PerforationClusters {
+class PerforationClusters final : public IClusterStore {
 public:
+    // Lattice::addCluster: constructs a cluster (see Clust) with the next
+    // index of lattice's cluster list and appends it there.
+    Clust* addCluster(Lattice& lattice, Borehole* owner, const DVect3& centre, double radius, int32_t id,
+                      bool withPressureDrop, int32_t perforations, double perforationDiameter,
+                      double dischargeCoefficient, double perforationFactor, int32_t kind, int32_t shape,
+                      const DVect3& axisStart, const DVect3& axisEnd, const QString& stageName) const;
+    // The lattice's clusters, deleted with it; clusters ends empty.
+    void deleteClusters(std::vector<Clust*>& clusters) const override;
     // Lattice::markClusters: turns the wells of model into lattice boreholes
     // (Lattice::createBorehole: id = list position + 1, model index = record
     // position, written back as the record's latticeLink) and perforation

@@ -12,6 +12,7 @@
 // the other passes through the lattice's slots. All run on the calling
 // thread.
 
+#include "core/ILatticeParts.h"
 #include "gorsk/Vector.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ class SpringList;
 struct JointCandidate;
 struct JointFracture;
 
-class JointCutting {
+class JointCutting final : public IJointCutting {
 public:
     // Lattice::applyJointSets: every joint set of the model description
     // (springList: the sub-lattice's, used when springVector is null):
@@ -79,22 +80,25 @@ public:
     void applyStatisticalJointSet(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
                                   NodeArray& nodes, std::vector<JointCandidate>& candidates, const JointSetStat& set,
                                   int32_t totalJoints, int32_t jointNumber, std::vector<JointSetStat>& generatedJoints,
-                                  const int32_t& jointIdSource) const;
+                                  const int32_t& jointIdSource) const override;
     // Lattice::applyTriangleJointSet (slot 53), applyDxfJointSet (54),
     // applyFracmanJointSet (55), applyRectangularJointSet (56): one joint
     // per triangle (DFN, DXF) or per fracture polygon (FracMan,
     // rectangular).
     void applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set,
-                               int32_t totalJoints, int32_t setNumber, bool progress, bool noSpringVector) const;
+                               int32_t totalJoints, int32_t setNumber, bool progress,
+                               bool noSpringVector) const override;
     void applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set,
-                          int32_t totalJoints, int32_t setNumber, bool progress, bool noSpringVector) const;
+                          int32_t totalJoints, int32_t setNumber, bool progress, bool noSpringVector) const override;
     void applyFracmanJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
-                              int32_t totalJoints, int32_t setNumber, bool progress, bool noSpringVector) const;
+                              int32_t totalJoints, int32_t setNumber, bool progress,
+                              bool noSpringVector) const override;
     void applyRectangularJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
-                                  int32_t totalJoints, int32_t setNumber, bool progress, bool noSpringVector) const;
+                                  int32_t totalJoints, int32_t setNumber, bool progress,
+                                  bool noSpringVector) const override;
     // Lattice::passesSeamFilter (slot 57): whether a point (m) may carry a
     // joint of the set by its seam list.
-    bool passesSeamFilter(const Lattice& lattice, const DVect3& point, const JointSet& set) const;
+    bool passesSeamFilter(const Lattice& lattice, const DVect3& point, const JointSet& set) const override;
     // Lattice::applyDiskJoint (slot 58): one disk joint (an infinite plane
     // for a mean radius of 0), repeated at random centres of its plane
     // until areaRatio of the crossing springs is cut (at most 500 disks).
@@ -103,26 +107,26 @@ public:
                         NodeArray& nodes, std::vector<JointCandidate>& candidates, const DVect3& centre,
                         const DVect3& normal, const Distribution& radius, double areaRatio, JointProp* joint,
                         std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
-                        double dipDirection) const;
+                        double dipDirection) const override;
     // Lattice::applyRectangleJoint (slot 59): one rectangular joint of
     // length x width (m) centred on centre.
     void applyRectangleJoint(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
                              NodeArray& nodes, const DVect3& centre, const DVect3& normal, double length, double width,
                              JointProp* joint, std::vector<JointSetStat>& generatedJoints, const JointSetStat& set,
-                             double dip, double dipDirection) const;
+                             double dip, double dipDirection) const override;
     // Lattice::applyFacetJoint (slot 60): cuts the springs of the
     // triangle's cells that cross it (e1 = v2 - v1, e2 = v3 - v1) and sets
     // the joint's stiffness scale.
     void applyFacetJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2,
                          const DVect3& v3, const DVect3& e1, const DVect3& e2, JointProp* joint, double aperture,
                          double normalStiffness, double shearStiffness, bool impermeable, bool excludeFromSubLattice,
-                         bool noSpringVector) const;
+                         bool noSpringVector) const override;
     // Lattice::applyFractureJoint (slot 61): one fracture polygon:
     // relevance to the model box, a fan of triangles about its third
     // corner, one joint per triangle.
     void applyFractureJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture,
                             const JointSet& set, const QString& name, int32_t jointId, int32_t jointNumber,
-                            int32_t fractureNumber, bool noSpringVector) const;
+                            int32_t fractureNumber, bool noSpringVector) const override;
 };
 
 } // namespace morvellattice

@@ -1,18 +1,24 @@
+// The lattice's periodic node brick: read into its stores, and the pressure
+// area of a lattice tiled from it.
+
 #include "assembly/Lattice.h"
 #include "generation/NodeBrick.h"
 
 namespace morvellattice {
 
-double Lattice::readPBrick(const QString& directory) {
+double readPBrick(Lattice& lattice, const QString& directory) {
     NodeBrick brick;
-    const double volume = brick.read(directory, run_.output);
-    stores_.brickHeader = brick.header();
-    stores_.brickNodes = brick.takeNodes();
+    const double volume = brick.read(directory, lattice.runSettings().output);
+    OwnedPart<BrickRecords>& held = lattice.nodeBrickSlot();
+    if (!held) held.reset(new BrickRecords);
+    held.get()->header = brick.header();
+    held.get()->nodes = brick.takeNodes();
     return volume;
 }
 
-double Lattice::brickPressureAreaScale(double searchFactor) const {
-    return NodeBrick::pressureAreaScale(stores_.brickHeader, stores_.brickNodes, searchFactor);
+double brickPressureAreaScale(const Lattice& lattice, double searchFactor) {
+    const BrickRecords& brick = lattice.nodeBrick();
+    return NodeBrick::pressureAreaScale(brick.header, brick.nodes, searchFactor);
 }
 
 } // namespace morvellattice

@@ -1,6 +1,5 @@
 // The joint-set pass of model initialisation: every joint set of the model
-// description cut into the springs, then the "Exclude Joint" CAD layers;
-// and the lattice's joint slots, forwarded to its JointCutting.
+// description cut into the springs, then the "Exclude Joint" CAD layers.
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -98,73 +97,6 @@ void JointCutting::applyJointSets(Lattice& lattice, SpringList* springVector, co
     }
 
     if (showProgress) lattice.progress(lattice.runSettings().output, 101, QString());
-}
-
-void Lattice::createJointCutting() { jointCutting_.reset(new JointCutting); }
-
-void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList,
-                                       NodeArray& nodes, std::vector<JointCandidate>& candidates,
-                                       const JointSetStat& set, int32_t totalJoints, int32_t jointNumber,
-                                       std::vector<JointSetStat>& generatedJoints, const int32_t& jointIdSource) {
-    jointCutting().applyStatisticalJointSet(*this, springVector, springList, nodes, candidates, set, totalJoints,
-                                            jointNumber, generatedJoints, jointIdSource);
-}
-
-void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set, int32_t totalJoints,
-                                    int32_t setNumber, bool progressOn, bool noSpringVector) {
-    jointCutting().applyTriangleJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn, noSpringVector);
-}
-
-void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set, int32_t totalJoints,
-                               int32_t setNumber, bool progressOn, bool noSpringVector) {
-    jointCutting().applyDxfJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn, noSpringVector);
-}
-
-void Lattice::applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
-                                   int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    jointCutting().applyFracmanJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn, noSpringVector);
-}
-
-void Lattice::applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
-                                       int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    jointCutting().applyRectangularJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn,
-                                            noSpringVector);
-}
-
-bool Lattice::passesSeamFilter(const DVect3& point, const JointSet& set) const {
-    return jointCutting().passesSeamFilter(*this, point, set);
-}
-
-void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                             std::vector<JointCandidate>& candidates, const DVect3& centre, const DVect3& normal,
-                             const Distribution& radius, double areaRatio, JointProp* joint,
-                             std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
-                             double dipDirection) {
-    jointCutting().applyDiskJoint(*this, springVector, springList, nodes, candidates, centre, normal, radius, areaRatio,
-                                  joint, generatedJoints, set, dip, dipDirection);
-}
-
-void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                                  const DVect3& centre, const DVect3& normal, double length, double width,
-                                  JointProp* joint, std::vector<JointSetStat>& generatedJoints, const JointSetStat& set,
-                                  double dip, double dipDirection) {
-    jointCutting().applyRectangleJoint(*this, springVector, springList, nodes, centre, normal, length, width, joint,
-                                       generatedJoints, set, dip, dipDirection);
-}
-
-void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2,
-                              const DVect3& v3, const DVect3& e1, const DVect3& e2, JointProp* joint, double aperture,
-                              double normalStiffness, double shearStiffness, bool impermeable,
-                              bool excludeFromSubLattice, bool noSpringVector) {
-    jointCutting().applyFacetJoint(*this, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, normalStiffness,
-                                   shearStiffness, impermeable, excludeFromSubLattice, noSpringVector);
-}
-
-void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture,
-                                 const JointSet& set, const QString& name, int32_t jointId, int32_t jointNumber,
-                                 int32_t fractureNumber, bool noSpringVector) {
-    jointCutting().applyFractureJoint(*this, cells, nodes, fracture, set, name, jointId, jointNumber, fractureNumber,
-                                      noSpringVector);
 }
 
 namespace generation {

@@ -36,6 +36,8 @@ class IKernelOutput;
 
 namespace morvellattice {
 
+class Lattice;
+
 class NodeBrick {
 public:
     static constexpr const char* fileName = "pbrick.bin";
@@ -81,5 +83,14 @@ private:
     double volumePerNode_ = 0.0;
     QString source_;
 };
+
+// Lattice::readPBrick: reads the periodic node brick for directory into
+// lattice's nodeBrick().header and nodeBrick().nodes, replacing both,
+// and returns its volume per distinct node in brick units cubed. On
+// failure (Exception) both stay as they were.
+double readPBrick(Lattice& lattice, const QString& directory);
+// The pressure-area scale of a plain lattice tiled from lattice's brick
+// with springs up to searchFactor spacings (NodeBrick::pressureAreaScale).
+double brickPressureAreaScale(const Lattice& lattice, double searchFactor);
 
 } // namespace morvellattice

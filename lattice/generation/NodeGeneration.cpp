@@ -12,6 +12,7 @@
 #include "generation/CADExclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/Pbrick.h"
 #include "generation/ReplicaProgress.h"
 #include "model/ModelData.h"
 
@@ -60,7 +61,7 @@ void NodeGeneration::createNodesFromBricks(Lattice& lattice, const Global& globa
         throw Exception("Node generation needs a finite model box");
 
     // Replica counts: floor(length / edge) + 1 per axis.
-    const DVect3 edge = stores.brickHeader.edge() * scale;
+    const DVect3 edge = lattice.nodeBrick().header.edge() * scale;
     int64_t n[3];
     for (int a = 0; a < 3; ++a) {
         const double count = std::floor((boxMax[a] - boxMin[a]) / edge[a]) + 1.0;
@@ -79,9 +80,9 @@ void NodeGeneration::createNodesFromBricks(Lattice& lattice, const Global& globa
     lattice.destroyNodes();
     lattice.progress(output, -1, QStringLiteral("Making lattice array: Creating model from pbricks .. "));
 
-    const DVect3 origin = boxMin - stores.brickHeader.lower() * scale;
-    const PbrickNode* records = stores.brickNodes.data();
-    const size_t recordCount = stores.brickNodes.size();
+    const DVect3 origin = boxMin - lattice.nodeBrick().header.lower() * scale;
+    const PbrickNode* records = lattice.nodeBrick().nodes.data();
+    const size_t recordCount = lattice.nodeBrick().nodes.size();
 
     // The walk's event checks first: a cancel at the check of replica r
     // keeps the nodes of the replicas before r, as the walk would.

@@ -19,6 +19,7 @@
 #include "gorsk/Vector.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
@@ -66,6 +67,13 @@ private:
         if (!(flags & across(axis))) return true;
         return (flags & positive(axis)) ? i == n - 1 : i == 0;
     }
+};
+
+// The periodic brick a lattice holds: the header and the node records as
+// read by readPBrick (generation/NodeBrick.h).
+struct BrickRecords {
+    Pbrick header;
+    std::vector<PbrickNode> nodes;
 };
 
 static_assert(sizeof(Pbrick) == 56, "brick header must match the 56-byte file layout");

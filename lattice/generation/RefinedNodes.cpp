@@ -11,6 +11,7 @@
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/Pbrick.h"
 #include "generation/ReplicaProgress.h"
 #include "geometry/Util.h"
 #include "model/DomainRecords.h"
@@ -106,7 +107,7 @@ int64_t tileRegion(const NodeGeneration& generation, Lattice& lattice, const Glo
         throw Exception("Refined nodes of region %1 need a positive length scale, not %2", fill.label, fill.scale);
     if (!finite(lo) || !finite(hi)) throw Exception("Refined nodes of region %1 need a finite box", fill.label);
 
-    const DVect3 edge = lattice.stores().brickHeader.edge() * fill.scale;
+    const DVect3 edge = lattice.nodeBrick().header.edge() * fill.scale;
     int64_t n[3];
     double replicas = 1.0;
     for (int a = 0; a < 3; ++a) {
@@ -122,8 +123,8 @@ int64_t tileRegion(const NodeGeneration& generation, Lattice& lattice, const Glo
     const int64_t total = n[0] * n[1] * n[2];
 
     // Scaled bounding box of the records, relative to a replica's origin.
-    const PbrickNode* records = lattice.stores().brickNodes.data();
-    const size_t recordCount = lattice.stores().brickNodes.size();
+    const PbrickNode* records = lattice.nodeBrick().nodes.data();
+    const size_t recordCount = lattice.nodeBrick().nodes.size();
     DCube recordBox;
     for (size_t r = 0; r < recordCount; ++r)
         recordBox.expand(records[r].position() * fill.scale);
@@ -132,7 +133,7 @@ int64_t tileRegion(const NodeGeneration& generation, Lattice& lattice, const Glo
     lattice.nodeArray().resetChunks();
     if (lattice.runSettings().output) lattice.runSettings().output->progress(-1, title);
 
-    const DVect3 origin = lo - lattice.stores().brickHeader.lower() * fill.scale;
+    const DVect3 origin = lo - lattice.nodeBrick().header.lower() * fill.scale;
     const bool voronoi = global.geometry().useVoronoi;
     const bool regionTestFlag = voronoi && fill.owner != nullptr;
     const bool regionNode = fill.regionNumber >= Node::secondRegionFamily;

@@ -23,8 +23,6 @@ PluggingParts partsOf(Lattice& lattice) {
 }
 } // namespace
 
-void Lattice::createPlugging() { plugging_.reset(new ClusterPlugging); }
-
 bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
     return plugging_.get()->applyPluggingBalls(partsOf(*this), balls, lines);
 }

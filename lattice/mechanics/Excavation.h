@@ -3,11 +3,12 @@
 // of a removed volume taken out and every reference to them brought up to
 // date; the cores of open-hole and tunnel clusters and of the cluster
 // segments of boreholes; liners on the cased segments. Owned by the
-// lattice, whose slots of the same names forward here (LatticeSeams.cpp);
+// lattice, whose slots of the same names forward here (assembly/LatticePartSlots.cpp);
 // every call is handed the lattice it cuts and the model it belongs to
 // (null when there is none, refused with an Exception). Holds no state
 // between calls.
 
+#include "core/ILatticeParts.h"
 #include "mechanics/ExcavationSets.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ class ISpring;
 class Lattice;
 class ModelData;
 
-class Excavation {
+class Excavation final : public IExcavation {
 public:
     // Lattice::removeExcavatedElements: takes out the springs of the removed
     // volume (excavation mode: an end node excavated, bit 30; coreMode: flag
@@ -61,12 +62,12 @@ public:
     // open-hole completions and perforated tunnels: the inside springs and
     // the nodes inside the cluster go, the wall springs become the cluster's
     // inside springs with fresh fluid joints (recreateClusterFluidNodes).
-    void removeCore(Lattice& lattice, Global* model, bool openHole, bool tunnels) const;
+    void removeCore(Lattice& lattice, Global* model, bool openHole, bool tunnels) const override;
     // Lattice::removeCoreFromBoreholes (ILattice slot): core removal along
     // the cluster segments of every borehole of description: the rock inside
     // the hole (inside the casing of a lined segment) goes, the liner
     // springs met on the way are disabled.
-    void removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelData* description) const;
+    void removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelData* description) const override;
     // Lattice::recreateClusterFluidNodes: the inside fluid joints of a cored
     // cluster re-made from springs: every spring with a fluid joint in
     // order, saturation 1, pressure (Pa) free, no injection, aperture 1e-4 m.
@@ -77,7 +78,7 @@ public:
     // fluid joints; then both time steps. The counters are only raised.
     void installLiner(Lattice& lattice, Global* model, const QString& casingMaterial, const QString& cementMaterial,
                       int& segments, int& innerSprings, int& interfaces, bool resetCasingTemperature,
-                      bool resetCementTemperature, double casingTemperature, double cementTemperature) const;
+                      bool resetCementTemperature, double casingTemperature, double cementTemperature) const override;
 };
 
 } // namespace morvellattice

@@ -1,4 +1,5 @@
 #include "mechanics/FlatJointLaw.h"
+#include "events/AEContainer.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"

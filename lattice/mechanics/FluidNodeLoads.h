@@ -4,11 +4,12 @@
 // files, proppant volume fractions, proppant per fracture area, proppant
 // fines, fluid-node apertures, and the fluid nodes of an earlier run mapped
 // onto the lattice. Owned by the lattice, whose slots of the same names
-// forward here (LatticeSeams.cpp); every call is handed the lattice it
+// forward here (assembly/LatticePartSlots.cpp); every call is handed the lattice it
 // changes, or the parts of it the operation reads (springs, joint
 // properties, clusters), and the model it belongs to (null when there is
 // none, which each operation reports). Holds no state between calls.
 
+#include "core/ILatticeParts.h"
 #include "core/SpringList.h"
 
 #include "gorsk/Vector.h"
@@ -29,12 +30,12 @@ class JointProp;
 class Lattice;
 struct ImportedFJoint;
 
-class FluidNodeLoads {
+class FluidNodeLoads final : public IFluidNodeLoads {
 public:
     // Lattice::applyDepletion (ILattice slot): the pore-pressure drops of
     // the description's depletion domains on the springs around them, with
     // the report text (ApplyDepletion.cpp).
-    QString applyDepletion(Lattice& lattice, const Global* model) const;
+    QString applyDepletion(Lattice& lattice, const Global* model) const override;
     // Lattice::applyDepletionFile (ILattice slot): the drops of the zones of
     // a pore-pressure file (pressure in Pa per zone, in file order) on the
     // springs whose midpoints they hold, with the report text
@@ -42,7 +43,8 @@ public:
     QString applyDepletionFile(Lattice& lattice, const Global* model, double initialPressure,
                                const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny, int nz, double dx,
                                double dy, double dz, const DCube& gridExtent, const DCube& filterExtent, double x0,
-                               double y0, double z0, const DVect3& translation, bool feet, bool uniformGrid) const;
+                               double y0, double z0, const DVect3& translation, bool feet,
+                               bool uniformGrid) const override;
     // Lattice::applyZonePressureToSprings: the spring pass of
     // applyDepletionFile over one chunk; context is the pass's shared record
     // (lattice, zones, cell space, atomic counters).
@@ -54,23 +56,23 @@ public:
     // lattice's springs (its own only in a split run) and joint properties.
     bool applyProppantConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
                                     const Global* model, bool allSprings, const QString& jointLabels,
-                                    double volumeFraction, QString& text) const;
+                                    double volumeFraction, QString& text) const override;
     // Lattice::applyProppantAreaConcentration (ILattice slot): a proppant
     // mass per fracture area (kg/m2), turned into a volume fraction by each
     // chosen element's aperture.
     bool applyProppantAreaConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
                                         const Global* model, bool allSprings, const QString& jointLabels,
-                                        double concentration, bool clusterSpringsOnly, QString& text) const;
+                                        double concentration, bool clusterSpringsOnly, QString& text) const override;
     // Lattice::setFluidNodeAperture (ILattice slot): a new aperture (m) for
     // the open fluid elements of the chosen jointed springs.
     bool setFluidNodeAperture(const SpringList& springs, const QVector<JointProp*>& jointProps, bool unused,
-                              const QString& jointLabels, double aperture, QString& text) const;
+                              const QString& jointLabels, double aperture, QString& text) const override;
     // Lattice::applyProppantFines (ILattice slot): a fines volume (ft3 when
     // feet, else m3) shared out over the clusters (the lattice's list) that are not fully plugged
     // and placed by model's fluid network. False with "Fluid mode not
     // initialized." without fluid network.
     bool applyProppantFines(const std::vector<Clust*>& clusters, Global* model, bool feet, double volume,
-                            QString& text) const;
+                            QString& text) const override;
 
     // Lattice::importFluidNodeAperture, Lattice::importFluidNodePropConc:
     // fluid nodes of an earlier run, each mapped onto the nearest spring

@@ -1,9 +1,6 @@
 // Seams in the lattice: the nodes of each seam take its material, index and
-// marks, and its springs its own in-situ stress. Beside them the lookups
-// that stay on the lattice (a material by name), the making of the
-// lattice's parts in mechanics/ (where their types are complete) and the
-// lattice's slots forwarded to them with the current model: the ILattice
-// slots and the seams the sub-lattice build applies.
+// marks, and its springs its own in-situ stress; and a node's material by
+// name.
 
 #include "mechanics/SetupPasses.h"
 
@@ -16,14 +13,8 @@
 #include "generation/Exclude.h"
 #include "geometry/StlFacet.h"
 #include "geometry/Util.h"
-#include "mechanics/CrackTransfer.h"
-#include "mechanics/Excavation.h"
-#include "mechanics/FluidNodeLoads.h"
-#include "mechanics/ForceDisplacement.h"
-#include "mechanics/HeatTransfer.h"
-#include "mechanics/ResetServices.h"
-#include "mechanics/SpringQueries.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/Seam.h"
 #include "model/SeamDXF.h"
 #include "model/UnitFactors.h"
@@ -120,16 +111,6 @@ void markDxfNodes(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_
 
 } // namespace
 
-int32_t Lattice::materialIndex(const std::string& name) const {
-    const Global* model = Global::instance();
-    if (!model) throw Exception("Lattice::materialIndex needs a current model");
-    for (int32_t i = 0; i < model->materialCount(); ++i) {
-        const char* n = model->material(i).name();
-        if (n && name == n) return i;
-    }
-    throw Exception("Unknown seam property name");
-}
-
 // A node's material is looked up in the model's table here, above the nodes.
 void Node::setMaterialByName(const QString& name) {
     const Global* model = Global::instance();
@@ -162,9 +143,8 @@ void SetupPasses::applySeams(Lattice& lattice, const Global* model, SpringList* 
 void SetupPasses::applySeamShape(Lattice& lattice, const Global* model, Seam& seam, int32_t seamIndex, DVect3& centre,
                                  NodeArray& nodes, const DCube& box, ZoneSB* zone) const {
     const ModelData& description = descriptionOf(lattice);
-    const bool fu = description.useFieldUnits;
-    centre = seam.originSI(fu);
-    if (seam.usesGlobalCoordinate()) centre -= units::toSI(description.referencePoint, fu, units::metresPerFoot);
+    centre = ModelInSI::SeamShape::of(description, seam).origin;
+    if (seam.usesGlobalCoordinate()) centre -= ModelInSI::Frame::of(description).referencePoint;
     switch (seam.seamType()) {
     case Seam::InfinitePlane:
         applyPlaneSeam(lattice, seam, seamIndex, centre, nodes);
@@ -192,12 +172,11 @@ void SetupPasses::applySeamShape(Lattice& lattice, const Global* model, Seam& se
 void SetupPasses::applyPlaneSeam(Lattice& lattice, Seam& seam, int32_t seamIndex, DVect3& centre,
                                  NodeArray& nodes) const {
     const ModelData& description = descriptionOf(lattice);
-    const bool fu = description.useFieldUnits;
     const SeamMark m = seamMark(lattice, seam, seamIndex);
     double dipDirection = seam.dipDirection();
     if (seam.usesGlobalCoordinate()) dipDirection -= description.azimuth;
     const DVect3 n = planeNormalFromDip(seam.dip() * units::degreesToRadians, dipDirection * units::degreesToRadians);
-    const double halfThickness = 0.5 * seam.thicknessSI(fu);
+    const double halfThickness = 0.5 * ModelInSI::SeamShape::of(description, seam).thickness;
     const DVect3 origin = centre;
     // |(origin - x) . n| < thickness / 2
     markNodes(seam, m, centre, nodes, [&](const DVect3& x) { return std::fabs((origin - x).dot(n)) < halfThickness; });
@@ -228,7 +207,7 @@ void SetupPasses::applyDxfSeam(Lattice& lattice, const Global* model, SeamDXF& s
     centre = DVect3();
 
     // The surface in m, in the model frame.
-    const double scale = units::factorFor(description.useFieldUnits, units::metresPerFoot);
+    const double scale = ModelInSI::lengthFactor(description);
     QList<StlFacet> facets;
     facets.reserve(seam.surface.faces.size());
     DCube surfaceBox(DVect3(seam.surface.box[0], seam.surface.box[2], seam.surface.box[4]) * scale,
@@ -279,95 +258,6 @@ void SetupPasses::applyDxfSeam(Lattice& lattice, const Global* model, SeamDXF& s
     // The seam's lowest elevation: the minimum over the workers' marks.
     const double z = *std::min_element(lowest, lowest + workers);
     if (z < std::numeric_limits<double>::infinity()) seam.lowerDepthOffset(z);
-}
-
-// ---- The lattice's parts and the slots it forwards to them ----
-
-void Lattice::createMechanicsParts() {
-    crackTransfer_.reset(new CrackTransfer);
-    excavation_.reset(new Excavation);
-    fluidNodeLoads_.reset(new FluidNodeLoads);
-    resetServices_.reset(new ResetServices);
-    setupPasses_.reset(new SetupPasses);
-    // The containers took the process domain at construction when it is
-    // initialised; the cluster exchange then needs its pair type.
-    forcePass_.reset(new ForcePass(stores_.nodes.domain() != nullptr));
-    springQueries_.reset(new SpringQueries);
-}
-
-QString Lattice::applyDepletion() { return fluidNodeLoads().applyDepletion(*this, Global::instance()); }
-
-QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx,
-                                    int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,
-                                    const DCube& filterExtent, double x0, double y0, double z0,
-                                    const DVect3& translation, bool feet, bool uniformGrid) {
-    return fluidNodeLoads().applyDepletionFile(*this, Global::instance(), initialPressure, zones, nx, ny, nz, dx, dy,
-                                               dz, gridExtent, filterExtent, x0, y0, z0, translation, feet,
-                                               uniformGrid);
-}
-
-bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
-                                         QString& text) {
-    return fluidNodeLoads().applyProppantConcentration(stores_.springs, stores_.jointProps, Global::instance(),
-                                                       allSprings, jointLabels, volumeFraction, text);
-}
-
-bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& jointLabels, double concentration,
-                                             bool clusterSpringsOnly, QString& text) {
-    return fluidNodeLoads().applyProppantAreaConcentration(stores_.springs, stores_.jointProps, Global::instance(),
-                                                           allSprings, jointLabels, concentration, clusterSpringsOnly,
-                                                           text);
-}
-
-bool Lattice::setFluidNodeAperture(bool unused, const QString& jointLabels, double aperture, QString& text) {
-    return fluidNodeLoads().setFluidNodeAperture(stores_.springs, stores_.jointProps, unused, jointLabels, aperture,
-                                                 text);
-}
-
-bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
-    return fluidNodeLoads().applyProppantFines(wells_.clusters, Global::instance(), feet, volume, text);
-}
-
-void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) {
-    HeatTransfer::setSegmentTemperatures(*this, Global::instance(), model, segmentTemperatures);
-}
-
-void Lattice::healMicrocracks() { resetServices().healMicrocracks(*this); }
-
-uint32_t Lattice::reinstallJointStrength(int unused) {
-    return resetServices().reinstallJointStrength(*this, Global::instance(), unused);
-}
-
-void Lattice::initializeReferencePressure() { resetServices().initializeReferencePressure(stores_.springs); }
-
-void Lattice::jointStressNear(const ISpring* spring, double radius, double& normalStress, DVect3& shearStress) {
-    resetServices().jointStressNear(*this, spring, radius, normalStress, shearStress);
-}
-
-QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinates) {
-    return resetServices().importTarqaBlockModel(*this, Global::instance(), resultText, globalCoordinates);
-}
-
-void Lattice::removeCore(bool openHole, bool tunnels) {
-    excavation().removeCore(*this, Global::instance(), openHole, tunnels);
-}
-
-void Lattice::removeCoreFromBoreholes(ModelData* model) {
-    excavation().removeCoreFromBoreholes(*this, Global::instance(), model);
-}
-
-void Lattice::installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments,
-                           int& innerSprings, int& interfaces, bool resetCasingTemperature, bool resetCementTemperature,
-                           double casingTemperature, double cementTemperature) {
-    excavation().installLiner(*this, Global::instance(), casingMaterial, cementMaterial, segments, innerSprings,
-                              interfaces, resetCasingTemperature, resetCementTemperature, casingTemperature,
-                              cementTemperature);
-}
-
-void Lattice::applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                         double xMin, double xMax, double yMin, double yMax, double zMin, double zMax, ZoneSB* zone) {
-    setupPasses().applySeams(*this, Global::instance(), springVector, springList, nodes, xMin, xMax, yMin, yMax, zMin,
-                             zMax, zone);
 }
 
 namespace mechanics {

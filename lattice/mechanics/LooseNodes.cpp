@@ -1,6 +1,7 @@
 // Intact-spring counts of the nodes and removal of the nodes that too few
 // intact springs hold, with the rebuild of both cell spaces afterwards.
 
+#include "events/AEContainer.h"
 #include "mechanics/SetupPasses.h"
 
 #include "assembly/Global.h"

@@ -2,6 +2,7 @@
 // at a deleted spring, fluid joint or pipe, or that followed the old
 // numbering, is brought up to date.
 
+#include "events/AEContainer.h"
 #include "mechanics/Excavation.h"
 
 #include "assembly/Global.h"

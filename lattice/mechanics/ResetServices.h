@@ -4,16 +4,18 @@
 // pressure, the block-model zones imported, the mean joint stress near a
 // spring, the stress of a spring set and the clusters' fluid-node counts.
 // Owned by the lattice, whose slots of the same names forward here
-// (LatticeSeams.cpp); every call is handed the lattice it works on, or
+// (assembly/LatticePartSlots.cpp); every call is handed the lattice it works on, or
 // the part of it the operation reads (springs, clusters), and, where it
 // reads one, the model it belongs to (null when there is none). Holds no
 // state between calls.
 
+#include "core/ILatticeParts.h"
 #include "core/SpringList.h"
 
 #include "gorsk/Vector.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -24,33 +26,38 @@ class Clust;
 class Global;
 class ISpring;
 class Lattice;
+class ModelData;
 class ZoneData;
 
-class ResetServices {
+class ResetServices final : public IResetServices {
 public:
     // Lattice::healMicrocracks (ILattice slot): springs whose fluid element
     // has no neighbour drop it and are intact again.
-    void healMicrocracks(Lattice& lattice) const;
+    void healMicrocracks(Lattice& lattice) const override;
     // Lattice::reinstallJointStrength (ILattice slot): every jointed spring
     // takes back its joint's strengths, gap and aperture and is no longer
     // slipped (the fluid volume factor, network and cavitation pressure of
     // model, the defaults without one); the number of jointed springs.
-    uint32_t reinstallJointStrength(Lattice& lattice, const Global* model, int unused) const;
+    uint32_t reinstallJointStrength(Lattice& lattice, const Global* model, int unused) const override;
     // Lattice::initializeReferencePressure (ILattice slot): leak-off
     // reference pressure := the fluid element's pressure on every jointed
     // spring of springs (the lattice's) without SKIP_MECH that has one.
-    void initializeReferencePressure(SpringList& springs) const;
+    void initializeReferencePressure(SpringList& springs) const override;
     // Lattice::jointStressNear (ILattice slot): mean joint stress (Pa) over
     // the springs within radius (m) of the spring's midpoint that carry a
     // joint of the same name and id.
     void jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
-                         DVect3& shearStress) const;
+                         DVect3& shearStress) const override;
     // Lattice::importTarqaBlockModel (ILattice slot): the zones of the
     // description's block model give the springs around them their
     // lithology and stresses; the report, also in resultText. Exception
     // text as the report without model (null) or description.
     QString importTarqaBlockModel(Lattice& lattice, const Global* model, QString& resultText,
-                                  bool globalCoordinates) const;
+                                  bool globalCoordinates) const override;
+    // Lattice::setSegmentTemperatures (ILattice slot):
+    // HeatTransfer::setSegmentTemperatures.
+    void setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+                                const QStringList& segmentTemperatures) const override;
     // Lattice::springStressZone: a new zone record (the caller owns it)
     // whose stress tensor (Pa) is the sum of Lattice::accumulateSpringStress
     // over springs (with normalOnly, and the end code of each spring: 0 both

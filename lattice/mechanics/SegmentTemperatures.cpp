@@ -2,6 +2,7 @@
 // ILattice slot 46.
 
 #include "mechanics/HeatTransfer.h"
+#include "mechanics/ResetServices.h"
 
 #include "assembly/Lattice.h"
 #include "cells/SpringBucket.h"
@@ -125,6 +126,11 @@ void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, Mode
         }
     }
     progress(101, QString());
+}
+
+void ResetServices::setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+                                           const QStringList& segmentTemperatures) const {
+    HeatTransfer::setSegmentTemperatures(lattice, model, description, segmentTemperatures);
 }
 
 } // namespace morvellattice

@@ -6,14 +6,15 @@
 // stiffness of joint and fluid-joint springs. Owned by the lattice; every
 // call is handed the lattice it sets up and the model it belongs to (a
 // pointer may be null: the operation then refuses with an Exception).
-// Holds no state between calls. Lattice::applySeams forwards here for the
-// sub-lattice build (LatticeSeams.cpp).
+// Holds no state between calls. The sub-lattice build applies the seams
+// through the lattice's seamPasses() view.
 //
 // Node::connectionCount_ counts the springs that hold a node intact
 // (Lattice::countsAsIntact); an operation that takes a spring out lowers
 // its end nodes' counts by one only when it counted before the change
 // (atomic decrements).
 
+#include "core/ILatticeParts.h"
 #include "core/SpringList.h"
 
 #include "gorsk/Vector.h"
@@ -33,9 +34,9 @@ class Spring;
 class SpringML;
 class ZoneSB;
 
-class SetupPasses {
+class SetupPasses final : public ISeamPasses {
 public:
-    // ---- Seams (LatticeSeams.cpp) ----
+    // ---- Seams (assembly/LatticePartSlots.cpp) ----
     // Lattice::applySeams: puts model's seams (in list order, index =
     // position) into lattice: marks the seam's nodes (state bit 29, bit 25
     // with "carter leakoff active", the seam's material, regionNumber_ =
@@ -51,7 +52,7 @@ public:
     // a model or model description.
     void applySeams(Lattice& lattice, const Global* model, SpringList* springVector,
                     const std::vector<Spring*>* springList, NodeArray& nodes, double xMin, double xMax, double yMin,
-                    double yMax, double zMin, double zMax, ZoneSB* zone) const;
+                    double yMax, double zMin, double zMax, ZoneSB* zone) const override;
     // Lattice::applySeamShape: by seam type: 0 plane, 1 closed volume, 2
     // nothing, 3 DXF (with a zone: its nodes copy the nearest main-lattice
     // node's number and material, ZoneSB::copyFromMainLattice, and the

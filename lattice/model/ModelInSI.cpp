@@ -230,6 +230,13 @@ DVect3 ModelInSI::length(const ModelData& model, const DVect3& value) {
     return value * factorFor(model.useFieldUnits, units::metresPerFoot);
 }
 
+ModelInSI::SeamShape ModelInSI::SeamShape::of(const ModelData& model, const Seam& seam) {
+    const bool fu = model.useFieldUnits;
+    return {seam.originSI(fu), seam.thicknessSI(fu)};
+}
+
+double ModelInSI::lengthFactor(const ModelData& model) { return factorFor(model.useFieldUnits, units::metresPerFoot); }
+
 ModelInSI ModelInSI::of(const ModelData& model) {
     ModelInSI si;
     si.frame = Frame::of(model);

@@ -127,6 +127,16 @@ struct ModelInSI {
     static double length(const ModelData& model, double value);
     static DVect3 length(const ModelData& model, const DVect3& value);
 
+    // ---- Seams ----
+    // A seam's origin (in the frame the seam names) and thickness, and the
+    // factor of its surface's lengths (m per model length unit).
+    struct SeamShape {
+        DVect3 origin;          // m
+        double thickness = 0.0; // m
+        static SeamShape of(const ModelData& model, const Seam& seam);
+    };
+    static double lengthFactor(const ModelData& model);
+
     static ModelInSI of(const ModelData& model);
 
     Frame frame;

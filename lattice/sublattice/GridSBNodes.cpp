@@ -65,11 +65,11 @@ void GridSB::createNodesAndConnectivityGraph(const ModelData& model, morvel::IKe
 void GridSB::makeModel(const ModelData& model, morvel::IKernelOutput* output) {
     const char* op = "GridSB::makeModel";
     const Global& global = currentModel(op);
-    if (!owner_ || owner_->stores().brickNodes.empty())
+    if (!owner_ || !owner_->stores().brick || owner_->nodeBrick().nodes.empty())
         throw Exception("%1 needs the node brick read into the sub-lattice", op);
     if (zones_.empty()) throw Exception("%1 needs the sub-lattice zones", op);
-    const Pbrick& brick = owner_->stores().brickHeader;
-    const std::vector<PbrickNode>& records = owner_->stores().brickNodes;
+    const Pbrick& brick = owner_->nodeBrick().header;
+    const std::vector<PbrickNode>& records = owner_->nodeBrick().nodes;
     const double rSub = subLatticeResolution(model);
     const double rMain = global.resolution();
     if (!(rSub > 0.0) || !std::isfinite(rSub))

@@ -5,6 +5,7 @@
 #include "sublattice/ZoneSB.h"
 
 #include "assembly/Global.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/Archive.h"
 #include "core/JointProp.h"
 #include "core/NodeSB.h"
@@ -12,6 +13,7 @@
 #include "core/ProgressReporter.h"
 #include "core/SpringSB.h"
 #include "core/StateVersion.h"
+#include "generation/NodeBrick.h"
 #include "model/ModelData.h"
 #include "model/ModelInSI.h"
 #include "zones/Grid.h"
@@ -61,7 +63,7 @@ void SBLattice::create(ModelData& model, Global& global, const QString& programD
     addDxfSeamsWithNeighborInfo_ = model.subgridAddDxfSeamsWithNeighborInfo;
     if (!active_) return;
     if (const Lattice* main = global.L()) runSettings().spin = main->runSettings().spin;
-    readPBrick(programDirectory);
+    readPBrick(*this, programDirectory);
     grid_->createZones(false, model, zoneSize(), runSettings().output);
     slots_.reset();
     report.report(-1, QString());
@@ -70,7 +72,7 @@ void SBLattice::create(ModelData& model, Global& global, const QString& programD
 double SBLattice::zoneSize() const {
     const Lattice* main = mainLatticeOfModel();
     if (!main) return 0.0;
-    const DVect3 e = main->stores().brickHeader.edge();
+    const DVect3 e = main->nodeBrick().header.edge();
     return std::max({e.x(), e.y(), e.z()}) * resolution_ / 0.2;
 }
 
@@ -125,7 +127,7 @@ void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
         massScale = scale;
         active_ = active;
     }
-    archiveJointProps(ar);
+    latticesection::archiveJointProps(stores().jointProps, ar);
     if (!ar.isStore()) {
         jointPropMap_.clear();
         for (JointProp* joint : stores().jointProps)

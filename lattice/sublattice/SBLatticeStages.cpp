@@ -14,8 +14,9 @@ namespace morvellattice {
 
 namespace sublattice {
 
-void create(Global& global, ModelData& model, const QString& programDirectory) {
+void create(Global& global, ModelData& model, const QString& programDirectory, LatticePartsMaker makeParts) {
     auto sub = std::make_unique<SBLattice>(global.output());
+    makeParts(*sub);
     sub->create(model, global, programDirectory);
     global.adoptSubLattice(sub.release());
 }
@@ -41,7 +42,7 @@ void buildZoneExport(SBLattice& subLattice, Grid& grid, Global& global, const Mo
     subLattice.buildZoneExport(grid, global, model);
 }
 
-void archiveSection(Global& global, ModelData* model, Archive& ar) {
+void archiveSection(Global& global, ModelData* model, Archive& ar, LatticePartsMaker makeParts) {
     if (SBLattice* sub = global.subLattice()) {
         sub->archive(model, ar, global);
         return;
@@ -63,6 +64,7 @@ void archiveSection(Global& global, ModelData* model, Archive& ar) {
     // holds it while it is read: the grid's completion measures its face
     // nodes by the model's finest resolution, the sub-lattice's own.
     auto* sub = new SBLattice(nullptr);
+    makeParts(*sub);
     sub->runSettings().modelData = model;
     global.adoptSubLattice(sub);
     try {

@@ -283,8 +283,9 @@ void ZoneSB::buildSprings(std::vector<SpringSB*>* newSprings) {
     SpringBucket cells;
     cells.fill(working, grid_->nodeCells(), nodes, global.resolution() * global.springModel().springSearchFactor, false,
                global.runControl());
-    main.applySeams(nullptr, &working, nodes, box_.lower().x(), box_.upper().x(), box_.lower().y(), box_.upper().y(),
-                    box_.lower().z(), box_.upper().z(), model->subgridAddDxfSeamsWithNeighborInfo ? this : nullptr);
+    main.seamPasses().applySeams(main, Global::instance(), nullptr, &working, nodes, box_.lower().x(), box_.upper().x(),
+                                 box_.lower().y(), box_.upper().y(), box_.lower().z(), box_.upper().z(),
+                                 model->subgridAddDxfSeamsWithNeighborInfo ? this : nullptr);
     sub->addCadJointLayers(cells, nodes, false, true);
     SpringList none;
     generation::addLayerJointSets(*sub, none, &working, cells, nodes);

@@ -3,6 +3,7 @@
 // along x, for the sub-lattice exports.
 
 #include "ExportTestSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "core/NodeSB.h"
@@ -35,6 +36,7 @@ struct SubLatticeExportModel : exporttest::ExportModel {
         build();
         Global& g = *Global::instance();
         sub = new SBLattice(nullptr);
+        createLatticeParts(*sub);
         g.adoptSubLattice(sub);
         s = std::min({model.width, model.length, model.height}) / 8.0;
         lo = DVect3(-model.width / 2.0, -s / 2.0, -model.height / 2.0);

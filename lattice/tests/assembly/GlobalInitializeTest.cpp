@@ -1,5 +1,6 @@
 #include "../core/RockCubeSupport.h"
 #include "../cycle/FacadeScope.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
@@ -976,7 +977,7 @@ TEST(HistorySetup, eachTypeGoesToItsMaker) {
         definition.location = DVect3(2, 0, 0);
         model.histories.push_back(definition);
         Global global(nullptr);
-        auto* lattice = new Lattice(nullptr);
+        auto* lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         for (const DVect3& p : {DVect3(0, 0, 0), DVect3(1.9, 0, 0), DVect3(5, 0, 0)}) {
             Node* n = new Node;
@@ -1091,7 +1092,7 @@ TEST(ReferenceMinimumStress, lowestPrincipalStressLoweredBySeamsAroundTheWell) {
 
 TEST(TimeSteps, aLatticeWithoutSpringsLeavesTheTimeStep) {
     Global global(nullptr);
-    global.adoptLattice(new Lattice(nullptr));
+    global.adoptLattice(newLattice(nullptr));
     global.clock().timeStep = 5e-6;
     try {
         global.computeTimestep(false); // an empty lattice gives no positive step

@@ -7,6 +7,7 @@
 #include "cells/NodeBucket.h"
 #include "core/NeighboringNode.h"
 #include "core/Node.h"
+#include "cycle/LatticeParts.h"
 #include "cycle/ModelCarryOver.h"
 #include "zones/Grid.h"
 
@@ -74,7 +75,7 @@ void buildCells(Lattice& lattice, const DVect3& min, const DVect3& max, double n
 // The new model (the process's one Global) with an empty lattice.
 struct NewModel {
     explicit NewModel(double resolution, morvel::IKernelOutput* output = nullptr) : global(output) {
-        global.adoptLattice(new Lattice(nullptr));
+        global.adoptLattice(newLattice(nullptr));
         global.geometry().resolution = resolution;
     }
     Lattice& lattice() { return *global.L(); }
@@ -128,6 +129,7 @@ TEST(NeighborLists, holdTheClosestOldNodePerOctantAtAnyThreadCount) {
     std::mt19937 rng(20240611);
     NewModel model(resolution);
     Lattice old(nullptr);
+    createLatticeParts(old);
     for (int i = 0; i < 3000; ++i)
         addNode(old, randomPoint(rng, 0.0, 10.0));
     buildCells(old, DVect3(0.0), DVect3(10.0), 0.05);
@@ -201,6 +203,7 @@ TEST(NeighborLists, holdTheClosestOldNodePerOctantAtAnyThreadCount) {
 TEST(NeighborLists, aCoincidentOldNodeComesFirstAndANodeFarFromAllGetsEightEmptyEntries) {
     NewModel model(1.0);
     Lattice old(nullptr);
+    createLatticeParts(old);
     addNode(old, {0.3, 0.95, 0.1});
     addNode(old, {0.8, 0.9, 0.7});
     // Coarse cells: a far node's search still visits the nearest boundary cells.
@@ -229,6 +232,7 @@ TEST(NeighborLists, refuseASearchThatFillsItsBuffer) {
         SCOPED_TRACE(c.entries);
         NewModel model(1.0);
         Lattice old(nullptr);
+        createLatticeParts(old);
         addNode(old, {0.5, 0.5, 0.5});
         old.stores().nodeCells.reset(new NodeBucket);
         old.stores().nodeCells.get()->setup(0.01, DVect3(0.0), DVect3(1.0));
@@ -253,6 +257,7 @@ TEST(NeighborLists, refuseASearchThatFillsItsBuffer) {
 TEST(NeighborLists, needTheOldLatticesCellSpace) {
     NewModel model(1.0);
     Lattice old(nullptr);
+    createLatticeParts(old);
     addNode(old, {0.5, 0.5, 0.5});
     addNode(model.lattice(), {0.5, 0.5, 0.5});
     NeighborLists lists;
@@ -276,6 +281,7 @@ TEST(DisplacementInterpolation, reproducesALinearFieldAtCellCentres) {
     };
 
     Lattice old(nullptr);
+    createLatticeParts(old);
     constexpr int n = 6;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
@@ -308,6 +314,7 @@ TEST(DisplacementInterpolation, carriesAConstantFieldAndLeavesNodesWithoutNeighb
     const DVect3 untouched(9.0, 9.0, 9.0);
     std::mt19937 rng(77);
     Lattice old(nullptr);
+    createLatticeParts(old);
     for (int i = 0; i < 1500; ++i)
         addNode(old, randomPoint(rng, 0.0, 8.0), c);
     buildCells(old, DVect3(0.0), DVect3(8.0), 0.05);
@@ -367,6 +374,7 @@ TEST(DisplacementInterpolation, leavesOutLooseNodesAndOutliers) {
         SCOPED_TRACE(c.name);
         NewModel model(h);
         Lattice old(nullptr);
+        createLatticeParts(old);
         const std::vector<DVect3> corners = cubeCorners(centre, h);
         for (int k = 0; k < 8; ++k)
             addNode(old, corners[size_t(k)], c.displacements[size_t(k)], c.loose[size_t(k)]);
@@ -391,6 +399,7 @@ TEST(DisplacementInterpolation, aCoincidentOldNodeDominates) {
         SCOPED_TRACE(othersLoose);
         NewModel model(h);
         Lattice old(nullptr);
+        createLatticeParts(old);
         addNode(old, corners[0], own);
         for (int k = 1; k < 8; ++k)
             addNode(old, corners[size_t(k)], other, othersLoose);
@@ -425,6 +434,7 @@ TEST(DisplacementInterpolation, reportsAfterEveryTenthOfTheNodes) {
         RecordingOutput out;
         NewModel model(1.0, &out);
         Lattice old(nullptr);
+        createLatticeParts(old);
         for (int i = 0; i < c.nodes; ++i)
             addNode(model.lattice(), DVect3(double(i), 0.0, 0.0));
         const NeighborLists lists(size_t(c.nodes), QVector<NeighboringNode>(8));
@@ -442,6 +452,7 @@ TEST(DisplacementInterpolation, reportsAfterEveryTenthOfTheNodes) {
 TEST(DisplacementInterpolation, refusesListsOfAnotherLattice) {
     NewModel model(1.0);
     Lattice old(nullptr);
+    createLatticeParts(old);
     addNode(model.lattice(), DVect3());
     addNode(model.lattice(), DVect3(1.0));
     const NeighborLists lists(1, QVector<NeighboringNode>(8));

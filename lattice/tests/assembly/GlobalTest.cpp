@@ -1,4 +1,6 @@
 #include "../core/ProgressOutputSupport.h"
+#include "cycle/LatticeParts.h"
+#include "events/AEContainer.h"
 
 #include "../cycle/DomainScope.h"
 
@@ -93,7 +95,7 @@ TEST(GlobalDestruction, emptyModelReportsItsStagesInOrderAndClosesTheLine) {
 TEST(GlobalDestruction, deletesTheLatticeUnderItsOwnLine) {
     RecordingOutput out;
     auto g = std::make_unique<Global>(&out);
-    g->adoptLattice(new Lattice(&out));
+    g->adoptLattice(newLattice(&out));
     g.reset();
 
     // Whatever the lattice reports of itself lies between its line and the next.
@@ -257,7 +259,7 @@ TEST(GlobalEmptyModel, everyReaderSlotAnswers) {
 TEST(GlobalWithLattice, microseismicityAndLongestSpringFollowTheLattice) {
     Global g(nullptr);
     ModelData model;
-    Lattice* lattice = new Lattice(nullptr);
+    Lattice* lattice = newLattice(nullptr);
     g.adoptLattice(lattice);
     IGlobal& r = g;
     EXPECT_EQ(static_cast<ILattice*>(lattice), r.getLattice());

@@ -5,6 +5,7 @@
 #include "assembly/ModelDataLink.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "cycle/LatticeParts.h"
 #include "cycle/ModelBuild.h"
 #include "model/ModelData.h"
 
@@ -45,6 +46,7 @@ TEST(ModelDataLink, unkeptLinkClearsEveryBackLinkAndKeptOneStays) {
     ModelData model;
     linkAll(model);
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     {
         ModelDataLink link(lattice, &model);
         EXPECT_EQ(&model, lattice.runSettings().modelData);
@@ -65,6 +67,7 @@ TEST(ModelDataLink, latticeDestructorDoesNotTouchTheDescription) {
     linkAll(model);
     {
         Lattice lattice(nullptr);
+        createLatticeParts(lattice);
         lattice.runSettings().modelData = &model;
     }
     EXPECT_TRUE(anyLink(model));
@@ -72,7 +75,7 @@ TEST(ModelDataLink, latticeDestructorDoesNotTouchTheDescription) {
     // Under AddressSanitizer a read of the destroyed records is reported.
     auto gone = std::make_unique<ModelData>();
     linkAll(*gone);
-    auto lattice = std::make_unique<Lattice>(nullptr);
+    auto lattice = std::unique_ptr<Lattice>(newLattice(nullptr));
     lattice->runSettings().modelData = gone.get();
     gone.reset();
     lattice.reset();

@@ -2,6 +2,7 @@
 // instead of answering with one process's part.
 
 #include "../cycle/DomainScope.h"
+#include "cycle/LatticeParts.h"
 #include "cycle/LatticeSection.h"
 
 #include "assembly/Global.h"
@@ -60,7 +61,7 @@ TEST(SplitRunRefusals, nodeSumsOfASplitRunNeedTheCommunicator) {
 // What needs the decomposition's own records refuses in a split run.
 TEST(SplitRunRefusals, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
     Global global(nullptr);
-    auto* lattice = new Lattice(nullptr);
+    auto* lattice = newLattice(nullptr);
     global.adoptLattice(lattice);
     ModelData model;
     std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);

@@ -3,7 +3,12 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/LatticeParts.h"
+#include "events/AEContainer.h"
+#include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 #include "generation/JointCutting.h"
+#include "generation/Pbrick.h"
 #include "mechanics/ForceDisplacement.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
@@ -44,9 +49,53 @@ Node* nodeWithState(uint64_t state) {
 
 } // namespace
 
+// Every part a lattice owns is made with it, reaching the lattice's slots
+// through its view where it has one; making them again replaces them.
+TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
+    std::unique_ptr<Lattice> lattice(newLattice(nullptr));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Lattice& l = *lattice;
+        EXPECT_TRUE(l.acousticEmissionSlot().get() && l.acousticEmissionSlot().view());
+        EXPECT_TRUE(l.nodeBrickSlot().get());
+        EXPECT_TRUE(l.pluggingSlot().get());
+        EXPECT_TRUE(l.jointCuttingSlot().get() && l.jointCuttingSlot().view());
+        EXPECT_TRUE(l.crackTransferSlot().get());
+        EXPECT_TRUE(l.excavationSlot().get() && l.excavationSlot().view());
+        EXPECT_TRUE(l.fluidNodeLoadsSlot().get() && l.fluidNodeLoadsSlot().view());
+        EXPECT_TRUE(l.resetServicesSlot().get() && l.resetServicesSlot().view());
+        EXPECT_TRUE(l.setupPassesSlot().get() && l.setupPassesSlot().view());
+        EXPECT_TRUE(l.perforationClustersSlot().get() && l.perforationClustersSlot().view());
+        EXPECT_TRUE(l.sectionSlot().get());
+        EXPECT_TRUE(l.timeStepSlot().get());
+        EXPECT_TRUE(l.faceConditionsSlot().get());
+        EXPECT_TRUE(l.forcePassSlot().get());
+        EXPECT_TRUE(l.springQueriesSlot().get() && l.springQueriesSlot().view());
+        // The event store answers the lattice's slots and the model's switch.
+        EXPECT_EQ(0, l.tensionEventCount());
+        EXPECT_EQ(0, l.slipEventCount());
+        EXPECT_FALSE(l.acousticEvents().isActive());
+        EXPECT_TRUE(l.nodeBrick().nodes.empty());
+        EXPECT_EQ(&l, &createLatticeParts(l));
+    }
+}
+
+// A cluster made through the lattice's PerforationClusters takes the next
+// list index and goes with the lattice.
+TEST(LatticeParts, clustersAreAppendedInCreationOrder) {
+    std::unique_ptr<Lattice> lattice(newLattice(nullptr));
+    for (int i = 0; i < 3; ++i) {
+        Clust* c = lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(i, 0, 0), 1.0, 10 + i, false, 0,
+                                                             0, 0, 0, 0, 0, {}, {}, QString());
+        ASSERT_EQ(size_t(i + 1), lattice->clusters().size());
+        EXPECT_EQ(c, lattice->clusters().back());
+        EXPECT_EQ(i, c->listIndex_);
+    }
+}
+
 TEST(LatticeDestruction, emptyLatticeSendsTheProgressTextsInOrder) {
     RecordingOutput out;
-    delete new Lattice(&out);
+    delete newLattice(&out);
     const Calls expected = {{-1, "Deleting node array"},
                             {-1, "Deleting nodes"},
                             {101, ""},
@@ -65,6 +114,7 @@ TEST(LatticeDestruction, nodesAndSpringsGoBackToTheirPools) {
     RecordingOutput out;
     {
         Lattice lattice(&out);
+        createLatticeParts(lattice);
         for (int i = 0; i < 3; ++i)
             lattice.nodeArray().push_back(new Node);
         for (int i = 0; i < 2; ++i)
@@ -101,6 +151,7 @@ TEST(LatticeDestruction, springProgressComesEvery250000Springs) {
         RecordingOutput out;
         {
             Lattice lattice(&out);
+            createLatticeParts(lattice);
             lattice.stores().springs.assign(250001, nullptr);
             lattice.statistics().nextSpringId = c.nextSpringId;
         }
@@ -124,7 +175,7 @@ TEST(LatticeDestruction, deletingSpringsGoesToTheFacadeOutputWhenInstalled) {
     {
         LatticeInterface lattices;
         lattices.setOutput(&facadeOutput);
-        auto* lattice = new Lattice(&own);
+        auto* lattice = newLattice(&own);
         lattice->attachRunControl(lattices.runControl());
         delete lattice;
     }
@@ -134,6 +185,7 @@ TEST(LatticeDestruction, deletingSpringsGoesToTheFacadeOutputWhenInstalled) {
 
 TEST(LatticeReaders, emptyLatticeAnswers) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     const ILattice& r = lattice;
     EXPECT_EQ(&lattice, r.lattice());
     EXPECT_FALSE(r.isSubLattice());
@@ -163,6 +215,7 @@ TEST(LatticeReaders, emptyLatticeAnswers) {
 
 TEST(LatticeReaders, entriesAreFoundByIndexAndNullEntriesGiveNull) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     Node* n = new Node;
     n->pos() = {1.0, 2.0, 3.0};
     n->state() = Node::bit(45);
@@ -197,6 +250,7 @@ TEST(LatticeReaders, clusterTestsOnNodePairs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
         Lattice lattice(nullptr);
+        createLatticeParts(lattice);
         lattice.nodeArray().assign({nodeWithState(c.a), nodeWithState(c.b)});
         for (auto ij : {std::make_pair(0, 1), std::make_pair(1, 0)}) {
             EXPECT_EQ(c.bothIn, lattice.bothInCluster(ij.first, ij.second));
@@ -208,6 +262,7 @@ TEST(LatticeReaders, clusterTestsOnNodePairs) {
 
 TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     lattice.runSettings().materials.resize(2);
     lattice.runSettings().materials[1].mass = 2.5;
     lattice.runSettings().materials[1].normalStiffness = 7e8;
@@ -223,7 +278,7 @@ TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
 TEST(LatticeSprings, springRadiusAndAreasFromResolutionAndSizeFactors) {
     Global model(nullptr);
     model.geometry().resolution = 0.5;
-    Lattice* lattice = new Lattice(nullptr);
+    Lattice* lattice = newLattice(nullptr);
     model.adoptLattice(lattice);
     lattice->nodeArray().assign({new Node, new Node});
     lattice->nodeArray()[1]->sizeFactor() = 0.5;
@@ -258,6 +313,7 @@ TEST(LatticeCalibration, platenVelocityIsConstantOrOnePulse) {
         Global model(nullptr);
         model.setTime(c.time);
         Lattice lattice(nullptr);
+        createLatticeParts(lattice);
         lattice.nodeArray().assign({new Node, new Node});
         lattice.applyCalibrationVelocity(&model, {0.0, 0.0, 9.0}); // creates the record
         ASSERT_NE(nullptr, lattice.runSettings().calibrationState);
@@ -275,15 +331,18 @@ TEST(LatticeCalibration, platenVelocityIsConstantOrOnePulse) {
 TEST(LatticeClusters, clusterIdsStartAtOneWithEveryLattice) {
     {
         Lattice first(nullptr);
+        createLatticeParts(first);
         EXPECT_EQ(1, Lattice::nextClusterId());
         EXPECT_EQ(2, Lattice::nextClusterId());
     }
     Lattice second(nullptr);
+    createLatticeParts(second);
     EXPECT_EQ(1, Lattice::nextClusterId());
 }
 
 TEST(LatticeClusters, proppantFinesNeedTheFluidNetwork) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     QString text;
     EXPECT_FALSE(lattice.applyProppantFines(false, 1.0, text));
     EXPECT_EQ(QStringLiteral("Fluid mode not initialized."), text);
@@ -304,6 +363,7 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         Lattice lattice(nullptr);
+        createLatticeParts(lattice);
         lattice.jointCutting().createJointProp(lattice, {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, set, "first", 0,
                                                c.field);
         JointProp* j = lattice.jointCutting().createJointProp(lattice, {0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, set,
@@ -339,6 +399,7 @@ TEST(LatticeRecords, jointStrengthsReadInMegapascalOrPsi) {
 
 TEST(LatticeRecords, boreholesAreNumberedInCreationOrder) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     lattice.createBorehole(1.0, 1.0, 1.0);
     lattice.createBorehole(1.0, 1.0, 1.0);
     Borehole* third = lattice.createBorehole(10.0, 1e6, 1.0);

@@ -18,8 +18,11 @@
 #include "core/SourceElement.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
+#include "cycle/LatticeParts.h"
 #include "cycle/ModelArchive.h"
+#include "events/AEContainer.h"
 #include "fluid/SimplifiedLogic.h"
+#include "generation/Pbrick.h"
 #include "model/ModelData.h"
 
 #include <QString>
@@ -161,7 +164,7 @@ inline void buildModel(Global& global, ModelData& model) {
     global.material(1).carterLeakoffCoefficient = 3e-5;
     global.material(1).toughnessAnisotropyRatio = 0.7;
 
-    auto* lattice = new Lattice(nullptr);
+    auto* lattice = newLattice(nullptr);
     global.adoptLattice(lattice);
     lattice->runSettings().modelData = &model;
     lattice->runSettings().materials.resize(2);
@@ -172,8 +175,8 @@ inline void buildModel(Global& global, ModelData& model) {
     lattice->runSettings().timeStepEstimate = 3e-6;
     lattice->statistics().stepClocks[4] = 8.5;
     lattice->runSettings().vectorB = DVect3(1, 2, 3);
-    lattice->stores().brickHeader.numb = 3049;
-    lattice->stores().brickHeader.boxMax[2] = 2.5;
+    lattice->nodeBrick().header.numb = 3049;
+    lattice->nodeBrick().header.boxMax[2] = 2.5;
     lattice->statistics().brokenSpringCount = 2;
     lattice->runSettings().spin = false;
     lattice->statistics().changeCounter = 9;

@@ -2,6 +2,7 @@
 // records back to back, and restores of cut or damaged records.
 
 #include "../cycle/DomainScope.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Lattice.h"
 #include "core/DataStreamSetup.h"
@@ -261,6 +262,7 @@ TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
 
 TEST(SpringPackingRoundTrip, jointIndexSelectsTheLatticeJointProperty) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     for (int i = 0; i < 2; ++i) {
         lattice.stores().jointProps.push_back(new JointProp);
         lattice.stores().jointProps.back()->listIndex_ = i;
@@ -393,6 +395,7 @@ TEST(SpringPackingDamage, aRecordCutAtAnyByteRaisesException) {
 TEST(SpringPackingDamage, damagedCountsIndicesAndNamesAreRefused) {
     LoadedModel loaded;
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     lattice.stores().jointProps.push_back(new JointProp);
     std::unique_ptr<SpringML> s(new SpringML);
     giveFlatJoint(*s, 1);

@@ -8,7 +8,9 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "core/SpringSB.h"
+#include "cycle/LatticeParts.h"
 #include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/BlockMemory.h"
@@ -60,7 +62,7 @@ public:
 // A model whose lattice holds nodes at the given positions.
 struct ModelWithNodes {
     explicit ModelWithNodes(std::initializer_list<DVect3> positions) : global(nullptr) {
-        lattice = new Lattice(nullptr);
+        lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         for (const DVect3& p : positions) {
             Node* n = new Node;
@@ -336,8 +338,9 @@ namespace {
 
 // A cluster of model with the printable key of (well, segment, cluster), 0-based.
 Clust& keyedCluster(Lattice& lattice, int32_t well, int32_t segment, int32_t cluster) {
-    Clust& c = *lattice.addCluster(nullptr, DVect3(), 0.5, Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0,
-                                   Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+    Clust& c = *lattice.perforationClusters().addCluster(lattice, nullptr, DVect3(), 0.5, Lattice::nextClusterId(),
+                                                         false, 0, 0.0, 0.0, 0.0, Clust::ClusterRecord, 0, DVect3(),
+                                                         DVect3(), QString());
     c.wellIndex_ = well;
     c.segmentIndex_ = segment;
     c.clusterIndex_ = cluster;

@@ -7,6 +7,7 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
+#include "cycle/LatticeParts.h"
 
 #include <initializer_list>
 
@@ -14,7 +15,7 @@ namespace springtest {
 
 struct TestModel {
     TestModel(std::initializer_list<DVect3> positions, int materials = 1) : global(nullptr) {
-        lattice = new morvellattice::Lattice(nullptr);
+        lattice = morvellattice::newLattice(nullptr);
         global.adoptLattice(lattice);
         for (const DVect3& p : positions)
             addNode(p);

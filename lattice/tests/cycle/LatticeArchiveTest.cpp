@@ -4,8 +4,10 @@
 // save, restore, save of a lattice that holds every kind of record.
 
 #include "../core/SaveStateSupport.h"
+#include "cycle/LatticeParts.h"
 #include "cycle/LatticeSection.h"
 #include "fluid/PerforationClusters.h"
+#include "generation/Pbrick.h"
 
 #include "core/DataStreamSetup.h"
 #include "core/StateVersion.h"
@@ -72,8 +74,9 @@ constexpr int32_t clusterId = 41;
 void buildFullModel(Global& global, ModelData& model) {
     buildModel(global, model);
     Lattice& l = *global.L();
-    Clust* c = l.addCluster(l.wells().boreholes[0], DVect3(-1.0, 0.0, -1.0), 0.3, clusterId, true, 6, 0.01, 0.8, 1.0, 0,
-                            0, DVect3(0, 0, 0), DVect3(1, 0, 0), QString("Stage 1"));
+    Clust* c =
+        l.perforationClusters().addCluster(l, l.wells().boreholes[0], DVect3(-1.0, 0.0, -1.0), 0.3, clusterId, true, 6,
+                                           0.01, 0.8, 1.0, 0, 0, DVect3(0, 0, 0), DVect3(1, 0, 0), QString("Stage 1"));
     c->wellIndex_ = 0;
     c->segmentIndex_ = 1;
     c->clusterIndex_ = 2;
@@ -121,7 +124,7 @@ SectionRestore restoreSection(const std::string& bytes, ModelData* model) {
     r.global->geometry().resolution = 0.5;
     r.global->geometry().modelMin = DVect3(-4.0, -2.0, -4.0);
     r.global->geometry().modelMax = DVect3(0.0, 2.0, 0.0);
-    r.global->adoptLattice(new Lattice(nullptr));
+    r.global->adoptLattice(newLattice(nullptr));
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
     r.global->L()->section().archive(*r.global->L(), model, ar, r.global.get());
@@ -311,6 +314,7 @@ std::string sectionOfVersion(int32_t minor, Global& global, ModelData& model) {
     {
         StateVersion::Scope version(minor);
         Lattice events(nullptr);
+        createLatticeParts(events);
         events.acousticEmission().archive(ar, &events);
         global.simplifiedLogic().archive(ar, global, &model);
     }
@@ -407,7 +411,7 @@ TEST(LatticeSection, emptyLatticeStoresNodeAndSpringCountsZero) {
     std::string bytes;
     {
         Global global(nullptr);
-        global.adoptLattice(new Lattice(nullptr));
+        global.adoptLattice(newLattice(nullptr));
         bytes = saveSection(global, &model);
     }
     // Items 1-17 of a lattice without materials take 190 bytes; then the
@@ -437,7 +441,7 @@ TEST(LatticeSection, springModelItemHoldsTheLoadedModelsTheDescriptionUses) {
         std::string bytes;
         {
             Global global(nullptr);
-            global.adoptLattice(new Lattice(nullptr));
+            global.adoptLattice(newLattice(nullptr));
             testSpringModel().modelValue = 77;
             bytes = saveSection(global, &model);
         }
@@ -493,7 +497,7 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     EXPECT_EQ(l.runSettings().timeStepEstimate, 3e-6);
     EXPECT_EQ(l.statistics().stepClocks[4], 8.5);
     EXPECT_EQ(l.runSettings().vectorB, DVect3(1, 2, 3));
-    EXPECT_EQ(l.stores().brickHeader.numb, 3049);
+    EXPECT_EQ(l.nodeBrick().header.numb, 3049);
     EXPECT_EQ(l.brokenSpringCount(), 2);
     EXPECT_FALSE(l.runSettings().spin);
     EXPECT_EQ(l.changeCounter(), 9);

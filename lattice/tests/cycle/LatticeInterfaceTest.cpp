@@ -2,6 +2,7 @@
 // abort, model swaps, version store, signals and event pumping.
 
 #include "FacadeScope.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -354,7 +355,7 @@ TEST(LatticeFacade, aModelSeesTheRunControlItIsHanded) {
         SCOPED_TRACE(c.name);
         Global g(nullptr);
         if (c.handed) g.attachRunControl(f.runControl());
-        g.adoptLattice(new Lattice(nullptr));
+        g.adoptLattice(newLattice(nullptr));
         EXPECT_EQ(c.handed, &g.runControl() == &f.runControl());
         EXPECT_EQ(&g.runControl(), &g.L()->runControl()) << "the lattice follows its model";
         EXPECT_EQ(c.epsilon, g.ghostLayerWidth());

@@ -2,7 +2,9 @@
 // (absorption, update counts, radius, spring ownership), the purge, the
 // update pass, the slip-event map, excavation clean-up and the carry-over.
 
+#include "events/AEContainer.h"
 #include "EventTestModel.h"
+#include "cycle/LatticeParts.h"
 
 #include "events/PositionId.h"
 
@@ -251,6 +253,7 @@ TEST(EventContainer, excavationAndCarryOverKeepEventsWithoutSprings) {
 
     // A rebuilt lattice whose own event and spring link go with the reset.
     Lattice next(nullptr);
+    createLatticeParts(next);
     auto* spring = new SpringML;
     next.stores().springs.push_back(spring);
     auto* own = new AETensionEvent;

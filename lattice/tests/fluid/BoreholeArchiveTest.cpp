@@ -1,4 +1,5 @@
 #include "../core/ArchiveBytesSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
@@ -24,6 +25,7 @@ namespace {
 struct SpringLattice {
     Lattice lattice{nullptr};
     explicit SpringLattice(int count) {
+        createLatticeParts(lattice);
         for (int i = 0; i < count; ++i) {
             auto* s = new SpringML;
             s->id_ = 10 + i;

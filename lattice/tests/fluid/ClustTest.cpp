@@ -1,5 +1,6 @@
 #include "../generation/ClusterPathSupport.h"
 #include "../generation/ClusterTestSupport.h"
+#include "fluid/PerforationClusters.h"
 
 #include "core/Archive.h"
 #include "core/Borehole.h"
@@ -135,7 +136,8 @@ TEST(ClustKey, matchesOnlyAnEqualKeyOfAWellAndSegmentOfTheModel) {
 
 TEST(ClustActivation, needsInsideFluidNodesAndAttachesTheInnerJointsOnce) {
     HandLattice h;
-    Clust& c = *h.lattice->addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, Clust::OpenHole, 0, {}, {}, {});
+    Clust& c = *h.lattice->perforationClusters().addCluster(*h.lattice, nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
+                                                            Clust::OpenHole, 0, {}, {}, {});
     SpringML& s = h.spring({0, 0, 0}, {0.1, 0, 0});
     c.springsIn_.push_back(&s);
 
@@ -467,7 +469,10 @@ struct RecordModel : HandLattice {
             springs[i] = &spring({double(i), 0, 0}, {i + 0.1, 0, 0});
         lattice->indexSpringsById(4);
     }
-    Clust& blankCluster() { return *lattice->addCluster(nullptr, {}, 0, 0, false, 0, 0, 0, 0, 0, 0, {}, {}, {}); }
+    Clust& blankCluster() {
+        return *lattice->perforationClusters().addCluster(*lattice, nullptr, {}, 0, 0, false, 0, 0, 0, 0, 0, 0, {}, {},
+                                                          {});
+    }
     std::string stored(Clust& c) {
         std::stringstream bytes;
         Archive out(&bytes, true, true, false);

@@ -9,6 +9,7 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeParts.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"
@@ -26,7 +27,7 @@ using namespace morvellattice;
 
 struct FlowModel {
     explicit FlowModel(double viscosity = 0.001, double density = 1000.0) : global(nullptr) {
-        lattice = new Lattice(nullptr);
+        lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         lattice->runSettings().modelData = &model;
         global.resetMaterialTable(1);

@@ -2,6 +2,7 @@
 // preparation on small hand-built networks.
 
 #include "FlowNetworkSupport.h"
+#include "fluid/PerforationClusters.h"
 
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
@@ -206,8 +207,9 @@ struct LeakoffModel : FlowModel {
         global.fluid().carterLeakoffOption = true;
         global.fluid().fluidVolumeFactor = 1.18;
         network->timeStep_ = 0.01;
-        cluster = lattice->addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
-                                      DVect3(), DVect3(), QString());
+        cluster =
+            lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                      Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         cluster->active_ = true;
         FJoint& a = addJoint(DVect3(0.0, 0.0, 0.0), 1e-3, 2e5);
         FJoint& b = addJoint(DVect3(1.0, 0.0, 0.0), 1e-3, 2e5);
@@ -291,8 +293,8 @@ TEST(CarterLeakoffPass, simplifiedJointLeakoffUsesTheJointFaceAndNoMargin) {
 
 TEST(ClusterApertureStatistics, sumsOpenJointsOfClusterSprings) {
     FlowModel m;
-    Clust* c = m.lattice->addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
-                                     DVect3(), DVect3(), QString());
+    Clust* c = m.lattice->perforationClusters().addCluster(*m.lattice, nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8,
+                                                           1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
     FJoint& a = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3);
     FJoint& b = m.addJoint(DVect3(1.0, 0.0, 0.0), 3e-3);
     FJoint& closed = m.addJoint(DVect3(2.0, 0.0, 0.0), 9e-3);
@@ -342,8 +344,8 @@ TEST(FlowPass, saturatedJointsGroupThroughWideChannelsOnly) {
 
 TEST(FlowPass, perforationFrictionAndPressureDropOfACrossedCluster) {
     FlowModel m;
-    Clust* c = m.lattice->addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
-                                     DVect3(), DVect3(), QString());
+    Clust* c = m.lattice->perforationClusters().addCluster(*m.lattice, nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8,
+                                                           1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
     c->pipeCount_ = 2;
     c->perfFrictionCoefficient_ = 1e3;
     FJoint& a = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3, 1e6);
@@ -376,8 +378,9 @@ TEST(FlowPass, aperturesFollowTheJointsWhenTheyMayChange) {
     m.network->computeFlowRates(false, true);
     EXPECT_DOUBLE_EQ(p.aperture_, 2e-3);
     // Next to a wellbore joint the pipe takes the other joint's aperture.
-    Clust* hole = m.lattice->addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, Clust::OpenHole, 0,
-                                        DVect3(), DVect3(), QString());
+    Clust* hole =
+        m.lattice->perforationClusters().addCluster(*m.lattice, nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                    Clust::OpenHole, 0, DVect3(), DVect3(), QString());
     a.spring_->setFluidLink(hole);
     m.network->computeFlowRates(false, true);
     EXPECT_EQ(p.aperture_, 3e-3);

@@ -3,12 +3,14 @@
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/StateVersion.h"
+#include "cycle/LatticeParts.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBHSegment.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidTable.h"
+#include "fluid/PerforationClusters.h"
 #include "fluid/WellSchedules.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
@@ -393,8 +395,9 @@ struct SavedNetwork {
     SavedNetwork() {
         global.adoptLattice(lattice);
         for (int i = 0; i < 2; ++i)
-            clusters[i] = lattice->addCluster(nullptr, DVect3(i, 0, 0), 1.0, 40 + i, false, 0, 0, 0, 0, 0, 0, DVect3(),
-                                              DVect3(), QString());
+            clusters[i] =
+                lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(i, 0, 0), 1.0, 40 + i, false, 0, 0,
+                                                          0, 0, 0, 0, DVect3(), DVect3(), QString());
         container.particleDensity_ = 2650.0;
         container.confinedModulus_ = 3e9;
         container.particleDiameter_ = 1e-3;
@@ -449,7 +452,7 @@ struct SavedNetwork {
     }
 
     Global global{nullptr};
-    Lattice* lattice = new Lattice(nullptr);
+    Lattice* lattice = newLattice(nullptr);
     Clust* clusters[2] = {nullptr, nullptr};
     FluidBHContainer container{1000.0};
 };

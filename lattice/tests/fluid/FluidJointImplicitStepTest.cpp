@@ -4,6 +4,7 @@
 // thread counts.
 
 #include "FlowNetworkSupport.h"
+#include "fluid/PerforationClusters.h"
 
 #include "fluid/Clust.h"
 #include "fluid/FJointGroup.h"
@@ -95,8 +96,9 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
         }
         Clust* cluster = nullptr;
         if (c.hold == Wellbore) {
-            cluster = m.lattice->addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
-                                            Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+            cluster = m.lattice->perforationClusters().addCluster(*m.lattice, nullptr, DVect3(50, 50, 50), 0.1, 1,
+                                                                  false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
+                                                                  DVect3(), DVect3(), QString());
             cluster->kind_ = Clust::OpenHole;
             held.spring_->setFluidLink(cluster);
         }

@@ -4,6 +4,7 @@
 // joints.
 
 #include "NetworkTestSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "../cycle/DomainScope.h"
 
@@ -411,7 +412,7 @@ TEST(FluidJointGroups, newGroupsHeadTheListAndDeletingClearsTheMembers) {
 
 TEST(FluidJointModelBuild, theBuildCreatesTheNetworkAndItsJoints) {
     Global global(nullptr);
-    auto* lattice = new Lattice(nullptr);
+    auto* lattice = newLattice(nullptr);
     global.adoptLattice(lattice);
     auto* n1 = new Node;
     auto* n2 = new Node;

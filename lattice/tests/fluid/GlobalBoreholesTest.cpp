@@ -1,4 +1,5 @@
 #include "WarningOutputSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -57,7 +58,7 @@ HfBorehole well(const QString& name, double pressure, double rate, std::vector<S
 class BoreholeFlowSetupTest : public ::testing::Test {
 protected:
     BoreholeFlowSetupTest() {
-        lattice = new Lattice(nullptr);
+        lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         network = new FluidJoint;
         global.adoptFluidNetwork(network);
@@ -99,8 +100,9 @@ protected:
     // springs it claimed.
     Clust& cluster(int well, int segment, int index, const DVect3& centre, int32_t kind, int wetInside,
                    int dryInside = 0, int wetCrossing = 0) {
-        Clust& c = *lattice->addCluster(nullptr, centre, 0.5, Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0, kind,
-                                        0, DVect3(), DVect3(), QString());
+        Clust& c =
+            *lattice->perforationClusters().addCluster(*lattice, nullptr, centre, 0.5, Lattice::nextClusterId(), false,
+                                                       0, 0.0, 0.0, 0.0, kind, 0, DVect3(), DVect3(), QString());
         c.wellIndex_ = well - 1;
         c.segmentIndex_ = segment - 1;
         c.clusterIndex_ = index - 1;
@@ -313,7 +315,7 @@ TEST_F(BoreholeFlowSetupTest, clustersWithTooFewFluidElementsAreWarnedAbout) {
         output.warnings.clear();
         global.adoptBoreholeNetwork(static_cast<FluidBHContainer*>(nullptr));
         // A fresh lattice for each case: its clusters are owned by it.
-        lattice = new Lattice(nullptr);
+        lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         cluster(1, 1, 1, {10, 0, -5}, c.kind, c.wetInside, 0, c.wetCrossing);
         model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};

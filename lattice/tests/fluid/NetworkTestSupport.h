@@ -9,6 +9,7 @@
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeParts.h"
 #include "fluid/FluidJoint.h"
 
 namespace networktest {
@@ -17,7 +18,7 @@ using namespace morvellattice;
 
 struct NetworkModel {
     NetworkModel() : global(nullptr) {
-        lattice = new Lattice(nullptr);
+        lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         global.geometry().resolution = 1.0;
         global.fluid().fluidResolution = 1.0;

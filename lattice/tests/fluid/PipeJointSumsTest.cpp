@@ -5,6 +5,7 @@
 
 #include "../core/PoolScope.h"
 #include "FlowNetworkSupport.h"
+#include "fluid/PerforationClusters.h"
 
 #include "fluid/Clust.h"
 
@@ -75,8 +76,8 @@ TEST(PipeJointSums, areTheSameAtOneTwoAndEightThreads) {
 namespace {
 
 Clust* addCluster(FlowModel& m) {
-    return m.lattice->addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0, DVect3(),
-                                 DVect3(), QString());
+    return m.lattice->perforationClusters().addCluster(*m.lattice, nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                       Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
 }
 
 } // namespace

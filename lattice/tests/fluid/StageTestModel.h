@@ -5,6 +5,8 @@
 // done), so no fluid network is needed.
 
 #include "../cycle/FacadeScope.h"
+#include "cycle/LatticeParts.h"
+#include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -41,7 +43,7 @@ private:
 
 struct StageModel {
     StageModel() : global(nullptr) {
-        lattice = new Lattice(nullptr);
+        lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         lattice->runSettings().modelData = &model;
     }
@@ -53,9 +55,9 @@ struct StageModel {
 
     // A cluster with the 0-based key (well, segment, cluster).
     Clust& cluster(int32_t well, int32_t segment, int32_t index) {
-        Clust* c =
-            lattice->addCluster(nullptr, DVect3(well, segment, index), 1.0, int32_t(lattice->clusters().size()) + 1,
-                                false, 0, 0.0, 0.0, 0.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+        Clust* c = lattice->perforationClusters().addCluster(
+            *lattice, nullptr, DVect3(well, segment, index), 1.0, int32_t(lattice->clusters().size()) + 1, false, 0,
+            0.0, 0.0, 0.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         c->wellIndex_ = well;
         c->segmentIndex_ = segment;
         c->clusterIndex_ = index;

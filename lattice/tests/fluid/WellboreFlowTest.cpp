@@ -1,5 +1,7 @@
 #include "WarningOutputSupport.h"
 #include "WaterWellSupport.h"
+#include "cycle/LatticeParts.h"
+#include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
 #include "fluid/Clust.h"
@@ -31,8 +33,9 @@ protected:
 
     // A cluster of kind with joints inside fluid joints at pressure (Pa).
     Clust& cluster(int joints, double pressure, int32_t kind = Clust::ClusterRecord) {
-        Clust& c = *lattice->addCluster(nullptr, DVect3(), 1.0, Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0, kind,
-                                        0, DVect3(), DVect3(), QString());
+        Clust& c =
+            *lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(), 1.0, Lattice::nextClusterId(),
+                                                       false, 0, 0.0, 0.0, 0.0, kind, 0, DVect3(), DVect3(), QString());
         for (int i = 0; i < joints; ++i) {
             auto* j = new FJoint(network->nextFJointSeq());
             network->fjoints_.push_back(j);
@@ -81,7 +84,7 @@ protected:
 
     RecordingOutput output;
     Global global{&output};
-    Lattice* lattice = new Lattice(nullptr);
+    Lattice* lattice = newLattice(nullptr);
     FluidJoint* network = new FluidJoint;
     FluidBHContainer* container = new FluidBHContainer(1000.0);
     ModelData model;

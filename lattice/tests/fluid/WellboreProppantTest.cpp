@@ -3,6 +3,8 @@
 // clusters, mass balance over a few segments and the saved node values.
 
 #include "WaterWellSupport.h"
+#include "cycle/LatticeParts.h"
+#include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
 #include "core/Archive.h"
@@ -111,8 +113,9 @@ protected:
     WellboreProppant() { fluidtest::adoptWaterWell(global, lattice, network, container, model); }
 
     Clust& cluster(const std::vector<J>& joints, double pressure = 0.0) {
-        Clust& c = *lattice->addCluster(nullptr, DVect3(), 1.0, Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0,
-                                        Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+        Clust& c = *lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(), 1.0,
+                                                              Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0,
+                                                              Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         for (const J& spec : joints) {
             auto* j = new FJoint(network->nextFJointSeq());
             network->fjoints_.push_back(j);
@@ -180,7 +183,7 @@ protected:
 
     ProgressLog output;
     Global global{&output};
-    Lattice* lattice = new Lattice(nullptr);
+    Lattice* lattice = newLattice(nullptr);
     FluidJoint* network = new FluidJoint;
     FluidBHContainer* container = new FluidBHContainer(1000.0);
     ModelData model;

@@ -1,6 +1,7 @@
 // The cluster exchanges of a split run, on every process of the job.
 
 #include "ClusterPathSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Lattice.h"
 #include "core/Node.h"
@@ -34,8 +35,11 @@ int processCount() {
 
 TEST(ClusterExchangeMpi, areaIncrementsAreSummedOverAllProcesses) {
     Lattice lattice(nullptr);
-    Clust* a = lattice.addCluster(nullptr, {}, 1, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
-    Clust* b = lattice.addCluster(nullptr, {5, 0, 0}, 1, 2, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+    createLatticeParts(lattice);
+    Clust* a =
+        lattice.perforationClusters().addCluster(lattice, nullptr, {}, 1, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+    Clust* b = lattice.perforationClusters().addCluster(lattice, nullptr, {5, 0, 0}, 1, 2, false, 0, 0, 0, 0, 0, 0, {},
+                                                        {}, {});
     a->area_ = 1.0;
     a->areaIncrement_ = rank() + 1;
     b->areaIncrement_ = 10.0 * (rank() + 1);
@@ -51,7 +55,9 @@ TEST(ClusterExchangeMpi, areaIncrementsAreSummedOverAllProcesses) {
 // Process r owns r + 1 of the cluster's seed joints.
 TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
     Lattice lattice(nullptr);
-    Clust* c = lattice.addCluster(nullptr, {}, 1, 1, false, 0, 0, 0, 0, Clust::OpenHole, 0, {}, {}, {});
+    createLatticeParts(lattice);
+    Clust* c = lattice.perforationClusters().addCluster(lattice, nullptr, {}, 1, 1, false, 0, 0, 0, 0, Clust::OpenHole,
+                                                        0, {}, {}, {});
     std::vector<std::unique_ptr<FJoint>> joints; // without spring link: no area to add
     for (int i = 0; i < rank() + 2; ++i) {
         for (int e = 0; e < 2; ++e) {

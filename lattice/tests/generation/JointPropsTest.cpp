@@ -1,6 +1,7 @@
 // Joint strengths, joint-property records and generated-joint records.
 
 #include "JointTestSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "core/JointProp.h"
 #include "generation/JointSets.h"
@@ -62,6 +63,7 @@ TEST(JointProps, createJointPropConvertsTheSetInEitherUnitSystem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fieldUnits);
         Lattice lattice(nullptr);
+        createLatticeParts(lattice);
         JointProp* first = lattice.jointCutting().createJointProp(lattice, {0, 0, 1}, 0.3, 6894.757, 1e6, 4, 1, set,
                                                                   "first", 0, c.fieldUnits);
         JointProp* second = lattice.jointCutting().createJointProp(lattice, {1, 0, 0}, 0.6, 0.0, 0.0, 4, 2, set,

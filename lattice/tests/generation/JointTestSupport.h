@@ -7,6 +7,7 @@
 
 #include "EventCheckScope.h"
 #include "RecordingOutput.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -39,7 +40,7 @@ public:
         model.useVoronoi = false;
         model.useFieldUnits = false;
         model.jointIntersectionToleranceAngle = 15.0;
-        global.adoptLattice(new Lattice(&output));
+        global.adoptLattice(newLattice(&output));
         lattice = global.L();
         lattice->runSettings().modelData = &model;
         Global::Geometry& s = global.geometry();

@@ -6,6 +6,8 @@
 
 #include "EventCheckScope.h"
 #include "RecordingOutput.h"
+#include "cycle/LatticeParts.h"
+#include "generation/NodeBrick.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -36,13 +38,13 @@ using gentest::RecordingOutput;
 // One-record-per-entry brick over [lo, hi]^3 (brick units), radius 0.1,
 // density 2630, in place of the lattice's brick.
 inline void setBrick(Lattice& lattice, double lo, double hi, const std::vector<std::pair<int32_t, DVect3>>& records) {
-    lattice.stores().brickHeader = Pbrick();
-    lattice.stores().brickHeader.numb = int32_t(records.size());
+    lattice.nodeBrick().header = Pbrick();
+    lattice.nodeBrick().header.numb = int32_t(records.size());
     for (int a = 0; a < 3; ++a) {
-        lattice.stores().brickHeader.boxMin[a] = lo;
-        lattice.stores().brickHeader.boxMax[a] = hi;
+        lattice.nodeBrick().header.boxMin[a] = lo;
+        lattice.nodeBrick().header.boxMax[a] = hi;
     }
-    lattice.stores().brickNodes.clear();
+    lattice.nodeBrick().nodes.clear();
     for (const auto& r : records) {
         PbrickNode n;
         n.flags = r.first;
@@ -50,7 +52,7 @@ inline void setBrick(Lattice& lattice, double lo, double hi, const std::vector<s
             n.pos[a] = r.second[a];
         n.radius = 0.1;
         n.density = 2630.0;
-        lattice.stores().brickNodes.push_back(n);
+        lattice.nodeBrick().nodes.push_back(n);
     }
 }
 
@@ -62,7 +64,7 @@ struct BareModel {
     Lattice* lattice = nullptr;
 
     BareModel() {
-        global.adoptLattice(new Lattice(&output));
+        global.adoptLattice(newLattice(&output));
         lattice = global.L();
         lattice->runSettings().modelData = &model;
     }
@@ -115,7 +117,7 @@ struct CubeModel : BareModel {
     CubeModel(double size, double resolutionCm, bool voronoi, bool withSprings = true) {
         describeCube(model, size, resolutionCm, voronoi);
         global.geometry().useVoronoi = voronoi;
-        const double volume = lattice->readPBrick(QString());
+        const double volume = readPBrick(*lattice, QString());
         scale = resolutionCm * 0.01 / 0.2;
         global.geometry().resolution = std::cbrt(volume) * scale;
         ExclusionRegions::buildExclusionRegions(global, model, working);

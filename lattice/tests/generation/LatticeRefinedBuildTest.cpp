@@ -1,4 +1,5 @@
 #include "RefinedTestSupport.h"
+#include "generation/NodeBrick.h"
 
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
@@ -40,7 +41,7 @@ struct RefinedCube : BareModel {
         }
         working = model.resolutionSpecifications;
         global.geometry().useVoronoi = false;
-        brickVolume = lattice->readPBrick(QString());
+        brickVolume = readPBrick(*lattice, QString());
         const double scale = 0.5 / 0.2;
         global.geometry().resolution = std::cbrt(brickVolume) * scale;
         ExclusionRegions::buildExclusionRegions(global, model, working);

@@ -3,6 +3,8 @@
 // extent removed.
 
 #include "EventCheckScope.h"
+#include "cycle/LatticeParts.h"
+#include "generation/NodeBrick.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -56,7 +58,7 @@ struct VoronoiModel {
             global.geometry().exclusionBox[a].min = boxMin[a];
             global.geometry().exclusionBox[a].max = boxMax[a];
         }
-        lattice = new Lattice(nullptr);
+        lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
         lattice->runSettings().modelData = &model;
     }
@@ -424,11 +426,11 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     model.useVoronoi = true;
     Global global(nullptr);
     global.geometry().useVoronoi = true;
-    global.adoptLattice(new Lattice(nullptr));
+    global.adoptLattice(newLattice(nullptr));
     Lattice& lattice = *global.L();
     lattice.runSettings().modelData = &model;
     const double scale = 0.5 / 0.2;
-    global.geometry().resolution = std::cbrt(lattice.readPBrick(QString())) * scale;
+    global.geometry().resolution = std::cbrt(readPBrick(lattice, QString())) * scale;
     std::vector<ResolutionSpecification> none;
     ExclusionRegions::buildExclusionRegions(global, model, none);
     generation::setupNodeCellSpace(lattice, global, true);

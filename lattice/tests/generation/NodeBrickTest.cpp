@@ -1,5 +1,6 @@
 #include "generation/NodeBrick.h"
 #include "assembly/Lattice.h"
+#include "cycle/LatticeParts.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
@@ -349,7 +350,8 @@ TEST(NodeBrickRead, unopenableFileIsNamedInAWarningBeforeTheBuiltInCopyIsRead) {
 
     // Through the lattice, to its output.
     Lattice lattice(&out);
-    lattice.readPBrick(dir.path());
+    createLatticeParts(lattice);
+    readPBrick(lattice, dir.path());
     EXPECT_EQ(out.warnings.size(), 2);
 }
 
@@ -446,21 +448,22 @@ TEST(NodeBrickRead, malformedFilesAreRefusedWithAClearMessageAndChangeNothing) {
 
 TEST(LatticeReadPBrick, fillsHeaderAndRecordsAndKeepsThemOnFailure) {
     Lattice lattice(nullptr);
-    EXPECT_NEAR(lattice.readPBrick(QString()), 0.0064459571, 1e-10);
-    EXPECT_EQ(lattice.stores().brickHeader.numb, 3049);
-    EXPECT_EQ(lattice.stores().brickHeader.edge(), DVect3(2.5, 2.5, 2.5));
-    ASSERT_EQ(lattice.stores().brickNodes.size(), 3049u);
+    createLatticeParts(lattice);
+    EXPECT_NEAR(readPBrick(lattice, QString()), 0.0064459571, 1e-10);
+    EXPECT_EQ(lattice.nodeBrick().header.numb, 3049);
+    EXPECT_EQ(lattice.nodeBrick().header.edge(), DVect3(2.5, 2.5, 2.5));
+    ASSERT_EQ(lattice.nodeBrick().nodes.size(), 3049u);
 
     QTemporaryDir dir;
     writeFile(dir.filePath("pbrick.bin"), brickBytes(threeNodeBrick()));
-    EXPECT_DOUBLE_EQ(lattice.readPBrick(dir.path()), kEdgeCubed / 2.0);
-    EXPECT_EQ(lattice.stores().brickHeader.numb, 3);
-    ASSERT_EQ(lattice.stores().brickNodes.size(), 3u);
+    EXPECT_DOUBLE_EQ(readPBrick(lattice, dir.path()), kEdgeCubed / 2.0);
+    EXPECT_EQ(lattice.nodeBrick().header.numb, 3);
+    ASSERT_EQ(lattice.nodeBrick().nodes.size(), 3u);
 
     writeFile(dir.filePath("pbrick.bin"), QByteArray(10, '\0'));
-    EXPECT_THROW(lattice.readPBrick(dir.path()), Exception);
-    EXPECT_EQ(lattice.stores().brickHeader.numb, 3);
-    EXPECT_EQ(lattice.stores().brickNodes.size(), 3u);
+    EXPECT_THROW(readPBrick(lattice, dir.path()), Exception);
+    EXPECT_EQ(lattice.nodeBrick().header.numb, 3);
+    EXPECT_EQ(lattice.nodeBrick().nodes.size(), 3u);
 }
 
 } // namespace

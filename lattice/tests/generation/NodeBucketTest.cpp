@@ -1,6 +1,7 @@
 // Node cell space: filling, searching, emptying, saving.
 
 #include "CellTestSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -384,7 +385,7 @@ TEST(NodeBucketModelSearch, checksAgainstTheMainLatticeNodes) {
     EXPECT_THROW(b.findNodesInRange(-1.0, p, 0.0, out, 8), Exception); // no model
 
     Global model(nullptr);
-    model.adoptLattice(new Lattice(nullptr));
+    model.adoptLattice(newLattice(nullptr));
     NodeArray& latticeNodes = model.L()->nodeArray();
     for (double size : {1.0, 1.0, 3.0}) { // node 3 does not exist
         Node* n = new Node;

@@ -2,6 +2,7 @@
 // sorts, and Voronoi and refined lattices as the model build leaves them.
 
 #include "RefinedTestSupport.h"
+#include "generation/NodeBrick.h"
 
 #include "core/SpringML.h"
 #include "generation/ExclusionRegions.h"
@@ -240,7 +241,7 @@ struct BuiltCube : BareModel {
         working = model.resolutionSpecifications;
         global.geometry().useVoronoi = voronoi;
         const double scale = 0.5 / 0.2;
-        global.geometry().resolution = std::cbrt(lattice->readPBrick(QString())) * scale;
+        global.geometry().resolution = std::cbrt(readPBrick(*lattice, QString())) * scale;
         ExclusionRegions::buildExclusionRegions(global, model, working);
         generation::setupNodeCellSpace(*lattice, global, voronoi);
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);

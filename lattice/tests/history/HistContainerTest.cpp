@@ -2,6 +2,7 @@
 // reads, the injection pass and the state-file section.
 
 #include "history/HistContainer.h"
+#include "cycle/LatticeParts.h"
 
 #include "../../../common/tests/GoldenFile.h"
 
@@ -35,7 +36,7 @@ struct SampledModel {
     explicit SampledModel(int interval) : global(nullptr) {
         facade.setHistSamplingInterval(interval);
         global.attachRunControl(facade.runControl());
-        global.adoptLattice(new Lattice(nullptr));
+        global.adoptLattice(newLattice(nullptr));
         global.L()->runSettings().modelData = &description;
         TimeHist* time = new TimeHist(&global);
         time->setActive(true);

@@ -1,6 +1,7 @@
 // Values, relocation and rebinding of the history kinds.
 
 #include "../fluid/NetworkTestSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "history/HistContainer.h"
 #include "history/HistoryCodes.h"
@@ -25,7 +26,7 @@ using networktest::NetworkModel;
 
 TEST(NodeHistories, componentsAndMagnitudesOfTheBoundNode) {
     Global global(nullptr);
-    Lattice* lattice = new Lattice(nullptr);
+    Lattice* lattice = newLattice(nullptr);
     global.adoptLattice(lattice);
     Node* n = new Node;
     n->vel() = DVect3(3, -4, 12);
@@ -57,6 +58,7 @@ TEST(NodeHistories, componentsAndMagnitudesOfTheBoundNode) {
 
 TEST(NodeHistories, attachMovesToTheNodeNearestTheOldPosition) {
     Lattice old(nullptr);
+    createLatticeParts(old);
     Node* a = new Node;
     a->pos() = DVect3(1, 1, 1);
     old.nodeArray().push_back(a);
@@ -68,7 +70,7 @@ TEST(NodeHistories, attachMovesToTheNodeNearestTheOldPosition) {
     VelHist g(1, &old);
     g.setNode(0);
     Global global(nullptr);
-    Lattice* next = new Lattice(nullptr);
+    Lattice* next = newLattice(nullptr);
     global.adoptLattice(next);
     for (const DVect3& p : {DVect3(5, 5, 5), DVect3(1.1, 1, 1), DVect3(-3, 0, 0)}) {
         Node* n = new Node;
@@ -189,7 +191,7 @@ namespace {
 // A lattice whose every spring adds a fixed force-times-branch sum.
 class FixedStressLattice : public Lattice {
 public:
-    FixedStressLattice() : Lattice(nullptr) {}
+    FixedStressLattice() : Lattice(nullptr) { createLatticeParts(*this); }
     bool accumulateSpringStress(const ISpring*, int endSelection, double* sums, double*, bool) const override {
         // Half a spring for end codes 1 and 2, the whole spring for 0.
         const double share = endSelection == 0 ? 1.0 : 0.5;

@@ -2,6 +2,7 @@
 // by hand.
 
 #include "../generation/RecordingOutput.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -33,7 +34,7 @@ struct PairModel {
     SpringML* spring = nullptr;
 
     PairModel() {
-        global.adoptLattice(new Lattice(&output));
+        global.adoptLattice(newLattice(&output));
         lattice = global.L();
         global.geometry().resolution = 0.5;
         global.constants().latticeConstantJ = 1.0;

@@ -5,6 +5,7 @@
 #include "../core/PoolScope.h"
 #include "../core/SpringTestModel.h"
 #include "../generation/LatticeBuildSupport.h"
+#include "generation/NodeBrick.h"
 
 #include "assembly/ModelBuildStages.h"
 #include "core/CalibrationState.h"
@@ -135,7 +136,7 @@ struct Sample : buildtest::BareModel {
             global.springModel().springProperty3 = 1.7;
             global.fluid().fluidVolumeFactor = 0.81;
         }
-        const double volume = lattice->readPBrick(QString());
+        const double volume = readPBrick(*lattice, QString());
         const double scale = resolutionCm * 0.01 / 0.2;
         global.geometry().resolution = std::cbrt(volume) * scale;
         std::vector<ResolutionSpecification> working;

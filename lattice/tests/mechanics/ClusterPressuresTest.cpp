@@ -1,4 +1,5 @@
 #include "ServicesTestSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST(ClusterPressure, worksWithoutFluidNetworkAndResetsPressureDrops) {
 struct AreaLattice {
     Lattice lattice{nullptr};
     AreaLattice(QVector<double> tc, QVector<double> tp, QVector<double> sc, QVector<double> sp) {
+        createLatticeParts(lattice);
         lattice.statistics().layerSums[0].values = tc;
         lattice.statistics().layerSums[1].values = tp;
         lattice.statistics().layerSums[2].values = sc;
@@ -115,6 +117,7 @@ TEST(StimulatedArea, sumsOverTheTensionLayersAndReadsMissingEntriesAsZero) {
 
 TEST(ClusterFractureArea, addsCracksAndJointsOfTheCluster) {
     Lattice lattice(nullptr);
+    createLatticeParts(lattice);
     const Clust* cluster = reinterpret_cast<const Clust*>(&lattice); // a key only
     const Clust* other = reinterpret_cast<const Clust*>(&lattice.nodeArray());
     lattice.statistics().clusterAreas[0].values.insert(cluster, {1, 2, 3});

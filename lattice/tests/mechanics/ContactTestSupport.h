@@ -6,8 +6,10 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeParts.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "fluid/PerforationClusters.h"
 
 #include <memory>
 #include <vector>
@@ -23,7 +25,7 @@ struct HandModel {
     std::vector<std::unique_ptr<FJoint>> joints;
 
     HandModel() {
-        global.adoptLattice(new Lattice(nullptr));
+        global.adoptLattice(newLattice(nullptr));
         lattice = global.L();
     }
     // A node at p with `intact` intact springs.
@@ -44,8 +46,8 @@ struct HandModel {
     }
     Node& nodeAt(int64_t i) { return *lattice->nodeArray()[size_t(i)]; }
     Clust& cluster(bool active, int32_t perforations = 0, int32_t plugged = 0) {
-        Clust* c = lattice->addCluster(nullptr, {}, 1.0, Lattice::nextClusterId(), false, perforations, 0, 0, 0, 0, 0,
-                                       {}, {}, {});
+        Clust* c = lattice->perforationClusters().addCluster(*lattice, nullptr, {}, 1.0, Lattice::nextClusterId(),
+                                                             false, perforations, 0, 0, 0, 0, 0, {}, {}, {});
         c->active_ = active;
         c->ballsPlugged_ = plugged;
         return *c;

@@ -3,6 +3,7 @@
 
 #include "../core/PoolScope.h"
 #include "ContactTestSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "core/JointProp.h"
 #include "mechanics/CrackConnectivity.h"
@@ -260,6 +261,7 @@ TEST(CrackConnectivity, cracksOfClusterJointsRequestTheSubLatticeZonesAroundThem
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SBLattice sub(nullptr);
+        createLatticeParts(sub);
         sub.grid().createZones(DCube(DVect3(0.0, -0.3, -0.3), DVect3(0.6, 0.3, 0.3)), 0.1, nullptr);
         Crack m;
         FJoint& j = m.jointOn(*m.spring);

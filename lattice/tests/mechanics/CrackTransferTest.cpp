@@ -1,4 +1,6 @@
 #include "ServicesTestSupport.h"
+#include "cycle/LatticeParts.h"
+#include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
 #include "core/JointProp.h"
@@ -24,6 +26,7 @@ struct OldLattice {
     static constexpr double resolution = 1.0; // m
 
     OldLattice() {
+        createLatticeParts(lattice);
         crack = &addSegment(lattice, {0.0, 0.0, -0.5}, {0.0, 0.0, 0.5});
         crack->setBrokenState(1);
         crack->setBreakTime(5.0);
@@ -144,7 +147,8 @@ TEST(CrackTransfer, connectedOnlyIgnoresCracksWithoutActiveFluidJoint) {
     for (bool attached : {false, true}) {
         SCOPED_TRACE(attached);
         OldLattice old;
-        Clust* cluster = old.lattice.addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+        Clust* cluster = old.lattice.perforationClusters().addCluster(old.lattice, nullptr, {}, 1.0, 1, false, 0, 0, 0,
+                                                                      0, 0, 0, {}, {}, {});
         if (attached) old.crackJoint().cluster_ = cluster;
         NewModel n;
         SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
@@ -201,7 +205,8 @@ struct PathCase {
     JointProp joint;
 
     PathCase() {
-        oldCluster = old.lattice.addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+        oldCluster = old.lattice.perforationClusters().addCluster(old.lattice, nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
+                                                                  0, 0, {}, {}, {});
         oldCluster->wellIndex_ = 0;
         oldCluster->segmentIndex_ = 0;
         oldCluster->clusterIndex_ = 1;
@@ -303,6 +308,7 @@ TEST(ClosestSpring, picksTheNearestMidpointOfTheKindAsked) {
     EXPECT_EQ(old.crack, l.findClosestSpring({0.6, 0.0, 0.0}, 1));
     EXPECT_EQ(old.rock, l.findClosestSpring({-0.6, 0.0, 0.0}, 2));
     Lattice empty(nullptr);
+    createLatticeParts(empty);
     EXPECT_EQ(nullptr, empty.findClosestSpring({}, 0));
 }
 

@@ -2,6 +2,7 @@
 // and the load they put on the springs.
 
 #include "ServicesTestSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "../core/PoolScope.h"
 
@@ -37,7 +38,7 @@ struct DepletionModel {
     ModelData description;
 
     DepletionModel() {
-        global.adoptLattice(new Lattice(nullptr));
+        global.adoptLattice(newLattice(nullptr));
         lattice = global.L();
         lattice->runSettings().modelData = &description;
         global.resetMaterialTable(1);
@@ -123,6 +124,7 @@ TEST(Depletion, builtInDomainMarksTheSubLatticeNodes) {
     DepletionModel m;
     m.domain(0.5, 1.5, 2.0);
     auto* sub = new SBLattice(nullptr);
+    createLatticeParts(*sub);
     m.global.adoptSubLattice(sub);
     const double xs[] = {0.2, 1.0, 1.8};
     for (double x : xs) {

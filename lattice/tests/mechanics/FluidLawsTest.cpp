@@ -5,6 +5,7 @@
 // registration as a broken spring (once, and alike at 1 and 8 threads).
 
 #include "ForceDisplacementSupport.h"
+#include "events/AEContainer.h"
 
 #include "../fluid/NetworkTestSupport.h"
 

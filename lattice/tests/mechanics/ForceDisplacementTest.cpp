@@ -1,5 +1,6 @@
 #include "../core/SpringTestModel.h"
 #include "ForceDisplacementSupport.h"
+#include "events/AEContainer.h"
 
 #include "core/FlatJoint.h"
 #include "core/SpringML.h"

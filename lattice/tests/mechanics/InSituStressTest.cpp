@@ -2,6 +2,7 @@
 // give the springs, and the zone stress of an initialised cube.
 
 #include "../core/RockCubeSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
@@ -150,7 +151,7 @@ struct StressModel {
     Lattice* lattice = nullptr;
 
     explicit StressModel(std::initializer_list<DVect3> positions) {
-        global.adoptLattice(new Lattice(nullptr));
+        global.adoptLattice(newLattice(nullptr));
         lattice = global.L();
         lattice->runSettings().modelData = &description;
         global.geometry().resolution = 0.5;

@@ -5,6 +5,7 @@
 // LawCasesTest.
 
 #include "LawTestSupport.h"
+#include "events/AEContainer.h"
 
 #include <gtest/gtest.h>
 

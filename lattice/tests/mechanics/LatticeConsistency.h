@@ -14,6 +14,7 @@
 #include "core/SpringML.h"
 #include "core/SpringNeighbourhood.h"
 #include "events/AE.h"
+#include "events/AEContainer.h"
 #include "events/AESlipJoint.h"
 #include "events/AETensionEvent.h"
 #include "fluid/Clust.h"

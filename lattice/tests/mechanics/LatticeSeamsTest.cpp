@@ -63,8 +63,8 @@ struct SeamModel : springtest::TestModel {
         return *s;
     }
     void apply() {
-        lattice->applySeams(&lattice->stores().springs, nullptr, lattice->nodeArray(), -10, 10, -10, 10, -10, 10,
-                            nullptr);
+        lattice->seamPasses().applySeams(*lattice, Global::instance(), &lattice->stores().springs, nullptr,
+                                         lattice->nodeArray(), -10, 10, -10, 10, -10, 10, nullptr);
     }
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
@@ -107,6 +107,30 @@ TEST(LatticeSeams, planeSeamMarksTheNodesWithinHalfItsThickness) {
             EXPECT_EQ(expected[i] ? 1 : -1, m.node(i).regionNumber_);
         }
         EXPECT_EQ(-0.99, seam.depthOffset());
+    }
+}
+
+// In field units the seam's origin, thickness and the model origin are ft:
+// a seam 2 m thick entered in ft marks z = -0.9 and 0.9 m, not +-1.1 m,
+// in model or global coordinates.
+TEST(LatticeSeams, planeSeamInFieldUnitsTakesItsLengthsInFeet) {
+    const double ft = 1.0 / 0.3048;
+    for (const bool global : {false, true}) {
+        SCOPED_TRACE(global);
+        SeamModel m({{0, 0, -1.1}, {0, 0, -0.9}, {3, 4, 0.9}, {0, 0, 1.1}});
+        m.model.useFieldUnits = true;
+        Seam& seam = m.addSeam(0, "shale", 2.0 * ft, global ? DVect3(0, 0, 40.0 * ft) : DVect3());
+        if (global) {
+            seam.setUsesGlobalCoordinate(true);
+            m.model.referencePoint = DVect3(0, 0, 40.0 * ft);
+        }
+        m.apply();
+        const bool expected[] = {false, true, true, false};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(expected[i], m.marked(i));
+        }
+        EXPECT_EQ(-0.9, seam.depthOffset());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "../core/CaseFile.h"
 #include "LawTestSupport.h"
+#include "events/AEContainer.h"
 
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"

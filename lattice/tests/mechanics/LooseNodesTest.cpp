@@ -4,6 +4,7 @@
 #include "../core/PoolScope.h"
 #include "../generation/EventCheckScope.h"
 #include "../generation/RecordingOutput.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -40,7 +41,7 @@ struct LooseModel {
     Lattice* lattice = nullptr;
 
     explicit LooseModel(int32_t criterion) {
-        global.adoptLattice(new Lattice(&output));
+        global.adoptLattice(newLattice(&output));
         lattice = global.L();
         global.mechanics().looseNodeCriterion = criterion;
         global.geometry().resolution = 1.0;

@@ -1,5 +1,6 @@
 #include "model/ModelInSI.h"
 #include "model/ModelData.h"
+#include "model/Seam.h"
 #include "model/UnitFactors.h"
 
 #include <gtest/gtest.h>
@@ -303,4 +304,25 @@ TEST(ModelInSI, aProjectInFieldUnitsReadsAsItsSITwin) {
     }
 
     EXPECT_NEAR(ModelInSI::length(si, 12.0), ModelInSI::length(field, 12.0 * feetPerMetre), 1e-12);
+}
+
+// A seam's origin and thickness, and the factor of a seam surface's
+// lengths: m as entered in SI, ft times 0.3048 in field units.
+TEST(ModelInSI, aSeamsPlaceAndThicknessInMetres) {
+    struct Case {
+        bool field;
+        double factor;
+    };
+    for (const Case c : {Case{false, 1.0}, Case{true, metresPerFoot}}) {
+        SCOPED_TRACE(c.field);
+        ModelData model;
+        model.useFieldUnits = c.field;
+        Seam seam;
+        seam.setOrigin(DVect3(10.0, -4.0, 2.5));
+        seam.setThickness(3.0);
+        const ModelInSI::SeamShape shape = ModelInSI::SeamShape::of(model, seam);
+        EXPECT_EQ(DVect3(10.0, -4.0, 2.5) * c.factor, shape.origin);
+        EXPECT_EQ(3.0 * c.factor, shape.thickness);
+        EXPECT_EQ(c.factor, ModelInSI::lengthFactor(model));
+    }
 }

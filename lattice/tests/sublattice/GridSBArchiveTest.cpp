@@ -4,6 +4,7 @@
 // copy and the restore fuzz target's seed.
 
 #include "../../../common/tests/GoldenFile.h"
+#include "cycle/LatticeParts.h"
 
 #include "sublattice/ConnectivityPacking.h"
 #include "sublattice/Face.h"
@@ -108,7 +109,7 @@ std::string stored(GridSB& grid, bool resultsSave = false) {
 struct MainModel {
     Global global{nullptr};
     MainModel() {
-        global.adoptLattice(new Lattice(nullptr));
+        global.adoptLattice(newLattice(nullptr));
         global.geometry().resolution = 0.2;
         Lattice& main = *global.L();
         main.stores().nodeCells.reset(new NodeBucket);

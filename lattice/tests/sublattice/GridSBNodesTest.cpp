@@ -1,6 +1,7 @@
 // Nodes of the sub-lattice grid from brick replicas and their Voronoi contacts.
 
 #include "SubLatticeModel.h"
+#include "generation/NodeBrick.h"
 
 #include "core/NodeSB.h"
 #include "generation/VoronoiFaces.h"
@@ -199,7 +200,7 @@ TEST(GridSBNodes, aFailedBuildLeavesTheGridEmptyAndSaysWhy) {
     };
     const std::string prefix = "Sub-lattice grid error creating Nodes And Connectivity Graph: ";
     const Case cases[] = {
-        {"no brick", [](SubLatticeModel& s) { s.owner.stores().brickNodes.clear(); },
+        {"no brick", [](SubLatticeModel& s) { s.owner.nodeBrick().nodes.clear(); },
          prefix + "GridSB::makeModel needs the node brick read into the sub-lattice"},
         {"no owner", [](SubLatticeModel& s) { s.grid.setOwner(nullptr); },
          prefix + "GridSB::makeModel needs the node brick read into the sub-lattice"},
@@ -262,8 +263,8 @@ TEST(GridSBNodes, theNodesComeFromTheBrickTheSubLatticeRead) {
     const Case cases[] = {{dir.path(), 8, 8}, {QString(), 3049, -1}};
     for (const Case& c : cases) {
         SubLatticeModel s;
-        s.owner.readPBrick(c.directory);
-        EXPECT_EQ(s.owner.stores().brickHeader.numb, c.records);
+        readPBrick(s.owner, c.directory);
+        EXPECT_EQ(s.owner.nodeBrick().header.numb, c.records);
         s.build(box(0, 0, 0, 0.4, 0.4, 0.4), 0.4);
         if (c.nodes >= 0) {
             EXPECT_EQ(s.grid.nodeCount(), c.nodes);
@@ -273,8 +274,8 @@ TEST(GridSBNodes, theNodesComeFromTheBrickTheSubLatticeRead) {
         for (int32_t i = 0; i < s.grid.nodeCount(); ++i) {
             const DVect3 p = s.grid.node(i)->position(false);
             bool found = false;
-            for (const PbrickNode& r : s.owner.stores().brickNodes)
-                found = found || (p - (r.position() - s.owner.stores().brickHeader.lower())).mag() < 1e-12;
+            for (const PbrickNode& r : s.owner.nodeBrick().nodes)
+                found = found || (p - (r.position() - s.owner.nodeBrick().header.lower())).mag() < 1e-12;
             EXPECT_TRUE(found) << i;
         }
     }

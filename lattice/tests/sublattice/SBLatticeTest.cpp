@@ -2,6 +2,7 @@
 // the driven boundary nodes and the state it takes from the main lattice.
 
 #include "SBLatticeTestSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "assembly/ModelBuildStages.h"
 #include "core/Archive.h"
@@ -466,15 +467,15 @@ TEST(SBLatticeRun, stateSectionOfAnInactiveSubLattice) {
         j->friction_ = 0.6;
         EXPECT_EQ(j, m.sub->findOrCreateJointProp(3, 7, index)) << "one record per joint";
         Archive ar(&bytes, true, true, false);
-        sublattice::archiveSection(m.global, nullptr, ar);
+        sublattice::archiveSection(m.global, nullptr, ar, &createLatticeParts);
     }
     {
         Global g(nullptr);
-        g.adoptLattice(new Lattice(nullptr));
+        g.adoptLattice(newLattice(nullptr));
         SBLattice::massScale = 1.0;
         bytes.seekg(0);
         Archive ar(&bytes, false, true, false);
-        sublattice::archiveSection(g, nullptr, ar);
+        sublattice::archiveSection(g, nullptr, ar, &createLatticeParts);
         ASSERT_NE(nullptr, g.subLattice()) << "a sub-lattice with joint properties is kept";
         EXPECT_FALSE(g.subLattice()->active_);
         EXPECT_EQ(0.05, g.subLattice()->resolution_);
@@ -487,16 +488,16 @@ TEST(SBLatticeRun, stateSectionOfAnInactiveSubLattice) {
     std::stringstream empty;
     {
         Global g(nullptr);
-        g.adoptLattice(new Lattice(nullptr));
+        g.adoptLattice(newLattice(nullptr));
         Archive ar(&empty, true, true, false);
-        sublattice::archiveSection(g, nullptr, ar);
+        sublattice::archiveSection(g, nullptr, ar, &createLatticeParts);
     }
     EXPECT_EQ(size_t(8 + 8 + 1 + 4), empty.str().size());
     Global g(nullptr);
-    g.adoptLattice(new Lattice(nullptr));
+    g.adoptLattice(newLattice(nullptr));
     empty.seekg(0);
     Archive ar(&empty, false, true, false);
-    sublattice::archiveSection(g, nullptr, ar);
+    sublattice::archiveSection(g, nullptr, ar, &createLatticeParts);
     EXPECT_EQ(nullptr, g.subLattice());
 }
 
@@ -534,11 +535,11 @@ TEST(SBLatticeRun, damagedStateSectionIsRefused) {
         }
         SBLattice::massScale = 0.5;
         Global g(nullptr);
-        g.adoptLattice(new Lattice(nullptr));
+        g.adoptLattice(newLattice(nullptr));
         bytes.seekg(0);
         Archive ar(&bytes, false, true, false);
         ar.setSection("sub-lattice");
-        EXPECT_EQ(c.message, messageOf([&] { sublattice::archiveSection(g, nullptr, ar); }));
+        EXPECT_EQ(c.message, messageOf([&] { sublattice::archiveSection(g, nullptr, ar, &createLatticeParts); }));
         EXPECT_EQ(nullptr, g.subLattice());
         if (c.massScale <= 0.0) {
             EXPECT_EQ(0.5, SBLattice::massScale) << "the process-wide factor is kept";

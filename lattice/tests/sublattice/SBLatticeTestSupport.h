@@ -2,6 +2,7 @@
 // A model with a main lattice of one material and a sub-lattice whose
 // zones, nodes and springs the test places by hand.
 
+#include "cycle/LatticeParts.h"
 #include "sublattice/Face.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
@@ -28,7 +29,7 @@ struct SubModel {
     // One material of lattice mass `mass` (kg) and normal stiffness
     // `stiffness` (N/m); main resolution 0.2 m; main step dt (s).
     explicit SubModel(double mass = 4.0, double stiffness = 1.0, double dt = 0.1) {
-        global.adoptLattice(new Lattice(nullptr));
+        global.adoptLattice(newLattice(nullptr));
         main = global.L();
         global.resetMaterialTable(1);
         global.material(0).bulkModulus() = 1e9;
@@ -44,6 +45,7 @@ struct SubModel {
         global.clock().timeStep = dt;
         global.clock().computedTimeStep = dt;
         sub = new SBLattice(nullptr);
+        createLatticeParts(*sub);
         sub->runSettings().spin = false;
         global.adoptSubLattice(sub);
         SBLattice::massScale = 1.0;

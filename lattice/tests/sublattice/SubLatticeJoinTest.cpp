@@ -176,7 +176,7 @@ TEST(SubLatticeJoin, aModelWithoutSubLatticeRestoresTheSectionAsSaved) {
     const auto section = [&](bool store, const std::string& in) {
         std::stringstream s(in, std::ios::in | std::ios::out | std::ios::binary);
         Archive ar(&s, store, true, false);
-        sublattice::archiveSection(m.global, &m.model, ar);
+        sublattice::archiveSection(m.global, &m.model, ar, &createLatticeParts);
         return s.str();
     };
     const std::string saved = section(true, std::string());
@@ -272,7 +272,8 @@ TEST(SubLatticeJoin, dxfSeamMarksOfAZoneBuild) {
         // Holds the main and sub-lattice nodes at x = -0.1 and 0.1.
         boxsurface::addBox(seam->surface, DVect3(-0.2, -0.2, -0.2), DVect3(0.2, 0.6, 0.6));
         m.model.seams.push_back(seam);
-        m.main->applySeams(&m.main->stores().springs, nullptr, m.main->nodeArray(), -1, 1, -1, 1, -1, 1, nullptr);
+        m.main->seamPasses().applySeams(*m.main, Global::instance(), &m.main->stores().springs, nullptr,
+                                        m.main->nodeArray(), -1, 1, -1, 1, -1, 1, nullptr);
 
         m.sub->requestZones(DVect3(0.2, 0.2, 0.2), 0.05);
         ASSERT_TRUE(m.sub->updateLattice(m.global));

@@ -8,6 +8,7 @@
 // touching their six axis neighbours only.
 
 #include "../generation/LatticeBuildSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "sublattice/GridSB.h"
 #include "sublattice/ZoneSB.h"
@@ -50,7 +51,8 @@ struct SubLatticeModel {
 
     // Main resolution r (m); sub-lattice resolution 20 cm.
     explicit SubLatticeModel(double r = 0.2) {
-        global.adoptLattice(new Lattice(nullptr));
+        createLatticeParts(owner);
+        global.adoptLattice(newLattice(nullptr));
         main = global.L();
         main->runSettings().modelData = &model;
         owner.runSettings().modelData = &model; // as the sub-lattice copies it from the main lattice

@@ -4,6 +4,7 @@
 // is bounded by the main one scaled by the ratio of the resolutions.
 
 #include "sublattice/SubLatticeReach.h"
+#include "cycle/LatticeParts.h"
 #include "sublattice/GridSB.h"
 
 #include "assembly/Global.h"
@@ -49,7 +50,7 @@ TEST(SubLatticeReach, aRestoreCountsOnTheSubLatticeSpringsItsResolutionAllows) {
         model.subgridActive = c.active;
         model.subgridResolution = c.subgridResolution;
         Global g(nullptr);
-        g.adoptLattice(new Lattice(nullptr));
+        g.adoptLattice(newLattice(nullptr));
         g.L()->runSettings().modelData = &model;
         g.geometry().resolution = 0.2;
         g.geometry().longestSpringLength = 0.3;

@@ -7,6 +7,7 @@
 
 #include "../../../common/tests/GoldenFile.h"
 #include "../core/SaveStateSupport.h"
+#include "cycle/LatticeParts.h"
 
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
@@ -44,6 +45,7 @@ std::string savedWithSubLattice() {
     Global global(nullptr);
     buildModel(global, model);
     auto* sub = new SBLattice(nullptr);
+    createLatticeParts(*sub);
     sub->resolution_ = 0.08;
     global.adoptSubLattice(sub);
     GridSB& grid = sub->grid();

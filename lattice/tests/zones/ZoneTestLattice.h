@@ -7,6 +7,7 @@
 #include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeParts.h"
 #include "model/UnitFactors.h"
 
 #include "gorsk/SymTensor.h"
@@ -55,7 +56,7 @@ public:
 // f (x) l with l = p2 - p1, and s x the spring's volume share.
 class TestLattice : public morvellattice::Lattice {
 public:
-    TestLattice() : Lattice(nullptr) {}
+    TestLattice() : Lattice(nullptr) { createLatticeParts(*this); }
 
     int64_t addNode(const DVect3& p) {
         auto* n = new morvellattice::Node;

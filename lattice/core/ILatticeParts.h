@@ -1,0 +1,182 @@
+#pragma once
+// What the lattice's root sees of its operation parts: one small abstract
+// class per part, implemented by the part (mechanics/, generation/, fluid/)
+// and held as the view of the lattice's OwnedPart member. The lattice's
+// ILattice slots and its destructor reach the parts through these, one
+// virtual call per slot call. Each operation is the part's own; its
+// comment is with the part.
+
+#include "gorsk/Vector.h"
+
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class AESlipJoint;
+class AETensionEvent;
+class Clust;
+class Distribution;
+class Global;
+class Hexahedron;
+class ISpring;
+class JointProp;
+class JointSet;
+class JointSetDFN;
+class JointSetDXF;
+class JointSetFracman;
+class JointSetRect;
+class JointSetStat;
+class Lattice;
+class ModelData;
+class NodeArray;
+class Spring;
+class SpringBucket;
+class SpringList;
+class ZoneSB;
+struct JointCandidate;
+struct JointFracture;
+
+// mechanics/Excavation.h
+class IExcavation {
+public:
+    virtual void removeCore(Lattice& lattice, Global* model, bool openHole, bool tunnels) const = 0;
+    virtual void removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelData* description) const = 0;
+    virtual void installLiner(Lattice& lattice, Global* model, const QString& casingMaterial,
+                              const QString& cementMaterial, int& segments, int& innerSprings, int& interfaces,
+                              bool resetCasingTemperature, bool resetCementTemperature, double casingTemperature,
+                              double cementTemperature) const = 0;
+
+protected:
+    ~IExcavation() = default;
+};
+
+// mechanics/FluidNodeLoads.h
+class IFluidNodeLoads {
+public:
+    virtual QString applyDepletion(Lattice& lattice, const Global* model) const = 0;
+    virtual QString applyDepletionFile(Lattice& lattice, const Global* model, double initialPressure,
+                                       const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny, int nz,
+                                       double dx, double dy, double dz, const DCube& gridExtent,
+                                       const DCube& filterExtent, double x0, double y0, double z0,
+                                       const DVect3& translation, bool feet, bool uniformGrid) const = 0;
+    virtual bool applyProppantConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
+                                            const Global* model, bool allSprings, const QString& jointLabels,
+                                            double volumeFraction, QString& text) const = 0;
+    virtual bool applyProppantAreaConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
+                                                const Global* model, bool allSprings, const QString& jointLabels,
+                                                double concentration, bool clusterSpringsOnly, QString& text) const = 0;
+    virtual bool setFluidNodeAperture(const SpringList& springs, const QVector<JointProp*>& jointProps, bool unused,
+                                      const QString& jointLabels, double aperture, QString& text) const = 0;
+    virtual bool applyProppantFines(const std::vector<Clust*>& clusters, Global* model, bool feet, double volume,
+                                    QString& text) const = 0;
+
+protected:
+    ~IFluidNodeLoads() = default;
+};
+
+// mechanics/ResetServices.h
+class IResetServices {
+public:
+    virtual void healMicrocracks(Lattice& lattice) const = 0;
+    virtual uint32_t reinstallJointStrength(Lattice& lattice, const Global* model, int unused) const = 0;
+    virtual void initializeReferencePressure(SpringList& springs) const = 0;
+    virtual void jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
+                                 DVect3& shearStress) const = 0;
+    virtual QString importTarqaBlockModel(Lattice& lattice, const Global* model, QString& resultText,
+                                          bool globalCoordinates) const = 0;
+    virtual void setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+                                        const QStringList& segmentTemperatures) const = 0;
+
+protected:
+    ~IResetServices() = default;
+};
+
+// mechanics/SetupPasses.h: the seams, which the sub-lattice build applies too.
+class ISeamPasses {
+public:
+    virtual void applySeams(Lattice& lattice, const Global* model, SpringList* springVector,
+                            const std::vector<Spring*>* springList, NodeArray& nodes, double xMin, double xMax,
+                            double yMin, double yMax, double zMin, double zMax, ZoneSB* zone) const = 0;
+
+protected:
+    ~ISeamPasses() = default;
+};
+
+// generation/JointCutting.h
+class IJointCutting {
+public:
+    virtual void applyStatisticalJointSet(Lattice& lattice, SpringList* springVector,
+                                          const std::vector<Spring*>* springList, NodeArray& nodes,
+                                          std::vector<JointCandidate>& candidates, const JointSetStat& set,
+                                          int32_t totalJoints, int32_t jointNumber,
+                                          std::vector<JointSetStat>& generatedJoints,
+                                          const int32_t& jointIdSource) const = 0;
+    virtual void applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set,
+                                       int32_t totalJoints, int32_t setNumber, bool progress,
+                                       bool noSpringVector) const = 0;
+    virtual void applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set,
+                                  int32_t totalJoints, int32_t setNumber, bool progress, bool noSpringVector) const = 0;
+    virtual void applyFracmanJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+                                      const JointSetFracman& set, int32_t totalJoints, int32_t setNumber, bool progress,
+                                      bool noSpringVector) const = 0;
+    virtual void applyRectangularJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+                                          const JointSetRect& set, int32_t totalJoints, int32_t setNumber,
+                                          bool progress, bool noSpringVector) const = 0;
+    virtual bool passesSeamFilter(const Lattice& lattice, const DVect3& point, const JointSet& set) const = 0;
+    virtual void applyDiskJoint(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
+                                NodeArray& nodes, std::vector<JointCandidate>& candidates, const DVect3& centre,
+                                const DVect3& normal, const Distribution& radius, double areaRatio, JointProp* joint,
+                                std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
+                                double dipDirection) const = 0;
+    virtual void applyRectangleJoint(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
+                                     NodeArray& nodes, const DVect3& centre, const DVect3& normal, double length,
+                                     double width, JointProp* joint, std::vector<JointSetStat>& generatedJoints,
+                                     const JointSetStat& set, double dip, double dipDirection) const = 0;
+    virtual void applyFacetJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const DVect3& v1,
+                                 const DVect3& v2, const DVect3& v3, const DVect3& e1, const DVect3& e2,
+                                 JointProp* joint, double aperture, double normalStiffness, double shearStiffness,
+                                 bool impermeable, bool excludeFromSubLattice, bool noSpringVector) const = 0;
+    virtual void applyFractureJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+                                    const JointFracture& fracture, const JointSet& set, const QString& name,
+                                    int32_t jointId, int32_t jointNumber, int32_t fractureNumber,
+                                    bool noSpringVector) const = 0;
+
+protected:
+    ~IJointCutting() = default;
+};
+
+// fluid/PerforationClusters.h: the clusters the lattice owns are deleted
+// with their complete type.
+class IClusterStore {
+public:
+    // Deletes every cluster of clusters and empties it.
+    virtual void deleteClusters(std::vector<Clust*>& clusters) const = 0;
+
+protected:
+    ~IClusterStore() = default;
+};
+
+// events/AEContainer.h: the event store as the lattice's slots and the
+// model's microseismicity switch read it.
+class IAcousticEvents {
+public:
+    virtual bool isActive() const = 0;
+    virtual void setActive(bool active) = 0;
+    virtual int32_t tensionEventCount() const = 0;
+    virtual int32_t slipEventCount() const = 0;
+    virtual const AETensionEvent* tensionEvent(int i) const = 0;
+    virtual const AESlipJoint* slipEvent(int i) const = 0;
+    virtual bool combineSlipEvents(QStringList& messages, const int32_t& window) = 0;
+    virtual void clear() = 0;
+
+protected:
+    ~IAcousticEvents() = default;
+};
+
+} // namespace morvellattice
