@@ -48,6 +48,7 @@
 #include "core/SpringML.h"
 #include "cycle/ModelCycle.h"
 #include "cycle/SimulationOptions.h"
+#include "mechanics/LawOfMotion.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -89,7 +90,7 @@ struct StepModel {
         // ms at this size) is set-up, not the step; a benchmark of one
         // iteration would otherwise time it.
         lattice->forceDisplacementStep(global, false, false, false, false);
-        lattice->lawOfMotion(global);
+        lattice->motion().lawOfMotion(*lattice, global);
     }
 };
 
@@ -103,7 +104,7 @@ void mechanicalStep(benchmark::State& state) {
     Global& global = *m.setup.global;
     for (auto _ : state) {
         m.lattice->forceDisplacementStep(global, false, false, false, false);
-        m.lattice->lawOfMotion(global);
+        m.lattice->motion().lawOfMotion(*m.lattice, global);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodeArray().size()));
@@ -120,7 +121,7 @@ void forcePass(benchmark::State& state) {
         m.lattice->forceDisplacementStep(global, false, false, false, false);
         benchmark::ClobberMemory();
         state.PauseTiming();
-        m.lattice->lawOfMotion(global);
+        m.lattice->motion().lawOfMotion(*m.lattice, global);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->stores().springs.size()));
@@ -134,7 +135,7 @@ void lawOfMotionFromSlots(benchmark::State& state) {
         state.PauseTiming();
         m.lattice->forceDisplacementStep(global, false, false, false, false);
         state.ResumeTiming();
-        m.lattice->lawOfMotion(global);
+        m.lattice->motion().lawOfMotion(*m.lattice, global);
         benchmark::ClobberMemory();
     }
     const double nodes = double(m.lattice->nodeArray().size());

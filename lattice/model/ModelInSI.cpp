@@ -197,6 +197,10 @@ DVect3 ModelInSI::length(const ModelData& model, const DVect3& value) {
     return value * factorFor(model.useFieldUnits, units::metresPerFoot);
 }
 
+double ModelInSI::calibrationResolution(const ModelData& model) {
+    return model.modelResolution * factorFor(model.useFieldUnits, units::metresPerFoot, units::metresPerCentimetre);
+}
+
 ModelInSI ModelInSI::of(const ModelData& model) {
     ModelInSI si;
     si.frame = Frame::of(model);

@@ -106,6 +106,10 @@ struct ModelInSI {
     static double length(const ModelData& model, double value);
     static DVect3 length(const ModelData& model, const DVect3& value);
 
+    // The calibration test: the model resolution in m (entered in cm in SI,
+    // ft in field units), which scales its platen area.
+    static double calibrationResolution(const ModelData& model);
+
     static ModelInSI of(const ModelData& model);
 
     Frame frame;

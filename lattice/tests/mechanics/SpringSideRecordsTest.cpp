@@ -6,6 +6,7 @@
 #include "ForceDisplacementSupport.h"
 
 #include "core/SpringML.h"
+#include "mechanics/LawOfMotion.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ void step(StretchedCube& t, int steps) {
     for (int i = 0; i < steps; ++i) {
         t.lattice.pruneLatencyLists(t.cube.global);
         t.lattice.forceDisplacementStep(t.cube.global, false, false, false, false);
-        t.lattice.lawOfMotion(t.cube.global);
+        t.lattice.motion().lawOfMotion(t.lattice, t.cube.global);
         t.cube.global.clock().time += 1.0;
     }
 }

@@ -10,6 +10,7 @@
 
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
+#include "mechanics/LawOfMotion.h"
 
 #include "worrin/Accumulator.h"
 
@@ -83,7 +84,7 @@ std::string runCase(const Case& c) {
     for (int step = 0; step < c.steps; ++step) {
         lattice.pruneLatencyLists(global);
         lattice.forceDisplacementStep(global, false, false, false, false);
-        lattice.lawOfMotion(global);
+        lattice.motion().lawOfMotion(lattice, global);
         global.clock().time += dt;
     }
     // Exact values as hexadecimal floats: nodes, then spring forces, then
