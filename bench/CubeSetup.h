@@ -42,7 +42,7 @@ struct CubeSetup {
         scale = model.modelResolution * 0.01 / 0.2;
         global->geometry().resolution = std::cbrt(volume) * scale;
         ExclusionRegions::buildExclusionRegions(*global, model, working);
-        generation::setupNodeCellSpace(lattice, voronoi);
+        generation::setupNodeCellSpace(lattice, *global, voronoi);
     }
 };
 

@@ -45,6 +45,9 @@
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
+#include "generation/VoronoiSprings.h"
 #include "worrin/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
@@ -67,11 +70,11 @@ struct ForceModel {
 
     explicit ForceModel(Lattices kind) : setup(cubeEdgeForNodes(latticeNodes), kind == Lattices::voronoi) {
         Global& global = *setup.global;
-        lattice->createNodesFromBricks(global, 0, setup.scale);
+        NodeGeneration().createNodesFromBricks(*lattice, global, 0, setup.scale);
         if (kind == Lattices::voronoi)
-            lattice->addVoronoiSprings(global);
+            VoronoiSprings().addVoronoiSprings(*lattice, global);
         else
-            lattice->addLatticeSprings();
+            SpringGeneration().addLatticeSprings(*lattice, global);
         setUnbreakableStrainedRock(global, *lattice);
         // The facet law's stiffness and toughness come from the rock's record.
         global.material(0).bulkModulus() = 1e10;

@@ -17,6 +17,8 @@
 #include "assembly/InitializationReport.h"
 #include "assembly/Lattice.h"
 #include "cycle/ModelBuild.h"
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
 #include "model/ModelData.h"
 
 #include <benchmark/benchmark.h>
@@ -43,8 +45,8 @@ void BM_BaseLatticeGeneration(benchmark::State& state) {
     timeCubeBuilds(
         state, edge, false,
         [](CubeSetup& setup, Lattice& lattice) {
-            lattice.createNodesFromBricks(*setup.global, 0, setup.scale);
-            lattice.addLatticeSprings();
+            NodeGeneration().createNodesFromBricks(lattice, *setup.global, 0, setup.scale);
+            SpringGeneration().addLatticeSprings(lattice, *setup.global);
         },
         nodes, springs);
     state.counters["nodes"] = double(nodes);

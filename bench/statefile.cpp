@@ -13,6 +13,8 @@
 #include "core/Archive.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeSection.h"
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,8 +32,8 @@ namespace {
 struct SpringCube {
     explicit SpringCube(double edge) : setup(edge, false) {
         Lattice& lattice = *setup.global->L();
-        lattice.createNodesFromBricks(*setup.global, 0, setup.scale);
-        lattice.addLatticeSprings();
+        NodeGeneration().createNodesFromBricks(lattice, *setup.global, 0, setup.scale);
+        SpringGeneration().addLatticeSprings(lattice, *setup.global);
         lattice.runSettings().materialCount = 1; // the nodes' material 0, for the restore's check
         nodes = int(lattice.nodeArray().size());
         std::stringstream out;

@@ -50,6 +50,8 @@
 #include "cycle/SimulationOptions.h"
 #include "mechanics/LawOfMotion.h"
 
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
 #include "worrin/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
@@ -79,8 +81,8 @@ struct StepModel {
     StepModel() {
         Global& global = *setup.global;
         const double before = residentBytes();
-        lattice->createNodesFromBricks(global, 0, setup.scale);
-        lattice->addLatticeSprings();
+        NodeGeneration().createNodesFromBricks(*lattice, global, 0, setup.scale);
+        SpringGeneration().addLatticeSprings(*lattice, global);
         bytesPerNode = (residentBytes() - before) / double(lattice->nodeArray().size());
         LatticeMaterial& m = setUnbreakableStrainedRock(global, *lattice);
         m.mass = 2650.0 * 0.125; // density x resolution^3

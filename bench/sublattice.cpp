@@ -25,6 +25,8 @@
 #include "sublattice/SBLattice.h"
 #include "sublattice/ZoneSB.h"
 
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
 #include "worrin/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
@@ -49,8 +51,8 @@ struct SubLatticeModel {
     // zones > 0: that many zones along x active.
     explicit SubLatticeModel(int zones) {
         Global& global = *setup.global;
-        lattice->createNodesFromBricks(global, 0, setup.scale);
-        lattice->addLatticeSprings();
+        NodeGeneration().createNodesFromBricks(*lattice, global, 0, setup.scale);
+        SpringGeneration().addLatticeSprings(*lattice, global);
         LatticeMaterial& m = setUnbreakableStrainedRock(global, *lattice);
         m.mass = 2650.0 * 0.125; // density x resolution^3
         global.material(0).setName("rock");

@@ -13,6 +13,8 @@
 
 #include "assembly/Lattice.h"
 
+#include "generation/NodeGeneration.h"
+#include "generation/VoronoiSprings.h"
 #include "worrin/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
@@ -61,9 +63,9 @@ void BM_VoronoiLatticeGeneration(benchmark::State& state) {
     timeCubeBuilds(
         state, edge, true,
         [&voronoiSeconds](CubeSetup& setup, Lattice& lattice) {
-            lattice.createNodesFromBricks(*setup.global, 0, setup.scale);
+            NodeGeneration().createNodesFromBricks(lattice, *setup.global, 0, setup.scale);
             const auto start = std::chrono::steady_clock::now();
-            lattice.addVoronoiSprings(*setup.global);
+            VoronoiSprings().addVoronoiSprings(lattice, *setup.global);
             voronoiSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         },
         nodes, springs);

@@ -97,7 +97,6 @@ class ZoneData;
 class Hexahedron;
 class FluidJoint;
 class SourceElement;
-struct ResolutionSpecification;
 struct SpringWorkRecord;
 struct ClusterKey;
 struct StimulatedAreaSettings;
@@ -162,194 +161,11 @@ public:
     // springs up to searchFactor spacings (NodeBrick::pressureAreaScale).
     double brickPressureAreaScale(double searchFactor) const;
 
-    // ---- Base lattice: nodes from brick replicas, neighbour springs ----
-    // (generation/LatticeNodes.cpp, generation/LatticeSprings.cpp)
-    //
-    // Deletes the nodes (and the springs joining them), then tiles a box
-    // with replicas of the brick scaled by scale (m per brick unit): the
-    // generation box with "use voronoi", else the enlarged box; per axis
-    // n = floor(box length / scaled brick edge) + 1, i outermost, k
-    // innermost, records in file order. A skin record (bits 1-3 without bit
-    // 0) is placed only in the first or last replica along each axis it
-    // crosses (bits 4-6 pick the last). A candidate excluded by
-    // Global::isExcluded (size factor 1, no owner, model box) gets no node;
-    // the others take the regions' state bits and material. Without
-    // Voronoi a candidate outside the closed model extent gets no node;
-    // with it such a node carries Node::OutsideInnerBox (bit 45). Then the
-    // nodes enter the node cell space (emptied first) in array order.
-    // Progress "Making lattice array: Creating model from pbricks .. " up to
-    // 50 percent; a cancel at a percent step throws InterruptException
-    // "Cancel by user" (the nodes made so far stay, outside the cell space).
-    // Exception, before anything changes, without a node cell space or
-    // for a scale or box that is not finite and positive.
-    void createNodesFromBricks(Global& global, int32_t material, double scale);
-    // Joins every pair of nodes closer than R = resolution x
-    // springSearchFactor by one SpringML (first end the lower index, ids from
-    // 1 in creation order), except where an end node is excavated (bit 30);
-    // pairs exactly R apart stay unjoined. Springs take the loaded spring
-    // model of the model's "spring model" name with a state block of their
-    // own (none for the default model). Then the spring cell space (made on
-    // first use) is filled with margin R. Progress "Making lattice array:
-    // Adding springs between lattice nodes .. "; InterruptException "Cancel
-    // by user!" at a percent step, "Cancel by user" while filling the cells.
-    // Exception "Coincident nodes!" for two nodes less than 1e-10 m apart
-    // (excavated or not), "A model corruption has occurred!" for 1000
-    // candidates of one node; Exception without a current Global or node
-    // cell space.
-    void addLatticeSprings();
-
-    // ---- Voronoi springs (generation/LatticeVoronoi.cpp) ----
-    //
-    // Connects every node (base and refined) by the faces of their Voronoi
-    // cells, for models with "use voronoi": trimOverlappedNodes(); then the
-    // ordinary (radius-free) tessellation of the nodes inside the generation
-    // box, a non-periodic Voro++ container of about six nodes per block; one
-    // SpringML per face shared by two cells, made from the cell of the lower
-    // node index (first end), whose contact area is the face area (m2) and
-    // whose contact point is the face centroid (area-weighted over the
-    // triangles fanned out from the face's first vertex). Wall faces and
-    // faces of zero area make no spring. Ids follow the cells in block
-    // order (x fastest) and faces in the library's order, from 0; springs
-    // touching a node outside the model extent (Node::OutsideInnerBox) are
-    // dropped with that node, leaving gaps in the ids; stats_.nextSpringId ends
-    // one above the last id given. Then the node cell space is rebuilt over
-    // the model extent and the spring cell space filled with margin
-    // resolution x springSearchFactor. Springs present before are deleted
-    // first. Cells are computed on the worker pool; the result does not
-    // depend on the thread count.
-    // Progress "Making lattice array: Adding Voronoi cells and springs .. ";
-    // InterruptException "Cancel by user!" (or "Cancel by user" from the
-    // trimming scan and the cell-space fill). Exception for a generation
-    // box that is not finite and positive, more nodes than 32-bit ids hold,
-    // and the failures of trimOverlappedNodes().
-    void addVoronoiSprings(Global& global);
-    // The pressure area of a Voronoi spring per contact area (resolution^2
-    // s^2) for which a plane takes, on average, the pressure times its area:
-    // the facets' mean weighted by the springs' lengths (a spring crosses a
-    // plane with a chance of its length),
-    //   sum A L / sum (resolution^2 s^2 L)
-    // over the springs of positive facet area A; 0 without any.
-    double facetPressureAreaScale(double resolution) const;
-    // Marks with Overlapped (bit 46) and deletes the coarser of every two
-    // nodes of different size factor closer than 0.8 x resolution x the
-    // smaller size factor, scanning from each region node (isRegionNode,
-    // size factor below 0.99999999) the nodes of at least its size within
-    // the cube of half-width 1.5 x resolution x its size factor. The node
-    // cell space is rebuilt over the model extent before the scan and is
-    // stale afterwards (addVoronoiSprings rebuilds it). Order of the kept
-    // nodes is unchanged. Exception "Coincident nodes!" (closer than 1e-14
-    // m), "trimOverlappedNodes() buffer overflow!" (10000 candidates),
-    // without a current Global or model description, and while springs
-    // exist (their end indices would go stale). InterruptException "Cancel
-    // by user" during the scan, "Cancel by user!" after it.
-    void trimOverlappedNodes();
-    // Without "use voronoi" both do nothing. removeOutsideSprings deletes
-    // the springs with an end node carrying Node::OutsideInnerBox;
-    // removeOutsideNodes deletes those nodes and renumbers the spring ends
-    // (Exception for a spring still ending at one, before anything changes).
-    // Both keep the order of what remains; InterruptException "Cancel by
-    // user!".
-    void removeOutsideSprings();
-    void removeOutsideNodes();
-
-    // ---- Refined nodes of seams and resolution regions, and their springs ----
-    // (generation/LatticeRefinedNodes.cpp, generation/LatticeRefinedSprings.cpp)
-    //
-    // A refined node carries its region in regionNumber_: the seam's index
-    // in the model's seam list (0 .. secondRegionFamily - 1), or
-    // Node::secondRegionFamily plus the index of its resolution
-    // specification; regionFlag_ is set for the second kind only.
-    // sizeFactor_ = region resolution / model resolution. Refined nodes are
-    // appended to the node array and entered in the node cell space at once.
-    //
-    // Seams with a resolution R (m) of their own, in list order: material
-    // 0, no owner. Exception "Unreasonable seam resolution" unless
-    // resolution / 20 <= R <= 5 x resolution (seams before it keep their
-    // nodes). A bounded box or cylinder seam or an infinite-plane seam is
-    // filled; any other kind or shape is passed over. True when a seam was
-    // filled (even when its filler placed no node).
-    bool createSeamNodes(Global& global, const ModelData& model);
-    // Resolution specifications strictly finer than the model (compared as
-    // stored), from the last to the first, with material and the
-    // specification as owner; after each such one its exclusion region
-    // is removed from the model's list. Records every specification's
-    // resolution (m) in run_.specificationResolutions. True when one was
-    // filled. Exception for a specification resolution that is not
-    // positive, before anything changes.
-    bool createVarResNodes(Global& global, const ModelData& model, int32_t material,
-                           const std::vector<ResolutionSpecification>& specifications);
-
-    // How a filler tiles its region: brick replicas scaled by scale (m per
-    // brick unit); new nodes take regionNumber, sizeFactor and material;
-    // owner is handed to Global::isExcluded (null for seams); label is the
-    // number the progress title shows. A candidate excluded by
-    // Global::isExcluded is dropped (with "use voronoi" only when the bits
-    // collected are exactly Exclude::ownLattice); a node outside the model
-    // extent (closed) carries Node::OutsideInnerBox. Progress up to 50
-    // percent; InterruptException "Cancel by user" at a percent step (the
-    // nodes made so far stay). Each returns the number of nodes made.
-    struct RegionFill {
-        double scale = 0.0;
-        int32_t regionNumber = -1;
-        double sizeFactor = 1.0;
-        int32_t material = 0;
-        const void* owner = nullptr;
-        int32_t label = 0;
-    };
-    // Box of the 8 corners of Util::calculateCubeVertices, faces inside;
-    // replicas over the generation box widened to corner 7.
-    int64_t createBoxRegionNodes(Global& global, const std::vector<DVect3>& corners, const RegionFill& fill);
-    // Sector of the cylinder of axis a..b and radius r (ends and mantle
-    // inside): angles in [0, sectorAngle] (radians, inclusive) measured
-    // about the axis from unit(axis x n) towards n; replicas over the
-    // cylinder's bounding box. With an owner the outside test is against
-    // the generation box. A zero-length axis or a radius or n of zero
-    // holds nothing.
-    int64_t createCylinderRegionNodes(Global& global, const DVect3& a, const DVect3& b, double r, const DVect3& n,
-                                      double sectorAngle, const RegionFill& fill);
-    // Slab |(centre - P) . normal| < halfThickness (faces outside), unit
-    // normal; replicas over the enlarged box.
-    int64_t createPlaneRegionNodes(Global& global, const DVect3& centre, const DVect3& normal, double halfThickness,
-                                   const RegionFill& fill);
-    // Appends node (taking ownership), with Node::OutsideInnerBox when it
-    // lies outside box (closed), and enters it in the node cell space.
-    // Exception, leaving node to the caller, when the node array would
-    // outgrow the cell space's 32-bit indices.
-    void addRegionNode(Node* node, const DCube& box);
-
-    // Springs of the refined nodes, for lattices without Voronoi springs,
-    // run after both node passes. Every node a, in array order, is joined
-    // to every node o > a of the cube of half-width w(a) around it when at
-    // least one of them is refined and |o - a| < K w(a) for two nodes of the
-    // same region, else < K (w(a) + w(o)) / 1.9; K = resolution / model
-    // resolution (m). w is the region's resolution (m) x springSearchFactor,
-    // the resolution x springSearchFactor for a base node. Ids continue
-    // from stats_.nextSpringId, which ends one above the last; the springs enter
-    // the spring cell space. True when a spring was made.
-    //
-    // Nodes are classified by regionNumber_ alone: seam nodes are looked up
-    // in the model's seam list, specification nodes in the resolution specifications
-    // (the seam pass uses run_.specificationResolutions, recorded by
-    // createVarResNodes). A region number outside its list, any other
-    // negative number, or a region without a positive resolution raises
-    // Exception before any spring is made.
-    //
-    // Spring model: the region pass gives every spring the model's "spring
-    // model". The seam pass takes the model of a's seam, else o's seam,
-    // when loaded; a spring with an end in a resolution specification and
-    // no seam model takes the model's; other springs none. Each spring
-    // with a model gets its own state block.
-    //
-    // Progress "Making lattice array: Adding springs in variable-resolution
-    // seams .. " or "Making lattice array: Adding springs in
-    // variable-resolution regions.. ". Exception "addSeamSprings() buffer
-    // overflow!" / "addVarResSprings() buffer overflow!" for 10000
-    // candidates of one node (the cell space's own message beyond),
-    // "Coincident nodes!" for two examined nodes less than 1e-10 m apart;
-    // InterruptException "Cancel by user" (springs made so far stay).
-    // Exception without a current Global or node cell space.
-    bool addSeamSprings(const ModelData& model);
-    bool addVarResSprings(const ModelData& model, const std::vector<ResolutionSpecification>& specifications);
+    // ---- Lattice generation ----
+    // Nodes, springs and Voronoi springs are made by the generation objects
+    // handed the lattice: NodeGeneration (generation/NodeGeneration.h),
+    // SpringGeneration (generation/SpringGeneration.h) and VoronoiSprings
+    // (generation/VoronoiSprings.h).
 
     // ---- Save state ----
     //
@@ -704,8 +520,8 @@ public:
         OwnedPart<SourceElement> sourceElement; // velocity source of a calibration test; null for none
         DVect3 vectorA;                         // two vectors the lattice section carries
         DVect3 vectorB;
-        // Resolution (m) of each specification createVarResNodes was given, by
-        // index; the region number of a specification node minus
+        // Resolution (m) of each specification NodeGeneration::createVarResNodes
+        // was given, by index; the region number of a specification node minus
         // Node::secondRegionFamily indexes it. Generation scratch, not saved.
         std::vector<double> specificationResolutions;
     };

@@ -61,20 +61,23 @@ using SpringFilter = std::vector<Spring*>;
 namespace generation {
 constexpr const char* subsystem = "lattice generation";
 
-// Sizes the lattice's node cell space (created on first use) over the
-// current model's box (its exclusion box with useVoronoi). Cell edge
-// e = 0.15 x resolution when the model's smallest resolution s is positive
+// Sizes the lattice's node cell space (created on first use) over global's
+// box (its exclusion box with useVoronoi). Cell edge e = 0.15 x resolution
+// when the lattice's model description's smallest resolution s is positive
 // and resolution / s > 20, else min(resolution, 3 s); node volume e^3.
-// Exception without a current model or without the lattice's model
-// description, and for a non-positive edge (from the cell space).
-void setupNodeCellSpace(Lattice& lattice, bool useVoronoi);
-// Voronoi-neighbour springs; nextSpringId starts at 0. Then the lattice is
-// put in curve order (SpaceFillingOrder::orderLattice).
-void addVoronoiSprings(Lattice& lattice, Global& global);
-// The springs of the refined nodes ("No springs created!" when there are
-// none); then the lattice is put in curve order, as after Voronoi springs.
-void addSeamSprings(Lattice& lattice, ModelData& model);
-void addVarResSprings(Lattice& lattice, ModelData& model, std::vector<ResolutionSpecification>& specifications);
+// Exception without the lattice's model description, and for a
+// non-positive edge (from the cell space).
+void setupNodeCellSpace(Lattice& lattice, const Global& global, bool useVoronoi);
+// Voronoi-neighbour springs (generation/VoronoiSprings.h); nextSpringId
+// starts at 0. Then the lattice is put in curve order
+// (SpaceFillingOrder::orderLattice).
+void addVoronoiSprings(Lattice& lattice, const Global& global);
+// The springs of the refined nodes (generation/SpringGeneration.h; "No
+// springs created!" when there are none); then the lattice is put in curve
+// order, as after Voronoi springs.
+void addSeamSprings(Lattice& lattice, const Global& global, const ModelData& model);
+void addVarResSprings(Lattice& lattice, const Global& global, const ModelData& model,
+                      const std::vector<ResolutionSpecification>& specifications);
 // Joint sets of the CAD layers.
 void addLayerJointSets(Lattice& lattice, SpringList& springs, const SpringFilter* filter, SpringBucket& springCells,
                        NodeArray& nodes);

@@ -48,6 +48,9 @@
 #include "generation/ExcludeContainer.h"
 #include "generation/ExclusionRegions.h"
 #include "generation/NodeCountEstimate.h"
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
+#include "generation/VoronoiSprings.h"
 #include "geometry/Util.h"
 #include "history/HistContainer.h"
 #include "history/HistoryPlacement.h"
@@ -246,25 +249,27 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
 
     stage("TimeHist", [&] { history::addTimeHistory(*model_.histories(), model_); });
 
-    stage("Lattice::setupNodeCellSpace", [&] { generation::setupNodeCellSpace(lattice, model->useVoronoi); });
+    stage("Lattice::setupNodeCellSpace", [&] { generation::setupNodeCellSpace(lattice, model_, model->useVoronoi); });
     stage("Lattice::buildMaterialTable", [&] { mechanics::buildMaterialTable(lattice, model_); });
-    stage("Lattice::createNodesFromBricks", [&] { lattice.createNodesFromBricks(model_, mainRock, h); });
-    if (!model->useVoronoi) stage("Lattice::addLatticeSprings", [&] { lattice.addLatticeSprings(); });
+    const NodeGeneration nodes;
+    stage("Lattice::createNodesFromBricks", [&] { nodes.createNodesFromBricks(lattice, model_, mainRock, h); });
+    if (!model->useVoronoi)
+        stage("Lattice::addLatticeSprings", [&] { SpringGeneration().addLatticeSprings(lattice, model_); });
 
     bool seamsAdded = false;
     bool regionsAdded = false;
-    stage("Lattice::addSeams", [&] { seamsAdded = lattice.createSeamNodes(model_, *model); });
+    stage("Lattice::addSeams", [&] { seamsAdded = nodes.createSeamNodes(lattice, model_, *model); });
     stage("Lattice::addVariableResolutionRegions",
-          [&] { regionsAdded = lattice.createVarResNodes(model_, *model, mainRock, working); });
+          [&] { regionsAdded = nodes.createVarResNodes(lattice, model_, *model, mainRock, working); });
     if (model->useVoronoi) {
         stage("Lattice::addVoronoiSprings", [&] { generation::addVoronoiSprings(lattice, model_); });
         // A Voronoi spring's pressure area from the facets of the lattice.
-        const double facetScale = lattice.facetPressureAreaScale(model_.geometry().resolution);
+        const double facetScale = VoronoiSprings().facetPressureAreaScale(lattice, model_.geometry().resolution);
         if (facetScale > 0.0) model_.springModel().jointLengthFactor = facetScale;
     } else if (seamsAdded)
-        stage("Lattice::addSeamSprings", [&] { generation::addSeamSprings(lattice, *model); });
+        stage("Lattice::addSeamSprings", [&] { generation::addSeamSprings(lattice, model_, *model); });
     else if (regionsAdded)
-        stage("Lattice::addVarResSprings", [&] { generation::addVarResSprings(lattice, *model, working); });
+        stage("Lattice::addVarResSprings", [&] { generation::addVarResSprings(lattice, model_, *model, working); });
 
     // Cancelled: a lattice without joint sets, spring set-up, fluid network or stages.
     if (!model_.runControl().pollEvents()) return QString();

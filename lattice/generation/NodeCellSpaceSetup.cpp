@@ -5,6 +5,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -13,22 +14,20 @@
 namespace morvellattice {
 namespace generation {
 
-void setupNodeCellSpace(Lattice& lattice, bool useVoronoi) {
-    const Global* global = Global::instance();
-    if (!global) throw Exception("Lattice::setupNodeCellSpace: Global::instance() returns null!");
+void setupNodeCellSpace(Lattice& lattice, const Global& global, bool useVoronoi) {
     const ModelData* model = lattice.runSettings().modelData;
     if (!model) throw Exception("Lattice::setupNodeCellSpace: the lattice has no model description");
 
     // Cells fine enough for the smallest resolution, but not finer than
     // 0.15 resolutions when refined regions are much finer than the lattice.
-    const double c = global->geometry().resolution;
-    const double s = model->smallestResolution(model->useFieldUnits);
+    const double c = global.geometry().resolution;
+    const double s = ModelInSI::Resolutions::of(*model).smallestResolution;
     const double edge = (s > 0.0 && c / s > 20.0) ? 0.15 * c : std::min(c, 3.0 * s);
 
-    DVect3 lower = global->geometry().modelMin;
-    DVect3 upper = global->geometry().modelMax;
+    DVect3 lower = global.geometry().modelMin;
+    DVect3 upper = global.geometry().modelMax;
     if (useVoronoi) {
-        const Global::Range* box = global->geometry().exclusionBox;
+        const Global::Range* box = global.geometry().exclusionBox;
         lower = DVect3(box[0].min, box[1].min, box[2].min);
         upper = DVect3(box[0].max, box[1].max, box[2].max);
     }

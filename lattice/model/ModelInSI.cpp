@@ -1,5 +1,6 @@
 #include "model/ModelInSI.h"
 
+#include "model/DomainRecords.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
 #include "model/UnitFactors.h"
@@ -142,6 +143,38 @@ ModelInSI::Proppant ModelInSI::Proppant::of(const ModelData& model) {
     for (const DVect3& row : p.conductivityVsStress)
         si.conductivityVsStress.emplace_back(row.x() * factorFor(fu, units::squareMetresPerMillidarcy),
                                              row.y() * factorFor(fu, units::megapascalPerPsi), 0.0);
+    return si;
+}
+
+ModelInSI::Resolutions ModelInSI::Resolutions::of(const ModelData& model) {
+    const bool fu = model.useFieldUnits;
+    Resolutions si;
+    si.modelResolution = model.modelResolution * factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
+    si.smallestResolution = model.smallestResolution(fu);
+    return si;
+}
+
+ModelInSI::RefinedRegion ModelInSI::RefinedRegion::of(const ModelData& model, const Seam& seam) {
+    const bool fu = model.useFieldUnits;
+    RefinedRegion si;
+    si.resolution = seam.seamResolutionSI(fu);
+    si.origin = seam.originSI(fu);
+    si.thickness = seam.shape() == Seam::Cylinder ? seam.diameterSI(fu) : seam.thicknessSI(fu);
+    si.length = seam.lengthSI(fu);
+    si.width = seam.widthSI(fu);
+    return si;
+}
+
+ModelInSI::RefinedRegion ModelInSI::RefinedRegion::of(const ModelData& model,
+                                                      const ResolutionSpecification& specification) {
+    const bool fu = model.useFieldUnits;
+    const double f = factorFor(fu, units::metresPerFoot);
+    RefinedRegion si;
+    si.resolution = specification.localResolution * factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
+    si.origin = specification.origin * f;
+    si.thickness = specification.thickness * f;
+    si.length = specification.length * f;
+    si.width = specification.width * f;
     return si;
 }
 

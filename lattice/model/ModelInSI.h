@@ -27,6 +27,7 @@ namespace morvellattice {
 
 class ModelData;
 class Seam;
+struct ResolutionSpecification;
 
 struct ModelInSI {
     // The model box and its place in the global frame.
@@ -82,6 +83,26 @@ struct ModelInSI {
         // by stress in MPa.
         std::vector<DVect3> conductivityVsStress;
         static Proppant of(const ModelData& model);
+    };
+
+    // The lattice's resolutions, entered in cm (ft in field units).
+    struct Resolutions {
+        double modelResolution = 0.0;    // m
+        double smallestResolution = 0.0; // m, of the model and its resolution specifications
+        static Resolutions of(const ModelData& model);
+    };
+
+    // A refined region of the lattice (a seam or a resolution
+    // specification, in the frame it names), lengths in m; its angles are
+    // the record's own.
+    struct RefinedRegion {
+        double resolution = 0.0; // m; not used for a seam on the model's resolution
+        DVect3 origin;
+        double thickness = 0.0; // the diameter of a cylinder seam; of a specification, its thickness item
+        double length = 0.0;
+        double width = 0.0; // a cylinder specification's width item is its sector angle: read that as entered
+        static RefinedRegion of(const ModelData& model, const Seam& seam);
+        static RefinedRegion of(const ModelData& model, const ResolutionSpecification& specification);
     };
 
     // The description's conductivity curves of that name (none for a name

@@ -6,6 +6,7 @@
 
 #include "core/DebugTrace.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/VoronoiSprings.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(GenerationTrace, buildCountsAppearOnlyWithTheTraceOn) {
         {
             DebugTrace::Scope on(true);
             CubeModel m(1.0, 20.0, voronoi);
-            if (voronoi) m.lattice->addVoronoiSprings(m.global);
+            if (voronoi) VoronoiSprings().addVoronoiSprings(*m.lattice, m.global);
             const RecordingOutput& out = m.output;
 
             const QRegularExpressionMatch replicas =
@@ -64,7 +65,7 @@ TEST(GenerationTrace, buildCountsAppearOnlyWithTheTraceOn) {
             }
         }
         CubeModel quiet(1.0, 20.0, voronoi);
-        if (voronoi) quiet.lattice->addVoronoiSprings(quiet.global);
+        if (voronoi) VoronoiSprings().addVoronoiSprings(*quiet.lattice, quiet.global);
         EXPECT_TRUE(quiet.output.informationLines.empty()) << voronoi;
         EXPECT_FALSE(DebugTrace::enabled());
     }

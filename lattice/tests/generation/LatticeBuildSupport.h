@@ -12,6 +12,8 @@
 #include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 
@@ -117,9 +119,9 @@ struct CubeModel : BareModel {
         scale = resolutionCm * 0.01 / 0.2;
         global.geometry().resolution = std::cbrt(volume) * scale;
         ExclusionRegions::buildExclusionRegions(global, model, working);
-        generation::setupNodeCellSpace(*lattice, voronoi);
-        lattice->createNodesFromBricks(global, 0, scale);
-        if (withSprings && !voronoi) lattice->addLatticeSprings();
+        generation::setupNodeCellSpace(*lattice, global, voronoi);
+        NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);
+        if (withSprings && !voronoi) SpringGeneration().addLatticeSprings(*lattice, global);
     }
     double resolution() const { return global.geometry().resolution; }
     double searchRadius() const { return global.geometry().resolution * global.springModel().springSearchFactor; }

@@ -2,6 +2,7 @@
 
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/NodeGeneration.h"
 
 #include "gorsk/Exception.h"
 
@@ -63,7 +64,7 @@ TEST(BrickReplicas, countsAndOrderFollowTheBoxOverTheScaledBrickEdge) {
         m.setBoxes(lo, hi, false);
         m.setBrick(c.brickLo, c.brickHi, {{0, DVect3(c.brickLo, c.brickLo, c.brickLo)}});
         m.setCells(1.0, lo, hi);
-        m.lattice->createNodesFromBricks(m.global, 3, c.scale);
+        NodeGeneration().createNodesFromBricks(*m.lattice, m.global, 3, c.scale);
 
         const double edge = (c.brickHi - c.brickLo) * c.scale;
         std::vector<DVect3> expected;
@@ -109,7 +110,7 @@ TEST(BrickReplicas, skinRecordsAreLaidOnlyOnTheOuterFacesOfTheBlock) {
         brick.emplace_back(r.flags, r.position);
     m.setBrick(0.0, 1.0, brick);
     m.setCells(1.0, {-1, -1, -1}, {4, 3, 3});
-    m.lattice->createNodesFromBricks(m.global, 0, 1.0);
+    NodeGeneration().createNodesFromBricks(*m.lattice, m.global, 0, 1.0);
 
     std::vector<DVect3> expected;
     for (int i = 0; i < 3; ++i)
@@ -149,7 +150,7 @@ TEST(BrickReplicas, exclusionRegionsAndTheModelExtentDecideWhereNodesStand) {
         m.global.excludes()->pushFront(region);
         m.setBrick(0.0, 1.0, {{0, DVect3(0, 0, 0)}});
         m.setCells(1.0, {0, 0, 0}, {5, 0.5, 0.5});
-        m.lattice->createNodesFromBricks(m.global, 0, 1.0);
+        NodeGeneration().createNodesFromBricks(*m.lattice, m.global, 0, 1.0);
 
         // Voronoi: replicas from 0 (generation box), x = 0..5, region keeps
         // out 0, 1; 5 outside the extent. Without: from 0.5 (enlarged box),
@@ -188,7 +189,7 @@ TEST(BrickReplicas, reportsProgressToHalfwayAndStopsOnCancel) {
     m.setBrick(0.0, 1.0, {{0, DVect3(0, 0, 0)}});
     m.setCells(1.0, {0, 0, 0}, {10, 1, 1});
     try {
-        m.lattice->createNodesFromBricks(m.global, 0, 1.0);
+        NodeGeneration().createNodesFromBricks(*m.lattice, m.global, 0, 1.0);
         FAIL() << "no cancel";
     } catch (const InterruptException& e) {
         EXPECT_STREQ("Cancel by user", e.what());
@@ -208,7 +209,7 @@ TEST(BrickReplicas, regenerationReplacesNodesAndBadArgumentsChangeNothing) {
     const size_t nodes = cube.lattice->nodeArray().size();
     ASSERT_GT(cube.lattice->stores().springs.size(), 0u);
 
-    cube.lattice->createNodesFromBricks(cube.global, 0, cube.scale);
+    NodeGeneration().createNodesFromBricks(*cube.lattice, cube.global, 0, cube.scale);
     EXPECT_EQ(nodes, cube.lattice->nodeArray().size());
     EXPECT_TRUE(cube.lattice->stores().springs.empty());
     std::vector<int> found(nodes + 1);
@@ -219,8 +220,8 @@ TEST(BrickReplicas, regenerationReplacesNodesAndBadArgumentsChangeNothing) {
     EXPECT_EQ(found.begin() + n, std::unique(found.begin(), found.begin() + n));
 
     for (double scale : {0.0, -1.0, std::nan("")})
-        EXPECT_THROW(cube.lattice->createNodesFromBricks(cube.global, 0, scale), Exception) << scale;
+        EXPECT_THROW(NodeGeneration().createNodesFromBricks(*cube.lattice, cube.global, 0, scale), Exception) << scale;
     cube.lattice->stores().nodeCells.reset();
-    EXPECT_THROW(cube.lattice->createNodesFromBricks(cube.global, 0, cube.scale), Exception);
+    EXPECT_THROW(NodeGeneration().createNodesFromBricks(*cube.lattice, cube.global, 0, cube.scale), Exception);
     EXPECT_EQ(nodes, cube.lattice->nodeArray().size());
 }

@@ -3,6 +3,8 @@
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +44,18 @@ struct RefinedCube : BareModel {
         const double scale = 0.5 / 0.2;
         global.geometry().resolution = std::cbrt(brickVolume) * scale;
         ExclusionRegions::buildExclusionRegions(global, model, working);
-        generation::setupNodeCellSpace(*lattice, false);
-        lattice->createNodesFromBricks(global, 0, scale);
-        lattice->addLatticeSprings();
+        generation::setupNodeCellSpace(*lattice, global, false);
+        NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);
+        SpringGeneration().addLatticeSprings(*lattice, global);
         baseSprings = lattice->stores().springs.size();
-        const bool seams = lattice->createSeamNodes(global, model);
-        const bool regions = lattice->createVarResNodes(global, model, 0, working);
+        const bool seams = NodeGeneration().createSeamNodes(*lattice, global, model);
+        const bool regions = NodeGeneration().createVarResNodes(*lattice, global, model, 0, working);
         EXPECT_EQ(withSeam, seams);
         EXPECT_TRUE(regions);
         if (seams)
-            generation::addSeamSprings(*lattice, model);
+            generation::addSeamSprings(*lattice, global, model);
         else
-            generation::addVarResSprings(*lattice, model, working);
+            generation::addVarResSprings(*lattice, global, model, working);
     }
     size_t baseSprings = 0;
 

@@ -3,14 +3,21 @@
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
 #include "geometry/Util.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace refinedtest;
 
@@ -20,7 +27,7 @@ constexpr uint64_t outsideBit = uint64_t(1) << 45;
 
 std::string seamFailure(GridModel& m) {
     try {
-        m.lattice->createSeamNodes(m.global, m.model);
+        NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model);
     } catch (const Exception& e) {
         return e.what();
     }
@@ -66,11 +73,11 @@ TEST(SeamNodes, carryTheSeamIndexAndSizeFactorWithoutTheRegionFlag) {
     m.model.modelResolution = 100.0;
     m.addSeam(Seam::InfinitePlane, Seam::Rectangular, 50.0).setUsesDefaultResolution(true);
     m.addSeam(Seam::Excavation, Seam::Rectangular, 50.0);
-    EXPECT_FALSE(m.lattice->createSeamNodes(m.global, m.model));
+    EXPECT_FALSE(NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model));
     EXPECT_EQ(0u, m.lattice->nodeArray().size());
 
     m.addSeam(Seam::InfinitePlane, Seam::Rectangular, 50.0).setThickness(0.2);
-    EXPECT_TRUE(m.lattice->createSeamNodes(m.global, m.model));
+    EXPECT_TRUE(NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model));
     const std::vector<const Node*> nodes = m.nodesOf(2);
     ASSERT_EQ(m.lattice->nodeArray().size(), nodes.size());
     EXPECT_EQ(25u, nodes.size()); // the plane z = 0 of a 0.5 m grid over [-1, 1]^2
@@ -89,7 +96,7 @@ TEST(SeamNodes, boxOfZeroLengthAndWidthSpansTheModelHeightAndWidth) {
     m.model.height = 4.0;
     m.model.width = 2.0;
     m.addSeam(Seam::ClosedVolume, Seam::Rectangular, 50.0).setThickness(1.0);
-    ASSERT_TRUE(m.lattice->createSeamNodes(m.global, m.model));
+    ASSERT_TRUE(NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model));
     DCube span;
     for (const Node* n : m.nodesOf(0))
         span.expand(n->pos());
@@ -105,12 +112,12 @@ TEST(RegionFillers, boxHoldsItsFacesAndMarksNodesOutsideTheModelExtent) {
     m.global.geometry().modelMax = DVect3(2.5, 4, 4);
     std::vector<DVect3> corners;
     Util::calculateCubeVertices(2.0, 2.0, 2.0, DVect3(2, 1, 2), 0.0, 0.0, corners); // [1, 3]^3
-    Lattice::RegionFill fill;
+    NodeGeneration::RegionFill fill;
     fill.scale = GridModel::scaleFor(1.0);
     fill.regionNumber = Node::secondRegionFamily + 4;
     fill.sizeFactor = 0.25;
     fill.material = 2;
-    EXPECT_EQ(27, m.lattice->createBoxRegionNodes(m.global, corners, fill));
+    EXPECT_EQ(27, NodeGeneration().createBoxRegionNodes(*m.lattice, m.global, corners, fill));
     ASSERT_EQ(27u, m.lattice->nodeArray().size());
     for (const Node* n : m.lattice->nodeArray()) {
         for (int a = 0; a < 3; ++a) {
@@ -140,11 +147,12 @@ TEST(RegionFillers, cylinderSectorSpansTheAnglesFromTheStrikeSideTowardsTheNorma
     };
     for (const Case& c : cases) {
         GridModel m({-3, -3, -3}, {7, 3, 3});
-        Lattice::RegionFill fill;
+        NodeGeneration::RegionFill fill;
         fill.scale = GridModel::scaleFor(0.5);
         fill.regionNumber = 3;
         const DVect3 a(0, 0, 0), b(4, 0, 0), n(0, 0, 2);
-        m.lattice->createCylinderRegionNodes(m.global, a, b, 2.0, n, c.degrees * 0.017453292519943295, fill);
+        NodeGeneration().createCylinderRegionNodes(*m.lattice, m.global, a, b, 2.0, n, c.degrees * 0.017453292519943295,
+                                                   fill);
 
         // Expected: the 0.5 m grid from (-2, -2, -2) inside the sector.
         size_t expected = 0;
@@ -166,18 +174,20 @@ TEST(RegionFillers, cylinderSectorSpansTheAnglesFromTheStrikeSideTowardsTheNorma
 // A zero-length axis holds nothing.
 TEST(RegionFillers, cylinderWithoutLengthHoldsNothing) {
     GridModel m({-3, -3, -3}, {3, 3, 3});
-    Lattice::RegionFill fill;
+    NodeGeneration::RegionFill fill;
     fill.scale = GridModel::scaleFor(0.5);
-    EXPECT_EQ(0, m.lattice->createCylinderRegionNodes(m.global, DVect3(), DVect3(), 1.0, DVect3(0, 0, 1), 7.0, fill));
+    EXPECT_EQ(0, NodeGeneration().createCylinderRegionNodes(*m.lattice, m.global, DVect3(), DVect3(), 1.0,
+                                                            DVect3(0, 0, 1), 7.0, fill));
 }
 
 // A point exactly half the thickness from the plane lies outside the slab;
 // the slab spans the whole enlarged box.
 TEST(RegionFillers, planeSlabExcludesPointsAtExactlyHalfItsThickness) {
     GridModel m({-2, -2, -2}, {2, 2, 2});
-    Lattice::RegionFill fill;
+    NodeGeneration::RegionFill fill;
     fill.scale = GridModel::scaleFor(0.5);
-    EXPECT_EQ(9 * 9 * 3, m.lattice->createPlaneRegionNodes(m.global, DVect3(), DVect3(0, 0, 1), 1.0, fill));
+    EXPECT_EQ(9 * 9 * 3,
+              NodeGeneration().createPlaneRegionNodes(*m.lattice, m.global, DVect3(), DVect3(0, 0, 1), 1.0, fill));
     for (const Node* n : m.lattice->nodeArray())
         EXPECT_LT(std::fabs(n->pos().z()), 1.0);
 }
@@ -192,12 +202,12 @@ TEST(RegionFillers, voronoiKeepsExcludedCandidatesExceptThoseOfAnotherRegionsLat
         const ResolutionSpecification other = boxSpecification(DVect3(-1, -2, 0), 2.0, 4.0, 4.0, 25.0);
         ExclusionRegions::addResolutionExcludes(m.global, m.model, {other}); // x in [-2, 0]: other's own lattice
         ResolutionSpecification owner;
-        Lattice::RegionFill fill;
+        NodeGeneration::RegionFill fill;
         fill.scale = GridModel::scaleFor(0.5);
         fill.owner = &owner;
         // Axis along x from -1 to 3, radius 1: x in [2, 3] is beyond the box.
-        m.lattice->createCylinderRegionNodes(m.global, DVect3(-1, 0, 0), DVect3(3, 0, 0), 1.0, DVect3(0, 0, 1),
-                                             2.0 * M_PI, fill);
+        NodeGeneration().createCylinderRegionNodes(*m.lattice, m.global, DVect3(-1, 0, 0), DVect3(3, 0, 0), 1.0,
+                                                   DVect3(0, 0, 1), 2.0 * M_PI, fill);
         size_t beyond = 0;
         for (const Node* n : m.lattice->nodeArray()) {
             EXPECT_GT(n->pos().x(), 0.0) << voronoi; // none in the other region's lattice
@@ -223,7 +233,7 @@ TEST(ResolutionRegionNodes, areFilledLastToFirstBehindTheRegionsBeforeThem) {
         boxSpecification(DVect3(0.0, -1, 0), 2.0, 2.0, 2.0, 100.0), // at the model resolution
     };
     ExclusionRegions::addResolutionExcludes(m.global, m.model, specs);
-    ASSERT_TRUE(m.lattice->createVarResNodes(m.global, m.model, 6, specs));
+    ASSERT_TRUE(NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 6, specs));
 
     EXPECT_TRUE(m.nodesOf(Node::secondRegionFamily + 2).empty());
     const std::vector<const Node*> fine = m.nodesOf(Node::secondRegionFamily);
@@ -252,7 +262,7 @@ TEST(ResolutionRegionNodes, progressTitleNumbersTheSpecificationFromOne) {
     specs[1].seamType = ResolutionSpecification::InfinitePlane;
     specs[2].shape = ResolutionSpecification::Cylinder;
     specs[2].width = 360.0;
-    m.lattice->createVarResNodes(m.global, m.model, 0, specs);
+    NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 0, specs);
     std::vector<QString> titles;
     for (const auto& call : m.output.progressCalls)
         if (call.first == -1) titles.push_back(call.second);
@@ -270,13 +280,74 @@ TEST(ResolutionRegionNodes, refuseANonPositiveResolutionAndStopOnCancel) {
         GridModel m({-2, -2, -2}, {2, 2, 2});
         const std::vector<ResolutionSpecification> specs = {boxSpecification(DVect3(), 1, 1, 1, 50.0),
                                                             boxSpecification(DVect3(), 1, 1, 1, 0.0)};
-        EXPECT_THROW(m.lattice->createVarResNodes(m.global, m.model, 0, specs), Exception);
+        EXPECT_THROW(NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 0, specs), Exception);
         EXPECT_EQ(0u, m.lattice->nodeArray().size());
     }
     {
         GridModel m({-2, -2, -2}, {2, 2, 2});
         EventCheckScope cancel([] { return false; }, *m.lattice);
         const std::vector<ResolutionSpecification> specs = {boxSpecification(DVect3(), 1, 1, 1, 50.0)};
-        EXPECT_THROW(m.lattice->createVarResNodes(m.global, m.model, 0, specs), InterruptException);
+        EXPECT_THROW(NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 0, specs), InterruptException);
     }
+}
+
+// A project in field units gets the refined nodes and springs of its SI
+// twin: the seam's and the specification's lengths and resolutions, the
+// model resolution and the reference point of a specification in global
+// coordinates reach the generation in SI. Positions agree to rounding of
+// the unit factors (1e-12 m); every face lies 0.05 m or more off
+// the grids.
+TEST(RefinedNodes, aFieldUnitsProjectGetsTheNodesAndSpringsOfItsSITwin) {
+    const double ft = units::feetPerMetre;
+    const DVect3 reference(10.0, 20.0, 30.0);
+    struct Built {
+        std::vector<std::tuple<DVect3, int32_t, double>> nodes;
+        std::set<std::pair<int64_t, int64_t>> pairs;
+        std::vector<double> resolutions;
+    };
+    const auto build = [&](bool field) {
+        const double f = field ? ft : 1.0;
+        GridModel m({-2, -2, -2}, {2, 2, 2});
+        m.model.useFieldUnits = field;
+        m.model.modelResolution = field ? ft : 100.0; // 1 m
+        m.model.referencePoint = reference * f;
+        Seam& seam = m.addSeam(Seam::ClosedVolume, Seam::Rectangular, field ? 0.5 * ft : 50.0);
+        seam.setOrigin(DVect3(0.1, -1.9, 0.1) * f); // x, z in [-0.7, 0.9], y in [-1.9, -0.3]
+        seam.setLength(1.6 * f);
+        seam.setWidth(1.6 * f);
+        seam.setThickness(1.6 * f);
+        // x, z in [-0.7, 0.9], y in [0.1, 1.7] in the model frame
+        ResolutionSpecification spec = boxSpecification((DVect3(0.1, 0.1, 0.1) + reference) * f, 1.6 * f, 1.6 * f,
+                                                        1.6 * f, field ? 0.25 * ft : 25.0);
+        spec.usesGlobalCoordinate = true;
+        const std::vector<ResolutionSpecification> specs = {spec};
+        EXPECT_TRUE(NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model));
+        EXPECT_TRUE(NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 0, specs));
+        EXPECT_TRUE(SpringGeneration().addSeamSprings(*m.lattice, m.global, m.model));
+        Built b;
+        for (const Node* n : m.lattice->nodeArray())
+            b.nodes.emplace_back(n->pos(), n->regionNumber_, n->sizeFactor());
+        b.pairs = m.pairs();
+        b.resolutions = m.lattice->runSettings().specificationResolutions;
+        return b;
+    };
+    const Built si = build(false);
+    const Built field = build(true);
+    ASSERT_EQ(si.nodes.size(), field.nodes.size());
+    size_t seamNodes = 0, specificationNodes = 0;
+    for (const auto& n : si.nodes)
+        ++(std::get<1>(n) == 0 ? seamNodes : specificationNodes);
+    EXPECT_EQ(3u * 3u * 3u, seamNodes);          // 0.5 m grid: x, z in {-0.5, 0, 0.5}, y in {-1.5, -1, -0.5}
+    EXPECT_EQ(6u * 6u * 6u, specificationNodes); // 0.25 m grid: x, z in {-0.5 .. 0.75}, y in {0.25 .. 1.5}
+    for (size_t i = 0; i < si.nodes.size(); ++i) {
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(std::get<0>(si.nodes[i])[a], std::get<0>(field.nodes[i])[a], 1e-12) << i;
+        EXPECT_EQ(std::get<1>(si.nodes[i]), std::get<1>(field.nodes[i])) << i;
+        EXPECT_NEAR(std::get<2>(si.nodes[i]), std::get<2>(field.nodes[i]), 1e-12) << i;
+    }
+    EXPECT_EQ(si.pairs, field.pairs);
+    EXPECT_FALSE(si.pairs.empty());
+    ASSERT_EQ(1u, field.resolutions.size());
+    EXPECT_NEAR(0.25, field.resolutions[0], 1e-15);
+    EXPECT_EQ(0.25, si.resolutions[0]);
 }

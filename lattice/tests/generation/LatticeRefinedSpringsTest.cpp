@@ -4,6 +4,7 @@
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
 
+#include "generation/SpringGeneration.h"
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,8 @@ struct RefinedLattice : GridModel {
         lattice->runSettings().specificationResolutions = {0.25, 0.5};
     }
     bool run(Pass pass) {
-        return pass == Pass::Seams ? lattice->addSeamSprings(model) : lattice->addVarResSprings(model, specs);
+        return pass == Pass::Seams ? SpringGeneration().addSeamSprings(*lattice, global, model)
+                                   : SpringGeneration().addVarResSprings(*lattice, global, model, specs);
     }
     std::string failure(Pass pass) {
         try {
@@ -126,7 +128,7 @@ TEST(RefinedSprings, continueTheSpringIdsAndEnterTheSpringCells) {
     EXPECT_EQ(7, lone.lattice->statistics().nextSpringId);
     // Model initialisation refuses a refined lattice without its springs.
     try {
-        generation::addSeamSprings(*lone.lattice, lone.model);
+        generation::addSeamSprings(*lone.lattice, lone.global, lone.model);
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
         EXPECT_STREQ("No springs created!", e.what());

@@ -5,6 +5,7 @@
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
 
+#include "generation/SpringGeneration.h"
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ struct HandLattice : BareModel {
 
 std::string messageOf(HandLattice& m) {
     try {
-        m.lattice->addLatticeSprings();
+        SpringGeneration().addLatticeSprings(*m.lattice, m.global);
     } catch (const Exception& e) {
         return e.what();
     }
@@ -57,7 +58,7 @@ TEST(NeighbourSprings, joinPairsStrictlyInsideTheSearchRadiusExceptExcavated) {
     m.addNode({0, std::nextafter(R, 0.0), 0}); // just inside R from 0
     m.addNode({0, 0, -0.5 * R}, excavated);    // near 0, 1 and 2
     m.addNode({0.5 * R, 0.5 * R, 0.5 * R});    // inside R of 0, 1 and 2
-    m.lattice->addLatticeSprings();
+    SpringGeneration().addLatticeSprings(*m.lattice, m.global);
     const std::set<std::pair<int64_t, int64_t>> expected = {{0, 2}, {0, 4}, {1, 4}, {2, 4}};
     EXPECT_EQ(expected, m.pairs());
 }
@@ -69,7 +70,7 @@ TEST(NeighbourSprings, idsFollowCreationOrderWithTheLowerIndexFirst) {
     for (double x : {2.0, 0.0, 3.0, 1.0})
         m.addNode({x, 0, 0}); // neighbours 1 m apart along x
     m.model.springModel = QString::fromLatin1(ModelData::defaultSpringModel);
-    m.lattice->addLatticeSprings();
+    SpringGeneration().addLatticeSprings(*m.lattice, m.global);
 
     ASSERT_EQ(3u, m.lattice->stores().springs.size());
     const std::set<std::pair<int64_t, int64_t>> expected = {{0, 2}, {0, 3}, {1, 3}};
@@ -112,7 +113,7 @@ TEST(NeighbourSprings, aLoadedSpringModelGivesEachSpringItsOwnState) {
         for (double x : {0.0, 1.0, 2.0})
             m.addNode({x, 0, 0});
         m.model.springModel = QStringLiteral("Test Model");
-        m.lattice->addLatticeSprings();
+        SpringGeneration().addLatticeSprings(*m.lattice, m.global);
         ASSERT_EQ(2u, m.lattice->stores().springs.size());
         std::set<const void*> states;
         for (const SpringML* s : m.lattice->stores().springs) {
@@ -200,7 +201,7 @@ TEST(NeighbourSprings, reportProgressAndStopOnCancel) {
     calls = 0;
     EventCheckScope cancelAtFifthCheck([] { return ++calls < 5; }, *cube.lattice);
     try {
-        cube.lattice->addLatticeSprings();
+        SpringGeneration().addLatticeSprings(*cube.lattice, cube.global);
         FAIL() << "no cancel";
     } catch (const InterruptException& e) {
         EXPECT_STREQ("Cancel by user!", e.what());

@@ -11,6 +11,8 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/NodeGeneration.h"
+#include "generation/VoronoiSprings.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 
@@ -153,7 +155,7 @@ TEST(VoronoiSprings, simpleCubicGivesOneSquareFacePerNeighbourPair) {
                 if (i > 0 && j > 0 && k > 0 && i < n - 1 && j < n - 1 && k < n - 1) inner.push_back(p);
             }
 
-    m.lattice->addVoronoiSprings(m.global);
+    VoronoiSprings().addVoronoiSprings(*m.lattice, m.global);
 
     // The inner nodes stay, in their order, and none is marked outside.
     ASSERT_EQ(m.lattice->nodeArray().size(), inner.size());
@@ -180,7 +182,7 @@ TEST(VoronoiSprings, simpleCubicGivesOneSquareFacePerNeighbourPair) {
     }
     EXPECT_GT(m.lattice->statistics().nextSpringId, lastId);
     // Square facets of s^2 on springs of s: a pressure area of the full contact area.
-    EXPECT_NEAR(m.lattice->facetPressureAreaScale(s), 1.0, 1e-12);
+    EXPECT_NEAR(VoronoiSprings().facetPressureAreaScale(*m.lattice, s), 1.0, 1e-12);
 
     // Both cell spaces are current: every spring is listed once.
     ASSERT_TRUE(m.lattice->stores().springCells);
@@ -217,7 +219,7 @@ TEST(VoronoiSprings, faceAreaAndCentroidMatchTheClippedBisector) {
         VoronoiModel m(0.2, DVect3(), c.boxMax, DVect3(), c.boxMax);
         m.add(c.a);
         m.add(c.b);
-        m.lattice->addVoronoiSprings(m.global);
+        VoronoiSprings().addVoronoiSprings(*m.lattice, m.global);
         const std::vector<SpringRecord> springs = springsOf(*m.lattice);
         ASSERT_EQ(springs.size(), 1u);
         EXPECT_EQ(springs[0].id, 0);
@@ -239,7 +241,7 @@ TEST(VoronoiSprings, contactIsTheAreaWeightedCentroidOfThePentagonalFace) {
     m.add(DVect3(0.5, 0.5, 0.5));
     m.add(DVect3(1.5, 0.5, 0.5));
     m.add(DVect3(1.0, 0.95, 0.95));
-    m.lattice->addVoronoiSprings(m.global);
+    VoronoiSprings().addVoronoiSprings(*m.lattice, m.global);
 
     const double d = (2.0 * 0.95 * 0.95 - 0.75) / 0.9;
     const double cut = (2.0 - d) * (2.0 - d) / 2.0; // corner triangle of the unit square
@@ -272,7 +274,7 @@ TEST(VoronoiSprings, randomCloudGivesOneSpringPerSharedFace) {
     ASSERT_GT(kept, 50);
     ASSERT_LT(kept, int64_t(cloud.size()));
 
-    m.lattice->addVoronoiSprings(m.global);
+    VoronoiSprings().addVoronoiSprings(*m.lattice, m.global);
     ASSERT_EQ(int64_t(m.lattice->nodeArray().size()), kept);
 
     const std::vector<std::map<int, double>> faces = referenceFaces(cloud, lo, hi);
@@ -320,7 +322,7 @@ TEST(VoronoiSprings, sameSpringsAtOneAndEightThreads) {
         VoronoiModel m(0.1, DVect3(0.2, 0.2, 0.2), DVect3(2.8, 1.8, 1.8), lo, hi);
         for (const DVect3& p : cloud)
             m.add(p);
-        m.lattice->addVoronoiSprings(m.global);
+        VoronoiSprings().addVoronoiSprings(*m.lattice, m.global);
         return springsOf(*m.lattice);
     };
     const std::vector<SpringRecord> one = build(0);
@@ -365,7 +367,7 @@ TEST(OverlappedNodeTrimming, removesTheCoarserOfTwoOverlappingNodes) {
         VoronoiModel m(1.0, DVect3(-3, -3, -3), DVect3(3, 3, 3), DVect3(-4, -4, -4), DVect3(4, 4, 4));
         for (const N& n : c.nodes)
             m.add(n.p, n.size, n.region);
-        m.lattice->trimOverlappedNodes();
+        VoronoiSprings().trimOverlappedNodes(*m.lattice, m.global);
         ASSERT_EQ(m.lattice->nodeArray().size(), c.kept.size());
         for (size_t i = 0; i < c.kept.size(); ++i)
             EXPECT_EQ((m.position(int64_t(i)) - c.nodes[size_t(c.kept[i])].p).mag(), 0.0) << i;
@@ -378,7 +380,7 @@ TEST(OverlappedNodeTrimming, refusesCoincidentNodesAndStaleSprings) {
         m.add(DVect3(0, 0, 0), 1.0);
         m.add(DVect3(0, 0, 0), 0.5, true);
         try {
-            m.lattice->trimOverlappedNodes();
+            VoronoiSprings().trimOverlappedNodes(*m.lattice, m.global);
             FAIL() << "no exception";
         } catch (const Exception& e) {
             EXPECT_STREQ(e.what(), "Coincident nodes!");
@@ -392,7 +394,7 @@ TEST(OverlappedNodeTrimming, refusesCoincidentNodesAndStaleSprings) {
         s->setEnd1(0);
         s->setEnd2(1);
         m.lattice->stores().springs.push_back(s);
-        EXPECT_THROW(m.lattice->trimOverlappedNodes(), Exception);
+        EXPECT_THROW(VoronoiSprings().trimOverlappedNodes(*m.lattice, m.global), Exception);
         EXPECT_EQ(m.lattice->nodeArray().size(), 2u);
     }
 }
@@ -404,7 +406,7 @@ TEST(VoronoiSprings, cancelEndsTheStep) {
         m.add(p);
     gentest::EventCheckScope cancelled([] { return false; }, *m.lattice);
     try {
-        m.lattice->addVoronoiSprings(m.global);
+        VoronoiSprings().addVoronoiSprings(*m.lattice, m.global);
         FAIL() << "no exception";
     } catch (const InterruptException& e) {
         EXPECT_STREQ(e.what(), "Cancel by user!");
@@ -429,11 +431,11 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     global.geometry().resolution = std::cbrt(lattice.readPBrick(QString())) * scale;
     std::vector<ResolutionSpecification> none;
     ExclusionRegions::buildExclusionRegions(global, model, none);
-    generation::setupNodeCellSpace(lattice, true);
-    lattice.createNodesFromBricks(global, 0, scale);
+    generation::setupNodeCellSpace(lattice, global, true);
+    NodeGeneration().createNodesFromBricks(lattice, global, 0, scale);
     const size_t generated = lattice.nodeArray().size();
 
-    lattice.addVoronoiSprings(global);
+    VoronoiSprings().addVoronoiSprings(lattice, global);
 
     const DVect3& lo = global.geometry().modelMin;
     const DVect3& hi = global.geometry().modelMax;

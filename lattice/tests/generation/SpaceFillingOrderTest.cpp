@@ -5,7 +5,10 @@
 
 #include "core/SpringML.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/NodeGeneration.h"
 #include "generation/SpaceFillingOrder.h"
+#include "generation/SpringGeneration.h"
+#include "generation/VoronoiSprings.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -239,18 +242,20 @@ struct BuiltCube : BareModel {
         const double scale = 0.5 / 0.2;
         global.geometry().resolution = std::cbrt(lattice->readPBrick(QString())) * scale;
         ExclusionRegions::buildExclusionRegions(global, model, working);
-        generation::setupNodeCellSpace(*lattice, voronoi);
-        lattice->createNodesFromBricks(global, 0, scale);
-        if (!voronoi) lattice->addLatticeSprings();
-        const bool seams = lattice->createSeamNodes(global, model);
-        lattice->createVarResNodes(global, model, 0, working);
+        generation::setupNodeCellSpace(*lattice, global, voronoi);
+        NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);
+        if (!voronoi) SpringGeneration().addLatticeSprings(*lattice, global);
+        const bool seams = NodeGeneration().createSeamNodes(*lattice, global, model);
+        NodeGeneration().createVarResNodes(*lattice, global, model, 0, working);
         if (voronoi)
-            ordered ? generation::addVoronoiSprings(*lattice, global) : lattice->addVoronoiSprings(global);
+            ordered ? generation::addVoronoiSprings(*lattice, global)
+                    : VoronoiSprings().addVoronoiSprings(*lattice, global);
         else if (seams)
-            ordered ? generation::addSeamSprings(*lattice, model) : (void)lattice->addSeamSprings(model);
+            ordered ? generation::addSeamSprings(*lattice, global, model)
+                    : (void)SpringGeneration().addSeamSprings(*lattice, global, model);
         else
-            ordered ? generation::addVarResSprings(*lattice, model, working)
-                    : (void)lattice->addVarResSprings(model, working);
+            ordered ? generation::addVarResSprings(*lattice, global, model, working)
+                    : (void)SpringGeneration().addVarResSprings(*lattice, global, model, working);
     }
 
     double meanStep() const {

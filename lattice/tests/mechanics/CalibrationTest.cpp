@@ -10,6 +10,9 @@
 #include "core/CalibrationState.h"
 #include "core/SpringML.h"
 #include "generation/ExclusionRegions.h"
+#include "generation/NodeGeneration.h"
+#include "generation/SpringGeneration.h"
+#include "generation/VoronoiSprings.h"
 #include "mechanics/LawOfMotion.h"
 #include "model/ModelData.h"
 #include "model/ModelInSI.h"
@@ -154,12 +157,12 @@ struct Sample : buildtest::BareModel {
         global.geometry().resolution = std::cbrt(volume) * scale;
         std::vector<ResolutionSpecification> working;
         ExclusionRegions::buildExclusionRegions(global, model, working);
-        generation::setupNodeCellSpace(*lattice, voronoi);
-        lattice->createNodesFromBricks(global, 0, scale);
+        generation::setupNodeCellSpace(*lattice, global, voronoi);
+        NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);
         if (voronoi)
-            lattice->addVoronoiSprings(global);
+            VoronoiSprings().addVoronoiSprings(*lattice, global);
         else
-            lattice->addLatticeSprings();
+            SpringGeneration().addLatticeSprings(*lattice, global);
 
         global.resetMaterialTable(1);
         MaterialRecord& rock = global.material(0);

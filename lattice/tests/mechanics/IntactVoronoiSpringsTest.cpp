@@ -13,6 +13,7 @@
 #include "mechanics/IntactVoronoiSprings.h"
 #include "mechanics/SpringForceWorkers.h"
 
+#include "generation/VoronoiSprings.h"
 #include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ struct VoronoiCube {
     Lattice& lattice = *cube.lattice;
     VoronoiCube() {
         Global& g = cube.global;
-        lattice.addVoronoiSprings(g);
+        VoronoiSprings().addVoronoiSprings(lattice, g);
         const double res = cube.resolution();
         fdtest::setUnitModel(g, lattice);
         g.geometry().resolution = res;

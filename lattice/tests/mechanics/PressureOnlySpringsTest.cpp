@@ -17,6 +17,7 @@
 #include "mechanics/PressureOnlySprings.h"
 #include "mechanics/SpringForceWorkers.h"
 
+#include "generation/VoronoiSprings.h"
 #include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ struct WallCube {
 
     explicit WallCube(bool voronoi) : cube(voronoi ? 3.0 : 2.0, 50.0, voronoi) {
         Global& g = cube.global;
-        if (voronoi) lattice.addVoronoiSprings(g);
+        if (voronoi) VoronoiSprings().addVoronoiSprings(lattice, g);
         const double res = cube.resolution();
         fdtest::setUnitModel(g, lattice);
         g.geometry().resolution = res;

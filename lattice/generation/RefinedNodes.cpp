@@ -2,9 +2,10 @@
 // specifications finer than the model are tiled with the same node brick
 // as the base lattice, scaled to the region's resolution.
 
+#include "generation/NodeGeneration.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "core/DebugTrace.h"
 #include "generation/Exclude.h"
@@ -14,6 +15,7 @@
 #include "geometry/Util.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/Seam.h"
 #include "model/UnitFactors.h"
 
@@ -56,28 +58,27 @@ struct RegionShape {
 // Moves a record given in global coordinates into the model frame.
 void placeInModel(const ModelData& model, bool globalCoordinates, RegionShape& s) {
     if (!globalCoordinates) return;
-    const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
-    s.origin -= model.referencePoint * f;
+    s.origin -= ModelInSI::Frame::of(model).referencePoint;
     s.dipDirection -= model.azimuth * degreesToRadians;
 }
 
 // Fills the region with the filler of its kind and shape; false (nothing
 // done) for any other kind or shape.
-bool fillShape(Lattice& lattice, Global& global, const ModelData& model, const RegionShape& s,
-               const Lattice::RegionFill& fill) {
+bool fillShape(const NodeGeneration& generation, Lattice& lattice, const Global& global, const ModelData& model,
+               const RegionShape& s, const NodeGeneration::RegionFill& fill) {
     if (s.kind == 0) {
         const DVect3 normal = Orientation3::getNormFromDipDD(s.dip, s.dipDirection);
-        lattice.createPlaneRegionNodes(global, s.origin, normal, 0.5 * s.thickness, fill);
+        generation.createPlaneRegionNodes(lattice, global, s.origin, normal, 0.5 * s.thickness, fill);
         return true;
     }
     if (s.kind != 1) return false;
     if (s.shape == 0) {
-        const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
-        const double length = s.length == 0.0 ? model.height * f : s.length;
-        const double width = s.width == 0.0 ? model.width * f : s.width;
+        const ModelInSI::Frame frame = ModelInSI::Frame::of(model);
+        const double length = s.length == 0.0 ? frame.height : s.length;
+        const double width = s.width == 0.0 ? frame.width : s.width;
         std::vector<DVect3> corners;
         Util::calculateCubeVertices(length, width, s.thickness, s.origin, s.dip, s.dipDirection, corners);
-        lattice.createBoxRegionNodes(global, corners, fill);
+        generation.createBoxRegionNodes(lattice, global, corners, fill);
         return true;
     }
     if (s.shape == 1) {
@@ -85,7 +86,7 @@ bool fillShape(Lattice& lattice, Global& global, const ModelData& model, const R
         Util::getDipDDVect(s.length, s.dip, s.dipDirection, s.origin, 0.0, a, b);
         const double r = 0.5 * s.thickness;
         const DVect3 n = Orientation3::getNormFromDipDD(s.dip, s.dipDirection) * r;
-        lattice.createCylinderRegionNodes(global, a, b, r, n, s.sectorAngle, fill);
+        generation.createCylinderRegionNodes(lattice, global, a, b, r, n, s.sectorAngle, fill);
         return true;
     }
     return false;
@@ -97,9 +98,9 @@ bool fillShape(Lattice& lattice, Global& global, const ModelData& model, const R
 // nothing but the time taken; a candidate is kept when inside() holds and
 // no exclusion region keeps it out.
 template <typename MayHold, typename Inside>
-int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVect3& hi, const DCube& extent,
-                   const QString& title, const char* traceKind, const Lattice::RegionFill& fill, MayHold mayHold,
-                   Inside inside) {
+int64_t tileRegion(const NodeGeneration& generation, Lattice& lattice, const Global& global, const DVect3& lo,
+                   const DVect3& hi, const DCube& extent, const QString& title, const char* traceKind,
+                   const NodeGeneration::RegionFill& fill, MayHold mayHold, Inside inside) {
     if (!lattice.stores().nodeCells) throw Exception("Refined nodes need the node cell space to be set up first");
     if (!(std::isfinite(fill.scale) && fill.scale > 0.0))
         throw Exception("Refined nodes of region %1 need a positive length scale, not %2", fill.label, fill.scale);
@@ -168,7 +169,7 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
                     node->regionFlag_ = regionNode ? 1 : 0;
                     node->sizeFactor() = fill.sizeFactor;
                     try {
-                        lattice.addRegionNode(node, extent);
+                        generation.addRegionNode(lattice, node, extent);
                     } catch (...) {
                         delete node;
                         throw;
@@ -190,16 +191,18 @@ bool boxesMeet(const DCube& a, const DCube& b) { return a.intersects(b); }
 
 } // namespace
 
-void Lattice::addRegionNode(Node* node, const DCube& box) {
-    if (!stores_.nodeCells) throw Exception("Refined nodes need the node cell space to be set up first");
-    const size_t index = stores_.nodes.size();
+void NodeGeneration::addRegionNode(Lattice& lattice, Node* node, const DCube& box) const {
+    Lattice::Stores& stores = lattice.stores();
+    if (!stores.nodeCells) throw Exception("Refined nodes need the node cell space to be set up first");
+    const size_t index = stores.nodes.size();
     if (index >= size_t(INT32_MAX)) throw Exception("The lattice cannot hold more than %1 nodes", int64_t(INT32_MAX));
     if (!box.contains(node->pos())) node->state() |= Node::bit(Node::OutsideInnerBox);
-    stores_.nodes.push_back(node);
-    stores_.nodeCells.get()->addNode(int(index), node->pos());
+    stores.nodes.push_back(node);
+    stores.nodeCells.get()->addNode(int(index), node->pos());
 }
 
-int64_t Lattice::createBoxRegionNodes(Global& global, const std::vector<DVect3>& corners, const RegionFill& fill) {
+int64_t NodeGeneration::createBoxRegionNodes(Lattice& lattice, const Global& global, const std::vector<DVect3>& corners,
+                                             const RegionFill& fill) const {
     if (corners.size() < 8) throw Exception("A box region needs 8 corners, not %1", int64_t(corners.size()));
     DCube range = generationBox(global);
     range.expand(corners[7]);
@@ -225,11 +228,13 @@ int64_t Lattice::createBoxRegionNodes(Global& global, const std::vector<DVect3>&
         QStringLiteral("Making lattice array: Creating nodes within rectangular variable-res region %1")
             .arg(fill.label);
     const DCube extent(global.geometry().modelMin, global.geometry().modelMax);
-    return tileRegion(*this, global, range.lower(), range.upper(), extent, title, "Rectangular", fill, mayHold, inside);
+    return tileRegion(*this, lattice, global, range.lower(), range.upper(), extent, title, "Rectangular", fill, mayHold,
+                      inside);
 }
 
-int64_t Lattice::createCylinderRegionNodes(Global& global, const DVect3& a, const DVect3& b, double r, const DVect3& n,
-                                           double sectorAngle, const RegionFill& fill) {
+int64_t NodeGeneration::createCylinderRegionNodes(Lattice& lattice, const Global& global, const DVect3& a,
+                                                  const DVect3& b, double r, const DVect3& n, double sectorAngle,
+                                                  const RegionFill& fill) const {
     DVect3 lo, hi;
     for (int i = 0; i < 3; ++i) {
         lo[i] = std::min(a[i], b[i]) - r;
@@ -262,11 +267,12 @@ int64_t Lattice::createCylinderRegionNodes(Global& global, const DVect3& a, cons
             .arg(fill.label);
     const DCube extent =
         fill.owner ? generationBox(global) : DCube(global.geometry().modelMin, global.geometry().modelMax);
-    return tileRegion(*this, global, lo, hi, extent, title, "Cylinder", fill, mayHold, inside);
+    return tileRegion(*this, lattice, global, lo, hi, extent, title, "Cylinder", fill, mayHold, inside);
 }
 
-int64_t Lattice::createPlaneRegionNodes(Global& global, const DVect3& centre, const DVect3& normal,
-                                        double halfThickness, const RegionFill& fill) {
+int64_t NodeGeneration::createPlaneRegionNodes(Lattice& lattice, const Global& global, const DVect3& centre,
+                                               const DVect3& normal, double halfThickness,
+                                               const RegionFill& fill) const {
     const auto inside = [&](const DVect3& p) { return std::fabs((centre - p).dot(normal)) < halfThickness; };
     // A replica meets the slab when its centre lies within the half
     // thickness plus its half diagonal of the plane.
@@ -278,15 +284,13 @@ int64_t Lattice::createPlaneRegionNodes(Global& global, const DVect3& centre, co
         QStringLiteral("Making lattice array: Creating nodes within infinite plane variable-res region %1")
             .arg(fill.label);
     const DCube extent(global.geometry().modelMin, global.geometry().modelMax);
-    return tileRegion(*this, global, global.geometry().outerMin, global.geometry().outerMax, extent, title, "Infinite",
-                      fill, mayHold, inside);
+    return tileRegion(*this, lattice, global, global.geometry().outerMin, global.geometry().outerMax, extent, title,
+                      "Infinite", fill, mayHold, inside);
 }
 
-bool Lattice::createSeamNodes(Global& global, const ModelData& model) {
-    const bool fu = model.useFieldUnits;
+bool NodeGeneration::createSeamNodes(Lattice& lattice, const Global& global, const ModelData& model) const {
     const double c = global.geometry().resolution;
-    const double modelResolution =
-        model.modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
+    const double modelResolution = ModelInSI::Resolutions::of(model).modelResolution;
     if (model.seams.size() > size_t(Node::secondRegionFamily))
         throw Exception("A model can hold at most %1 seams, not %2", Node::secondRegionFamily,
                         int64_t(model.seams.size()));
@@ -295,20 +299,21 @@ bool Lattice::createSeamNodes(Global& global, const ModelData& model) {
     for (size_t i = 0; i < model.seams.size(); ++i) {
         const Seam* seam = model.seams[i];
         if (!seam || seam->usesDefaultResolution()) continue;
-        const double R = seam->seamResolutionSI(fu);
+        const ModelInSI::RefinedRegion si = ModelInSI::RefinedRegion::of(model, *seam);
+        const double R = si.resolution;
         if (!(R >= c / 20.0 && R <= 5.0 * c)) throw Exception("Unreasonable seam resolution");
         if (!(modelResolution > 0.0)) throw Exception("Seam nodes need a positive model resolution");
 
         RegionShape s;
         s.kind = seam->seamType();
         s.shape = seam->shape();
-        s.origin = seam->originSI(fu);
+        s.origin = si.origin;
         s.dipDirection = seam->dipDirection() * degreesToRadians;
         placeInModel(model, seam->usesGlobalCoordinate(), s);
         s.dip = seam->dip() * degreesToRadians;
-        s.thickness = s.shape == Seam::Cylinder ? seam->diameterSI(fu) : seam->thicknessSI(fu);
-        s.length = seam->lengthSI(fu);
-        s.width = seam->widthSI(fu);
+        s.thickness = si.thickness;
+        s.length = si.length;
+        s.width = si.width;
         s.sectorAngle = seam->arcAngle() * degreesToRadians;
 
         RegionFill fill;
@@ -318,16 +323,13 @@ bool Lattice::createSeamNodes(Global& global, const ModelData& model) {
         fill.material = 0;
         fill.owner = nullptr;
         fill.label = int32_t(i) + 1;
-        if (fillShape(*this, global, model, s, fill)) filled = true;
+        if (fillShape(*this, lattice, global, model, s, fill)) filled = true;
     }
     return filled;
 }
 
-bool Lattice::createVarResNodes(Global& global, const ModelData& model, int32_t material,
-                                const std::vector<ResolutionSpecification>& specifications) {
-    const bool fu = model.useFieldUnits;
-    const double f = units::factorFor(fu, units::metresPerFoot);
-    const double resolutionUnit = units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
+bool NodeGeneration::createVarResNodes(Lattice& lattice, Global& global, const ModelData& model, int32_t material,
+                                       const std::vector<ResolutionSpecification>& specifications) const {
     if (specifications.size() > size_t(INT32_MAX - Node::secondRegionFamily))
         throw Exception("Too many resolution specifications: %1", int64_t(specifications.size()));
     for (size_t k = 0; k < specifications.size(); ++k) {
@@ -337,9 +339,14 @@ bool Lattice::createVarResNodes(Global& global, const ModelData& model, int32_t 
                             local);
     }
 
-    run_.specificationResolutions.clear();
-    for (const ResolutionSpecification& spec : specifications)
-        run_.specificationResolutions.push_back(spec.localResolution * resolutionUnit);
+    std::vector<ModelInSI::RefinedRegion> regions;
+    regions.reserve(specifications.size());
+    std::vector<double>& resolutions = lattice.runSettings().specificationResolutions;
+    resolutions.clear();
+    for (const ResolutionSpecification& spec : specifications) {
+        regions.push_back(ModelInSI::RefinedRegion::of(model, spec));
+        resolutions.push_back(regions.back().resolution);
+    }
 
     bool filled = false;
     for (size_t k = specifications.size(); k-- > 0;) {
@@ -349,23 +356,23 @@ bool Lattice::createVarResNodes(Global& global, const ModelData& model, int32_t 
         RegionShape s;
         s.kind = spec.seamType;
         s.shape = spec.shape;
-        s.origin = spec.origin * f;
+        s.origin = regions[k].origin;
         s.dipDirection = spec.dipDirection * degreesToRadians;
         placeInModel(model, spec.usesGlobalCoordinate, s);
         s.dip = spec.dip * degreesToRadians;
-        s.thickness = spec.thickness * f;
-        s.length = spec.length * f;
-        s.width = spec.width * f;
+        s.thickness = regions[k].thickness;
+        s.length = regions[k].length;
+        s.width = regions[k].width;
         s.sectorAngle = spec.width * degreesToRadians;
 
         RegionFill fill;
-        fill.scale = run_.specificationResolutions[k] / brickSpacing;
+        fill.scale = resolutions[k] / brickSpacing;
         fill.regionNumber = Node::secondRegionFamily + int32_t(k);
         fill.sizeFactor = spec.localResolution / model.modelResolution;
         fill.material = material;
         fill.owner = &spec;
         fill.label = int32_t(k) + 1;
-        if (fillShape(*this, global, model, s, fill)) filled = true;
+        if (fillShape(*this, lattice, global, model, s, fill)) filled = true;
 
         // Regions behind this one in the list were filled already; their
         // own lattices no longer need keeping clear.

@@ -4,6 +4,8 @@
 // centroid. Nodes outside the model extent only shape the boundary cells and
 // are removed afterwards with their springs.
 
+#include "generation/VoronoiSprings.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -230,28 +232,23 @@ void runTessellation(Tessellation& tessellation, morvel::ThreadPool* pool, uint3
     }
 }
 
-const Global& currentGlobal(const char* operation) {
-    const Global* g = Global::instance();
-    if (!g) throw Exception("%1 needs a model", operation);
-    return *g;
-}
-
 } // namespace
 
-void Lattice::trimOverlappedNodes() {
-    const Global& global = currentGlobal("Lattice::trimOverlappedNodes");
-    if (!run_.modelData) throw Exception("Lattice::trimOverlappedNodes needs the lattice's model description");
-    if (!stores_.springs.empty())
+void VoronoiSprings::trimOverlappedNodes(Lattice& lattice, const Global& global) const {
+    Lattice::Stores& stores = lattice.stores();
+    if (!lattice.runSettings().modelData)
+        throw Exception("Lattice::trimOverlappedNodes needs the lattice's model description");
+    if (!stores.springs.empty())
         throw Exception("Lattice::trimOverlappedNodes needs a lattice without springs; %1 springs would lose their "
                         "end nodes",
-                        int64_t(stores_.springs.size()));
-    const int64_t count = int64_t(stores_.nodes.size());
+                        int64_t(stores.springs.size()));
+    const int64_t count = int64_t(stores.nodes.size());
     if (count > int64_t(INT32_MAX)) throw Exception("Too many nodes (%1) for the node cell space", count);
 
-    stores_.nodeCells.reset(new NodeBucket);
-    generation::setupNodeCellSpace(*this, false);
-    NodeBucket& cells = *stores_.nodeCells.get();
-    Node* const* nodes = stores_.nodes.data();
+    stores.nodeCells.reset(new NodeBucket);
+    generation::setupNodeCellSpace(lattice, global, false);
+    NodeBucket& cells = *stores.nodeCells.get();
+    Node* const* nodes = stores.nodes.data();
     for (int64_t i = 0; i < count; ++i)
         cells.addNode(int(i), nodes[i]->pos());
 
@@ -263,12 +260,12 @@ void Lattice::trimOverlappedNodes() {
         Node& h = *nodes[hi];
         if (!(h.sizeFactor() < baseSizeBound) || !h.regionFlag_) continue;
         const double sh = h.sizeFactor();
-        const int found = cells.findNodesInRange(stores_.nodes, sh, h.pos(), sh * c * trimSearchFactor,
+        const int found = cells.findNodesInRange(stores.nodes, sh, h.pos(), sh * c * trimSearchFactor,
                                                  candidates.data(), trimCapacity);
         if (found > trimCapacity - 1) throw Exception("trimOverlappedNodes() buffer overflow!");
 
         for (int n = 0; n < found; ++n) {
-            if (++scanned % eventInterval == 0 && !runControl().pollEvents())
+            if (++scanned % eventInterval == 0 && !lattice.runControl().pollEvents())
                 throw InterruptException("Cancel by user");
             const int64_t oi = candidates[size_t(n)];
             if (oi < 0 || oi >= count) throw Exception("A model corruption has occurred!");
@@ -281,21 +278,24 @@ void Lattice::trimOverlappedNodes() {
             if (w < overlapFactor * c * std::min(so, sh)) (so > sh ? o : h).state() |= overlapped;
         }
     }
-    if (!runControl().pollEvents()) throw InterruptException(cancelled);
+    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
 
-    NodeArray old = stores_.nodes;
-    stores_.nodes.clear();
+    NodeArray old = stores.nodes;
+    stores.nodes.clear();
     for (Node* node : old) {
         if (node->state() & overlapped)
             delete node;
         else
-            stores_.nodes.push_back(node);
+            stores.nodes.push_back(node);
     }
-    stores_.nodes.resetChunks();
-    if (!runControl().pollEvents()) throw InterruptException(cancelled);
+    stores.nodes.resetChunks();
+    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
 }
 
-void Lattice::addVoronoiSprings(Global& global) {
+void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) const {
+    Lattice::Stores& stores = lattice.stores();
+    Lattice::RunSettings& run = lattice.runSettings();
+    Lattice::Statistics& stats = lattice.statistics();
     const Global::Range* box = global.geometry().exclusionBox;
     const DVect3 lo(box[0].min, box[1].min, box[2].min);
     const DVect3 hi(box[0].max, box[1].max, box[2].max);
@@ -304,30 +304,30 @@ void Lattice::addVoronoiSprings(Global& global) {
             throw Exception("Voronoi springs need a finite generation box of positive size, not %1 to %2 m along "
                             "axis %3",
                             lo[a], hi[a], a);
-    if (int64_t(stores_.nodes.size()) > int64_t(INT32_MAX))
-        throw Exception("Too many nodes (%1) for the Voronoi cells", int64_t(stores_.nodes.size()));
+    if (int64_t(stores.nodes.size()) > int64_t(INT32_MAX))
+        throw Exception("Too many nodes (%1) for the Voronoi cells", int64_t(stores.nodes.size()));
 
     // Springs join nodes by index; none may outlive the renumbering.
-    if (stores_.springCells) stores_.springCells.get()->clear();
-    if (!stores_.springs.empty()) destroySprings();
+    if (stores.springCells) stores.springCells.get()->clear();
+    if (!stores.springs.empty()) lattice.destroySprings();
 
-    trimOverlappedNodes();
-    progress(run_.output, -1, QStringLiteral("Making lattice array: Adding Voronoi cells and springs .. "));
+    trimOverlappedNodes(lattice, global);
+    lattice.progress(run.output, -1, QStringLiteral("Making lattice array: Adding Voronoi cells and springs .. "));
 
-    const int64_t count = int64_t(stores_.nodes.size());
+    const int64_t count = int64_t(stores.nodes.size());
     int n[3];
     voronoiBlockCounts(hi - lo, count, n);
     if (double(n[0]) * double(n[1]) * double(n[2]) > double(INT32_MAX))
         throw Exception("Voronoi cells: %1 x %2 x %3 blocks are more than the library can index", n[0], n[1], n[2]);
-    DebugTrace::print(run_.output, QString::asprintf(" n_x %i n_y %i n_z %i\n", n[0], n[1], n[2]));
+    DebugTrace::print(run.output, QString::asprintf(" n_x %i n_y %i n_z %i\n", n[0], n[1], n[2]));
 
-    stats_.nextSpringId = 0;
-    ISpringModel* model = run_.modelData ? SpringModelLookup::find(run_.modelData->springModel) : nullptr;
+    stats.nextSpringId = 0;
+    ISpringModel* model = run.modelData ? SpringModelLookup::find(run.modelData->springModel) : nullptr;
 
     // Radius-free, non-periodic; the library keeps no particle outside the box.
     voro::container container(lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), n[0], n[1], n[2], false, false, false,
                               initialBlockRoom);
-    Node* const* nodes = stores_.nodes.data();
+    Node* const* nodes = stores.nodes.data();
     for (int64_t i = 0; i < count; ++i) {
         const DVect3& p = nodes[i]->pos();
         container.put(int(i), p.x(), p.y(), p.z());
@@ -335,7 +335,7 @@ void Lattice::addVoronoiSprings(Global& global) {
 
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t poolThreads = pool ? pool->getNumberOfThreads() : 0;
-    Tessellation tessellation(container, stores_.nodes, poolThreads + 1, run_.output, runControl());
+    Tessellation tessellation(container, stores.nodes, poolThreads + 1, run.output, lattice.runControl());
 
     runTessellation(tessellation, pool, poolThreads);
     if (tessellation.cancelled()) throw InterruptException(cancelled);
@@ -349,7 +349,7 @@ void Lattice::addVoronoiSprings(Global& global) {
         faces += chunk.faces;
     }
     if (faces > int64_t(INT32_MAX)) throw Exception("Too many Voronoi springs (%1) for 32-bit ids", faces);
-    stores_.springs.reserve(kept);
+    stores.springs.reserve(kept);
     int64_t firstId = 0;
     for (Chunk& chunk : tessellation.chunks()) {
         for (const FaceSpring& f : chunk.kept) {
@@ -363,97 +363,100 @@ void Lattice::addVoronoiSprings(Global& global) {
                 spring->setSpringModel(model);
                 spring->setModelState(model->createSpringState());
             }
-            stores_.springs.push_back(spring);
+            stores.springs.push_back(spring);
         }
         firstId += chunk.faces;
         std::vector<FaceSpring>().swap(chunk.kept);
     }
-    stats_.nextSpringId = int32_t(faces);
-    stores_.springs.resetChunks();
+    stats.nextSpringId = int32_t(faces);
+    stores.springs.resetChunks();
 
-    removeOutsideSprings();
-    removeOutsideNodes();
+    removeOutsideSprings(lattice, global);
+    removeOutsideNodes(lattice, global);
 
-    stores_.nodeCells.reset(new NodeBucket);
-    generation::setupNodeCellSpace(*this, false);
-    NodeBucket& cells = *stores_.nodeCells.get();
-    const int64_t remaining = int64_t(stores_.nodes.size());
+    stores.nodeCells.reset(new NodeBucket);
+    generation::setupNodeCellSpace(lattice, global, false);
+    NodeBucket& cells = *stores.nodeCells.get();
+    const int64_t remaining = int64_t(stores.nodes.size());
     for (int64_t i = 0; i < remaining; ++i)
-        cells.addNode(int(i), stores_.nodes[size_t(i)]->pos());
-    if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
-    stores_.springCells.get()->fill(stores_.springs, cells, stores_.nodes,
-                                    global.geometry().resolution * global.springModel().springSearchFactor, true,
-                                    runControl());
-    DebugTrace::print(run_.output, QString::asprintf(" Number of Voronoi springs = %i\n", stats_.nextSpringId));
-    progress(run_.output, 101, QString());
+        cells.addNode(int(i), stores.nodes[size_t(i)]->pos());
+    if (!stores.springCells) stores.springCells.reset(new SpringBucket);
+    stores.springCells.get()->fill(stores.springs, cells, stores.nodes,
+                                   global.geometry().resolution * global.springModel().springSearchFactor, true,
+                                   lattice.runControl());
+    DebugTrace::print(run.output, QString::asprintf(" Number of Voronoi springs = %i\n", stats.nextSpringId));
+    lattice.progress(run.output, 101, QString());
 }
 
-void Lattice::removeOutsideSprings() {
-    if (!currentGlobal("Lattice::removeOutsideSprings").geometry().useVoronoi) return;
+void VoronoiSprings::removeOutsideSprings(Lattice& lattice, const Global& global) const {
+    if (!global.geometry().useVoronoi) return;
+    Lattice::Stores& stores = lattice.stores();
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
-    Node* const* nodes = stores_.nodes.data();
-    const int64_t nodeCount = int64_t(stores_.nodes.size());
+    Node* const* nodes = stores.nodes.data();
+    const int64_t nodeCount = int64_t(stores.nodes.size());
     auto outsideEnd = [&](int64_t i) {
         if (i < 0 || i >= nodeCount) throw Exception("Spring end node %1 is outside the %2 nodes", i, nodeCount);
         return (nodes[i]->state() & outside) != 0;
     };
-    for (const SpringML* s : stores_.springs) {
+    for (const SpringML* s : stores.springs) {
         outsideEnd(s->end1());
         outsideEnd(s->end2());
     }
 
-    SpringList old = stores_.springs;
-    stores_.springs.clear();
+    SpringList old = stores.springs;
+    stores.springs.clear();
     for (SpringML* s : old) {
         if (outsideEnd(s->end1()) || outsideEnd(s->end2()))
             delete s;
         else
-            stores_.springs.push_back(s);
+            stores.springs.push_back(s);
     }
-    if (!runControl().pollEvents()) throw InterruptException(cancelled);
-    stores_.springs.resetChunks();
+    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
+    stores.springs.resetChunks();
 }
 
-void Lattice::removeOutsideNodes() {
-    if (!currentGlobal("Lattice::removeOutsideNodes").geometry().useVoronoi) return;
+void VoronoiSprings::removeOutsideNodes(Lattice& lattice, const Global& global) const {
+    if (!global.geometry().useVoronoi) return;
+    Lattice::Stores& stores = lattice.stores();
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
-    const int64_t count = int64_t(stores_.nodes.size());
+    const int64_t count = int64_t(stores.nodes.size());
 
     // New index of every kept node, -1 for a removed one.
     std::vector<int64_t> renumber(size_t(count), -1);
     int64_t next = 0;
     for (int64_t i = 0; i < count; ++i)
-        if (!(stores_.nodes[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
-    for (const SpringML* s : stores_.springs) {
+        if (!(stores.nodes[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
+    for (const SpringML* s : stores.springs) {
         const int64_t e[2] = {s->end1(), s->end2()};
         for (int64_t end : e)
             if (end < 0 || end >= count || renumber[size_t(end)] < 0)
                 throw Exception("Spring %1 ends at node %2, which is outside the model or the lattice", s->id_, end);
     }
 
-    NodeArray old = stores_.nodes;
-    stores_.nodes.clear();
+    NodeArray old = stores.nodes;
+    stores.nodes.clear();
     for (Node* node : old) {
         if (node->state() & outside)
             delete node;
         else
-            stores_.nodes.push_back(node);
+            stores.nodes.push_back(node);
     }
-    if (!runControl().pollEvents()) throw InterruptException(cancelled);
-    stores_.nodes.resetChunks();
-    for (SpringML* s : stores_.springs) {
+    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
+    stores.nodes.resetChunks();
+    for (SpringML* s : stores.springs) {
         s->setEnd1(renumber[size_t(s->end1())]);
         s->setEnd2(renumber[size_t(s->end2())]);
     }
-    if (!runControl().pollEvents()) throw InterruptException(cancelled);
+    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
 }
 
-double Lattice::facetPressureAreaScale(double resolution) const {
+double VoronoiSprings::facetPressureAreaScale(const Lattice& lattice, double resolution) const {
+    const Lattice::Stores& stores = lattice.stores();
     double facets = 0.0, contacts = 0.0;
-    for (const SpringML* s : stores_.springs) {
+    for (const SpringML* s : stores.springs) {
         if (!(s->area_ > 0.0)) continue;
-        const Node& a = nodeAt(s->end1());
-        const Node& b = nodeAt(s->end2());
+        const Node& a = lattice.nodeAt(s->end1());
+        const Node& b = lattice.nodeAt(s->end2());
         const double L = (a.pos() - b.pos()).mag();
         const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
         facets += s->area_ * L;
@@ -464,8 +467,8 @@ double Lattice::facetPressureAreaScale(double resolution) const {
 
 namespace generation {
 
-void addVoronoiSprings(Lattice& lattice, Global& global) {
-    lattice.addVoronoiSprings(global);
+void addVoronoiSprings(Lattice& lattice, const Global& global) {
+    VoronoiSprings().addVoronoiSprings(lattice, global);
     SpaceFillingOrder::orderLattice(lattice, global);
 }
 

@@ -1,9 +1,10 @@
 // Base nodes of the lattice: replicas of the periodic brick tiled over the
 // model.
 
+#include "generation/NodeGeneration.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "cells/SpringBucket.h"
 #include "core/BlockPass.h"
@@ -37,7 +38,10 @@ bool insideClosed(const DVect3& p, const DVect3& lo, const DVect3& hi) {
 
 } // namespace
 
-void Lattice::createNodesFromBricks(Global& global, int32_t material, double scale) {
+void NodeGeneration::createNodesFromBricks(Lattice& lattice, const Global& global, int32_t material,
+                                           double scale) const {
+    Lattice::Stores& stores = lattice.stores();
+    morvel::IKernelOutput* const output = lattice.runSettings().output;
     const bool voronoi = global.geometry().useVoronoi;
     DVect3 boxMin = global.geometry().outerMin;
     DVect3 boxMax = global.geometry().outerMax;
@@ -49,14 +53,14 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     const DVect3& extentMin = global.geometry().modelMin;
     const DVect3& extentMax = global.geometry().modelMax;
 
-    if (!stores_.nodeCells) throw Exception("Node generation needs the node cell space to be set up first");
+    if (!stores.nodeCells) throw Exception("Node generation needs the node cell space to be set up first");
     if (!(std::isfinite(scale) && scale > 0.0))
         throw Exception("Node generation needs a positive length scale, not %1", scale);
     if (!finite(boxMin) || !finite(boxMax) || !finite(extentMin) || !finite(extentMax))
         throw Exception("Node generation needs a finite model box");
 
     // Replica counts: floor(length / edge) + 1 per axis.
-    const DVect3 edge = stores_.brickHeader.edge() * scale;
+    const DVect3 edge = stores.brickHeader.edge() * scale;
     int64_t n[3];
     for (int a = 0; a < 3; ++a) {
         const double count = std::floor((boxMax[a] - boxMin[a]) / edge[a]) + 1.0;
@@ -66,23 +70,22 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
         n[a] = int64_t(count);
     }
     const int64_t total = n[0] * n[1] * n[2];
-    DebugTrace::print(run_.output,
-                      QString::asprintf(" Creating multiple replicas of pbrick: %lld %lld %lld = %lld\n",
-                                        (long long)n[0], (long long)n[1], (long long)n[2], (long long)total));
+    DebugTrace::print(output, QString::asprintf(" Creating multiple replicas of pbrick: %lld %lld %lld = %lld\n",
+                                                (long long)n[0], (long long)n[1], (long long)n[2], (long long)total));
 
     // Springs join nodes by index; none may outlive the nodes it joins.
-    if (stores_.springCells) stores_.springCells.get()->clear();
-    if (!stores_.springs.empty()) destroySprings();
-    destroyNodes();
-    progress(run_.output, -1, QStringLiteral("Making lattice array: Creating model from pbricks .. "));
+    if (stores.springCells) stores.springCells.get()->clear();
+    if (!stores.springs.empty()) lattice.destroySprings();
+    lattice.destroyNodes();
+    lattice.progress(output, -1, QStringLiteral("Making lattice array: Creating model from pbricks .. "));
 
-    const DVect3 origin = boxMin - stores_.brickHeader.lower() * scale;
-    const PbrickNode* records = stores_.brickNodes.data();
-    const size_t recordCount = stores_.brickNodes.size();
+    const DVect3 origin = boxMin - stores.brickHeader.lower() * scale;
+    const PbrickNode* records = stores.brickNodes.data();
+    const size_t recordCount = stores.brickNodes.size();
 
     // The walk's event checks first: a cancel at the check of replica r
     // keeps the nodes of the replicas before r, as the walk would.
-    ReplicaProgress walk(run_.output, runControl(), total);
+    ReplicaProgress walk(output, lattice.runControl(), total);
     int64_t walked = 0;
     std::exception_ptr cancel;
     try {
@@ -156,14 +159,14 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     const size_t made = firstNode.back();
     std::vector<void*> memory(made);
     Node::pool().allocMany(sizeof(Node), made, memory.data());
-    const size_t firstEntry = stores_.nodes.appendForMade(made);
-    NodeStore& store = stores_.nodes.store();
+    const size_t firstEntry = stores.nodes.appendForMade(made);
+    NodeStore& store = stores.nodes.store();
     runBlocks(usedBlocks, 1, [&](size_t from, size_t to) {
         for (size_t b = from; b < to; ++b) {
             size_t e = firstNode[b];
             for (const Placed& placed : blocks[b].nodes) {
                 const size_t slot = firstEntry + e;
-                stores_.nodes.makeAt(slot, memory[e]);
+                stores.nodes.makeAt(slot, memory[e]);
                 store.position[slot] = placed.position;
                 store.state[slot].word = placed.state;
                 store.state[slot].material = material;
@@ -173,23 +176,23 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
         return usedBlocks;
     });
     if (usedBlocks > 0 && blocks[usedBlocks - 1].failure) {
-        stores_.nodes.resetChunks();
+        stores.nodes.resetChunks();
         std::rethrow_exception(blocks[usedBlocks - 1].failure);
     }
     if (cancel) {
-        stores_.nodes.resetChunks();
+        stores.nodes.resetChunks();
         std::rethrow_exception(cancel);
     }
-    stores_.nodes.resetChunks();
+    stores.nodes.resetChunks();
     // Two items of the debug stream, separated by a blank.
-    DebugTrace::print(run_.output, QStringLiteral("Number of nodes   = ") + QLatin1Char(' ') +
-                                       QString::number(qulonglong(stores_.nodes.size())));
-    progress(run_.output, 101, QString());
+    DebugTrace::print(output, QStringLiteral("Number of nodes   = ") + QLatin1Char(' ') +
+                                  QString::number(qulonglong(stores.nodes.size())));
+    lattice.progress(output, 101, QString());
 
-    const size_t count = stores_.nodes.size();
+    const size_t count = stores.nodes.size();
     if (count > size_t(INT32_MAX))
         throw Exception("Node generation made %1 nodes, more than the node cell space can index", int64_t(count));
-    stores_.nodeCells.get()->fillWith(stores_.nodes);
+    stores.nodeCells.get()->fillWith(stores.nodes);
 }
 
 } // namespace morvellattice

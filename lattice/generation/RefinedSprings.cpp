@@ -2,6 +2,8 @@
 // exist, every refined node is joined to the refined and base nodes around
 // it, with search radii that follow each node's own resolution.
 
+#include "generation/SpringGeneration.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -13,8 +15,8 @@
 #include "generation/SpaceFillingOrder.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/Seam.h"
-#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
@@ -74,21 +76,17 @@ std::vector<double> searchRadii(const NodeArray& nodes, double baseRadius, const
 }
 
 // The pass of both kinds; specificationResolutions (m) by specification index.
-bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vector<double>& specificationResolutions,
-                      Pass pass) {
-    const Global* global = Global::instance();
-    if (!global) throw Exception("Refined springs need a model");
+bool joinRefinedNodes(Lattice& lattice, const Global& global, const ModelData& model,
+                      const std::vector<double>& specificationResolutions, Pass pass) {
     if (!lattice.stores().nodeCells) throw Exception("Refined springs need the node cell space to be set up first");
 
-    const bool fu = model.useFieldUnits;
-    const double factor = global->springModel().springSearchFactor;
-    const double modelResolution =
-        model.modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
+    const double factor = global.springModel().springSearchFactor;
+    const double modelResolution = ModelInSI::Resolutions::of(model).modelResolution;
     // Spring lengths scale with the lattice's node spacing per model resolution.
-    const double K = global->geometry().resolution / modelResolution;
+    const double K = global.geometry().resolution / modelResolution;
     if (!(std::isfinite(K) && K > 0.0))
         throw Exception("Refined springs need positive lattice and model resolutions, not %1 and %2 m",
-                        global->geometry().resolution, modelResolution);
+                        global.geometry().resolution, modelResolution);
 
     const size_t seamCount = model.seams.size();
     std::vector<double> seamRadius(seamCount, 0.0);
@@ -96,7 +94,8 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
     for (size_t i = 0; i < seamCount; ++i) {
         const Seam* seam = model.seams[i];
         if (!seam) continue;
-        if (!seam->usesDefaultResolution()) seamRadius[i] = seam->seamResolutionSI(fu) * factor;
+        if (!seam->usesDefaultResolution())
+            seamRadius[i] = ModelInSI::RefinedRegion::of(model, *seam).resolution * factor;
         if (pass == Pass::Seams) seamModel[i] = SpringModelLookup::find(seam->springModel());
     }
     std::vector<double> specificationRadius;
@@ -106,7 +105,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
 
     NodeArray& nodeArray = lattice.nodeArray();
     const std::vector<double> radius =
-        searchRadii(nodeArray, global->geometry().resolution * factor, seamRadius, specificationRadius);
+        searchRadii(nodeArray, global.geometry().resolution * factor, seamRadius, specificationRadius);
     const int64_t count = int64_t(nodeArray.size());
 
     const bool seams = pass == Pass::Seams;
@@ -199,39 +198,33 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
 
 } // namespace
 
-bool Lattice::addSeamSprings(const ModelData& model) {
-    return joinRefinedNodes(*this, model, run_.specificationResolutions, Pass::Seams);
+bool SpringGeneration::addSeamSprings(Lattice& lattice, const Global& global, const ModelData& model) const {
+    return joinRefinedNodes(lattice, global, model, lattice.runSettings().specificationResolutions, Pass::Seams);
 }
 
-bool Lattice::addVarResSprings(const ModelData& model, const std::vector<ResolutionSpecification>& specifications) {
-    const double unit = units::factorFor(model.useFieldUnits, units::metresPerFoot, units::metresPerCentimetre);
+bool SpringGeneration::addVarResSprings(Lattice& lattice, const Global& global, const ModelData& model,
+                                        const std::vector<ResolutionSpecification>& specifications) const {
     std::vector<double> resolutions;
     resolutions.reserve(specifications.size());
     for (const ResolutionSpecification& spec : specifications)
-        resolutions.push_back(spec.localResolution * unit);
-    return joinRefinedNodes(*this, model, resolutions, Pass::Regions);
+        resolutions.push_back(ModelInSI::RefinedRegion::of(model, spec).resolution);
+    return joinRefinedNodes(lattice, global, model, resolutions, Pass::Regions);
 }
 
 namespace generation {
 
-namespace {
-// The refined lattice is complete once its springs exist: it goes into
-// curve order before any later stage numbers or marks its elements.
-void orderRefinedLattice(Lattice& lattice) {
-    const Global* global = Global::instance();
-    if (!global) throw Exception("Refined springs need a model");
-    SpaceFillingOrder::orderLattice(lattice, *global);
-}
-} // namespace
-
-void addSeamSprings(Lattice& lattice, ModelData& model) {
-    if (!lattice.addSeamSprings(model)) throw Exception("No springs created!");
-    orderRefinedLattice(lattice);
+void addSeamSprings(Lattice& lattice, const Global& global, const ModelData& model) {
+    if (!SpringGeneration().addSeamSprings(lattice, global, model)) throw Exception("No springs created!");
+    // The refined lattice is complete once its springs exist: it goes into
+    // curve order before any later stage numbers or marks its elements.
+    SpaceFillingOrder::orderLattice(lattice, global);
 }
 
-void addVarResSprings(Lattice& lattice, ModelData& model, std::vector<ResolutionSpecification>& specifications) {
-    if (!lattice.addVarResSprings(model, specifications)) throw Exception("No springs created!");
-    orderRefinedLattice(lattice);
+void addVarResSprings(Lattice& lattice, const Global& global, const ModelData& model,
+                      const std::vector<ResolutionSpecification>& specifications) {
+    if (!SpringGeneration().addVarResSprings(lattice, global, model, specifications))
+        throw Exception("No springs created!");
+    SpaceFillingOrder::orderLattice(lattice, global);
 }
 
 } // namespace generation

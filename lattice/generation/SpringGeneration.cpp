@@ -1,9 +1,10 @@
 // Springs of the base lattice: one between every two nodes closer than the
 // spring search radius.
 
+#include "generation/SpringGeneration.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "cells/SpringBucket.h"
 #include "core/BlockPass.h"
@@ -106,29 +107,30 @@ struct NeighbourSearch : morvel::ThreadObject {
 
 } // namespace
 
-void Lattice::addLatticeSprings() {
-    const Global* global = Global::instance();
-    if (!global) throw Exception("Spring generation needs a model");
-    if (!stores_.nodeCells) throw Exception("Spring generation needs the node cell space to be set up first");
+void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global) const {
+    Lattice::Stores& stores = lattice.stores();
+    Lattice::RunSettings& run = lattice.runSettings();
+    Lattice::Statistics& stats = lattice.statistics();
+    if (!stores.nodeCells) throw Exception("Spring generation needs the node cell space to be set up first");
 
-    progress(run_.output, -1, QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
+    lattice.progress(run.output, -1, QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
 
-    const double radius = global->geometry().resolution * global->springModel().springSearchFactor;
-    stats_.nextSpringId = 1;
-    ISpringModel* model = run_.modelData ? SpringModelLookup::find(run_.modelData->springModel) : nullptr;
+    const double radius = global.geometry().resolution * global.springModel().springSearchFactor;
+    stats.nextSpringId = 1;
+    ISpringModel* model = run.modelData ? SpringModelLookup::find(run.modelData->springModel) : nullptr;
 
     // Positions and excavation marks side by side: the search reads them
     // for about a hundred candidates per node.
-    const NodeBucket& cells = *stores_.nodeCells.get();
-    const int64_t count = int64_t(stores_.nodes.size());
+    const NodeBucket& cells = *stores.nodeCells.get();
+    const int64_t count = int64_t(stores.nodes.size());
     if (count > int64_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Spring generation: the lattice has more nodes than 32-bit node indices hold");
     std::vector<DVect3> position(static_cast<size_t>(count));
     std::vector<uint8_t> excavated(static_cast<size_t>(count));
     runBlocks(size_t(count), blockFor(size_t(count)), [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-            position[i] = stores_.nodes[i]->pos();
-            excavated[i] = stores_.nodes[i]->hasState(Node::Excavated) ? 1 : 0;
+            position[i] = stores.nodes[i]->pos();
+            excavated[i] = stores.nodes[i]->hasState(Node::Excavated) ? 1 : 0;
         }
         return size_t(count);
     });
@@ -139,7 +141,7 @@ void Lattice::addLatticeSprings() {
     // walk would meet it.
     NeighbourSearch search;
     search.cells = &cells;
-    search.nodes = &stores_.nodes;
+    search.nodes = &stores.nodes;
     search.position = position.data();
     search.excavated = excavated.data();
     search.count = count;
@@ -169,12 +171,12 @@ void Lattice::addLatticeSprings() {
     for (int64_t a = 0; a < walked; ++a) {
         const int32_t percent = int32_t((100 * (a + 1)) / count);
         if (percent <= lastPercent) continue;
-        if (!runControl().pollEvents()) {
+        if (!lattice.runControl().pollEvents()) {
             madeNodes = a;
             cancelled = true;
             break;
         }
-        progress(run_.output, percent, QString());
+        lattice.progress(run.output, percent, QString());
         lastPercent = percent;
     }
 
@@ -192,8 +194,8 @@ void Lattice::addLatticeSprings() {
     const size_t made = firstSpring.back();
     std::vector<void*> memory(made);
     Spring::pool().allocMany(sizeof(SpringML), made, memory.data());
-    const size_t firstEntry = stores_.springs.appendForMade(made);
-    const int64_t firstId = stats_.nextSpringId;
+    const size_t firstEntry = stores.springs.appendForMade(made);
+    const int64_t firstId = stats.nextSpringId;
     runBlocks(search.blocks.size(), 1, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
             const NeighbourSearch::Block& block = search.blocks[k];
@@ -202,7 +204,7 @@ void Lattice::addLatticeSprings() {
             size_t j = firstSpring[k];
             for (size_t i = 0; j < firstSpring[k + 1]; ++i)
                 for (int32_t c = 0; c < block.partnerCount[i]; ++c, ++j) {
-                    SpringML* spring = stores_.springs.makeAt(firstEntry + j, memory[j]);
+                    SpringML* spring = stores.springs.makeAt(firstEntry + j, memory[j]);
                     spring->id_ = firstId + int64_t(j);
                     spring->setEnd1(first + int64_t(i));
                     spring->setEnd2(*partner++);
@@ -210,31 +212,31 @@ void Lattice::addLatticeSprings() {
         }
         return search.blocks.size();
     });
-    stores_.springs.endMade(firstEntry, made);
-    stats_.nextSpringId = firstId + int64_t(made);
+    stores.springs.endMade(firstEntry, made);
+    stats.nextSpringId = firstId + int64_t(made);
     // A plug-in's states are made in spring order on this thread.
     if (model)
         for (size_t j = 0; j < made; ++j) {
-            SpringML* spring = stores_.springs[firstEntry + j];
+            SpringML* spring = stores.springs[firstEntry + j];
             spring->setSpringModel(model);
             spring->setModelState(model->createSpringState());
         }
     if (cancelled) {
-        stores_.springs.resetChunks();
+        stores.springs.resetChunks();
         throw InterruptException("Cancel by user!");
     }
     if (faultBlock < search.blocks.size()) {
-        stores_.springs.resetChunks();
+        stores.springs.resetChunks();
         const NeighbourSearch::Block& block = search.blocks[faultBlock];
         if (block.fault == NeighbourSearch::raised) std::rethrow_exception(block.failure);
         if (block.fault == NeighbourSearch::coincident) throw Exception("Coincident nodes!");
         throw Exception("A model corruption has occurred!");
     }
-    stores_.springs.resetChunks();
+    stores.springs.resetChunks();
 
-    if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
-    stores_.springCells.get()->fill(stores_.springs, cells, stores_.nodes, radius, true, runControl());
-    progress(run_.output, 101, QString());
+    if (!stores.springCells) stores.springCells.reset(new SpringBucket);
+    stores.springCells.get()->fill(stores.springs, cells, stores.nodes, radius, true, lattice.runControl());
+    lattice.progress(run.output, 101, QString());
 }
 
 } // namespace morvellattice
