@@ -16,6 +16,7 @@
 #include "assembly/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
+#include "mechanics/LawOfMotion.h"
 
 #include "gorsk/Random.h"
 #include "worrin/ThreadPool.h"
@@ -83,7 +84,7 @@ void lawOfMotion(benchmark::State& state) {
         for (Node* n : m.lattice->nodeArray())
             benchmark::DoNotOptimize(n->forceSum());
         state.ResumeTiming();
-        m.lattice->lawOfMotion(m.global);
+        m.lattice->motion().lawOfMotion(*m.lattice, m.global);
         benchmark::ClobberMemory();
     }
     const double bytesPerNode = double(MotionModel::readBytes() + MotionModel::writtenBytes());

@@ -49,6 +49,7 @@
 #include "cycle/ModelCycle.h"
 #include "cycle/SimulationOptions.h"
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/LawOfMotion.h"
 
 #include "generation/NodeGeneration.h"
 #include "generation/SpringGeneration.h"
@@ -92,7 +93,7 @@ struct StepModel {
         // ms at this size) is set-up, not the step; a benchmark of one
         // iteration would otherwise time it.
         lattice->forcePass().forceDisplacementStep(*lattice, global, false, false, false, false);
-        lattice->lawOfMotion(global);
+        lattice->motion().lawOfMotion(*lattice, global);
     }
 };
 
@@ -106,7 +107,7 @@ void mechanicalStep(benchmark::State& state) {
     Global& global = *m.setup.global;
     for (auto _ : state) {
         m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
-        m.lattice->lawOfMotion(global);
+        m.lattice->motion().lawOfMotion(*m.lattice, global);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodeArray().size()));
@@ -123,7 +124,7 @@ void forcePass(benchmark::State& state) {
         m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
         benchmark::ClobberMemory();
         state.PauseTiming();
-        m.lattice->lawOfMotion(global);
+        m.lattice->motion().lawOfMotion(*m.lattice, global);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->stores().springs.size()));
@@ -137,7 +138,7 @@ void lawOfMotionFromSlots(benchmark::State& state) {
         state.PauseTiming();
         m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
         state.ResumeTiming();
-        m.lattice->lawOfMotion(global);
+        m.lattice->motion().lawOfMotion(*m.lattice, global);
         benchmark::ClobberMemory();
     }
     const double nodes = double(m.lattice->nodeArray().size());

@@ -23,6 +23,7 @@
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/LawOfMotion.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
 #include "sublattice/ZoneSB.h"
@@ -97,7 +98,7 @@ void iteration(benchmark::State& state, SubLatticeModel& m) {
     Global& global = *m.setup.global;
     for (auto _ : state) {
         m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
-        m.lattice->lawOfMotion(global);
+        m.lattice->motion().lawOfMotion(*m.lattice, global);
         if (m.sub) {
             m.sub->updateLattice(global);
             m.sub->interpolateVel(*m.lattice);

@@ -4,6 +4,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "assembly/ModelParts.h"
 #include "core/DebugTrace.h"
+#include "core/LatticeStepViews.h"
 #include "core/ProcessDomain.h"
 #include "core/RegionContainer.h"
 #include "geometry/Util.h"
@@ -103,7 +104,7 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
     const QString message =
         fluidnetwork::resetPressure(*network, fieldUnits, applyGradient, blend, nodeSelection, initializeMatrixFlow,
                                     jointLabels, gradient, uniform, blendFactor, elevation);
-    if (Lattice* lattice = L()) lattice->updateClusterPressures();
+    if (Lattice* lattice = L()) lattice->clusterPressuresView().updateClusterPressures(*lattice);
     return message;
 }
 

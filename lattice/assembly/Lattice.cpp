@@ -1,8 +1,10 @@
 #include "assembly/Lattice.h"
 
 #include "assembly/Global.h"
+#include "assembly/LatticeStepParts.h"
 #include "cells/SpringBucket.h"
 #include "core/IGlobal.h"
+#include "core/LatticeStepViews.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
 #include "model/JointSet.h"
@@ -52,6 +54,14 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     clusterIdCounter.store(0);
     stores_.cellScratch.max_load_factor(1.0f);
     stores_.cellScratch.rehash(8);
+    createPart(plugging_);
+    createPart(motion_);
+    createPart(matrixFlow_);
+    createPart(thermalStep_);
+    createPart(clusterPressures_);
+    createPart(crackConnectivity_);
+    createPart(services_);
+    createPart(cadLayers_);
 }
 
 Lattice::~Lattice() {
@@ -63,7 +73,7 @@ Lattice::~Lattice() {
 
     run_.materials.clear();
     run_.materialCount = 0;
-    run_.calibrationState.reset();
+    motion_.view()->releaseCalibrationState();
     for (JointProp* joint : stores_.jointProps)
         delete joint;
     stores_.jointProps.clear();
@@ -79,6 +89,20 @@ Lattice::~Lattice() {
     if (IAcousticEvents* events = acousticEmission_.view()) events->clear();
     run_.modelData = nullptr;
     progress(run_.output, 101, QString());
+}
+
+// The ILattice slots of the step parts, through the parts' views with the
+// model of the call or the current one.
+void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) {
+    motion_.view()->applyCalibrationVelocity(*this, model, velocity);
+}
+
+bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
+    return plugging_.view()->applyPluggingBalls(*this, Global::instance(), balls, lines);
+}
+
+bool Lattice::removeDiversionBalls(QStringList& lines) {
+    return plugging_.view()->removeDiversionBalls(*this, Global::instance(), lines);
 }
 
 void Lattice::progress(morvel::IKernelOutput* sink, int code, const QString& text) const {

@@ -25,7 +25,6 @@
 // own spin lock); stats_.brokenSpringCount changes by atomic increments only.
 
 #include "core/Borehole.h"
-#include "core/CalibrationState.h"
 #include "core/ILattice.h"
 #include "core/ILatticeParts.h"
 #include "core/JointProp.h"
@@ -70,7 +69,19 @@ class NodeBucket;
 class PerfTunnelGeo;
 class Archive;
 class FJoint;
+class CadLayers;
+class CadLayersView;
+class ClusterPressuresView;
+class CrackConnectivityView;
+class LawOfMotionView;
+class PluggingView;
 class ClusterPlugging;
+class ClusterPressures;
+class CrackConnectivity;
+class LatticeServices;
+class LawOfMotion;
+class MatrixFlow;
+class ThermalStep;
 class CrackTransfer;
 class Excavation;
 class FluidNodeLoads;
@@ -179,70 +190,13 @@ public:
     // slots forward to them.
     JointCutting& jointCutting() const { return *jointCutting_.get(); }
 
-    // ---- CAD joint and excavation layers (mechanics/LatticeCadLayers.cpp) ----
-    //
-    // Cuts the triangles of every "Joint" layer (kind 11) of the model's CAD
-    // data, layers in list order, into the springs as facet joints: joint
-    // number 0, fracture number = the facet's 1-based position in its layer,
-    // JID = a running count over all joint layers; strength, aperture,
-    // stiffnesses and flags from the layer's joint properties (model units).
-    // cells and nodes are handed to applyFacetJoint. Progress ("Adding joints
-    // sets", a share per layer, 101) only with progress on and an
-    // initialised process domain. Nothing at all happens without CAD data.
-    // Exception "Joint %1 does not have facets!" for a joint layer without
-    // triangles, raised before any spring is cut.
-    void addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool progress, bool noSpringVector);
-    // Marks (state bit 30) every own node inside the closed surface of each
-    // "Excavation" layer (kind 5) still to be dug (excavation state 1); a
-    // layer that marked a node goes to state 2. Returns the number of marks
-    // (a node inside two layers counts twice); 0 without CAD data.
-    // Exception "Excavation does not have facets!" for a pending layer
-    // without triangles; the marks of earlier layers stay.
-    int32_t markExcavationNodes(ModelData& model);
+    // ---- CAD joint and excavation layers: mechanics/CadLayers.h ----
 
     // ---- Excavation and core removal: mechanics/Excavation.h ----
 
-    // ---- Law of motion (mechanics/LawOfMotion.cpp) ----
-    //
-    // One mechanical step of every own node (ghosts are the exchange's),
-    // on the worker pool: a node whose intact spring count is at most the
-    // loose-node criterion (and not in a removed core) becomes loose; nodes
-    // with state bit 31 or 42 are left alone; the others get
-    //   v += damped(F, v) dt / m,  m = massScale x nodeMass x sizeFactor,
-    // damped(F, v) = F - 0.7 |F| sign(v) (F for v = 0), on every axis not
-    // fixed by bits 16-18; u += v dt on all axes; then the force sums are
-    // cleared and preloaded with gravity -g nodeMass sizeFactor^3 along z
-    // (none in calibration mode) and, in calibration mode with a
-    // confinement pressure, the side forces of bits 19-22. With spin the
-    // angular velocity follows the moments the same way with
-    // I = massScale nodeMass sizeFactor^2 0.1 res^2 (zero for loose nodes)
-    // and the moment sums are cleared. In calibration mode the platen
-    // force = 0.5 x sum of |Fz| over z-fixed nodes. dt = run_.timeStepEstimate.
-    // Exception for a node whose material has no lattice record.
-    void lawOfMotion(Global& model);
-    // Velocity := 0 on every node with neither bit 16 nor bit 31.
-    void resetNodeVelocities();
-    // The calibration record, created zeroed on first use.
-    CalibrationState& calibrationState();
-    // ---- Calibration mode (mechanics/Calibration.cpp) ----
-    // Replaces the calibration record and sets up the laboratory test of
-    // the model's calibration settings: a compression test (top platen,
-    // bottom fixed, sides free or confined) or, with the description's
-    // "calibration bending test", a cantilever clamped at its -x end and
-    // pushed down near its free end.
-    void setupCalibration(Global& model);
-    // The platen velocity is changed during a run through the ILattice
-    // slot applyCalibrationVelocity (same file).
+    // ---- Law of motion and calibration mode: mechanics/LawOfMotion.h ----
 
-    // ---- Crack connectivity (mechanics/CrackConnectivity.cpp) ----
-    //
-    // Carries path distance and path cluster across the crack spring and
-    // attaches its fluid joint to the nearer usable cluster, with the
-    // current model's settings (CrackConnectivity::update).
-    void updateCrackConnectivity(SpringML& spring, bool markZones);
-    // Threaded pass over every broken spring and every jointed spring whose
-    // joint opened, with zone marking (CrackConnectivity::refresh).
-    void refreshCrackConnectivity();
+    // ---- Crack connectivity: mechanics/CrackConnectivity.h ----
 
     // ---- Intact counts ----
     //
@@ -256,100 +210,12 @@ public:
         return spring.getJointProp() == nullptr && spring.brokenState() == 0;
     }
 
-    // ---- Lattice services (mechanics/ClusterPressures.cpp, mechanics/LatticeServices.cpp) ----
-    //
-    // Every cluster in list order: pressure = (sum of the pressures of the
-    // inside fluid joints that are in its path set and, in a split run, owned
-    // here; summed over all processes) / path count, 0 when the path count
-    // is 0. Collective in a split run: one MPI_Allreduce per cluster, so all
-    // processes must call it together with the same cluster list. Exception
-    // when a cluster holds fluid joints and the fluid network gives no
-    // element lookup.
-    void updateClusterPressures();
-    // Every cluster's pressure drop := 0.
-    void resetClusterPressureDrops();
-    // Value (m2) of a stimulated-area history from the four layer sums
-    // (StimulatedArea.h): typeCode 21 tension (broken springs), 22 shear
-    // (slipped joints), 23 both; kind 0 connected (fluid joint active), 1
-    // propped (conductive), 2 both. single: the value at layer index;
-    // otherwise the sum over the layers of the first sum. An unknown type
-    // or kind, an index outside the sums and an entry a sum does not have
-    // read 0.
-    double stimulatedArea(int32_t typeCode, int32_t kind, bool single, int32_t index) const;
-    // Value (m2) of a "Cluster Fracture Area" history: withCracks adds the
-    // cluster's microcrack area, withJoints its jointed-spring area
-    // (stats_.clusterAreas[0] and [1]); single: at layer index, otherwise the sum
-    // over all layers. A cluster missing from a map and an index outside a
-    // vector add 0.
-    double clusterFractureArea(bool single, int32_t index, const Clust* cluster, bool withJoints,
-                               bool withCracks) const;
-    // Threaded: the fluid joint of every own spring whose end node moved
-    // (|displacement|) farther than distance (m) gets aperture 0. Exception
-    // when such a joint exists and the fluid network gives no aperture setter.
-    void zeroDisplacedFluidJointApertures(double distance);
-    // Threaded, after a rebuild: every own Voronoi spring (contact area A
-    // not 0) that is not open (aperture <= 0) adds the force of its end
-    // nodes' total displacements u = u1 - u2 to its total force:
-    //   F += k (u . m) m + S
-    // m = the joint normal turned towards p1 - p2 for a jointed spring
-    // (k = s 0.5 B (kn1 + kn2), s the mean size factor, B the stiffness
-    // multiplier, kn the lattice materials' unit normal stiffness), else
-    // unit(p1 - p2) (k = 0.5 c (K1 + K2) A / L, c the stiffness scale, K the
-    // end materials' bulk moduli, L = |p1 - p2|); S = k (u - (u . m) m) for
-    // an intact spring without joint, else 0. Springs with coincident end
-    // nodes are left alone. Exception for a material without record.
-    void recomputeSpringForces(const Global& model);
+    // ---- Cluster pressures and area queries: mechanics/ClusterPressures.h ----
+    // ---- Lattice services: mechanics/LatticeServices.h ----
 
     // ---- Crack transfer onto a rebuilt lattice: mechanics/CrackTransfer.h ----
 
-    // ---- Matrix flow and heat conduction (mechanics/MatrixFlow.cpp, mechanics/ThermalStep.cpp) ----
-    //
-    // The rock matrix carries a pore pressure p (relativeMatrixPressure_,
-    // Pa) and a temperature T (temperature_, C) on every spring; a node
-    // only averages the springs around it: valueSum_ / sumCount_ for
-    // p + rho g z, temperature_ / sumCount_ for T (a count of 0 taken as 1).
-    // Both sub-steps: reset the sums of the nodes outside removed cores
-    // (state bit 31), sum under each node's spin lock, exchange the sums
-    // between process domains (RunControl::exchangeNodeSums), update every own
-    // spring with both ends outside removed cores; interface events after
-    // each pass (a cancel is the caller's to see). Springs with coincident
-    // end nodes exchange nothing. Exception for a time step that is not
-    // positive and finite, a non-positive resolution or a material without
-    // lattice record.
-    struct MatrixFluid {
-        double density = 0.0;         // kg/m3
-        double flowCoefficient = 0.0; // 1 / (12 viscosity) for a Newtonian fluid, 1/(Pa s)
-    };
-    // Matrix sub-step of length dt (s), d the resolution, B the stiffness
-    // multiplier, s the mean end size factor, L = |x1 - x2|:
-    //   q = 24 f N (h1 + h2 - 2 p - rho g (z1 + z2)) / L
-    //   N = (s^2 / 2) (k1 + k2), or u.(K1 + K2).u (s^2 / 2) when an end
-    //       material is anisotropic, u = (x1 - x2) / L
-    //   p += dt q M,  M = s (kn1 + kn2) (B / 2) / (s d)^4
-    // A fixed-pressure spring (FIXED_MATRIX_PRESSURE) keeps p and adds q to
-    // the negative or positive boundary flow. Then a spring whose fluid
-    // joint is open (aperture > 0) takes the joint's matrix leak-off volume
-    // V: p += V M. The first form reads the fluid network's active fluid
-    // (Exception without a fluid network); both store the boundary flows in
-    // stats_.matrixBoundaryFlows and hand them to the network when there is one.
-    void matrixFlowStep(Global& model, double dt);
-    void matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid);
-    // run_.matrixTimeStep = min over own springs outside removed cores of
-    //   0.5 L (d^2 s^2)^2 / ((kn1 + kn2) s (B / 2) 12 f N), divided by 1.2
-    // (1e20 / 1.2 when no spring gives a step). The first form takes f from
-    // the fluid network (Exception without one).
-    void computeMatrixTimeStep(const Global& model);
-    void computeMatrixTimeStep(const Global& model, double flowCoefficient);
-    // Thermal sub-step of length dt (s): intact springs sum T at their ends
-    // outside removed cores; then every spring (broken or not)
-    //   q = (T1 + T2 - 2 T) (lambda1 + lambda2) s^2 / L - H / dt
-    //   dT = q dt / ((C1 + C2) s^3 / 2),  T += dT, thermalValue_ += dT
-    // H the heat its fluid joint took from the rock since the last sub-step
-    // (FJoint::rockHeat_, taken, set to 0); no change for a
-    // FIXED_TEMPERATURE spring, for one whose
-    // fluid joint governs its temperature, and for ends without heat
-    // capacity.
-    void thermalStep(double dt);
+    // ---- Matrix flow and heat conduction: mechanics/MatrixFlow.h, mechanics/ThermalStep.h ----
 
     // ---- Spring search (assembly/LatticeFindClosestSpring.cpp) ----
     //
@@ -406,7 +272,8 @@ public:
     // and springStimulatedArea.
     bool accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums, double* volumeSum,
                                 bool normalOnly) const override;
-    void applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) override; // Calibration.cpp
+    // The law of motion's with the given model (assembly/Lattice.cpp).
+    void applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) override;
     const double& nodeMaterialMass(int32_t node) const override;
     const double& nodeMaterialStiffness(int32_t node) const override;
     bool hasActiveFluidJoint(const ISpring* spring) const override;
@@ -424,9 +291,11 @@ public:
     void installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments, int& innerSprings,
                       int& interfaces, bool resetCasingTemperature, bool resetCementTemperature,
                       double casingTemperature, double cementTemperature) override;
-    bool applyPluggingBalls(int balls, QStringList& lines) override; // mechanics/ClusterPlugging.cpp
+    // ClusterPlugging's with the current model (assembly/Lattice.cpp).
+    bool applyPluggingBalls(int balls, QStringList& lines) override;
     bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) override;
-    bool removeDiversionBalls(QStringList& lines) override; // mechanics/ClusterPlugging.cpp
+    // ClusterPlugging's with the current model (assembly/Lattice.cpp).
+    bool removeDiversionBalls(QStringList& lines) override;
     bool applyProppantFines(bool feet, double volume, QString& text) override;
     uint32_t reinstallJointStrength(int unused) override;
     bool applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
@@ -539,7 +408,7 @@ public:
         double stimulatedVolume = 0.0; // m3, volume of the nodes around slipped joints
     };
     // What the run set: model link, output, time steps, material table and
-    // calibration.
+    // calibration source.
     struct RunSettings {
         ModelData* modelData = nullptr; // not owned; set by the model initialisation (assembly/ModelDataLink.h)
         morvel::IKernelOutput* output = nullptr; // not owned
@@ -548,7 +417,6 @@ public:
         double matrixTimeStep = 0.0;   // s
         std::vector<LatticeMaterial> materials;
         int32_t materialCount = 0;
-        std::unique_ptr<CalibrationState> calibrationState;
         OwnedPart<SourceElement> sourceElement; // velocity source of a calibration test; null for none
         DVect3 vectorA;                         // two vectors the lattice section carries
         DVect3 vectorB;
@@ -599,6 +467,25 @@ public:
     const MechanicalTimeStep& timeStep() const { return *timeStep_.get(); }
     // The fixed values at the model's faces (fluid/FaceConditions.h).
     const FaceConditions& faceConditions() const { return *faceConditions_.get(); }
+    // The step parts in mechanics/ (their headers there), each handed the
+    // lattice and the model parts of every call; the folders below
+    // mechanics/ reach some through their views (core/LatticeStepViews.h).
+    // The law of motion with the calibration record and calibration mode.
+    LawOfMotion& motion() const { return *motion_.get(); }
+    LawOfMotionView& motionView() const { return *motion_.view(); }
+    const MatrixFlow& matrixFlow() const { return *matrixFlow_.get(); }
+    const ThermalStep& thermalStep() const { return *thermalStep_.get(); }
+    const ClusterPressures& clusterPressures() const { return *clusterPressures_.get(); }
+    const ClusterPressuresView& clusterPressuresView() const { return *clusterPressures_.view(); }
+    const CrackConnectivity& crackConnectivity() const { return *crackConnectivity_.get(); }
+    const CrackConnectivityView& crackConnectivityView() const { return *crackConnectivity_.view(); }
+    // Displaced fluid joints and the spring-force recomputation.
+    const LatticeServices& services() const { return *services_.get(); }
+    // The CAD joint and excavation layers.
+    const CadLayers& cadLayers() const { return *cadLayers_.get(); }
+    const CadLayersView& cadLayersView() const { return *cadLayers_.view(); }
+    // The diversion balls (mechanics/ClusterPlugging.h).
+    const ClusterPlugging& plugging() const { return *plugging_.get(); }
     // Progress to sink when it is set: code -1 opens a line with text, 0..100
     // updates it, 101 closes it.
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;
@@ -612,7 +499,7 @@ private:
     RunControl quietRunControl_;
     RunControl* runControl_ = &quietRunControl_;
     OwnedPart<AEContainer, IAcousticEvents> acousticEmission_;
-    OwnedPart<ClusterPlugging> plugging_;                 // the diversion-ball operations
+    OwnedPart<ClusterPlugging, PluggingView> plugging_;   // the diversion-ball operations
     OwnedPart<JointCutting, IJointCutting> jointCutting_; // the joint-set passes
     OwnedPart<CrackTransfer> crackTransfer_;
     OwnedPart<Excavation, IExcavation> excavation_;
@@ -626,13 +513,21 @@ private:
     OwnedPart<ForcePass> forcePass_;
     OwnedPart<SpringQueries, ISpringQueries> springQueries_; // the spring query slots (LatticeSpringQueries.cpp)
 
+    // The step parts (assembly/LatticeStepParts.h).
+    OwnedPart<LawOfMotion, LawOfMotionView> motion_;
+    OwnedPart<MatrixFlow> matrixFlow_;
+    OwnedPart<ThermalStep> thermalStep_;
+    OwnedPart<ClusterPressures, ClusterPressuresView> clusterPressures_;
+    OwnedPart<CrackConnectivity, CrackConnectivityView> crackConnectivity_;
+    OwnedPart<LatticeServices> services_;
+    OwnedPart<CadLayers, CadLayersView> cadLayers_;
+
 public:
     // ---- Owner slots of the parts ----
     // Every part is made and set by createLatticeParts (cycle/LatticeParts.h)
     // where the lattice is made; a lattice without them has no operations.
     OwnedPart<AEContainer, IAcousticEvents>& acousticEmissionSlot() { return acousticEmission_; }
     OwnedPart<BrickRecords>& nodeBrickSlot() { return stores_.brick; }
-    OwnedPart<ClusterPlugging>& pluggingSlot() { return plugging_; }
     OwnedPart<JointCutting, IJointCutting>& jointCuttingSlot() { return jointCutting_; }
     OwnedPart<CrackTransfer>& crackTransferSlot() { return crackTransfer_; }
     OwnedPart<Excavation, IExcavation>& excavationSlot() { return excavation_; }

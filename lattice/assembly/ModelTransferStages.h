@@ -1,9 +1,10 @@
 #pragma once
 // Entry points that carry a running model over onto a newly generated
 // lattice (adaptive resolution, initial-state replay) and belong to other
-// subsystems: the mechanics and the histories; each is defined in its own
-// subsystem (mechanics/LatticeServices.cpp,
-// events/CopyTensionEvents.cpp, history/HistoryStages.cpp).
+// subsystems: the histories; each is defined in its own subsystem
+// (events/CopyTensionEvents.cpp, history/HistoryStages.cpp). The springs'
+// forces are recomputed by the lattice's LatticeServices
+// (mechanics/LatticeServices.h).
 //
 // All of them run on the thread that drives the model.
 
@@ -15,11 +16,6 @@ class Global;
 class HistContainer;
 class Lattice;
 class ModelData;
-
-namespace mechanics {
-// Recomputes the springs' force terms from the current node positions.
-void recomputeSpringForces(Lattice& lattice);
-} // namespace mechanics
 
 namespace history {
 // AEContainer::copyEventsFrom: oldLattice's events (tension and slip,

@@ -14,6 +14,7 @@
 #include "fluid/SimplifiedLogic.h"
 #include "fluid/StagePumping.h"
 #include "history/HistContainer.h"
+#include "mechanics/MatrixFlow.h"
 #include "mechanics/TimeStepAgreement.h"
 
 #include "worrin/Timer.h"
@@ -127,7 +128,7 @@ bool ModelCycle::fluidStep(double& dtStep, const double& dtRef, bool mechanical,
                 const double delta = std::min(10.0 * dt, lattice.matrixTimeStep());
                 if (delta > 0.0) {
                     while (tau > tm) {
-                        lattice.matrixFlowStep(model_, delta);
+                        lattice.matrixFlow().matrixFlowStep(lattice, model_, delta);
                         tm += delta;
                         if (!model_.runControl().pollEvents()) break;
                     }

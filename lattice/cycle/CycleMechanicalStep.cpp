@@ -13,6 +13,7 @@
 #include "fluid/FluidJoint.h"
 #include "fluid/SimplifiedLogic.h"
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/LawOfMotion.h"
 #include "model/ModelData.h"
 #include "sublattice/SBLattice.h"
 
@@ -65,7 +66,7 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
         }
         // Ghost copies take their owners' force sums before they move.
         if (split) model_.runControl().exchangeNodeSums(0);
-        lattice.lawOfMotion(model_);
+        lattice.motion().lawOfMotion(lattice, model_);
         // The copies of fluid joints take their owners' pressures.
         if (split && fluid && model_.fluidNetwork())
             model_.runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1008);

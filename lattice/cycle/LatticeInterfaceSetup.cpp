@@ -13,6 +13,7 @@
 #include "dxf/DXFReader.h"
 #include "fluid/StagePumping.h"
 #include "generation/Exclude.h"
+#include "mechanics/CadLayers.h"
 #include "mechanics/Excavation.h"
 #include "mechanics/FluidNodeLoads.h"
 #include "mechanics/ImportedFJoint.h"
@@ -63,7 +64,7 @@ void LatticeInterface::excavate(ModelData* model) {
             ++marked;
         }
     }
-    marked += lattice->markExcavationNodes(*model);
+    marked += lattice->cadLayers().markExcavationNodes(*lattice, *model);
     if (marked == 0) return;
 
     {

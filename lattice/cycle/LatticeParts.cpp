@@ -24,7 +24,6 @@ namespace morvellattice {
 Lattice& createLatticeParts(Lattice& lattice) {
     lattice.acousticEmissionSlot().reset(new AEContainer(lattice));
     lattice.nodeBrickSlot().reset(new BrickRecords);
-    lattice.pluggingSlot().reset(new ClusterPlugging);
     lattice.jointCuttingSlot().reset(new JointCutting);
     lattice.crackTransferSlot().reset(new CrackTransfer);
     lattice.excavationSlot().reset(new Excavation);

@@ -31,6 +31,8 @@
 #include "cycle/LatticeParts.h"
 #include "cycle/MechanicalTimeStep.h"
 #include "fluid/PerforationClusters.h"
+#include "mechanics/CadLayers.h"
+#include "mechanics/LawOfMotion.h"
 #include "mechanics/SetupPasses.h"
 
 #include "assembly/AccumulatorSettings.h"
@@ -281,8 +283,10 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
         mechanics::applyJointSetsToSprings(lattice, lattice.stores().springs, nullptr, lattice.nodeArray(), lo.x(),
                                            hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), nullptr);
     });
-    stage("Lattice::addJointSets",
-          [&] { lattice.addCadJointLayers(*lattice.stores().springCells.get(), lattice.nodeArray(), true, false); });
+    stage("Lattice::addJointSets", [&] {
+        lattice.cadLayers().addCadJointLayers(lattice, *lattice.stores().springCells.get(), lattice.nodeArray(), true,
+                                              false);
+    });
     stage("Lattice::addLayerJointSets", [&] {
         generation::addLayerJointSets(lattice, lattice.stores().springs, nullptr, *lattice.stores().springCells.get(),
                                       lattice.nodeArray());
@@ -349,7 +353,8 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     stage("IGlobal::buildZoneGrid", [&] { static_cast<IGlobal*>(&model_)->buildZoneGrid(model); });
     stage("Global::setupStages", [&] { model_.stagePumping().setupStages(*model, model_.L(), model_.clock().time); });
     stage("Global::setupHistories", [&] { setupHistories(*model); });
-    if (calibrationMode) stage("Lattice::setupCalibrationMode", [&] { lattice.setupCalibration(model_); });
+    if (calibrationMode)
+        stage("Lattice::setupCalibrationMode", [&] { lattice.motion().setupCalibration(lattice, model_); });
     if (model->useVoronoi && model_.fluidNetwork())
         stage("FluidJoint pressure-drop weight",
               [&] { fluidnetwork::scalePressureDropWeight(*model_.fluidNetwork(), 0.5); });

@@ -20,6 +20,7 @@
 #include "fluid/StagePumping.h"
 #include "history/HistContainer.h"
 #include "mechanics/CrackTransfer.h"
+#include "mechanics/LatticeServices.h"
 #include "mechanics/SetupPasses.h"
 
 #include "gorsk/Exception.h"
@@ -217,7 +218,7 @@ void ModelCarryOver::adaptResolution(const Grid& relaxationGrid, Global& oldMode
     model_.runControl().pollEvents();
     recreateFluidJoints(oldModel, data, false, false);
     model_.runControl().pollEvents();
-    mechanics::recomputeSpringForces(lattice);
+    lattice.services().recomputeSpringForces(lattice, model_);
     model_.runControl().pollEvents();
     recreateBoreholeNodes();
     model_.runControl().pollEvents();
@@ -232,7 +233,7 @@ void ModelCarryOver::replayInitialState(const Grid& relaxationGrid, Global& oldM
     Lattice& lattice = latticeOf(model_, "replayInitialState()");
     interpolateDisplacements(relaxationGrid, latticeOf(oldModel, "replayInitialState()"), lists);
     recreateFluidJoints(oldModel, data, true, flag);
-    mechanics::recomputeSpringForces(lattice);
+    lattice.services().recomputeSpringForces(lattice, model_);
     lattice.setupPasses().resetBulkModulus(lattice, model_);
 }
 

@@ -19,6 +19,7 @@
 #include "history/HistContainer.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/HeatTransfer.h"
+#include "mechanics/LawOfMotion.h"
 #include "mechanics/TimeStepAgreement.h"
 #include "model/ModelData.h"
 #include "sublattice/GridSB.h"
@@ -60,7 +61,7 @@ double referenceViscosity(const FluidJoint& network) {
 void initialiseFlow(Global& model, FluidJoint& network, const double& convergenceFactor, bool mechanical) {
     Lattice& lattice = *model.L();
     model.run().fluidInitialised = true;
-    if (mechanical) lattice.resetNodeVelocities();
+    if (mechanical) lattice.motion().resetNodeVelocities(lattice);
     ProgressReporter progress(QStringLiteral("Cycle: Fluid flow initialization"), 1.0, model.output());
     double residual = 1.0;
     for (int64_t pass = 1; convergenceFactor < 1.0; ++pass) {
@@ -180,7 +181,7 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
     model_.run().runStarted = true;
     run.cycleStarted(options.duration);
 
-    if (!options.mechanical && !resume) lattice->resetNodeVelocities();
+    if (!options.mechanical && !resume) lattice->motion().resetNodeVelocities(*lattice);
 
     if (fluid) {
         if (!resume) {
@@ -269,7 +270,7 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
                 throw Exception("Time step %1 s at step %2 of the cycle: the model time cannot advance",
                                 model_.clock().timeStep, model_.clock().stepCount);
             model_.clock().time += model_.clock().timeStep;
-            if (options.mechanical) lattice->calibrationState().applyPlatenVelocity(model_, *lattice);
+            if (options.mechanical) lattice->motion().calibrationState().applyPlatenVelocity(model_, *lattice);
             if (model_.simplifiedLogic().active) lattice->forcePass().updateClusterVolumes(*lattice);
             if (HistContainer* h = model_.histories()) h->sample(model_.clock().stepCount, false, model_.runControl());
             if (!run.pollEvents()) {

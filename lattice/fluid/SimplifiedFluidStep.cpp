@@ -46,7 +46,7 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
     FluidJoint* network = model.fluidNetwork();
 
     StagePumping& pumping = model.stagePumping();
-    pumping.foldClusterAreasOnStageChange(model.L(), network);
+    pumping.foldClusterAreasOnStageChange(model.L(), network, &model);
     pumping.updateStagePressures(network);
     // The first balance of a run starts from the fracture volumes as they are.
     if (balanceStartPending && network) network->startVolumeBalance();

@@ -10,6 +10,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelParts.h"
+#include "core/LatticeStepViews.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
@@ -223,11 +224,12 @@ void StagePumping::rebuildInjectionSchedule(const ModelData* model, FluidBHConta
     boreholes->rebuildInjectionSchedule(boreholeIndex, schedule_);
 }
 
-void StagePumping::foldClusterAreasOnStageChange(Lattice* lattice, FluidJoint* network) {
+void StagePumping::foldClusterAreasOnStageChange(Lattice* lattice, FluidJoint* network, const Global* model) {
     if (!state_.stageChanged) return;
     if (!lattice) throw Exception("Global::foldClusterAreasOnStageChange: the model has no lattice");
-    lattice->refreshCrackConnectivity();
-    lattice->refreshCrackConnectivity();
+    const CrackConnectivityView& connectivity = lattice->crackConnectivityView();
+    connectivity.refreshCrackConnectivity(*lattice, model);
+    connectivity.refreshCrackConnectivity(*lattice, model);
     if (network) network->updateClusterVolumes(0.0);
     if (lattice->perforationClusters().exchangeClusterValues(*lattice)) return; // a split run folds while it exchanges
     for (Clust* c : lattice->clusters()) {

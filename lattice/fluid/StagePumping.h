@@ -149,9 +149,10 @@ public:
     void scheduleTimeStepLimit(double& dt, double time, double proppantDensity);
     // Global::foldClusterAreasOnStageChange: after a change of stage, the
     // opened springs of lattice connected, the cluster sums of network
-    // recomputed and pending area increments folded into the areas.
+    // recomputed and pending area increments folded into the areas; the
+    // crack paths with model's settings (defaults for a null model).
     // Exception without lattice.
-    void foldClusterAreasOnStageChange(Lattice* lattice, FluidJoint* network);
+    void foldClusterAreasOnStageChange(Lattice* lattice, FluidJoint* network, const Global* model);
 
 private:
     bool selectStage(const StageStep& step);

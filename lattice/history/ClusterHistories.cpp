@@ -4,6 +4,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
+#include "core/LatticeStepViews.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
@@ -173,7 +174,8 @@ double MicrocrackAreaHist::value() {
     const Clust* c = sampled();
     const Lattice* lattice = global_ ? global_->L() : nullptr;
     if (!c || !lattice) return 0.0;
-    return lattice->clusterFractureArea(singleEntry_, entry_, c, includeSecond_, includeFirst_);
+    return lattice->clusterPressuresView().clusterFractureArea(*lattice, singleEntry_, entry_, c, includeSecond_,
+                                                               includeFirst_);
 }
 
 void MicrocrackAreaHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {

@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelParts.h"
+#include "core/LatticeStepViews.h"
 #include "core/ProcessDomain.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
@@ -121,7 +122,7 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run) {
     // A forced sample at the model time of the last record would repeat it.
     const double now = model ? model->clock().time : std::numeric_limits<double>::quiet_NaN();
     if (force && numRecords_ > 0 && now == lastSampleTime_) return;
-    if (model && model->L()) model->L()->updateClusterPressures();
+    if (model && model->L()) model->L()->clusterPressuresView().updateClusterPressures(*model->L());
     if (sinkValuesNeeded_ && model && model->fluidNetwork()) model->fluidNetwork()->sumSinkInflow();
 
     morvelxd::IMPIDomain* domain = splitDomain();

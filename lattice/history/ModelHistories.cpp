@@ -3,7 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/CalibrationState.h"
+#include "core/LatticeStepViews.h"
 #include "fluid/FluidJoint.h"
 
 namespace morvellattice {
@@ -28,7 +28,9 @@ double ShearVolumeHist::value() {
 
 latCalibrationForceHist::latCalibrationForceHist(Global* model) : Hist_base(12), lattice_(latticeOf(model)) {}
 void latCalibrationForceHist::attach(Global* model) { lattice_ = latticeOf(model); }
-double latCalibrationForceHist::value() { return active_ && lattice_ ? lattice_->calibrationState().platenForce : 0.0; }
+double latCalibrationForceHist::value() {
+    return active_ && lattice_ ? lattice_->motionView().calibrationState().platenForce : 0.0;
+}
 
 CracksHist::CracksHist(Global* model) : Hist_base(13), lattice_(latticeOf(model)) {}
 void CracksHist::attach(Global* model) { lattice_ = latticeOf(model); }
@@ -42,7 +44,9 @@ void StimulatedAreaHist::setSelection(int32_t criterion, int32_t entry, bool sin
     singleEntry_ = singleEntry;
 }
 double StimulatedAreaHist::value() {
-    return active_ && lattice_ ? lattice_->stimulatedArea(code_, criterion_, singleEntry_, entry_) : 0.0;
+    return active_ && lattice_
+               ? lattice_->clusterPressuresView().stimulatedArea(*lattice_, code_, criterion_, singleEntry_, entry_)
+               : 0.0;
 }
 void StimulatedAreaHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
     archiveActive(ar, domain);

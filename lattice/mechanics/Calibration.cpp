@@ -2,6 +2,8 @@
 // platen of nodes is driven at a prescribed velocity; the law of motion
 // records the platen reaction (CalibrationState::platenForce).
 
+#include "mechanics/LawOfMotion.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -9,7 +11,7 @@
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -30,9 +32,7 @@ constexpr int sidePlusYBit = 21;
 constexpr int sideMinusYBit = 22;
 
 // Model resolution of the description in metres.
-double resolutionMetres(const ModelData& model) {
-    return units::toSI(model.modelResolution, model.useFieldUnits, units::metresPerFoot, units::metresPerCentimetre);
-}
+double resolutionMetres(const ModelData& model) { return ModelInSI::calibrationResolution(model); }
 
 // Bending test: nodes beyond the platen area (x < -A r) are left out.
 bool calibrationBendingFilter(const Global& model, const DVect3& position) {
@@ -81,21 +81,22 @@ void CalibrationState::applyPlatenVelocity(const IGlobal& model, Lattice& lattic
         lattice.nodeAt(i).vel()[direction] = v;
 }
 
-void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) {
+void LawOfMotion::applyCalibrationVelocity(Lattice& lattice, const IGlobal* model, const DVect3& velocity) {
     CalibrationState& state = calibrationState();
     state.velocity = velocity.z();
     if (state.nodes.empty()) return;
     if (!model) throw Exception("ILattice::applyCalibrationVelocity needs the model to move the platen nodes");
-    state.applyPlatenVelocity(*model, *this);
+    state.applyPlatenVelocity(*model, lattice);
 }
 
-void Lattice::setupCalibration(Global& model) {
-    run_.calibrationState = std::make_unique<CalibrationState>();
-    CalibrationState& state = *run_.calibrationState;
+void LawOfMotion::setupCalibration(Lattice& lattice, Global& model) {
+    CalibrationState& state = replaceCalibrationState();
+    const ModelData* description = lattice.runSettings().modelData;
+    NodeArray& nodes = lattice.nodeArray();
     const double V = model.calibration().calibrationVelocity;
     const double d = model.geometry().resolution;
-    const bool bending = run_.modelData && run_.modelData->calibrationBendingTest;
-    const double A = run_.modelData ? run_.modelData->calibrationAreaResolutionFactor : 1.0;
+    const bool bending = description && description->calibrationBendingTest;
+    const double A = description ? description->calibrationAreaResolutionFactor : 1.0;
     qDebug(" *** CALIBRATION MODE ***");
     qDebug(" platen velocity = %14.3e\n", V);
     const DVect3 lo = model.geometry().outerMin, hi = model.geometry().outerMax;
@@ -105,16 +106,16 @@ void Lattice::setupCalibration(Global& model) {
         qDebug(" Bending test settig, Platen area = %f\n", A);
         double zTop = 0.0;
         const uint64_t fixedAll = Node::bit(16) | Node::bit(17) | Node::bit(18);
-        for (Node* n : stores_.nodes) {
+        for (Node* n : nodes) {
             n->state() &= ~fixedAll;
             if (n->pos().x() < -(extent.x() - d)) n->state() |= fixedAll; // clamped end
             zTop = std::max(zTop, n->pos().z());
         }
-        const double r = run_.modelData ? resolutionMetres(*run_.modelData) : d;
-        state.selectPlatenNodes(model, *this, 2, DVect3(-0.5 * A * r, 0.0, zTop), DVect3(0, 0, 1), V, 0.0,
+        const double r = description ? resolutionMetres(*description) : d;
+        state.selectPlatenNodes(model, lattice, 2, DVect3(-0.5 * A * r, 0.0, zTop), DVect3(0, 0, 1), V, 0.0,
                                 &calibrationBendingFilter);
         for (int64_t i : state.nodes)
-            setBit(*stores_.nodes[size_t(i)], 18);
+            setBit(*nodes[size_t(i)], 18);
         return;
     }
 
@@ -125,11 +126,11 @@ void Lattice::setupCalibration(Global& model) {
     const bool symmetry = model.calibration().calibrationSymmetry;
     int32_t side[4] = {0, 0, 0, 0}; // +x, -x, +y, -y
     double zTop = 0.0;
-    int64_t own = int64_t(stores_.nodes.size());
-    if (const morvelxd::IMPIDomain* domain = stores_.nodes.domain(); domain && domain->isInitialized())
+    int64_t own = int64_t(nodes.size());
+    if (const morvelxd::IMPIDomain* domain = nodes.domain(); domain && domain->isInitialized())
         own = std::min(own, domain->ownNodeCount());
     for (int64_t i = 0; i < own; ++i) {
-        Node& n = *stores_.nodes[size_t(i)];
+        Node& n = *nodes[size_t(i)];
         for (int axis = 0; axis < 2; ++axis) {
             if (!n.hasState(fixedXBit + axis)) continue;
             const int plus = axis == 0 ? sidePlusXBit : sidePlusYBit;
@@ -159,7 +160,7 @@ void Lattice::setupCalibration(Global& model) {
         for (int k = 0; k < 4; ++k)
             if (side[k] > 0) model.calibration().calibrationState[k] = load[k] / side[k];
     }
-    state.selectPlatenNodes(model, *this, 2, DVect3(0.0, 0.0, zTop), DVect3(0, 0, 1), V, 0.0, nullptr);
+    state.selectPlatenNodes(model, lattice, 2, DVect3(0.0, 0.0, zTop), DVect3(0, 0, 1), V, 0.0, nullptr);
 }
 
 } // namespace morvellattice

@@ -1,19 +1,19 @@
-// The lattice's plugging-ball slots, forwarded to its ClusterPlugging with
-// the model parts the calls need.
+// The plugging-ball operations of the lattice's two slots, with the model
+// parts the calls need.
 
 #include "mechanics/ClusterPlugging.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/LatticeStepParts.h"
 
 namespace morvellattice {
 
 namespace {
-PluggingParts partsOf(Lattice& lattice) {
+PluggingParts partsOf(Lattice& lattice, Global* model) {
     PluggingParts parts;
     parts.clusters = &lattice.clusters();
     parts.modelData = lattice.runSettings().modelData;
-    Global* model = Global::instance();
     if (model) {
         parts.model = model;
         parts.network = model->fluidNetwork();
@@ -23,12 +23,14 @@ PluggingParts partsOf(Lattice& lattice) {
 }
 } // namespace
 
-bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
-    return plugging_.get()->applyPluggingBalls(partsOf(*this), balls, lines);
+void createPart(OwnedPart<ClusterPlugging, PluggingView>& part) { part.reset(new ClusterPlugging); }
+
+bool ClusterPlugging::applyPluggingBalls(Lattice& lattice, Global* model, int balls, QStringList& lines) const {
+    return applyPluggingBalls(partsOf(lattice, model), balls, lines);
 }
 
-bool Lattice::removeDiversionBalls(QStringList& lines) {
-    return plugging_.get()->removeDiversionBalls(partsOf(*this), lines);
+bool ClusterPlugging::removeDiversionBalls(Lattice& lattice, Global* model, QStringList& lines) const {
+    return removeDiversionBalls(partsOf(lattice, model), lines);
 }
 
 } // namespace morvellattice

@@ -1,7 +1,8 @@
 #pragma once
 // Diversion balls in the clusters' exit pipes. Owned by the lattice, which
-// forwards its ILattice slots of the same names here and hands each call
-// the model parts it reads and changes. Holds no state between calls: the
+// forwards its ILattice slots of the same names here through the view
+// (core/LatticeStepViews.h) and hands each call the model parts it reads
+// and changes. Holds no state between calls: the
 // clusters' plugged counts and the pipes' plugged flags are the model's.
 //
 // A ball seated in a perforation raises its cluster's ballsPlugged_; a
@@ -12,6 +13,8 @@
 // plugged flag, so the fluid solver passes nothing through it; unplugging
 // clears the flag. All run on the calling thread between fluid steps; in a
 // split run every process treats its own pipes.
+
+#include "core/LatticeStepViews.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,8 +43,11 @@ struct PluggingParts {
     }
 };
 
-class ClusterPlugging {
+class ClusterPlugging : public PluggingView {
 public:
+    // The slots' forms: the parts of lattice and model (null for none).
+    bool applyPluggingBalls(Lattice& lattice, Global* model, int balls, QStringList& lines) const override;
+    bool removeDiversionBalls(Lattice& lattice, Global* model, QStringList& lines) const override;
     // Lattice::applyPluggingBalls (ILattice slot 29): empties lines, adds the
     // regime's title, then its error or the cluster report; the regime's
     // result (an exception of the regime becomes its error line).

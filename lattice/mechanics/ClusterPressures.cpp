@@ -1,6 +1,9 @@
 // Cluster pressures and the area queries of the fracture-area histories.
 
+#include "mechanics/ClusterPressures.h"
+
 #include "assembly/Lattice.h"
+#include "assembly/LatticeStepParts.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
@@ -37,21 +40,24 @@ double sumOf(const QVector<double>& values) {
 
 } // namespace
 
-void Lattice::updateClusterPressures() {
+void createPart(OwnedPart<ClusterPressures, ClusterPressuresView>& part) { part.reset(new ClusterPressures); }
+
+void ClusterPressures::updateClusterPressures(Lattice& lattice) const {
+    const std::vector<Clust*>& clusters = lattice.clusters();
     const bool split = splitRun();
     const bool reduce = split && mpiAvailable();
     // In the deterministic modes the sums one process makes, whatever the split.
     const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
-    OrderFreeSums sums(orderFree ? wells_.clusters.size() : 0);
-    for (size_t c = 0; orderFree && c < wells_.clusters.size(); ++c)
-        for (IFJoint* reader : wells_.clusters[c]->fJointsIn_) {
+    OrderFreeSums sums(orderFree ? clusters.size() : 0);
+    for (size_t c = 0; orderFree && c < clusters.size(); ++c)
+        for (IFJoint* reader : clusters[c]->fJointsIn_) {
             FJoint* joint = static_cast<FJoint*>(reader);
             if (!joint || (split && !joint->isOwnedHere())) continue;
-            if (wells_.clusters[c]->fluidJointSet_.count(joint) != 0) sums.add(c, joint->getPressure(false));
+            if (clusters[c]->fluidJointSet_.count(joint) != 0) sums.add(c, joint->getPressure(false));
         }
     const std::vector<double> orderFreeSums = orderFree ? sums.sums(reduce) : std::vector<double>();
-    for (size_t c = 0; c < wells_.clusters.size(); ++c) {
-        Clust* cluster = wells_.clusters[c];
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        Clust* cluster = clusters[c];
         // p = sum(p_j over inside joints in the path set, owned here) / path count.
         double sum = 0.0;
         if (orderFree) {
@@ -75,17 +81,19 @@ void Lattice::updateClusterPressures() {
     }
 }
 
-void Lattice::resetClusterPressureDrops() {
-    for (Clust* cluster : wells_.clusters)
+void ClusterPressures::resetClusterPressureDrops(Lattice& lattice) const {
+    for (Clust* cluster : lattice.clusters())
         cluster->pressureDrop_ = 0.0;
 }
 
-double Lattice::stimulatedArea(int32_t typeCode, int32_t kind, bool single, int32_t index) const {
+double ClusterPressures::stimulatedArea(const Lattice& lattice, int32_t typeCode, int32_t kind, bool single,
+                                        int32_t index) const {
+    const Lattice::Statistics& stats = lattice.statistics();
     if (typeCode < 21 || typeCode > 23 || kind < 0 || kind > 2) return 0.0;
-    const QVector<double>& tc = stats_.layerSums[tensionConnected].values;
-    const QVector<double>& tp = stats_.layerSums[tensionPropped].values;
-    const QVector<double>& sc = stats_.layerSums[shearConnected].values;
-    const QVector<double>& sp = stats_.layerSums[shearPropped].values;
+    const QVector<double>& tc = stats.layerSums[tensionConnected].values;
+    const QVector<double>& tp = stats.layerSums[tensionPropped].values;
+    const QVector<double>& sc = stats.layerSums[shearConnected].values;
+    const QVector<double>& sp = stats.layerSums[shearPropped].values;
     const bool tension = typeCode != 22;
     const bool shear = typeCode != 21;
     const bool connected = kind != 1;
@@ -105,11 +113,12 @@ double Lattice::stimulatedArea(int32_t typeCode, int32_t kind, bool single, int3
     return sum;
 }
 
-double Lattice::clusterFractureArea(bool single, int32_t index, const Clust* cluster, bool withJoints,
-                                    bool withCracks) const {
+double ClusterPressures::clusterFractureArea(const Lattice& lattice, bool single, int32_t index, const Clust* cluster,
+                                             bool withJoints, bool withCracks) const {
+    const Lattice::Statistics& stats = lattice.statistics();
     double area = 0.0;
-    const QMap<const Clust*, QVector<double>>& cracks = stats_.clusterAreas[crackAreaMap].values;
-    const QMap<const Clust*, QVector<double>>& joints = stats_.clusterAreas[jointAreaMap].values;
+    const QMap<const Clust*, QVector<double>>& cracks = stats.clusterAreas[crackAreaMap].values;
+    const QMap<const Clust*, QVector<double>>& joints = stats.clusterAreas[jointAreaMap].values;
     if (withCracks) {
         const auto it = cracks.constFind(cluster);
         if (it != cracks.constEnd()) area += single ? entry(it.value(), index) : sumOf(it.value());

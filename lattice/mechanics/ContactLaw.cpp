@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/ISpringModel.h"
+#include "core/LatticeStepViews.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"
@@ -24,9 +25,7 @@ bool ISpringModel::failsInTension(const SpringWorkRecord& record) const {
 ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
     ContactLawSettings s;
     s.timeStep = lattice.runSettings().timeStepEstimate;
-    if (!lattice.runSettings().calibrationState)
-        lattice.runSettings().calibrationState = std::make_unique<CalibrationState>();
-    s.calibrationMode = !lattice.runSettings().calibrationState->nodes.empty();
+    s.calibrationMode = !lattice.motionView().calibrationState().nodes.empty();
     s.connectivity = CrackConnectivity::currentSettings(lattice);
     if (const Global* model = Global::instance()) {
         // The run options copied by the time loop: elastic mode in effect,

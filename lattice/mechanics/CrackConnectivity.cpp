@@ -2,6 +2,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/LatticeStepParts.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/FlatJoint.h"
 #include "core/Node.h"
@@ -119,10 +120,14 @@ void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const C
 }
 
 CrackConnectivitySettings CrackConnectivity::currentSettings(const Lattice& lattice) {
+    return settingsOf(lattice, Global::instance());
+}
+
+CrackConnectivitySettings CrackConnectivity::settingsOf(const Lattice& lattice, const Global* model) {
     CrackConnectivitySettings s;
     if (lattice.runSettings().modelData)
         s.connectToIntersected = lattice.runSettings().modelData->hydraulicallyConnectedToIntersectedHF;
-    if (Global* model = Global::instance()) {
+    if (model) {
         s.simplifiedConnection = model->simplifiedLogic().active && model->simplifiedLogic().hydraulicallyConnected;
         s.subLatticeActive = model->subLattice() != nullptr && model->isSubLatticeActive();
         if (s.subLatticeActive) s.subLattice = model->subLattice();
@@ -452,13 +457,16 @@ void CrackConnectivity::releaseHeldJoints(HeldJointLinkList& held) {
 
 namespace morvellattice {
 
-void Lattice::updateCrackConnectivity(SpringML& spring, bool markZones) {
-    CrackConnectivity::update(spring, *stores_.nodes[size_t(spring.end1())], *stores_.nodes[size_t(spring.end2())],
-                              CrackConnectivity::currentSettings(*this), markZones);
+void createPart(OwnedPart<CrackConnectivity, CrackConnectivityView>& part) { part.reset(new CrackConnectivity); }
+
+void CrackConnectivity::updateCrackConnectivity(Lattice& lattice, const Global* model, SpringML& spring,
+                                                bool markZones) const {
+    NodeArray& nodes = lattice.nodeArray();
+    update(spring, *nodes[size_t(spring.end1())], *nodes[size_t(spring.end2())], settingsOf(lattice, model), markZones);
 }
 
-void Lattice::refreshCrackConnectivity() {
-    CrackConnectivity::refresh(*this, CrackConnectivity::currentSettings(*this));
+void CrackConnectivity::refreshCrackConnectivity(Lattice& lattice, const Global* model) const {
+    refresh(lattice, settingsOf(lattice, model));
 }
 
 } // namespace morvellattice

@@ -21,6 +21,8 @@
 // part of this build: with that option the joint is left as it is (the
 // update never throws: the spring laws call it).
 
+#include "core/LatticeStepViews.h"
+
 #include "gorsk/Vector.h"
 
 #include <cstdint>
@@ -30,6 +32,7 @@ namespace morvellattice {
 
 class Clust;
 class FJoint;
+class Global;
 class Lattice;
 class Node;
 class SBLattice;
@@ -46,8 +49,17 @@ struct CrackConnectivitySettings {
     SBLattice* subLattice = nullptr; // the model's, while active
 };
 
-class CrackConnectivity {
+// Owned by the lattice (the fluid stages reach it through its view,
+// core/LatticeStepViews.h), holding no state between calls.
+class CrackConnectivity : public CrackConnectivityView {
 public:
+    // Lattice::updateCrackConnectivity: update() across spring's end nodes
+    // with model's settings (defaults for a null model).
+    void updateCrackConnectivity(Lattice& lattice, const Global* model, SpringML& spring, bool markZones) const;
+    // Lattice::refreshCrackConnectivity: refresh() with model's settings
+    // (defaults for a null model).
+    void refreshCrackConnectivity(Lattice& lattice, const Global* model) const override;
+
     static bool isUsable(const Clust* cluster);
     // Whether any of clusters is usable: without one no path distance or
     // path cluster moves.
@@ -62,6 +74,8 @@ public:
     static void update(SpringML& spring, Node& end1, Node& end2, const CrackConnectivitySettings& settings,
                        bool markZones);
 
+    // Settings of model (defaults for a null model) and the lattice's description.
+    static CrackConnectivitySettings settingsOf(const Lattice& lattice, const Global* model);
     // Settings of the current model (Global::instance; defaults without one).
     static CrackConnectivitySettings currentSettings(const Lattice& lattice);
 

@@ -4,8 +4,8 @@
 // fluid's temperature and the thermal part of each cycle step with the
 // periodic thermal-mechanical equilibrium. Owned by the model (Global);
 // every call is handed the parts of the model it works on. The rock
-// conduction sub-step itself is Lattice::thermalStep (ThermalStep.cpp), the
-// fluid joints' advection FluidJoint::advectHeat.
+// conduction sub-step itself is the lattice's ThermalStep (ThermalStep.h),
+// the fluid joints' advection FluidJoint::advectHeat.
 
 #include "assembly/Global.h"
 #include "core/ICycleSteps.h"

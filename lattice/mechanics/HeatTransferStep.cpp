@@ -6,6 +6,7 @@
 #include "assembly/Lattice.h"
 #include "core/RunControl.h"
 #include "fluid/FluidJoint.h"
+#include "mechanics/ThermalStep.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -70,7 +71,7 @@ void HeatTransfer::thermalStep(Global& model, bool fluid) const {
     if (network && advectionSteps > 0 && dc * advectionSteps < conduction) dh = dc * advectionSteps;
     if (!(dh > 0.0)) return;
     while (dh <= target - conducted) {
-        lattice.thermalStep(dh);
+        lattice.thermalStep().thermalStep(lattice, dh);
         conducted += dh;
         if (!run.pollEvents()) break;
     }

@@ -10,6 +10,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "mechanics/CoreCutting.h"
+#include "mechanics/MatrixFlow.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -127,7 +128,7 @@ void Excavation::installLiner(Lattice& lattice, Global* model, const QString& ca
 
     model->computeTimestep(reducedStep);
     if (lattice.runSettings().modelData && lattice.runSettings().modelData->matrixFlowOption && model->fluidNetwork())
-        lattice.computeMatrixTimeStep(*model);
+        lattice.matrixFlow().computeMatrixTimeStep(lattice, *model);
 }
 
 } // namespace morvellattice

@@ -1,7 +1,10 @@
 // CAD layers that act on the lattice: "Joint" layers cut as facet joints
-// and "Excavation" layers marking the nodes they enclose.
+// and "Excavation" layers marking the nodes they enclose (CadLayers.h).
+
+#include "mechanics/CadLayers.h"
 
 #include "assembly/Lattice.h"
+#include "assembly/LatticeStepParts.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
@@ -52,8 +55,12 @@ void describeLayerJoints(const CADLayer& layer, JointSetDXF& set) {
 
 } // namespace
 
-void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool progressOn, bool noSpringVector) {
-    const ModelData& model = latticeModel(*this, "Lattice::addCadJointLayers");
+void createPart(OwnedPart<CadLayers, CadLayersView>& part) { part.reset(new CadLayers); }
+
+void CadLayers::addCadJointLayers(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, bool progressOn,
+                                  bool noSpringVector) const {
+    const ModelData& model = latticeModel(lattice, "Lattice::addCadJointLayers");
+    morvel::IKernelOutput* output = lattice.runSettings().output;
     if (!hasCadData(model)) return;
     const DXFData& drawing = *model.dxfData;
     const bool fu = model.useFieldUnits;
@@ -61,7 +68,7 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
     const bool showProgress = progressOn && domain && domain->isInitialized();
     const QList<CADLayer>& layers = model.cadData.layers;
 
-    if (showProgress) progress(run_.output, -1, QStringLiteral("Adding joints sets"));
+    if (showProgress) lattice.progress(output, -1, QStringLiteral("Adding joints sets"));
 
     // Every joint layer must have facets before any spring is cut.
     int32_t totalFacets = 0;
@@ -80,13 +87,13 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
         if (layer.kind != CADLayer::Joint) continue;
         SurfaceSet surface;
         const int count = surface.buildFromDxfLayer(layer.name, drawing);
-        runControl().pollEvents();
+        lattice.runControl().pollEvents();
         if (showProgress) {
-            if (i == 0) progress(run_.output, -1, QStringLiteral("Processing joint layer %1 ...").arg(layer.name));
+            if (i == 0) lattice.progress(output, -1, QStringLiteral("Processing joint layer %1 ...").arg(layer.name));
             // The layer's own share of all facets, not a running share.
             const int32_t p = int32_t(std::floor(double(count) / double(totalFacets) * 100.0));
             if (p > lastPercent) {
-                progress(run_.output, p, QString());
+                lattice.progress(output, p, QString());
                 lastPercent = p;
             }
         }
@@ -99,23 +106,24 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
         for (int j = 0; j < surface.faces.size(); ++j) {
             const StlFacet& f = surface.faces[j];
             const DVect3 e1 = f.t2 - f.t1, e2 = f.t3 - f.t1;
-            JointProp* joint = jointCutting().createJointProp(*this, facetNormal(e1, e2), friction, tensile, cohesion,
-                                                              0, j + 1, set, name, jointId + j, fu);
+            JointProp* joint = lattice.jointCutting().createJointProp(lattice, facetNormal(e1, e2), friction, tensile,
+                                                                      cohesion, 0, j + 1, set, name, jointId + j, fu);
             const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, units::metresPerInch));
-            applyFacetJoint(cells, nodes, f.t1, f.t2, f.t3, e1, e2, joint, aperture, joint->normalStiffness_,
-                            joint->shearStiffness_, set.impermeable, set.excludeFromSubLattice, noSpringVector);
+            lattice.applyFacetJoint(cells, nodes, f.t1, f.t2, f.t3, e1, e2, joint, aperture, joint->normalStiffness_,
+                                    joint->shearStiffness_, set.impermeable, set.excludeFromSubLattice, noSpringVector);
         }
         jointId += count;
     }
 
-    if (showProgress) progress(run_.output, 101, QString());
+    if (showProgress) lattice.progress(output, 101, QString());
 }
 
-int32_t Lattice::markExcavationNodes(ModelData& model) {
+int32_t CadLayers::markExcavationNodes(Lattice& lattice, ModelData& model) const {
     if (!hasCadData(model)) return 0;
     const DXFData& drawing = *model.dxfData;
-    size_t own = stores_.nodes.size();
-    if (const morvelxd::IMPIDomain* domain = stores_.nodes.domain(); domain && domain->isInitialized())
+    NodeArray& nodes = lattice.nodeArray();
+    size_t own = nodes.size();
+    if (const morvelxd::IMPIDomain* domain = nodes.domain(); domain && domain->isInitialized())
         own = size_t(std::clamp<int64_t>(domain->ownNodeCount(), 0, int64_t(own)));
 
     int32_t marked = 0;
@@ -128,7 +136,7 @@ int32_t Lattice::markExcavationNodes(ModelData& model) {
         const DCube box = surface.boundingBox();
         int32_t layerMarks = 0;
         for (size_t i = 0; i < own; ++i) {
-            Node* node = stores_.nodes[i];
+            Node* node = nodes[i];
             if (!node || !Util::IsInVolume(box, surface.faces, node->pos())) continue;
             node->state() |= Node::bit(Node::Excavated);
             ++layerMarks;

@@ -1,10 +1,11 @@
-// Threaded lattice services of the time loop and of the lattice rebuilds:
-// closing the fluid joints of displaced springs and recomputing spring
-// forces from the nodes' accumulated displacements.
+// Threaded lattice services of the time loop and of the lattice rebuilds
+// (LatticeServices.h).
+
+#include "mechanics/LatticeServices.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/ModelTransferStages.h"
+#include "assembly/LatticeStepParts.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
 #include "core/LatticeMaterial.h"
@@ -107,30 +108,24 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
 
 } // namespace
 
-void Lattice::zeroDisplacedFluidJointApertures(double distance) {
+void createPart(OwnedPart<LatticeServices>& part) { part.reset(new LatticeServices); }
+
+void LatticeServices::zeroDisplacedFluidJointApertures(Lattice& lattice, double distance) const {
+    SpringList& springs = lattice.stores().springs;
     ApertureReset pass;
-    pass.lattice = this;
+    pass.lattice = &lattice;
     pass.distance = distance;
-    pass.ownEnd = ownSpringEnd(stores_.springs);
-    stores_.springs.run(&zeroApertureChunk, &pass, true, morvel::ThreadPool::global_);
+    pass.ownEnd = ownSpringEnd(springs);
+    springs.run(&zeroApertureChunk, &pass, true, morvel::ThreadPool::global_);
 }
 
-void Lattice::recomputeSpringForces(const Global& model) {
+void LatticeServices::recomputeSpringForces(Lattice& lattice, const Global& model) const {
+    SpringList& springs = lattice.stores().springs;
     ForceRecompute pass;
-    pass.lattice = this;
+    pass.lattice = &lattice;
     pass.model = &model;
-    pass.ownEnd = ownSpringEnd(stores_.springs);
-    stores_.springs.run(&recomputeChunk, &pass, true, morvel::ThreadPool::global_);
+    pass.ownEnd = ownSpringEnd(springs);
+    springs.run(&recomputeChunk, &pass, true, morvel::ThreadPool::global_);
 }
-
-namespace mechanics {
-
-void recomputeSpringForces(Lattice& lattice) {
-    const Global* model = Global::instance();
-    if (!model) throw Exception("Lattice::recomputeSpringForces needs a model");
-    lattice.recomputeSpringForces(*model);
-}
-
-} // namespace mechanics
 
 } // namespace morvellattice

@@ -1,7 +1,10 @@
 // Law of motion of the lattice nodes and the velocity reset.
 
+#include "mechanics/LawOfMotion.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/LatticeStepParts.h"
 #include "core/IMPIDomain.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
@@ -182,14 +185,13 @@ void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t
 
 } // namespace
 
-CalibrationState& Lattice::calibrationState() {
-    if (!run_.calibrationState) run_.calibrationState = std::make_unique<CalibrationState>();
-    return *run_.calibrationState;
-}
+void createPart(OwnedPart<LawOfMotion, LawOfMotionView>& part) { part.reset(new LawOfMotion); }
 
-void Lattice::lawOfMotion(Global& model) {
+void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
     morvel::ScopedTimer timer("MOT time");
-    if (stores_.nodes.empty()) return;
+    Lattice::Stores& stores = lattice.stores();
+    const Lattice::RunSettings& run = lattice.runSettings();
+    if (stores.nodes.empty()) return;
     CalibrationState& calibration = calibrationState();
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
@@ -209,18 +211,18 @@ void Lattice::lawOfMotion(Global& model) {
         sums[i].setLimit(limit);
 
     MotionPass pass;
-    pass.materials = run_.materials.data();
-    pass.materialCount = int64_t(run_.materials.size());
+    pass.materials = run.materials.data();
+    pass.materialCount = int64_t(run.materials.size());
     // A split run also moves the copies its node exchange keeps current.
-    int64_t own = int64_t(stores_.nodes.size());
+    int64_t own = int64_t(stores.nodes.size());
     int64_t owned = own;
-    if (const morvelxd::IMPIDomain* domain = stores_.nodes.domain(); domain && domain->isInitialized()) {
+    if (const morvelxd::IMPIDomain* domain = stores.nodes.domain(); domain && domain->isInitialized()) {
         owned = std::min(own, domain->ownNodeCount());
         own = std::min(own, domain->localNodeCount());
     }
-    stores_.nodes.bind();
-    NodeStore& store = stores_.nodes.store();
-    pass.begin = stores_.nodes.begin();
+    stores.nodes.bind();
+    NodeStore& store = stores.nodes.store();
+    pass.begin = stores.nodes.begin();
     pass.state = store.state.data();
     pass.loose = store.loose.data();
     pass.motion = store.motion.data();
@@ -228,19 +230,19 @@ void Lattice::lawOfMotion(Global& model) {
     pass.store = &store;
     pass.ownCount = own;
     pass.reactionCount = owned;
-    pass.dt = run_.timeStepEstimate;
+    pass.dt = run.timeStepEstimate;
     pass.massScale = model.clock().massScaleFactor;
     pass.gravity = model.mechanics().gravity;
     pass.inertiaScale = 0.1 * model.geometry().resolution * model.geometry().resolution;
     pass.looseCriterion = model.mechanics().looseNodeCriterion;
     pass.calibration = !calibration.nodes.empty();
     pass.confinement = pass.calibration && model.calibration().calibrationConfinement != 0.0;
-    pass.spin = run_.spin;
+    pass.spin = run.spin;
     for (int i = 0; i < 4; ++i)
         pass.sideForce[i] = model.calibration().calibrationState[i];
     pass.reaction = sums;
 
-    stores_.nodes.run(&moveNodes, &pass, true, pool);
+    stores.nodes.run(&moveNodes, &pass, true, pool);
     // Every node took the force pass's due gather.
     store.gatherTaken();
 
@@ -251,6 +253,8 @@ void Lattice::lawOfMotion(Global& model) {
     if (pass.calibration) calibration.platenForce = 0.5 * total.toDouble();
 }
 
-void Lattice::resetNodeVelocities() { stores_.nodes.run(&resetVelocities, true, morvel::ThreadPool::global_); }
+void LawOfMotion::resetNodeVelocities(Lattice& lattice) const {
+    lattice.stores().nodes.run(&resetVelocities, true, morvel::ThreadPool::global_);
+}
 
 } // namespace morvellattice

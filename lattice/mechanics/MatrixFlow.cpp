@@ -2,10 +2,13 @@
 // averages (Darcy flow stored by the rock's stiffness) and its stable time
 // step.
 
+#include "mechanics/MatrixFlow.h"
+
 #include "mechanics/MatrixPasses.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/LatticeStepParts.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/MpiReduce.h"
@@ -157,18 +160,20 @@ struct WorkerSums {
 
 } // namespace
 
-void Lattice::matrixFlowStep(Global& model, double dt) {
+void createPart(OwnedPart<MatrixFlow>& part) { part.reset(new MatrixFlow); }
+
+void MatrixFlow::matrixFlowStep(Lattice& lattice, Global& model, double dt) const {
     const char* op = "Lattice::matrixFlowStep";
     FluidJoint* network = model.fluidNetwork();
     if (!network) throw Exception("%1 needs the fluid network (the density and flow coefficient of its fluid)", op);
     const FluidRecord& current = network->fluidTable_.current();
-    MatrixFluid fluid;
+    Fluid fluid;
     fluid.density = current.density;
     fluid.flowCoefficient = current.flowCoefficient;
-    matrixFlowStep(model, dt, fluid);
+    matrixFlowStep(lattice, model, dt, fluid);
 }
 
-void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid) {
+void MatrixFlow::matrixFlowStep(Lattice& lattice, Global& model, double dt, const Fluid& fluid) const {
     const char* op = "Lattice::matrixFlowStep";
     requireStep(dt, op);
     if (!(model.geometry().resolution > 0.0)) throw Exception("%1 needs a positive lattice resolution", op);
@@ -176,7 +181,7 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
 
     MatrixPass pass;
-    pass.bind(*this, dt);
+    pass.bind(lattice, dt);
     pass.rhoG = fluid.density * model.mechanics().gravity;
     pass.flowFactor = 24.0 * fluid.flowCoefficient;
     pass.halfMultiplier = 0.5 * model.constants().latticeConstantJ;
@@ -184,49 +189,52 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     WorkerSums sums(workers);
     pass.negative = sums.negative;
     pass.positive = sums.positive;
-    pass.ownNodes = ownNodeCount(*this);
+    pass.ownNodes = ownNodeCount(lattice);
 
-    stores_.springs.run(&springPressures, &pass, true, pool);
-    runControl().pollEvents();
-    sumAtNodes(*this, pass, pass.rhoG, false, pool);
-    runControl().pollEvents();
-    runControl().exchangeNodeSums(2);
+    lattice.stores().springs.run(&springPressures, &pass, true, pool);
+    lattice.runControl().pollEvents();
+    sumAtNodes(lattice, pass, pass.rhoG, false, pool);
+    lattice.runControl().pollEvents();
+    lattice.runControl().exchangeNodeSums(2);
 
-    stores_.springs.run(&updatePressures, &pass, true, pool);
-    runControl().pollEvents();
+    lattice.stores().springs.run(&updatePressures, &pass, true, pool);
+    lattice.runControl().pollEvents();
 
     sums.reduce();
-    stats_.matrixBoundaryFlows[0] = sums.total[0].toDouble();
-    stats_.matrixBoundaryFlows[1] = sums.total[1].toDouble();
+    lattice.statistics().matrixBoundaryFlows[0] = sums.total[0].toDouble();
+    lattice.statistics().matrixBoundaryFlows[1] = sums.total[1].toDouble();
     if (FluidJoint* network = model.fluidNetwork()) {
-        network->matrixInflow_ = stats_.matrixBoundaryFlows[0];
-        network->matrixOutflow_ = stats_.matrixBoundaryFlows[1];
+        network->matrixInflow_ = lattice.statistics().matrixBoundaryFlows[0];
+        network->matrixOutflow_ = lattice.statistics().matrixBoundaryFlows[1];
     }
 }
 
-void Lattice::computeMatrixTimeStep(const Global& model) {
+void MatrixFlow::computeMatrixTimeStep(Lattice& lattice, const Global& model) const {
     const char* op = "Lattice::computeMatrixTimeStep";
     const FluidJoint* network = model.fluidNetwork();
     if (!network) throw Exception("%1 needs the fluid network (the flow coefficient of its fluid)", op);
-    computeMatrixTimeStep(model, network->fluidTable_.current().flowCoefficient);
+    computeMatrixTimeStep(lattice, model, network->fluidTable_.current().flowCoefficient);
 }
 
-void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient) {
+void MatrixFlow::computeMatrixTimeStep(Lattice& lattice, const Global& model, double flowCoefficient) const {
     const double d = model.geometry().resolution;
     const double F = 12.0 * flowCoefficient;
     const double halfMultiplier = 0.5 * model.constants().latticeConstantJ;
-    const int64_t own = ownSpringCount(*this);
+    const int64_t own = ownSpringCount(lattice);
+    const SpringList& springs = lattice.stores().springs;
+    const NodeArray& nodes = lattice.nodeArray();
+    const std::vector<LatticeMaterial>& materials = lattice.runSettings().materials;
     double dtMin = 1e20;
     for (int64_t i = 0; i < own; ++i) {
-        const SpringML& s = *stores_.springs[size_t(i)];
-        const Node& a = *stores_.nodes[size_t(s.end1())];
-        const Node& b = *stores_.nodes[size_t(s.end2())];
+        const SpringML& s = *springs[size_t(i)];
+        const Node& a = *nodes[size_t(s.end1())];
+        const Node& b = *nodes[size_t(s.end2())];
         if ((a.state() | b.state()) & inRemovedCore) continue;
         // node materials are set by the build and checked on restore
-        assert(a.material() >= 0 && size_t(a.material()) < run_.materials.size() && b.material() >= 0 &&
-               size_t(b.material()) < run_.materials.size());
-        const LatticeMaterial& m1 = run_.materials[size_t(a.material())];
-        const LatticeMaterial& m2 = run_.materials[size_t(b.material())];
+        assert(a.material() >= 0 && size_t(a.material()) < materials.size() && b.material() >= 0 &&
+               size_t(b.material()) < materials.size());
+        const LatticeMaterial& m1 = materials[size_t(a.material())];
+        const LatticeMaterial& m2 = materials[size_t(b.material())];
         const DVect3 x = a.pos() - b.pos();
         const double L = x.mag();
         if (!(L > 0.0)) continue;
@@ -252,14 +260,14 @@ void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient)
     }
     // A split run steps its matrix with the smallest step of all boxes.
     if (splitRun()) mpiMinInPlace(&dtMin, 1);
-    run_.matrixTimeStep = dtMin / 1.2;
+    lattice.runSettings().matrixTimeStep = dtMin / 1.2;
 }
 
 namespace mechanics {
 
 void computeMatrixTimeStep(Lattice& lattice, Global& global) {
     if (!global.fluidNetwork()) throw StageUnavailable("FluidJoint", fluidnetwork::subsystem);
-    lattice.computeMatrixTimeStep(global);
+    lattice.matrixFlow().computeMatrixTimeStep(lattice, global);
 }
 
 } // namespace mechanics

@@ -1,9 +1,11 @@
-// Heat conduction through the rock: the thermal sub-step (its time step,
-// the initial temperatures and the fixed faces are in cycle/).
+// Heat conduction through the rock: the thermal sub-step.
+
+#include "mechanics/ThermalStep.h"
 
 #include "mechanics/MatrixPasses.h"
 
 #include "assembly/Lattice.h"
+#include "assembly/LatticeStepParts.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
@@ -84,21 +86,25 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
 
 } // namespace
 
-void Lattice::thermalStep(double dt) {
+void createPart(OwnedPart<ThermalStep>& part) { part.reset(new ThermalStep); }
+
+void ThermalStep::thermalStep(Lattice& lattice, double dt) const {
     requireStep(dt, "Lattice::thermalStep");
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    SpringList& springs = lattice.stores().springs;
+    RunControl& run = lattice.runControl();
 
     ThermalPass pass;
-    pass.bind(*this, dt);
+    pass.bind(lattice, dt);
 
-    stores_.springs.run(&springTemperatures, &pass, true, pool);
-    runControl().pollEvents();
-    sumAtNodes(*this, pass, 0.0, true, pool);
-    runControl().pollEvents();
-    runControl().exchangeNodeSums(1);
+    springs.run(&springTemperatures, &pass, true, pool);
+    run.pollEvents();
+    sumAtNodes(lattice, pass, 0.0, true, pool);
+    run.pollEvents();
+    run.exchangeNodeSums(1);
 
-    stores_.springs.run(&updateTemperatures, &pass, true, pool);
-    runControl().pollEvents();
+    springs.run(&updateTemperatures, &pass, true, pool);
+    run.pollEvents();
 }
 
 } // namespace morvellattice

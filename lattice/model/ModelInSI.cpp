@@ -237,6 +237,10 @@ ModelInSI::SeamShape ModelInSI::SeamShape::of(const ModelData& model, const Seam
 
 double ModelInSI::lengthFactor(const ModelData& model) { return factorFor(model.useFieldUnits, units::metresPerFoot); }
 
+double ModelInSI::calibrationResolution(const ModelData& model) {
+    return model.modelResolution * factorFor(model.useFieldUnits, units::metresPerFoot, units::metresPerCentimetre);
+}
+
 ModelInSI ModelInSI::of(const ModelData& model) {
     ModelInSI si;
     si.frame = Frame::of(model);

@@ -136,6 +136,9 @@ struct ModelInSI {
         static SeamShape of(const ModelData& model, const Seam& seam);
     };
     static double lengthFactor(const ModelData& model);
+    // The calibration test: the model resolution in m (entered in cm in SI,
+    // ft in field units), which scales its platen area.
+    static double calibrationResolution(const ModelData& model);
 
     static ModelInSI of(const ModelData& model);
 

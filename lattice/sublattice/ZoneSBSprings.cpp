@@ -16,6 +16,7 @@
 #include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
+#include "core/LatticeStepViews.h"
 #include "core/NeighboringNode.h"
 #include "core/NodeSB.h"
 #include "core/ProcessDomain.h"
@@ -286,7 +287,7 @@ void ZoneSB::buildSprings(std::vector<SpringSB*>* newSprings) {
     main.seamPasses().applySeams(main, Global::instance(), nullptr, &working, nodes, box_.lower().x(), box_.upper().x(),
                                  box_.lower().y(), box_.upper().y(), box_.lower().z(), box_.upper().z(),
                                  model->subgridAddDxfSeamsWithNeighborInfo ? this : nullptr);
-    sub->addCadJointLayers(cells, nodes, false, true);
+    sub->cadLayersView().addCadJointLayers(*sub, cells, nodes, false, true);
     SpringList none;
     generation::addLayerJointSets(*sub, none, &working, cells, nodes);
     mechanics::assignJointProperties(main, global, *model, none, &working, nodes, global.calibration().calibrationMode);

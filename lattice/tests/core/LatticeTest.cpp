@@ -1,5 +1,6 @@
 #include "assembly/Lattice.h"
 #include "assembly/Global.h"
+#include "core/LatticeStepViews.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
@@ -58,7 +59,6 @@ TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
         Lattice& l = *lattice;
         EXPECT_TRUE(l.acousticEmissionSlot().get() && l.acousticEmissionSlot().view());
         EXPECT_TRUE(l.nodeBrickSlot().get());
-        EXPECT_TRUE(l.pluggingSlot().get());
         EXPECT_TRUE(l.jointCuttingSlot().get() && l.jointCuttingSlot().view());
         EXPECT_TRUE(l.crackTransferSlot().get());
         EXPECT_TRUE(l.excavationSlot().get() && l.excavationSlot().view());
@@ -316,11 +316,11 @@ TEST(LatticeCalibration, platenVelocityIsConstantOrOnePulse) {
         createLatticeParts(lattice);
         lattice.nodeArray().assign({new Node, new Node});
         lattice.applyCalibrationVelocity(&model, {0.0, 0.0, 9.0}); // creates the record
-        ASSERT_NE(nullptr, lattice.runSettings().calibrationState);
-        EXPECT_EQ(9.0, lattice.runSettings().calibrationState->velocity);
-        lattice.runSettings().calibrationState->direction = 1;
-        lattice.runSettings().calibrationState->pulsePeriod = c.period;
-        lattice.runSettings().calibrationState->nodes = {1};
+        ASSERT_NE(nullptr, lattice.motionView().calibrationRecord());
+        EXPECT_EQ(9.0, lattice.motionView().calibrationRecord()->velocity);
+        lattice.motionView().calibrationRecord()->direction = 1;
+        lattice.motionView().calibrationRecord()->pulsePeriod = c.period;
+        lattice.motionView().calibrationRecord()->nodes = {1};
         lattice.applyCalibrationVelocity(&model, {0.0, 0.0, 2.0});
         EXPECT_NEAR(c.expected, lattice.nodeArray()[1]->vel().y(), 1e-12);
         EXPECT_EQ(0.0, lattice.nodeArray()[1]->vel().x());

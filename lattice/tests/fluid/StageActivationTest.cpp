@@ -253,11 +253,11 @@ TEST(StageActivation, clusterAreasFoldOnlyAfterAChangeOfStage) {
     c.area_ = 2.0;
     c.areaIncrement_ = 0.5;
     m.global.stagePumping().markCycleStart(m.global.clock().time, int64_t(m.global.clock().stepCount));
-    m.global.stagePumping().foldClusterAreasOnStageChange(m.global.L(), m.global.fluidNetwork());
+    m.global.stagePumping().foldClusterAreasOnStageChange(m.global.L(), m.global.fluidNetwork(), &m.global);
     EXPECT_EQ(2.0, c.area_) << "no change of stage yet";
 
     ASSERT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
-    m.global.stagePumping().foldClusterAreasOnStageChange(m.global.L(), m.global.fluidNetwork());
+    m.global.stagePumping().foldClusterAreasOnStageChange(m.global.L(), m.global.fluidNetwork(), &m.global);
     EXPECT_EQ(2.0, c.oldArea_);
     EXPECT_EQ(2.5, c.area_);
     EXPECT_EQ(0.0, c.areaIncrement_);

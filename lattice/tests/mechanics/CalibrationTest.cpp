@@ -15,6 +15,9 @@
 #include "generation/SpringGeneration.h"
 #include "generation/VoronoiSprings.h"
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/LawOfMotion.h"
+#include "model/ModelData.h"
+#include "model/ModelInSI.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,21 @@ constexpr uint64_t fixedBits = Node::bit(16) | Node::bit(17) | Node::bit(18);
 
 // Ramp period T = 2 s, V = -0.1 m/s: v(0.5) = -0.05, v(1) = -0.1, v(2) = 0,
 // v(3) = 0; without a period the velocity is V at any time.
+// The platen area scales with the description's resolution in m: entered
+// in cm in SI, in ft in field units.
+TEST(Calibration, resolutionInSI) {
+    struct Case {
+        bool field;
+        double entered, metres;
+    } const cases[] = {{false, 20.0, 0.2}, {false, 0.0, 0.0}, {true, 2.0, 0.6096}, {true, 0.5, 0.1524}};
+    for (const Case& c : cases) {
+        ModelData model;
+        model.useFieldUnits = c.field;
+        model.modelResolution = c.entered;
+        EXPECT_NEAR(c.metres, ModelInSI::calibrationResolution(model), 1e-15) << c.field << " " << c.entered;
+    }
+}
+
 TEST(Calibration, rampedPlatenVelocity) {
     CalibrationState s;
     s.velocity = -0.1;
@@ -90,7 +108,7 @@ TEST(Calibration, compressionSetUpSidesAndConfinement) {
                 t.addNode(DVect3(-5.0, -0.9 + 0.09 * i, 0.0)).state() = Node::bit(16);
             t.addNode(DVect3(0, 0, 1.0)).state() = Node::bit(18);  // top: freed, becomes the platen
             t.addNode(DVect3(0, 0, -1.0)).state() = Node::bit(18); // bottom: stays fixed
-            t.lattice->setupCalibration(t.global);
+            t.lattice->motion().setupCalibration(*t.lattice, t.global);
 
             const Node& plus = t.node(0);
             const Node& minus = t.node(40);
@@ -106,7 +124,7 @@ TEST(Calibration, compressionSetUpSidesAndConfinement) {
             } else {
                 EXPECT_EQ(t.global.calibration().calibrationState[0], 7.0);
             }
-            const CalibrationState& c = t.lattice->calibrationState();
+            const CalibrationState& c = t.lattice->motion().calibrationState();
             EXPECT_EQ(c.direction, 2);
             EXPECT_EQ(c.nodes, (std::vector<int64_t>{60}));
             EXPECT_TRUE(t.node(61).hasState(18));
@@ -166,22 +184,22 @@ struct Sample : buildtest::BareModel {
         global.calibration().calibrationVelocity = -1e-3;
         global.clock().time = 0.0;
         global.computeTimestep(voronoi);
-        lattice->setupCalibration(global);
+        lattice->motion().setupCalibration(*lattice, global);
     }
     // One mechanical step; returns the z force of the springs on the
     // platen nodes before the law of motion consumes it.
     double step() {
         lattice->forcePass().forceDisplacementStep(*lattice, global, false, false, false, false);
         double fz = 0.0;
-        for (int64_t i : lattice->calibrationState().nodes)
+        for (int64_t i : lattice->motion().calibrationState().nodes)
             fz += lattice->nodeArray()[size_t(i)]->forceSum()[2].toDouble();
-        lattice->lawOfMotion(global);
+        lattice->motion().lawOfMotion(*lattice, global);
         global.clock().time += lattice->runSettings().timeStepEstimate;
-        lattice->calibrationState().applyPlatenVelocity(global, *lattice);
+        lattice->motion().calibrationState().applyPlatenVelocity(global, *lattice);
         return fz;
     }
     double platenDisplacement() const {
-        const CalibrationState& c = lattice->calibrationState();
+        const CalibrationState& c = lattice->motion().calibrationState();
         double sum = 0.0;
         for (int64_t i : c.nodes)
             sum += lattice->nodeArray()[size_t(i)]->disp().z();
@@ -210,13 +228,13 @@ TEST(Calibration, uniaxialCompressionGivesTheRocksYoungsModulus) {
     PoolScope::use(3);
     Sample s(2.0, 2.0, 2.0, 20.0, 20e9, 0.25, false);
     const double L = 2.0;
-    const CalibrationState& c = s.lattice->calibrationState();
+    const CalibrationState& c = s.lattice->motion().calibrationState();
     ASSERT_GT(c.nodes.size(), 10u);
     const double dt = s.lattice->runSettings().timeStepEstimate;
     ASSERT_GT(dt, 0.0);
     // Strain rate low enough for a quasi-static response: 1e-4 over 4000 steps.
     s.global.calibration().calibrationVelocity = -1e-4 * L / (4000.0 * dt);
-    s.lattice->calibrationState().velocity = s.global.calibration().calibrationVelocity;
+    s.lattice->motion().calibrationState().velocity = s.global.calibration().calibrationVelocity;
 
     double force = 0.0, strain = 0.0, force1 = 0.0, strain1 = 0.0, lateral1 = 0.0;
     for (int i = 1; i <= 4000; ++i) {
@@ -250,7 +268,7 @@ TEST(Calibration, bendingTestFollowsBeamTheory) {
     PoolScope::use(7);
     const double length = 2.5, b = 0.5, h = 0.5;
     Sample s(length, b, h, 5.0, 20e9, 0.25, true);
-    CalibrationState& c = s.lattice->calibrationState();
+    CalibrationState& c = s.lattice->motion().calibrationState();
     ASSERT_GT(c.nodes.size(), 2u);
     const double d = s.global.geometry().resolution;
     // The clamp holds x < -(Lx - d); the load acts half a resolution from the end.
@@ -276,7 +294,7 @@ TEST(Calibration, bendingTestFollowsBeamTheory) {
 TEST(Calibration, bendingSetUpClampsTheFarEnd) {
     Sample s(4.0, 0.8, 0.8, 20.0, 20e9, 0.25, true);
     const double d = s.global.geometry().resolution;
-    const std::vector<int64_t>& platen = s.lattice->calibrationState().nodes;
+    const std::vector<int64_t>& platen = s.lattice->motion().calibrationState().nodes;
     for (size_t i = 0; i < s.lattice->nodeArray().size(); ++i) {
         const Node& n = *s.lattice->nodeArray()[i];
         if (n.pos().x() < -(4.0 - d)) {
@@ -285,7 +303,7 @@ TEST(Calibration, bendingSetUpClampsTheFarEnd) {
             EXPECT_EQ(n.state() & fixedBits, 0u) << i;
         }
     }
-    for (int64_t i : s.lattice->calibrationState().nodes) {
+    for (int64_t i : s.lattice->motion().calibrationState().nodes) {
         const Node& n = *s.lattice->nodeArray()[size_t(i)];
         EXPECT_GE(n.pos().x(), -(1.0 * s.model.modelResolution * 0.01));
         EXPECT_TRUE(n.hasState(18));

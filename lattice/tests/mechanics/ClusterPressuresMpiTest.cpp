@@ -2,6 +2,7 @@
 // ends with the mean over the path joints that all processes own.
 
 #include "ServicesTestSupport.h"
+#include "mechanics/ClusterPressures.h"
 
 #include <gtest/gtest.h>
 #include <mpi.h>
@@ -32,7 +33,7 @@ TEST(ClusterPressureMpi, averagesTheOwnedPathJointsOfAllProcesses) {
     }
     second.fluidJointCount_ = 2 * size; // a path count above the joints seen halves the mean
     SplitRunScope split;
-    model.lattice->updateClusterPressures();
+    model.lattice->clusterPressures().updateClusterPressures(*model.lattice);
     // sum_r (r + 1) MPa = size (size + 1) / 2 MPa
     const double total = size * (size + 1) / 2.0 * 1e6;
     EXPECT_DOUBLE_EQ(total / size, first.getPressure(false));

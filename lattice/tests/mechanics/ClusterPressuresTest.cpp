@@ -1,3 +1,4 @@
+#include "mechanics/ClusterPressures.h"
 #include "ServicesTestSupport.h"
 #include "cycle/LatticeParts.h"
 
@@ -45,7 +46,7 @@ TEST(ClusterPressure, isTheMeanOverThePathSetByThePathCount) {
         SCOPED_TRACE(c.what);
         PressureCluster pc(c.pressures, c.pathSeeds, c.pathCount);
         pc.cluster->pressure_ = 123.0;
-        pc.model.lattice->updateClusterPressures();
+        pc.model.lattice->clusterPressures().updateClusterPressures(*pc.model.lattice);
         EXPECT_DOUBLE_EQ(c.expected, pc.cluster->getPressure(false));
     }
 }
@@ -54,7 +55,8 @@ TEST(ClusterPressure, splitRunCountsOnlyJointsOwnedHere) {
     PressureCluster pc({1e6, 3e6}, 2, 2);
     disown(*pc.model.joints[1]);
     SplitRunScope split;
-    pc.model.lattice->updateClusterPressures(); // one process: the reduction keeps the local sum
+    pc.model.lattice->clusterPressures().updateClusterPressures(
+        *pc.model.lattice); // one process: the reduction keeps the local sum
     EXPECT_DOUBLE_EQ(0.5e6, pc.cluster->getPressure(false));
 }
 
@@ -66,8 +68,8 @@ TEST(ClusterPressure, worksWithoutFluidNetworkAndResetsPressureDrops) {
     a.pressure_ = 5.0;
     a.pressureDrop_ = 7.0;
     b.pressureDrop_ = 8.0;
-    model.lattice->updateClusterPressures();
-    model.lattice->resetClusterPressureDrops();
+    model.lattice->clusterPressures().updateClusterPressures(*model.lattice);
+    model.lattice->clusterPressures().resetClusterPressureDrops(*model.lattice);
     EXPECT_EQ(0.0, a.pressure_);
     EXPECT_EQ(0.0, a.pressureDrop_);
     EXPECT_EQ(0.0, b.pressureDrop_);
@@ -101,18 +103,19 @@ TEST(StimulatedArea, combinesTheLayerSumsByTypeAndKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.kind << " " << c.single << " " << c.index);
-        EXPECT_DOUBLE_EQ(c.expected, a.lattice.stimulatedArea(c.type, c.kind, c.single, c.index));
+        EXPECT_DOUBLE_EQ(c.expected,
+                         a.lattice.clusterPressures().stimulatedArea(a.lattice, c.type, c.kind, c.single, c.index));
     }
 }
 
 TEST(StimulatedArea, sumsOverTheTensionLayersAndReadsMissingEntriesAsZero) {
     // Shear sums shorter and longer than the tension sums.
     const AreaLattice a({1, 2}, {10, 20}, {100}, {1000, 2000, 3000});
-    EXPECT_DOUBLE_EQ(3133.0, a.lattice.stimulatedArea(23, 2, false, 0));
-    EXPECT_DOUBLE_EQ(2022.0, a.lattice.stimulatedArea(23, 2, true, 1));
+    EXPECT_DOUBLE_EQ(3133.0, a.lattice.clusterPressures().stimulatedArea(a.lattice, 23, 2, false, 0));
+    EXPECT_DOUBLE_EQ(2022.0, a.lattice.clusterPressures().stimulatedArea(a.lattice, 23, 2, true, 1));
     const AreaLattice empty({}, {}, {}, {});
-    EXPECT_DOUBLE_EQ(0.0, empty.lattice.stimulatedArea(23, 2, false, 0));
-    EXPECT_DOUBLE_EQ(0.0, empty.lattice.stimulatedArea(21, 0, true, 0));
+    EXPECT_DOUBLE_EQ(0.0, empty.lattice.clusterPressures().stimulatedArea(empty.lattice, 23, 2, false, 0));
+    EXPECT_DOUBLE_EQ(0.0, empty.lattice.clusterPressures().stimulatedArea(empty.lattice, 21, 0, true, 0));
 }
 
 TEST(ClusterFractureArea, addsCracksAndJointsOfTheCluster) {
@@ -137,7 +140,8 @@ TEST(ClusterFractureArea, addsCracksAndJointsOfTheCluster) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.single << " " << c.index << " " << c.joints << c.cracks);
-        EXPECT_DOUBLE_EQ(c.expected, lattice.clusterFractureArea(c.single, c.index, c.cluster, c.joints, c.cracks));
+        EXPECT_DOUBLE_EQ(c.expected, lattice.clusterPressures().clusterFractureArea(lattice, c.single, c.index,
+                                                                                    c.cluster, c.joints, c.cracks));
     }
 }
 

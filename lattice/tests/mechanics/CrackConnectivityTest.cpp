@@ -175,7 +175,7 @@ TEST(CrackConnectivity, refreshCarriesTheClusterThroughCracksAndOpenedJointsOnly
     FJoint& j = m.jointOn(opened);
 
     for (int pass = 0; pass < 4; ++pass)
-        m.lattice->refreshCrackConnectivity();
+        m.lattice->crackConnectivity().refreshCrackConnectivity(*m.lattice, &m.global);
     const int32_t expected[7] = {1, 2, 3, 4, 0, 5, 0};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);

@@ -4,6 +4,7 @@
 #include "cycle/MechanicalTimeStep.h"
 
 #include "core/CalibrationState.h"
+#include "mechanics/LawOfMotion.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/Random.h"
@@ -36,7 +37,7 @@ struct OneNode : springtest::TestModel {
         for (int a = 0; a < 3; ++a)
             n().forceSum()[a] += f[a];
     }
-    void step() { lattice->lawOfMotion(global); }
+    void step() { lattice->motion().lawOfMotion(*lattice, global); }
 };
 
 } // namespace
@@ -98,7 +99,7 @@ TEST(LawOfMotion, forceSumsArePreloadedWithTheWeight) {
     t.step();
     EXPECT_NEAR(t.n().forceSum()[2].toDouble(), -19.62 * 0.125, 1e-12);
 
-    t.lattice->calibrationState().nodes = {0};
+    t.lattice->motion().calibrationState().nodes = {0};
     t.step();
     EXPECT_EQ(t.n().forceSum()[2].toDouble(), 0.0);
 }
@@ -121,7 +122,7 @@ TEST(LawOfMotion, sumsLeftToRestartMoveWithTheirNodes) {
         const double sf = n.sizeFactor();
         return -10.0 * 2.0 * sf * sf * sf;
     };
-    t.lattice->lawOfMotion(t.global);
+    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
     NodeArray& nodes = t.lattice->nodeArray();
     std::reverse(nodes.begin(), nodes.end());
     nodes.orderChanged();
@@ -134,10 +135,10 @@ TEST(LawOfMotion, sumsLeftToRestartMoveWithTheirNodes) {
     }
 
     // Two passes without forces in between: the second starts from the weight.
-    t.lattice->lawOfMotion(t.global);
+    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
     const Node copy(t.node(1));
     EXPECT_EQ(copy.forceSum()[2].toDouble(), weight(copy));
-    t.lattice->lawOfMotion(t.global);
+    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
     for (int i = 0; i < 3; ++i) {
         const Node& n = t.node(i);
         const double h = 1e-3 / (2.0 * n.sizeFactor());
@@ -204,10 +205,10 @@ TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
     g.calibrationState[1] = 4.0;  // -x side
     g.calibrationState[2] = -6.0; // +y side
     g.calibrationState[3] = 7.0;  // -y side
-    CalibrationState& c = t.lattice->calibrationState();
+    CalibrationState& c = t.lattice->motion().calibrationState();
     c.nodes = {0, 1};
 
-    t.lattice->lawOfMotion(t.global);
+    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
     EXPECT_DOUBLE_EQ(c.platenForce, 5.0);
     EXPECT_EQ(t.node(2).forceSum()[0].toDouble(), -3.0);
     EXPECT_EQ(t.node(2).forceSum()[1].toDouble(), 7.0);
@@ -218,12 +219,12 @@ TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
     // mode the platen force is not written.
     g.calibrationConfinement = 0.0;
     t.node(2).forceSum()[0].reset();
-    t.lattice->lawOfMotion(t.global);
+    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
     EXPECT_EQ(t.node(2).forceSum()[0].toDouble(), 0.0);
     EXPECT_EQ(c.platenForce, 0.0);
     c.nodes.clear();
     c.platenForce = 9.0;
-    t.lattice->lawOfMotion(t.global);
+    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
     EXPECT_EQ(c.platenForce, 9.0);
 }
 
@@ -276,13 +277,13 @@ TEST(LawOfMotion, ghostNodesStayAndUnknownMaterialsAreRefused) {
         t.node(i).connectionCount() = 10;
         t.node(i).forceSum()[0] += 1.0;
     }
-    t.lattice->lawOfMotion(t.global);
+    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
     EXPECT_GT(t.node(0).vel().x(), 0.0);
     EXPECT_EQ(t.node(1).vel().x(), 0.0);
     EXPECT_EQ(t.node(1).forceSum()[0].toDouble(), 1.0);
 
     t.node(0).material() = 1;
-    EXPECT_THROW(t.lattice->lawOfMotion(t.global), Exception);
+    EXPECT_THROW(t.lattice->motion().lawOfMotion(*t.lattice, t.global), Exception);
 }
 
 // Under mass scaling (m x (dt / dtc)^2) a step length changed with the
@@ -338,7 +339,7 @@ TEST(LawOfMotion, velocityResetSparesXFixedAndRemovedCoreNodes) {
         t.node(i).state() = states[i];
         t.node(i).vel() = DVect3(1, 1, 1);
     }
-    t.lattice->resetNodeVelocities();
+    t.lattice->motion().resetNodeVelocities(*t.lattice);
     EXPECT_EQ(t.node(0).vel(), DVect3());
     EXPECT_EQ(t.node(1).vel(), DVect3(1, 1, 1));
     EXPECT_EQ(t.node(2).vel(), DVect3(1, 1, 1));
@@ -377,7 +378,7 @@ std::vector<NodeState> runGeneratedCube(uint32_t poolThreads) {
                 n->forceSum()[a] += 1e3 * (random.uniform() - 0.5);
                 n->momentSum()[a] += 1e2 * (random.uniform() - 0.5);
             }
-        lattice.lawOfMotion(cube.global);
+        lattice.motion().lawOfMotion(lattice, cube.global);
     }
     std::vector<NodeState> out;
     for (const Node* n : lattice.nodeArray())

@@ -4,6 +4,7 @@
 #include "MatrixTestSupport.h"
 
 #include "fluid/FJoint.h"
+#include "mechanics/MatrixFlow.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -23,7 +24,7 @@ namespace {
 // f = 1 / (12 x 1e-3 Pa s).
 constexpr double kn = 1e9;
 constexpr double k = 1e-12;
-const Lattice::MatrixFluid water{1000.0, 1.0 / 12e-3};
+const MatrixFlow::Fluid water{1000.0, 1.0 / 12e-3};
 
 void setRock(LatticeMaterial& m) {
     m.normalStiffness = kn;
@@ -54,10 +55,10 @@ TEST(MatrixFlow, pressureBetweenTwoFixedPressureSpringsReachesTheLinearSteadyPro
         setRock(chain.terms(0));
         chain.fix(0, p0);
         chain.fix(springs - 1, p1);
-        chain.lattice->computeMatrixTimeStep(chain.global, water.flowCoefficient);
+        chain.lattice->matrixFlow().computeMatrixTimeStep(*chain.lattice, chain.global, water.flowCoefficient);
         const double dt = chain.lattice->matrixTimeStep();
         for (int step = 0; step < 3000; ++step)
-            chain.lattice->matrixFlowStep(chain.global, dt, water);
+            chain.lattice->matrixFlow().matrixFlowStep(*chain.lattice, chain.global, dt, water);
 
         const double dp = (p1 - p0) / (springs - 1);
         for (int j = 0; j < springs; ++j)
@@ -79,7 +80,7 @@ TEST(MatrixFlow, uniformPressureStaysUnchanged) {
         grid.terms(0).permeabilityTensor = SymTensor(3e-12, 5e-12, 7e-12, 1e-12, 2e-12, 1e-12);
         for (SpringML* s : grid.lattice->stores().springs)
             s->setRelativeMatrixPressure(2.5e6);
-        grid.lattice->matrixFlowStep(grid.global, 0.1, water);
+        grid.lattice->matrixFlow().matrixFlowStep(*grid.lattice, grid.global, 0.1, water);
         for (const SpringML* s : grid.lattice->stores().springs)
             EXPECT_EQ(s->relativeMatrixPressureValue(), 2.5e6);
         EXPECT_EQ(grid.lattice->statistics().matrixBoundaryFlows[0], 0.0);
@@ -99,7 +100,7 @@ TEST(MatrixFlow, nodeWithHundredsOfSpringsAveragesThemAll) {
         star.addNode(DVect3(std::cos(a), std::sin(a), 0.01 * i));
         star.join(0, i + 1).setRelativeMatrixPressure(1e6);
     }
-    star.lattice->matrixFlowStep(star.global, 0.1, water);
+    star.lattice->matrixFlow().matrixFlowStep(*star.lattice, star.global, 0.1, water);
     EXPECT_EQ(arms, star.node(0).sumCount_);
     for (const SpringML* s : star.lattice->stores().springs)
         ASSERT_NEAR(s->relativeMatrixPressureValue(), 1e6, 1e-6);
@@ -131,7 +132,7 @@ TEST(MatrixFlow, openFluidJointLeaksItsVolumeIntoTheSpring) {
         s.setFluidElement(&j);
         if (c.fixed) s.addFlags(Spring::FIXED_MATRIX_PRESSURE);
         s.setRelativeMatrixPressure(1e5);
-        chain.lattice->matrixFlowStep(chain.global, 0.1, water);
+        chain.lattice->matrixFlow().matrixFlowStep(*chain.lattice, chain.global, 0.1, water);
         s.setFluidElement(nullptr);
         EXPECT_NEAR(s.relativeMatrixPressureValue(), 1e5 + c.pressureRise, 1e-6);
         EXPECT_EQ(j.matrixLeakoffVolume_.toDouble(), c.volumeLeft);
@@ -148,7 +149,7 @@ TEST(MatrixFlow, fixedPressureSpringReportsItsFluxAndKeepsItsPressure) {
     chain.spring(0).setRelativeMatrixPressure(2.0);
     chain.spring(2).setRelativeMatrixPressure(2.0);
     // h = 2, 3, 3, 2 at the nodes: h1 + h2 - 2p = 3 + 3 - 8 = -2.
-    chain.lattice->matrixFlowStep(chain.global, 0.01, water);
+    chain.lattice->matrixFlow().matrixFlowStep(*chain.lattice, chain.global, 0.01, water);
     const double q = 24.0 * water.flowCoefficient * k * -2.0;
     EXPECT_NEAR(chain.lattice->statistics().matrixBoundaryFlows[0], q, 1e-12 * std::fabs(q));
     EXPECT_EQ(chain.lattice->statistics().matrixBoundaryFlows[1], 0.0);
@@ -182,13 +183,13 @@ TEST(MatrixFlow, matrixTimeStepFollowsTheStiffestMostPermeableSpring) {
         // A much shorter spring into a removed core would give a far smaller step.
         chain.addNode(DVect3(0.01, 0, 0)).state() |= Node::bit(Node::InRemovedCore);
         chain.join(0, 2);
-        chain.lattice->computeMatrixTimeStep(chain.global, water.flowCoefficient);
+        chain.lattice->matrixFlow().computeMatrixTimeStep(*chain.lattice, chain.global, water.flowCoefficient);
         const double d2s2 = 0.25 * s * s;
         const double expected = 0.5 * 2.0 * d2s2 * d2s2 / (2.0 * kn * s * 0.5 * 12.0 * water.flowCoefficient * c.v);
         EXPECT_NEAR(chain.lattice->matrixTimeStep(), expected / 1.2, 1e-12 * expected);
     }
     Chain none(0, DVect3(1, 0, 0));
-    none.lattice->computeMatrixTimeStep(none.global, water.flowCoefficient);
+    none.lattice->matrixFlow().computeMatrixTimeStep(*none.lattice, none.global, water.flowCoefficient);
     EXPECT_EQ(none.lattice->matrixTimeStep(), 1e20 / 1.2);
 }
 
@@ -212,7 +213,7 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
             if (x > 10.4) grid.fixSpring(s, 2e6);
         }
         for (int step = 0; step < 40; ++step)
-            grid.lattice->matrixFlowStep(grid.global, 0.2, water);
+            grid.lattice->matrixFlow().matrixFlowStep(*grid.lattice, grid.global, 0.2, water);
         std::vector<double> p;
         for (const SpringML* s : grid.lattice->stores().springs)
             p.push_back(s->relativeMatrixPressureValue());
@@ -235,9 +236,9 @@ TEST(MatrixFlow, refusesMissingFluidAndBadStep) {
     Chain chain(2, DVect3(1, 0, 0));
     setRock(chain.terms(0));
     chain.spring(0).setRelativeMatrixPressure(7.0);
-    EXPECT_THROW(chain.lattice->matrixFlowStep(chain.global, 0.1), Exception);
-    EXPECT_THROW(chain.lattice->computeMatrixTimeStep(chain.global), Exception);
+    EXPECT_THROW(chain.lattice->matrixFlow().matrixFlowStep(*chain.lattice, chain.global, 0.1), Exception);
+    EXPECT_THROW(chain.lattice->matrixFlow().computeMatrixTimeStep(*chain.lattice, chain.global), Exception);
     for (const double dt : {0.0, -1.0, std::nan("")})
-        EXPECT_THROW(chain.lattice->matrixFlowStep(chain.global, dt, water), Exception);
+        EXPECT_THROW(chain.lattice->matrixFlow().matrixFlowStep(*chain.lattice, chain.global, dt, water), Exception);
     EXPECT_EQ(chain.spring(0).relativeMatrixPressureValue(), 7.0);
 }

@@ -4,6 +4,8 @@
 
 #include "../core/PoolScope.h"
 #include "MatrixTestSupport.h"
+#include "mechanics/MatrixFlow.h"
+#include "mechanics/ThermalStep.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ using pooltest::PoolScope;
 
 namespace {
 
-const Lattice::MatrixFluid water{1000.0, 1.0 / 12e-3};
+const MatrixFlow::Fluid water{1000.0, 1.0 / 12e-3};
 
 struct SubStep {
     const char* name;
@@ -60,7 +62,7 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
                  g.spring(int(i)).setRelativeMatrixPressure(1e6 * std::sin(double(i)) + 3e5 * std::cos(0.1 * i));
              g.fix(0, 2e6);
          },
-         [](CubeGrid& g) { g.lattice->matrixFlowStep(g.global, 0.2, water); },
+         [](CubeGrid& g) { g.lattice->matrixFlow().matrixFlowStep(*g.lattice, g.global, 0.2, water); },
          [](const SpringML& s) { return s.relativeMatrixPressureValue(); }, [](const Node& n) { return n.valueSum_; }},
         {"heat conduction",
          [](CubeGrid& g) {
@@ -70,8 +72,8 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
                  g.spring(int(i)).setTemperature(20.0 + 50.0 * std::sin(0.7 * double(i)));
              g.spring(7).setBrokenState(1);
          },
-         [](CubeGrid& g) { g.lattice->thermalStep(10.0); }, [](const SpringML& s) { return s.temperatureValue(); },
-         [](const Node& n) { return n.temperature_; }},
+         [](CubeGrid& g) { g.lattice->thermalStep().thermalStep(*g.lattice, 10.0); },
+         [](const SpringML& s) { return s.temperatureValue(); }, [](const Node& n) { return n.temperature_; }},
     };
     for (const SubStep& sub : subSteps) {
         SCOPED_TRACE(sub.name);

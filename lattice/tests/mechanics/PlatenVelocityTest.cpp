@@ -6,6 +6,7 @@
 
 #include "core/CalibrationState.h"
 #include "core/ILattice.h"
+#include "mechanics/LawOfMotion.h"
 
 #include "gorsk/Exception.h"
 
@@ -22,12 +23,12 @@ struct PlatenModel {
     PlatenModel() : t({{0, 0, 1}, {0, 0, 2}}) {
         t.node(0).vel() = DVect3(1, 2, 3);
         t.node(1).vel() = DVect3(4, 5, 6);
-        CalibrationState& s = t.lattice->calibrationState();
+        CalibrationState& s = t.lattice->motion().calibrationState();
         s.nodes = {0, 1};
         s.velocity = -0.5;
     }
     ILattice& lattice() { return *t.lattice; }
-    CalibrationState& state() { return *t.lattice->runSettings().calibrationState; }
+    CalibrationState& state() { return *t.lattice->motion().calibrationRecord(); }
     springtest::TestModel t;
 };
 

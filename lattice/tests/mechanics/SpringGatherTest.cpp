@@ -10,6 +10,7 @@
 #include "core/SpringML.h"
 #include "core/WideLanes.h"
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/LawOfMotion.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
@@ -60,7 +61,7 @@ std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
     for (int i = 0; i < steps; ++i) {
         t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
         t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
-        t.lattice.lawOfMotion(t.cube.global);
+        t.lattice.motion().lawOfMotion(t.lattice, t.cube.global);
         t.cube.global.clock().time += 1.0;
     }
     EXPECT_GT(t.lattice.brokenSpringCount(), 0); // the candidate path ran as well
@@ -92,7 +93,7 @@ std::vector<double> stepWithSumsRead(bool readBetween, int steps, bool otherLimi
                 EXPECT_TRUE(std::isfinite(n->forceSum()[0].toDouble() + n->momentSum()[2].toDouble()));
             }
         }
-        t.lattice.lawOfMotion(t.cube.global);
+        t.lattice.motion().lawOfMotion(t.lattice, t.cube.global);
         t.cube.global.clock().time += 1.0;
         if (otherLimits && i == 0) {
             // Every other node a coarse limit, the rest one the sums saturate at.

@@ -7,6 +7,7 @@
 
 #include "core/SpringML.h"
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/LawOfMotion.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ void step(StretchedCube& t, int steps) {
     for (int i = 0; i < steps; ++i) {
         t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
         t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
-        t.lattice.lawOfMotion(t.cube.global);
+        t.lattice.motion().lawOfMotion(t.lattice, t.cube.global);
         t.cube.global.clock().time += 1.0;
     }
 }

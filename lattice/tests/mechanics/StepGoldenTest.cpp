@@ -11,6 +11,7 @@
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/LawOfMotion.h"
 
 #include "worrin/Accumulator.h"
 
@@ -84,7 +85,7 @@ std::string runCase(const Case& c) {
     for (int step = 0; step < c.steps; ++step) {
         lattice.forcePass().pruneLatencyLists(lattice, global);
         lattice.forcePass().forceDisplacementStep(lattice, global, false, false, false, false);
-        lattice.lawOfMotion(global);
+        lattice.motion().lawOfMotion(lattice, global);
         global.clock().time += dt;
     }
     // Exact values as hexadecimal floats: nodes, then spring forces, then

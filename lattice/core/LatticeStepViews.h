@@ -1,0 +1,96 @@
+#pragma once
+// The lattice's step parts (mechanics/) as the lattice's own slots and the
+// folders below mechanics/ reach them: each part derives from its view,
+// which the lattice holds as the second argument of its OwnedPart. One
+// virtual call per operation, never per element.
+
+#include "core/CalibrationState.h"
+
+#include "gorsk/Vector.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+namespace morvellattice {
+
+class Clust;
+class Global;
+class IGlobal;
+class Lattice;
+class NodeArray;
+class SpringBucket;
+
+// The law of motion (mechanics/LawOfMotion.h) with the calibration record
+// it drives and reports to.
+class LawOfMotionView {
+public:
+    virtual ~LawOfMotionView() = default;
+    // Lattice::calibrationState: the calibration record, created zeroed on first use.
+    CalibrationState& calibrationState() {
+        if (!calibration_) calibration_ = std::make_unique<CalibrationState>();
+        return *calibration_;
+    }
+    // The record as it is: null before its first use.
+    CalibrationState* calibrationRecord() const { return calibration_.get(); }
+    // A new, zeroed record in place of the old one.
+    CalibrationState& replaceCalibrationState() {
+        calibration_ = std::make_unique<CalibrationState>();
+        return *calibration_;
+    }
+    void releaseCalibrationState() { calibration_.reset(); }
+    // Lattice::applyCalibrationVelocity (ILattice slot): the record takes the
+    // velocity's z part; with platen nodes they move at it (ramped) at the
+    // model's time; Exception without a model then.
+    virtual void applyCalibrationVelocity(Lattice& lattice, const IGlobal* model, const DVect3& velocity) = 0;
+
+private:
+    std::unique_ptr<CalibrationState> calibration_;
+};
+
+// The cluster pressures and the fracture-area queries of the histories
+// (mechanics/ClusterPressures.h).
+class ClusterPressuresView {
+public:
+    virtual ~ClusterPressuresView() = default;
+    // Lattice::updateClusterPressures.
+    virtual void updateClusterPressures(Lattice& lattice) const = 0;
+    // Lattice::stimulatedArea.
+    virtual double stimulatedArea(const Lattice& lattice, int32_t typeCode, int32_t kind, bool single,
+                                  int32_t index) const = 0;
+    // Lattice::clusterFractureArea.
+    virtual double clusterFractureArea(const Lattice& lattice, bool single, int32_t index, const Clust* cluster,
+                                       bool withJoints, bool withCracks) const = 0;
+};
+
+// The crack paths of the clusters (mechanics/CrackConnectivity.h).
+class CrackConnectivityView {
+public:
+    virtual ~CrackConnectivityView() = default;
+    // Lattice::refreshCrackConnectivity, with model's settings (defaults
+    // for a null model).
+    virtual void refreshCrackConnectivity(Lattice& lattice, const Global* model) const = 0;
+};
+
+// The CAD joint layers cut into a lattice's springs (mechanics/CadLayers.h).
+class CadLayersView {
+public:
+    virtual ~CadLayersView() = default;
+    // Lattice::addCadJointLayers.
+    virtual void addCadJointLayers(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, bool progress,
+                                   bool noSpringVector) const = 0;
+};
+
+// The diversion balls (mechanics/ClusterPlugging.h), as the lattice's two
+// ILattice slots reach them with the current model (null for none).
+class PluggingView {
+public:
+    virtual ~PluggingView() = default;
+    // Lattice::applyPluggingBalls.
+    virtual bool applyPluggingBalls(Lattice& lattice, Global* model, int balls, QStringList& lines) const = 0;
+    // Lattice::removeDiversionBalls.
+    virtual bool removeDiversionBalls(Lattice& lattice, Global* model, QStringList& lines) const = 0;
+};
+
+} // namespace morvellattice
