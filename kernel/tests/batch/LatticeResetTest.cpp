@@ -466,4 +466,34 @@ TEST(LatticeReset, depletionFilterBoxOfTheStepIsTakenToMetres) {
     EXPECT_EQ(mapped[0], mapped[1]);
 }
 
+// With "depletion - conversion" the grid file and the translation are in
+// feet: the kernel takes both to metres, the lattice reads metres only.
+TEST(LatticeReset, depletionInFeetMapsTheSameSpringsAsInMetres) {
+    int mapped[2] = {-1, -1};
+    for (const bool feet : {false, true}) {
+        ResetScope s;
+        const double k = feet ? 1.0 / 0.3048 : 1.0;
+        auto n = [k](double v) { return QString::number(v * k, 'g', 17); };
+        QByteArray grid = "C grid\nDIM ROOT 1 1 1\nC GRID BLOCK: I = 1 , J = 1 , K = 1\n";
+        for (double z : {0.0, -1.0})
+            grid += QStringLiteral("%1 %2 %3 %2 %2 %3\n%2 %1 %3 %1 %1 %3\n").arg(n(0.0), n(1.0), n(z)).toUtf8();
+        writeFile(s.path("grid.cor"), grid);
+        writeFile(s.path("pressure.dat"), "PRESSURE\nARRAY 1\n2\n");
+        ResetLattice r;
+        r.depletionGridFileActive = true;
+        r.depletionGridFile = s.path("grid.cor");
+        r.depletionPressureFile = s.path("pressure.dat");
+        r.depletionConversion = feet;
+        r.depletionTranslation = DVect3(1.0, 0.5, 0.0) * k;
+        r.depletionInitialPressure = 3.0;
+        r.depletionPressureFactor = 1e6;
+        r.importExtent = partialBox(1.0);
+        EXPECT_TRUE(s.reset(r, false));
+        const QString summary = s.output.informations.join('\n');
+        mapped[feet] = countAfter(summary, "Mapped springs (applied pore pressure to):");
+        EXPECT_GT(mapped[feet], 0) << feet << ": " << summary.toStdString();
+    }
+    EXPECT_EQ(mapped[0], mapped[1]);
+}
+
 } // namespace
