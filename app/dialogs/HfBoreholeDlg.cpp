@@ -164,8 +164,10 @@ void HfBoreholeDlg::on_saveBt_clicked() {
     } else {
         if (!editable) {
             written.latticeLink = model->boreholes[row].latticeLink;
-            tellKernel(parentWidget(), [&written](Kernel& kernel) {
-                kernel.applyBoreholeInitCondition(written.latticeLink, written.injectionRate, written.pipingRate);
+            const bool field = model->useFieldUnits;
+            tellKernel(parentWidget(), [&written, field](Kernel& kernel) {
+                kernel.applyBoreholeInitCondition(written.latticeLink, written.injectionRate, written.pipingRate,
+                                                  field);
             });
         }
         model->boreholes[row] = written;

@@ -412,9 +412,12 @@ void LatticeResetRun::applyDepletionFiles(const ResetLattice& reset, ILattice* l
     lines << message;
     if (!read) return;
     const double initialPressure = reset.depletionInitialPressure * reset.depletionPressureFactor;
-    const QString applied = lattice->applyDepletionFile(
-        initialPressure, zones, nx, ny, nz, dx, dy, dz, box, metres(reset.importExtent, settings_.fieldUnits), x0, y0,
-        z0, reset.depletionTranslation, reset.depletionConversion, reset.depletionUniformGrid);
+    // The translation vector is entered in feet when "depletion - conversion" is set.
+    const DVect3 translationInMetres =
+        reset.depletionConversion ? reset.depletionTranslation * units::metresPerFoot : reset.depletionTranslation;
+    const QString applied = lattice->applyDepletionFile(initialPressure, zones, nx, ny, nz, dx, dy, dz, box,
+                                                        metres(reset.importExtent, settings_.fieldUnits), x0, y0, z0,
+                                                        translationInMetres, reset.depletionUniformGrid);
     lines << QStringLiteral("\n%1").arg(applied);
 }
 

@@ -8,6 +8,7 @@
 #include "cycle/LatticeInterface.h"
 
 #include "gorsk/Exception.h"
+#include "model/UnitFactors.h"
 #include "morvel/IKernelOutput.h"
 
 #include <QTimer>
@@ -84,8 +85,10 @@ void Kernel::setEpsilon(const double& epsilon) { lattice_->setEpsilon(epsilon); 
 void Kernel::setCes(bool on) { lattice_->setCes(on); }
 void Kernel::readDxfFile(ModelData* model, const QString& path) { lattice_->readDxfFile(model, path); }
 DXFData* Kernel::readDxfFile(const QString& path) { return lattice_->readDxfFile(path); }
-void Kernel::applyBoreholeInitCondition(int borehole, const double& first, const double& second) {
-    lattice_->applyBoreholeInitCondition(borehole, first, second);
+void Kernel::applyBoreholeInitCondition(int borehole, const double& rate, const double& pressure, bool fieldUnits) {
+    lattice_->applyBoreholeInitCondition(borehole,
+                                         units::toSI(rate, fieldUnits, units::cubicMetresPerSecondPerBblPerMin),
+                                         units::toSI(pressure, fieldUnits, units::pascalPerPsi));
 }
 const IGlobal* Kernel::getGlobal() const { return lattice_->getGlobal(); }
 const IGrid* Kernel::getRelaxationGrid() const { return lattice_->getRelaxationGrid(); }

@@ -333,7 +333,9 @@ public:
     void setCes(bool on);
     void readDxfFile(ModelData* model, const QString& path);
     DXFData* readDxfFile(const QString& path);
-    void applyBoreholeInitCondition(int borehole, const double& first, const double& second);
+    // A lattice borehole's new rate and pressure as the user entered them
+    // (bbl/min and psi in field units, else m3/s and Pa), taken to SI here.
+    void applyBoreholeInitCondition(int borehole, const double& rate, const double& pressure, bool fieldUnits);
     // The model, null before one exists; every reader starts here and asks
     // the model whether it is ready.
     const IGlobal* getGlobal() const;

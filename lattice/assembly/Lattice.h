@@ -309,7 +309,7 @@ public:
     QString applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny,
                                int nz, double dx, double dy, double dz, const DCube& gridExtent,
                                const DCube& filterExtent, double x0, double y0, double z0, const DVect3& translation,
-                               bool feet, bool uniformGrid) override;
+                               bool uniformGrid) override;
     void initializeReferencePressure() override;
     void jointStressNear(const ISpring* spring, double radius, double& normalStress, DVect3& shearStress) override;
     // Stimulated area of the spring (m2), mechanics/StimulatedArea.h.

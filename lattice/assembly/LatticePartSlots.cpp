@@ -45,9 +45,9 @@ QString Lattice::applyDepletion() { return fluidNodeLoads_.view()->applyDepletio
 QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx,
                                     int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,
                                     const DCube& filterExtent, double x0, double y0, double z0,
-                                    const DVect3& translation, bool feet, bool uniformGrid) {
+                                    const DVect3& translation, bool uniformGrid) {
     return fluidNodeLoads_.view()->applyDepletionFile(*this, Global::instance(), initialPressure, zones, nx, ny, nz, dx,
-                                                      dy, dz, gridExtent, filterExtent, x0, y0, z0, translation, feet,
+                                                      dy, dz, gridExtent, filterExtent, x0, y0, z0, translation,
                                                       uniformGrid);
 }
 

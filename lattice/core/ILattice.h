@@ -154,12 +154,13 @@ public:
     virtual void incrementChangeCounter() = 0;
     // Pore-pressure drops from the model's depletion domains, or from the
     // zones of a pore-pressure file (pressure in Pa per zone, in file
-    // order), with a report text (lattice/mechanics/ApplyDepletion*.cpp).
+    // order; the translation in m), with a report text
+    // (lattice/mechanics/ApplyDepletion*.cpp).
     virtual QString applyDepletion() = 0;
     virtual QString applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx,
                                        int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,
                                        const DCube& filterExtent, double x0, double y0, double z0,
-                                       const DVect3& translation, bool feet, bool uniformGrid) = 0;
+                                       const DVect3& translation, bool uniformGrid) = 0;
     // Leak-off reference pressure := the fluid element's pressure on every
     // jointed spring without SKIP_MECH that has one
     // (lattice/mechanics/LatticeInitializeReferencePressure.cpp).

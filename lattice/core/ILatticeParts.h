@@ -64,7 +64,7 @@ public:
                                        const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny, int nz,
                                        double dx, double dy, double dz, const DCube& gridExtent,
                                        const DCube& filterExtent, double x0, double y0, double z0,
-                                       const DVect3& translation, bool feet, bool uniformGrid) const = 0;
+                                       const DVect3& translation, bool uniformGrid) const = 0;
     virtual bool applyProppantConcentration(const SpringList& springs, const QVector<JointProp*>& jointProps,
                                             const Global* model, bool allSprings, const QString& jointLabels,
                                             double volumeFraction, QString& text) const = 0;

@@ -28,6 +28,7 @@
 #include "fluid/SimplifiedLogic.h"
 #include "generation/Pbrick.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "sublattice/SubLatticeReach.h"
 
 #include "core/MpiReduce.h"
@@ -370,7 +371,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         // Cells of the smallest resolution r, but not finer than 0.15
         // resolutions when refined regions are much finer than the lattice.
         const double resolution = global->geometry().resolution;
-        const double smallest = model ? model->smallestResolution(model->useFieldUnits) : 0.0;
+        const double smallest = model ? ModelInSI::smallestResolution(*model) : 0.0;
         const double edge =
             (smallest > 0.0 && resolution / smallest > 20.0) ? 0.15 * resolution : std::min(resolution, 3.0 * smallest);
         NodeBucket* cells = new NodeBucket;

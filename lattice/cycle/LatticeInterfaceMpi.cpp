@@ -10,6 +10,7 @@
 #include "decomposition/DomainCommGhost.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 
 #include "morvel/IKernelOutput.h"
 #include "worrin/Timer.h"
@@ -24,7 +25,6 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double feet = 0.3048;        // m per foot
 constexpr double cellsPerAxis = 2.0e6; // fine cells of the position key
 
 void abortAll(const QString&, int code) { MPI_Abort(MPI_COMM_WORLD, code == MPI_SUCCESS ? 1 : code); }
@@ -50,8 +50,8 @@ struct ModelBox {
 };
 
 ModelBox modelBox(const ModelData& model) {
-    const double f = model.useFieldUnits ? feet : 1.0;
-    return {model.length * f, model.width * f, model.height * f};
+    const ModelInSI::Frame frame = ModelInSI::Frame::of(model);
+    return {frame.length, frame.width, frame.height};
 }
 
 QString orDefault(const QString& name, const char* fallback) {

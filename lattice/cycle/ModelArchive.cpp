@@ -28,7 +28,7 @@
 #include "fluid/SimplifiedLogic.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
@@ -104,8 +104,7 @@ void archiveMaterial(Archive& ar, MaterialRecord& m, int32_t minor) {
 // model's box follows from its length, width and height. A restored state
 // that disagrees is refused before anything is sized from it.
 void checkAgainstDescription(const Global::Geometry& s, const ModelData& model) {
-    const bool fu = model.useFieldUnits;
-    const double nominal = units::toSI(model.modelResolution, fu, units::metresPerFoot, units::metresPerCentimetre);
+    const double nominal = ModelInSI::modelResolution(model);
     if (!(s.resolution >= 0.5 * nominal && s.resolution <= 2.0 * nominal) || !std::isfinite(s.resolution))
         throw Exception("%1: its lattice resolution %2 m does not fit the model resolution of %3 m",
                         Archive::damagedFile, s.resolution, nominal);
@@ -115,8 +114,8 @@ void checkAgainstDescription(const Global::Geometry& s, const ModelData& model) 
                             s.modelMin.x(), s.modelMin.y(), s.modelMin.z(), s.modelMax.x(), s.modelMax.y(),
                             s.modelMax.z());
     if (model.modelType != 1) return;
-    const double f = units::factorFor(fu, units::metresPerFoot);
-    const double L = model.length * f, W = model.width * f, H = model.height * f;
+    const ModelInSI::Frame frame = ModelInSI::Frame::of(model);
+    const double L = frame.length, W = frame.width, H = frame.height;
     const DVect3 lo(-L, -W / 2.0, -H), hi(0.0, W / 2.0, 0.0);
     const double tolerance = 1e-9 * std::max({std::fabs(L), std::fabs(W), std::fabs(H), 1e-300});
     for (int a = 0; a < 3; ++a)

@@ -59,6 +59,7 @@
 #include "history/HistoryPlacement.h"
 #include "mechanics/ResetServices.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/SeamDXF.h"
 #include "model/UnitFactors.h"
 
@@ -80,12 +81,8 @@ namespace morvellattice {
 
 namespace {
 
-using units::kgPerCubicMetrePerPoundPerCubicFoot;
-using units::metresPerInch;
-constexpr double cubicMetresPerMillidarcyFoot = units::squareMetresPerMillidarcy * units::metresPerFoot;
 using units::degreesToRadians;
 using units::radiansToDegrees;
-using units::secondsPerMinute;
 // The brick's own node spacing: the length scale is resolution / 0.2.
 constexpr double brickSpacing = 0.2;
 
@@ -133,14 +130,14 @@ double lowestPrincipal(const DVect3& s1, const DVect3& s2, const DVect3& s3, dou
 
 // Does the seam's volume hold the point (m, model frame)?
 bool seamHolds(const ModelData& model, const Seam& seam, const DVect3& point) {
-    const bool fu = model.useFieldUnits;
-    const double lengthFactor = units::factorFor(fu, units::metresPerFoot);
+    const ModelInSI::Frame frame = ModelInSI::Frame::of(model);
+    const ModelInSI::SeamGeometry g = ModelInSI::SeamGeometry::of(model, seam);
     const int32_t type = seam.seamType();
-    DVect3 origin = seam.originSI(fu);
+    DVect3 origin = g.origin;
     double dipDirection = seam.dipDirection();
     if ((type == Seam::InfinitePlane || type == Seam::ClosedVolume) && seam.usesGlobalCoordinate()) {
         dipDirection -= model.azimuth;
-        origin -= model.referencePoint * lengthFactor;
+        origin -= frame.referencePoint;
     }
     const double dip = seam.dip() * degreesToRadians;
     const double dd = dipDirection * degreesToRadians;
@@ -148,14 +145,14 @@ bool seamHolds(const ModelData& model, const Seam& seam, const DVect3& point) {
     switch (type) {
     case Seam::ClosedVolume:
         if (seam.shape() == Seam::Cylinder)
-            return Util::checkInsideCylinder(point, dip, dd, origin, seam.lengthSI(fu),
-                                             seam.arcAngle() * degreesToRadians, 0.5 * seam.diameterSI(fu));
+            return Util::checkInsideCylinder(point, dip, dd, origin, g.length, seam.arcAngle() * degreesToRadians,
+                                             0.5 * g.thickness);
         if (seam.shape() == Seam::Rectangular) {
-            double length = seam.lengthSI(fu);
-            double width = seam.widthSI(fu);
-            if (length == 0.0) length = model.height * lengthFactor;
-            if (width == 0.0) width = model.width * lengthFactor;
-            return Util::checkInsideRectangularVolume(point, dip, dd, origin, length, width, seam.thicknessSI(fu));
+            double length = g.length;
+            double width = g.width;
+            if (length == 0.0) length = frame.height;
+            if (width == 0.0) width = frame.width;
+            return Util::checkInsideRectangularVolume(point, dip, dd, origin, length, width, g.thickness);
         }
         return false;
     case Seam::DxfSeam:
@@ -163,7 +160,7 @@ bool seamHolds(const ModelData& model, const Seam& seam, const DVect3& point) {
             return Util::IsInVolume(dxf->surface.boundingBox(), dxf->surface.faces, point);
         return false;
     case Seam::InfinitePlane:
-        return Util::checkInsideInfinitePlaneSeam(point, dip, dd, origin, 0.5 * seam.thicknessSI(fu));
+        return Util::checkInsideInfinitePlaneSeam(point, dip, dd, origin, 0.5 * g.thickness);
     default:
         return false;
     }
@@ -182,8 +179,6 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     model_.attachRunControl(run);
     if (!model) throw Exception("Model initialisation needs a model description");
     StageRun stage(report);
-    const bool fu = model->useFieldUnits;
-
     if (model_.output()) model_.output()->waitNotice(QStringLiteral("Please wait, initializing model"));
 
     applyAccumulatorSettings(*model);
@@ -223,8 +218,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     double brickVolume = 0.0;
     stage("Lattice::readPBrick", [&] { brickVolume = readPBrick(lattice, programDirectory); });
 
-    const double h =
-        model->modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre) / brickSpacing;
+    const double h = ModelInSI::modelResolution(*model) / brickSpacing;
     model_.geometry().resolution = std::cbrt(brickVolume) * h;
     // A plain spring's pressure area from the brick (a Voronoi spring's
     // from the facets, once they exist).
@@ -311,9 +305,9 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
         stage("Global::setupFluidNetwork", [&] { setupFluidNetwork(*model); });
 
         const ProppantSettings& p = model->proppant;
-        model_.proppant().particleDensity = units::toSI(p.particleDensity, fu, kgPerCubicMetrePerPoundPerCubicFoot);
-        model_.proppant().packedModulus =
-            p.packConfinedModulus * units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
+        const ModelInSI::Proppant proppant = ModelInSI::Proppant::of(*model);
+        model_.proppant().particleDensity = proppant.particleDensity;
+        model_.proppant().packedModulus = proppant.packConfinedModulus;
         if (p.maxNoLoadPackingFraction > 0.0)
             model_.proppant().maxPackingFraction =
                 std::min(p.maxNoLoadPackingFraction, 0.99 * model_.proppant().packingBound);
@@ -321,8 +315,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
         model_.proppant().viscosityConcentrationLimit = p.viscosityMaxConcentrationFraction;
         model_.proppant().allowScreenOut = p.allowScreenOut;
         model_.proppant().slurryViscosityEffect = p.slurryViscosityEffect;
-        model_.proppant().particleDiameter =
-            p.particleDiameter * units::factorFor(fu, metresPerInch, units::metresPerMillimetre);
+        model_.proppant().particleDiameter = proppant.particleDiameter;
 
         stage("Global::setupBoreholes", [&] { BoreholeFlowSetup(model_).setupBoreholes(model); });
         stage("Lattice::countClusterFluidNodes",
@@ -378,17 +371,12 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
 }
 
 void ModelBuild::copyRunParameters(const ModelData& m, bool calibrationMode, bool keepApertureFlag) {
-    const bool fu = m.useFieldUnits;
-    auto length = [fu](double v) { return units::toSI(v, fu, units::metresPerFoot); };
-    auto inches = [fu](double v) { return units::toSI(v, fu, metresPerInch); };
-    auto celsius = [fu](double t) { return units::temperatureToSI(t, fu); };
+    const ModelInSI::RunParameters si = ModelInSI::RunParameters::of(m);
 
     model_.calibration().calibrationMode = calibrationMode;
     model_.calibration().calibrationSetting = m.calibrationTestType;
-    model_.calibration().calibrationVelocity = length(m.calibrationVelocity);
-    // Kept in Pa whatever the unit system (entered as psi or MPa).
-    model_.calibration().calibrationConfinement =
-        m.calibrationConfinementPressure * units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
+    model_.calibration().calibrationVelocity = si.calibrationVelocity;
+    model_.calibration().calibrationConfinement = si.calibrationConfinement;
     model_.calibration().calibrationSymmetry = m.calibrationSymmetry;
     model_.geometry().useVoronoi = m.useVoronoi;
     if (!keepApertureFlag) model_.fluid().allowApertureChange = m.allowApertureChange;
@@ -396,26 +384,25 @@ void ModelBuild::copyRunParameters(const ModelData& m, bool calibrationMode, boo
     model_.fluid().clusterCapFactor = m.clusterAverageCapFactor;
     model_.fluid().clusterAverageInterval = m.clusterAverageUpdateInterval;
     model_.fluid().pressureDropInterval = m.pressureDropUpdateInterval;
-    model_.fluid().fixedApertureCap = inches(m.fixedApertureCap);
+    model_.fluid().fixedApertureCap = si.fixedApertureCap;
     model_.fluid().apertureCapEffect = m.apertureCapEffect;
-    model_.thermal().rockTemperature = celsius(m.initialRockTemperature);
-    model_.thermal().injectedFluidTemperature = celsius(m.initialInjectedFluidTemperature);
+    model_.thermal().rockTemperature = si.rockTemperature;
+    model_.thermal().injectedFluidTemperature = si.injectedFluidTemperature;
     model_.thermal().advectionSteps = m.maxAdvectionStepsPerConductionStep;
     model_.thermal().fluidStepsPerConduction = m.maxFluidStepsPerConductionStep;
     model_.fluid().fluidTimeStepFactor = m.fluidTimeStepFactor;
     model_.fluid().pressureDropRelaxation = m.simplifiedPressureDropRelaxationFactor;
-    model_.fluid().simplifiedMaxTimeStep = units::toSI(m.simplifiedMaxTimeStep, fu, secondsPerMinute);
+    model_.fluid().simplifiedMaxTimeStep = si.simplifiedMaxTimeStep;
 
     model_.simplifiedLogic().initialise(m);
 
     model_.fluid().fluidStepUpdateInterval = m.fluidTimeStepUpdateInterval;
     model_.thermal().thermalActive = m.thermalActive;
     model_.thermal().advectionTimeStepFactor = m.advectionTimeStepFactor;
-    model_.fluid().shearVolumeThreshold = inches(m.shearVolumeThreshold);
+    model_.fluid().shearVolumeThreshold = si.shearVolumeThreshold;
     model_.fluid().fluidOptionFlag = m.fluidTimeStepMultiplierActive;
     model_.fluid().fluidOptionValue = m.fluidTimeStepMultiplier;
-    model_.mechanics().stimulatedAreaThreshold =
-        units::toSI(m.stimulatedAreaConductivityThreshold, fu, cubicMetresPerMillidarcyFoot);
+    model_.mechanics().stimulatedAreaThreshold = si.stimulatedAreaThreshold;
     model_.mechanics().stimulatedAreaOwnCap = m.stimulatedAreaUseApertureCap;
     model_.mechanics().stimulatedAreaCap = m.stimulatedAreaApertureCap;
     model_.proppant().permeabilityMethod = m.proppant.permeabilityMethod;
@@ -424,7 +411,7 @@ void ModelBuild::copyRunParameters(const ModelData& m, bool calibrationMode, boo
     model_.springModel().flatJointContactPoints = m.flatJointContactPoints;
     model_.springModel().flatJointDiskRadiusMultiplier = m.flatJointDiskRadiusMultiplier;
     model_.mechanics().looseNodeCriterion = m.looseNodeCriterion;
-    model_.mechanics().looseNodeApertureLimit = inches(m.looseNodeApertureLimit);
+    model_.mechanics().looseNodeApertureLimit = si.looseNodeApertureLimit;
     model_.fluid().minIterations = m.implicitMinIterations;
     model_.fluid().maxIterations = m.implicitMaxIterations;
     model_.fluid().convergenceCriterion = m.implicitConvergenceCriterion;
@@ -434,7 +421,7 @@ void ModelBuild::copyRunParameters(const ModelData& m, bool calibrationMode, boo
     model_.clock().substepActive = m.substepActive;
     model_.clock().substepMaximum = m.substepMaxValue;
     model_.clock().substepFactor = m.substepFactor;
-    model_.mechanics().gravity = length(m.gravity);
+    model_.mechanics().gravity = si.gravity;
     model_.fluid().carterLeakoffOption = m.carterLeakOffOption;
 }
 
@@ -467,7 +454,7 @@ void ModelBuild::addSegmentResolutionDomains(const ModelData& model,
             spec.dip = Orientation3::getPlungeFromNorm(u) * radiansToDegrees;
             spec.dipDirection = Orientation3::getAzimuthFromNorm(u) * radiansToDegrees;
             // the radius in inches in field units, the thickness in feet
-            spec.thickness = 2.0 * units::convert(well.radius, model.useFieldUnits, units::per(units::inchesPerFoot));
+            spec.thickness = ModelInSI::wellDiameterAsEntered(model, well);
             spec.length = length;
             spec.width = 360.0;
             spec.shape = ResolutionSpecification::Cylinder;
@@ -490,8 +477,7 @@ void ModelBuild::setupFluidNetwork(ModelData& model) {
     std::vector<SpringML*> creationList;
     fluidnetwork::createFJoints(*network, model, creationList);
     model_.fluid().fluidResolution = model_.geometry().resolution * model.fluid.fluidResolution;
-    model_.fluid().cavitationPressure =
-        units::toSI(model.fluid.cavitationPressure, model.useFieldUnits, units::pascalPerPsi);
+    model_.fluid().cavitationPressure = ModelInSI::RunParameters::of(model).cavitationPressure;
     qDebug("The fluid resolution is %13.4e and the cavitation pressure is %13.4e", model_.fluid().fluidResolution,
            model_.fluid().cavitationPressure);
     network->initializeFluid(model_, model, creationList);
@@ -505,12 +491,12 @@ void ModelBuild::setupHistories(ModelData& model) {
     Lattice* lattice = model_.L();
     if (!lattice) throw Exception("Global::setupHistories: Global::instance()->L() returns null!");
     qDebug(" Setting up histories ...");
-    const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
+    const DVect3 reference = ModelInSI::Frame::of(model).referencePoint;
 
     for (size_t index = 0; index < model.histories.size(); ++index) {
         const History& definition = model.histories[index];
-        DVect3 p = definition.location * f;
-        if (definition.usesGlobalCoordinate) p -= model.referencePoint * f;
+        DVect3 p = ModelInSI::length(model, definition.location);
+        if (definition.usesGlobalCoordinate) p -= reference;
 
         auto nodeHistory = [&](history::NodeHistoryKind kind, int32_t classCode) {
             const int64_t node = mechanics::findClosestNode(*lattice, p, definition);
@@ -558,10 +544,8 @@ void ModelBuild::setupHistories(ModelData& model) {
 }
 
 void ModelBuild::computeReferenceMinimumStress(const ModelData& model) {
-    const bool fu = model.useFieldUnits;
     const double a = model.overrideMinStressReference;
-    const double f = units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
-    const double lengthFactor = units::factorFor(fu, units::metresPerFoot);
+    const double f = ModelInSI::StressUnits::of(model).stress;
 
     double m = lowestPrincipal(model.sigma1, model.sigma2, model.sigma3, a, f);
     for (const Seam* seam : model.seams) {
@@ -571,8 +555,8 @@ void ModelBuild::computeReferenceMinimumStress(const ModelData& model) {
         bool holdsWell = false;
         for (const HfBorehole& well : model.boreholes) {
             for (const Segment& segment : well.segments) {
-                holdsWell = seamHolds(model, *seam, segment.start * lengthFactor) ||
-                            seamHolds(model, *seam, segment.end * lengthFactor);
+                holdsWell = seamHolds(model, *seam, ModelInSI::length(model, segment.start)) ||
+                            seamHolds(model, *seam, ModelInSI::length(model, segment.end));
                 if (holdsWell) break;
             }
             if (holdsWell) break;

@@ -8,7 +8,7 @@
 #include "core/SpringML.h"
 #include "fluid/FaceConditions.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -23,9 +23,8 @@ void FaceConditions::applyFaceValue(Lattice& lattice, const double& value, const
     double v = value;
     if (mode == 1) {
         if (!description) throw Exception("Lattice::applyFaceValue needs the lattice's model description");
-        // Pressures are held relative to the minimum-stress reference (psi or MPa).
-        v -= units::toSI(description->overrideMinStressReference, description->useFieldUnits, units::pascalPerPsi,
-                         units::pascalPerMegapascal);
+        // Pressures are held relative to the minimum-stress reference.
+        v -= ModelInSI::Sink::of(*description).minStressReference;
     }
     const DVect3& lo = model->geometry().outerMin;
     const DVect3& hi = model->geometry().outerMax;

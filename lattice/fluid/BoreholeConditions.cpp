@@ -6,7 +6,6 @@
 #include "fluid/FluidBorehole.h"
 #include "fluid/PerforationClusters.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -17,12 +16,11 @@ void PerforationClusters::applyBoreholeInitCondition(Lattice& lattice, FluidBHCo
     Lattice::RunSettings& run = lattice.runSettings();
     if (!run.modelData)
         throw Exception("Changing the initial condition of borehole %1 needs the model description", id);
-    const bool field = run.modelData->useFieldUnits;
     for (Borehole* entry : lattice.wells().boreholes) {
         Borehole& borehole = *entry;
         if (borehole.id_ != id) continue;
-        borehole.rate_ = units::toSI(rate, field, units::cubicMetresPerSecondPerBblPerMin);
-        borehole.pressure_ = units::toSI(pressure, field, units::pascalPerPsi);
+        borehole.rate_ = rate;
+        borehole.pressure_ = pressure;
         // Flow boreholes exist for injecting wells only, so they are matched by
         // the well's name, not by list position.
         const int32_t record = borehole.wellIndex_;

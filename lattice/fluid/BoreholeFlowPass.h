@@ -21,8 +21,7 @@ struct BoreholeFlowPass {
     const ModelData& model;
     Lattice& lattice;
     FluidBHContainer* container = nullptr;
-    FluidBorehole* borehole = nullptr; // the well's flow borehole
-    bool fieldUnits = false;
+    FluidBorehole* borehole = nullptr;        // the well's flow borehole
     double fluidDensity = 0.0;                // kg/m3, the fluid network's current fluid
     double headHeight = 0.0;                  // m, z of the well's head node
     double headPressure = 0.0;                // Pa, the well's constant pressure (0 without)

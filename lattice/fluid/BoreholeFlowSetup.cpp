@@ -47,7 +47,6 @@ QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPoi
 
 FluidBHContainer* BoreholeFlowSetup::setupBoreholes(ModelData* model) {
     if (!model) throw Exception("The borehole flow set-up needs a model description");
-    const bool field = model->useFieldUnits;
     model_.stagePumping().readSchedule(*model); // the heads' schedules are the model's SI rows
     Lattice* lattice = model_.L();
     std::unique_ptr<BoreholeFlowPass> pass;
@@ -72,7 +71,6 @@ FluidBHContainer* BoreholeFlowSetup::setupBoreholes(ModelData* model) {
             if (!model_.fluidNetwork())
                 throw Exception("The borehole flow set-up of well %1 needs the fluid network", well.name);
             pass = std::make_unique<BoreholeFlowPass>(*model, *lattice);
-            pass->fieldUnits = field;
             pass->fluidDensity = model_.fluidNetwork()->fluidTable_.current().density;
         }
         if (!model_.boreholeNetwork()) {
@@ -91,12 +89,12 @@ FluidBHContainer* BoreholeFlowSetup::setupBoreholes(ModelData* model) {
         pass->headPressure = pressure;
         FluidBorehole& borehole = *pass->borehole;
         if (pressure != 0.0)
-            pass->current = borehole.createNode(field, head, true, QString(), pressure, 0.0, nullptr, nullptr, model);
+            pass->current = borehole.createNode(head, true, QString(), pressure, 0.0, nullptr, nullptr, model);
         else if (rate != 0.0)
-            pass->current = borehole.createNode(field, head, false, QString(), 0.0, rate, nullptr, nullptr, model);
+            pass->current = borehole.createNode(head, false, QString(), 0.0, rate, nullptr, nullptr, model);
         else
             pass->current =
-                borehole.createNode(field, head, false, QString(), 0.0, 0.0, &model_.scheduleRows(w), nullptr, model);
+                borehole.createNode(head, false, QString(), 0.0, 0.0, &model_.scheduleRows(w), nullptr, model);
 
         for (const Segment& segment : well.segments) {
             switch (segment.type) {
@@ -125,7 +123,7 @@ FluidBHContainer* BoreholeFlowSetup::setupBoreholes(ModelData* model) {
         for (const FluidBHNode* node : pass->underResourced) {
             const Clust* cluster = node->cluster_;
             if (!cluster) continue;
-            const DVect3 at = cluster->getPosition(field);
+            const DVect3 at = cluster->getPosition(ModelInSI::reportsInFieldUnits(*model));
             text += QStringLiteral("Cluster %1 located at (%2,%3,%4) has %5 internal fluid node(s).\n")
                         .arg(model->clusterLabel(cluster->getPrintableIndex(), false), shortest(at.x()),
                              shortest(at.y()), shortest(at.z()), QString::number(cluster->globalFluidJointCount_));
@@ -158,8 +156,8 @@ bool BoreholeFlowSetup::attachClusterNode(BoreholeFlowPass& pass, const DVect3& 
 
     const DVect3& at = current->position_;
     if (point.x() != at.x() || point.y() != at.y() || point.z() != at.z()) {
-        FluidBHNode* node = pass.borehole->createNode(pass.fieldUnits, point, false, cluster.stageName_, pressure, 0.0,
-                                                      nullptr, &cluster, &pass.model);
+        FluidBHNode* node =
+            pass.borehole->createNode(point, false, cluster.stageName_, pressure, 0.0, nullptr, &cluster, &pass.model);
         pass.borehole->createSegment(current, node);
         pass.current = node;
     } else if (current->cluster_) {

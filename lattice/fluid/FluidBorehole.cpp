@@ -5,7 +5,7 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBHSegment.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -27,12 +27,10 @@ FluidBorehole::FluidBorehole(FluidBHContainer* container, double resistanceCoeff
 
 FluidBorehole::~FluidBorehole() = default;
 
-FluidBHNode* FluidBorehole::createNode(bool fieldUnits, const DVect3& position, bool pressureHead,
-                                       const QString& stageNames, double pressure, double rate,
-                                       const std::vector<InjectionRate>* rows, Clust* cluster, const ModelData* model) {
-    const double reference = model ? units::toSI(model->overrideMinStressReference, fieldUnits, units::pascalPerPsi,
-                                                 units::pascalPerMegapascal)
-                                   : 0.0;
+FluidBHNode* FluidBorehole::createNode(const DVect3& position, bool pressureHead, const QString& stageNames,
+                                       double pressure, double rate, const std::vector<InjectionRate>* rows,
+                                       Clust* cluster, const ModelData* model) {
+    const double reference = model ? ModelInSI::Sink::of(*model).minStressReference : 0.0;
     auto node = std::make_unique<FluidBHNode>(nodeIdCounter_.fetch_add(1) + 1, position, cluster);
     if (!stageNames.isEmpty()) node->setStageNames(stageNames);
     if (cluster) ++activeNodeCount_;

@@ -73,13 +73,11 @@ public:
     // stage names get FluidBHNode::headStageName). stageNames: comma-separated,
     // empty parts skipped. A pressure head is not rate-controlled. pressure
     // != 0: pressureBoundary_ = pressure - reference stress (model's "override
-    // min. stress reference value" x 6894.757 with fieldUnits, else x 1e6;
-    // 0 without model); else rate != 0: fixedRate_ = rate; else non-empty
-    // rows (in SI, WellSchedules): the node's schedule
-    // (FluidBHNode::initializeInjectionSchedule).
-    // A cluster counts the node as active.
-    FluidBHNode* createNode(bool fieldUnits, const DVect3& position, bool pressureHead, const QString& stageNames,
-                            double pressure, double rate, const std::vector<InjectionRate>* rows, Clust* cluster,
+    // min. stress reference value" in Pa, ModelInSI::Sink; 0 without model); else rate != 0: fixedRate_ = rate; else
+    // non-empty rows (in SI, WellSchedules): the node's schedule (FluidBHNode::initializeInjectionSchedule). A cluster
+    // counts the node as active.
+    FluidBHNode* createNode(const DVect3& position, bool pressureHead, const QString& stageNames, double pressure,
+                            double rate, const std::vector<InjectionRate>* rows, Clust* cluster,
                             const ModelData* model);
     // A segment from node1 to node2 at the end of the segment chain:
     // resistance = coefficient x length, each node's volume + pi a^2 L / 2.

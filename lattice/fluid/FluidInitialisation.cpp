@@ -43,7 +43,7 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
                                  const std::vector<SpringML*>& creationList) {
     Lattice* lattice = model.L();
     if (!lattice) throw Exception("FluidJoint::initializeFluid: the model has no lattice");
-    const bool fu = description.useFieldUnits; // for the report texts
+    const bool fu = ModelInSI::reportsInFieldUnits(description);
 
     applyFlowCalibration(description);
     cellSpace_->init(model);

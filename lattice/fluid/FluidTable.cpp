@@ -1,8 +1,8 @@
 #include "fluid/FluidTable.h"
 
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/StringCompare.h"
-#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -12,18 +12,6 @@
 namespace morvellattice {
 
 namespace {
-
-// Field -> SI factors of the fluid definitions.
-using units::kgPerCubicMetrePerPoundPerGallon;
-using units::pascalPerPsi;
-using units::pascalSecondPerCentipoise;
-constexpr double thermalConductivityToSI = units::wattPerMetreKelvinPerBtuPerHourFootFahrenheit;
-constexpr double specificHeatToSI = units::joulePerKgKelvinPerBtuPerPoundFahrenheit;
-constexpr double convectionToSI = units::wattPerSquareMetreKelvinPerBtuPerHourSquareFootFahrenheit;
-constexpr double thermalExpansionToSI = units::fahrenheitPerCelsiusDegree; // per F -> per C
-constexpr double carterToSI = units::metresPerFoot; // the length of the Carter coefficients: ft -> m
-constexpr double consistencyToSI = units::pascalPerPoundForcePerSquareFoot;
-constexpr double inertialFactorToSI = units::metresPerFoot;
 
 constexpr int32_t unset = -1;
 
@@ -63,26 +51,25 @@ double FluidRecord::computeFlowCoefficient(double n, double k, double mu) {
     return n / (2.0 * (2.0 * n + 1.0) * std::pow(2.0 * k, 1.0 / n));
 }
 
-FluidRecord FluidRecord::fromProperty(const std::string& name, const FluidProperty& p, bool fieldUnits) {
-    auto si = [fieldUnits](double value, double factor) { return units::toSI(value, fieldUnits, factor); };
+FluidRecord FluidRecord::fromProperty(const std::string& name, const FluidProperty& p) {
     FluidRecord r;
     r.name = name;
-    r.density = si(p.density, kgPerCubicMetrePerPoundPerGallon);
-    r.bulkModulus = si(p.bulkModulus, pascalPerPsi);
-    r.thermalConductivity = si(p.thermalConductivity, thermalConductivityToSI);
-    r.specificHeat = si(p.specificHeat, specificHeatToSI);
-    r.convectionCoefficient = si(p.convectionCoefficient, convectionToSI);
+    r.density = p.density;
+    r.bulkModulus = p.bulkModulus;
+    r.thermalConductivity = p.thermalConductivity;
+    r.specificHeat = p.specificHeat;
+    r.convectionCoefficient = p.convectionCoefficient;
     r.thermalCalibrationFactor = p.thermalCalibrationFactor;
-    r.thermalExpansion = si(p.thermalExpansion, thermalExpansionToSI);
-    r.consistencyIndex = si(p.flowConsistencyIndex, consistencyToSI);
+    r.thermalExpansion = p.thermalExpansion;
+    r.consistencyIndex = p.flowConsistencyIndex;
     r.behaviorIndex = p.flowBehaviorIndex;
-    r.lowerViscosity = si(p.lowerBoundViscosity, pascalSecondPerCentipoise);
-    r.upperViscosity = si(p.upperBoundViscosity, pascalSecondPerCentipoise);
-    r.viscosity = si(p.viscosity, pascalSecondPerCentipoise);
-    r.inertialFactor = si(p.inertialFactor, inertialFactorToSI);
+    r.lowerViscosity = p.lowerBoundViscosity;
+    r.upperViscosity = p.upperBoundViscosity;
+    r.viscosity = p.viscosity;
+    r.inertialFactor = p.inertialFactor;
     r.newtonian = p.newtonian;
-    r.carterCoefficient = si(p.carterLeakOff, carterToSI);
-    r.spurtCoefficient = si(p.carterSpurtLoss, carterToSI);
+    r.carterCoefficient = p.carterLeakOff;
+    r.spurtCoefficient = p.carterSpurtLoss;
     r.flowCoefficient = computeFlowCoefficient(r.behaviorIndex, r.consistencyIndex, r.viscosity);
     return r;
 }
@@ -90,8 +77,8 @@ FluidRecord FluidRecord::fromProperty(const std::string& name, const FluidProper
 void FluidTable::build(const ModelData& model) {
     std::vector<FluidRecord> records;
     records.reserve(model.fluids.size());
-    for (const auto& entry : model.fluids)
-        records.push_back(FluidRecord::fromProperty(entry.first, entry.second, model.useFieldUnits));
+    for (const auto& entry : ModelInSI::fluidsOf(model))
+        records.push_back(FluidRecord::fromProperty(entry.first, entry.second));
 
     const std::string fluidType = model.fluid.fluidType.toStdString();
     const int32_t single = findNoCase(records, fluidType);

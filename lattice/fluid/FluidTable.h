@@ -42,16 +42,12 @@ struct FluidRecord {
     double viscosity = 0.001;      // Pa s
     double inertialFactor = 0.0;
     bool newtonian = true;
-    double carterCoefficient = 0.0; // copied as stored
-    double spurtCoefficient = 0.0;  // copied as stored
+    double carterCoefficient = 0.0; // m/s^0.5
+    double spurtCoefficient = 0.0;  // m
 
-    // The model's fluid definition in SI: values of a field-unit model are
-    // multiplied by density 119.826427, bulk modulus 6894.757, thermal
-    // conductivity 1.73074, specific heat 4186.8, convection 5.6782633411,
-    // thermal expansion 0.3048, consistency 47.88025898, the three
-    // viscosities 0.001, inertial factor 0.3048; Beta, n, the Newtonian flag
-    // and the two Carter values are copied. Standard deviations are dropped.
-    static FluidRecord fromProperty(const std::string& name, const FluidProperty& property, bool fieldUnits);
+    // A fluid definition already in SI (ModelInSI::fluidsOf) as a record,
+    // with its flow coefficient; standard deviations are dropped.
+    static FluidRecord fromProperty(const std::string& name, const FluidProperty& property);
     static double computeFlowCoefficient(double behaviorIndex, double consistencyIndex, double viscosity);
 };
 

@@ -60,7 +60,7 @@ void selectConductivityTable(FluidBHContainer& boreholes, const QString& name, c
 
 QStringList initializeSink(FluidJoint& network, const ModelData* model) {
     if (model && model->fluid.sinkFixedBoundary) {
-        const bool fu = model->useFieldUnits;
+        const bool fu = ModelInSI::reportsInFieldUnits(*model);
         SinkRecord& sink = network.sink_;
         const double entered = model->fluid.sinkConstantPressure;
         sink.thresholdPressure = ModelInSI::Sink::of(*model).constantPressure;

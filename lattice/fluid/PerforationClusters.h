@@ -104,7 +104,7 @@ public:
     Clust* findCluster(const Lattice& lattice, const ClusterKey& key) const;
 
     // Lattice::applyBoreholeInitCondition: the first borehole with that id
-    // takes rate and pressure (model units, converted to SI); the flow
+    // takes rate (m3/s) and pressure (Pa); the flow
     // borehole of flow (may be null) of the same well, when there is one,
     // takes the rate on its head. Unknown id: nothing. Exception without a
     // model description.

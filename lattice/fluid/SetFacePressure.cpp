@@ -3,22 +3,22 @@
 #include "assembly/Lattice.h"
 #include "fluid/FaceConditions.h"
 
-#include "gorsk/Exception.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
+
+#include "gorsk/Exception.h"
 
 namespace morvellattice {
 
 void FaceConditions::setFacePressure(Lattice& lattice, double pressure, int32_t face, bool relative) const {
     if (face < 1 || face > 6) return;
     // applyFaceValue subtracts the reference R = "override min. stress
-    // reference value" (psi or MPa) itself: an absolute pressure gets it back.
+    // reference value" itself: an absolute pressure gets it back.
     const ModelData* description = lattice.runSettings().modelData;
     double value = pressure;
     if (!relative) {
         if (!description) throw Exception("Lattice::setFacePressure needs the lattice's model description");
-        value += units::toSI(description->overrideMinStressReference, description->useFieldUnits, units::pascalPerPsi,
-                             units::pascalPerMegapascal);
+        value += ModelInSI::Sink::of(*description).minStressReference;
     }
     applyFaceValue(lattice, value, unsigned(face), 1);
 }

@@ -13,12 +13,8 @@ class ModelData;
 
 struct WellSchedules {
     // Rows of every well of the description (wells and rows in order): times
-    // in s, values in m3/s and concentrations in kg/m3. The description holds
-    // min, bbl/min and lb/gal in field units; a pressure row takes the rate
-    // factor too (the table conversion of the description writes it with the
-    // inverse of that factor), so that SI -> field -> SI gives the same run.
-    static InjectionRate rowInSI(const InjectionRate& row, bool fieldUnits);
-    static std::vector<InjectionRate> rowsInSI(const std::vector<InjectionRate>& rows, bool fieldUnits);
+    // in s, values in m3/s and concentrations in kg/m3, read at the unit
+    // border (ModelInSI::pumpingRowsOf).
     static WellSchedules fromModel(const ModelData& model);
 
     // Well w's rows; none for a well the description does not have.

@@ -6,6 +6,7 @@
 #include "generation/TriangExclude.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/Seam.h"
 #include "model/UnitFactors.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 using units::degreesToRadians;
 
-// Model lengths in m.
-double lengthFactor(const ModelData& model) { return units::factorFor(model.useFieldUnits, units::metresPerFoot); }
+// The metres of one entered length unit (the unit border's factor).
+double lengthFactor(const ModelData& model) { return ModelInSI::length(model, 1.0); }
 
 // A record's positions and dip direction in the model frame: a record in
 // global coordinates is moved by the model's reference point and turned by
@@ -76,9 +77,9 @@ bool Exclude::testPoint(const DVect3&, uint64_t&, double, bool) { return false; 
 
 Exclude* Exclude::createFromSeam(const ModelData& model, Seam& seam) {
     seam.setExcavationState(2);
-    const bool fu = model.useFieldUnits;
-    const Placement p = place(model, seam.usesGlobalCoordinate(), seam.originSI(fu), seam.point1SI(fu),
-                              seam.point2SI(fu), seam.dip(), seam.dipDirection());
+    const ModelInSI::SeamGeometry g = ModelInSI::SeamGeometry::of(model, seam);
+    const Placement p =
+        place(model, seam.usesGlobalCoordinate(), g.origin, g.point1, g.point2, seam.dip(), seam.dipDirection());
     const bool own = !seam.usesDefaultResolution();
 
     switch (seam.seamType()) {
@@ -86,14 +87,13 @@ Exclude* Exclude::createFromSeam(const ModelData& model, Seam& seam) {
     case Seam::Excavation: {
         // A cylinder's thickness is its diameter and its width the sector angle.
         const bool cylinder = seam.shape() == Seam::Cylinder;
-        const double thickness = cylinder ? seam.diameterSI(fu) : seam.thicknessSI(fu);
-        const double width = cylinder ? 0.0 : seam.widthSI(fu);
-        return closedVolume(model, seam.shape(), p, seam.lengthSI(fu), width, thickness, seam.arcAngle(), own, nullptr);
+        const double width = cylinder ? 0.0 : g.width;
+        return closedVolume(model, seam.shape(), p, g.length, width, g.thickness, seam.arcAngle(), own, nullptr);
     }
     case Seam::InfinitePlane: {
         if (!own) return nullptr;
         auto* plane = new InfinitePlaneExclude;
-        plane->setGeometry(p.dip, p.dipDirection, p.origin, seam.thicknessSI(fu) * 0.5, true, nullptr);
+        plane->setGeometry(p.dip, p.dipDirection, p.origin, g.thickness * 0.5, true, nullptr);
         return plane;
     }
     default:

@@ -7,7 +7,7 @@
 #include "generation/InfiniteRollerExclude.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include <algorithm>
 
@@ -81,15 +81,13 @@ void ExclusionRegions::buildExclusionRegions(Global& model, const ModelData& des
                                              std::vector<ResolutionSpecification>& working) {
     Global::Geometry& geometry = model.geometry();
     if (description.modelType == 1) {
-        const double f = units::factorFor(description.useFieldUnits, units::metresPerFoot);
-        const double L = description.length * f, W = description.width * f, H = description.height * f;
+        const ModelInSI::Frame frame = ModelInSI::Frame::of(description);
+        const double L = frame.length, W = frame.width, H = frame.height;
         geometry.modelMin = DVect3(-L, -W / 2.0, -H);
         geometry.modelMax = DVect3(0.0, W / 2.0, 0.0);
         geometry.outerMin = DVect3(-1.02 * L, -0.52 * W, -1.02 * H);
         geometry.outerMax = DVect3(0.02 * L, 0.52 * W, 0.02 * H);
-        const double resolution =
-            description.modelResolution *
-            units::factorFor(description.useFieldUnits, units::metresPerFoot, units::metresPerCentimetre);
+        const double resolution = ModelInSI::modelResolution(description);
         const double margin = description.useVoronoi ? 3.0 * resolution : 0.0;
         for (int i = 0; i < 3; ++i) {
             geometry.exclusionBox[i].min = geometry.outerMin[i] - margin;

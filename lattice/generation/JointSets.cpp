@@ -14,8 +14,6 @@ namespace morvellattice {
 namespace {
 using units::degreesToRadians;
 using units::feetPerMetre;
-using units::metresPerFoot;
-using units::metresPerInch;
 using units::pascalPerMegapascal;
 using units::pascalPerPsi;
 
@@ -45,10 +43,6 @@ void jointSetStrength(const JointSet& set, double& friction, double& tensileStre
     cohesion = set.cohesion * factor;
     friction = std::tan(set.friction * degreesToRadians);
 }
-
-double feetToMetres(const double& feet) { return feet * metresPerFoot; }
-
-double inchesToMetres(const double& inches) { return inches * metresPerInch; }
 
 void recordGeneratedJoint(const DVect3& centre, std::vector<JointSetStat>& generated, const JointSetStat& set,
                           bool fieldUnits, double dip, double dipDirection) {

@@ -48,11 +48,6 @@ const std::vector<StrengthClass>& strengthClasses();
 void jointSetStrength(const JointSet& set, double& friction, double& tensileStrength, double& cohesion,
                       bool fieldUnits);
 
-// Mean conversions for Distribution::ranValue in field units: ft -> m
-// (lengths such as spacing and radius) and in -> m (apertures).
-double feetToMetres(const double& feet);
-double inchesToMetres(const double& inches);
-
 // Appends to generated a copy of set as one explicit joint: reference point
 // = centre (m, model frame) x 3.280839895013123 with fieldUnits, so that it
 // is in the unit the record declares; model coordinates; number 1; spacing

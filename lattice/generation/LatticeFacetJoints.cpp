@@ -13,6 +13,7 @@
 #include "geometry/Util.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 
 #include "morvel/IKernelOutput.h"
@@ -27,7 +28,6 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::metresPerFoot;
 using units::metresPerInch;
 using units::pascalPerMetrePerGigapascalPerMetre;
 using units::pascalPerMetrePerPsiPerFoot;
@@ -40,10 +40,9 @@ double stiffnessFactor(bool fieldUnits) {
 // A point of a set (model units) in metres, in the model frame when the
 // set's coordinates are global.
 DVect3 modelPoint(const DVect3& p, const ModelData& model, bool global) {
-    const bool fu = model.useFieldUnits;
-    DVect3 q = units::toSI(p, fu, metresPerFoot);
+    DVect3 q = ModelInSI::length(model, p);
     if (!global) return q;
-    q -= units::toSI(model.referencePoint, fu, metresPerFoot);
+    q -= ModelInSI::Frame::of(model).referencePoint;
     const double r = model.azimuth * degreesToRadians;
     if (std::fabs(r) > 1e-14) Util::rotateZ(std::sin(r), std::cos(r), q, false);
     return q;

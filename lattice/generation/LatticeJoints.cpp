@@ -11,6 +11,7 @@
 #include "geometry/Util.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 
 #include "gorsk/Orientation3.h"
@@ -76,7 +77,6 @@ bool JointCutting::passesSeamFilter(const Lattice& lattice, const DVect3& point,
     if (!lattice.runSettings().modelData)
         throw Exception("ILattice::passesSeamFilter: the lattice has no model description");
     ModelData& model = *lattice.runSettings().modelData;
-    const bool fu = model.useFieldUnits;
     const bool outsideMode = set.auxiliaryFlag;
 
     for (int32_t id : ids) {
@@ -100,7 +100,8 @@ bool JointCutting::passesSeamFilter(const Lattice& lattice, const DVect3& point,
             // |n . (p - o)| < t / 2 for the seam plane through o.
             const DVect3 n =
                 Orientation3::getNormFromDipDD(seam->dip() * degreesToRadians, seam->dipDirection() * degreesToRadians);
-            inside = std::fabs(n.dot(point - seam->originSI(fu))) < 0.5 * seam->thicknessSI(fu);
+            const ModelInSI::SeamGeometry g = ModelInSI::SeamGeometry::of(model, *seam);
+            inside = std::fabs(n.dot(point - g.origin)) < 0.5 * g.thickness;
         }
         if (inside) return !outsideMode;
     }

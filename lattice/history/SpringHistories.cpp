@@ -12,7 +12,7 @@
 #include "fluid/FJointCellSpace.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -73,8 +73,9 @@ void SpringHist::writeLocationToDefinition() {
         throw Exception("History record has invalid index.");
     History& definition = description->histories[size_t(definitionIndex_)];
     // Back to the definition's unit and frame: the set-up read it as
-    // p = location f - origin f (global) with f = 0.3048 in feet.
-    const double f = units::factorFor(description->useFieldUnits, units::metresPerFoot);
+    // p = location f - origin f (global) with f = 0.3048 in feet; f is the
+    // border's length factor, the SI length of one entered unit.
+    const double f = ModelInSI::length(*description, 1.0);
     DVect3 p = location_ * (1.0 / f);
     if (definition.usesGlobalCoordinate) p += description->referencePoint;
     definition.location = p;

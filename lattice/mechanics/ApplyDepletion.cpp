@@ -14,7 +14,7 @@
 #include "geometry/Util.h"
 #include "mechanics/DepletionLoad.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
 
@@ -57,8 +57,6 @@ QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) co
     if (!model) return QStringLiteral("Depletion needs an initialised model");
     SBLattice* sub = model->isSubLatticeActive() ? model->subLattice() : nullptr;
 
-    const bool field = description->useFieldUnits;
-    const double length = units::factorFor(field, units::metresPerFoot);
     const DepletionTerms terms(*model);
     const morvelxd::IMPIDomain* domain = splitDomain();
     const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();
@@ -69,9 +67,9 @@ QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) co
     int32_t applied = 0;
     QStringList skipped;
     const int32_t seamCount = int32_t(description->seams.size());
-    for (const DepletionSpecification& d : description->depletionSpecifications) {
-        DVect3 c = d.origin * length;
-        double H = d.height * length;
+    for (const DepletionSpecification& d : ModelInSI::depletionsOf(*description)) {
+        DVect3 c = d.origin;
+        double H = d.height;
         if (d.layerName != QLatin1String("None")) {
             const int32_t seam = leadingNumber(d.layerName);
             if (seam < 1 || seam > seamCount) {
@@ -80,11 +78,12 @@ QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) co
                 continue;
             }
             const Seam& s = *description->seams[size_t(seam - 1)];
-            c.z() = s.originSI(field).z();
-            H = s.thicknessSI(field);
+            const ModelInSI::SeamGeometry g = ModelInSI::SeamGeometry::of(*description, s);
+            c.z() = g.origin.z();
+            H = g.thickness;
         }
-        const double r1 = d.radius1 * length;
-        const double r2 = d.radius2 * length;
+        const double r1 = d.radius1;
+        const double r2 = d.radius2;
         if (!(r1 > 0.0) || !std::isfinite(r2)) {
             skipped << QStringLiteral("Depletion record '%1' skipped: radius1 must be positive").arg(d.name);
             continue;
@@ -95,8 +94,7 @@ QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) co
         model->fromModelCoordinates(a, description, d.usesGlobalCoordinate);
         model->fromModelCoordinates(b, description, d.usesGlobalCoordinate);
         model->fromModelCoordinates(c, description, d.usesGlobalCoordinate);
-        // psi -> MPa by the description's factor, then MPa -> Pa
-        const double dp = units::toSI(d.pressureDrop, field, units::megapascalPerPsi) * units::pascalPerMegapascal;
+        const double dp = d.pressureDrop;
         const bool ring = r2 > r1;
         // Drawdown dp ln(r2 / r) / ln(r2 / r1), dp at r1 and 0 at r2.
         const double k = ring ? dp / std::log(r2 / r1) : 0.0;

@@ -14,7 +14,6 @@
 #include "core/SpringML.h"
 #include "geometry/Hexahedron.h"
 #include "mechanics/DepletionLoad.h"
-#include "model/UnitFactors.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
 
@@ -135,7 +134,7 @@ QString FluidNodeLoads::applyDepletionFile(Lattice& lattice, const Global* model
                                            const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny, int nz,
                                            double dx, double dy, double dz, const DCube& gridExtent,
                                            const DCube& filterExtent, double x0, double y0, double z0,
-                                           const DVect3& translation, bool feet, bool uniformGrid) const {
+                                           const DVect3& translation, bool uniformGrid) const {
     QStringList lines{QStringLiteral("\tDepletion from pore-pressure file:")};
     if (zones.isEmpty()) {
         lines << QStringLiteral("\t\tCannot apply depletion pore pressure. Number of zones read from file is 0!");
@@ -176,7 +175,7 @@ QString FluidNodeLoads::applyDepletionFile(Lattice& lattice, const Global* model
     pass.sizes[1] = dy;
     pass.sizes[2] = dz;
     pass.firstCorner = DVect3(x0, y0, z0);
-    pass.translation = feet ? translation * units::metresPerFoot : translation;
+    pass.translation = translation;
     const morvelxd::IMPIDomain* domain = lattice.stores().springs.domain();
     const int64_t own = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
     pass.ownEnd = own < 0 ? lattice.stores().springs.size() : std::min(lattice.stores().springs.size(), size_t(own));

@@ -32,7 +32,7 @@ constexpr int sidePlusYBit = 21;
 constexpr int sideMinusYBit = 22;
 
 // Model resolution of the description in metres.
-double resolutionMetres(const ModelData& model) { return ModelInSI::calibrationResolution(model); }
+double resolutionMetres(const ModelData& model) { return ModelInSI::modelResolution(model); }
 
 // Bending test: nodes beyond the platen area (x < -A r) are left out.
 bool calibrationBendingFilter(const Global& model, const DVect3& position) {

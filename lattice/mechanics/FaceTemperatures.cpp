@@ -6,7 +6,7 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -19,12 +19,9 @@ void HeatTransfer::applyFaceTemperatures(Lattice& lattice, const ModelData* mode
     // North, South, East, West, Top, Bottom: faces 1 to 6.
     const bool fixed[6] = {m.fixNorthTemperature, m.fixSouthTemperature, m.fixEastTemperature,
                            m.fixWestTemperature,  m.fixTopTemperature,   m.fixBottomTemperature};
-    const double values[6] = {m.temperatureBcNorth, m.temperatureBcSouth, m.temperatureBcEast,
-                              m.temperatureBcWest,  m.temperatureBcTop,   m.temperatureBcBottom};
+    const ModelInSI::Temperatures t = ModelInSI::Temperatures::of(m);
     for (unsigned face = 1; face <= 6; ++face)
-        if (fixed[face - 1])
-            lattice.faceConditions().applyFaceValue(lattice, units::temperatureToSI(values[face - 1], m.useFieldUnits),
-                                                    face, 0);
+        if (fixed[face - 1]) lattice.faceConditions().applyFaceValue(lattice, t.faces[face - 1], face, 0);
 }
 
 // Its stage in the model build (assembly/ModelBuildStages.h).

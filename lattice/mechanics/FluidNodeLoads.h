@@ -37,14 +37,13 @@ public:
     // the report text (ApplyDepletion.cpp).
     QString applyDepletion(Lattice& lattice, const Global* model) const override;
     // Lattice::applyDepletionFile (ILattice slot): the drops of the zones of
-    // a pore-pressure file (pressure in Pa per zone, in file order) on the
-    // springs whose midpoints they hold, with the report text
-    // (ApplyDepletionFile.cpp).
+    // a pore-pressure file (pressure in Pa per zone, in file order; the
+    // translation in m) on the springs whose midpoints they hold, with the
+    // report text (ApplyDepletionFile.cpp).
     QString applyDepletionFile(Lattice& lattice, const Global* model, double initialPressure,
                                const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny, int nz, double dx,
                                double dy, double dz, const DCube& gridExtent, const DCube& filterExtent, double x0,
-                               double y0, double z0, const DVect3& translation, bool feet,
-                               bool uniformGrid) const override;
+                               double y0, double z0, const DVect3& translation, bool uniformGrid) const override;
     // Lattice::applyZonePressureToSprings: the spring pass of
     // applyDepletionFile over one chunk; context is the pass's shared record
     // (lattice, zones, cell space, atomic counters).

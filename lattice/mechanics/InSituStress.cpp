@@ -12,6 +12,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
@@ -24,19 +25,6 @@
 namespace morvellattice {
 
 namespace {
-
-struct StressUnits {
-    double stress;   // Pa per description unit of a magnitude
-    double gradient; // Pa/m per description unit of a gradient
-};
-
-StressUnits unitsOf(const ModelData& model) {
-    const bool fu = model.useFieldUnits;
-    // psi/ft -> MPa/ft (the description's psi -> MPa factor) -> MPa/m -> Pa/m
-    constexpr double psiPerFootGradient = units::megapascalPerPsi * units::feetPerMetre * units::pascalPerMegapascal;
-    return {units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal),
-            units::factorFor(fu, psiPerFootGradient, units::pascalPerMegapascal)};
-}
 
 void requireFinite(double v, const char* what) {
     if (!std::isfinite(v)) throw Exception("In-situ stress: the %1 is not a finite number", what);
@@ -62,7 +50,8 @@ void addPrincipal(double* t, double v, const DVect3& n) {
 }
 
 Spring::StressField stressTensors(const ModelData& model, const DVect3* sigmas, const double* gradients) {
-    const StressUnits u = unitsOf(model);
+    // (magnitude - R) x stress factor: the difference in the entered unit, then to Pa
+    const ModelInSI::StressUnits u = ModelInSI::StressUnits::of(model);
     const double R = model.overrideMinStressReference;
     requireFinite(R, "override min. stress reference value");
     Spring::StressField field;

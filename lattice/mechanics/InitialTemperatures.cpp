@@ -10,7 +10,7 @@
 #include "fluid/FJoint.h"
 #include "mechanics/MatrixPasses.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -18,17 +18,9 @@ namespace morvellattice {
 
 void HeatTransfer::initializeTemperatures(Lattice& lattice, const ModelData* model) const {
     if (!model) throw Exception("Lattice::initializeTemperatures needs the lattice's model description");
-    const ModelData& m = *model;
-    const bool fu = m.useFieldUnits;
-    const double length = units::factorFor(fu, units::metresPerFoot);
-    // F per ft to C per m
-    const double gradient = units::factorFor(fu, 1.0 / units::metresPerFoot / units::fahrenheitPerCelsiusDegree);
-    const double rock = units::temperatureToSI(m.initialRockTemperature, fu);
-    const double rockElevation = m.rockTemperatureGradientElevation * length;
-    const double rockGradient = m.applyRockTemperatureGradient ? m.rockTemperatureGradient * gradient : 0.0;
-    const double fluid = units::temperatureToSI(m.initialFluidTemperature, fu);
-    const double fluidElevation = m.fluidTemperatureGradientElevation * length;
-    const double fluidGradient = m.applyFluidTemperatureGradient ? m.fluidTemperatureGradient * gradient : 0.0;
+    const ModelInSI::Temperatures t = ModelInSI::Temperatures::of(*model);
+    const double rock = t.rock, rockElevation = t.rockElevation, rockGradient = t.rockGradient;
+    const double fluid = t.fluid, fluidElevation = t.fluidElevation, fluidGradient = t.fluidGradient;
 
     const int64_t own = matrixpasses::ownSpringCount(lattice);
     Node* const* nodes = lattice.stores().nodes.data();

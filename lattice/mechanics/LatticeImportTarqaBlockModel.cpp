@@ -9,7 +9,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -134,9 +134,8 @@ QString ResetServices::importTarqaBlockModel(Lattice& lattice, const Global* mod
 
         // Zone centres in the model frame; a zone inside the model box
         // (-L <= x <= 0, |y| <= W / 2, -H <= z <= 0) enters the cell space.
-        const double length = units::factorFor(description->useFieldUnits, units::metresPerFoot);
-        const double L = description->length * length, H = description->height * length;
-        const double W = description->width * length;
+        const ModelInSI::Frame frame = ModelInSI::Frame::of(*description);
+        const double L = frame.length, H = frame.height, W = frame.width;
         std::vector<DVect3> centres(zones.size());
         std::vector<Spring::StressField> fields(zones.size());
         DCube rawBox, insideBox;

@@ -13,7 +13,7 @@
 #include "geometry/Util.h"
 #include "mechanics/CoreCutting.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
@@ -34,9 +34,7 @@ void Excavation::removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelD
     if (!description) throw Exception("ILattice::removeCoreFromBoreholes needs the model description");
     CoreCutting::ReadyFlag ready(*model);
     CoreCutting cut(lattice);
-    const bool field = description->useFieldUnits;
-    const double foot = units::factorFor(field, units::metresPerFoot);
-    const double inch = units::factorFor(field, units::metresPerInch);
+    const std::vector<HfBorehole> wells = ModelInSI::wellsOf(*description);
     const uint64_t boreholeCore = Node::bit(Node::BoreholeCore);
     const uint64_t linerZones = Node::bit(Node::LinerNode) | Node::bit(Node::CementNode);
 
@@ -54,17 +52,16 @@ void Excavation::removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelD
             if (lattice.runSettings().output) lattice.runSettings().output->progress(p, QString());
             lattice.runControl().pollEvents();
         }
-        const HfBorehole& well = description->boreholes[i];
+        const HfBorehole& well = wells[i];
         for (const Segment& segment : well.segments) {
             if (segment.type != Segment::ClusterSegment) continue;
-            DVect3 start = segment.start * foot;
-            DVect3 end = segment.end * foot;
+            DVect3 start = segment.start;
+            DVect3 end = segment.end;
             model->fromModelCoordinates(start, description, well.usesGlobalCoordinate);
             model->fromModelCoordinates(end, description, well.usesGlobalCoordinate);
-            const double holeRadius = well.radius * inch;
+            const double holeRadius = well.radius;
             double coreRadius = holeRadius;
-            if (segment.linerThickness > 0.0)
-                coreRadius -= (segment.linerThickness + segment.linerCementThickness) * inch;
+            if (segment.linerThickness > 0.0) coreRadius -= segment.linerThickness + segment.linerCementThickness;
 
             std::unordered_set<int> cells;
             lattice.springCellsNearSegment(cells, holeRadius, start, end);

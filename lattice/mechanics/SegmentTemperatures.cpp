@@ -9,7 +9,7 @@
 #include "core/Node.h"
 #include "core/SpringData.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
@@ -77,10 +77,16 @@ void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, Mode
     };
     progress(-1, QStringLiteral("Setting segment temperature..."));
 
-    const bool field = model->useFieldUnits;
-    const double length = units::factorFor(field, units::metresPerFoot);
-    const double smallLength = units::factorFor(field, units::metresPerInch);
-    const size_t wells = model->boreholes.size();
+    // The table's modes and values into the description, then the wells in SI.
+    for (HfBorehole& well : model->boreholes)
+        for (size_t j = 0; j < well.segments.size() && j < entries.size(); ++j) {
+            Segment& segment = well.segments[j];
+            segment.temperatureMode =
+                QLatin1String(entries[j].fixed ? Segment::temperatureFixed : Segment::temperatureLoose);
+            if (entries[j].fixed) segment.temperature = entries[j].value;
+        }
+    const std::vector<HfBorehole> si = ModelInSI::wellsOf(*model);
+    const size_t wells = si.size();
     int last = 0;
     std::unordered_set<int> cells;
     for (size_t i = 0; i < wells; ++i) {
@@ -90,24 +96,17 @@ void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, Mode
             lattice.runControl().pollEvents();
             last = percent;
         }
-        HfBorehole& well = model->boreholes[i];
-        const double radius = well.radius * smallLength;
-        for (size_t j = 0; j < well.segments.size(); ++j) {
-            Segment& segment = well.segments[j];
-            if (j < entries.size()) {
-                segment.temperatureMode =
-                    QLatin1String(entries[j].fixed ? Segment::temperatureFixed : Segment::temperatureLoose);
-                if (entries[j].fixed) segment.temperature = entries[j].value;
-            }
-            DVect3 a = segment.start * length;
-            DVect3 b = segment.end * length;
+        const HfBorehole& well = si[i];
+        const double radius = well.radius;
+        for (const Segment& segment : well.segments) {
+            DVect3 a = segment.start;
+            DVect3 b = segment.end;
             if (well.usesGlobalCoordinate && global) {
                 global->fromModelCoordinates(a, model, true);
                 global->fromModelCoordinates(b, model, true);
             }
             const bool fixed = segment.temperatureMode == QLatin1String(Segment::temperatureFixed);
-            // Springs hold degrees C.
-            const double temperature = units::temperatureToSI(segment.temperature, field);
+            const double temperature = segment.temperature; // C
 
             cells.clear();
             lattice.springCellsNearSegment(cells, radius, a, b);

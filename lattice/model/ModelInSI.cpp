@@ -237,9 +237,146 @@ ModelInSI::SeamShape ModelInSI::SeamShape::of(const ModelData& model, const Seam
 
 double ModelInSI::lengthFactor(const ModelData& model) { return factorFor(model.useFieldUnits, units::metresPerFoot); }
 
-double ModelInSI::calibrationResolution(const ModelData& model) {
+std::map<std::string, FluidProperty> ModelInSI::fluidsOf(const ModelData& model) {
+    const bool fu = model.useFieldUnits;
+    std::map<std::string, FluidProperty> si;
+    for (const auto& entry : model.fluids) {
+        const FluidProperty& p = entry.second;
+        FluidProperty f = p;
+        f.density = p.density * factorFor(fu, units::kgPerCubicMetrePerPoundPerGallon);
+        f.bulkModulus = p.bulkModulus * factorFor(fu, units::pascalPerPsi);
+        f.thermalConductivity =
+            p.thermalConductivity * factorFor(fu, units::wattPerMetreKelvinPerBtuPerHourFootFahrenheit);
+        f.specificHeat = p.specificHeat * factorFor(fu, units::joulePerKgKelvinPerBtuPerPoundFahrenheit);
+        f.convectionCoefficient =
+            p.convectionCoefficient * factorFor(fu, units::wattPerSquareMetreKelvinPerBtuPerHourSquareFootFahrenheit);
+        f.thermalExpansion = p.thermalExpansion * factorFor(fu, units::fahrenheitPerCelsiusDegree); // 1/F -> 1/C
+        f.flowConsistencyIndex = p.flowConsistencyIndex * factorFor(fu, units::pascalPerPoundForcePerSquareFoot);
+        for (double FluidProperty::*v :
+             {&FluidProperty::lowerBoundViscosity, &FluidProperty::upperBoundViscosity, &FluidProperty::viscosity})
+            f.*v = p.*v * factorFor(fu, units::pascalSecondPerCentipoise);
+        for (double FluidProperty::*v :
+             {&FluidProperty::inertialFactor, &FluidProperty::carterLeakOff, &FluidProperty::carterSpurtLoss})
+            f.*v = p.*v * factorFor(fu, units::metresPerFoot);
+        si.emplace_hint(si.end(), entry.first, f);
+    }
+    return si;
+}
+
+InjectionRate ModelInSI::pumpingRowInSI(const InjectionRate& row, bool fieldUnits) {
+    InjectionRate si = row;
+    const double minute = factorFor(fieldUnits, units::secondsPerMinute);
+    const double rate = factorFor(fieldUnits, units::cubicMetresPerSecondPerBblPerMin);
+    const double concentration = factorFor(fieldUnits, units::kgPerCubicMetrePerPoundPerGallon);
+    si.startTime = row.startTime * minute;
+    si.finishTime = row.finishTime * minute;
+    si.initialValue = row.initialValue * rate;
+    si.finalValue = row.finalValue * rate;
+    si.initialProppantConcentration = row.initialProppantConcentration * concentration;
+    si.finalProppantConcentration = row.finalProppantConcentration * concentration;
+    return si;
+}
+
+std::vector<std::vector<InjectionRate>> ModelInSI::pumpingRowsOf(const ModelData& model) {
+    std::vector<std::vector<InjectionRate>> wells;
+    wells.reserve(model.boreholes.size());
+    for (const HfBorehole& well : model.boreholes) {
+        std::vector<InjectionRate> rows;
+        rows.reserve(well.injectionRates.size());
+        for (const InjectionRate& row : well.injectionRates)
+            rows.push_back(pumpingRowInSI(row, model.useFieldUnits));
+        wells.push_back(std::move(rows));
+    }
+    return wells;
+}
+
+ModelInSI::Temperatures ModelInSI::Temperatures::of(const ModelData& m) {
+    const bool fu = m.useFieldUnits;
+    const double length = factorFor(fu, units::metresPerFoot);
+    // F per ft to C per m
+    const double gradient = factorFor(fu, 1.0 / units::metresPerFoot / units::fahrenheitPerCelsiusDegree);
+    Temperatures t;
+    t.rock = units::temperatureToSI(m.initialRockTemperature, fu);
+    t.rockElevation = m.rockTemperatureGradientElevation * length;
+    t.rockGradient = m.applyRockTemperatureGradient ? m.rockTemperatureGradient * gradient : 0.0;
+    t.fluid = units::temperatureToSI(m.initialFluidTemperature, fu);
+    t.fluidElevation = m.fluidTemperatureGradientElevation * length;
+    t.fluidGradient = m.applyFluidTemperatureGradient ? m.fluidTemperatureGradient * gradient : 0.0;
+    const double faces[6] = {m.temperatureBcNorth, m.temperatureBcSouth, m.temperatureBcEast,
+                             m.temperatureBcWest,  m.temperatureBcTop,   m.temperatureBcBottom};
+    for (int face = 0; face < 6; ++face)
+        t.faces[face] = units::temperatureToSI(faces[face], fu);
+    return t;
+}
+
+std::vector<DepletionSpecification> ModelInSI::depletionsOf(const ModelData& model) {
+    const bool fu = model.useFieldUnits;
+    const double length = factorFor(fu, units::metresPerFoot);
+    std::vector<DepletionSpecification> si = model.depletionSpecifications;
+    for (DepletionSpecification& d : si) {
+        d.origin = d.origin * length;
+        d.height *= length;
+        d.radius1 *= length;
+        d.radius2 *= length;
+        // psi -> MPa by the description's factor, then MPa -> Pa
+        d.pressureDrop = units::toSI(d.pressureDrop, fu, units::megapascalPerPsi) * units::pascalPerMegapascal;
+    }
+    return si;
+}
+
+ModelInSI::SeamGeometry ModelInSI::SeamGeometry::of(const ModelData& model, const Seam& seam) {
+    const bool fu = model.useFieldUnits;
+    SeamGeometry g;
+    g.origin = seam.originSI(fu);
+    g.point1 = seam.point1SI(fu);
+    g.point2 = seam.point2SI(fu);
+    g.thickness = seam.thicknessSI(fu);
+    g.length = seam.lengthSI(fu);
+    g.width = seam.widthSI(fu);
+    return g;
+}
+
+ModelInSI::StressUnits ModelInSI::StressUnits::of(const ModelData& model) {
+    const bool fu = model.useFieldUnits;
+    // psi/ft -> MPa/ft (the description's psi -> MPa factor) -> MPa/m -> Pa/m
+    constexpr double psiPerFootGradient = units::megapascalPerPsi * units::feetPerMetre * units::pascalPerMegapascal;
+    return {factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal),
+            factorFor(fu, psiPerFootGradient, units::pascalPerMegapascal)};
+}
+
+double ModelInSI::modelResolution(const ModelData& model) {
     return model.modelResolution * factorFor(model.useFieldUnits, units::metresPerFoot, units::metresPerCentimetre);
 }
+
+double ModelInSI::smallestResolution(const ModelData& model) { return model.smallestResolution(model.useFieldUnits); }
+
+ModelInSI::RunParameters ModelInSI::RunParameters::of(const ModelData& m) {
+    const bool fu = m.useFieldUnits;
+    const double length = factorFor(fu, units::metresPerFoot);
+    const double inch = factorFor(fu, units::metresPerInch);
+    RunParameters si;
+    si.calibrationVelocity = m.calibrationVelocity * length;
+    si.calibrationConfinement =
+        m.calibrationConfinementPressure * factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
+    si.fixedApertureCap = m.fixedApertureCap * inch;
+    si.shearVolumeThreshold = m.shearVolumeThreshold * inch;
+    si.looseNodeApertureLimit = m.looseNodeApertureLimit * inch;
+    si.rockTemperature = units::temperatureToSI(m.initialRockTemperature, fu);
+    si.injectedFluidTemperature = units::temperatureToSI(m.initialInjectedFluidTemperature, fu);
+    si.simplifiedMaxTimeStep = m.simplifiedMaxTimeStep * factorFor(fu, units::secondsPerMinute);
+    // mD ft -> m2 m
+    constexpr double cubicMetresPerMillidarcyFoot = units::squareMetresPerMillidarcy * units::metresPerFoot;
+    si.stimulatedAreaThreshold = m.stimulatedAreaConductivityThreshold * factorFor(fu, cubicMetresPerMillidarcyFoot);
+    si.gravity = m.gravity * length;
+    si.cavitationPressure = m.fluid.cavitationPressure * factorFor(fu, units::pascalPerPsi);
+    return si;
+}
+
+double ModelInSI::wellDiameterAsEntered(const ModelData& model, const HfBorehole& well) {
+    return 2.0 * units::convert(well.radius, model.useFieldUnits, units::per(units::inchesPerFoot));
+}
+
+bool ModelInSI::reportsInFieldUnits(const ModelData& model) { return model.useFieldUnits; }
 
 ModelInSI ModelInSI::of(const ModelData& model) {
     ModelInSI si;

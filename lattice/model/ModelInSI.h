@@ -14,6 +14,7 @@
 // SI copy (fluid/WellSchedules.h), the resource tables their conversion
 // between the unit systems (ModelData::convertTables).
 
+#include "model/DomainRecords.h"
 #include "model/MaterialRecords.h"
 #include "model/WellRecords.h"
 
@@ -136,9 +137,92 @@ struct ModelInSI {
         static SeamShape of(const ModelData& model, const Seam& seam);
     };
     static double lengthFactor(const ModelData& model);
-    // The calibration test: the model resolution in m (entered in cm in SI,
-    // ft in field units), which scales its platen area.
-    static double calibrationResolution(const ModelData& model);
+
+    // -- The fluid table, the pumping rows, the temperatures, the depletion
+    // records, the seam geometry and the in-situ stress units; and the unit
+    // system of the engine's report texts.
+
+    // The fluid table with every item in SI: density kg/m3 (entered in
+    // lb/gal in field units), bulk modulus Pa (psi), thermal conductivity
+    // W/(m C), specific heat J/(kg C), convection W/(m2 C), thermal
+    // expansion 1/C (1/F), consistency Pa s^n (lbf s^n/ft2), viscosities
+    // Pa s (cP), inertial factor and Carter coefficients in m (ft); the
+    // standard deviations, indices and flags as entered.
+    static std::map<std::string, FluidProperty> fluidsOf(const ModelData& model);
+
+    // A pumping row in SI: times s (entered in min in field units), values
+    // m3/s (bbl/min; a pressure row takes the rate factor too, the table
+    // conversion writes it with the inverse), concentrations kg/m3 (lb/gal);
+    // fieldUnits is the unit system the row is written in.
+    static InjectionRate pumpingRowInSI(const InjectionRate& row, bool fieldUnits);
+    // Every well's pumping rows in SI, wells and rows in order.
+    static std::vector<std::vector<InjectionRate>> pumpingRowsOf(const ModelData& model);
+
+    // The initial temperatures (C) and their gradients (C/m, entered in
+    // F/ft in field units; 0 where the description applies none), the
+    // elevations of the gradients' zeros (m) and the fixed temperatures of
+    // the faces north, south, east, west, top, bottom (C).
+    struct Temperatures {
+        double rock = 0.0, rockElevation = 0.0, rockGradient = 0.0;
+        double fluid = 0.0, fluidElevation = 0.0, fluidGradient = 0.0;
+        double faces[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        static Temperatures of(const ModelData& model);
+    };
+
+    // A depletion record in SI: origin, height and radii in m, the pressure
+    // drop in Pa (entered in MPa, or psi taken to MPa by the description's
+    // psi -> MPa factor); name, layer and frame flag as entered.
+    static std::vector<DepletionSpecification> depletionsOf(const ModelData& model);
+
+    // A seam's geometry in m: origin, corner points, thickness (a cylinder's
+    // diameter), length and width.
+    struct SeamGeometry {
+        DVect3 origin, point1, point2;
+        double thickness = 0.0, length = 0.0, width = 0.0;
+        static SeamGeometry of(const ModelData& model, const Seam& seam);
+    };
+
+    // The factors of the in-situ stresses: Pa per entered magnitude (psi, or
+    // MPa in SI) and Pa/m per entered gradient (psi/ft by the description's
+    // psi -> MPa factor, or MPa/m in SI).
+    struct StressUnits {
+        double stress = 1.0;
+        double gradient = 1.0;
+        static StressUnits of(const ModelData& model);
+    };
+
+    // The model resolution in m (entered in cm, or ft in field units).
+    static double modelResolution(const ModelData& model);
+
+    // The finest of the model resolution and the resolution domains' local
+    // resolutions, in m.
+    static double smallestResolution(const ModelData& model);
+
+    // The run parameters the model build copies into the model, in SI.
+    struct RunParameters {
+        double calibrationVelocity = 0.0;      // m/s (ft/s)
+        double calibrationConfinement = 0.0;   // Pa (psi or MPa)
+        double fixedApertureCap = 0.0;         // m (in)
+        double shearVolumeThreshold = 0.0;     // m (in)
+        double looseNodeApertureLimit = 0.0;   // m (in)
+        double rockTemperature = 0.0;          // C (F)
+        double injectedFluidTemperature = 0.0; // C (F)
+        double simplifiedMaxTimeStep = 0.0;    // s (min)
+        double stimulatedAreaThreshold = 0.0;  // m3 (mD ft)
+        double gravity = 0.0;                  // m/s2 (ft/s2)
+        double cavitationPressure = 0.0;       // Pa (psi)
+        static RunParameters of(const ModelData& model);
+    };
+
+    // A well's diameter in the description's length unit, for a resolution
+    // domain written back into the description: its radius in inches / 12
+    // x 2 in field units, its radius x 2 otherwise.
+    static double wellDiameterAsEntered(const ModelData& model, const HfBorehole& well);
+
+    // The unit system of the texts the engine reports to the user (true for
+    // oil-field units): the one read of the flag on the way out, for the
+    // messages that show values as the user entered them.
+    static bool reportsInFieldUnits(const ModelData& model);
 
     static ModelInSI of(const ModelData& model);
 

@@ -439,29 +439,56 @@ TEST(LatticeReset, proppantStressCapAndLinerTemperaturesReachTheLatticeInSI) {
     }
 }
 
+// A depletion step over one grid block x 0..1, y 0..1, z -1..0 m of the
+// file, first corner (0, 0, 0), shifted onto the cube by (1, 0.5, 0) m;
+// file and shift are written in a unit of k per metre.
+ResetLattice depletionStep(ResetScope& s, double k) {
+    auto n = [k](double v) { return QString::number(v * k, 'g', 17); };
+    QByteArray grid = "C grid\nDIM ROOT 1 1 1\nC GRID BLOCK: I = 1 , J = 1 , K = 1\n";
+    for (double z : {0.0, -1.0})
+        grid += QStringLiteral("%1 %1 %3 %1 %2 %3\n%2 %2 %3 %2 %1 %3\n").arg(n(0.0), n(1.0), n(z)).toUtf8();
+    writeFile(s.path("grid.cor"), grid);
+    writeFile(s.path("pressure.dat"), "PRESSURE\nARRAY 1\n2\n");
+    ResetLattice r;
+    r.depletionGridFileActive = true;
+    r.depletionGridFile = s.path("grid.cor");
+    r.depletionPressureFile = s.path("pressure.dat");
+    r.depletionTranslation = DVect3(1.0, 0.5, 0.0) * k; // in the grid file's unit
+    r.depletionInitialPressure = 3.0;
+    r.depletionPressureFactor = 1e6;
+    return r;
+}
+
 TEST(LatticeReset, depletionFilterBoxOfTheStepIsTakenToMetres) {
     int mapped[2] = {-1, -1};
     for (const UnitCase& c : unitCases) {
         ResetScope s;
-        // one block x 0..1, y 0..1, z -1..0 of the file (metres), shifted onto the cube
-        QByteArray grid = "C grid\nDIM ROOT 1 1 1\nC GRID BLOCK: I = 1 , J = 1 , K = 1\n";
-        for (const char* z : {"0", "-1"})
-            grid += QStringLiteral("0 1 %1 1 1 %1\n1 0 %1 0 0 %1\n").arg(z).toUtf8();
-        writeFile(s.path("grid.cor"), grid);
-        writeFile(s.path("pressure.dat"), "PRESSURE\nARRAY 1\n2\n");
-        ResetLattice r;
-        r.depletionGridFileActive = true;
-        r.depletionGridFile = s.path("grid.cor");
-        r.depletionPressureFile = s.path("pressure.dat");
-        r.depletionTranslation = DVect3(1.0, 0.5, 0.0); // in the grid file's unit
-        r.depletionInitialPressure = 3.0;
-        r.depletionPressureFactor = 1e6;
+        ResetLattice r = depletionStep(s, 1.0);
         r.importExtent = partialBox(c.perMetre);
         EXPECT_TRUE(s.reset(r, c.field));
         const QString summary = s.output.informations.join('\n');
         mapped[c.field] = countAfter(summary, "Mapped springs (applied pore pressure to):");
         EXPECT_GT(mapped[c.field], 0) << c.field << ": " << summary.toStdString();
         EXPECT_GT(countAfter(summary, "Springs outside filter extent:"), 0) << summary.toStdString();
+    }
+    EXPECT_EQ(mapped[0], mapped[1]);
+}
+
+// With "depletion - conversion" the grid file and the translation are in
+// feet: the kernel takes both to metres, the lattice reads metres only (the
+// uniform grid's zone lookup applies the translation itself).
+TEST(LatticeReset, depletionInFeetMapsTheSameSpringsAsInMetres) {
+    int mapped[2] = {-1, -1};
+    for (const bool feet : {false, true}) {
+        ResetScope s;
+        ResetLattice r = depletionStep(s, feet ? 1.0 / 0.3048 : 1.0);
+        r.depletionConversion = feet;
+        r.depletionUniformGrid = true;
+        r.importExtent = partialBox(1.0);
+        EXPECT_TRUE(s.reset(r, false));
+        const QString summary = s.output.informations.join('\n');
+        mapped[feet] = countAfter(summary, "Mapped springs (applied pore pressure to):");
+        EXPECT_GT(mapped[feet], 0) << feet << ": " << summary.toStdString();
     }
     EXPECT_EQ(mapped[0], mapped[1]);
 }

@@ -697,6 +697,15 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     rock.permeability = 1e-18;
     rock.carterLeakOff = 2e-5;
     rock.carterSpurtLoss = 5e-4;
+    // Run parameters the build copies into the model.
+    model.fixedApertureCap = 0.003;      // m
+    model.shearVolumeThreshold = 1e-5;   // m
+    model.looseNodeApertureLimit = 0.02; // m
+    model.calibrationVelocity = 0.02;    // m/s
+    model.initialRockTemperature = 85.0; // C
+    model.initialInjectedFluidTemperature = 25.0;
+    model.simplifiedMaxTimeStep = 30.0;                // s
+    model.stimulatedAreaConductivityThreshold = 1e-15; // m3
 
     HfBorehole well = rockcube::wellWithOneCluster();
     // Rows start after the model time 0, so that no cluster is pumped yet.
@@ -727,6 +736,13 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     field.gravity *= feetPerMetre;
     field.gridEdge *= feetPerMetre;
     field.fluid.cavitationPressure *= psiPerPascal;
+    for (double* v : {&field.fixedApertureCap, &field.shearVolumeThreshold, &field.looseNodeApertureLimit})
+        *v *= inchesPerMetre;
+    field.calibrationVelocity *= feetPerMetre;
+    field.initialRockTemperature = celsiusToFahrenheit(model.initialRockTemperature);
+    field.initialInjectedFluidTemperature = celsiusToFahrenheit(model.initialInjectedFluidTemperature);
+    field.simplifiedMaxTimeStep /= secondsPerMinute;
+    field.stimulatedAreaConductivityThreshold *= millidarcyPerSquareMetre * feetPerMetre;
     HfBorehole& w = field.boreholes[0];
     w.radius *= inchesPerMetre;
     Segment& s = w.segments[0];
@@ -752,6 +768,7 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
         double tensileStrength = 0.0, ucs = 0.0, toughness = 0.0, permeability = 0.0;
         double rockCarter = 0.0, rockSpurt = 0.0, fluidExpansion = 0.0, fluidCarter = 0.0, fluidSpurt = 0.0;
         double boreholeRadius = 0.0, clusterRadius = 0.0, networkParticleDensity = 0.0;
+        std::vector<std::pair<std::string, double>> runParameters;
         DVect3 clusterCentre, zoneSize;
         int64_t nodes = 0;
         std::vector<InjectionRate> stageRows, wellboreRows;
@@ -805,6 +822,14 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
         r.wellboreRows = *bore.node(0).schedule_;
         r.head = bore.node(0).position_;
         r.stages = global->stages();
+        r.runParameters = {{"fixed aperture cap", global->fluid().fixedApertureCap},
+                           {"shear volume threshold", global->fluid().shearVolumeThreshold},
+                           {"loose node aperture limit", global->mechanics().looseNodeApertureLimit},
+                           {"calibration velocity", global->calibration().calibrationVelocity},
+                           {"rock temperature", global->thermal().rockTemperature},
+                           {"injected fluid temperature", global->thermal().injectedFluidTemperature},
+                           {"simplified max. time step", global->fluid().simplifiedMaxTimeStep},
+                           {"stimulated area threshold", global->mechanics().stimulatedAreaThreshold}};
         runs.push_back(r);
     }
     const Records& si = runs[0];
@@ -868,6 +893,10 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
     EXPECT_EQ(2e6, si.stageRows[1].initialValue) << "the SI project's pressure row as stored";
     EXPECT_EQ(si.stageRows[1].initialValue, si.wellboreRows[2].initialValue);
     EXPECT_EQ(fu.stageRows[1].initialValue, fu.wellboreRows[2].initialValue) << "one copy: both read the same row";
+
+    for (size_t i = 0; i < si.runParameters.size(); ++i)
+        near(si.runParameters[i].second, fu.runParameters[i].second, si.runParameters[i].first);
+    EXPECT_EQ(0.003, si.runParameters[0].second) << "the SI project's aperture cap as entered";
 
     ASSERT_EQ(si.stages.size(), fu.stages.size());
     for (size_t i = 0; i < si.stages.size(); ++i) {

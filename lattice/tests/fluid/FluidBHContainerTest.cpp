@@ -14,6 +14,7 @@
 #include "fluid/WellSchedules.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -191,10 +192,10 @@ TEST(FluidBHContainerBoreholes, nodesAndSegmentsChainDownTheWell) {
     FluidBorehole well(nullptr, 2.0, 0.1, false, "W1");
     ModelData model;
     model.overrideMinStressReference = 3.0; // MPa
-    FluidBHNode* head = well.createNode(false, {0, 0, 0}, true, QString(), 5e6, 0.0, nullptr, nullptr, &model);
+    FluidBHNode* head = well.createNode({0, 0, 0}, true, QString(), 5e6, 0.0, nullptr, nullptr, &model);
     auto* cluster = reinterpret_cast<Clust*>(&model); // compared by address only
-    FluidBHNode* a = well.createNode(false, {0, 0, -4}, false, "S1,,S2", 0.0, 0.0, nullptr, cluster, &model);
-    FluidBHNode* b = well.createNode(false, {3, 0, -4}, false, "S2", 0.0, 0.0, nullptr, cluster, &model);
+    FluidBHNode* a = well.createNode({0, 0, -4}, false, "S1,,S2", 0.0, 0.0, nullptr, cluster, &model);
+    FluidBHNode* b = well.createNode({3, 0, -4}, false, "S2", 0.0, 0.0, nullptr, cluster, &model);
 
     EXPECT_FALSE(head->rateControlled_);
     EXPECT_DOUBLE_EQ(2e6, head->pressureBoundary_) << "minus the reference stress";
@@ -228,7 +229,8 @@ TEST(FluidBHContainerBoreholes, nodesAndSegmentsChainDownTheWell) {
     EXPECT_DOUBLE_EQ(9.842519685039369, feet.z());
 
     // Field units: the reference stress is read in psi; the readers show psi and bbl/min.
-    FluidBHNode* fieldHead = well.createNode(true, {0, 0, 0}, true, QString(), 5e6, 0.0, nullptr, nullptr, &model);
+    model.useFieldUnits = true;
+    FluidBHNode* fieldHead = well.createNode({0, 0, 0}, true, QString(), 5e6, 0.0, nullptr, nullptr, &model);
     EXPECT_DOUBLE_EQ(5e6 - 3.0 * 6894.757, fieldHead->pressureBoundary_);
     FluidBHNode shown(2, {0, 0, 0}, nullptr);
     shown.clusterPressure_ = 6894.757;
@@ -249,9 +251,9 @@ TEST(FluidBHContainerBoreholes, stageMembershipFollowsTheHeadsCurrentRow) {
     rows[1].startTime = 20.0;
     rows[1].finishTime = 30.0;
     rows[1].stageName = "B";
-    FluidBHNode* head = well.createNode(false, {0, 0, 0}, false, QString(), 0, 0, &rows, nullptr, nullptr);
-    FluidBHNode* a = well.createNode(false, {0, 0, -1}, false, "A", 0, 0, nullptr, nullptr, nullptr);
-    FluidBHNode* ab = well.createNode(false, {0, 0, -2}, false, "a,B", 0, 0, nullptr, nullptr, nullptr);
+    FluidBHNode* head = well.createNode({0, 0, 0}, false, QString(), 0, 0, &rows, nullptr, nullptr);
+    FluidBHNode* a = well.createNode({0, 0, -1}, false, "A", 0, 0, nullptr, nullptr, nullptr);
+    FluidBHNode* ab = well.createNode({0, 0, -2}, false, "a,B", 0, 0, nullptr, nullptr, nullptr);
 
     struct Case {
         int index;
@@ -308,10 +310,10 @@ TEST(InjectionSchedule, rowsArriveInSIWithTheirGapsClosed) {
             row.initialProppantConcentration = r.c0;
             row.finalProppantConcentration = r.c1;
             row.stageName = "S";
-            rows.push_back(row);
+            rows.push_back(ModelInSI::pumpingRowInSI(row, c.field));
         }
         FluidBHNode head(1, {}, nullptr);
-        head.initializeInjectionSchedule(WellSchedules::rowsInSI(rows, c.field), d);
+        head.initializeInjectionSchedule(rows, d);
         ASSERT_EQ(c.expected.size(), head.schedule_->size()) << c.field;
         for (size_t i = 0; i < c.expected.size(); ++i) {
             const InjectionRate& got = (*head.schedule_)[i];
@@ -337,9 +339,9 @@ TEST(InjectionSchedule, rowsArriveInSIWithTheirGapsClosed) {
 TEST(InjectionSchedule, rebuildGivesAHeadWithoutListOneWhenTheWellHasRows) {
     FluidBHContainer container(1000.0);
     FluidBorehole& constant = *container.createBorehole(0.1, false, QString(), 0);
-    constant.createNode(false, {}, false, QString(), 0.0, 0.05, nullptr, nullptr, nullptr);
+    constant.createNode({}, false, QString(), 0.0, 0.05, nullptr, nullptr, nullptr);
     FluidBorehole& pressure = *container.createBorehole(0.1, false, QString(), 1);
-    pressure.createNode(false, {}, true, QString(), 1e6, 0.0, nullptr, nullptr, nullptr);
+    pressure.createNode({}, true, QString(), 1e6, 0.0, nullptr, nullptr, nullptr);
 
     ModelData model;
     model.boreholes.resize(2);
@@ -372,8 +374,7 @@ TEST(InjectionSchedule, rebuildPairsEachBoreholeWithTheWellItWasBuiltFrom) {
         FluidBHContainer container(1000.0);
         for (int32_t w : {1, 2}) {
             FluidBorehole& b = *container.createBorehole(0.1, false, QString(), restored ? -1 : w);
-            b.createNode(false, {}, false, QString(), 0.0, 0.0, &model.boreholes[size_t(w)].injectionRates, nullptr,
-                         nullptr);
+            b.createNode({}, false, QString(), 0.0, 0.0, &model.boreholes[size_t(w)].injectionRates, nullptr, nullptr);
         }
         if (restored) container.assignWellIndices(model);
         model.boreholes[1].injectionRates.resize(4);
@@ -415,9 +416,9 @@ struct SavedNetwork {
         rows[0].boundaryConditionType = InjectionRate::Pressure;
         FluidBorehole& w = *container.createBorehole(0.1, true);
         w.resistanceCoefficient_ = 7.0;
-        FluidBHNode* head = w.createNode(false, {0, 0, 0}, false, QString(), 0, 0, &rows, nullptr, nullptr);
-        FluidBHNode* a = w.createNode(false, {0, 0, -5}, false, "S1,S2", 2e6, 0, nullptr, clusters[0], nullptr);
-        FluidBHNode* b = w.createNode(false, {0, 0, -9}, false, "S2", 0, 0, nullptr, clusters[1], nullptr);
+        FluidBHNode* head = w.createNode({0, 0, 0}, false, QString(), 0, 0, &rows, nullptr, nullptr);
+        FluidBHNode* a = w.createNode({0, 0, -5}, false, "S1,S2", 2e6, 0, nullptr, clusters[0], nullptr);
+        FluidBHNode* b = w.createNode({0, 0, -9}, false, "S2", 0, 0, nullptr, clusters[1], nullptr);
         w.createSegment(head, a);
         w.createSegment(a, b);
         head->flowRate_ = 0.1;
@@ -431,8 +432,7 @@ struct SavedNetwork {
         a->fluidFraction_ = 0.25;
         a->fluidFractionIncrement_ = 0.125;
         w.stageName_ = "S1";
-        container.createBorehole(0.2, false)
-            ->createNode(false, {1, 1, 1}, true, QString(), 1e6, 0, nullptr, nullptr, nullptr);
+        container.createBorehole(0.2, false)->createNode({1, 1, 1}, true, QString(), 1e6, 0, nullptr, nullptr, nullptr);
     }
 
     std::string save(int32_t minor) {

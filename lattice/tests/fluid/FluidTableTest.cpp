@@ -2,6 +2,7 @@
 
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -77,13 +78,20 @@ TEST(FluidRecord, convertsFieldUnitsToSIAndCopiesTheRest) {
     p.carterSpurtLoss = 2e-3;
     p.flowConsistencyIndexStdDev = 9.0;
 
-    const FluidRecord si = FluidRecord::fromProperty("Slick", p, false);
+    // The record of a description holding p, read through the unit border.
+    auto recordOf = [&p](bool field) {
+        ModelData model;
+        model.useFieldUnits = field;
+        model.fluids["Slick"] = p;
+        return FluidRecord::fromProperty("Slick", ModelInSI::fluidsOf(model).at("Slick"));
+    };
+    const FluidRecord si = recordOf(false);
     EXPECT_EQ(si.name, "Slick");
     EXPECT_EQ(si.density, 8.0);
     EXPECT_EQ(si.viscosity, 20.0);
     EXPECT_EQ(si.consistencyIndex, 0.01);
 
-    const FluidRecord f = FluidRecord::fromProperty("Slick", p, true);
+    const FluidRecord f = recordOf(true);
     const double rel = 1e-15;
     EXPECT_NEAR(f.density, 8.0 * 119.826427, rel * f.density);
     EXPECT_NEAR(f.bulkModulus, 300000.0 * 6894.757, rel * f.bulkModulus);

@@ -50,11 +50,11 @@ protected:
     FluidBorehole& well(double rate, const std::vector<InjectionRate>* rows, const std::vector<Clust*>& clusters,
                         const std::vector<QString>& names = {}) {
         FluidBorehole& w = *container->createBorehole(0.1, false);
-        FluidBHNode* previous = w.createNode(false, {0, 0, 0}, false, QString(), 0.0, rate, rows, nullptr, &model);
+        FluidBHNode* previous = w.createNode({0, 0, 0}, false, QString(), 0.0, rate, rows, nullptr, &model);
         for (size_t k = 0; k < clusters.size(); ++k) {
             const QString stage = k < names.size() ? names[k] : QString("S");
-            FluidBHNode* node = w.createNode(false, {0, 0, -10.0 * double(k + 1)}, false, stage, 0.0, 0.0, nullptr,
-                                             clusters[k], &model);
+            FluidBHNode* node =
+                w.createNode({0, 0, -10.0 * double(k + 1)}, false, stage, 0.0, 0.0, nullptr, clusters[k], &model);
             w.createSegment(previous, node);
             previous = node;
         }

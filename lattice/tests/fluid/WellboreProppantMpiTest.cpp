@@ -36,8 +36,8 @@ struct SplitWell {
         ghost->fluidFraction_ = 0.9;
         cluster.fJointsIn_.push_back(owned.get());
         cluster.fJointsInOut_.push_back(ghost.get());
-        well.createNode(false, {0, 0, 0}, false, QString(), 0.0, 0.01, nullptr, nullptr, nullptr);
-        FluidBHNode* x = well.createNode(false, {0, 0, -10}, false, "S", 0.0, 0.0, nullptr, &cluster, nullptr);
+        well.createNode({0, 0, 0}, false, QString(), 0.0, 0.01, nullptr, nullptr, nullptr);
+        FluidBHNode* x = well.createNode({0, 0, -10}, false, "S", 0.0, 0.0, nullptr, &cluster, nullptr);
         x->volume_ = 0.1;
         x->proppantConcentration_ = 0.2;
         x->proppantIncrement_ = 0.1;

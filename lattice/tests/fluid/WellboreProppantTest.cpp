@@ -135,11 +135,11 @@ protected:
         rows[0].finishTime = 1000.0;
         rows[0].stageName = "S";
         FluidBorehole& w = *container->createBorehole(0.1, intoClusters);
-        FluidBHNode* previous = w.createNode(false, {0, 0, 0}, false, QString(), 0.0, 0.0, &rows, nullptr, &model);
+        FluidBHNode* previous = w.createNode({0, 0, 0}, false, QString(), 0.0, 0.0, &rows, nullptr, &model);
         for (size_t k = 0; k < nodes.size(); ++k) {
             const N& n = nodes[k];
-            FluidBHNode* x = w.createNode(false, {0, 0, -10.0 * double(k + 1)}, false, n.stage ? "S" : "X", 0.0, 0.0,
-                                          nullptr, n.cluster ? &cluster(n.joints) : nullptr, &model);
+            FluidBHNode* x = w.createNode({0, 0, -10.0 * double(k + 1)}, false, n.stage ? "S" : "X", 0.0, 0.0, nullptr,
+                                          n.cluster ? &cluster(n.joints) : nullptr, &model);
             w.createSegment(previous, x);
             previous = x;
         }
@@ -344,10 +344,10 @@ TEST_F(WellboreProppant, proppantMassIsConservedAlongTheWell) {
         SCOPED_TRACE(c.what);
         container->boreholes_.clear();
         FluidBorehole& w = *container->createBorehole(0.1, false);
-        FluidBHNode* previous = w.createNode(false, {0, 0, 0}, false, QString(), 0.0, 0.02, nullptr, nullptr, &model);
+        FluidBHNode* previous = w.createNode({0, 0, 0}, false, QString(), 0.0, 0.02, nullptr, nullptr, &model);
         for (int k = 1; k <= 4; ++k) {
             Clust& cl = cluster({J(0.05 * k, 0.0, 0.0), J(0.02, 0.01 * k, 0.0).crossing()}, 1e6);
-            FluidBHNode* x = w.createNode(false, {0, 0, -10.0 * k}, false, "S", 0.0, 0.0, nullptr, &cl, &model);
+            FluidBHNode* x = w.createNode({0, 0, -10.0 * k}, false, "S", 0.0, 0.0, nullptr, &cl, &model);
             w.createSegment(previous, x);
             previous = x;
         }

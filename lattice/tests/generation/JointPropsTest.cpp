@@ -110,6 +110,4 @@ TEST(GeneratedJoint, recordsTheCentreInTheUnitsOfTheRecord) {
         EXPECT_EQ(set.radius, g.radius);
         EXPECT_EQ(set.label, g.label);
     }
-    EXPECT_DOUBLE_EQ(0.3048, feetToMetres(1.0));
-    EXPECT_DOUBLE_EQ(0.0254, inchesToMetres(1.0));
 }

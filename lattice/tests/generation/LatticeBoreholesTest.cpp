@@ -28,10 +28,10 @@ struct TwoBoreholes : BareModel {
         if (!withFlow) return;
         auto flow = std::make_unique<FluidBHContainer>(1000.0);
         flow->createBorehole(0.1, false, QStringLiteral("A"))
-            ->createNode(false, {}, false, QString(), 0.0, 5.0, nullptr, nullptr, nullptr);
+            ->createNode({}, false, QString(), 0.0, 5.0, nullptr, nullptr, nullptr);
         const std::vector<InjectionRate> schedule(1);
         flow->createBorehole(0.1, false, QStringLiteral("B"))
-            ->createNode(false, {}, false, QString(), 0.0, 0.0, &schedule, nullptr, nullptr);
+            ->createNode({}, false, QString(), 0.0, 0.0, &schedule, nullptr, nullptr);
         global.adoptBoreholeNetwork(flow.release());
     }
     double headRate(int i) const { return global.boreholeNetwork()->borehole(i).node(0).flowRate_; }
@@ -49,7 +49,9 @@ TEST(BoreholeInitCondition, theBoreholeOfTheIdTakesTheValuesInSI) {
     };
     const Case cases[] = {
         {"SI", false, 2, 0.5, 7e6, 2.0, 1.0, 0.5, 7e6},
-        {"field units", true, 1, 10.0, 1000.0, 10.0 * 0.0026497882, 1000.0 * 6894.757, 4.0, 3.0},
+        // The values come in SI (the kernel converts the user's entry): a
+        // field-unit model does not convert them again.
+        {"field-unit model", true, 1, 0.026, 6.9e6, 0.026, 6.9e6, 4.0, 3.0},
         {"unknown id", false, 3, 0.5, 7e6, 2.0, 1.0, 4.0, 3.0},
     };
     for (const Case& k : cases) {
@@ -80,7 +82,7 @@ TEST(BoreholeInitCondition, reachesTheFlowBoreholeOfTheSameWellWhenOthersDoNotIn
     TwoBoreholes m(false);
     auto flow = std::make_unique<FluidBHContainer>(1000.0);
     flow->createBorehole(0.1, false, QStringLiteral("B"))
-        ->createNode(false, {}, false, QString(), 0.0, 5.0, nullptr, nullptr, nullptr);
+        ->createNode({}, false, QString(), 0.0, 5.0, nullptr, nullptr, nullptr);
     m.global.adoptBoreholeNetwork(flow.release());
     m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), 1, 0.75,
                                                                 1e6); // well "A": no flow borehole

@@ -112,8 +112,8 @@ TEST(ClusterHistories, withBoreholesOnlyAClusterFedByANodeIsBound) {
     EXPECT_EQ(2, m.out.lines.size());
 
     FluidBorehole& well = *boreholes->createBorehole(0.1, false);
-    FluidBHNode* head = well.createNode(false, {}, false, QString(), 0.0, 0.05, nullptr, nullptr, nullptr);
-    FluidBHNode* node = well.createNode(false, DVect3(1, 0, 0), false, "A", 0.0, 0.0, nullptr, m.a, nullptr);
+    FluidBHNode* head = well.createNode({}, false, QString(), 0.0, 0.05, nullptr, nullptr, nullptr);
+    FluidBHNode* node = well.createNode(DVect3(1, 0, 0), false, "A", 0.0, 0.0, nullptr, m.a, nullptr);
     auto fed = m.bound<ClusterFlowRateHist>("1-1-1");
     EXPECT_TRUE(fed->isActive());
     EXPECT_EQ(node, fed->clusterNode());
@@ -261,10 +261,10 @@ TEST(StageHistories, injectionAddsOneSubStepOfTheStagesInflowPerCall) {
     auto* boreholes = new FluidBHContainer(1000.0);
     m.global.adoptBoreholeNetwork(boreholes);
     FluidBorehole& well = *boreholes->createBorehole(0.1, false);
-    well.createNode(false, {}, false, QString(), 0.0, 0.05, nullptr, nullptr, nullptr);
-    FluidBHNode* na = well.createNode(false, DVect3(1, 0, 0), false, "A", 0.0, 0.0, nullptr, m.a, nullptr);
-    FluidBHNode* nb = well.createNode(false, DVect3(2, 0, 0), false, "B", 0.0, 0.0, nullptr, m.b, nullptr);
-    FluidBHNode* nc = well.createNode(false, DVect3(3, 0, 0), false, "A", 0.0, 0.0, nullptr, c, nullptr);
+    well.createNode({}, false, QString(), 0.0, 0.05, nullptr, nullptr, nullptr);
+    FluidBHNode* na = well.createNode(DVect3(1, 0, 0), false, "A", 0.0, 0.0, nullptr, m.a, nullptr);
+    FluidBHNode* nb = well.createNode(DVect3(2, 0, 0), false, "B", 0.0, 0.0, nullptr, m.b, nullptr);
+    FluidBHNode* nc = well.createNode(DVect3(3, 0, 0), false, "A", 0.0, 0.0, nullptr, c, nullptr);
     na->clusterRate_ = 0.02;
     na->proppantConcentration_ = 0.25;
     nb->clusterRate_ = 0.5;

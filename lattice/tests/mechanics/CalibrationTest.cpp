@@ -46,7 +46,7 @@ TEST(Calibration, resolutionInSI) {
         ModelData model;
         model.useFieldUnits = c.field;
         model.modelResolution = c.entered;
-        EXPECT_NEAR(c.metres, ModelInSI::calibrationResolution(model), 1e-15) << c.field << " " << c.entered;
+        EXPECT_NEAR(c.metres, ModelInSI::modelResolution(model), 1e-15) << c.field << " " << c.entered;
     }
 }
 

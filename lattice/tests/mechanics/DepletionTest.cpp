@@ -271,7 +271,7 @@ struct ZoneFile {
 
     QString apply(Lattice& lattice, bool uniform) const {
         return lattice.applyDepletionFile(10e6, zones, 2, 1, 1, 1.0, 1.0, 1.0, grid, filter, 0.0, 0.0, 0.0, DVect3(),
-                                          false, uniform);
+                                          uniform);
     }
 };
 
@@ -331,7 +331,7 @@ TEST(Depletion, zoneFileRefusalsChangeNothing) {
     EXPECT_EQ(QStringLiteral("\tDepletion from pore-pressure file:\n"
                              "\t\tCannot apply depletion pore pressure. Zone sizes 1, 0, 1 must be positive"),
               m.lattice->applyDepletionFile(10e6, file.zones, 2, 1, 1, 1.0, 0.0, 1.0, file.grid, file.filter, 0.0, 0.0,
-                                            0.0, DVect3(), false, false));
+                                            0.0, DVect3(), false));
     EXPECT_EQ(0u, s.flagWord());
     EXPECT_EQ(DVect3(), s.normalForceRef());
 }
@@ -352,7 +352,7 @@ TEST(Depletion, sparseZoneFileDrainsItsZonesWithAFewCells) {
     SpringML& near = addSegment(*m.lattice, DVect3(0.5, 0.5, 0.4), DVect3(0.5, 0.5, 0.6));
     SpringML& far = addSegment(*m.lattice, DVect3(1000.5, 1000.5, 1000.4), DVect3(1000.5, 1000.5, 1000.6));
     const QString text = m.lattice->applyDepletionFile(10e6, zones, 2, 1, 1, 1.0, 1.0, 1.0, grid, filter, 0.0, 0.0, 0.0,
-                                                       DVect3(), false, false);
+                                                       DVect3(), false);
     EXPECT_TRUE(text.contains(QStringLiteral("Mapped springs (applied pore pressure to): 2."))) << text.toStdString();
     EXPECT_NEAR(-2e6, near.relativeMatrixPressureValue(), 1e-6);
     EXPECT_NEAR(-3e6, far.relativeMatrixPressureValue(), 1e-6);
@@ -378,7 +378,7 @@ TEST(Depletion, zoneFileGivesOneResultAtAnyThreadCount) {
             addSegment(*m.lattice, p, p + DVect3(0.01, 0.003 * (n % 3), 0.002));
         }
         const QString text = m.lattice->applyDepletionFile(10e6, zones, 10, 10, 1, 0.1, 0.1, 0.1, grid, filter, 0.0,
-                                                           0.0, 0.0, DVect3(), false, false);
+                                                           0.0, 0.0, DVect3(), false);
         for (SpringML* s : m.lattice->stores().springs) {
             values.push_back(s->relativeMatrixPressureValue());
             values.push_back(s->normalForceRef().x());

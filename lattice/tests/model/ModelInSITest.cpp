@@ -326,3 +326,249 @@ TEST(ModelInSI, aSeamsPlaceAndThicknessInMetres) {
         EXPECT_EQ(c.factor, ModelInSI::lengthFactor(model));
     }
 }
+
+namespace {
+
+// The run records of the engine's readers: fluids, pumping rows,
+// temperatures, depletions, stresses, run parameters and resolutions, in SI.
+ModelData siRunProject() {
+    ModelData m = siProject();
+    FluidProperty water;
+    water.density = 1050.0;
+    water.bulkModulus = 2.2e9;
+    water.thermalConductivity = 0.6;
+    water.specificHeat = 4180.0;
+    water.convectionCoefficient = 800.0;
+    water.thermalExpansion = 2.1e-4;
+    water.flowConsistencyIndex = 0.03;
+    water.lowerBoundViscosity = 0.001;
+    water.upperBoundViscosity = 0.2;
+    water.viscosity = 0.004;
+    water.inertialFactor = 0.5;
+    water.carterLeakOff = 1e-5;
+    water.carterSpurtLoss = 2e-4;
+    m.fluids["Water"] = water;
+
+    InjectionRate row;
+    row.startTime = 120.0;
+    row.finishTime = 900.0;
+    row.initialValue = 0.05;
+    row.finalValue = 0.08;
+    row.initialProppantConcentration = 120.0;
+    row.finalProppantConcentration = 240.0;
+    m.boreholes[0].injectionRates = {row};
+
+    m.initialRockTemperature = 85.0;
+    m.initialFluidTemperature = 30.0;
+    m.applyRockTemperatureGradient = true;
+    m.applyFluidTemperatureGradient = true;
+    m.rockTemperatureGradient = 0.03; // C/m
+    m.fluidTemperatureGradient = 0.02;
+    m.rockTemperatureGradientElevation = -100.0;
+    m.fluidTemperatureGradientElevation = -50.0;
+    m.temperatureBcNorth = 60.0;
+    m.temperatureBcBottom = 95.0;
+
+    DepletionSpecification d;
+    d.origin = DVect3(-40.0, 2.0, -30.0);
+    d.height = 12.0;
+    d.radius1 = 5.0;
+    d.radius2 = 25.0;
+    d.pressureDrop = 4.5; // MPa
+    m.depletionSpecifications = {d};
+
+    m.sigma1 = DVect3(50.0, 30.0, 80.0); // MPa, dip direction, dip
+    m.calibrationVelocity = 0.02;
+    m.calibrationConfinementPressure = 10.0; // MPa
+    m.fixedApertureCap = 0.003;
+    m.shearVolumeThreshold = 1e-5;
+    m.looseNodeApertureLimit = 0.02;
+    m.initialInjectedFluidTemperature = 25.0;
+    m.simplifiedMaxTimeStep = 30.0; // s
+    m.stimulatedAreaConductivityThreshold = 1e-15;
+    m.gravity = 9.81;
+    m.fluid.cavitationPressure = 1e5;
+    m.modelResolution = 50.0; // cm
+    ResolutionSpecification domain;
+    domain.localResolution = 20.0;
+    m.resolutionSpecifications = {domain};
+    return m;
+}
+
+// The same run records in field units, by the SI -> field factors.
+ModelData fieldRunTwin(const ModelData& si) {
+    ModelData f = fieldTwin(si); // the fluid table converts with the tables
+    InjectionRate& row = f.boreholes[0].injectionRates[0];
+    row.startTime /= secondsPerMinute;
+    row.finishTime /= secondsPerMinute;
+    row.initialValue *= bblPerMinPerCubicMetrePerSecond;
+    row.finalValue *= bblPerMinPerCubicMetrePerSecond;
+    row.initialProppantConcentration *= poundPerGallonPerKgPerCubicMetre;
+    row.finalProppantConcentration *= poundPerGallonPerKgPerCubicMetre;
+    for (double* t : {&f.initialRockTemperature, &f.initialFluidTemperature, &f.temperatureBcNorth,
+                      &f.temperatureBcBottom, &f.initialInjectedFluidTemperature})
+        *t = celsiusToFahrenheit(*t);
+    // C/m -> F/ft
+    for (double* g : {&f.rockTemperatureGradient, &f.fluidTemperatureGradient})
+        *g *= fahrenheitPerCelsiusDegree * metresPerFoot;
+    for (double* v : {&f.rockTemperatureGradientElevation, &f.fluidTemperatureGradientElevation, &f.calibrationVelocity,
+                      &f.gravity})
+        *v *= feetPerMetre;
+    DepletionSpecification& d = f.depletionSpecifications[0];
+    d.origin *= feetPerMetre;
+    for (double* v : {&d.height, &d.radius1, &d.radius2})
+        *v *= feetPerMetre;
+    d.pressureDrop *= psiPerMegapascal;
+    f.sigma1.x() *= psiPerMegapascal;
+    f.calibrationConfinementPressure *= psiPerMegapascal;
+    for (double* v : {&f.fixedApertureCap, &f.shearVolumeThreshold, &f.looseNodeApertureLimit})
+        *v *= inchesPerMetre;
+    f.simplifiedMaxTimeStep /= secondsPerMinute;
+    f.stimulatedAreaConductivityThreshold *= millidarcyPerSquareMetre * feetPerMetre;
+    f.fluid.cavitationPressure *= psiPerPascal;
+    f.modelResolution *= metresPerCentimetre * feetPerMetre;
+    f.resolutionSpecifications[0].localResolution *= metresPerCentimetre * feetPerMetre;
+    return f;
+}
+
+Seam siSeam() {
+    Seam s;
+    s.setOrigin(DVect3(-20.0, 1.0, -35.0));
+    s.setPoint1(DVect3(-25.0, 0.0, -35.0));
+    s.setPoint2(DVect3(-15.0, 4.0, -35.0));
+    s.setThickness(3.0);
+    s.setLength(40.0);
+    s.setWidth(30.0);
+    return s;
+}
+
+Seam fieldSeam(const Seam& si) {
+    Seam s = si;
+    s.setOrigin(si.origin() * feetPerMetre);
+    s.setPoint1(si.point1() * feetPerMetre);
+    s.setPoint2(si.point2() * feetPerMetre);
+    s.setThickness(si.thickness() * feetPerMetre);
+    s.setLength(si.length() * feetPerMetre);
+    s.setWidth(si.width() * feetPerMetre);
+    return s;
+}
+
+// Every run record of one description, the items a reader takes.
+struct RunRecords {
+    std::vector<std::pair<std::string, double>> items;
+    void add(const std::string& what, double v) { items.emplace_back(what, v); }
+    void add(const std::string& what, const DVect3& v) {
+        for (int a = 0; a < 3; ++a)
+            add(what + "[" + std::to_string(a) + "]", v[a]);
+    }
+
+    RunRecords(const ModelData& m, const Seam& seam) {
+        const FluidProperty w = ModelInSI::fluidsOf(m).at("Water");
+        for (auto item :
+             {&FluidProperty::density, &FluidProperty::bulkModulus, &FluidProperty::thermalConductivity,
+              &FluidProperty::specificHeat, &FluidProperty::convectionCoefficient, &FluidProperty::thermalExpansion,
+              &FluidProperty::flowConsistencyIndex, &FluidProperty::lowerBoundViscosity,
+              &FluidProperty::upperBoundViscosity, &FluidProperty::viscosity, &FluidProperty::inertialFactor,
+              &FluidProperty::carterLeakOff, &FluidProperty::carterSpurtLoss})
+            add("fluid item", w.*item);
+        const InjectionRate row = ModelInSI::pumpingRowsOf(m).at(0).at(0);
+        for (auto item : {&InjectionRate::startTime, &InjectionRate::finishTime, &InjectionRate::initialValue,
+                          &InjectionRate::finalValue, &InjectionRate::initialProppantConcentration,
+                          &InjectionRate::finalProppantConcentration})
+            add("pumping row item", row.*item);
+        const ModelInSI::Temperatures t = ModelInSI::Temperatures::of(m);
+        add("rock temperature", t.rock);
+        add("rock gradient elevation", t.rockElevation);
+        add("rock gradient", t.rockGradient);
+        add("fluid temperature", t.fluid);
+        add("fluid gradient elevation", t.fluidElevation);
+        add("fluid gradient", t.fluidGradient);
+        add("north face temperature", t.faces[0]);
+        add("bottom face temperature", t.faces[5]);
+        const DepletionSpecification d = ModelInSI::depletionsOf(m).at(0);
+        add("depletion origin", d.origin);
+        add("depletion height", d.height);
+        add("depletion radius 1", d.radius1);
+        add("depletion radius 2", d.radius2);
+        add("depletion pressure drop", d.pressureDrop);
+        const ModelInSI::SeamGeometry g = ModelInSI::SeamGeometry::of(m, seam);
+        add("seam origin", g.origin);
+        add("seam point 1", g.point1);
+        add("seam point 2", g.point2);
+        add("seam thickness", g.thickness);
+        add("seam length", g.length);
+        add("seam width", g.width);
+        const ModelInSI::StressUnits u = ModelInSI::StressUnits::of(m);
+        add("stress above the reference", (m.sigma1.x() - m.overrideMinStressReference) * u.stress);
+        const ModelInSI::RunParameters r = ModelInSI::RunParameters::of(m);
+        for (auto item :
+             {&ModelInSI::RunParameters::calibrationVelocity, &ModelInSI::RunParameters::calibrationConfinement,
+              &ModelInSI::RunParameters::fixedApertureCap, &ModelInSI::RunParameters::shearVolumeThreshold,
+              &ModelInSI::RunParameters::looseNodeApertureLimit, &ModelInSI::RunParameters::rockTemperature,
+              &ModelInSI::RunParameters::injectedFluidTemperature, &ModelInSI::RunParameters::simplifiedMaxTimeStep,
+              &ModelInSI::RunParameters::stimulatedAreaThreshold, &ModelInSI::RunParameters::gravity,
+              &ModelInSI::RunParameters::cavitationPressure})
+            add("run parameter", r.*item);
+        add("model resolution", ModelInSI::modelResolution(m));
+        add("smallest resolution", ModelInSI::smallestResolution(m));
+        add("liner domain diameter", ModelInSI::length(m, ModelInSI::wellDiameterAsEntered(m, m.boreholes[0])));
+    }
+};
+
+} // namespace
+
+// An SI project's run records are its entries, but for the cm and MPa
+// entries and the rates (x 1) of the pumping rows: the SI runs keep their
+// values bit for bit.
+TEST(ModelInSIRunRecords, anSIProjectReadsAsEntered) {
+    const ModelData m = siRunProject();
+    const Seam seam = siSeam();
+    const RunRecords got(m, seam);
+    const FluidProperty& w = m.fluids.at("Water");
+    const InjectionRate& row = m.boreholes[0].injectionRates[0];
+    const DepletionSpecification& d = m.depletionSpecifications[0];
+    RunRecords expected = got;
+    expected.items.clear();
+    for (double v : {w.density, w.bulkModulus, w.thermalConductivity, w.specificHeat, w.convectionCoefficient,
+                     w.thermalExpansion, w.flowConsistencyIndex, w.lowerBoundViscosity, w.upperBoundViscosity,
+                     w.viscosity, w.inertialFactor, w.carterLeakOff, w.carterSpurtLoss})
+        expected.add("fluid item", v);
+    for (double v : {row.startTime, row.finishTime, row.initialValue, row.finalValue, row.initialProppantConcentration,
+                     row.finalProppantConcentration})
+        expected.add("pumping row item", v);
+    for (double v : {m.initialRockTemperature, m.rockTemperatureGradientElevation, m.rockTemperatureGradient,
+                     m.initialFluidTemperature, m.fluidTemperatureGradientElevation, m.fluidTemperatureGradient,
+                     m.temperatureBcNorth, m.temperatureBcBottom})
+        expected.add("temperature item", v);
+    expected.add("depletion origin", d.origin);
+    for (double v : {d.height, d.radius1, d.radius2, d.pressureDrop * 1e6})
+        expected.add("depletion item", v);
+    expected.add("seam origin", seam.origin());
+    expected.add("seam point 1", seam.point1());
+    expected.add("seam point 2", seam.point2());
+    for (double v :
+         {seam.thickness(), seam.length(), seam.width(), (m.sigma1.x() - m.overrideMinStressReference) * 1e6,
+          m.calibrationVelocity, m.calibrationConfinementPressure * 1e6, m.fixedApertureCap, m.shearVolumeThreshold,
+          m.looseNodeApertureLimit, m.initialRockTemperature, m.initialInjectedFluidTemperature,
+          m.simplifiedMaxTimeStep, m.stimulatedAreaConductivityThreshold, m.gravity, m.fluid.cavitationPressure,
+          m.modelResolution * 0.01, 20.0 * 0.01, 2.0 * m.boreholes[0].radius})
+        expected.add("item", v);
+    ASSERT_EQ(expected.items.size(), got.items.size());
+    for (size_t i = 0; i < got.items.size(); ++i)
+        EXPECT_EQ(expected.items[i].second, got.items[i].second) << got.items[i].first;
+    EXPECT_FALSE(ModelInSI::reportsInFieldUnits(m));
+}
+
+// The field twin gives the run records of its SI project within 3e-6 (the
+// pairs of the SI -> field and field -> SI factors agree to 2.6e-6).
+TEST(ModelInSIRunRecords, aProjectInFieldUnitsReadsAsItsSITwin) {
+    const ModelData si = siRunProject();
+    const ModelData field = fieldRunTwin(si);
+    const Seam seam = siSeam();
+    const RunRecords a(si, seam);
+    const RunRecords b(field, fieldSeam(seam));
+    ASSERT_EQ(a.items.size(), b.items.size());
+    for (size_t i = 0; i < a.items.size(); ++i)
+        EXPECT_NEAR(a.items[i].second, b.items[i].second, 3e-6 * std::fabs(a.items[i].second)) << a.items[i].first;
+    EXPECT_TRUE(ModelInSI::reportsInFieldUnits(field));
+}
