@@ -831,6 +831,7 @@ public:
         double timeStepEstimate = 0.0; // s, mechanical time step
         double matrixTimeStep = 0.0;   // s
         std::vector<LatticeMaterial> materials;
+        FacetScales facetScales; // with the table, not saved
         int32_t materialCount = 0;
         std::unique_ptr<CalibrationState> calibrationState;
         OwnedPart<SourceElement> sourceElement; // velocity source of a calibration test; null for none

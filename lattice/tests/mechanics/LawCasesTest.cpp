@@ -5,6 +5,7 @@
 #include "../core/CaseFile.h"
 #include "LawTestSupport.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "fluid/FluidPassSupport.h"
@@ -173,6 +174,7 @@ void contactPrepared(const CaseRow& c) {
         r.spring = m.spring;
         r.halfStiffnessMultiplier = 0.5;
         r.areaScale = 0.01;
+        mechanics::fillFacetTerms(*m.lattice, m.global);
         EXPECT_TRUE(m.lattice->prepareSpring(r, m.global));
         const bool apply = ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, nullptr);
         if (apply) m.spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;

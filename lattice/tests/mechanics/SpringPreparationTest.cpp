@@ -1,5 +1,6 @@
 #include "../core/SpringTestModel.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/ISpringModel.h"
 #include "core/JointProp.h"
 #include "core/SpringML.h"
@@ -47,7 +48,11 @@ struct TwoNodes : springtest::TestModel {
         record.areaScale = 0.25;
         record.spring = spring;
     }
-    bool prepare() { return lattice->prepareSpring(record, global); }
+    // The facet terms of the lattice's table follow the model's materials as edited.
+    bool prepare() {
+        mechanics::fillFacetTerms(*lattice, global);
+        return lattice->prepareSpring(record, global);
+    }
     SpringML* spring = nullptr;
     SpringWorkRecord record;
 };
