@@ -46,8 +46,8 @@ void buildMaterialTable(Lattice& lattice, const Global& global) {
     fillFacetTerms(lattice, global);
 }
 
-// Rows past the model's materials keep zeros: the loops send their springs
-// the general way, which reports the unknown material.
+// Rows past the model's materials are left as they are: the loops send
+// their springs the general way, which reports the unknown material.
 void fillFacetTerms(Lattice& lattice, const Global& global) {
     std::vector<LatticeMaterial>& table = lattice.runSettings().materials;
     const size_t count = std::min(table.size(), size_t(std::max(global.materialCount(), 0)));
