@@ -8,6 +8,8 @@
 // resident memory over building the nodes and springs, per node: the
 // memory that the lattice holds, all in. One step runs untimed after the
 // build, so that no benchmark times the first touch of the pass buffers.
+// The node sums are those of the default accumulation mode (n: plain
+// sums), the engine's own path for a run without -acc.
 //
 // forcePass times the force-displacement step alone (the law of motion runs
 // untimed after each pass), items the springs.

@@ -416,6 +416,7 @@ public:
         double timeStepEstimate = 0.0; // s, mechanical time step
         double matrixTimeStep = 0.0;   // s
         std::vector<LatticeMaterial> materials;
+        FacetScales facetScales; // with the table, not saved
         int32_t materialCount = 0;
         OwnedPart<SourceElement> sourceElement; // velocity source of a calibration test; null for none
         DVect3 vectorA;                         // two vectors the lattice section carries

@@ -90,6 +90,10 @@ constexpr const char* subsystem = "mechanics";
 
 // The lattice's per-material records from the model's material table.
 void buildMaterialTable(Lattice& lattice, const Global& global);
+// The rows' facet terms (bulk modulus, tensile strength, toughness) and the
+// facet scales from the model's materials and spring model: with the table,
+// and after a restore, whose file does not hold them.
+void fillFacetTerms(Lattice& lattice, const Global& global);
 // Joint sets (all of them when onlySet is null) applied to the springs
 // inside the box (m).
 void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const SpringFilter* filter, NodeArray& nodes,

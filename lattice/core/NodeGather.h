@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace morvellattice {
 
@@ -252,7 +253,9 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
 }
 
 // The six terms of entry e of a spring-slot pass in three lane pairs:
-// (Fx, Fy), (Fz, mx), (my, mz), the force signed for the end.
+// (Fx, Fy), (Fz, mx), (my, mz), the force signed for the end; Second false
+// for a pass without second moments (g.second null).
+template <bool Second = true>
 [[gnu::always_inline]] inline void slotLanes(const GatherSlots& g, uint32_t e, Pair& a, Pair& b, Pair& c) {
     constexpr uint64_t signBit = uint64_t(1) << 63;
     const int64_t k = spring(e);
@@ -260,7 +263,7 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
     a = loadPair(r);
     b = loadPair(r + 2);
     c = loadPair(r + 4);
-    if (isEnd2(e) && g.second && g.second[k]) {
+    if (Second && isEnd2(e) && g.second && g.second[k]) {
         const double* const q = &g.secondMoments[k].x();
         b[1] = q[0];
         c = loadPair(q + 1);
@@ -272,19 +275,26 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
 }
 
 // With spin: the plain sums of node i's terms, force then moment; false (v
-// untouched) for a node without springs.
+// untouched) for a node without springs. The test for second moments is
+// made once per node, not per term.
 inline bool plainLanes(const GatherSlots& g, int64_t i, double v[6]) {
     const uint32_t* e0 = g.entries + g.offsets[i];
     const uint32_t* e1 = g.entries + g.offsets[i + 1];
     if (e0 == e1) return false;
     Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
-    for (const uint32_t* e = e0; e != e1; ++e) {
-        Pair a, b, c;
-        slotLanes(g, *e, a, b, c);
-        s0 += a;
-        s1 += b;
-        s2 += c;
-    }
+    auto sum = [&](auto second) {
+        for (const uint32_t* e = e0; e != e1; ++e) {
+            Pair a, b, c;
+            slotLanes<decltype(second)::value>(g, *e, a, b, c);
+            s0 += a;
+            s1 += b;
+            s2 += c;
+        }
+    };
+    if (g.second)
+        sum(std::true_type());
+    else
+        sum(std::false_type());
     v[0] = s0[0];
     v[1] = s0[1];
     v[2] = s1[0];

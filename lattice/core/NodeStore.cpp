@@ -5,6 +5,7 @@
 #include "core/BlockPass.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace morvellattice {
 
@@ -97,6 +98,12 @@ void NodeStore::deferGather(const GatherSlots& g) {
         for (int a = 0; a < 3; ++a)
             restartedFloating_ =
                 restartedFloating_ && restarted_.force[a].kind() == kind && restarted_.moment[a].kind() == kind;
+        restartedPlain_ = restartedFloating_ && kind == morvel::Accumulator::Kind::plain;
+        for (int a = 0; a < 6; ++a) {
+            const morvel::Accumulator::State st = (a < 3 ? restarted_.force[a] : restarted_.moment[a - 3]).state();
+            std::memcpy(&restartedPlainSum_[a], &st.first, sizeof(double));
+            std::memcpy(&restartedPlainComp_[a], &st.second, sizeof(double));
+        }
     }
     due_ = g;
     due_.nodeCount = std::min<int64_t>(g.nodeCount, size());

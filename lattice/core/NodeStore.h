@@ -134,6 +134,25 @@ public:
     uint8_t takeDueSums(int64_t i, double f[3], double m[3]) {
         const uint8_t mark = restart[size_t(i)];
         constexpr uint8_t restartsBoth = restartForce | restartMoment | commonLimits;
+        if (restartedPlain_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
+            // Both sums restart as plain sums: the arithmetic of their
+            // accumulate and toDouble on doubles (sum += term, value = sum
+            // + compensation), the same bits without the kind tests.
+            double v[6];
+            double sum[6];
+            for (int a = 0; a < 6; ++a)
+                sum[a] = restartedPlainSum_[a];
+            if (mark & weighted) sum[2] += weight[size_t(i)];
+            if (gather::plainLanes(due_, i, v))
+                for (int a = 0; a < 6; ++a)
+                    sum[a] += v[a];
+            gathered_[size_t(i)] = epoch_;
+            for (int a = 0; a < 3; ++a) {
+                f[a] = sum[a] + restartedPlainComp_[a];
+                m[a] = sum[3 + a] + restartedPlainComp_[3 + a];
+            }
+            return commonLimits;
+        }
         if (restartedFloating_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
             // Both sums restart as plain or compensated sums from zero (z
             // from the weight): local sums of that state, which the compiler sees.
@@ -224,6 +243,10 @@ private:
     Sums restarted_;
     bool commonSet_ = false;
     bool restartedFloating_ = false; // restarted_ holds plain or compensated sums, all of one kind
+    bool restartedPlain_ = false;    // restarted_ holds plain sums only
+    // restarted_'s sums and compensations as doubles, force then moment, when plain.
+    double restartedPlainSum_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double restartedPlainComp_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
 public:
     // The sums of a new record in the accumulation mode in force

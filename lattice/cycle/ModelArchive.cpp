@@ -356,6 +356,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
                 archiveMaterial(ar, m, minor);
                 model_.appendMaterial(std::move(m));
             }
+            mechanics::fillFacetTerms(lattice, model_);
         }
 
         // The zone grid and the driver's relaxation grid follow the

@@ -14,7 +14,6 @@ void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const Sprin
     if (!beginShared(lattice, model, settings)) return;
     store_ = &lattice.stores().springs.store();
     nodes_ = lattice.nodeArray().data();
-    materials_ = lattice.runSettings().materials.data();
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
     areaScale_ = settings.areaScale;
     contact_ = &settings.flatJoint.contact;
@@ -57,7 +56,7 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
         const double L = d.mag();
         n = L > 0.0 ? d / L : DVect3();
     }
-    const double kn = (t1.normalStiffness + t2.normalStiffness) * halfStiffnessMultiplier_ * sf;
+    const double kn = springterms::latticeStiffness(t1, t2, halfStiffnessMultiplier_, sf);
     DVect3 arm;
     if (spin_) {
         arm = d * 0.5;

@@ -78,7 +78,6 @@ public:
 private:
     SpringStore* store_ = nullptr;
     Node* const* nodes_ = nullptr;
-    const LatticeMaterial* materials_ = nullptr;
     double halfStiffnessMultiplier_ = 0.0;
     double areaScale_ = 0.0;
     double facetPressureAreaScale_ = 0.0; // a facet's pressure area per contact area

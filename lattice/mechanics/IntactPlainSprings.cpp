@@ -104,7 +104,6 @@ std::atomic<bool> quadLanesAllowed{true};
 
 void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
     if (!beginShared(lattice, model, settings)) return;
-    materials_ = lattice.runSettings().materials.data();
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
     pressureAreaScale_ = settings.areaScale * settings.flatJoint.contact.plainPressureAreaScale;
     holdMask_ = holdBelowLimits_ ? -1 : 0;

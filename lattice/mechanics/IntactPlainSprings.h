@@ -112,7 +112,6 @@ private:
     template <bool Spin>
     void applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome);
 
-    const LatticeMaterial* materials_ = nullptr;
     double halfStiffnessMultiplier_ = 0.0;
     double pressureAreaScale_ = 0.0; // Ap / s^2: plain pressure-area scale x contact-area scale x res^2
     int64_t holdMask_ = 0;           // -1 with holdBelowLimits_
@@ -147,7 +146,7 @@ inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML
     const DVect3 d = position_[e1] - position_[e2];
     const double L = d.mag();
     const DVect3 n = L > 0.0 ? d / L : DVect3();
-    const double kn = (t1.normalStiffness + t2.normalStiffness) * halfStiffnessMultiplier_ * sf;
+    const double kn = springterms::latticeStiffness(t1, t2, halfStiffnessMultiplier_, sf);
     const double T = 0.5 * sf * sf * (t1.tensileStrength + t2.tensileStrength);
     DVect3 arm;
     if (spin_) {

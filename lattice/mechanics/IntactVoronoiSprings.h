@@ -22,8 +22,8 @@
 //   (p1 - c) x F' on end 1 and (c - p2) x F' on end 2;
 // it fails when Fn + pm A > T or, without an active sub-lattice, > G (with
 // elastic mode's holds at 0.9 (T - pm A) and 0.9 (G - pm A) first). The
-// material sums are taken from the model's material records each step, as
-// prepareSpring takes them; the variability factors still at 0 are drawn.
+// material terms come from the lattice's material table (core/LatticeMaterial.h),
+// as prepareSpring takes them; the variability factors still at 0 are drawn.
 //
 // Whatever is not this case goes the general way: springs of another kind,
 // a facet of negative area, an end in the removed core (the spring is left
@@ -82,20 +82,7 @@ public:
     }
 
 private:
-    // The material terms of the facet law.
-    struct Terms {
-        double bulkModulus = 0.0;
-        double tensileStrength = 0.0;
-        double fractureToughness = 0.0;
-    };
-
     static constexpr int64_t nearAhead = 6, farAhead = 12;
-
-    std::vector<Terms> terms_;
-    double halfStiffnessScale_ = 0.0; // p1 / 2
-    double strengthScale_ = 0.0;      // p2
-    double toughnessDivisor_ = 0.0;   // 2 p3
-    double resolution_ = 0.0;
 };
 
 inline IntactVoronoiSprings::Outcome IntactVoronoiSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
@@ -110,8 +97,8 @@ inline IntactVoronoiSprings::Outcome IntactVoronoiSprings::apply(int64_t k, Spri
     const NodeStore::State& st1 = *e.st1;
     const NodeStore::State& st2 = *e.st2;
     const uint32_t flags = l.flags;
-    const Terms& m1 = terms_[size_t(e.i1)];
-    const Terms& m2 = terms_[size_t(e.i2)];
+    const LatticeMaterial& m1 = materials_[e.i1];
+    const LatticeMaterial& m2 = materials_[e.i2];
     if (l.kind & SpringStore::FactorsUndrawn) drawFactors(s, e.i1, e.i2);
 
     // Geometry: L = |p1 - p2|, n = (p1 - p2) / L, v1 - v2 at the facet.
@@ -123,7 +110,7 @@ inline IntactVoronoiSprings::Outcome IntactVoronoiSprings::apply(int64_t k, Spri
     const DVect3 d = p1 - p2;
     const double L = d.mag();
     const DVect3 n = L > 0.0 ? d / L : DVect3();
-    const double kn = L > 0.0 ? halfStiffnessScale_ * (m1.bulkModulus + m2.bulkModulus) * A / L : 0.0;
+    const double kn = springterms::facetStiffness(m1, m2, facetScales_, A, L);
     DVect3 b1, b2;
     if (spin_) {
         const DVect3& c = s.contactPoint();
@@ -147,10 +134,9 @@ inline IntactVoronoiSprings::Outcome IntactVoronoiSprings::apply(int64_t k, Spri
     const bool connected = st1.connectionCount > looseNodeCriterion_ && st2.connectionCount > looseNodeCriterion_;
     if ((holdBelowLimits_ || mayFail_) && !unbreakable && connected) {
         const double pm = load.matrixPressure;
-        const double T = 0.5 * (m1.tensileStrength + m2.tensileStrength) * A * strengthScale_;
+        const double T = springterms::facetStrength(m1, m2, facetScales_, A);
         const double sf = 0.5 * (st1.sizeFactor + st2.sizeFactor);
-        const double G = (m1.fractureToughness + m2.fractureToughness) * A * strengthScale_ /
-                         (toughnessDivisor_ * std::sqrt(sf * resolution_));
+        const double G = springterms::facetToughness(m1, m2, facetScales_, A, sf);
         if (holdBelowLimits_) {
             if (Fn + pm * A > T) Fn = 0.9 * (T - pm * A);
             if (!subLatticeActive_ && Fn + pm * A > G) Fn = 0.9 * (G - pm * A);

@@ -43,6 +43,26 @@ void buildMaterialTable(Lattice& lattice, const Global& global) {
     }
     lattice.runSettings().materials = std::move(table);
     lattice.runSettings().materialCount = int32_t(lattice.runSettings().materials.size());
+    fillFacetTerms(lattice, global);
+}
+
+// Rows past the model's materials are left as they are: the loops send
+// their springs the general way, which reports the unknown material.
+void fillFacetTerms(Lattice& lattice, const Global& global) {
+    std::vector<LatticeMaterial>& table = lattice.runSettings().materials;
+    const size_t count = std::min(table.size(), size_t(std::max(global.materialCount(), 0)));
+    for (size_t i = 0; i < count; ++i) {
+        const MaterialRecord& r = global.material(int(i));
+        LatticeMaterial& m = table[i];
+        m.bulkModulus = r.bulkModulus();
+        m.rockTensileStrength = r.tensileStrength;
+        m.fractureToughness = r.fractureToughness;
+    }
+    FacetScales& f = lattice.runSettings().facetScales;
+    f.halfStiffness = 0.5 * global.springModel().springProperty1;
+    f.strength = global.springModel().springProperty2;
+    f.toughnessDivisor = 2.0 * global.springModel().springProperty3;
+    f.resolution = global.geometry().resolution;
 }
 
 // Under a split run (the node container's domain initialised) only the

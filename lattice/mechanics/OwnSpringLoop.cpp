@@ -24,6 +24,8 @@ bool OwnSpringLoop::beginShared(Lattice& lattice, const Global& model, const Spr
     nodeCount_ = store.position.size();
     // The lattice's rows follow the model's materials; an index past them
     // is the general path's to report.
+    materials_ = lattice.runSettings().materials.data();
+    facetScales_ = lattice.runSettings().facetScales;
     materialCount_ = int32_t(lattice.runSettings().materials.size());
     generalMaterial_.assign(size_t(materialCount_), 0);
     for (int32_t i = 0; i < materialCount_; ++i) {

@@ -1,10 +1,12 @@
 #pragma once
 // What the force pass's loops of their own for spring kinds share
 // (IntactPlainSprings, IntactVoronoiSprings, BrokenSprings): the pass's
-// spring and node arrays, the contact-law settings they read, the test of
+// spring and node arrays, the lattice's material table and facet scales
+// (core/LatticeMaterial.h), the contact-law settings they read, the test of
 // each material, and the checks of a spring's ends before its law, in the
 // order prepareSpring makes them.
 
+#include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/NodeStore.h"
 #include "core/SpringML.h"
@@ -83,6 +85,8 @@ protected:
     const NodeStore::Motion* motion_ = nullptr;
     const DVect3* position_ = nullptr;
     size_t nodeCount_ = 0;
+    const LatticeMaterial* materials_ = nullptr; // the lattice's material table
+    FacetScales facetScales_;
     int32_t materialCount_ = 0;
     std::vector<uint8_t> generalMaterial_; // 1: anisotropic, 2: no model record
     bool plainMaterials_ = false;          // every generalMaterial_ 0

@@ -100,7 +100,7 @@ bool ForcePass::prepareSpring(Lattice& lattice, SpringWorkRecord& r, const Globa
     const JointProp* joint = (kind & SpringStore::Joint) ? spring.getJointProp() : nullptr;
     const double A = spring.area_;
     const bool voronoi = A != 0.0 && !joint && spring.brokenState() == 0;
-    const double latticeKn = (t1.normalStiffness + t2.normalStiffness) * r.halfStiffnessMultiplier * s;
+    const double latticeKn = springterms::latticeStiffness(t1, t2, r.halfStiffnessMultiplier, s);
     if (!voronoi) {
         // Unit-spring values scaled by s: kn s, t s^2, g s sqrt(s).
         r.normalStiffness = latticeKn;
@@ -109,13 +109,11 @@ bool ForcePass::prepareSpring(Lattice& lattice, SpringWorkRecord& r, const Globa
     } else {
         // Facet of area A: kn = p1 mean(K) A / L, t = mean(T) A p2,
         // g = mean(KIc) A p2 / (p3 sqrt(s res)).
-        r.normalStiffness = r.length > 0.0 ? 0.5 * model.springModel().springProperty1 *
-                                                 (m1.bulkModulus() + m2.bulkModulus()) * A / r.length
-                                           : 0.0;
+        const FacetScales& f = run.facetScales;
+        r.normalStiffness = springterms::facetStiffness(t1, t2, f, A, r.length);
         r.latticeNormalStiffness = latticeKn;
-        r.tensileLimit = 0.5 * tensileSum * A * model.springModel().springProperty2;
-        r.toughnessLimit = (m1.fractureToughness + m2.fractureToughness) * A * model.springModel().springProperty2 /
-                           (2.0 * model.springModel().springProperty3 * std::sqrt(s * model.geometry().resolution));
+        r.tensileLimit = springterms::facetStrength(t1, t2, f, A);
+        r.toughnessLimit = springterms::facetToughness(t1, t2, f, A, s);
     }
 
     if (m1.anisotropic && m2.anisotropic) {

@@ -531,6 +531,8 @@ TEST(ModelSaveState, initialisedCubeSavesRestoresAndSavesIdentically) {
         ~KeepAccumulatorConfig() { morvel::Accumulator::config_ = saved; }
     } keepConfig;
     std::string first;
+    std::vector<LatticeMaterial> table;
+    FacetScales scales;
     {
         Global global(nullptr);
         InitializationReport report;
@@ -542,10 +544,28 @@ TEST(ModelSaveState, initialisedCubeSavesRestoresAndSavesIdentically) {
         }
         ASSERT_NE(global.L(), nullptr);
         ASSERT_GT(global.L()->stores().springs.size(), 100u);
+        table = global.L()->runSettings().materials;
+        scales = global.L()->runSettings().facetScales;
         first = save(global, &model);
     }
     Restored r = restore(first, &model);
     EXPECT_EQ(firstDifference(save(*r.global, &model), first), -1);
+    // The facet terms, which the file does not hold, come back from the
+    // restored model's materials.
+    const Lattice::RunSettings& run = r.global->L()->runSettings();
+    ASSERT_EQ(run.materials.size(), table.size());
+    ASSERT_FALSE(table.empty());
+    EXPECT_GT(table[0].bulkModulus, 0.0);
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(run.materials[i].bulkModulus, table[i].bulkModulus);
+        EXPECT_EQ(run.materials[i].rockTensileStrength, table[i].rockTensileStrength);
+        EXPECT_EQ(run.materials[i].fractureToughness, table[i].fractureToughness);
+    }
+    EXPECT_GT(scales.halfStiffness, 0.0);
+    EXPECT_EQ(run.facetScales.halfStiffness, scales.halfStiffness);
+    EXPECT_EQ(run.facetScales.strength, scales.strength);
+    EXPECT_EQ(run.facetScales.toughnessDivisor, scales.toughnessDivisor);
+    EXPECT_EQ(run.facetScales.resolution, scales.resolution);
 }
 
 TEST(ModelSaveState, resultsFileFlagTravelsWithTheState) {

@@ -8,6 +8,7 @@
 #include "ForceDisplacementSupport.h"
 #include "OwnLoopSupport.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
 #include "mechanics/IntactVoronoiSprings.h"
@@ -62,7 +63,10 @@ struct VoronoiCube {
             n->vel() = DVect3(8e-7 * n->pos().x() / res, -1e-7 * n->pos().z() / res, 0.0);
             n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
         }
+        refill();
     }
+    // The lattice table's facet terms after an edit of the model's materials.
+    void refill() { mechanics::fillFacetTerms(lattice, cube.global); }
     static constexpr double sizeFactors[3] = {0.8, 1.0, 1.3};
     static void setRock(MaterialRecord& r) {
         r.bulkModulus() = 1e10;
@@ -93,6 +97,7 @@ PassResult twoPasses(const Variant& variant, bool general) {
     Lattice& lattice = t.lattice;
     SpringForceSettings settings = t.settings();
     variant.apply(t, settings);
+    t.refill();
     settings.thermalActive = general;
     BreakCandidateLists candidates;
     PassResult out;
@@ -242,6 +247,7 @@ TEST(IntactVoronoiSprings, loopAppliesEveryFacetThatHoldsAndLeavesTheFailingOnes
             VoronoiCube reference;
             reference.cube.global.material(0).tensileStrength = c.tensileStrength;
             reference.cube.global.material(0).fractureToughness = c.fractureToughness;
+            reference.refill();
             SpringForceSettings settings = reference.settings();
             settings.thermalActive = true;
             BreakCandidateLists candidates;
@@ -253,6 +259,7 @@ TEST(IntactVoronoiSprings, loopAppliesEveryFacetThatHoldsAndLeavesTheFailingOnes
         VoronoiCube t;
         t.cube.global.material(0).tensileStrength = c.tensileStrength;
         t.cube.global.material(0).fractureToughness = c.fractureToughness;
+        t.refill();
         IntactVoronoiSprings loop;
         loop.beginPass(t.lattice, t.cube.global, t.settings());
         ASSERT_TRUE(loop.enabled());

@@ -54,6 +54,15 @@ TEST(LatticeMaterialRecords, unitValuesFollowResolutionAndConstants) {
     EXPECT_EQ(m.thermalTerm, 1e-5);
     EXPECT_TRUE(m.anisotropic);
     EXPECT_FALSE(t.terms(0).anisotropic);
+    // The rock's own terms for facet springs, and the facet scales.
+    EXPECT_EQ(m.bulkModulus, rock.bulkModulus());
+    EXPECT_EQ(m.rockTensileStrength, 5e6);
+    EXPECT_EQ(m.fractureToughness, 1e6);
+    const FacetScales& f = t.lattice->runSettings().facetScales;
+    EXPECT_EQ(f.halfStiffness, 0.71);
+    EXPECT_EQ(f.strength, 1.15);
+    EXPECT_EQ(f.toughnessDivisor, 5.64);
+    EXPECT_EQ(f.resolution, 0.5);
     // K = G: (3 - 2) / (2 x 4) = 0.125; an untouched record has no moduli.
     t.material(1).bulkModulus() = 1e10;
     mechanics::buildMaterialTable(*t.lattice, t.global);

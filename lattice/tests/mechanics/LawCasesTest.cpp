@@ -6,6 +6,7 @@
 #include "LawTestSupport.h"
 #include "events/AEContainer.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "fluid/FluidPassSupport.h"
@@ -175,6 +176,7 @@ void contactPrepared(const CaseRow& c) {
         r.spring = m.spring;
         r.halfStiffnessMultiplier = 0.5;
         r.areaScale = 0.01;
+        mechanics::fillFacetTerms(*m.lattice, m.global);
         EXPECT_TRUE(ForcePass::prepareSpring(*m.lattice, r, m.global));
         const bool apply = ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, nullptr);
         if (apply) m.spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;

@@ -1,5 +1,6 @@
 #include "../core/SpringTestModel.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/ISpringModel.h"
 #include "core/JointProp.h"
 #include "core/SpringML.h"
@@ -48,7 +49,11 @@ struct TwoNodes : springtest::TestModel {
         record.areaScale = 0.25;
         record.spring = spring;
     }
-    bool prepare() { return ForcePass::prepareSpring(*lattice, record, global); }
+    // The facet terms of the lattice's table follow the model's materials as edited.
+    bool prepare() {
+        mechanics::fillFacetTerms(*lattice, global);
+        return ForcePass::prepareSpring(*lattice, record, global);
+    }
     SpringML* spring = nullptr;
     SpringWorkRecord record;
 };
