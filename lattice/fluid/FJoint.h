@@ -288,8 +288,7 @@ public:
     int32_t pipeCount_ = 0;
     int32_t stepLevel_ = 0;   // thermal step level 0..4
     uint32_t stateFlags_ = 0; // sinkNodeBit, sinkNeighbourBit
-    uint8_t springState_ =
-        0; // springOpen, springImpermeable, springWellbore of spring_, kept by setSpring and the spring
+    uint8_t springState_ = 0; // the springState bits of spring_, kept by setSpring and the spring
     bool boundaryNorth_ = false;
     bool boundarySouth_ = false;
     bool boundaryEast_ = false;
