@@ -118,8 +118,10 @@ public:
     }
     // Fluid-link record (SpringFluidLinkRecord).
     morvel::ThingID* fluidLink() const { return sideRecords().link.get().fluidLink; }
+    // The fluid element keeps whether a wellbore cluster claimed the spring.
     void setFluidLink(morvel::ThingID* link) {
         setSide(&SpringSideRecords::link, &SpringFluidLinkRecord::fluidLink, link);
+        tellFluidElement();
     }
     uint64_t restoredFluidLinkId() const { return sideRecords().link.get().restoredId; }
     void setRestoredFluidLinkId(uint64_t id) {

@@ -7,6 +7,7 @@
 #include <mpi.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace morvellattice {
 
@@ -19,20 +20,23 @@ constexpr int64_t limbMask = 0xffffffff;
 } // namespace
 
 void ExactSum::add(double x) {
-    if (x == 0.0) return;
-    if (!std::isfinite(x)) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = int((bits >> 52) & 0x7ff);
+    if (biased == 0x7ff) {
         special_ += x;
         hasSpecial_ = true;
         return;
     }
-    int e = 0;
-    const double m = std::frexp(x, &e); // x = m 2^e, 0.5 <= |m| < 1
-    // x = M 2^(e - 53) with |M| < 2^53, exactly
-    const int64_t M = int64_t(std::ldexp(m, 53));
-    const int bit = e - 53 - lowestExponent;
+    // |x| = M 2^(max(biased, 1) - 1075) with M < 2^53 the significand (the
+    // implicit bit set for a normal x), exactly
+    uint64_t M = bits & ((uint64_t(1) << 52) - 1);
+    if (biased != 0) M |= uint64_t(1) << 52;
+    if (M == 0) return;
+    const int bit = (biased != 0 ? biased : 1) - 1075 - lowestExponent;
     const int limb = bit / 32;
-    const unsigned __int128 w = (unsigned __int128)(uint64_t)(M < 0 ? -M : M) << (bit % 32);
-    const int64_t sign = M < 0 ? -1 : 1;
+    const unsigned __int128 w = (unsigned __int128)M << (bit % 32);
+    const int64_t sign = (bits >> 63) != 0 ? -1 : 1;
     limbs_[limb] += sign * int64_t(uint64_t(w) & limbMask);
     limbs_[limb + 1] += sign * int64_t(uint64_t(w >> 32) & limbMask);
     limbs_[limb + 2] += sign * int64_t(uint64_t(w >> 64) & limbMask);

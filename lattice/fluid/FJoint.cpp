@@ -122,8 +122,10 @@ double FJoint::getEffectiveAperture() const {
 uint8_t FJoint::springStateNow() const {
     if (!spring_) return 0;
     const uint32_t flags = spring_->flagWord();
+    const Clust* c = spring_->fluidLink() ? Clust::ofSpring(*spring_) : nullptr;
+    const bool wellbore = c && (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel);
     return uint8_t((flags & (Spring::SKIP_MECH | Spring::INACTIVE) ? 0 : springOpen) |
-                   (flags & Spring::IMPERMEABLE_JOINT ? springImpermeable : 0));
+                   (flags & Spring::IMPERMEABLE_JOINT ? springImpermeable : 0) | (wellbore ? springWellbore : 0));
 }
 
 void FJoint::setSpring(SpringML* spring) {

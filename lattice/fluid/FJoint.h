@@ -178,15 +178,22 @@ public:
         return (springState_ & springImpermeable) != 0;
     }
     uint32_t getStateFlags() const override { return stateFlags_; }
+    // On a spring of an open-hole or perforation-tunnel cluster: the wellbore
+    // flow sets its pressure.
+    bool isWellbore() const {
+        assert(springStateCurrent());
+        return (springState_ & springWellbore) != 0;
+    }
 
     // ---- Element operations ----
     // Bits of springState_.
     static constexpr uint8_t springOpen = 1;        // a spring without SKIP_MECH or INACTIVE
     static constexpr uint8_t springImpermeable = 2; // a spring with IMPERMEABLE_JOINT
+    static constexpr uint8_t springWellbore = 4;    // a spring an open-hole or perforation-tunnel cluster claimed
     // Attaches the joint to spring (null: none) and takes its state.
     void setSpring(SpringML* spring);
     // Takes the state of spring_ again, and the open state of the pipes at
-    // the joint; the spring calls it when its flags change.
+    // the joint; the spring calls it when its flags or its fluid link change.
     void refreshSpringState();
     // The bits springState_ should hold for spring_ as it is now.
     uint8_t springStateNow() const;
@@ -282,7 +289,7 @@ public:
     int32_t pipeCount_ = 0;
     int32_t stepLevel_ = 0;   // thermal step level 0..4
     uint32_t stateFlags_ = 0; // sinkNodeBit, sinkNeighbourBit
-    uint8_t springState_ = 0; // springOpen, springImpermeable of spring_, kept by setSpring and the spring
+    uint8_t springState_ = 0; // the springState bits of spring_, kept by setSpring and the spring
     bool boundaryNorth_ = false;
     bool boundarySouth_ = false;
     bool boundaryEast_ = false;

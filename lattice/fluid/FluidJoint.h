@@ -635,6 +635,25 @@ public:
     void markImplicitOwners();
     // Per block of joints: joints on cluster springs still without upstream.
     std::vector<std::vector<FJoint*>> upstreamCandidates_;
+    // Per block of joints, for one conjugate-gradient solve: its moving
+    // unknowns in joint order with their diagonal, and for an own one the
+    // weights C W of its swept pipes to moving neighbours, in pipe order
+    // (row k's links end at linkEnd, start at row k - 1's).
+    struct ConjugateRow {
+        FJoint* joint;
+        double diagonal;
+        uint32_t linkEnd;
+        bool own;
+    };
+    struct ConjugateLink {
+        double weight;
+        const FJoint* other;
+    };
+    struct ConjugateRows {
+        std::vector<ConjugateRow> rows;
+        std::vector<ConjugateLink> links;
+    };
+    std::vector<ConjugateRows> conjugateRows_;
 
     // ---- Cluster boundary pipes and fines plugging (PipeClusters.cpp, ProppantFines.cpp) ----
     // Once per model initialisation, after the clusters know their inside

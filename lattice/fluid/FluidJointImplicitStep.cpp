@@ -103,8 +103,6 @@ bool ownedAt(const uint8_t* owned, uint64_t i) { return !owned || owned[i] != 0;
 
 // The pipes of a joint that take part in the sweeps: open, permeable, not
 // joining two wellbore joints and not drawing from a dry end.
-// The far end's wellbore test (a walk through its spring) only for a
-// wellbore joint.
 template <typename F> void forEachSweptPipe(const PipeArray& pipes, const FJoint& j, F f) {
     const bool wellbore = isWellbore(j);
     for (const Pipe* p : j.pipes_) {
@@ -316,75 +314,105 @@ void forEachJoint(const ConjugatePass& pass, uint64_t begin, uint64_t end, Keep 
 bool movingJoint(const FJointArray& joints, const FJoint& j) { return moves(joints, j); }
 bool visitedJoint(const FJointArray& joints, const FJoint& j) { return isVisited(joints, j); }
 
+using ConjugateRow = FluidJoint::ConjugateRow;
+using ConjugateRows = FluidJoint::ConjugateRows;
+
+// The rows of a block: which joints move, their diagonals and the moving
+// neighbours of their swept pipes do not change while the solve iterates.
+void rowsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    const FJointArray& joints = pass.network->fjoints_;
+    const PipeArray& pipes = pass.network->pipes_;
+    ConjugateRows& list = pass.network->conjugateRows_[block];
+    list.rows.clear();
+    list.links.clear();
+    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
+        // a copy's product lacks the pipes it does not hold; only own joints use it
+        if (own)
+            forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
+                if (moves(joints, other)) list.links.push_back({p.conductance_ * drawWeight(p), &other});
+            });
+        list.rows.push_back({&j, diagonal(j), uint32_t(list.links.size()), own});
+    });
+}
+
+// f(row, k) for each row k of the block.
+template <class F> void forEachRow(const ConjugatePass& pass, size_t block, F&& f) {
+    const std::vector<ConjugateRow>& rows = pass.network->conjugateRows_[block].rows;
+    for (size_t k = 0; k < rows.size(); ++k)
+        f(rows[k], k);
+}
+
 // z = r / diagonal; adds r z and max |z / h| for an own joint.
-double addResidual(const FJoint& j, bool own, ExactSum& dot, double& largest) {
+double addResidual(const ConjugateRow& row, ExactSum& dot, double& largest) {
+    const FJoint& j = *row.joint;
     const double* v = j.implicitValues_;
     const double r = j.conjugateValues_[Residual];
-    const double z = r / diagonal(j);
-    if (!own) return z;
+    const double z = r / row.diagonal;
+    if (!row.own) return z;
     dot.add(r * z);
     if (v[Head] != 0.0) largest = std::max(largest, std::fabs(z / v[Head]));
     return z;
 }
 
 // r = source / c + sum C h_j - (1 / c + S) h, d = z = r / diagonal.
-void residualBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+void residualBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
     ExactSum dot;
     double largest = 0.0;
-    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
-        const double* v = j.implicitValues_;
-        double* g = j.conjugateValues_;
-        g[Residual] = v[Source] / v[Coefficient] + v[NeighbourSum] - diagonal(j) * v[Head];
-        g[Direction] = addResidual(j, own, dot, largest);
+    forEachRow(pass, block, [&](const ConjugateRow& row, size_t) {
+        const double* v = row.joint->implicitValues_;
+        double* g = row.joint->conjugateValues_;
+        g[Residual] = v[Source] / v[Coefficient] + v[NeighbourSum] - row.diagonal * v[Head];
+        g[Direction] = addResidual(row, dot, largest);
     });
     pass.dot[block] = dot;
     pass.largest[block] = largest;
 }
 
 // A d over the moving unknowns, each joint its own pipes in pipe order; d A d.
-void productBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+void productBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    const FJointArray& joints = pass.network->fjoints_;
-    const PipeArray& pipes = pass.network->pipes_;
+    const ConjugateRows& list = pass.network->conjugateRows_[block];
+    const FluidJoint::ConjugateLink* link = list.links.data();
     ExactSum dot;
-    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
-        // a copy's product lacks the pipes it does not hold; only own joints use it
-        if (!own) return;
+    forEachRow(pass, block, [&](const ConjugateRow& row, size_t k) {
+        if (!row.own) return;
+        const uint32_t first = k > 0 ? list.rows[k - 1].linkEnd : 0;
         double coupled = 0.0;
-        forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-            if (moves(joints, other)) coupled += p.conductance_ * drawWeight(p) * other.conjugateValues_[Direction];
-        });
-        double* g = j.conjugateValues_;
-        g[Product] = diagonal(j) * g[Direction] - coupled;
+        for (uint32_t l = first; l < row.linkEnd; ++l)
+            coupled += link[l].weight * link[l].other->conjugateValues_[Direction];
+        double* g = row.joint->conjugateValues_;
+        g[Product] = row.diagonal * g[Direction] - coupled;
         dot.add(g[Direction] * g[Product]);
     });
     pass.dot[block] = dot;
 }
 
 // h += alpha d, r -= alpha A d; r z and max |z / h| of the new residual.
-void stepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+void stepBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
     ExactSum dot;
     double largest = 0.0;
-    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
+    forEachRow(pass, block, [&](const ConjugateRow& row, size_t) {
+        FJoint& j = *row.joint;
         double* g = j.conjugateValues_;
         j.implicitValues_[Head] += pass.step * g[Direction];
-        if (!own) return; // a copy takes its owner's direction, not its residual
+        if (!row.own) return; // a copy takes its owner's direction, not its residual
         g[Residual] -= pass.step * g[Product];
-        addResidual(j, own, dot, largest);
+        addResidual(row, dot, largest);
     });
     pass.dot[block] = dot;
     pass.largest[block] = largest;
 }
 
 // d = z + beta d.
-void directionBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+void directionBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
-        if (!own) return;
-        double* g = j.conjugateValues_;
-        g[Direction] = g[Residual] / diagonal(j) + pass.step * g[Direction];
+    forEachRow(pass, block, [&](const ConjugateRow& row, size_t) {
+        if (!row.own) return;
+        double* g = row.joint->conjugateValues_;
+        g[Direction] = g[Residual] / row.diagonal + pass.step * g[Direction];
     });
 }
 
@@ -578,6 +606,8 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
     ConjugatePass pass{this, 0.0, dot, largest, implicitOwned()};
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const bool split = implicitSplit_;
+    if (conjugateRows_.size() < blocks) conjugateRows_.resize(blocks);
+    jointBlocks_.run(&rowsBlock, &pass, pool);
 
     const double eps = std::fabs(st.convergenceCriterion);
     bool converged = false;

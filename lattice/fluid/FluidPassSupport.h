@@ -29,12 +29,9 @@ inline Global& modelOf(const char* operation) {
     return *model;
 }
 
-// A joint on a spring of an open-hole or perforation-tunnel cluster.
-inline bool isWellbore(const FJoint& joint) {
-    if (!joint.spring_ || !joint.spring_->fluidLink()) return false;
-    const Clust* c = Clust::ofSpring(*joint.spring_);
-    return c && (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel);
-}
+// A joint on a spring of an open-hole or perforation-tunnel cluster (the
+// joint's copy of its spring's state).
+inline bool isWellbore(const FJoint& joint) { return joint.isWellbore(); }
 
 // Joints whose pressure follows their fluid (not held by a boundary, a
 // group or the wellbore).

@@ -1,10 +1,12 @@
 // A fluid joint and its pipes keep their own copy of the spring's state
-// (open, impermeable), which the fluid passes read: it follows every flag
-// change of the spring, a new spring and a restore's relinking.
+// (open, impermeable, wellbore), which the fluid passes read: it follows
+// every flag and fluid-link change of the spring, a new spring and a
+// restore's relinking.
 
 #include "FlowNetworkSupport.h"
 
 #include "core/Spring.h"
+#include "fluid/Clust.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,47 @@ TEST(FJointSpringState, FollowsTheJointsSpring) {
     EXPECT_FALSE(loose.isOpen());
     loose.setJoints(&a, &c);
     EXPECT_TRUE(loose.isOpen());
+}
+
+// The wellbore test of the passes reads the joint's copy: it follows the
+// cluster that claims the spring, whether the joint or the claim came first.
+TEST(FJointSpringState, FollowsTheClusterThatClaimsTheSpring) {
+    struct Case {
+        const char* name;
+        int32_t kind; // -1: a link that is not a cluster
+        bool wellbore;
+    };
+    const Case cases[] = {
+        {"open hole", Clust::OpenHole, true},
+        {"perforation tunnel", Clust::PerforationTunnel, true},
+        {"cluster record", Clust::ClusterRecord, false},
+        {"another kind of link", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowModel m;
+        morvel::ThingID other;
+        morvel::ThingID* link = &other;
+        if (c.kind >= 0)
+            link = m.lattice->addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, c.kind, 0, DVect3(),
+                                         DVect3(), QString());
+        FJoint& a = m.addJoint({0, 0, 0}, 1e-4);
+        EXPECT_FALSE(a.isWellbore());
+        springOf(a).setFluidLink(link);
+        EXPECT_EQ(a.isWellbore(), c.wellbore);
+        EXPECT_TRUE(a.springStateCurrent());
+
+        // A joint made on a spring the cluster claimed before.
+        SpringML* spring = a.spring_;
+        a.setSpring(nullptr);
+        EXPECT_FALSE(a.isWellbore());
+        a.setSpring(spring);
+        EXPECT_EQ(a.isWellbore(), c.wellbore);
+
+        springOf(a).setFluidLink(nullptr);
+        EXPECT_FALSE(a.isWellbore());
+        EXPECT_TRUE(a.springStateCurrent());
+    }
 }
 
 // A restore links pipes to their ends before it fills the ends' pipe sets:
