@@ -62,13 +62,14 @@ public:
     void prepareWorkerLists(int32_t workers);
     // A spring broke in tension on worker: a new event on the worker's list
     // with springs [spring], position its midpoint, updatesLeft 8, the
-    // model time and the position id; nothing inactive or in mode 0.
-    // Exception for a worker without a list.
-    void createTensionEvent(int32_t worker, SpringML& spring);
-    // A spring without slip event starts to slip: a new AESlipJoint on the
-    // worker's list, mapped from the spring. Null inactive or in mode 1.
-    AESlipJoint* createSlipEvent(int32_t worker, SpringML& spring, const double& area, const double& shearModulus,
-                                 const double& slip);
+    // model time `time` (s) and the position id; nothing inactive or in
+    // mode 0. Exception for a worker without a list.
+    void createTensionEvent(int32_t worker, SpringML& spring, double time);
+    // A spring without slip event starts to slip at model time `time` (s):
+    // a new AESlipJoint on the worker's list, mapped from the spring. Null
+    // inactive or in mode 1.
+    AESlipJoint* createSlipEvent(int32_t worker, SpringML& spring, double time, const double& area,
+                                 const double& shearModulus, const double& slip);
     // The spring's slip event gets AESlipJoint::addSlip (time, increment);
     // false when it has none (always in mode 1).
     bool addSlip(const SpringML& spring, double time, double increment);

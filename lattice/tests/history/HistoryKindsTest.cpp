@@ -260,7 +260,7 @@ TEST(TotalFlowHistories, oneSampleReadsFreshTotalsAndAddsTheMatrixFlowOnce) {
     }
     // The sample computes the totals itself: none were computed before.
     EXPECT_EQ(0.0, m.network->totalInflow_);
-    histories.sample(1, false, m.global.runControl());
+    histories.sample(1, false, m.global.runControl(), &m.global);
     ASSERT_EQ(1, histories.numRecords());
     std::vector<double> row(std::size(cases));
     histories.getRecord(0, row.data(), uint32_t(row.size()));
