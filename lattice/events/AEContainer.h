@@ -10,9 +10,8 @@
 // mechanical sub-step while microseismicity is active.
 //
 // Events are recorded only while active_; mode_ selects the kinds: 0 slip
-// only, 1 tension only, 2 both. Lengths m, times model s; the model time and
-// resolution are the current model's (Global::instance). Every recording
-// operation needs that model and raises Exception without it.
+// only, 1 tension only, 2 both. Lengths m, times model s; the caller hands
+// in the model time of a new event.
 //
 // Threads: each worker index appends only to its own lists, so creating
 // needs no lock; slipEventOfSpring_ is shared and every access while

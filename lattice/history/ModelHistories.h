@@ -93,7 +93,7 @@ private:
 };
 
 // Code 65: sweeps of the implicit pressure solver in the last fluid
-// sub-step (0 in explicit mode), read from the current model; the largest
+// sub-step (0 in explicit mode), read from the bound model; the largest
 // over the processes.
 class ImplicitSolverNumbInteractionsHist : public Hist_base {
 public:

@@ -21,7 +21,7 @@ public:
     bool isSinkHistory() const override { return true; }
 
 protected:
-    // The running model's sink record, null without fluid network or when
+    // The bound model's sink record, null without fluid network or when
     // inactive.
     const SinkRecord* sink() const;
 

@@ -115,9 +115,9 @@ public:
     // counter to 1 plus the springs restored, then completes the grid: node
     // cell space (not for a results file), the zones' node lists, full
     // springs for the placeholders and every zone's links to the main
-    // lattice (refreshZoneSprings), the active zones' face nodes. Needs the
-    // current model and its main lattice. The springs' joint properties are the current model's main
-    // lattice's. In a run split over processes (collective: every process
+    // lattice (refreshZoneSprings), the active zones' face nodes. Needs
+    // global and its main lattice. The springs' joint properties are
+    // global's main lattice's. In a run split over processes (collective: every process
     // calls it) each process saves its own nodes, their contact lists and
     // the springs ending in its box through rank 0 (GridSBSplitSave), or
     // reads the whole section, keeps its own and its neighbours' boxes
