@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::restoreBothWays(bytes, [&](Archive& ar) {
         GridSB grid;
         try {
-            grid.archive(model, 1.0, ar);
+            grid.archive(nullptr, model, 1.0, ar);
         } catch (const Exception&) {
         }
     });

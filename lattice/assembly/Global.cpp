@@ -225,7 +225,8 @@ double Global::computeSubLatticeTimestep(bool reduced) {
         qDebug(" cannot calculate sublattice timestep from lattice props");
         return 0.0;
     }
-    const double step = sublattice::criticalTimeStep(*sub) * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
+    const double step =
+        sublattice::criticalTimeStep(*sub, *this) * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
     if (!(step > 0.0)) {
         qDebug(" cannot calculate sublattice timestep from lattice props");
         return step;

@@ -165,7 +165,7 @@ using LatticePartsMaker = Lattice& (*)(Lattice&);
 void create(Global& global, ModelData& model, const QString& programDirectory, LatticePartsMaker makeParts);
 bool isActive(const SBLattice& subLattice);
 // The smallest stable step of its active nodes (s), unscaled.
-double criticalTimeStep(SBLattice& subLattice);
+double criticalTimeStep(SBLattice& subLattice, const Global& model);
 // The process-wide step ratio the sub-lattice scaling reads (its inertia factor).
 void setStepRatio(double ratio);
 const double& resolution(const SBLattice& subLattice); // m

@@ -272,7 +272,8 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
             model_.clock().time += model_.clock().timeStep;
             if (options.mechanical) lattice->motion().calibrationState().applyPlatenVelocity(model_, *lattice);
             if (model_.simplifiedLogic().active) lattice->forcePass().updateClusterVolumes(*lattice);
-            if (HistContainer* h = model_.histories()) h->sample(model_.clock().stepCount, false, model_.runControl());
+            if (HistContainer* h = model_.histories())
+                h->sample(model_.clock().stepCount, false, model_.runControl(), &model_);
             if (!run.pollEvents()) {
                 stopped = true;
                 break;
@@ -285,7 +286,7 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
         // A cycle stopped before its end that a later run continues closes there.
         const bool closes = !(stopped && options.continuable && model_.clock().time < end);
         if (HistContainer* h = model_.histories(); h && closes)
-            h->sample(model_.clock().stepCount, true, model_.runControl());
+            h->sample(model_.clock().stepCount, true, model_.runControl(), &model_);
         if (closes && model_.isMicroseismicityActive() && options.mechanical) {
             const ModelData* description = lattice->runSettings().modelData;
             lattice->acousticEmission().updateMagnitudesAndFilter(description ? description->microseismicityMinMagnitude

@@ -24,12 +24,6 @@ namespace morvellattice {
 
 namespace {
 
-const Global& currentModel(const char* operation) {
-    const Global* model = Global::instance();
-    if (!model) throw Exception("%1: acoustic-emission events need a current model", operation);
-    return *model;
-}
-
 bool recordsSlip(int32_t mode) { return mode == 0 || mode == 2; }
 bool recordsTension(int32_t mode) { return mode == 1 || mode == 2; }
 
@@ -91,26 +85,24 @@ void AEContainer::prepareWorkerLists(int32_t workers) {
     if (recordsTension(mode_)) resizeAndEmpty(workerTensionEvents_, workers);
 }
 
-void AEContainer::createTensionEvent(int32_t worker, SpringML& spring) {
+void AEContainer::createTensionEvent(int32_t worker, SpringML& spring, double time) {
     if (!active_ || mode_ == 0) return;
-    const Global& model = currentModel("AEContainer::createTensionEvent");
     std::vector<AETensionEvent*>& list = workerList(workerTensionEvents_, worker);
     auto* e = new AETensionEvent;
     e->springs_.append(&spring);
     e->position_ = AE::springMidpoint(spring, owner_.nodeArray());
     e->updatesLeft_ = initialUpdates;
-    e->time_ = model.clock().time;
+    e->time_ = time;
     e->id_ = PositionId::of(owner_.runSettings().modelData, e->position_);
     e->creationOrder_ = nextCreationOrder_.fetch_add(1);
     list.push_back(e);
 }
 
-AESlipJoint* AEContainer::createSlipEvent(int32_t worker, SpringML& spring, const double& area,
+AESlipJoint* AEContainer::createSlipEvent(int32_t worker, SpringML& spring, double time, const double& area,
                                           const double& shearModulus, const double& slip) {
     if (!active_ || mode_ == 1) return nullptr;
-    const Global& model = currentModel("AEContainer::createSlipEvent");
     std::vector<AESlipJoint*>& list = workerList(workerSlipEvents_, worker);
-    auto* e = new AESlipJoint(spring, owner_.nodeArray(), model.clock().time, area, shearModulus, slip);
+    auto* e = new AESlipJoint(spring, owner_.nodeArray(), time, area, shearModulus, slip);
     e->id_ = PositionId::of(owner_.runSettings().modelData, e->position_);
     list.push_back(e);
     lock_.acquire();
@@ -359,7 +351,7 @@ bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window
                                  .arg(qulonglong(working.size()))
                                  .arg(maxMag, 0, 'g', 6));
     try {
-        working.combine(true, owner_.runControl());
+        working.combine(true, output, owner_.runControl());
     } catch (...) {
         slipEvents_.assign(working.begin(), working.end());
         rebuildSlipEventMap();

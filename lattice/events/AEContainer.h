@@ -10,9 +10,8 @@
 // mechanical sub-step while microseismicity is active.
 //
 // Events are recorded only while active_; mode_ selects the kinds: 0 slip
-// only, 1 tension only, 2 both. Lengths m, times model s; the model time and
-// resolution are the current model's (Global::instance). Every recording
-// operation needs that model and raises Exception without it.
+// only, 1 tension only, 2 both. Lengths m, times model s; the caller hands
+// in the model time of a new event.
 //
 // Threads: each worker index appends only to its own lists, so creating
 // needs no lock; slipEventOfSpring_ is shared and every access while
@@ -69,13 +68,14 @@ public:
     void prepareWorkerLists(int32_t workers);
     // A spring broke in tension on worker: a new event on the worker's list
     // with springs [spring], position its midpoint, updatesLeft 8, the
-    // model time and the position id; nothing inactive or in mode 0.
-    // Exception for a worker without a list.
-    void createTensionEvent(int32_t worker, SpringML& spring);
-    // A spring without slip event starts to slip: a new AESlipJoint on the
-    // worker's list, mapped from the spring. Null inactive or in mode 1.
-    AESlipJoint* createSlipEvent(int32_t worker, SpringML& spring, const double& area, const double& shearModulus,
-                                 const double& slip);
+    // model time `time` (s) and the position id; nothing inactive or in
+    // mode 0. Exception for a worker without a list.
+    void createTensionEvent(int32_t worker, SpringML& spring, double time);
+    // A spring without slip event starts to slip at model time `time` (s):
+    // a new AESlipJoint on the worker's list, mapped from the spring. Null
+    // inactive or in mode 1.
+    AESlipJoint* createSlipEvent(int32_t worker, SpringML& spring, double time, const double& area,
+                                 const double& shearModulus, const double& slip);
     // The spring's slip event gets AESlipJoint::addSlip (time, increment);
     // false when it has none (always in mode 1).
     bool addSlip(const SpringML& spring, double time, double increment);

@@ -1,6 +1,5 @@
 #include "events/AESlipJointVector.h"
 
-#include "assembly/Global.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/RunControl.h"
 
@@ -10,9 +9,7 @@
 
 namespace morvellattice {
 
-void AESlipJointVector::combine(bool reportProgress, RunControl& run) {
-    const Global* model = Global::instance();
-    morvel::IKernelOutput* output = reportProgress && model ? model->output() : nullptr;
+void AESlipJointVector::combine(bool reportProgress, morvel::IKernelOutput* output, RunControl& run) {
     uint32_t k = 0;
     uint32_t reported = 0;
     bool merged = true;

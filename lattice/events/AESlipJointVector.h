@@ -5,6 +5,10 @@
 #include "core/MultiContainer.h"
 #include "events/AESlipJoint.h"
 
+namespace morvel {
+class IKernelOutput;
+}
+
 namespace morvellattice {
 
 class RunControl;
@@ -21,9 +25,9 @@ public:
     // the survivors keep their order.
     // reportProgress: step k counts the positions visited over all passes;
     // the percentage 100 k / n (n the current size; 0 while 100 k < n, so
-    // later passes go above 100) is sent to the current model's output with
-    // an empty text whenever it rises, followed by run's event check.
-    void combine(bool reportProgress, RunControl& run);
+    // later passes go above 100) is sent to output (none: null) with an
+    // empty text whenever it rises, followed by run's event check.
+    void combine(bool reportProgress, morvel::IKernelOutput* output, RunControl& run);
 };
 
 } // namespace morvellattice

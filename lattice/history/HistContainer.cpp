@@ -99,11 +99,10 @@ bool clusterFlowNeeded(const HistContainer& histories) { return histories.cluste
 
 } // namespace history
 
-void HistContainer::computeClusterVolumes() {
+void HistContainer::computeClusterVolumes(Global* model) {
     // The fluid network's cluster sums, counting proppant in joints wider
     // than the particles that screen out: diameter x screen-out ratio of
     // the borehole network, else the model's.
-    Global* model = Global::instance();
     FluidJoint* network = model ? model->fluidNetwork() : nullptr;
     if (!network) return;
     double diameter = model->proppant().particleDiameter;
@@ -115,10 +114,9 @@ void HistContainer::computeClusterVolumes() {
     network->updateClusterVolumes(diameter * ratio);
 }
 
-void HistContainer::sample(uint32_t step, bool force, const RunControl& run) {
+void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Global* model) {
     if (step != 1 && !force && step % samplingInterval(run) != 0) return;
 
-    Global* model = Global::instance();
     // A forced sample at the model time of the last record would repeat it.
     const double now = model ? model->clock().time : std::numeric_limits<double>::quiet_NaN();
     if (force && numRecords_ > 0 && now == lastSampleTime_) return;
@@ -142,7 +140,7 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run) {
     for (Hist_base* h = head_; h; h = h->next_, ++i) {
         if (!prepared) prepared = h->prepareSample();
         if (!clusterVolumes && h->isActive() && h->needsClusterVolumes()) {
-            computeClusterVolumes();
+            computeClusterVolumes(model);
             clusterVolumes = true;
         }
         const double v = h->value();

@@ -58,8 +58,9 @@ public:
     // first history that needs them. Under a process domain the values are
     // gathered and reduced on rank 0; Exception "History MPI_Gather
     // failed. Error: %1" (the record is then not appended).
-    // run gives the sampling interval.
-    void sample(uint32_t step, bool force, const RunControl& run);
+    // run gives the sampling interval; model (null: none) the time, the
+    // lattice's cluster pressures and the fluid network's sums.
+    void sample(uint32_t step, bool force, const RunControl& run, Global* model);
     // Once per fluid sub-step: every history's accumulateInjection while
     // at least one of them has a target; once none has, never again.
     void accumulateInjection();
@@ -95,7 +96,7 @@ private:
 
     void appendHistory(Hist_base* history);
     void appendRecord(std::unique_ptr<double[]> values);
-    void computeClusterVolumes();
+    static void computeClusterVolumes(Global* model);
     // Gathers flags and values of every process to rank 0 and reduces them
     // into record there.
     void reduceOverRanks(double* record, int32_t rank, int32_t size);

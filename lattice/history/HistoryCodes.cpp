@@ -65,13 +65,13 @@ Hist_base* createHistoryOfCode(int32_t code, Global* model, int32_t position) {
     case 57:
         return new ThermalAdvecTimeStepHist(model);
     case 60:
-        return new SinkFlowRateHist;
+        return new SinkFlowRateHist(model);
     case 61:
-        return new SinkTotalEnergyHist;
+        return new SinkTotalEnergyHist(model);
     case 62:
-        return new SinkProducedPowerHist;
+        return new SinkProducedPowerHist(model);
     case 64:
-        return new SinkTemperatureHist;
+        return new SinkTemperatureHist(model);
     case 70:
         return new PrincipalMagnitudeStressHist(model);
     case 71:
@@ -115,7 +115,7 @@ Hist_base* createHistoryOfCode(int32_t code, Global* model, int32_t position) {
     case 41:
         return new TimeMechanicalCycleHist(model);
     case 65:
-        return new ImplicitSolverNumbInteractionsHist();
+        return new ImplicitSolverNumbInteractionsHist(model);
     // Cluster and stage kinds, bound again by relink after the restore.
     case 19:
         return new ClusterPressureHist(model);

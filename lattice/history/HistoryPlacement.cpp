@@ -192,7 +192,7 @@ void HistoryPlacement::createHistory(Global& global, uint32_t index, const Histo
                          "Fluid time step history '%1' will not be recorded\nYou need to select the 'Activate fluid "
                          "flow' checkbox in the Solution tab");
     case 63:
-        return modelKind(new ImplicitSolverNumbInteractionsHist(), fluidFlow,
+        return modelKind(new ImplicitSolverNumbInteractionsHist(&global), fluidFlow,
                          "Implicit Solver Number of Interactions Hist '%1' will not be recorded\nYou need to select "
                          "the 'Activate fluid flow' checkbox in the Solution tab");
     case 11:
@@ -251,10 +251,10 @@ void HistoryPlacement::createHistory(Global& global, uint32_t index, const Histo
     case 59:
     case 60:
     case 62: {
-        Hist_base* h = type == 58   ? static_cast<Hist_base*>(new SinkFlowRateHist)
-                       : type == 59 ? static_cast<Hist_base*>(new SinkTotalEnergyHist)
-                       : type == 60 ? static_cast<Hist_base*>(new SinkProducedPowerHist)
-                                    : static_cast<Hist_base*>(new SinkTemperatureHist);
+        Hist_base* h = type == 58   ? static_cast<Hist_base*>(new SinkFlowRateHist(&global))
+                       : type == 59 ? static_cast<Hist_base*>(new SinkTotalEnergyHist(&global))
+                       : type == 60 ? static_cast<Hist_base*>(new SinkProducedPowerHist(&global))
+                                    : static_cast<Hist_base*>(new SinkTemperatureHist(&global));
         static const char* const titles[] = {"Sink flow rate", "Sink total energy", "Sink produced energy", "",
                                              "Sink temperature"};
         if (thermal) container.setSinkValuesNeeded(true);

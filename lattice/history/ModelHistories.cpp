@@ -67,8 +67,7 @@ void FluidTimeStepHist::attach(Global* model) {
     active_ = fluidJoints_ != nullptr;
 }
 double ImplicitSolverNumbInteractionsHist::value() {
-    const Global* model = Global::instance();
-    return active_ && model ? double(model->fluid().implicitIterations) : 0.0;
+    return active_ && global_ ? double(global_->fluid().implicitIterations) : 0.0;
 }
 
 double FluidTimeStepHist::value() { return active_ && fluidJoints_ ? fluidJoints_->timeStep_ : 0.0; }

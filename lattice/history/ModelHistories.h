@@ -93,14 +93,17 @@ private:
 };
 
 // Code 65: sweeps of the implicit pressure solver in the last fluid
-// sub-step (0 in explicit mode), read from the current model; the largest
+// sub-step (0 in explicit mode), read from the bound model; the largest
 // over the processes.
 class ImplicitSolverNumbInteractionsHist : public Hist_base {
 public:
-    ImplicitSolverNumbInteractionsHist() : Hist_base(65) {}
+    explicit ImplicitSolverNumbInteractionsHist(Global* model) : Hist_base(65), global_(model) {}
     double value() override;
-    void attach(Global*) override {}
+    void attach(Global* model) override { global_ = model; }
     bool isMaximumOverRanks() const override { return true; }
+
+private:
+    Global* global_;
 };
 
 // Codes 39, 40, 41: the time loop's fluid sub-steps of the last step, and

@@ -7,8 +7,7 @@
 namespace morvellattice {
 
 const SinkRecord* SinkHist::sink() const {
-    const Global* model = Global::instance();
-    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    const FluidJoint* network = global_ ? global_->fluidNetwork() : nullptr;
     return active_ && network ? &network->sink_ : nullptr;
 }
 

@@ -15,38 +15,41 @@ struct SinkRecord;
 
 class SinkHist : public Hist_base {
 public:
-    using Hist_base::Hist_base;
-    void attach(Global*) override {}
+    SinkHist(int32_t code, Global* model) : Hist_base(code), global_(model) {}
+    void attach(Global* model) override { global_ = model; }
     bool isSummedOverRanks() const override { return true; }
     bool isSinkHistory() const override { return true; }
 
 protected:
-    // The running model's sink record, null without fluid network or when
+    // The bound model's sink record, null without fluid network or when
     // inactive.
     const SinkRecord* sink() const;
+
+private:
+    Global* global_;
 };
 
 class SinkFlowRateHist : public SinkHist {
 public:
-    SinkFlowRateHist() : SinkHist(60) {}
+    explicit SinkFlowRateHist(Global* model) : SinkHist(60, model) {}
     double value() override;
 };
 
 class SinkTotalEnergyHist : public SinkHist {
 public:
-    SinkTotalEnergyHist() : SinkHist(61) {}
+    explicit SinkTotalEnergyHist(Global* model) : SinkHist(61, model) {}
     double value() override;
 };
 
 class SinkProducedPowerHist : public SinkHist {
 public:
-    SinkProducedPowerHist() : SinkHist(62) {}
+    explicit SinkProducedPowerHist(Global* model) : SinkHist(62, model) {}
     double value() override;
 };
 
 class SinkTemperatureHist : public SinkHist {
 public:
-    SinkTemperatureHist() : SinkHist(64) {}
+    explicit SinkTemperatureHist(Global* model) : SinkHist(64, model) {}
     double value() override;
 };
 

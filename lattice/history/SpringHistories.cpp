@@ -39,7 +39,7 @@ bool ownedElsewhere(const morvelxd::IMPIDomain* domain, const DVect3& point) {
 } // namespace
 
 SpringHist::SpringHist(int32_t code, Global* model, int32_t definitionIndex, bool fluidKind)
-    : Hist_base(code), lattice_(model ? model->L() : nullptr),
+    : Hist_base(code), global_(model), lattice_(model ? model->L() : nullptr),
       searchRadius_(model ? 2.0 * model->geometry().resolution : 0.0), definitionIndex_(definitionIndex),
       fluidKind_(fluidKind) {}
 
@@ -49,8 +49,7 @@ void SpringHist::bindSpring(SpringML* spring) {
 }
 
 FJoint* SpringHist::locateFluidElement(bool skipSinks) {
-    const Global* model = Global::instance();
-    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    const FluidJoint* network = global_ ? global_->fluidNetwork() : nullptr;
     FJoint* element = network && network->cellSpace_
                           ? network->cellSpace_->findClosest(location_, searchRadius_, skipSinks)
                           : nullptr;
@@ -62,7 +61,7 @@ FJoint* SpringHist::locateFluidElement(bool skipSinks) {
     spring_ = element->spring_;
     location_ = element->position_;
     writeLocationToDefinition();
-    if (model) model->runControl().historyPageChanged();
+    if (global_) global_->runControl().historyPageChanged();
     return element;
 }
 
@@ -91,6 +90,7 @@ double SpringHist::fluidValue(double FJoint::*field, bool skipSinks) {
 
 void SpringHist::attach(Global* model) {
     Lattice* old = lattice_;
+    global_ = model;
     lattice_ = model ? model->L() : nullptr;
     if (!spring_) {
         active_ = false;

@@ -57,6 +57,7 @@ protected:
     double fluidValue(double FJoint::*field, bool skipSinks);
 
     SpringML* spring_ = nullptr;
+    Global* global_;
     Lattice* lattice_;
     DVect3 location_;
     double searchRadius_ = 0.0;

@@ -251,7 +251,7 @@ void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBrea
         SpringML& s = *b.spring;
         lowerIntactCounts(lattice.nodeArray(), s);
         lattice.failures().brokenSprings.push_back(&s);
-        if (!s.hasFlag(Spring::SUB_LATTICE)) lattice.acousticEmission().createTensionEvent(0, s);
+        if (!s.hasFlag(Spring::SUB_LATTICE)) lattice.acousticEmission().createTensionEvent(0, s, model.clock().time);
         FluidJoint* network = model.fluidNetwork();
         if (!b.needsFluidJoint || !network || s.getFluidElement()) continue;
         if (s.hasFlag(Spring::SUB_LATTICE)) continue;

@@ -407,7 +407,8 @@ void ForcePass::breakSpring(Lattice& lattice, SpringWorkRecord& r, Global& model
         __atomic_fetch_sub(&n1.connectionCount(), 1, __ATOMIC_RELAXED);
         __atomic_fetch_sub(&n2.connectionCount(), 1, __ATOMIC_RELAXED);
     }
-    if (!s.hasFlag(Spring::SUB_LATTICE)) lattice.acousticEmission().createTensionEvent(r.workerIndex, s);
+    if (!s.hasFlag(Spring::SUB_LATTICE))
+        lattice.acousticEmission().createTensionEvent(r.workerIndex, s, model.clock().time);
     const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
     if (countsSpringHere(ownSprings < 0 || s.id_ < ownSprings, midpoint(n1, n2)))
         lattice.statistics().brokenSpringCount.fetch_add(1);

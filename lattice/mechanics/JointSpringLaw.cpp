@@ -227,7 +227,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
                 // A slip too small against the shear scale opens no event.
                 const double scale = ksj * o < 1e-6 ? ks : ksj * o;
                 if (scale * 1e-5 * r.length < P && cs.microseismicity)
-                    events->createSlipEvent(r.workerIndex, s, o, r.materialMean, ds);
+                    events->createSlipEvent(r.workerIndex, s, cs.modelTime, o, r.materialMean, ds);
             }
         }
         if (ds > 0.0) {

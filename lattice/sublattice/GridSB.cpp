@@ -49,12 +49,13 @@ NodeSB* GridSB::gridNode(uint32_t index) const {
     return static_cast<NodeSB*>(nodes_[index]);
 }
 
-void GridSB::createZones(bool skipNodes, const ModelData& model, double zoneSize, morvel::IKernelOutput* output) {
+void GridSB::createZones(const Global* global, bool skipNodes, const ModelData& model, double zoneSize,
+                         morvel::IKernelOutput* output) {
     DCube box = ModelInSI::Grids::of(model).subgridExtent;
     try {
         // No rock beyond the model box, and no owner for a node there in a
         // split run: the grid ends at the model box, also on restore.
-        if (const Global* global = Global::instance()) {
+        if (global) {
             const DVect3& lo = global->geometry().modelMin;
             const DVect3& hi = global->geometry().modelMax;
             bool described = true; // an empty or broken box keeps its own refusal below
@@ -73,7 +74,7 @@ void GridSB::createZones(bool skipNodes, const ModelData& model, double zoneSize
             }
         }
         buildZones(box, zoneSize, output);
-        if (!skipNodes) createNodesAndConnectivityGraph(model, output);
+        if (!skipNodes) createNodesAndConnectivityGraph(global, model, output);
     } catch (...) {
         clear(true);
         throw;

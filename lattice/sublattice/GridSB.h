@@ -45,6 +45,7 @@ namespace morvellattice {
 
 class Archive;
 class Face;
+class Global;
 class JointProp;
 class Lattice;
 class ModelData;
@@ -83,14 +84,16 @@ public:
     static double subLatticeResolution(const ModelData& model);
 
     // Full clear, then the zones and faces over the model's sub-lattice box,
-    // cut to the current model's box (Exception when nothing is left), with
+    // cut to global's model box (Exception when nothing is left; no cut
+    // without global), with
     // zone size (m); then, unless skipNodes, the nodes and their
     // connectivity (createNodesAndConnectivityGraph). Progress "Creating
     // Sub-Lattice zones" per zone goes to output (may be null). Exception
     // for a zone size that is not a positive number, an empty or non-finite
     // box, or more zones than a 32-bit index reaches; any failure leaves the
     // grid empty.
-    void createZones(bool skipNodes, const ModelData& model, double zoneSize, morvel::IKernelOutput* output);
+    void createZones(const Global* global, bool skipNodes, const ModelData& model, double zoneSize,
+                     morvel::IKernelOutput* output);
     // Zones and faces over box (m) with zone size (m), as createZones.
     void createZones(const DCube& box, double zoneSize, morvel::IKernelOutput* output);
     // Full (construction, restore, destruction): zones, faces, nodes,
@@ -112,15 +115,17 @@ public:
     // counter to 1 plus the springs restored, then completes the grid: node
     // cell space (not for a results file), the zones' node lists, full
     // springs for the placeholders and every zone's links to the main
-    // lattice (refreshZoneSprings), the active zones' face nodes. Needs the
-    // current model and its main lattice. The springs' joint properties are the current model's main
-    // lattice's. In a run split over processes (collective: every process
+    // lattice (refreshZoneSprings), the active zones' face nodes. Needs
+    // global and its main lattice. The springs' joint properties are
+    // global's main lattice's. In a run split over processes (collective: every process
     // calls it) each process saves its own nodes, their contact lists and
     // the springs ending in its box through rank 0 (GridSBSplitSave), or
     // reads the whole section, keeps its own and its neighbours' boxes
     // under the file positions as global ids and shrinks the grid to its
     // box before the completion; a failure on one process fails all.
-    void archive(const ModelData* model, double zoneSize, Archive& ar);
+    // global (may be null) gives the main lattice, the run control and the
+    // model box.
+    void archive(Global* global, const ModelData* model, double zoneSize, Archive& ar);
     // Node count and records; returns the count.
     int32_t archiveNodes(Archive& ar);
     void archiveConnectivity(Archive& ar);
@@ -136,8 +141,9 @@ public:
     // makeModel, createConnectivityGraph and buildNodeCellSpace in turn; an
     // Exception is raised again as "Sub-lattice grid error creating Nodes
     // And Connectivity Graph: <its message>" (the caller clears the grid).
-    // Needs the current model (Global) and the owner's brick.
-    void createNodesAndConnectivityGraph(const ModelData& model, morvel::IKernelOutput* output);
+    // Needs the model (global; Exception "<operation> needs a model" when
+    // null) and the owner's brick.
+    void createNodesAndConnectivityGraph(const Global* global, const ModelData& model, morvel::IKernelOutput* output);
     // Tiles the bounding box with replicas of the owner's brick scaled by
     // s = r_sb / 0.2 (r_sb = subLatticeResolution), m = floor(L / (s edge))
     // + 1 per axis, replicas i outermost, records in file order; an image
@@ -146,19 +152,19 @@ public:
     // (material of the model's main rock, size factor r_sb / model
     // resolution, state bit 31) filed into its zone; one empty contact list
     // per node. Progress "Creating Sub-Lattice nodes".
-    void makeModel(const ModelData& model, morvel::IKernelOutput* output);
+    void makeModel(const Global* global, const ModelData& model, morvel::IKernelOutput* output);
     // The Voronoi cells of all nodes over the bounding box (not periodic):
     // every face between nodes G < I is a record on both, area and centroid
     // of the face. Progress "Creating connectivity graph" and "Adding
     // connectivity points"; Exception "Cancel by user" when the model's
     // event check reports a cancel afterwards.
-    void createConnectivityGraph(morvel::IKernelOutput* output);
+    void createConnectivityGraph(const Global* global, morvel::IKernelOutput* output);
     // Appends point to node index's contact list.
     void appendConnectivityPoint(uint64_t index, const ConnectivityPoint& point);
     // Refills the node cell space over the bounding box (node volume r^3,
     // r the model's finest resolution). Progress "Building sub-lattice node
     // cell space".
-    void buildNodeCellSpace(morvel::IKernelOutput* output);
+    void buildNodeCellSpace(const Global* global, morvel::IKernelOutput* output);
 
     // ---- Zone springs (ZoneSBSprings.cpp) ----
     //

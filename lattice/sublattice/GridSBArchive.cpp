@@ -54,14 +54,14 @@ constexpr int springBaseBytes = 8 + 8 + 8 + 4 + 1 + 8;
 // The joint properties of restored springs are the main lattice's; events
 // are pumped through the model's run control. Both null without a model.
 struct ModelLinks {
+    Global* model = nullptr;
     Lattice* mainLattice = nullptr;
     RunControl* run = nullptr;
 };
 
-ModelLinks modelLinks() {
-    Global* model = Global::instance();
+ModelLinks modelLinks(Global* model) {
     if (!model) return {};
-    return {model->L(), &model->runControl()};
+    return {model, model->L(), &model->runControl()};
 }
 
 void pumpEvents(const ModelLinks& links) {
@@ -137,7 +137,7 @@ void orderZoneNodesAsInFile(GridSB& grid, const morvelxd::IMPIDomain& split) {
 }
 
 void completeRestore(GridSB& grid, const Archive& ar, const ModelLinks& links) {
-    if (!ar.resultsFile()) grid.buildNodeCellSpace(links.run ? links.run->output() : nullptr);
+    if (!ar.resultsFile()) grid.buildNodeCellSpace(links.model, links.run ? links.run->output() : nullptr);
     grid.rebuildZoneNodeLists();
     if (const morvelxd::IMPIDomain* split = splitDomain()) orderZoneNodesAsInFile(grid, *split);
     grid.refreshZoneSprings(true);
@@ -146,12 +146,12 @@ void completeRestore(GridSB& grid, const Archive& ar, const ModelLinks& links) {
 
 } // namespace
 
-void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
+void GridSB::archive(Global* global, const ModelData* model, double zoneSize, Archive& ar) {
     const bool store = ar.isStore();
     // A split run: every process saves what it owns through rank 0, or reads
     // the whole section and keeps its own and its neighbours' boxes.
     morvelxd::IMPIDomain* const split = splitDomain();
-    const ModelLinks links = modelLinks();
+    const ModelLinks links = modelLinks(global);
     if (store && split) {
         const GridSBSplitSave save(*this, *split);
         std::exception_ptr failure;
@@ -170,7 +170,7 @@ void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
         // The zones and faces come from the description, in the order they
         // were written.
         clear(true);
-        createZones(true, *model, zoneSize, links.run ? links.run->output() : nullptr);
+        createZones(global, true, *model, zoneSize, links.run ? links.run->output() : nullptr);
         if (split) split->clearSubLatticeIds();
     }
     // A split restore reads on every process; a failure is agreed on all of
@@ -208,7 +208,7 @@ void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
                     zone->setBox(box);
                     zone->setActiveFlag(active);
                 }
-                zone->archiveSprings(ar, *this);
+                zone->archiveSprings(ar, *this, global);
                 springs += zone->springs().size();
             }
         }
@@ -233,7 +233,6 @@ void GridSB::archive(const ModelData* model, double zoneSize, Archive& ar) {
             // The main lattice was cut down before this section for springs
             // up to reach long: a longer one would miss main nodes it follows
             // (collective; every process has read the whole section).
-            const Global* global = Global::instance();
             const double reach = global ? restoredSubLatticeSpringReach(*global) : 0.0;
             double longest = -longestContact();
             mpiMinInPlace(&longest, 1);
@@ -409,9 +408,9 @@ void GridSB::rebuildZoneNodeLists() {
     }
 }
 
-void ZoneSB::archiveSprings(Archive& ar, GridSB& grid) {
+void ZoneSB::archiveSprings(Archive& ar, GridSB& grid, Global* global) {
     Archive::Section section(ar, "sub-lattice springs");
-    const ModelLinks links = modelLinks();
+    const ModelLinks links = modelLinks(global);
     if (ar.isStore()) {
         const bool resultsSave = ar.resultsFile();
         uint64_t count = uint64_t(std::count_if(springs_.begin(), springs_.end(),

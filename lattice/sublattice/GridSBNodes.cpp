@@ -32,10 +32,9 @@ namespace {
 constexpr uint64_t inactiveNode = uint64_t(1) << 31; // in no built zone yet
 constexpr int initialBlockRoom = 8;                  // particles per Voro++ block before it grows
 
-const Global& currentModel(const char* operation) {
-    const Global* g = Global::instance();
-    if (!g) throw Exception("%1 needs a model", operation);
-    return *g;
+const Global& requireModel(const Global* global, const char* operation) {
+    if (!global) throw Exception("%1 needs a model", operation);
+    return *global;
 }
 
 int32_t rankOf(const NodeArray& nodes) {
@@ -47,13 +46,14 @@ int32_t rankOf(const NodeArray& nodes) {
 
 double GridSB::subLatticeResolution(const ModelData& model) { return ModelInSI::Grids::of(model).subgridResolution; }
 
-void GridSB::createNodesAndConnectivityGraph(const ModelData& model, morvel::IKernelOutput* output) {
+void GridSB::createNodesAndConnectivityGraph(const Global* global, const ModelData& model,
+                                             morvel::IKernelOutput* output) {
     const int32_t rank = rankOf(nodes_);
     qDebug() << "Rank:" << rank << "Creating SB nodes space and connectivity graph";
     try {
-        makeModel(model, output);
-        createConnectivityGraph(output);
-        buildNodeCellSpace(output);
+        makeModel(global, model, output);
+        createConnectivityGraph(global, output);
+        buildNodeCellSpace(global, output);
     } catch (const Exception& e) {
         clear(true);
         throw Exception(
@@ -62,9 +62,9 @@ void GridSB::createNodesAndConnectivityGraph(const ModelData& model, morvel::IKe
     qDebug() << "Rank:" << rank << "Finished creating SB nodes space and connectivity graph";
 }
 
-void GridSB::makeModel(const ModelData& model, morvel::IKernelOutput* output) {
+void GridSB::makeModel(const Global* globalModel, const ModelData& model, morvel::IKernelOutput* output) {
     const char* op = "GridSB::makeModel";
-    const Global& global = currentModel(op);
+    const Global& global = requireModel(globalModel, op);
     if (!owner_ || !owner_->stores().brick || owner_->nodeBrick().nodes.empty())
         throw Exception("%1 needs the node brick read into the sub-lattice", op);
     if (zones_.empty()) throw Exception("%1 needs the sub-lattice zones", op);
@@ -147,8 +147,8 @@ void GridSB::appendConnectivityPoint(uint64_t index, const ConnectivityPoint& po
     connectivity_.at(size_t(index)).points.push_back(point);
 }
 
-void GridSB::createConnectivityGraph(morvel::IKernelOutput* output) {
-    const Global& global = currentModel("GridSB::createConnectivityGraph");
+void GridSB::createConnectivityGraph(const Global* model, morvel::IKernelOutput* output) {
+    const Global& global = requireModel(model, "GridSB::createConnectivityGraph");
     ProgressReporter progress(QStringLiteral("Creating connectivity graph"), 1.0, output);
     const int64_t count = int64_t(nodes_.size());
     if (count > 0) {
@@ -209,8 +209,8 @@ void GridSB::createConnectivityGraph(morvel::IKernelOutput* output) {
     if (!global.runControl().pollEvents()) throw Exception("Cancel by user");
 }
 
-void GridSB::buildNodeCellSpace(morvel::IKernelOutput* output) {
-    const double r = currentModel("GridSB::buildNodeCellSpace").finestResolution();
+void GridSB::buildNodeCellSpace(const Global* global, morvel::IKernelOutput* output) {
+    const double r = requireModel(global, "GridSB::buildNodeCellSpace").finestResolution();
     const int64_t count = int64_t(nodes_.size());
     ProgressReporter progress(QStringLiteral("Building sub-lattice node cell space"), double(count), output);
     nodeCells_.clear();

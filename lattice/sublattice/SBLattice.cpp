@@ -64,13 +64,13 @@ void SBLattice::create(ModelData& model, Global& global, const QString& programD
     if (!active_) return;
     if (const Lattice* main = global.L()) runSettings().spin = main->runSettings().spin;
     readPBrick(*this, programDirectory);
-    grid_->createZones(false, model, zoneSize(), runSettings().output);
+    grid_->createZones(&global, false, model, zoneSize(global), runSettings().output);
     slots_.reset();
     report.report(-1, QString());
 }
 
-double SBLattice::zoneSize() const {
-    const Lattice* main = mainLatticeOfModel();
+double SBLattice::zoneSize(const Global& model) const {
+    const Lattice* main = model.L();
     if (!main) return 0.0;
     const DVect3 e = main->nodeBrick().header.edge();
     return std::max({e.x(), e.y(), e.z()}) * resolution_ / 0.2;
@@ -110,7 +110,7 @@ void SBLattice::requestZones(const DVect3& centre, double halfEdge) {
 
 // ---- State file ----
 
-void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
+void SBLattice::archive(ModelData* model, Archive& ar, Global& global) {
     double resolution = resolution_;
     double scale = massScale;
     bool active = active_;
@@ -134,7 +134,7 @@ void SBLattice::archive(ModelData* model, Archive& ar, Global&) {
             jointPropMap_[JointKey(uint32_t(joint->jointNumber_), joint->jointIndex_)] = joint;
     }
     if (!active_) return;
-    grid_->archive(model, zoneSize(), ar);
+    grid_->archive(&global, model, zoneSize(global), ar);
     if (!ar.isStore()) markDrivenNodes();
     ar.archiveBool(addDxfSeamsWithNeighborInfo_);
     archiveIterationsSinceActivation(ar);

@@ -86,11 +86,11 @@ public:
     // spin flag, the periodic brick of programDirectory (as the main
     // lattice reads it: the file beside the program, else the built-in
     // copy), then the grid's zones, nodes and connectivity with edge
-    // zoneSize(). Progress "Creating Sub-Lattice".
+    // zoneSize(global). Progress "Creating Sub-Lattice".
     void create(ModelData& model, Global& global, const QString& programDirectory);
     // e x resolution / 0.2, e the longest edge of the main lattice's brick
     // (0.2 m the brick's own resolution). 0 without a main lattice.
-    double zoneSize() const;
+    double zoneSize(const Global& model) const;
 
     // ---- The run (SBLatticeMechanics.cpp) ----
 
@@ -116,10 +116,13 @@ public:
     // One spring's law with its forces added to both nodes at once (under
     // each node's lock, one after the other). fromDisplacement: the
     // relative total displacement is the whole increment (zone building).
-    void springForceDisplacement(SpringSB& spring, NodeSB& node1, NodeSB& node2, bool fromDisplacement);
+    // model gives the spring law's constants.
+    void springForceDisplacement(const Global& model, SpringSB& spring, NodeSB& node1, NodeSB& node2,
+                                 bool fromDisplacement);
     // The same for each spring of `springs` not skipped or inactive, in
     // order, its end nodes those of `grid`, with the constants read once.
-    void springForceDisplacement(const std::vector<Spring*>& springs, const GridSB& grid, bool fromDisplacement);
+    void springForceDisplacement(const Global& model, const std::vector<Spring*>& springs, const GridSB& grid,
+                                 bool fromDisplacement);
     // Per active node (not ghost, bits 31 and 42 clear), w = m s massScale
     // (m the material's lattice mass): unless driven, v += damped(F) dt /
     // (s_m w) with 0.7 local damping; sums restart with the weight -g w s^2
@@ -129,8 +132,9 @@ public:
     // Smallest sqrt(m s / k) (and sqrt(s m s 0.1 R^2 / kr) with rotational
     // stiffness) over the active nodes of the active zones, unscaled; 1e20
     // when no node qualifies. In a split run the minimum over all ranks
-    // (collective: every rank calls it at the same point).
-    double computeTimestep();
+    // (collective: every rank calls it at the same point). model gives the
+    // main lattice (none: 1e20), the resolution and the spring law.
+    double computeTimestep(const Global& model);
     // Clears bit 44 on the nodes of every active zone, then sets it on
     // those in the zone's side list of one of its boundary faces.
     void markDrivenNodes();

@@ -775,12 +775,6 @@ void SBLattice::forceDisplacement(Global& global) {
 
 namespace {
 
-SpringPass springPassOfModel(const SBLattice& sub) {
-    const Global* model = Global::instance();
-    if (!model) throw Exception("The sub-lattice spring law needs a model");
-    return springPass(sub, *model);
-}
-
 // One spring's law, its forces added to both nodes under their locks.
 void lawWithForces(const SpringPass& p, SpringSB& spring, NodeSB& node1, NodeSB& node2, bool fromDisplacement) {
     SBLattice::SpringSlots::Slot out;
@@ -800,12 +794,13 @@ void lawWithForces(const SpringPass& p, SpringSB& spring, NodeSB& node1, NodeSB&
 
 } // namespace
 
-void SBLattice::springForceDisplacement(SpringSB& spring, NodeSB& node1, NodeSB& node2, bool fromDisplacement) {
+void SBLattice::springForceDisplacement(const Global& model, SpringSB& spring, NodeSB& node1, NodeSB& node2,
+                                        bool fromDisplacement) {
     if (!bothActive(node1, node2) || isBroken(spring)) return;
-    lawWithForces(springPassOfModel(*this), spring, node1, node2, fromDisplacement);
+    lawWithForces(springPass(*this, model), spring, node1, node2, fromDisplacement);
 }
 
-void SBLattice::springForceDisplacement(const std::vector<Spring*>& springs, const GridSB& grid,
+void SBLattice::springForceDisplacement(const Global& model, const std::vector<Spring*>& springs, const GridSB& grid,
                                         bool fromDisplacement) {
     std::optional<SpringPass> p; // set up at the first spring that needs it
     for (Spring* s : springs) {
@@ -814,7 +809,7 @@ void SBLattice::springForceDisplacement(const std::vector<Spring*>& springs, con
         NodeSB& node1 = *grid.gridNode(uint32_t(s->end1()));
         NodeSB& node2 = *grid.gridNode(uint32_t(s->end2()));
         if (!bothActive(node1, node2) || isBroken(spring)) continue;
-        if (!p) p = springPassOfModel(*this);
+        if (!p) p = springPass(*this, model);
         lawWithForces(*p, spring, node1, node2, fromDisplacement);
     }
 }
@@ -836,19 +831,18 @@ void SBLattice::lawOfMotion(Global& global) {
     runPerZone(*this, &zoneMotion, pass);
 }
 
-double SBLattice::computeTimestep() {
-    const Global* model = Global::instance();
-    if (!model || !model->L()) return 1e20;
+double SBLattice::computeTimestep(const Global& model) {
+    if (!model.L()) return 1e20;
     ensureSlots();
-    const SpringPass springs = springPass(*this, *model);
+    const SpringPass springs = springPass(*this, model);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     std::vector<double> minima((pool ? pool->getNumberOfThreads() : 0) + 1, 1e20);
     ZonePass pass;
     pass.sub = this;
     pass.slots = slots_.get();
     pass.springs = &springs;
-    pass.main = model->L();
-    const double R = model->geometry().resolution;
+    pass.main = model.L();
+    const double R = model.geometry().resolution;
     pass.inertiaScale = 0.1 * R * R;
     pass.minima = &minima;
     runPerZone(*this, &zoneStiffness, pass);

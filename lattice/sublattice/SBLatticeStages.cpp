@@ -23,7 +23,7 @@ void create(Global& global, ModelData& model, const QString& programDirectory, L
 
 bool isActive(const SBLattice& subLattice) { return subLattice.active_; }
 
-double criticalTimeStep(SBLattice& subLattice) { return subLattice.computeTimestep(); }
+double criticalTimeStep(SBLattice& subLattice, const Global& model) { return subLattice.computeTimestep(model); }
 
 void setStepRatio(double ratio) { SBLattice::massScale = ratio; }
 

@@ -27,6 +27,7 @@ class JointProp;
 
 class Archive;
 class Face;
+class Global;
 class GridSB;
 class NodeSB;
 class SpringSB;
@@ -147,8 +148,9 @@ public:
     // it is a placeholder (FLAG_100000: a SpringSB holding the base fields
     // only, which the zone's refresh replaces by a full one). A results save keeps only broken
     // springs and full springs with a joint property. A restore replaces
-    // the list; end nodes must be nodes of grid.
-    void archiveSprings(Archive& ar, GridSB& grid);
+    // the list; end nodes must be nodes of grid, their main-lattice links
+    // those of global's main lattice (none without global).
+    void archiveSprings(Archive& ar, GridSB& grid, Global* global);
     // The flag alone, for a restore that reads the faces' sides itself.
     void setActiveFlag(bool active) { active_ = active; }
 

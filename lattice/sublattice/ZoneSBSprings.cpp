@@ -314,7 +314,7 @@ void ZoneSB::buildSprings(std::vector<SpringSB*>* newSprings) {
         if ((n1->state() & driven) || (n2->state() & driven)) flags |= Spring::UNBREAKABLE;
         s->setFlags(flags);
     }
-    if (run) run->springForceDisplacement(working, *grid_, true);
+    if (run) run->springForceDisplacement(global, working, *grid_, true);
 }
 
 void ZoneSB::refreshSprings(bool withNeighbours) {

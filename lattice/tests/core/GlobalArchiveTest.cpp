@@ -490,7 +490,7 @@ TEST(ModelSaveState, historiesTravelWithTheModel) {
         for (uint32_t step = 1; step <= 2; ++step) {
             global.clock().time = 0.125 * step;
             global.L()->nodeArray()[4]->disp() = DVect3(1.0 / 3.0 * step, 0, 0);
-            h.sample(step, true, global.runControl());
+            h.sample(step, true, global.runControl(), &global);
         }
         saved.resize(4);
         h.getRecord(0, saved.data(), 2);

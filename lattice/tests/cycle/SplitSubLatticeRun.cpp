@@ -146,7 +146,7 @@ int run(int argc, char** argv) {
     if (saved && rank == 0) splitcycle::writeWhole(out, bytes.str());
     if (saved && !refuse) {
         // Collective in a split run: every rank answers the whole model's step.
-        const double step = global.subLattice()->computeTimestep();
+        const double step = global.subLattice()->computeTimestep(global);
         char text[64];
         std::snprintf(text, sizeof text, "%a\n", step);
         std::ofstream(out.toStdString() + ".step" + std::to_string(rank), std::ios::trunc) << text;

@@ -147,7 +147,7 @@ TEST(TensionEvents, recordingFollowsTheSwitchAndTheKinds) {
         EventModel m({0.0, 0.5}, false, mode);
         m.events().active_ = false;
         m.breakSprings({0, 1});
-        EXPECT_EQ(m.events().createSlipEvent(0, m.spring(0), 1.0, 1.0, 1.0), nullptr);
+        EXPECT_EQ(m.events().createSlipEvent(0, m.spring(0), m.global.clock().time, 1.0, 1.0, 1.0), nullptr);
         m.events().absorbedFlag_ = true;
         m.events().purgeAbsorbedTensionEvents();
         EXPECT_TRUE(m.events().absorbedFlag_); // inactive: not even the flag changes
@@ -155,8 +155,8 @@ TEST(TensionEvents, recordingFollowsTheSwitchAndTheKinds) {
 
         m.events().active_ = true;
         m.events().prepareWorkerLists(2);
-        m.events().createTensionEvent(1, m.spring(0));
-        AESlipJoint* slip = m.events().createSlipEvent(1, m.spring(1), 1.0, 1.0, 1.0);
+        m.events().createTensionEvent(1, m.spring(0), m.global.clock().time);
+        AESlipJoint* slip = m.events().createSlipEvent(1, m.spring(1), m.global.clock().time, 1.0, 1.0, 1.0);
         m.events().mergeWorkerEvents();
         EXPECT_EQ(m.events().tensionEvents_.size(), mode == 0 ? 0u : 1u);
         EXPECT_EQ(slip != nullptr, mode != 1);
@@ -165,7 +165,7 @@ TEST(TensionEvents, recordingFollowsTheSwitchAndTheKinds) {
     }
     EventModel m({0.0}, false, 1);
     m.events().prepareWorkerLists(1);
-    EXPECT_THROW(m.events().createTensionEvent(1, m.spring(0)), Exception);
+    EXPECT_THROW(m.events().createTensionEvent(1, m.spring(0), m.global.clock().time), Exception);
 }
 
 TEST(TensionEvents, newEventCarriesTimeAndPositionId) {
@@ -174,7 +174,7 @@ TEST(TensionEvents, newEventCarriesTimeAndPositionId) {
         n->pos() += DVect3(-50.0, 0.0, -100.0);
     m.global.clock().time = 7.0;
     m.events().prepareWorkerLists(1);
-    m.events().createTensionEvent(0, m.spring(0));
+    m.events().createTensionEvent(0, m.spring(0), m.global.clock().time);
     const AETensionEvent& e = *m.events().workerTensionEvents_[0].front();
     EXPECT_EQ(e.time_, 7.0);
     EXPECT_EQ(e.updatesLeft_, 8);
@@ -228,7 +228,7 @@ TEST(SlipEvents, mapFollowsTheSpringUntilItsEventGoesInactive) {
     EventModel m({0.0, 1.0}, false, 0);
     m.global.clock().time = 1.0;
     m.events().prepareWorkerLists(2);
-    AESlipJoint* e = m.events().createSlipEvent(1, m.spring(0), 2.0, 3e9, 1e-4);
+    AESlipJoint* e = m.events().createSlipEvent(1, m.spring(0), m.global.clock().time, 2.0, 3e9, 1e-4);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->id_, PositionId::of(&m.data, e->position_));
     EXPECT_FALSE(m.events().addSlip(m.spring(1), 1.0, 1e-4));
@@ -245,8 +245,8 @@ TEST(SlipEvents, mapFollowsTheSpringUntilItsEventGoesInactive) {
 TEST(EventContainer, excavationAndCarryOverKeepEventsWithoutSprings) {
     EventModel m({0.0, 10.0}, false, 2);
     m.events().prepareWorkerLists(1);
-    m.events().createTensionEvent(0, m.spring(0));
-    AESlipJoint* slip = m.events().createSlipEvent(0, m.spring(1), 1.0, 2.0, 3.0);
+    m.events().createTensionEvent(0, m.spring(0), m.global.clock().time);
+    AESlipJoint* slip = m.events().createSlipEvent(0, m.spring(1), m.global.clock().time, 1.0, 2.0, 3.0);
     slip->jointNames_ = {"J"};
     m.events().mergeWorkerEvents();
     m.tension(0).value_ = 5.0;

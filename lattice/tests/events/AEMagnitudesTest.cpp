@@ -180,7 +180,7 @@ TEST(SlipCombination, grownEventMeetsLaterEventsInTheSamePassOrTheNext) {
         }
         AESlipJoint* first = list[0];
         RunControl run;
-        list.combine(true, run);
+        list.combine(true, m.global.output(), run);
         ASSERT_EQ(list.size(), c.survivors);
         EXPECT_EQ(list[0], first);
         std::vector<int> progress;

@@ -51,7 +51,7 @@ struct EventModel : springtest::TestModel {
         events().absorbedFlag_ = false;
         events().prepareWorkerLists(1);
         for (int k : springs)
-            events().createTensionEvent(0, spring(k));
+            events().createTensionEvent(0, spring(k), global.clock().time);
         events().mergeWorkerEvents();
         events().purgeAbsorbedTensionEvents();
     }

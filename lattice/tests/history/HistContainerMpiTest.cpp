@@ -53,7 +53,7 @@ TEST(HistoryReduction, rankZeroHoldsSumsMaximaAndTheHighestActiveOwner) {
     c.addHistory(new FixedHist(3.0, false, Reduction::Sum));                  // active nowhere
     c.addHistory(new FixedHist(-2.0 * r.rank, true, Reduction::Maximum));     // largest
     c.addHistory(new FixedHist(100.0 + r.rank, true, Reduction::Owner));      // highest rank wins
-    c.sample(1, false, RunControl());
+    c.sample(1, false, RunControl(), nullptr);
     std::vector<double> row(6);
     c.getRecord(0, row.data(), 6);
     if (r.rank == 0) {
@@ -70,7 +70,7 @@ TEST(HistoryReduction, onlyRankZeroWritesTheSectionAndTheFlagsAreOred) {
     HistContainer c;
     c.addHistory(new FixedHist(1.0, true, Reduction::Owner));
     c.addHistory(new FixedHist(2.0, r.rank == r.size - 1, Reduction::Owner)); // active on the last rank
-    c.sample(1, false, RunControl());
+    c.sample(1, false, RunControl(), nullptr);
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, true, true, false);
     // FixedHist has code 0; the section is compared by layout only.

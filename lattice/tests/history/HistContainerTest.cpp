@@ -48,9 +48,9 @@ struct SampledModel {
     void run(uint32_t n) {
         for (uint32_t step = 1; step <= n; ++step) {
             global.clock().time = 0.5 * step;
-            histories().sample(step, false, global.runControl());
+            histories().sample(step, false, global.runControl(), &global);
         }
-        histories().sample(n, true, global.runControl());
+        histories().sample(n, true, global.runControl(), &global);
     }
     std::vector<double> column(int32_t c) {
         std::vector<double> out, row(size_t(histories().numPerRecord()));
@@ -117,10 +117,10 @@ TEST(HistorySampling, firstStepMultiplesOfTheIntervalAndTheForcedEndAreSampled) 
 
 TEST(HistorySampling, theFirstSampleFreezesTheListOfHistories) {
     SampledModel m(1);
-    m.histories().sample(1, false, m.global.runControl());
+    m.histories().sample(1, false, m.global.runControl(), &m.global);
     m.histories().addHistory(new CracksHist(&m.global));
     EXPECT_EQ(1, m.histories().numPerRecord());
-    m.histories().sample(2, false, m.global.runControl());
+    m.histories().sample(2, false, m.global.runControl(), &m.global);
     EXPECT_EQ(2, m.histories().numRecords());
 }
 
@@ -173,7 +173,7 @@ TEST(HistoryArchive, storeThenRestoreGivesTheSameColumnsAndRecordsBitForBit) {
         m.histories().addHistory(area);
         m.run(4);
         m.global.clock().time = 1.0 / 3.0;
-        m.histories().sample(5, true, m.global.runControl());
+        m.histories().sample(5, true, m.global.runControl(), &m.global);
         records = m.column(0);
         bytes = store(m.histories());
     }
@@ -197,7 +197,7 @@ TEST(HistoryArchive, storeThenRestoreGivesTheSameColumnsAndRecordsBitForBit) {
     // The restored container knows the time of its last record: a run that
     // ends there at once does not repeat it.
     r.global.clock().time = 1.0 / 3.0;
-    restored.sample(1, true, r.global.runControl());
+    restored.sample(1, true, r.global.runControl(), &r.global);
     EXPECT_EQ(int32_t(records.size()), restored.numRecords());
 }
 

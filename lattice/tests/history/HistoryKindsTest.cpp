@@ -186,6 +186,20 @@ TEST(ModelHistories, implicitSolverSweepsOfTheLastSubstep) {
     EXPECT_EQ(17.0, h->value());
 }
 
+// A history reads the model it is bound to, not the process-wide one, until
+// attach binds it to none.
+TEST(ModelHistories, readTheBoundModelUntilAttachRebinds) {
+    Global bound(nullptr);
+    bound.fluid().implicitIterations = 5;
+    std::unique_ptr<Hist_base> h(createHistoryOfCode(65, &bound, 0));
+    h->setActive(true);
+    Global::setInstance(nullptr);
+    EXPECT_EQ(5.0, h->value());
+    Global::setInstance(&bound);
+    h->attach(nullptr);
+    EXPECT_EQ(0.0, h->value());
+}
+
 namespace {
 
 // A lattice whose every spring adds a fixed force-times-branch sum.
@@ -262,7 +276,7 @@ TEST(TotalFlowHistories, oneSampleReadsFreshTotalsAndAddsTheMatrixFlowOnce) {
     }
     // The sample computes the totals itself: none were computed before.
     EXPECT_EQ(0.0, m.network->totalInflow_);
-    histories.sample(1, false, m.global.runControl());
+    histories.sample(1, false, m.global.runControl(), &m.global);
     ASSERT_EQ(1, histories.numRecords());
     std::vector<double> row(std::size(cases));
     histories.getRecord(0, row.data(), uint32_t(row.size()));

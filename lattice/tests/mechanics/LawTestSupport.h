@@ -111,7 +111,7 @@ inline AESlipJoint* recordSlipEvents(JointedSpring& j, bool openEvent) {
     events.active_ = true;
     events.mode_ = 0;
     events.prepareWorkerLists(4);
-    return openEvent ? events.createSlipEvent(0, *j.spring, 1.0, 1.0, 0.0) : nullptr;
+    return openEvent ? events.createSlipEvent(0, *j.spring, j.global.clock().time, 1.0, 1.0, 0.0) : nullptr;
 }
 
 // End 1 at (1, 0, 0), end 2 at the origin, n = (1, 0, 0); four elements on

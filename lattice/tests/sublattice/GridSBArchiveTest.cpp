@@ -67,7 +67,7 @@ struct HandBuiltGrid {
     GridSB grid;
 
     HandBuiltGrid() {
-        grid.createZones(true, model, 1.0, nullptr);
+        grid.createZones(Global::instance(), true, model, 1.0, nullptr);
         const double xs[] = {0.25, 0.75, 1.25, 1.75};
         for (int i = 0; i < 4; ++i) {
             NodeSB* n = new NodeSB;
@@ -100,7 +100,7 @@ struct HandBuiltGrid {
 std::string stored(GridSB& grid, bool resultsSave = false) {
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, true, true, resultsSave);
-    grid.archive(nullptr, 1.0, ar);
+    grid.archive(Global::instance(), nullptr, 1.0, ar);
     return s.str();
 }
 
@@ -125,7 +125,7 @@ void restore(GridSB& grid, const ModelData& model, const std::string& bytes) {
     MainModel main;
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
-    grid.archive(&model, 1.0, ar);
+    grid.archive(&main.global, &model, 1.0, ar);
 }
 
 std::string refusal(const std::string& bytes) {

@@ -282,7 +282,7 @@ TEST(GridSB, modelBoxInFieldUnitsAndTheNodeStep) {
     m.useFieldUnits = true;
     m.subgridExtent = box(0, 0, 0, 10, 20, 30); // ft
     GridSB g;
-    g.createZones(true, m, 3.0, nullptr);
+    g.createZones(nullptr, true, m, 3.0, nullptr);
     EXPECT_EQ(g.zoneCounts()[0], 1);
     EXPECT_EQ(g.zoneCounts()[1], 2);
     EXPECT_EQ(g.zoneCounts()[2], 3);
@@ -291,7 +291,7 @@ TEST(GridSB, modelBoxInFieldUnitsAndTheNodeStep) {
     EXPECT_NEAR(g.zoneSB(0)->getVolume(true), 1000.0, 1e-9); // ft^3
 
     // The nodes need a model: without one the build says so and leaves no zones.
-    EXPECT_EQ(messageOf([&] { g.createZones(false, m, 3.0, nullptr); }),
+    EXPECT_EQ(messageOf([&] { g.createZones(nullptr, false, m, 3.0, nullptr); }),
               "Sub-lattice grid error creating Nodes And Connectivity Graph: GridSB::makeModel needs a model");
     EXPECT_EQ(g.zoneCount(), 0);
 }

@@ -71,7 +71,7 @@ TEST(SBLatticeRun, criticalStepOfTheActiveNodes) {
         m.node(0, DVect3(0.6, 0.5, 0.5));
         m.spring(0, 0, 1);
         if (c.nodeInactive) m.nodeAt(0).state() |= Node::bit(31);
-        EXPECT_DOUBLE_EQ(c.expected, m.sub->computeTimestep());
+        EXPECT_DOUBLE_EQ(c.expected, m.sub->computeTimestep(m.global));
     }
 }
 
@@ -120,7 +120,7 @@ TEST(SBLatticeRun, modelAnswersForTheSubLattice) {
     SubModel m;
     pair(m);
     EXPECT_TRUE(m.global.isSubLatticeActive());
-    EXPECT_DOUBLE_EQ(2.0, sublattice::criticalTimeStep(*m.sub));
+    EXPECT_DOUBLE_EQ(2.0, sublattice::criticalTimeStep(*m.sub, m.global));
     sublattice::setStepRatio(0.36);
     EXPECT_DOUBLE_EQ(0.36, SBLattice::massScale);
     EXPECT_EQ(m.sub->resolution_, m.global.finestResolution());
@@ -440,7 +440,7 @@ TEST(SBLatticeRun, sameResultsAtAnyThreadCount) {
                 out.push_back(m.nodeAt(i).totalDisp()[a]);
                 out.push_back(m.nodeAt(i).angularVelocity()[a]);
             }
-        out.push_back(m.sub->computeTimestep());
+        out.push_back(m.sub->computeTimestep(m.global));
         return out;
     };
     const std::vector<double> one = run(0);

@@ -96,7 +96,7 @@ struct SubLatticeModel {
     // Zones over box with zone size, then the nodes and contacts.
     void build(const DCube& box, double zoneSize) {
         model.subgridExtent = box;
-        grid.createZones(false, model, zoneSize, nullptr);
+        grid.createZones(&global, false, model, zoneSize, nullptr);
     }
 };
 

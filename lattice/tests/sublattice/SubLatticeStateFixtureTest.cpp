@@ -49,7 +49,7 @@ std::string savedWithSubLattice() {
     sub->resolution_ = 0.08;
     global.adoptSubLattice(sub);
     GridSB& grid = sub->grid();
-    grid.createZones(true, model, sub->zoneSize(), nullptr);
+    grid.createZones(&global, true, model, sub->zoneSize(global), nullptr);
     const double xs[] = {-1.75, -1.25, -0.75, -0.25};
     for (int i = 0; i < 4; ++i) {
         auto* n = new NodeSB;
