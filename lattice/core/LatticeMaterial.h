@@ -51,9 +51,16 @@ namespace springterms {
 
 // kn of a lattice spring: (kn1 + kn2) (j / 2) s for the ends' stiffness sum,
 // half the stiffness multiplier j and the mean size factor s; V is a double
-// or a pack of doubles.
-template <class V> inline V latticeStiffness(V stiffnessSum, V halfMultiplier, V s) {
-    return stiffnessSum * halfMultiplier * s;
+// or a pack of doubles. The pack form writes through a reference: a pack
+// passed or returned by value would cross into code built without the
+// pack's instruction set.
+template <class V> inline void latticeStiffnessInto(V& kn, const V& stiffnessSum, const V& halfMultiplier, const V& s) {
+    kn = stiffnessSum * halfMultiplier * s;
+}
+inline double latticeStiffness(double stiffnessSum, double halfMultiplier, double s) {
+    double kn;
+    latticeStiffnessInto(kn, stiffnessSum, halfMultiplier, s);
+    return kn;
 }
 inline double latticeStiffness(const LatticeMaterial& a, const LatticeMaterial& b, double halfMultiplier, double s) {
     return latticeStiffness(a.normalStiffness + b.normalStiffness, halfMultiplier, s);
