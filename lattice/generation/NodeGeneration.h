@@ -59,7 +59,7 @@ public:
     bool createSeamNodes(Lattice& lattice, const Global& global, const ModelData& model) const;
     // Lattice::createVarResNodes: resolution specifications strictly finer
     // than the model (compared as stored), from the last to the first, with
-    // material and the specification as owner; after each such one its
+    // material and the resolution domain as owner; after each such one its
     // exclusion region is removed from global's list. Records every
     // specification's resolution (m) in the lattice's
     // runSettings().specificationResolutions. True when one was filled.

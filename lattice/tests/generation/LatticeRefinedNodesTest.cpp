@@ -292,8 +292,8 @@ TEST(ResolutionRegionNodes, refuseANonPositiveResolutionAndStopOnCancel) {
 }
 
 // A project in field units gets the refined nodes and springs of its SI
-// twin: the seam's and the specification's lengths and resolutions, the
-// model resolution and the reference point of a specification in global
+// twin: the seam's and the resolution domain's lengths and resolutions, the
+// model resolution and the reference point of a resolution domain in global
 // coordinates reach the generation in SI. Positions agree to rounding of
 // the unit factors (1e-12 m); every face lies 0.05 m or more off
 // the grids.
