@@ -69,8 +69,9 @@ bool Lattice::setFluidNodeAperture(bool unused, const QString& jointLabels, doub
                                                         aperture, text);
 }
 
-bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
-    return fluidNodeLoads_.view()->applyProppantFines(wells_.clusters, Global::instance(), feet, volume, text);
+bool Lattice::applyProppantFines(double volume, QString& text) {
+    return fluidNodeLoads_.view()->applyProppantFines(wells_.clusters, Global::instance(), runSettings().modelData,
+                                                      volume, text);
 }
 
 // ---- Reset services ----
