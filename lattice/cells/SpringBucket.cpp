@@ -305,7 +305,7 @@ void SpringBucket::clear() {
 namespace {
 // Springs in the cube of a near-spring search from which its columns are
 // tested on the pool.
-constexpr size_t parallelNearFrom = 32768;
+constexpr size_t parallelNearFrom = 8192;
 } // namespace
 
 void SpringBucket::findSpringsNear(const NodeArray& nodes, const DVect3& point, const double& radius,

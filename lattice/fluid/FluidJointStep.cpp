@@ -318,7 +318,7 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             }
         }
 
-        if (!j.upstream_ && j.spring_ && Clust::ofSpring(*j.spring_)) candidates.push_back(&j);
+        if (!j.upstream_ && j.onCluster()) candidates.push_back(&j);
         if (pass.leaveGroups) j.group_ = nullptr;
         // a spring has one joint at most: no other joint writes this value
         if (pass.mechanicalCoupling && !pass.initialisation && j.spring_) j.spring_->matrixPressureRef() = j.pressure_;
