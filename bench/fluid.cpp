@@ -81,14 +81,17 @@ void pressureUpdate(benchmark::State& state) {
 }
 
 // Flow pass, time-step pass, pressure update: the explicit step as the step
-// driver runs it on a step that recomputes the time step.
+// driver runs it on a step that recomputes the time step, the springs' bulk
+// factors read once.
 void fluidStep(benchmark::State& state) {
     FlowGrid& g = grid();
     useParticipants(state.range(0));
     for (auto _ : state) {
+        g.network->takeStepBulkFactors();
         g.network->computeFlowRates(false, true);
         g.network->computeTimeStep();
         g.network->updatePressures({}, true, false, false);
+        g.network->dropStepBulkFactors();
         g.global.clock().time += g.network->timeStep_;
         benchmark::ClobberMemory();
     }

@@ -302,8 +302,28 @@ void SpringBucket::clear() {
     std::vector<std::vector<Spring*>>().swap(added_);
 }
 
+namespace {
+// Springs in the cube of a near-spring search from which its columns are
+// tested on the pool.
+constexpr size_t parallelNearFrom = 8192;
+} // namespace
+
 void SpringBucket::findSpringsNear(const NodeArray& nodes, const DVect3& point, const double& radius,
                                    SpringSet& out) const {
+    // Workers may search at once: on the calling thread alone.
+    std::vector<Spring*> found;
+    listNear(nodes, point, radius, found, nullptr);
+    out.insert(found.begin(), found.end());
+}
+
+void SpringBucket::listSpringsNear(const NodeArray& nodes, const DVect3& point, double radius,
+                                   std::vector<Spring*>& out) const {
+    listNear(nodes, point, radius, out, morvel::ThreadPool::global_);
+}
+
+void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double radius, std::vector<Spring*>& out,
+                            morvel::ThreadPool* pool) const {
+    out.clear();
     if (start_.empty() || !(radius > 0.0)) return;
     int32_t lo[3];
     int32_t hi[3];
@@ -314,19 +334,44 @@ void SpringBucket::findSpringsNear(const NodeArray& nodes, const DVect3& point, 
     const double radius2 = radius * radius;
     const int32_t nx = grid_.nx;
     const int32_t nxy = grid_.nx * grid_.ny;
-    for (int32_t kx = lo[0]; kx <= hi[0]; ++kx) {
-        for (int32_t ky = lo[1]; ky <= hi[1]; ++ky) {
-            for (int32_t kz = lo[2]; kz <= hi[2]; ++kz) {
-                for (Spring* s : cell(kx + nx * ky + nxy * kz)) {
-                    // |(x_a + x_b) / 2 - point|^2 < radius^2
-                    const DVect3 mid =
-                        (endPosition(nodeData, nodeCount, s->end1()) + endPosition(nodeData, nodeCount, s->end2())) *
-                        0.5;
-                    if ((mid - point).mag2() < radius2) out.insert(s);
-                }
+    const int32_t wy = hi[1] - lo[1] + 1;
+    const size_t columns = size_t(hi[0] - lo[0] + 1) * size_t(wy);
+    // Column c: the cells (lo_x + c / wy, lo_y + c % wy, lo_z .. hi_z).
+    auto cellIndex = [&](size_t c, int32_t kz) {
+        return lo[0] + int32_t(c / size_t(wy)) + nx * (lo[1] + int32_t(c % size_t(wy))) + nxy * kz;
+    };
+    auto scan = [&](size_t c, std::vector<Spring*>& found) {
+        for (int32_t kz = lo[2]; kz <= hi[2]; ++kz)
+            for (Spring* s : cell(cellIndex(c, kz))) {
+                // |(x_a + x_b) / 2 - point|^2 < radius^2
+                const DVect3 mid =
+                    (endPosition(nodeData, nodeCount, s->end1()) + endPosition(nodeData, nodeCount, s->end2())) * 0.5;
+                if ((mid - point).mag2() < radius2) found.push_back(s);
             }
-        }
+    };
+
+    size_t listed = 0;
+    if (pool && pool->getNumberOfThreads() > 0 && columns > 1)
+        for (size_t c = 0; c < columns && listed < parallelNearFrom; ++c)
+            for (int32_t kz = lo[2]; kz <= hi[2]; ++kz)
+                listed += cell(cellIndex(c, kz)).size();
+    if (listed < parallelNearFrom) {
+        for (size_t c = 0; c < columns; ++c)
+            scan(c, out);
+        return;
     }
+    // Some 16 blocks of columns per thread, each listing its own; joined in
+    // block order.
+    const size_t block = std::max<size_t>(1, columns / (16 * (size_t(pool->getNumberOfThreads()) + 1)));
+    std::vector<std::vector<Spring*>> parts((columns + block - 1) / block);
+    runBlocks(columns, block, [&](size_t from, size_t to) {
+        std::vector<Spring*>& found = parts[from / block];
+        for (size_t c = from; c < to; ++c)
+            scan(c, found);
+        return columns;
+    });
+    for (const std::vector<Spring*>& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
 }
 
 void SpringBucket::extendCellRange(const DVect3& point, int rangeMin[3], int rangeMax[3]) const {

@@ -28,6 +28,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace morvel {
+class ThreadPool;
+}
+
 namespace morvellattice {
 
 class NodeArray;
@@ -129,6 +133,13 @@ public:
     // half-width radius + margin around point whose current midpoint lies
     // strictly within radius (m) of point.
     void findSpringsNear(const NodeArray& nodes, const DVect3& point, const double& radius, SpringSet& out) const;
+    // The same springs in out (cleared first), each once, cell by cell (x
+    // outermost, z innermost) in the cells' order. A cube of many springs
+    // is tested on the worker pool, column by column (so not from inside a
+    // pool region); the list is the same. An end node out of range raises
+    // std::out_of_range, naming the first bad spring's node on one thread,
+    // any bad one's on the pool.
+    void listSpringsNear(const NodeArray& nodes, const DVect3& point, double radius, std::vector<Spring*>& out) const;
 
     // Widens [rangeMin, rangeMax] (cell indices per axis) to cover the cells
     // of the cube of half-width margin around point: the new minimum is the
@@ -160,6 +171,10 @@ public:
     }
 
 private:
+    // listSpringsNear's search, on pool when it has threads (null: the
+    // calling thread alone).
+    void listNear(const NodeArray& nodes, const DVect3& point, double radius, std::vector<Spring*>& out,
+                  morvel::ThreadPool* pool) const;
     template <typename Springs>
     void fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
                   bool checkEvents, RunControl& run);

@@ -87,6 +87,13 @@ bool ModelCycle::fluidStep(double& dtStep, const double& dtRef, bool mechanical,
             mayRecompute = slurryEffect != 0 || model_.fluid().allowApertureChange;
         }
         const bool firstStep = network->fluidStepCount_ == 1;
+        // The springs' bulk factors hold through the step: each joint's is
+        // read once.
+        struct BulkFactors {
+            FluidJoint& network;
+            explicit BulkFactors(FluidJoint& n) : network(n) { network.takeStepBulkFactors(); }
+            ~BulkFactors() { network.dropStepBulkFactors(); }
+        } bulkFactors(*network);
         network->computeFlowRates(false, firstStep || mayRecompute);
         model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1002);
         const int32_t interval = std::max(model_.fluid().fluidStepUpdateInterval, 1);

@@ -236,8 +236,10 @@ void AEContainer::claimSprings(AETensionEvent& e) {
     const NodeArray& nodes = owner_.nodeArray();
     nearSprings_.clear();
     if (const SpringBucket* cells = owner_.stores().springCells.get()) {
-        SpringBucket::SpringSet found;
-        cells->findSpringsNear(nodes, e.position_, e.radius_, found);
+        // Each spring's claim reads only that spring and the two events:
+        // the order of the list does not matter.
+        std::vector<Spring*>& found = nearCellSprings_;
+        cells->listSpringsNear(nodes, e.position_, e.radius_, found);
         for (Spring* g : found)
             nearSprings_.push_back(static_cast<SpringML*>(g));
     } else {

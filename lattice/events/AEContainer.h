@@ -40,6 +40,7 @@ namespace morvellattice {
 class Archive;
 class ISpring;
 class Lattice;
+class Spring;
 class SpringML;
 
 class AEContainer final : public IAcousticEvents {
@@ -196,6 +197,7 @@ private:
     // over springs that never slipped skips the lock.
     std::atomic<int32_t> mappedSprings_{0};
     std::vector<SpringML*> nearSprings_;            // scratch of claimSprings
+    std::vector<Spring*> nearCellSprings_;          // scratch of claimSprings
     std::vector<AETensionEvent*> newTensionEvents_; // scratch of mergeWorkerEvents
     std::atomic<uint64_t> nextCreationOrder_{0};
 };

@@ -125,7 +125,8 @@ uint8_t FJoint::springStateNow() const {
     const Clust* c = spring_->fluidLink() ? Clust::ofSpring(*spring_) : nullptr;
     const bool wellbore = c && (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel);
     return uint8_t((flags & (Spring::SKIP_MECH | Spring::INACTIVE) ? 0 : springOpen) |
-                   (flags & Spring::IMPERMEABLE_JOINT ? springImpermeable : 0) | (wellbore ? springWellbore : 0));
+                   (flags & Spring::IMPERMEABLE_JOINT ? springImpermeable : 0) | (wellbore ? springWellbore : 0) |
+                   (c ? springCluster : 0));
 }
 
 void FJoint::setSpring(SpringML* spring) {

@@ -184,12 +184,18 @@ public:
         assert(springStateCurrent());
         return (springState_ & springWellbore) != 0;
     }
+    // On a spring a perforation cluster of any kind claimed.
+    bool onCluster() const {
+        assert(springStateCurrent());
+        return (springState_ & springCluster) != 0;
+    }
 
     // ---- Element operations ----
     // Bits of springState_.
     static constexpr uint8_t springOpen = 1;        // a spring without SKIP_MECH or INACTIVE
     static constexpr uint8_t springImpermeable = 2; // a spring with IMPERMEABLE_JOINT
     static constexpr uint8_t springWellbore = 4;    // a spring an open-hole or perforation-tunnel cluster claimed
+    static constexpr uint8_t springCluster = 8;     // a spring any cluster claimed
     // Attaches the joint to spring (null: none) and takes its state.
     void setSpring(SpringML* spring);
     // Takes the state of spring_ again, and the open state of the pipes at

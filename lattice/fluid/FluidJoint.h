@@ -450,6 +450,17 @@ public:
     // explicitTimeStep_: the fluid time-step factor, less where the maximum
     // fluid step bounds timeStep_; 1 before the first time-step pass.
     double explicitStepSpan() const;
+    // The joints' bulk factors (FJoint::springValue, Pa/m) in joint order,
+    // taken once as a fluid step starts: no pass of the step changes a
+    // spring's, and each pass would otherwise walk to every joint's spring
+    // side record. The joint passes read stepBulkFactors; null when none
+    // are taken or the joints changed since (the passes then read the
+    // springs). ModelCycle::fluidStep takes and drops them.
+    void takeStepBulkFactors();
+    void dropStepBulkFactors() { bulkFactorsTaken_ = false; }
+    const double* stepBulkFactors() const {
+        return bulkFactorsTaken_ && stepBulkFactors_.size() == fjoints_.size() ? stepBulkFactors_.data() : nullptr;
+    }
     // unitRate_ and maxRate_ of every open joint = 0.
     void resetRateAccumulators();
     // Pressure and volume update over dt = timeStep_ (x the step multiplier
@@ -640,6 +651,8 @@ public:
     std::vector<double> clusterSendBuffer_;    // 4 per cluster
     std::vector<double> clusterReceiveBuffer_; // 4 per cluster and process
     JointBlocks jointBlocks_;
+    std::vector<double> stepBulkFactors_; // see stepBulkFactors
+    bool bulkFactorsTaken_ = false;
     std::vector<uint8_t> implicitOwned_; // see implicitOwned
     // Whether the solve under way is split over processes: a process may
     // hold no joints (implicitOwned_ empty) yet takes part in every exchange.

@@ -97,6 +97,7 @@ struct ImplicitPass {
     FluidBalance* booked;      // per block
     double* shortfall;         // per block
     const uint8_t* owned;      // per joint in a split run (else null: all)
+    const double* bulkFactors; // FluidJoint::stepBulkFactors
 };
 
 bool ownedAt(const uint8_t* owned, uint64_t i) { return !owned || owned[i] != 0; }
@@ -128,10 +129,11 @@ double density(const ImplicitPass& pass, const FJoint& j) {
     return pass.fluid->value(&FluidRecord::density, j.fluidFraction_);
 }
 
-// K = springValue x w when the spring's model gives a value, else the
-// fluid's bulk modulus; divided by the multiplier.
-double jointModulus(const ImplicitPass& pass, const FJoint& j) {
-    return fluidpass::jointModulus(j, *pass.fluid, pass.multiplier);
+// K = beta w of joint i (beta its spring's bulk factor) when the spring's
+// model gives a value, else the fluid's bulk modulus; divided by the
+// multiplier.
+double jointModulus(const ImplicitPass& pass, const FJoint& j, uint64_t i) {
+    return fluidpass::jointModulus(j, fluidpass::bulkFactor(j, pass.bulkFactors, i), *pass.fluid, pass.multiplier);
 }
 
 void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
@@ -148,7 +150,7 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
             continue;
         }
         if (j.pressureFree_ && j.referenceAperture_ > 0.0) {
-            const double K = jointModulus(pass, j);
+            const double K = jointModulus(pass, j, i);
             j.ffactor_ = K / j.referenceAperture_;
             if (j.group_ && j.volume_ != 0.0) j.pressure_ = j.group_->groupValues_[0];
         }
@@ -157,7 +159,7 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         v[NeighbourSum] = 0.0;
         j.unitRate_.reset();
         if (!isUnknown(j)) continue;
-        const double K = jointModulus(pass, j);
+        const double K = jointModulus(pass, j, i);
         // c = theta K dt / V; the old-head inflow Q + g at weight 1 - theta,
         // the injection I and the Carter leak-off g at full weight.
         const double g = j.leakoffRate_;
@@ -245,7 +247,7 @@ void constraintBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j) || !ownedAt(pass.owned, i)) continue;
-        const double K = jointModulus(pass, j);
+        const double K = jointModulus(pass, j, i);
         if (!(K > 0.0)) continue;
         double* v = j.implicitValues_;
         const double gravityHead = density(pass, j) * pass.gravity * j.position_.z();
@@ -506,7 +508,7 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
             exchange += p.conductance_ * drawWeight(p) * (other.implicitValues_[Head] - h);
         });
-        j.implicitValues_[NeighbourSum] = fluidpass::heldFluid(j, jointModulus(pass, j)) +
+        j.implicitValues_[NeighbourSum] = fluidpass::heldFluid(j, jointModulus(pass, j, i)) +
                                           pass.dt * ((1.0 - pass.theta) * (j.flowRate_.toDouble() + g) +
                                                      pass.theta * exchange + j.injectionRate_ - g);
     }
@@ -522,7 +524,7 @@ void holdBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
         double& c = j.implicitValues_[NeighbourSum];
         if (c < 0.0 && ownedAt(pass.owned, i)) shortfall -= c; // the owner books it
-        fluidpass::holdFluid(j, c, jointModulus(pass, j), pass.cavitationPressure);
+        fluidpass::holdFluid(j, c, jointModulus(pass, j, i), pass.cavitationPressure);
         c = 0.0;
     }
 }
@@ -544,7 +546,8 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
             maxChange,
             nullptr,
             nullptr,
-            network.implicitOwned()};
+            network.implicitOwned(),
+            network.stepBulkFactors()};
 }
 
 } // namespace

@@ -45,9 +45,11 @@ struct FluidValues {
     double specificHeat(double f) const { return table->value(&FluidRecord::specificHeat, f); }
 };
 
-// K = springValue x w when the spring's model gives a value, else the
-// fluid's bulk modulus.
-double jointModulus(const FJoint& j, const FluidValues& fluid) { return fluidpass::jointModulus(j, *fluid.table); }
+// K = beta w with beta the spring's bulk factor (fluidpass::bulkFactor) when
+// its model gives one, else the fluid's bulk modulus.
+double jointModulus(const FJoint& j, double beta, const FluidValues& fluid) {
+    return fluidpass::jointModulus(j, beta, *fluid.table);
+}
 
 // ---- Fluid held ----
 
@@ -147,6 +149,7 @@ struct StepPass {
     double multiplier;         // the pressure update divides the modulus by it
     double cavitationPressure; // Pa
     StepRecord* records;
+    const double* bulkFactors; // FluidJoint::stepBulkFactors
 };
 
 void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
@@ -158,14 +161,15 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         FJoint& j = *element[i];
         if (joints.isGhost(&j) || !j.isOpen() || j.aperture_ == 0.0) continue;
         j.referenceAperture_ = j.aperture_;
-        const double K = jointModulus(j, pass.fluid) / pass.multiplier;
+        const double beta = fluidpass::bulkFactor(j, pass.bulkFactors, i);
+        const double K = jointModulus(j, beta, pass.fluid) / pass.multiplier;
         setVolume(j, pass.fluidResolution, pass.areaFactor, K, pass.cavitationPressure);
 
         const double sumC = j.unitRate_.toDouble();
         if (!(pass.groupsOnly && j.group_) && !isWellbore(j) && sumC > 0.0) {
             // dt <= V / (K sum C): the explicit update stays stable
             const double Kf = pass.fluid.bulkModulus(j.fluidFraction_);
-            const double K = jointModulus(j, pass.fluid);
+            const double K = jointModulus(j, beta, pass.fluid);
             if (K > 0.0) {
                 r.minStep = std::min(r.minStep, j.volume_ / (K * sumC));
                 r.minExplicit = std::min(r.minExplicit, j.volume_ / (K * sumC));
@@ -208,6 +212,7 @@ struct PressurePass {
     double viscosity;    // current fluid, Pa s
     PressureRecord* records;
     std::vector<FJoint*>* candidates; // per block
+    const double* bulkFactors;        // FluidJoint::stepBulkFactors
     // Per joint in a split run: 1 where this process owns it and books what
     // it takes in and gives off (a copy books nothing); null: every joint.
     const uint8_t* owned;
@@ -277,7 +282,7 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             m = matrixLeakoffRate(j, pass);
             j.matrixLeakoffVolume_.accumulate(pass.dt * m);
         }
-        const double K = jointModulus(j, pass.advection.fluid);
+        const double K = jointModulus(j, fluidpass::bulkFactor(j, pass.bulkFactors, i), pass.advection.fluid);
 
         j.localTimeStep_ = localAdvectionStep(j, pass.advection);
         r.minAdvection = std::min(r.minAdvection, j.localTimeStep_);
@@ -313,7 +318,7 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             }
         }
 
-        if (!j.upstream_ && j.spring_ && Clust::ofSpring(*j.spring_)) candidates.push_back(&j);
+        if (!j.upstream_ && j.onCluster()) candidates.push_back(&j);
         if (pass.leaveGroups) j.group_ = nullptr;
         // a spring has one joint at most: no other joint writes this value
         if (pass.mechanicalCoupling && !pass.initialisation && j.spring_) j.spring_->matrixPressureRef() = j.pressure_;
@@ -353,7 +358,8 @@ double FluidJoint::computeTimeStep() {
                   model.fluid().apertureCapMode == 1 && model.fluid().apertureCapEffect == 1,
                   model.fluid().fluidOptionFlag ? model.fluid().fluidOptionValue : 1.0,
                   model.fluid().cavitationPressure,
-                  records};
+                  records,
+                  stepBulkFactors()};
     if (!(pass.multiplier > 0.0))
         throw Exception("FluidJoint::computeTimeStep: the time-step multiplier %1 is not positive", pass.multiplier);
     jointBlocks_.run(&timeStepBlock, &pass, morvel::ThreadPool::global_);
@@ -397,6 +403,14 @@ double FluidJoint::computeTimeStep() {
 
 double FluidJoint::explicitStepSpan() const {
     return explicitTimeStep_ > 0.0 && timeStep_ > 0.0 ? timeStep_ / explicitTimeStep_ : 1.0;
+}
+
+void FluidJoint::takeStepBulkFactors() {
+    stepBulkFactors_.resize(fjoints_.size());
+    FJoint* const* element = fjoints_.data();
+    for (size_t i = 0; i < stepBulkFactors_.size(); ++i)
+        stepBulkFactors_[i] = element[i] ? element[i]->springValue() : 0.0;
+    bulkFactorsTaken_ = true;
 }
 
 void FluidJoint::resetRateAccumulators() {
@@ -444,6 +458,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     pass.records = records;
     pass.candidates = upstreamCandidates_.data();
     pass.owned = markBookingOwners();
+    pass.bulkFactors = stepBulkFactors();
     jointBlocks_.run(&pressureBlock, &pass, morvel::ThreadPool::global_);
 
     // Upstream links read the neighbours' new pressures and links: one

@@ -77,11 +77,18 @@ inline double crackFaceArea(const Global& model, const SpringML& s, double meanS
 inline double jointModulus(double beta, double aperture, double fluidModulus, double a = 1.0) {
     return (beta != 0.0 ? beta * aperture : fluidModulus) / a;
 }
-inline double jointModulus(const FJoint& j, const FluidTable& fluids, double a = 1.0) {
-    const double beta = j.springValue();
+inline double jointModulus(const FJoint& j, double beta, const FluidTable& fluids, double a = 1.0) {
     if (beta != 0.0) return jointModulus(beta, j.aperture_, 0.0, a);
     return jointModulus(0.0, j.aperture_,
                         fluids.isBuilt() ? fluids.value(&FluidRecord::bulkModulus, j.fluidFraction_) : 0.0, a);
+}
+inline double jointModulus(const FJoint& j, const FluidTable& fluids, double a = 1.0) {
+    return jointModulus(j, j.springValue(), fluids, a);
+}
+// beta of joint i of the network's joints: the step's bulk factors when
+// taken (FluidJoint::stepBulkFactors), else the spring's.
+inline double bulkFactor(const FJoint& j, const double* stepFactors, uint64_t i) {
+    return stepFactors ? stepFactors[i] : j.springValue();
 }
 
 // A joint at pressure p and saturation s holds c = V s (1 + p / K): full

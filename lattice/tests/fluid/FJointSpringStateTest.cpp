@@ -1,5 +1,5 @@
 // A fluid joint and its pipes keep their own copy of the spring's state
-// (open, impermeable, wellbore), which the fluid passes read: it follows
+// (open, impermeable, wellbore, on a cluster), which the fluid passes read: it follows
 // every flag and fluid-link change of the spring, a new spring and a
 // restore's relinking.
 
@@ -95,12 +95,13 @@ TEST(FJointSpringState, FollowsTheClusterThatClaimsTheSpring) {
         const char* name;
         int32_t kind; // -1: a link that is not a cluster
         bool wellbore;
+        bool cluster;
     };
     const Case cases[] = {
-        {"open hole", Clust::OpenHole, true},
-        {"perforation tunnel", Clust::PerforationTunnel, true},
-        {"cluster record", Clust::ClusterRecord, false},
-        {"another kind of link", -1, false},
+        {"open hole", Clust::OpenHole, true, true},
+        {"perforation tunnel", Clust::PerforationTunnel, true, true},
+        {"cluster record", Clust::ClusterRecord, false, true},
+        {"another kind of link", -1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,9 +112,10 @@ TEST(FJointSpringState, FollowsTheClusterThatClaimsTheSpring) {
             link = m.lattice->perforationClusters().addCluster(*m.lattice, nullptr, DVect3(), 1.0, 1, false, 1, 0.01,
                                                                0.8, 1.0, c.kind, 0, DVect3(), DVect3(), QString());
         FJoint& a = m.addJoint({0, 0, 0}, 1e-4);
-        EXPECT_FALSE(a.isWellbore());
+        EXPECT_FALSE(a.isWellbore() || a.onCluster());
         springOf(a).setFluidLink(link);
         EXPECT_EQ(a.isWellbore(), c.wellbore);
+        EXPECT_EQ(a.onCluster(), c.cluster);
         EXPECT_TRUE(a.springStateCurrent());
 
         // A joint made on a spring the cluster claimed before.
@@ -122,9 +124,10 @@ TEST(FJointSpringState, FollowsTheClusterThatClaimsTheSpring) {
         EXPECT_FALSE(a.isWellbore());
         a.setSpring(spring);
         EXPECT_EQ(a.isWellbore(), c.wellbore);
+        EXPECT_EQ(a.onCluster(), c.cluster);
 
         springOf(a).setFluidLink(nullptr);
-        EXPECT_FALSE(a.isWellbore());
+        EXPECT_FALSE(a.isWellbore() || a.onCluster());
         EXPECT_TRUE(a.springStateCurrent());
     }
 }

@@ -368,3 +368,45 @@ TEST(SpringBucketFill, sameCellsAtAnyThreadCount) {
         }
     }
 }
+
+// The listed search gives findSpringsNear's springs once each, in the same
+// order at 1, 2 and 8 threads, for cubes below and above the size that
+// goes to the pool; a bad end raises out_of_range at any thread count.
+TEST(SpringBucketSearch, listSameAtAnyThreadCount) {
+    pooltest::PoolScope restorePool;
+    RandomSprings field(91, 40000);
+    SpringBucket cells;
+    RunControl run;
+    cells.fill(field.springs.springs, field.nodeCells, field.nodes.nodes, 0.05, true, run);
+    struct Query {
+        DVect3 point;
+        double radius;
+    };
+    const Query queries[] = {{{1.0, 0.75, 0.5}, 0.2}, {{1.0, 0.75, 0.5}, 3.0}, {{0.3, 1.2, 0.1}, 0.9}};
+    std::vector<std::vector<Spring*>> expected;
+    for (const uint32_t poolThreads : {0u, 1u, 7u}) {
+        SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+        pooltest::PoolScope::use(poolThreads);
+        for (size_t q = 0; q < std::size(queries); ++q) {
+            std::vector<Spring*> listed;
+            cells.listSpringsNear(field.nodes.nodes, queries[q].point, queries[q].radius, listed);
+            if (poolThreads == 0) {
+                SpringBucket::SpringSet found;
+                cells.findSpringsNear(field.nodes.nodes, queries[q].point, queries[q].radius, found);
+                EXPECT_EQ(found.size(), listed.size()) << "query " << q;
+                EXPECT_EQ(std::set<Spring*>(found.begin(), found.end()),
+                          std::set<Spring*>(listed.begin(), listed.end()))
+                    << "query " << q;
+                expected.push_back(listed);
+                continue;
+            }
+            EXPECT_TRUE(expected[q] == listed) << "query " << q;
+        }
+        EXPECT_EQ(40000u, expected[1].size());
+        OwnedNodes fewer;
+        for (int i = 0; i < 100; ++i)
+            fewer.add(field.nodes.position(i));
+        std::vector<Spring*> listed;
+        EXPECT_THROW(cells.listSpringsNear(fewer.nodes, {1.0, 0.75, 0.5}, 3.0, listed), std::out_of_range);
+    }
+}
