@@ -5,6 +5,7 @@
 #include "gorsk/IThing.h"
 #include "gorsk/Vector.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace morvellattice {
@@ -38,21 +39,32 @@ private:
     uint64_t id_ = 0;
 };
 
-// Intrusive list link: two link pointers and a flag.
+// Intrusive list link: the places of the previous and the next entry in
+// the container the list runs through (1-based, 0 for none; 28 bits each)
+// and a flag, in one word, so that an entity pays 16 bytes for the link
+// with its virtual deleting destructor.
 template <typename T> class Link {
 public:
+    static constexpr uint32_t maxPlace = (1u << 28) - 1;
+
     virtual ~Link() = default;
-    T* linkPrev() const { return prev_; }
-    T* linkNext() const { return next_; }
-    void setLinkPrev(T* p) { prev_ = p; }
-    void setLinkNext(T* n) { next_ = n; }
-    uint8_t linkFlag() const { return flag_; }
-    void setLinkFlag(uint8_t f) { flag_ = f; }
+    uint32_t linkPrev() const { return uint32_t(word_ & placeMask); }
+    uint32_t linkNext() const { return uint32_t((word_ >> 28) & placeMask); }
+    // A place above maxPlace is the caller's error.
+    void setLinkPrev(uint32_t place) {
+        assert(place <= maxPlace);
+        word_ = (word_ & ~placeMask) | (place & placeMask);
+    }
+    void setLinkNext(uint32_t place) {
+        assert(place <= maxPlace);
+        word_ = (word_ & ~(placeMask << 28)) | (uint64_t(place & placeMask) << 28);
+    }
+    uint8_t linkFlag() const { return uint8_t(word_ >> 56); }
+    void setLinkFlag(uint8_t f) { word_ = (word_ & ~(uint64_t(0xFF) << 56)) | (uint64_t(f) << 56); }
 
 private:
-    T* prev_ = nullptr;
-    T* next_ = nullptr;
-    uint8_t flag_ = 1;
+    static constexpr uint64_t placeMask = maxPlace;
+    uint64_t word_ = uint64_t(1) << 56; // no neighbours, flag 1
 };
 
 } // namespace morvel

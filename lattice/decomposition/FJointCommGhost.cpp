@@ -82,14 +82,14 @@ void unpackImplicit(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJ
 // their owner's iterate instead of summing pipes they do not all hold.
 void packImplicitSolve(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJoint& j) {
     slot.potential = j.implicitValues_[0];
-    slot.productSum = j.conjugateValues_[1];
+    slot.productSum = j.conjugateDirection_;
     slot.unitRate = j.implicitValues_[2];
     slot.pressure = j.implicitValues_[3];
 }
 
 void unpackImplicitSolve(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJoint& j) {
     j.implicitValues_[0] = slot.potential;
-    j.conjugateValues_[1] = slot.productSum;
+    j.conjugateDirection_ = slot.productSum;
     j.implicitValues_[2] = slot.unitRate;
     j.implicitValues_[3] = slot.pressure;
 }

@@ -95,8 +95,7 @@ void FluidBorehole::applyClusterInjection(double dt, const FlowContext& ctx) {
             auto* joint = static_cast<FJoint*>(reader);
             if (ctx.mpiOn && joint->isGhost_) continue;
             sums[0] += joint->flowRate_.toDouble();
-            sums[1] += joint->reservedValue1_;
-            joint->reservedValue1_ = 0.0;
+            sums[1] += joint->takeReservedValue1();
         }
         if (ctx.mpiOn) {
             double total[2] = {0.0, 0.0};

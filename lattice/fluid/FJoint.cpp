@@ -16,8 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 namespace morvellattice {
 
@@ -33,6 +36,23 @@ using units::millidarcyPerSquareMetre;
 double limitOfClass(int k) { return morvel::Accumulator::config_.orderFreeLimit(size_t(k - 1)); }
 
 [[maybe_unused]] morvel::BlockMemory& poolAtLoad = FJoint::pool();
+
+// The joints' reserved values other than (+0, +0), by joint. Never
+// destroyed: joints may outlive the statics at exit.
+struct ReservedValues {
+    std::mutex lock;
+    std::unordered_map<const FJoint*, std::pair<double, double>> values;
+};
+ReservedValues& reservedValues() {
+    static ReservedValues* table = new ReservedValues;
+    return *table;
+}
+
+bool positiveZero(double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof(bits));
+    return bits == 0;
+}
 
 } // namespace
 
@@ -57,7 +77,41 @@ FJoint::FJoint(int64_t seq) : seq_(seq) {
     rockHeat_.setLimit(limitOfClass(5));
 }
 
-FJoint::~FJoint() = default;
+FJoint::~FJoint() {
+    if (hasReservedValues_) setReservedValues(0.0, 0.0);
+}
+
+double FJoint::reservedValue1() const {
+    if (!hasReservedValues_) return 0.0;
+    ReservedValues& table = reservedValues();
+    std::lock_guard<std::mutex> hold(table.lock);
+    return table.values.at(this).first;
+}
+
+double FJoint::reservedValue2() const {
+    if (!hasReservedValues_) return 0.0;
+    ReservedValues& table = reservedValues();
+    std::lock_guard<std::mutex> hold(table.lock);
+    return table.values.at(this).second;
+}
+
+void FJoint::setReservedValues(double first, double second) {
+    const bool none = positiveZero(first) && positiveZero(second);
+    if (none && !hasReservedValues_) return;
+    ReservedValues& table = reservedValues();
+    std::lock_guard<std::mutex> hold(table.lock);
+    if (none)
+        table.values.erase(this);
+    else
+        table.values[this] = {first, second};
+    hasReservedValues_ = !none;
+}
+
+double FJoint::takeReservedValue1() {
+    const double first = reservedValue1();
+    if (hasReservedValues_) setReservedValues(0.0, reservedValue2());
+    return first;
+}
 
 const void* FJoint::convertToType(uint32_t type) const {
     if (type == typeCode) return this;

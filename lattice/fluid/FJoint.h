@@ -34,6 +34,9 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -58,43 +61,79 @@ struct PipeOrder {
 
 // A joint's pipes as one sorted array (a joint has a handful): the set
 // operations the network uses, in PipeOrder. Inserting or erasing moves the
-// entries after it: iterators from that point on are invalidated.
+// entries after it: iterators from that point on are invalidated. One
+// pointer in the joint: the count, the capacity and the entries share one
+// heap block, null while the set is empty.
 class PipeSet {
 public:
     using value_type = Pipe*;
-    using const_iterator = std::vector<Pipe*>::const_iterator;
+    using const_iterator = Pipe* const*;
     using iterator = const_iterator;
 
-    const_iterator begin() const { return pipes_.begin(); }
-    const_iterator end() const { return pipes_.end(); }
-    size_t size() const { return pipes_.size(); }
-    bool empty() const { return pipes_.empty(); }
+    PipeSet() = default;
+    PipeSet(const PipeSet&) = delete;
+    PipeSet& operator=(const PipeSet&) = delete;
+    ~PipeSet() { std::free(block_); }
+
+    const_iterator begin() const { return block_ ? entries() : nullptr; }
+    const_iterator end() const { return block_ ? entries() + block_->size : nullptr; }
+    size_t size() const { return block_ ? block_->size : 0; }
+    bool empty() const { return size() == 0; }
     void clear() {
-        pipes_.clear();
-        pipes_.shrink_to_fit();
+        std::free(block_);
+        block_ = nullptr;
     }
     // Adds pipe unless it is there; the place and whether it was added.
     std::pair<const_iterator, bool> insert(Pipe* pipe) {
-        const auto at = std::lower_bound(pipes_.begin(), pipes_.end(), pipe, PipeOrder());
-        if (at != pipes_.end() && !PipeOrder()(pipe, *at)) return {at, false};
-        return {pipes_.insert(at, pipe), true};
+        const_iterator at = std::lower_bound(begin(), end(), pipe, PipeOrder());
+        if (at != end() && !PipeOrder()(pipe, *at)) return {at, false};
+        const size_t place = size_t(at - begin());
+        if (size() == capacity()) grow();
+        Pipe** e = entries();
+        std::memmove(e + place + 1, e + place, (block_->size - place) * sizeof(Pipe*));
+        e[place] = pipe;
+        ++block_->size;
+        return {e + place, true};
     }
     const_iterator find(const Pipe* pipe) const {
-        const auto at = std::lower_bound(pipes_.begin(), pipes_.end(), pipe, PipeOrder());
-        return at != pipes_.end() && !PipeOrder()(pipe, *at) ? at : pipes_.end();
+        const const_iterator at = std::lower_bound(begin(), end(), pipe, PipeOrder());
+        return at != end() && !PipeOrder()(pipe, *at) ? at : end();
     }
     size_t count(const Pipe* pipe) const { return find(pipe) != end() ? 1 : 0; }
     // The entry after the erased one.
-    const_iterator erase(const_iterator at) { return pipes_.erase(at); }
+    const_iterator erase(const_iterator at) {
+        Pipe** e = entries();
+        const size_t place = size_t(at - e);
+        std::memmove(e + place, e + place + 1, (block_->size - place - 1) * sizeof(Pipe*));
+        --block_->size;
+        return e + place;
+    }
     size_t erase(const Pipe* pipe) {
         const const_iterator at = find(pipe);
         if (at == end()) return 0;
-        pipes_.erase(at);
+        erase(at);
         return 1;
     }
 
 private:
-    std::vector<Pipe*> pipes_;
+    struct Header {
+        uint32_t size;
+        uint32_t capacity;
+    };
+    Pipe** entries() const { return reinterpret_cast<Pipe**>(block_ + 1); }
+    size_t capacity() const { return block_ ? block_->capacity : 0; }
+    // Room for twice the entries (two at first).
+    void grow() {
+        const uint32_t capacity = block_ ? 2 * block_->capacity : 2;
+        void* made = std::realloc(block_, sizeof(Header) + capacity * sizeof(Pipe*));
+        if (!made) throw std::bad_alloc();
+        const bool fresh = !block_;
+        block_ = static_cast<Header*>(made);
+        if (fresh) block_->size = 0;
+        block_->capacity = capacity;
+    }
+
+    Header* block_ = nullptr;
 };
 
 class FJoint : public morvel::ThingID, public morvel::Link<FJoint>, public IFJoint {
@@ -265,9 +304,17 @@ public:
     double localTimeStep_ = 0.0; // s
     double pressure_ = 0.0;      // Pa
     double implicitValues_[4] = {0.0, 0.0, 0.0, 0.0};
-    // Conjugate-gradient work values of the implicit solve (residual r,
-    // search direction d, product A d); not saved, 0 between solves.
-    double conjugateValues_[3] = {0.0, 0.0, 0.0};
+    union {
+        // Search direction d of the implicit solve's conjugate gradients,
+        // which the neighbours' products read (the residual and A d are in
+        // the solve's rows); not saved, 0 between solves. Every solve writes
+        // it before it reads it.
+        double conjugateDirection_ = 0.0;
+        // The cluster id read by a restore until the network resolves it
+        // (0 then, the bits of a direction 0): no solve runs in between. The
+        // link records' numbers wait in a table of the restore.
+        int64_t storedClusterId_;
+    };
     double injectionRate_ = 0.0;         // m3/s
     double saturation_ = 0.0;            // 0..1
     double ffactor_ = 0.0;               // apparent modulus / referenceAperture_
@@ -279,7 +326,6 @@ public:
     double temperature_ = 0.0;    // degrees C
     morvel::CompactAccumulator heatExchange_;
     morvel::CompactAccumulator heatTotal_;
-    double reservedValue1_ = 0.0;
     double fluidFraction_ = 0.0; // second fluid's volume fraction
     double volumeChange_ = 0.0;
     Clust* cluster_ = nullptr;
@@ -288,7 +334,6 @@ public:
     FJoint* upstream_ = nullptr;
     double leakoffStartTime_ = -1.0; // s
     double leakoffVolume_ = 0.0;     // m3
-    double reservedValue2_ = 0.0;
     double auxValue_ = 0.0;          // group number while grouped
     double referenceAperture_ = 0.0; // m
     // The narrow members together, so that the record has no padding.
@@ -312,6 +357,7 @@ public:
     // leaves that spring's temperature to the fluid (mechanics/ThermalStep.cpp).
     // False until the network sets it.
     bool governsTemperature_ = false;
+    bool hasReservedValues_ = false; // the reserved values are in the table
     CheapSpinLock lock_;
 
     // ---- Additions of other parts of the network (marked blocks) ----
@@ -349,6 +395,16 @@ public:
     static bool layerInitialPressure(const SpringData& spring, double& pressure, bool fluidJoint);
 
     // ---- Save state (FJointArchive.cpp) ----
+    // The two reserved values the state carries (0 for nearly every joint):
+    // kept in a process-wide table by the joint's address while either has
+    // bits other than +0, and dropped from it with the joint. The first is
+    // a volume (m3) the wellbore flow of the joint's cluster takes once
+    // (takeReservedValue1 answers it and leaves 0). Any thread; the table
+    // has a lock, which a joint without values never takes.
+    double reservedValue1() const;
+    double reservedValue2() const;
+    void setReservedValues(double first, double second);
+    double takeReservedValue1();
     // The fluid-joint record: QDataStream fields (setupDataStream) of one
     // fixed length for the state minor version in force, 236 bytes up to
     // 24, 252 up to 34, 260 for 35 and 36, 492 from 37. id and
@@ -383,10 +439,6 @@ public:
     // count pipe numbers into numbers (its size then count, 0 for a
     // negative count).
     static void readLinkPipes(const char* bytes, int32_t count, std::vector<int64_t>& numbers);
-
-    // The cluster id read by a restore until the network resolves it (the
-    // link records' numbers wait in a table of the restore).
-    int64_t storedClusterId_ = 0;
 };
 
 } // namespace morvellattice

@@ -68,7 +68,7 @@ template <typename Out> void FJoint::writeRecordTo(Out& s, int64_t id, int64_t s
     s << pressure_ << flowRate_.toDouble() << saturation_ << ffactor_ << injectionRate_ << proppantConcentration_
       << proppantStress_ << temperature_ << reservedFlag1_ << inactive_;
     s << qint64(cluster_ ? int64_t(cluster_->id_) : 0) << qint32(stateFlags_) << oldVolume_ << reservedFlag2_
-      << leakoffStartTime_ << leakoffVolume_ << reservedValue1_ << reservedValue2_ << proppantExchange_.toDouble()
+      << leakoffStartTime_ << leakoffVolume_ << reservedValue1() << reservedValue2() << proppantExchange_.toDouble()
       << heatExchange_.toDouble() << false << pluggedWithFines_ << fluidFraction_ << volumeChange_ << auxValue_;
     if (minor >= firstImplicitValueMinor) s << implicitValues_[0] << heatTotal_.toDouble();
     if (minor >= secondImplicitValueMinor) s << implicitValues_[1];
@@ -118,6 +118,7 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
     qint32 pipeCount = 0, flags = 0;
     double x = 0.0, y = 0.0, z = 0.0;
     bool unused = false;
+    double reserved1 = 0.0, reserved2 = 0.0;
     in >> id >> springReference >> x >> y >> z >> aperture_ >> pipeCount;
     averageLength_.fromDouble(readAccumulator(in));
     in >> volume_;
@@ -126,7 +127,8 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
     flowRate_.fromDouble(readAccumulator(in));
     in >> saturation_ >> ffactor_ >> injectionRate_ >> proppantConcentration_ >> proppantStress_ >> temperature_ >>
         reservedFlag1_ >> inactive_ >> clusterId >> flags >> oldVolume_ >> reservedFlag2_ >> leakoffStartTime_ >>
-        leakoffVolume_ >> reservedValue1_ >> reservedValue2_;
+        leakoffVolume_ >> reserved1 >> reserved2;
+    setReservedValues(reserved1, reserved2);
     proppantExchange_.fromDouble(readAccumulator(in));
     heatExchange_.fromDouble(readAccumulator(in));
     in >> unused >> pluggedWithFines_ >> fluidFraction_ >> volumeChange_ >> auxValue_;

@@ -664,11 +664,14 @@ public:
     // unknowns in joint order with their diagonal, and for an own one the
     // weights C W of its swept pipes to moving neighbours, in pipe order
     // (row k's links end at linkEnd, start at row k - 1's).
+    // residual and product are the row's r and A d while the solve runs.
     struct ConjugateRow {
         FJoint* joint;
         double diagonal;
         uint32_t linkEnd;
         bool own;
+        double residual;
+        double product;
     };
     struct ConjugateLink {
         double weight;

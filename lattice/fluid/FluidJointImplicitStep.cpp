@@ -282,9 +282,9 @@ void constraintBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 // Row i of the balance times 1 / c_i: (1 / c_i + S_i) h_i - sum C h_j =
 // source_i / c_i, S_i = sum C over the swept pipes (unitRate_), the sum on
 // the left over the unknowns that move, held neighbours' heads moved to the
-// right. conjugateValues_: [0] residual r, [1] direction d, [2] product A d.
-
-enum ConjugateValue { Residual = 0, Direction = 1, Product = 2 };
+// right. The residual r and the product A d of a moving unknown are in its
+// row, the direction d in the joint (conjugateDirection_), where the
+// neighbours' rows and the copies' exchange reach it.
 
 // An unknown whose head the solve moves (c > 0; c = 0 keeps its head).
 bool moves(const FJointArray& joints, const FJoint& j) {
@@ -334,13 +334,13 @@ void rowsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
                 if (moves(joints, other)) list.links.push_back({p.conductance_ * drawWeight(p), &other});
             });
-        list.rows.push_back({&j, diagonal(j), uint32_t(list.links.size()), own});
+        list.rows.push_back({&j, diagonal(j), uint32_t(list.links.size()), own, 0.0, 0.0});
     });
 }
 
 // f(row, k) for each row k of the block.
 template <class F> void forEachRow(const ConjugatePass& pass, size_t block, F&& f) {
-    const std::vector<ConjugateRow>& rows = pass.network->conjugateRows_[block].rows;
+    std::vector<ConjugateRow>& rows = pass.network->conjugateRows_[block].rows;
     for (size_t k = 0; k < rows.size(); ++k)
         f(rows[k], k);
 }
@@ -349,7 +349,7 @@ template <class F> void forEachRow(const ConjugatePass& pass, size_t block, F&& 
 double addResidual(const ConjugateRow& row, ExactSum& dot, double& largest) {
     const FJoint& j = *row.joint;
     const double* v = j.implicitValues_;
-    const double r = j.conjugateValues_[Residual];
+    const double r = row.residual;
     const double z = r / row.diagonal;
     if (!row.own) return z;
     dot.add(r * z);
@@ -362,11 +362,10 @@ void residualBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
     ExactSum dot;
     double largest = 0.0;
-    forEachRow(pass, block, [&](const ConjugateRow& row, size_t) {
+    forEachRow(pass, block, [&](ConjugateRow& row, size_t) {
         const double* v = row.joint->implicitValues_;
-        double* g = row.joint->conjugateValues_;
-        g[Residual] = v[Source] / v[Coefficient] + v[NeighbourSum] - row.diagonal * v[Head];
-        g[Direction] = addResidual(row, dot, largest);
+        row.residual = v[Source] / v[Coefficient] + v[NeighbourSum] - row.diagonal * v[Head];
+        row.joint->conjugateDirection_ = addResidual(row, dot, largest);
     });
     pass.dot[block] = dot;
     pass.largest[block] = largest;
@@ -378,15 +377,15 @@ void productBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugateRows& list = pass.network->conjugateRows_[block];
     const FluidJoint::ConjugateLink* link = list.links.data();
     ExactSum dot;
-    forEachRow(pass, block, [&](const ConjugateRow& row, size_t k) {
+    forEachRow(pass, block, [&](ConjugateRow& row, size_t k) {
         if (!row.own) return;
         const uint32_t first = k > 0 ? list.rows[k - 1].linkEnd : 0;
         double coupled = 0.0;
         for (uint32_t l = first; l < row.linkEnd; ++l)
-            coupled += link[l].weight * link[l].other->conjugateValues_[Direction];
-        double* g = row.joint->conjugateValues_;
-        g[Product] = row.diagonal * g[Direction] - coupled;
-        dot.add(g[Direction] * g[Product]);
+            coupled += link[l].weight * link[l].other->conjugateDirection_;
+        const double d = row.joint->conjugateDirection_;
+        row.product = row.diagonal * d - coupled;
+        dot.add(d * row.product);
     });
     pass.dot[block] = dot;
 }
@@ -396,12 +395,11 @@ void stepBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
     ExactSum dot;
     double largest = 0.0;
-    forEachRow(pass, block, [&](const ConjugateRow& row, size_t) {
+    forEachRow(pass, block, [&](ConjugateRow& row, size_t) {
         FJoint& j = *row.joint;
-        double* g = j.conjugateValues_;
-        j.implicitValues_[Head] += pass.step * g[Direction];
+        j.implicitValues_[Head] += pass.step * j.conjugateDirection_;
         if (!row.own) return; // a copy takes its owner's direction, not its residual
-        g[Residual] -= pass.step * g[Product];
+        row.residual -= pass.step * row.product;
         addResidual(row, dot, largest);
     });
     pass.dot[block] = dot;
@@ -411,17 +409,17 @@ void stepBlock(size_t block, uint64_t, uint64_t, void* data) {
 // d = z + beta d.
 void directionBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    forEachRow(pass, block, [&](const ConjugateRow& row, size_t) {
+    forEachRow(pass, block, [&](ConjugateRow& row, size_t) {
         if (!row.own) return;
-        double* g = row.joint->conjugateValues_;
-        g[Direction] = g[Residual] / row.diagonal + pass.step * g[Direction];
+        double& d = row.joint->conjugateDirection_;
+        d = row.residual / row.diagonal + pass.step * d;
     });
 }
 
 // Work values and sums cleared for the next solve and the state file.
 void clearBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     forEachJoint(*static_cast<const ConjugatePass*>(data), begin, end, visitedJoint, [](FJoint& j, bool) {
-        j.conjugateValues_[Residual] = j.conjugateValues_[Direction] = j.conjugateValues_[Product] = 0.0;
+        j.conjugateDirection_ = 0.0;
         j.implicitValues_[NeighbourSum] = 0.0;
         j.unitRate_.reset();
     });

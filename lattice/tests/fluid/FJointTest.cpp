@@ -52,6 +52,30 @@ TEST(FJointEntity, typeCodesNamesAndStartingValues) {
     EXPECT_EQ(nullptr, p.getFJoint1());
 }
 
+// The link's two places and its flag share one word: writing one leaves the
+// others, up to the largest place.
+TEST(FJointEntity, theListLinkKeepsItsPlacesAndFlagApart) {
+    FJoint j(0);
+    EXPECT_EQ(0u, j.linkPrev());
+    EXPECT_EQ(0u, j.linkNext());
+    const uint32_t top = morvel::Link<FJoint>::maxPlace;
+    const struct {
+        uint32_t prev, next;
+        uint8_t flag;
+    } cases[] = {{top, 0, 0}, {0, top, 255}, {top, top, 1}, {1, 2, 0}, {0x0ABCDEF, 0x0FEDCBA, 0x80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.prev << " " << c.next << " " << int(c.flag));
+        j.setLinkFlag(uint8_t(~c.flag));
+        j.setLinkPrev(c.prev);
+        j.setLinkNext(top - c.prev);
+        j.setLinkNext(c.next);
+        j.setLinkFlag(c.flag);
+        EXPECT_EQ(c.prev, j.linkPrev());
+        EXPECT_EQ(c.next, j.linkNext());
+        EXPECT_EQ(c.flag, j.linkFlag());
+    }
+}
+
 TEST(FJointEntity, unitFlagConvertsOnTheWayOut) {
     FJoint j(0);
     j.position_ = DVect3(1, 2, 3);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -180,6 +181,42 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         EXPECT_EQ(back.conductance_, c.minor >= 37 ? 4e-12 : 0.0);
         EXPECT_THROW(back.unpackRecord(bytes.constData(), int32_t(bytes.size()) + 1), Exception);
     }
+}
+
+// The reserved values live beside the joints: their bits (a -0 too) go
+// through a record, a joint a split restore reuses for the next record
+// keeps none of the last one's, and the wellbore flow takes the first once.
+TEST(FluidNetworkSaveState, reservedValuesKeepTheirBitsAndLeaveWithTheirJoint) {
+    const auto bitsOf = [](double v) {
+        uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof(b));
+        return b;
+    };
+    const struct { double first, second; } cases[] = {{1.5e-3, 0.0}, {0.0, -2.0}, {-0.0, 0.0}, {0.0, -0.0}, {0.0, 0.0}};
+    FJoint spare(0);
+    QByteArray empty;
+    FJoint(0).packRecord(empty, 1, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+        FJoint written(1);
+        written.setReservedValues(c.first, c.second);
+        QByteArray bytes;
+        written.packRecord(bytes, 1, 0);
+        spare.unpackRecord(bytes.constData(), int32_t(bytes.size()));
+        EXPECT_EQ(bitsOf(spare.reservedValue1()), bitsOf(c.first));
+        EXPECT_EQ(bitsOf(spare.reservedValue2()), bitsOf(c.second));
+        QByteArray again;
+        spare.packRecord(again, 1, 0);
+        EXPECT_EQ(again, bytes);
+        spare.unpackRecord(empty.constData(), int32_t(empty.size()));
+        EXPECT_EQ(spare.reservedValue1(), 0.0);
+        EXPECT_EQ(bitsOf(spare.reservedValue2()), 0u);
+    }
+    FJoint taken(2);
+    taken.setReservedValues(4.0, 5.0);
+    EXPECT_EQ(taken.takeReservedValue1(), 4.0);
+    EXPECT_EQ(taken.takeReservedValue1(), 0.0) << "taken once";
+    EXPECT_EQ(taken.reservedValue2(), 5.0);
 }
 
 TEST(FluidNetworkSaveState, restoredNetworkSavesIdenticallyWithItsLinks) {

@@ -263,7 +263,7 @@ TEST_F(WellboreFlow, directlyFedClustersTakeThePressureIncrementOfTheirWellVolum
     container->initializeFlow();
     auto* j = static_cast<FJoint*>(hole.fJointsIn_[0]);
     j->flowRate_.fromDouble(0.002);
-    j->reservedValue1_ = 0.001;
+    j->setReservedValues(0.001, 0.0);
 
     hw.applyClusterInjection(2.0, FluidBHContainer::flowContext(0.0));
     fw.applyClusterInjection(2.0, FluidBHContainer::flowContext(0.0));
@@ -272,7 +272,7 @@ TEST_F(WellboreFlow, directlyFedClustersTakeThePressureIncrementOfTheirWellVolum
     const double dp = ((0.01 + 0.002) * 2.0 - 0.001) * 2e9 / (3.14159265358979323846 * 0.01 * 10.0);
     for (const IFJoint* joint : hole.fJointsIn_)
         EXPECT_NEAR(1e6 + dp, joint->getPressure(false), 1e-6 * dp);
-    EXPECT_EQ(0.0, j->reservedValue1_) << "the volume is taken once";
+    EXPECT_EQ(0.0, j->reservedValue1()) << "the volume is taken once";
     EXPECT_EQ(1e6, flat.fJointsIn_[0]->getPressure(false)) << "no volume: no increment, never infinite";
     ASSERT_EQ(1u, output.warnings.size()) << "reported once";
     EXPECT_TRUE(output.warnings[0].contains(flat.getPrintableIndex()));
