@@ -48,7 +48,7 @@ void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped
         spring->setFluidElement(joint);
         joint->position_ = position;
         joint->aperture_ = spring->initialFluidAperture();
-        if (const Global* model = Global::instance()) setFaceArea(*joint, *model, lattice);
+        if (model_) setFaceArea(*joint, *model_, lattice);
     }
     fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
 }

@@ -67,7 +67,7 @@ bool FluidJoint::applyProppantFines(bool fieldUnits, double requested, QString& 
     const bool split = splitRun() && mpiAvailable();
     int rank = 0;
     if (split) mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
-    const Global* model = Global::instance();
+    const Global* model = model_;
     const std::vector<Clust*>* clusters = model && model->L() ? &model->L()->clusters() : nullptr;
     if (split && !clusters) throw Exception("FluidJoint::applyProppantFines needs a model with a lattice");
 
