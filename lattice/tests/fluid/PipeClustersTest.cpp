@@ -3,6 +3,7 @@
 #include "ClusterFinesSupport.h"
 
 #include "fluid/FluidBHContainer.h"
+#include "fluid/SimplifiedLogic.h"
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
