@@ -121,7 +121,7 @@ namespace fluidnetwork {
 void createFluidNetwork(Global& global) { global.adoptFluidNetwork(new FluidJoint()); }
 
 void createFJoints(FluidJoint& network, ModelData&, std::vector<SpringML*>& creationList) {
-    Lattice& lattice = Lattice::ofModel("FluidJoint::createFJoints");
+    Lattice& lattice = *fluidpass::modelOf(network.model(), "FluidJoint::createFJoints").L();
     network.createFJoints(lattice, creationList);
 }
 
