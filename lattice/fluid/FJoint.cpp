@@ -94,7 +94,7 @@ double FJoint::getAperture(bool units) const { return units::shown(aperture_, un
 
 double FJoint::getConductivity(bool units, const double& aperture) const {
     const double a = units::toSI(aperture, units, units::metresPerInch);
-    const double c = conductivity(a, readerTerms());
+    const double c = computeConductivity(a, readerTerms());
     return units ? c * millidarcyPerSquareMetre * units::feetPerMetre : c;
 }
 
@@ -228,7 +228,7 @@ JointConductivityTerms JointConductivityTerms::of(const Global* model) {
     return t;
 }
 
-double FJoint::conductivity(const double& a, const JointConductivityTerms& terms) const {
+double FJoint::computeConductivity(const double& a, const JointConductivityTerms& terms) const {
     const FluidBHContainer* proppant = terms.proppant;
     if (!proppant) return 0.0;
     const double w = terms.allowApertureChange && a > 0.0 ? std::min(aperture_, a) : effectiveAperture(terms);

@@ -218,7 +218,7 @@ public:
                                        const double& area, bool twoFluids);
     // Conductivity (m3) of aperture a through the borehole network's
     // proppant permeability; 0 without a borehole network.
-    double conductivity(const double& a, const JointConductivityTerms& terms) const;
+    double computeConductivity(const double& a, const JointConductivityTerms& terms) const;
     // The aperture capped as the model's cap mode says (the aperture itself
     // without "allow aperture change").
     double effectiveAperture(const JointConductivityTerms& terms) const;

@@ -1,7 +1,7 @@
 #pragma once
 // The model values a fluid joint's effective aperture and conductivity
-// read (FJoint::effectiveAperture, FJoint::conductivity), taken once a pass
-// instead of once a joint.
+// read (FJoint::effectiveAperture, FJoint::computeConductivity), taken
+// once a pass instead of once a joint.
 
 #include <cstdint>
 

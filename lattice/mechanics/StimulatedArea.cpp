@@ -73,7 +73,7 @@ bool ownedHere(const SpringData& spring, const NodeArray& nodes) {
 bool isConductive(const StimulatedAreaSettings& s, const FJoint& joint) {
     double aperture = joint.getAperture(false);
     if (s.useApertureCap) aperture = std::min(aperture, s.apertureCap);
-    return s.conductivityThreshold <= joint.conductivity(aperture, s.conductivity);
+    return s.conductivityThreshold <= joint.computeConductivity(aperture, s.conductivity);
 }
 
 } // namespace

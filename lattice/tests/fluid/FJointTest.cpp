@@ -178,7 +178,7 @@ TEST(FJointAperture, theCapAppliesOnlyWhileAperturesMayChange) {
 TEST(FJointConductivity, isZeroWithoutBoreholeNetwork) {
     NetworkModel m;
     FJoint& j = m.joint({0, 0, 0});
-    EXPECT_EQ(0.0, j.conductivity(1e-3, JointConductivityTerms::of(&m.global)));
+    EXPECT_EQ(0.0, j.computeConductivity(1e-3, JointConductivityTerms::of(&m.global)));
     EXPECT_EQ(0.0, j.getConductivity(true, 1.0));
 }
 

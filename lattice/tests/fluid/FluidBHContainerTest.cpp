@@ -85,7 +85,8 @@ TEST(ProppantProperties, fluidJointsAndTheModelReadTheContainersProppant) {
     FJoint joint(1);
     joint.setAperture(0.004);
     joint.proppantConcentration() = 0.5;
-    EXPECT_EQ(0.0, joint.conductivity(0.0, JointConductivityTerms::of(&global))) << "no container, no conductivity";
+    EXPECT_EQ(0.0, joint.computeConductivity(0.0, JointConductivityTerms::of(&global)))
+        << "no container, no conductivity";
     EXPECT_EQ(1500.0, global.fluidDensity(false));
 
     auto* container = new FluidBHContainer(1000.0);
@@ -114,7 +115,7 @@ TEST(ProppantProperties, fluidJointsAndTheModelReadTheContainersProppant) {
     for (const Case& c : cases) {
         global.proppant().permeabilityMethod = c.method;
         global.fluid().allowApertureChange = c.allowChange;
-        EXPECT_NEAR(c.expected, joint.conductivity(c.given, JointConductivityTerms::of(&global)), 1e-27)
+        EXPECT_NEAR(c.expected, joint.computeConductivity(c.given, JointConductivityTerms::of(&global)), 1e-27)
             << c.method << " " << c.allowChange;
     }
 }
