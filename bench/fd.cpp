@@ -168,7 +168,7 @@ int64_t pathDistanceSum(NodeArray& nodes) {
 void crackPathsInSpringOrder(benchmark::State& state) {
     ForceModel& m = model(Lattices::brokenOnPaths);
     useParticipants(state.range(0));
-    const CrackConnectivitySettings settings = CrackConnectivity::currentSettings(*m.lattice);
+    const CrackConnectivitySettings settings = CrackConnectivity::settingsOf(*m.lattice, m.setup.global.get());
     CrackConnectivity::HeldJointLinkList held;
     // Untimed: passes until the paths have settled (a pass that leaves the
     // distances' sum as it was).
@@ -189,7 +189,7 @@ void crackPathsInSpringOrder(benchmark::State& state) {
 void crackPathsFromTheWells(benchmark::State& state) {
     ForceModel& m = model(Lattices::brokenOnPaths);
     useParticipants(state.range(0));
-    const CrackConnectivitySettings settings = CrackConnectivity::currentSettings(*m.lattice);
+    const CrackConnectivitySettings settings = CrackConnectivity::settingsOf(*m.lattice, m.setup.global.get());
     CrackConnectivity::HeldJointLinkList held;
     NodeArray& nodes = m.lattice->nodeArray();
     Clust* const cluster = m.lattice->clusters().front();

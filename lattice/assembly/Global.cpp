@@ -43,7 +43,7 @@ Global::Global(morvel::IKernelOutput* output) : output_(output) {
     regions_.reset(new RegionContainer);
     createPart(zoneGrid_);
     createPart(pumping_);
-    createPart(simplifiedLogic_);
+    createPart(simplifiedLogic_, *this);
     createPart(heat_);
 }
 

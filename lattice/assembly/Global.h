@@ -376,8 +376,15 @@ public:
     SBLattice* releaseSubLattice() { return subLattice_.release(); }
     // Distinct for every model object of the process, never reused.
     uint64_t serial() const { return serial_; }
-    template <typename T> void adoptFluidNetwork(T* network) { fluid_.reset(network); }
-    template <typename T> void adoptBoreholeNetwork(T* network) { boreholeNetwork_.reset(network); }
+    // The adopted networks are bound to this model.
+    template <typename T> void adoptFluidNetwork(T* network) {
+        fluid_.reset(network);
+        if (network) network->bindModel(this);
+    }
+    template <typename T> void adoptBoreholeNetwork(T* network) {
+        boreholeNetwork_.reset(network);
+        if (network) network->bindModel(this);
+    }
     template <typename T> void adoptExcludes(T* excludes) { excludes_.reset(excludes); }
     template <typename T> void adoptRegions(T* regions) { regions_.reset(regions); }
     template <typename T> void adoptHistories(T* histories) { histories_.reset(histories); }

@@ -96,9 +96,9 @@ void buildMaterialTable(Lattice& lattice, const Global& global);
 void fillFacetTerms(Lattice& lattice, const Global& global);
 // Joint sets (all of them when onlySet is null) applied to the springs
 // inside the box (m).
-void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const SpringFilter* filter, NodeArray& nodes,
-                             double xMin, double xMax, double yMin, double yMax, double zMin, double zMax,
-                             const JointSet* onlySet);
+void applyJointSetsToSprings(Lattice& lattice, const Global& global, SpringList& springs, const SpringFilter* filter,
+                             NodeArray& nodes, double xMin, double xMax, double yMin, double yMax, double zMin,
+                             double zMax, const JointSet* onlySet);
 // In-situ stress on the springs, region by region, then spring by spring.
 void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, SpringList& springs,
                            const SpringFilter* filter, NodeArray& nodes, bool calibrationMode);
@@ -108,7 +108,7 @@ void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, S
 // when the balance was not reached.
 void balanceInitialForces(Lattice& lattice, const Global& global);
 void computeMatrixTimeStep(Lattice& lattice, Global& global);
-void prepareSeamHistories(Lattice& lattice, ModelData& model);
+void prepareSeamHistories(Lattice& lattice, const Global& global, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.
 int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History& definition);
 // The thermal set-up of the lattice by the model's HeatTransfer

@@ -34,11 +34,12 @@ class StagePumping;
 struct SimplifiedLogic;
 struct ThermalSettings;
 
-// Each fills part with a new, empty part of its kind.
+// Each fills part with a new, empty part of its kind (the simplified regime
+// bound to model).
 void createPart(OwnedPart<HistContainer, IHistoryContainer>& part); // history/HistContainer.cpp
 void createPart(OwnedPart<Grid, IGrid>& part);                      // zones/ZoneGrids.cpp
 void createPart(OwnedPart<StagePumping>& part);                     // fluid/StagePumping.cpp
-void createPart(OwnedPart<SimplifiedLogic>& part);                  // fluid/SimplifiedLogic.cpp
+void createPart(OwnedPart<SimplifiedLogic>& part, Global& model);   // fluid/SimplifiedLogic.cpp
 void createPart(OwnedPart<HeatTransfer, ThermalSettings>& part);    // mechanics/HeatTransfer.cpp
 
 // ---- Fluid and borehole networks, simplified regime

@@ -274,8 +274,8 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     stage("Lattice::applyJointSetsToSprings", [&] {
         const DVect3& lo = model_.geometry().modelMin;
         const DVect3& hi = model_.geometry().modelMax;
-        mechanics::applyJointSetsToSprings(lattice, lattice.stores().springs, nullptr, lattice.nodeArray(), lo.x(),
-                                           hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), nullptr);
+        mechanics::applyJointSetsToSprings(lattice, model_, lattice.stores().springs, nullptr, lattice.nodeArray(),
+                                           lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), nullptr);
     });
     stage("Lattice::addJointSets", [&] {
         lattice.cadLayers().addCadJointLayers(lattice, *lattice.stores().springCells.get(), lattice.nodeArray(), true,
@@ -540,7 +540,7 @@ void ModelBuild::setupHistories(ModelData& model) {
         // Readers take definition k from column k + 1.
         if (model_.histories()->numPerRecord() == columns) history::addPlaceholder(*model_.histories(), model_);
     }
-    mechanics::prepareSeamHistories(*lattice, model);
+    mechanics::prepareSeamHistories(*lattice, model_, model);
 }
 
 void ModelBuild::computeReferenceMinimumStress(const ModelData& model) {

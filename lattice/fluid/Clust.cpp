@@ -129,9 +129,7 @@ std::vector<int64_t> sequenceNumbers(const QVector<IFJoint*>& joints) {
 
 } // namespace
 
-void Clust::storeSplitFluidJoints(Archive& ar, const morvelxd::IMPIDomain& domain) {
-    const Global* global = Global::instance();
-    const FluidJoint* network = global ? global->fluidNetwork() : nullptr;
+void Clust::storeSplitFluidJoints(Archive& ar, const morvelxd::IMPIDomain& domain, const FluidJoint* network) {
     auto fileNumber = [network](int64_t g) { return network ? network->savedJointNumber(g) : int64_t(-1); };
     // The joints this process owns; each list in ascending global id.
     auto owned = [&domain](auto&& joints) {
@@ -298,9 +296,7 @@ void Clust::setActive(bool active, Lattice& lattice) {
     }
 }
 
-void Clust::setActive(bool active) {
-    const Global* global = Global::instance();
-    Lattice* lattice = global ? global->L() : nullptr;
+void Clust::setActive(bool active, Lattice* lattice) {
     if (!lattice) throw Exception("Activating a perforation cluster needs the model's lattice");
     setActive(active, *lattice);
 }
@@ -455,10 +451,10 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
     }
 }
 
-void Clust::archiveFluidJoints(Archive& ar) {
+void Clust::archiveFluidJoints(Archive& ar, const FluidJoint* network) {
     const morvelxd::IMPIDomain* domain = splitDomain();
     if (domain && ar.isStore()) {
-        storeSplitFluidJoints(ar, *domain);
+        storeSplitFluidJoints(ar, *domain, network);
         return;
     }
     if (ar.isStore()) {

@@ -48,6 +48,7 @@ namespace morvellattice {
 class Archive;
 class Borehole;
 class FJoint;
+class FluidJoint;
 class Lattice;
 class ModelData;
 class SpringData;
@@ -144,10 +145,10 @@ public:
     // 0 fluid nodes" (the flag stays set) while the inside count is 0; then,
     // at the first activation, lattice.buildClusterPath attaches the fluid
     // joints of the inner springs and fills the path set, and the first
-    // activation is over. Deactivating never throws. The one-argument form
-    // uses the model's lattice (Exception without one).
+    // activation is over. Deactivating never throws. The pointer form
+    // throws Exception for a null lattice, before anything.
     void setActive(bool active, Lattice& lattice);
-    void setActive(bool active);
+    void setActive(bool active, Lattice* lattice);
 
     // Cluster pressure := arithmetic mean of the pressures of fJointsIn_
     // (this process's copies), 0 for an empty list; returns it.
@@ -181,8 +182,9 @@ public:
     // path set in ascending sequence number). A restore keeps the numbers
     // until relinkFluidJoints. A split run saves the joints each process
     // owns, gathered to rank 0 in ascending global id as their numbers in
-    // the state file (collective, after the fluid network's section).
-    void archiveFluidJoints(Archive& ar);
+    // the state file (collective, after the fluid network's section):
+    // network's saved joint numbers (-1 for each without the network).
+    void archiveFluidJoints(Archive& ar, const FluidJoint* network);
     // Replaces the restored numbers by the joints of idMap (sequence number
     // -> joint); numbers not found, and negative ones, are dropped.
     void relinkFluidJoints(const QHash<int64_t, FJoint*>& idMap);
@@ -256,7 +258,7 @@ public:
     RestoredJoints restoredJoints_;
 
 private:
-    void storeSplitFluidJoints(Archive& ar, const morvelxd::IMPIDomain& domain);
+    void storeSplitFluidJoints(Archive& ar, const morvelxd::IMPIDomain& domain, const FluidJoint* network);
     // A cluster is archived with its lattice only; the entity's own
     // one-argument archive stays out of reach.
     using morvel::ThingID::archive;

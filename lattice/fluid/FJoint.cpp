@@ -9,6 +9,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/JointConductivityTerms.h"
 #include "fluid/Pipe.h"
 #include "model/UnitFactors.h"
 
@@ -53,6 +54,10 @@ bool positiveZero(double v) {
     std::memcpy(&bits, &v, sizeof(bits));
     return bits == 0;
 }
+
+// The read interface (getEffectiveAperture, getConductivity) is handed no
+// model: it reads the process's current one.
+JointConductivityTerms readerTerms() { return JointConductivityTerms::of(Global::instance()); }
 
 } // namespace
 
@@ -143,7 +148,7 @@ double FJoint::getAperture(bool units) const { return units::shown(aperture_, un
 
 double FJoint::getConductivity(bool units, const double& aperture) const {
     const double a = units::toSI(aperture, units, units::metresPerInch);
-    const double c = computeConductivity(a);
+    const double c = computeConductivity(a, readerTerms());
     return units ? c * millidarcyPerSquareMetre * units::feetPerMetre : c;
 }
 
@@ -161,10 +166,10 @@ QString FJoint::getStateText() const {
     return text;
 }
 
-double FJoint::getEffectiveAperture() const {
-    const Global* model = Global::instance();
-    if (!model || !model->fluid().allowApertureChange) return aperture_;
-    const Global::Fluid& g = model->fluid();
+double FJoint::getEffectiveAperture() const { return effectiveAperture(readerTerms()); }
+
+double FJoint::effectiveAperture(const JointConductivityTerms& g) const {
+    if (!g.allowApertureChange) return aperture_;
     if (g.apertureCapMode == 1) return g.fixedApertureCap > 0.0 ? std::min(aperture_, g.fixedApertureCap) : aperture_;
     if (g.apertureCapMode == 2) {
         const Clust* cluster = spring_ ? Clust::ofSpring(*spring_) : nullptr;
@@ -246,15 +251,13 @@ void FJoint::setCluster(Clust* cluster) {
 }
 
 double FJoint::updateProppantConcentration(const double& threshold, const double& normal, const double& offset,
-                                           const double& area) {
+                                           const double& area, bool twoFluids) {
     if (volume_ != 0.0 && oldVolume_ != 0.0) {
         // c' = c V0 / V
         const double ratio = oldVolume_ / volume_;
         const double c = proppantConcentration_ * ratio;
         if (c > 0.0) proppantConcentration_ = c;
-        const Global* model = Global::instance();
-        const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
-        if (network && !network->isSingleFluid()) {
+        if (twoFluids) {
             const double f = fluidFraction_ * ratio;
             fluidFraction_ = std::min(f > 0.0 ? f : fluidFraction_, 1.0);
         }
@@ -266,52 +269,59 @@ double FJoint::updateProppantConcentration(const double& threshold, const double
     return proppantStress_;
 }
 
-double FJoint::computeConductivity(const double& a) const {
-    const Global* model = Global::instance();
-    const FluidBHContainer* proppant = model ? model->boreholeNetwork() : nullptr;
+JointConductivityTerms JointConductivityTerms::of(const Global* model) {
+    JointConductivityTerms t;
+    if (!model) return t;
+    const Global::Fluid& g = model->fluid();
+    t.allowApertureChange = g.allowApertureChange;
+    t.apertureCapMode = g.apertureCapMode;
+    t.fixedApertureCap = g.fixedApertureCap;
+    t.clusterCapFactor = g.clusterCapFactor;
+    t.proppantStressLimit = model->proppant().proppantStressLimit;
+    t.permeabilityMethod = model->proppant().permeabilityMethod;
+    t.proppant = model->boreholeNetwork();
+    return t;
+}
+
+double FJoint::computeConductivity(const double& a, const JointConductivityTerms& terms) const {
+    const FluidBHContainer* proppant = terms.proppant;
     if (!proppant) return 0.0;
-    const double w = model->fluid().allowApertureChange && a > 0.0 ? std::min(aperture_, a) : getEffectiveAperture();
-    const double stress = std::min(model->proppant().proppantStressLimit, proppantStress_);
+    const double w = terms.allowApertureChange && a > 0.0 ? std::min(aperture_, a) : effectiveAperture(terms);
+    const double stress = std::min(terms.proppantStressLimit, proppantStress_);
     // Curves take the areal proppant mass w c rho_p; the stress table a
     // permeability, times the width.
-    if (model->proppant().permeabilityMethod != 0)
+    if (terms.permeabilityMethod != 0)
         return proppant->proppantPermeability(w * proppantConcentration_ * proppant->particleDensity_, stress);
     return w * proppant->proppantPermeability(proppantConcentration_, stress);
 }
 
-void FJoint::applyDepletionPressure(const double& value) {
+void FJoint::applyDepletionPressure(const double& value, double cavitationPressure) {
     if (aperture_ <= 0.0) return;
     pressure_ = value;
     saturation_ = 1.0;
-    const Global* model = Global::instance();
-    const double cavitation = model ? model->fluid().cavitationPressure : 0.0;
-    if (value < 0.0 && cavitation == 0.0) {
+    if (value < 0.0 && cavitationPressure == 0.0) {
         pressure_ = 0.0;
         saturation_ = 0.0;
     }
 }
 
-double FJoint::nodeLevel() const {
+double FJoint::nodeLevel(const Lattice* lattice) const {
     if (!spring_) return 0.0;
-    const Global* model = Global::instance();
-    const Lattice* lattice = model ? model->L() : nullptr;
     if (!lattice) throw Exception("FJoint::nodeLevel: the model has no lattice");
     return 0.5 * double(lattice->nodeAt(spring_->end1()).mark_ + lattice->nodeAt(spring_->end2()).mark_);
 }
 
-double FJoint::springSize() const {
+double FJoint::springSize(const Lattice* lattice) const {
     if (!spring_) return 1.0;
-    const Global* model = Global::instance();
-    const Lattice* lattice = model ? model->L() : nullptr;
     if (!lattice) throw Exception("FJoint::springSize: the model has no lattice");
     return 0.5 * (lattice->nodeAt(spring_->end1()).sizeFactor() + lattice->nodeAt(spring_->end2()).sizeFactor());
 }
 
 FJoint* FJoint::neighbourThrough(const Pipe& pipe) const { return pipe.other(this); }
 
-FJoint* FJoint::findUpstream(Clust* cluster, bool& reached) const {
+FJoint* FJoint::findUpstream(Clust* cluster, bool& reached, const Lattice* lattice) const {
     if (!cluster) return nullptr;
-    const double m = nodeLevel();
+    const double m = nodeLevel(lattice);
     const double d0 = cluster->pressure_ - cluster->pressureDrop_;
     if (d0 < 100.0) return nullptr;
     reached = true;
@@ -336,7 +346,7 @@ FJoint* FJoint::findUpstream(Clust* cluster, bool& reached) const {
         if (!n->upstream_) continue;
         ++count;
         if (n->upstream_ == this) continue;
-        if (m >= n->nodeLevel()) {
+        if (m >= n->nodeLevel(lattice)) {
             best = dp;
             candidate = n;
         }

@@ -47,8 +47,12 @@ class IMPIDomain;
 namespace morvellattice {
 
 class Clust;
+class Global;
+class Lattice;
 class FJgroup;
+class FluidJoint;
 class PackedWriter;
+struct JointConductivityTerms;
 class Pipe;
 class SpringML;
 class SpringData;
@@ -252,36 +256,42 @@ public:
     // Proppant concentration and fluid fraction after a volume change
     // (oldVolume_ -> volume_, both non-zero), then the stress of the pack:
     // max(0, -normal / area - offset) when threshold / concentration < 1,
-    // else 0 (also for a zero area). In two-fluid mode the fluid fraction
-    // follows the same ratio, at most 1. Returns the new proppantStress_
-    // (Pa).
+    // else 0 (also for a zero area). With twoFluids (the network's two-fluid
+    // mode) the fluid fraction follows the same ratio, at most 1. Returns
+    // the new proppantStress_ (Pa).
     double updateProppantConcentration(const double& threshold, const double& normal, const double& offset,
-                                       const double& area);
+                                       const double& area, bool twoFluids);
     // Conductivity (m3) of aperture a through the borehole network's
     // proppant permeability; 0 without a borehole network.
-    double computeConductivity(const double& a) const;
+    double computeConductivity(const double& a, const JointConductivityTerms& terms) const;
+    // The aperture capped as the model's cap mode says (the aperture itself
+    // without "allow aperture change").
+    double effectiveAperture(const JointConductivityTerms& terms) const;
     // Pressure value and full saturation on a joint with positive aperture;
-    // a negative value without cavitation pressure gives 0 and 0.
-    void applyDepletionPressure(const double& value);
+    // a negative value without cavitation pressure (Pa, the model's) gives
+    // 0 and 0.
+    void applyDepletionPressure(const double& value, double cavitationPressure);
     // The neighbour towards cluster's injection point, or null (see the
     // network's upstream rule); reached is set while this joint is not above
-    // its neighbours' pressures.
-    FJoint* findUpstream(Clust* cluster, bool& reached) const;
+    // its neighbours' pressures. lattice: the network's model's.
+    FJoint* findUpstream(Clust* cluster, bool& reached, const Lattice* lattice) const;
     // Half the sum of the connectivity-path levels of the spring's end
-    // nodes. std::out_of_range for an end outside the node vector.
-    double nodeLevel() const;
-    // Mean size factor of the spring's two end nodes (1 without a spring).
-    double springSize() const;
+    // nodes in lattice. std::out_of_range for an end outside the node
+    // vector; Exception for a spring without lattice.
+    double nodeLevel(const Lattice* lattice) const;
+    // Mean size factor of the spring's two end nodes in lattice (1 without
+    // a spring; Exception for a spring without lattice).
+    double springSize(const Lattice* lattice) const;
     // The pipe's other end seen from this joint.
     FJoint* neighbourThrough(const Pipe& pipe) const;
     // True without an initialised process domain; otherwise when the
     // domain places position_ in this process's box.
     bool isOwnedHere() const;
-    // Fluid density at the joint (kg/m3) from the fluid table of the model's
-    // network: the single fluid's, or with two fluids (1 - f) rho_A + f
-    // rho_B with f = fluidFraction_ (MixtureDensity.cpp). Exception without
-    // a model network or when a selected fluid is not in the table.
-    double mixtureDensity() const;
+    // Fluid density at the joint (kg/m3) from the fluid table of network:
+    // the single fluid's, or with two fluids (1 - f) rho_A + f rho_B with
+    // f = fluidFraction_ (MixtureDensity.cpp). Exception when a selected
+    // fluid is not in the table.
+    double mixtureDensity(const FluidJoint& network) const;
 
     // ---- Members (the data model's order, the narrow ones gathered at its end) ----
     SpringML* spring_ = nullptr;               // the spring keeps a back pointer; set through setSpring
@@ -391,8 +401,9 @@ public:
     // on jointed springs of a seam that does not initialise fractures only
     // for a spring (fluidJoint false) of an initialisation type above 3,
     // otherwise for a fluid joint or for a spring of type above 3.
-    // std::out_of_range for a seam index outside the model's seams.
-    static bool layerInitialPressure(const SpringData& spring, double& pressure, bool fluidJoint);
+    // std::out_of_range for a seam index outside the model's seams; model:
+    // the network's (Exception without one, its lattice or description).
+    static bool layerInitialPressure(Global* model, const SpringData& spring, double& pressure, bool fluidJoint);
 
     // ---- Save state (FJointArchive.cpp) ----
     // The two reserved values the state carries (0 for nearly every joint):

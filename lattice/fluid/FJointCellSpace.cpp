@@ -79,12 +79,13 @@ template <typename OnPipe>
 void FJointCellSpace::joinNeighbours(FJoint& joint, const Global& model, double reach, PairSet* pairs,
                                      OnPipe&& onPipe) {
     const double fluidResolution = model.fluid().fluidResolution;
-    const double ownSize = joint.springSize();
+    const Lattice* lattice = model.L();
+    const double ownSize = joint.springSize(lattice);
     const DVect3 r(reach, reach, reach);
     forEachInBox(joint.position_ - r, joint.position_ + r, [&](FJoint* f) {
         if (f == &joint) return;
         // Reach R = fluid resolution x the larger spring size.
-        const double R = fluidResolution * std::max(ownSize, f->springSize());
+        const double R = fluidResolution * std::max(ownSize, f->springSize(lattice));
         const double d = (f->position_ - joint.position_).mag();
         if (d > R) return;
         if (pairs && (pairs->count({f->seq_, joint.seq_}) || pairs->count({joint.seq_, f->seq_}))) return;
@@ -134,7 +135,7 @@ void setVolumeFromLength(FJoint& joint, double volumeFactor, const FluidTable& f
 void FJointCellSpace::connectNew(FJoint& joint, const Global& model, bool connectFlag) {
     add(&joint);
     if (!connectFlag) return;
-    const double reach = model.fluid().fluidResolution * joint.springSize();
+    const double reach = model.fluid().fluidResolution * joint.springSize(model.L());
     const double volumeFactor = model.fluid().fluidVolumeFactor;
     const double a = fluidpass::stepMultiplier(model);
     const double cavitation = model.fluid().cavitationPressure;

@@ -29,8 +29,7 @@ namespace {
 
 constexpr double totalsPressureLimit = 2e7; // Pa: joints at or above it hold no counted volume
 
-Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
+Global& modelOf(Global* model, const char* operation) {
     if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
     return *model;
 }
@@ -177,7 +176,7 @@ void FluidJoint::resizeClusterSums(const std::vector<Clust*>& clusters, size_t s
 }
 
 void FluidJoint::updateClusterVolumes(double threshold) {
-    Global& model = modelOf("FluidJoint::updateClusterVolumes");
+    Global& model = modelOf(model_, "FluidJoint::updateClusterVolumes");
     const std::vector<Clust*>& clusters = model.L()->clusters();
     zeroClusterVolumes(clusters);
 
@@ -258,7 +257,7 @@ void FluidJoint::updateClusterVolumes(double threshold) {
 }
 
 void FluidJoint::countClusterFluidJoints() {
-    Global& model = modelOf("FluidJoint::countClusterFluidJoints");
+    Global& model = modelOf(model_, "FluidJoint::countClusterFluidJoints");
     const std::vector<Clust*>& clusters = model.L()->clusters();
     // Counted afresh: the path-set members this process owns.
     std::vector<int> counts(clusters.size(), 0);

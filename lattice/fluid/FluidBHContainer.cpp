@@ -31,8 +31,7 @@ double FluidBHContainer::frictionCoefficient(const FluidRecord& fluid, double a)
 
 FluidBorehole* FluidBHContainer::createBorehole(double radius, bool applyProppantIntoClusters, const QString& name,
                                                 int32_t wellIndex) {
-    const Global* model = Global::instance();
-    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    const FluidJoint* network = model_ ? model_->fluidNetwork() : nullptr;
     const double c = network ? frictionCoefficient(network->fluidTable_.current(), radius) : 0.0;
     boreholes_.push_back(std::make_unique<FluidBorehole>(this, c, radius, applyProppantIntoClusters, name));
     boreholes_.back()->wellIndex_ = wellIndex;

@@ -29,6 +29,7 @@
 namespace morvellattice {
 
 class Archive;
+class Global;
 class Lattice;
 class ModelData;
 struct FluidRecord;
@@ -62,12 +63,18 @@ public:
     FluidBHContainer(const FluidBHContainer&) = delete;
     FluidBHContainer& operator=(const FluidBHContainer&) = delete;
 
+    // The model that holds the container (Global::adoptBoreholeNetwork
+    // binds it; null while none does): its clock, pumping, fluid network
+    // and proppant settings are what the wellbore passes read.
+    Global* model() const { return model_; }
+    void bindModel(Global* model) { model_ = model; }
+
     // Friction coefficient per metre of a well of radius a (m) for fluid:
     // 0 for a = 0; 8 mu / (pi a^4) for n = 1; else 2 K ((3n + 1) /
     // (pi n a^3))^n / a, pi taken as 3.14159265.
     static double frictionCoefficient(const FluidRecord& fluid, double radius);
     // A new empty borehole with the friction coefficient of the current
-    // fluid of the model's fluid network (0 without one), appended; wellIndex
+    // fluid of the bound model's fluid network (0 without one), appended; wellIndex
     // is the model well it is built from.
     FluidBorehole* createBorehole(double radius, bool applyProppantIntoClusters, const QString& name = QString(),
                                   int32_t wellIndex = -1);
@@ -94,7 +101,7 @@ public:
     // model's own table name is empty or name is unknown.
     void selectConductivityTable(const QString& name, const ModelData& model);
     // Permeability (m2) of a proppant pack at stress (Pa): the curve lookup
-    // of concentration when the model's permeability method (Global) is not
+    // of concentration when the bound model's permeability method is not
     // 0, else the stress table (concentration ignored; linear in MPa, ends
     // held, 0 for fewer than two rows).
     double proppantPermeability(double concentration, double stress) const;
@@ -104,7 +111,7 @@ public:
     double curveTableLookup(double concentration, double stress) const;
 
     // ---- Wellbore flow (fluid/WellboreFlow.cpp, fluid/InjectionSchedule.cpp) ----
-    // initializeFlow on every borehole at the model's time.
+    // initializeFlow on every borehole at the bound model's time.
     void initializeFlow();
     // One fluid sub-step from time (s) over dt (s): per borehole in order,
     // calcWellboreFlowRate then RelaxStep with fluidPressureGradient_.
@@ -116,11 +123,12 @@ public:
     // pressure). The rows are the model's SI schedule. Exception for a well
     // index outside the schedule.
     void rebuildInjectionSchedule(int wellIndex, const WellSchedules& schedule);
-    // The context of a sub-step at time read from the model (Global).
-    static FluidBorehole::FlowContext flowContext(double time);
+    // The context of a sub-step at time read from the bound model (only
+    // time and the split switch without one).
+    FluidBorehole::FlowContext flowContext(double time) const;
 
     // ---- Proppant and fluid-type transport (fluid/WellboreProppant.cpp) ----
-    // Every borehole in order, at the model's time. Each fluid sub-step,
+    // Every borehole in order, at the bound model's time. Each fluid sub-step,
     // after stepWellboreFlow: transportProppant (the sub-step's dt), then
     // mixWithClusters. pullClusterConcentrations at the start of a full-flow
     // run; resetConcentrationsFromClusters after a rebuild of the network.
@@ -152,6 +160,7 @@ public:
     std::vector<TableRow> conductivityStressTable_; // (permeability m2, stress MPa, 0)
     std::vector<TableRow> settlingVelocityTable_;   // (settling velocity, concentration, 0)
     std::vector<ConductivityCurve> conductivityCurves_;
+    Global* model_ = nullptr; // not owned
 };
 
 } // namespace morvellattice

@@ -2,6 +2,7 @@
 // then every borehole with its nodes (and their schedules and clusters'
 // fluid-joint lists) and segments, in chain order.
 
+#include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/StateVersion.h"
@@ -89,7 +90,7 @@ void skipFluidJointSection(Archive& ar) {
     }
 }
 
-void archiveNode(Archive& ar, FluidBHNode& node, const ClusterMap& clusters, int32_t minor) {
+void archiveNode(Archive& ar, FluidBHNode& node, const ClusterMap& clusters, int32_t minor, const FluidJoint* network) {
     const bool store = ar.isStore();
     ar.archiveInt32(node.id_);
     ar.archiveVector3(node.position_);
@@ -135,7 +136,7 @@ void archiveNode(Archive& ar, FluidBHNode& node, const ClusterMap& clusters, int
         node.cluster_ = clusterId != 0 && found != clusters.end() ? found->second : nullptr;
     }
     if (node.cluster_) {
-        node.cluster_->archiveFluidJoints(ar);
+        node.cluster_->archiveFluidJoints(ar, network);
     } else if (!store && clusterId != 0) {
         skipFluidJointSection(ar);
     } else {
@@ -175,7 +176,8 @@ void archiveSegment(Archive& ar, FluidBHSegment& segment, const NodeMap& byId, i
     segment.node2_ = nodeOf(ends[1]);
 }
 
-void archiveBorehole(Archive& ar, FluidBorehole& borehole, const ClusterMap& clusters, int32_t minor) {
+void archiveBorehole(Archive& ar, FluidBorehole& borehole, const ClusterMap& clusters, int32_t minor,
+                     const FluidJoint* network) {
     const bool store = ar.isStore();
     ar.archiveInt32(borehole.segmentCount_);
     ar.archiveInt32(borehole.activeNodeCount_);
@@ -188,7 +190,7 @@ void archiveBorehole(Archive& ar, FluidBorehole& borehole, const ClusterMap& clu
     NodeMap byId;
     for (int32_t i = 0; i < nodes; ++i) {
         FluidBHNode& node = store ? borehole.node(i) : *borehole.appendRestoredNode();
-        archiveNode(ar, node, clusters, minor);
+        archiveNode(ar, node, clusters, minor, network);
         if (!store) byId.emplace(node.id_, &node);
     }
     if (!store) {
@@ -238,7 +240,7 @@ void FluidBHContainer::archive(Archive& ar, Lattice& lattice) {
             boreholes_.push_back(std::make_unique<FluidBorehole>(this, 0.0, 0.0, false));
     }
     for (const auto& borehole : boreholes_)
-        archiveBorehole(ar, *borehole, clusters, minor);
+        archiveBorehole(ar, *borehole, clusters, minor, model_ ? model_->fluidNetwork() : nullptr);
 
     if (minor >= 9) {
         bool spare = false;

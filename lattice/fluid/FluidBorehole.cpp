@@ -1,5 +1,6 @@
 #include "fluid/FluidBorehole.h"
 
+#include "assembly/Global.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
@@ -77,16 +78,21 @@ void FluidBorehole::setHeadRate(double rate) {
 
 void FluidBorehole::setClustersActive(bool active) {
     for (const auto& node : nodes_)
-        setActivity(node->cluster_, active);
+        setActivity(node->cluster_, active, modelLattice());
 }
 
-void FluidBorehole::setActivity(Clust* cluster, bool active) {
+Lattice* FluidBorehole::modelLattice() const {
+    const Global* model = container_ ? container_->model() : nullptr;
+    return model ? model->L() : nullptr;
+}
+
+void FluidBorehole::setActivity(Clust* cluster, bool active, Lattice* lattice) {
     if (!cluster) return;
     const bool direct = cluster->kind_ == Clust::OpenHole || cluster->kind_ == Clust::PerforationTunnel;
     if (direct && cluster->globalFluidJointCount_ == 0)
         cluster->active_ = active;
     else
-        cluster->setActive(active);
+        cluster->setActive(active, lattice);
 }
 
 FluidBHNode& FluidBorehole::node(int index) const {

@@ -38,6 +38,7 @@ namespace morvellattice {
 class Clust;
 class FluidBHContainer;
 class FluidBHNode;
+class Lattice;
 class FluidBHSegment;
 class ModelData;
 
@@ -89,10 +90,12 @@ public:
     // Clust::setActive(active) on every node's cluster; activating a
     // cluster of kind 0 without inside fluid joints raises its Exception.
     void setClustersActive(bool active);
-    // Clust::setActive, except that a cluster of kind 1 or 2 without inside
-    // fluid joints (fed through its own well volume) is switched without
-    // the inside-count check. Nothing for null.
-    static void setActivity(Clust* cluster, bool active);
+    // Clust::setActive with lattice, except that a cluster of kind 1 or 2
+    // without inside fluid joints (fed through its own well volume) is
+    // switched without the inside-count check. Nothing for null.
+    static void setActivity(Clust* cluster, bool active, Lattice* lattice);
+    // The lattice of the model the container is bound to (null without one).
+    Lattice* modelLattice() const;
 
     // ---- Wellbore flow ----
     // Activity and equal split of the head's rate over the nodes of the

@@ -155,6 +155,13 @@ public:
     // list.
     void deleteGroups();
 
+    // ---- The model ----
+    // The model that holds the network (Global::adoptFluidNetwork binds
+    // it; null while none does): the passes read its settings, clock and
+    // lattice from it.
+    Global* model() const { return model_; }
+    void bindModel(Global* model) { model_ = model; }
+
     // ---- Numbers ----
     int64_t nextFJointSeq() { return int64_t(fjointSeqCounter_.fetch_add(1)); }
     int64_t nextPipeSeq() { return int64_t(pipeSeqCounter_.fetch_add(1)); }
@@ -196,6 +203,7 @@ public:
     // Number maps of rank 0 while it stores the network under a process domain.
     std::map<int64_t, int64_t> savedJointIndex_;
     std::map<int64_t, int64_t> savedPipeIndex_;
+    Global* model_ = nullptr; // not owned
 
     // ---- Additions of other parts of the network (marked blocks) ----
 

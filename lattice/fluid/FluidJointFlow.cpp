@@ -80,8 +80,7 @@ private:
 
 using fluidpass::isWellbore;
 
-Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
+Global& modelOf(Global* model, const char* operation) {
     if (!model) throw Exception("%1 needs a model", operation);
     return *model;
 }
@@ -403,7 +402,7 @@ void checkEveryEndSummed(const ThreadRecords& records) {
 } // namespace
 
 void FluidJoint::computeConductances() {
-    const Global& model = modelOf("FluidJoint::computeConductances");
+    const Global& model = modelOf(model_, "FluidJoint::computeConductances");
     FlowPass pass = preparePass(*this, model, false);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     ThreadRecords records(pool);
@@ -415,7 +414,7 @@ void FluidJoint::computeConductances() {
 }
 
 void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
-    Global& model = modelOf("FluidJoint::computeFlowRates");
+    Global& model = modelOf(model_, "FluidJoint::computeFlowRates");
     if (Lattice* lattice = model.L())
         for (Clust* c : lattice->clusters())
             c->pressureDrop_ = 0.0;

@@ -48,7 +48,7 @@ void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped
         spring->setFluidElement(joint);
         joint->position_ = position;
         joint->aperture_ = spring->initialFluidAperture();
-        if (const Global* model = Global::instance()) setFaceArea(*joint, *model, lattice);
+        if (model_) setFaceArea(*joint, *model_, lattice);
     }
     fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
 }
@@ -121,7 +121,7 @@ namespace fluidnetwork {
 void createFluidNetwork(Global& global) { global.adoptFluidNetwork(new FluidJoint()); }
 
 void createFJoints(FluidJoint& network, ModelData&, std::vector<SpringML*>& creationList) {
-    Lattice& lattice = Lattice::ofModel("FluidJoint::createFJoints");
+    Lattice& lattice = *fluidpass::modelOf(network.model(), "FluidJoint::createFJoints").L();
     network.createFJoints(lattice, creationList);
 }
 

@@ -551,21 +551,21 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
 } // namespace
 
 void FluidJoint::setUpImplicitStep(bool multiplierOption) {
-    const Global& model = modelOf("FluidJoint::setUpImplicitStep");
+    const Global& model = modelOf(model_, "FluidJoint::setUpImplicitStep");
     jointBlocks_.plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
     jointBlocks_.run(&setUpBlock, &pass, morvel::ThreadPool::global_);
 }
 
 void FluidJoint::sumImplicitNeighbours() {
-    const Global& model = modelOf("FluidJoint::sumImplicitNeighbours");
+    const Global& model = modelOf(model_, "FluidJoint::sumImplicitNeighbours");
     jointBlocks_.plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, false, nullptr);
     jointBlocks_.run(&neighbourBlock, &pass, morvel::ThreadPool::global_);
 }
 
 bool FluidJoint::updateImplicitHeads() {
-    Global& model = modelOf("FluidJoint::updateImplicitHeads");
+    Global& model = modelOf(model_, "FluidJoint::updateImplicitHeads");
     double maxChange[JointBlocks::maxBlocks] = {};
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, false, maxChange);
@@ -578,7 +578,7 @@ bool FluidJoint::updateImplicitHeads() {
 }
 
 bool FluidJoint::sweepsCannotConverge() const {
-    const Global& model = modelOf("FluidJoint::sweepsCannotConverge");
+    const Global& model = modelOf(model_, "FluidJoint::sweepsCannotConverge");
     double largest[JointBlocks::maxBlocks] = {};
     JointBlocks& blocks = const_cast<JointBlocks&>(jointBlocks_);
     const size_t count = blocks.plan(uint64_t(fjoints_.size()));
@@ -599,7 +599,7 @@ bool FluidJoint::sweepsCannotConverge() const {
 }
 
 int32_t FluidJoint::solveImplicitByConjugateGradients() {
-    Global& model = modelOf("FluidJoint::solveImplicitByConjugateGradients");
+    Global& model = modelOf(model_, "FluidJoint::solveImplicitByConjugateGradients");
     const Global::Fluid& st = model.fluid();
     ExactSum dot[JointBlocks::maxBlocks];
     double largest[JointBlocks::maxBlocks] = {};
@@ -651,7 +651,7 @@ void FluidJoint::markImplicitOwners() {
 }
 
 int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
-    Global& model = modelOf("FluidJoint::solveImplicitPressures");
+    Global& model = modelOf(model_, "FluidJoint::solveImplicitPressures");
     markImplicitOwners();
     const bool split = implicitSplit_;
     const Global::Fluid& st = model.fluid();
@@ -688,7 +688,7 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
 }
 
 bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
-    const Global& model = modelOf("FluidJoint::applyCavitationFloor");
+    const Global& model = modelOf(model_, "FluidJoint::applyCavitationFloor");
     double changed[JointBlocks::maxBlocks] = {};
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, changed);
@@ -703,7 +703,7 @@ bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
 }
 
 void FluidJoint::finishImplicitStep(bool multiplierOption) {
-    const Global& model = modelOf("FluidJoint::finishImplicitStep");
+    const Global& model = modelOf(model_, "FluidJoint::finishImplicitStep");
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     FluidBalance booked[JointBlocks::maxBlocks];
     double shortfall[JointBlocks::maxBlocks] = {};

@@ -40,8 +40,7 @@ struct LeakoffPass {
 
 namespace {
 
-Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
+Global& modelOf(Global* model, const char* operation) {
     if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
     return *model;
 }
@@ -131,7 +130,7 @@ void FluidJoint::averagePipeLengths() {
 // ---- Leak-off ----
 
 void FluidJoint::applyLeakoff() {
-    Global& model = modelOf("FluidJoint::applyLeakoff");
+    Global& model = modelOf(model_, "FluidJoint::applyLeakoff");
     LeakoffPass pass{this,
                      &model,
                      model.L(),
@@ -179,8 +178,8 @@ double SimplifiedLogic::jointLeakoffVolume(FJoint& joint, const Node& node1, con
     return v;
 }
 
-void SimplifiedLogic::jointLeakoff(FJoint& joint, const Node& node1, const Node& node2) {
-    Global& model = modelOf("SimplifiedLogic::jointLeakoff");
+void SimplifiedLogic::jointLeakoff(Global& bound, FJoint& joint, const Node& node1, const Node& node2) {
+    Global& model = modelOf(&bound, "SimplifiedLogic::jointLeakoff");
     const FluidJoint* network = model.fluidNetwork();
     if (!network || !joint.spring_) return;
     const double v = jointLeakoffVolume(joint, node1, node2, model.clock().time, network->timeStep_, model);
@@ -214,7 +213,7 @@ void simplifiedLeakoffBlock(size_t block, uint64_t begin, uint64_t end, void* da
 } // namespace
 
 void FluidJoint::applySimplifiedLeakoff() {
-    Global& model = modelOf("FluidJoint::applySimplifiedLeakoff");
+    Global& model = modelOf(model_, "FluidJoint::applySimplifiedLeakoff");
     if (!model.fluid().carterLeakoffOption) return;
     LeakoffPass pass{this, &model, model.L(), true, model.clock().time, timeStep_, 0.0, nullptr};
     runLeakoffBlocks(&simplifiedLeakoffBlock, pass, true);
@@ -239,7 +238,7 @@ void FluidJoint::accumulateClusterApertures() {
 
 void FluidJoint::sinkPostStep() {
     if (sink_.pending && !sink_.active) {
-        const Global& model = modelOf("FluidJoint::sinkPostStep");
+        const Global& model = modelOf(model_, "FluidJoint::sinkPostStep");
         const ModelData* description = model.L()->runSettings().modelData;
         if (description && sink_.thresholdReached(*description)) {
             activateSink();
@@ -269,6 +268,7 @@ void FluidJoint::sumSinkInflow() {
 void FluidJoint::sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double temperature, double factor1,
                                    double factor2, double referenceTemperature, bool heatMode) const {
     if (!joint.isOwnedHere() || !(joint.stateFlags_ & SinkRecord::sinkNeighbourBit) || !sink_.active) return;
+    const double dt = model_ ? model_->clock().timeStep : 0.0;
     for (Pipe* p : joint.pipes_) {
         const FJoint* other = p->other(&joint);
         if (!other || !(other->stateFlags_ & SinkRecord::sinkJointBit)) continue;
@@ -284,8 +284,6 @@ void FluidJoint::sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double te
             monitor.temperature += q * joint.temperature_;
         } else {
             // e = ((T + T_other) / 2 - T_ref) q f1 f2
-            const Global* model = Global::instance();
-            const double dt = model ? model->clock().timeStep : 0.0;
             const double e = ((joint.temperature_ + temperature) / 2.0 - referenceTemperature) * q * factor1 * factor2;
             monitor.power.accumulate(e);
             monitor.energy.accumulate(e * dt);

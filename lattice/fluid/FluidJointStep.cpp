@@ -55,18 +55,19 @@ double jointModulus(const FJoint& j, double beta, const FluidValues& fluid) {
 
 // V = A w (A the storage area, fluidpass::storageArea; a joint's mean half
 // pipe length is half the spring's fluid size before a pipe has set it).
-double jointVolume(FJoint& j, double fluidResolution, double areaFactor) {
-    if (j.averageLength_.toDouble() == 0.0) j.averageLength_.fromDouble(j.springSize() * fluidResolution * 0.5);
+double jointVolume(FJoint& j, const Lattice* lattice, double fluidResolution, double areaFactor) {
+    if (j.averageLength_.toDouble() == 0.0) j.averageLength_.fromDouble(j.springSize(lattice) * fluidResolution * 0.5);
     return fluidpass::storageArea(j, areaFactor) * j.aperture_;
 }
 
 // Gives a joint its volume at the current aperture and radius. A joint
 // that had a volume keeps its fluid, measured at its modulus K; one without
 // keeps its pressure and saturation.
-void setVolume(FJoint& j, double fluidResolution, double areaFactor, double K, double cavitationPressure) {
+void setVolume(FJoint& j, const Lattice* lattice, double fluidResolution, double areaFactor, double K,
+               double cavitationPressure) {
     const double V0 = j.volume_;
     const double c = heldFluid(j, K);
-    j.volume_ = jointVolume(j, fluidResolution, areaFactor);
+    j.volume_ = jointVolume(j, lattice, fluidResolution, areaFactor);
     if (V0 > 0.0 && keepsItsFluid(j) && j.volume_ != V0) holdFluid(j, c, K, cavitationPressure);
 }
 
@@ -142,6 +143,7 @@ struct StepRecord {
 
 struct StepPass {
     FluidJoint* network;
+    const Lattice* lattice;
     FluidValues fluid;
     double fluidResolution;
     double areaFactor;
@@ -163,7 +165,7 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         j.referenceAperture_ = j.aperture_;
         const double beta = fluidpass::bulkFactor(j, pass.bulkFactors, i);
         const double K = jointModulus(j, beta, pass.fluid) / pass.multiplier;
-        setVolume(j, pass.fluidResolution, pass.areaFactor, K, pass.cavitationPressure);
+        setVolume(j, pass.lattice, pass.fluidResolution, pass.areaFactor, K, pass.cavitationPressure);
 
         const double sumC = j.unitRate_.toDouble();
         if (!(pass.groupsOnly && j.group_) && !isWellbore(j) && sumC > 0.0) {
@@ -341,7 +343,7 @@ void advectionBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 } // namespace
 
 double FluidJoint::computeTimeStep() {
-    const Global& model = modelOf("FluidJoint::computeTimeStep");
+    const Global& model = modelOf(model_, "FluidJoint::computeTimeStep");
     const double factor = model.fluid().fluidTimeStepFactor;
     // Both minima start at the maximum fluid step (before / 1.2 and x factor).
     const double explicitCap = model.fluid().simplifiedMaxTimeStep * timeStepDivisor_;
@@ -352,6 +354,7 @@ double FluidJoint::computeTimeStep() {
     for (size_t b = 0; b < blocks; ++b)
         records[b] = {cap, cap, 0.0, explicitCap};
     StepPass pass{this,
+                  model.L(),
                   {&fluidTable_},
                   model.fluid().fluidResolution,
                   model.fluid().fluidVolumeFactor,
@@ -423,7 +426,7 @@ void FluidJoint::resetRateAccumulators() {
 
 void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoupling, bool initialisation,
                                  bool multiplierOption) {
-    Global& model = modelOf("FluidJoint::updatePressures");
+    Global& model = modelOf(model_, "FluidJoint::updatePressures");
     const Lattice* lattice = model.L();
     const double a = multiplierOption ? model.fluid().fluidOptionValue : 1.0;
     if (!(a > 0.0)) throw Exception("FluidJoint::updatePressures: the time-step multiplier %1 is not positive", a);
@@ -466,7 +469,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     for (size_t b = 0; b < blocks; ++b)
         for (FJoint* j : upstreamCandidates_[b]) {
             bool reached = false;
-            j->upstream_ = j->findUpstream(Clust::ofSpring(*j->spring_), reached);
+            j->upstream_ = j->findUpstream(Clust::ofSpring(*j->spring_), reached, lattice);
         }
 
     double minimum = advectionTimeStep_;
@@ -489,7 +492,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
 }
 
 void FluidJoint::computeAdvectionTimeStep(double factor) {
-    Global& model = modelOf("FluidJoint::computeAdvectionTimeStep");
+    Global& model = modelOf(model_, "FluidJoint::computeAdvectionTimeStep");
     PressureRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
@@ -519,8 +522,7 @@ const uint8_t* FluidJoint::markBookingOwners() {
 }
 
 double FluidJoint::heldVolume() const {
-    const Global* model = Global::instance();
-    const double a = model ? fluidpass::stepMultiplier(*model) : 1.0;
+    const double a = model_ ? fluidpass::stepMultiplier(*model_) : 1.0;
     const bool split = splitRun();
     double held = 0.0;
     for (const FJoint* j : fjoints_)

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the passes of the fluid network and the contact laws that
-// couple cracks to it: the running model the passes work on, the
+// couple cracks to it: the bound model the passes work on, the
 // wellbore-joint test of the explicit and implicit steps, the fluid a joint
 // holds with its storage area and modulus, and the stamps of the pipe
 // passes.
@@ -21,10 +21,9 @@
 namespace morvellattice {
 namespace fluidpass {
 
-// The running model; Exception "<operation> needs a model with a lattice"
-// without one or without its lattice.
-inline Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
+// The model a part is bound to; Exception "<operation> needs a model with a
+// lattice" without one or without its lattice.
+inline Global& modelOf(Global* model, const char* operation) {
     if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
     return *model;
 }

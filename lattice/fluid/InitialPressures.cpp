@@ -39,8 +39,7 @@ struct ModelContext {
     const ModelData* description;
 };
 
-ModelContext contextOf(const char* operation) {
-    Global* model = Global::instance();
+ModelContext contextOf(Global* model, const char* operation) {
     Lattice* lattice = model ? model->L() : nullptr;
     if (!lattice || !lattice->runSettings().modelData)
         throw Exception("%1 needs a model with a lattice and its description", operation);
@@ -82,8 +81,8 @@ bool FluidJoint::matchesPressureSet(const FJoint& joint, int32_t setType, const 
     }
 }
 
-bool FJoint::layerInitialPressure(const SpringData& spring, double& pressure, bool fluidJoint) {
-    const ModelContext ctx = contextOf("FJoint::layerInitialPressure");
+bool FJoint::layerInitialPressure(Global* model, const SpringData& spring, double& pressure, bool fluidJoint) {
+    const ModelContext ctx = contextOf(model, "FJoint::layerInitialPressure");
     const ModelData& m = *ctx.description;
     if (m.seams.empty()) return false;
     const Node& node = ctx.lattice->nodeAt(spring.end1());
@@ -112,7 +111,7 @@ bool FJoint::layerInitialPressure(const SpringData& spring, double& pressure, bo
 void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, double base, double gradient,
                                         double elevation, int32_t setType, const QString& name, bool springsToo,
                                         bool storeOnSpring, bool seamPressures, bool relax, double relaxationFactor) {
-    const ModelContext ctx = contextOf("FluidJoint::setPressureByElevation");
+    const ModelContext ctx = contextOf(model_, "FluidJoint::setPressureByElevation");
     const double R = referenceStress(*ctx.description);
     const bool cavitationFree = ctx.model->fluid().cavitationPressure == 0.0;
 
@@ -123,7 +122,7 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
         // P = (elevation - z) gradient + base - R
         double P = (elevation - j->position_.z()) * gradient + base - R;
         if (relax) P = (1.0 - relaxationFactor) * P + relaxationFactor * j->pressure_;
-        if (seamPressures) FJoint::layerInitialPressure(*j->spring_, P, true);
+        if (seamPressures) FJoint::layerInitialPressure(model_, *j->spring_, P, true);
         if (P < 0.0 && cavitationFree) {
             P = 0.0;
             j->saturation_ = 0.0;
@@ -144,7 +143,7 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
             const double zMid =
                 0.5 * (ctx.lattice->nodeAt(s->end1()).pos().z() + ctx.lattice->nodeAt(s->end2()).pos().z());
             double P = (elevation - zMid) * gradient + base - R;
-            if (seamPressures) FJoint::layerInitialPressure(*s, P, false);
+            if (seamPressures) FJoint::layerInitialPressure(model_, *s, P, false);
             s->matrixPressureRef() = P;
             s->setRelativeMatrixPressure(P);
             ++springs;
@@ -160,7 +159,7 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
 bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t setType, const QString& name,
                                     bool springsToo, bool storeOnSpring, bool seamPressures, QString& message,
                                     bool relax, double relaxationFactor) {
-    const ModelContext ctx = contextOf("FluidJoint::setUniformPressure");
+    const ModelContext ctx = contextOf(model_, "FluidJoint::setUniformPressure");
     const double R = referenceStress(*ctx.description);
     const bool cavitationFree = ctx.model->fluid().cavitationPressure == 0.0;
 
@@ -170,7 +169,7 @@ bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t se
             if (fjoints_.isGhost(j) || !j->isOpen() || !matchesPressureSet(*j, setType, name)) continue;
             double P = pressure - R;
             if (relax) P = (1.0 - relaxationFactor) * P + relaxationFactor * j->pressure_;
-            if (seamPressures) FJoint::layerInitialPressure(*j->spring_, P, true);
+            if (seamPressures) FJoint::layerInitialPressure(model_, *j->spring_, P, true);
             if (j->aperture_ > 0.0) {
                 j->pressure_ = P;
                 j->saturation_ = 1.0;
@@ -191,7 +190,7 @@ bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t se
             SpringML* s = *it;
             if (!s || isGhost(list, it)) continue;
             double P = pressure - R;
-            if (seamPressures) FJoint::layerInitialPressure(*s, P, false);
+            if (seamPressures) FJoint::layerInitialPressure(model_, *s, P, false);
             s->matrixPressureRef() = P;
             s->setRelativeMatrixPressure(P);
         }
@@ -208,7 +207,7 @@ bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t se
 
 void FluidJoint::setFacePressure(double pressure, int32_t face) {
     if (face < 1 || face > 6) return;
-    const ModelContext ctx = contextOf("FluidJoint::setFacePressure");
+    const ModelContext ctx = contextOf(model_, "FluidJoint::setFacePressure");
     const double P = pressure - referenceStress(*ctx.description);
     for (FJoint* j : fjoints_) {
         if (fjoints_.isGhost(j) || !(j->aperture_ > 0.0)) continue;
@@ -224,7 +223,7 @@ void FluidJoint::setFacePressure(double pressure, int32_t face) {
 // ---- Sink ----
 
 void FluidJoint::identifySinkJoints() {
-    const ModelContext ctx = contextOf("FluidJoint::identifySinkJoints");
+    const ModelContext ctx = contextOf(model_, "FluidJoint::identifySinkJoints");
     const ModelData& m = *ctx.description;
     const FluidSettings& f = m.fluid;
     if (f.sinkLength == 0.0) {
@@ -297,7 +296,7 @@ void FluidJoint::identifySinkJoints() {
 }
 
 QStringList FluidJoint::activateSink() {
-    const ModelContext ctx = contextOf("FluidJoint::activateSink");
+    const ModelContext ctx = contextOf(model_, "FluidJoint::activateSink");
     const ModelData& m = *ctx.description;
     const FluidSettings& f = m.fluid;
     QStringList lines;
@@ -337,7 +336,7 @@ QStringList FluidJoint::activateSink() {
 // ---- Cluster hold ----
 
 void FluidJoint::applyClusterHoldMode() {
-    const Global* model = Global::instance();
+    const Global* model = model_;
     if (!model) return;
     const Global::Fluid& st = model->fluid();
     for (Clust* c : st.heldClusters) {
@@ -354,7 +353,7 @@ void FluidJoint::applyClusterHoldMode() {
 }
 
 void FluidJoint::holdClusterPressures() {
-    const Global* model = Global::instance();
+    const Global* model = model_;
     if (!model || model->fluid().clusterHoldMode != 1) return;
     const Global::Fluid& st = model->fluid();
     for (Clust* c : st.heldClusters) {

@@ -21,15 +21,12 @@ double densityOf(const FluidJoint& network, int32_t index, const char* which, in
 
 } // namespace
 
-double FJoint::mixtureDensity() const {
-    const Global* model = Global::instance();
-    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
-    if (!network) throw Exception("Fluid joint %1: the model has no fluid network", seq_);
-    if (network->singleFluid_) return densityOf(*network, network->singleFluidIndex_, "current", seq_);
+double FJoint::mixtureDensity(const FluidJoint& network) const {
+    if (network.singleFluid_) return densityOf(network, network.singleFluidIndex_, "current", seq_);
     // rho = (1 - f) rho_A + f rho_B
     const double f = fluidFraction_;
-    return (1.0 - f) * densityOf(*network, network->fluidIndexA_, "base", seq_) +
-           f * densityOf(*network, network->fluidIndexB_, "high viscosity", seq_);
+    return (1.0 - f) * densityOf(network, network.fluidIndexA_, "base", seq_) +
+           f * densityOf(network, network.fluidIndexB_, "high viscosity", seq_);
 }
 
 } // namespace morvellattice

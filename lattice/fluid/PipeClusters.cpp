@@ -16,7 +16,7 @@
 namespace morvellattice {
 
 void FluidJoint::assignPipeClusters() {
-    Global* model = Global::instance();
+    Global* model = model_;
     if (!model || !model->L()) throw Exception("FluidJoint::assignPipeClusters needs a model with a lattice");
 
     // Inside joint -> cluster; a joint listed twice keeps the later cluster.

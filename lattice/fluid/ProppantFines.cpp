@@ -82,7 +82,7 @@ FinesPlacement FluidJoint::applyProppantFines(double requested) {
     const bool split = splitRun() && mpiAvailable();
     int rank = 0;
     if (split) mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
-    const Global* model = Global::instance();
+    const Global* model = model_;
     const std::vector<Clust*>* clusters = model && model->L() ? &model->L()->clusters() : nullptr;
     if (split && !clusters) throw Exception("FluidJoint::applyProppantFines needs a model with a lattice");
 

@@ -74,8 +74,7 @@ void FluidBHContainer::selectConductivityTable(const QString& name, const ModelD
 }
 
 double FluidBHContainer::proppantPermeability(double concentration, double stress) const {
-    const Global* model = Global::instance();
-    if (model && model->proppant().permeabilityMethod != 0) return curveTableLookup(concentration, stress);
+    if (model_ && model_->proppant().permeabilityMethod != 0) return curveTableLookup(concentration, stress);
     const std::vector<TableRow>& rows = conductivityStressTable_;
     return interpolate(
         rows.size(), stress, [&rows](size_t i) { return rows[i].key; }, [&rows](size_t i) { return rows[i].value; },

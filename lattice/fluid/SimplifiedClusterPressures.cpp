@@ -148,7 +148,7 @@ double SimplifiedLogic::rampPressure(double time, double dt, const SpringML& spr
 }
 
 void SimplifiedLogic::distributeByGradient() {
-    Global& model = modelOf("SimplifiedLogic::distributeByGradient");
+    Global& model = modelOf(model_, "SimplifiedLogic::distributeByGradient");
     FluidJoint* network = model.fluidNetwork();
     for (StageRecord& s : model.stages()) {
         if (!s.active) continue;
@@ -162,14 +162,14 @@ void SimplifiedLogic::distributeByGradient() {
 }
 
 void FluidJoint::setClusterPressures(double dt) {
-    const Global& model = modelOf("FluidJoint::setClusterPressures");
+    const Global& model = modelOf(model_, "FluidJoint::setClusterPressures");
     jointBlocks_.plan(uint64_t(fjoints_.size()));
     DirectPass pass{&fjoints_, model.clock().time, dt};
     jointBlocks_.run(&directBlock, &pass, morvel::ThreadPool::global_);
 }
 
 void FluidJoint::propagateClusterPressure(StageRecord& stage, Clust& cluster) {
-    Global& model = modelOf("FluidJoint::propagateClusterPressure");
+    Global& model = modelOf(model_, "FluidJoint::propagateClusterPressure");
     double bucket[JointBlocks::maxBlocks] = {};
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     if (upstreamCandidates_.size() < blocks) upstreamCandidates_.resize(blocks);
@@ -188,7 +188,7 @@ void FluidJoint::propagateClusterPressure(StageRecord& stage, Clust& cluster) {
     for (size_t b = 0; b < blocks; ++b)
         for (FJoint* j : upstreamCandidates_[b]) {
             bool reached = false;
-            j->upstream_ = j->findUpstream(&cluster, reached);
+            j->upstream_ = j->findUpstream(&cluster, reached, model.L());
         }
     jointBlocks_.run(&gradientBlock, &pass, morvel::ThreadPool::global_);
     jointBlocks_.run(&gradientApplyBlock, &pass, morvel::ThreadPool::global_);

@@ -31,7 +31,7 @@ void SimplifiedLogic::startCycle(bool isActive, bool approximateGradient) {
     approximatePressureGradient = approximateGradient;
     balanceStartPending = active;
     if (!active) return;
-    const Lattice* lattice = modelOf("SimplifiedLogic::startCycle").L();
+    const Lattice* lattice = modelOf(model_, "SimplifiedLogic::startCycle").L();
     for (Clust* c : lattice->clusters()) {
         for (IFJoint* j : c->fJointsIn_)
             j->setInjectionRate(0.0);
@@ -41,7 +41,7 @@ void SimplifiedLogic::startCycle(bool isActive, bool approximateGradient) {
 }
 
 void SimplifiedLogic::fluidStep(double& time, double& dt) {
-    Global& model = modelOf("SimplifiedLogic::fluidStep");
+    Global& model = modelOf(model_, "SimplifiedLogic::fluidStep");
     if (!active) return;
     FluidJoint* network = model.fluidNetwork();
 

@@ -21,7 +21,10 @@ void SimplifiedLogic::initialise(const ModelData& model) {
     hydraulicallyConnected = model.hydraulicallyConnectedToIntersectedHF;
 }
 
-void createPart(OwnedPart<SimplifiedLogic>& part) { part.reset(new SimplifiedLogic); }
+void createPart(OwnedPart<SimplifiedLogic>& part, Global& model) {
+    part.reset(new SimplifiedLogic);
+    part.get()->model_ = &model;
+}
 
 void SimplifiedLogic::archive(Archive& ar, Global& model, const ModelData* description) {
     const int32_t version = StateVersion::inForce();

@@ -23,8 +23,8 @@
 // displacement per step (Global::fluidStep): a change of step by itself
 // neither feeds nor drains the lattice's motion.
 //
-// The operations run on the thread that drives the model and reach the
-// model through Global::instance() (Exception without one or without a
+// The operations run on the thread that drives the model and read the
+// model the regime is bound to, model_ (Exception without one or without a
 // lattice). Joint and pipe passes run on the worker pool in fixed blocks,
 // so that their results do not depend on the thread count. In a split run
 // every process calls them in the same order; the stage volumes, leak-off
@@ -56,6 +56,9 @@ struct SimplifiedLogic {
     // Set by startCycle; the next fluid step takes the fracture volumes as
     // they are as the stage balance's baseline. Not saved.
     bool balanceStartPending = false;
+    // The model that holds the regime (bound where the model makes it);
+    // its steps read the model's clock, stages, lattice and network.
+    Global* model_ = nullptr;
 
     // Largest growth of the regime's step from one step to the next (a
     // fall is taken at once). With the velocities rescaled a larger change
@@ -159,8 +162,8 @@ struct SimplifiedLogic {
     // outside its active cluster; then v = (V / w) 2 C / sqrt(tau) dt (the
     // spurt (V / w) x spurt at tau = 0) goes to the cluster's carterIncVol_
     // and totalCarterLeakoff_ (under its lock) and the joint's
-    // leakoffVolume_, while the cluster is active.
-    static void jointLeakoff(FJoint& joint, const Node& node1, const Node& node2);
+    // leakoffVolume_, while the cluster is active; time and step of model.
+    static void jointLeakoff(Global& model, FJoint& joint, const Node& node1, const Node& node2);
     // The same for one joint without the booking: starts its clock, adds v to
     // its leakoffVolume_ and returns v for its active cluster (0 for none).
     static double jointLeakoffVolume(FJoint& joint, const Node& node1, const Node& node2, double time, double dt,

@@ -189,7 +189,7 @@ void applyBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 } // namespace
 
 void SimplifiedLogic::distributeProppant() {
-    Global& model = modelOf("SimplifiedLogic::distributeProppant");
+    Global& model = modelOf(model_, "SimplifiedLogic::distributeProppant");
     FluidJoint* network = model.fluidNetwork();
     if (!network) return;
     const SimplifiedProppantSettings settings = proppantSettings(model);
@@ -224,7 +224,7 @@ void SimplifiedLogic::distributeProppant() {
 }
 
 void FluidJoint::transportClusterProppant(Clust& cluster, double& proppantOut) {
-    Global& model = modelOf("FluidJoint::transportClusterProppant");
+    Global& model = modelOf(model_, "FluidJoint::transportClusterProppant");
     const SimplifiedProppantSettings settings = proppantSettings(model);
     const FluidRecord& fluid = fluidTable_.current();
     double out[JointBlocks::maxBlocks] = {};
@@ -264,7 +264,7 @@ void FluidJoint::transportClusterProppant(Clust& cluster, double& proppantOut) {
 }
 
 void FluidJoint::applyProppantExchange(double thresholdAperture, bool approximatePressureGradient) {
-    Global& model = modelOf("FluidJoint::applyProppantExchange");
+    Global& model = modelOf(model_, "FluidJoint::applyProppantExchange");
     jointBlocks_.plan(uint64_t(fjoints_.size()));
     ExchangePass pass{&fjoints_, thresholdAperture, approximatePressureGradient, model.simplifiedLogic().active};
     if (!approximatePressureGradient) jointBlocks_.run(&stageShareBlock, &pass, morvel::ThreadPool::global_);

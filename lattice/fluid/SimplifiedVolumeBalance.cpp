@@ -112,7 +112,7 @@ void FluidJoint::startVolumeBalance() {
 }
 
 std::vector<double> FluidJoint::takeClusterVolumeChanges(const std::vector<char>& booked) {
-    Global& model = modelOf("FluidJoint::takeClusterVolumeChanges");
+    Global& model = modelOf(model_, "FluidJoint::takeClusterVolumeChanges");
     const size_t clusters = model.L()->clusters().size();
     if (booked.size() != clusters)
         throw Exception("FluidJoint::takeClusterVolumeChanges: %1 flags for %2 clusters", uint64_t(booked.size()),
@@ -148,7 +148,7 @@ std::vector<double> FluidJoint::takeClusterVolumeChanges(const std::vector<char>
 }
 
 void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allStagePressuresZero) {
-    Global& model = modelOf("SimplifiedLogic::balanceVolumes");
+    Global& model = modelOf(model_, "SimplifiedLogic::balanceVolumes");
     Lattice& lattice = *model.L();
     FluidJoint* network = model.fluidNetwork();
     std::vector<StageRecord>& stages = model.stages();
@@ -232,7 +232,7 @@ void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allSt
 bool SimplifiedLogic::checkUnbalance(double& dt, double& ratio) {
     ratio = 0.0;
     if (!active) return true;
-    Global& model = modelOf("SimplifiedLogic::checkUnbalance");
+    Global& model = modelOf(model_, "SimplifiedLogic::checkUnbalance");
     model.stagePumping().updateStageVolumes(model.L(), model.fluidNetwork(), false, true);
     bool allStagePressuresZero = true;
     balanceVolumes(dt, false, allStagePressuresZero);

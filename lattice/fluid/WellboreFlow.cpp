@@ -23,15 +23,17 @@ namespace morvellattice {
 
 namespace {
 
-void setNodeActivity(FluidBHNode& node, bool active) { FluidBorehole::setActivity(node.cluster_, active); }
+void setNodeActivity(const FluidBorehole& well, FluidBHNode& node, bool active) {
+    FluidBorehole::setActivity(node.cluster_, active, well.modelLattice());
+}
 
 } // namespace
 
-FluidBorehole::FlowContext FluidBHContainer::flowContext(double time) {
+FluidBorehole::FlowContext FluidBHContainer::flowContext(double time) const {
     FluidBorehole::FlowContext ctx;
     ctx.time = time;
     ctx.mpiOn = splitRun() && mpiAvailable();
-    const Global* model = Global::instance();
+    const Global* model = model_;
     if (!model) return ctx;
     ctx.output = model->output();
     ctx.proppantFraction = model->pumping().currentFraction;
@@ -49,8 +51,7 @@ FluidBorehole::FlowContext FluidBHContainer::flowContext(double time) {
 }
 
 void FluidBHContainer::initializeFlow() {
-    const Global* model = Global::instance();
-    const FluidBorehole::FlowContext ctx = flowContext(model ? model->clock().time : 0.0);
+    const FluidBorehole::FlowContext ctx = flowContext(model_ ? model_->clock().time : 0.0);
     for (const auto& borehole : boreholes_)
         borehole->initializeFlow(ctx);
 }
@@ -69,7 +70,7 @@ void FluidBorehole::initializeFlow(const FlowContext& ctx) {
     for (const auto& node : nodes_) {
         if (!node->cluster_) continue;
         const bool in = inStage(*node, t);
-        setNodeActivity(*node, in);
+        setNodeActivity(*this, *node, in);
         if (in) ++activeNodeCount_;
     }
     const size_t count = nodes_.size();
@@ -106,11 +107,11 @@ void FluidBorehole::initializeFlow(const FlowContext& ctx) {
     for (; nodes_[i].get() != first; ++i) {
         nodes_[i]->flowRate_ = 0.0;
         nodes_[i]->clusterRate_ = 0.0;
-        setNodeActivity(*nodes_[i], false);
+        setNodeActivity(*this, *nodes_[i], false);
     }
     first->flowRate_ = head.flowRate_;
     first->clusterRate_ = share;
-    setNodeActivity(*first, true);
+    setNodeActivity(*this, *first, true);
     if (activeNodeCount_ < 2) return;
 
     // Down the well, each node gets what its predecessor did not take.
@@ -121,17 +122,17 @@ void FluidBorehole::initializeFlow(const FlowContext& ctx) {
         const bool in = inStage(x, t);
         x.flowRate_ = p.flowRate_ - p.clusterRate_;
         x.clusterRate_ = in ? share : 0.0;
-        setNodeActivity(x, in);
+        setNodeActivity(*this, x, in);
         if (in) last = i;
     }
     if (last == 0) return;
     // The last in-stage node takes the remainder.
     FluidBHNode& l = *nodes_[last];
     l.clusterRate_ = l.flowRate_;
-    setNodeActivity(l, inStage(l, t));
+    setNodeActivity(*this, l, inStage(l, t));
     if (last + 1 < count) {
         FluidBHNode& after = *nodes_[last + 1];
-        setNodeActivity(after, inStage(after, t));
+        setNodeActivity(*this, after, inStage(after, t));
         after.flowRate_ = 0.0;
     }
 }

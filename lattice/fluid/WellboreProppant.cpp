@@ -21,9 +21,9 @@ namespace {
 
 using Value = double FluidBHNode::*;
 
-FluidBorehole::FlowContext modelContext() {
-    const Global* model = Global::instance();
-    return FluidBHContainer::flowContext(model ? model->clock().time : 0.0);
+FluidBorehole::FlowContext modelContext(const FluidBHContainer& container) {
+    const Global* model = container.model();
+    return container.flowContext(model ? model->clock().time : 0.0);
 }
 
 // One quantity c (volume fraction, its pending change in increment) moved
@@ -74,25 +74,25 @@ void writeCluster(const Clust& cluster, double proppant, bool withFluid, double 
 } // namespace
 
 void FluidBHContainer::transportProppant(double dt) {
-    const FluidBorehole::FlowContext ctx = modelContext();
+    const FluidBorehole::FlowContext ctx = modelContext(*this);
     for (const auto& borehole : boreholes_)
         borehole->transportProppant(ctx, dt);
 }
 
 void FluidBHContainer::mixWithClusters() {
-    const FluidBorehole::FlowContext ctx = modelContext();
+    const FluidBorehole::FlowContext ctx = modelContext(*this);
     for (const auto& borehole : boreholes_)
         borehole->mixWithClusters(ctx);
 }
 
 void FluidBHContainer::pullClusterConcentrations() {
-    const FluidBorehole::FlowContext ctx = modelContext();
+    const FluidBorehole::FlowContext ctx = modelContext(*this);
     for (const auto& borehole : boreholes_)
         borehole->pullClusterConcentrations(ctx);
 }
 
 void FluidBHContainer::resetConcentrationsFromClusters() {
-    const FluidBorehole::FlowContext ctx = modelContext();
+    const FluidBorehole::FlowContext ctx = modelContext(*this);
     for (const auto& borehole : boreholes_)
         borehole->resetConcentrationsFromClusters(ctx);
 }

@@ -22,12 +22,12 @@ bool ISpringModel::failsInTension(const SpringWorkRecord& record) const {
     return record.effectiveTensileForce > record.tensileLimit;
 }
 
-ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
+ContactLawSettings ContactLaw::currentSettings(Lattice& lattice, const Global* model) {
     ContactLawSettings s;
     s.timeStep = lattice.runSettings().timeStepEstimate;
     s.calibrationMode = !lattice.motionView().calibrationState().nodes.empty();
-    s.connectivity = CrackConnectivity::currentSettings(lattice);
-    if (const Global* model = Global::instance()) {
+    s.connectivity = CrackConnectivity::settingsOf(lattice, model);
+    if (model) {
         // The run options copied by the time loop: elastic mode in effect,
         // prevent micro-cracking, reduce matrix stiffness, and its factor.
         s.elasticMode = model->run().runOptionFlags[0];
@@ -44,7 +44,10 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
         s.subLatticeActive = s.connectivity.subLatticeActive;
         s.proppantLimit = model->maxPackingFraction();
         s.proppantPackModulus = model->packedProppantModulus();
-        if (const FluidJoint* network = model->fluidNetwork()) s.fluids = &network->fluidTable_;
+        if (const FluidJoint* network = model->fluidNetwork()) {
+            s.fluids = &network->fluidTable_;
+            s.twoFluids = !network->isSingleFluid();
+        }
         s.stepMultiplier = fluidpass::stepMultiplier(*model);
     }
     return s;

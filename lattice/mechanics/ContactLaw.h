@@ -55,6 +55,7 @@
 namespace morvellattice {
 
 class FJoint;
+class Global;
 class FluidTable;
 class Lattice;
 class NodeArray;
@@ -82,6 +83,7 @@ struct ContactLawSettings {
     // joints' modulus is divided by.
     const FluidTable* fluids = nullptr;
     double stepMultiplier = 1.0;
+    bool twoFluids = false; // the network's two-fluid mode (a joint's fluid fraction follows its volume)
     CrackConnectivitySettings connectivity;
     // The force pass carried the crack paths in spring order before its
     // workers started (CrackConnectivity::beforeForcePass): the laws leave them.
@@ -90,10 +92,10 @@ struct ContactLawSettings {
 
 class ContactLaw {
 public:
-    // Settings of the current model (Global::instance) for a pass over
-    // lattice; creates the lattice's calibration state on first use. Call on
-    // the model thread before the pass. Defaults without a model.
-    static ContactLawSettings currentSettings(Lattice& lattice);
+    // Settings of model for a pass over lattice; creates the lattice's
+    // calibration state on first use. Call on the model thread before the
+    // pass. Defaults for a null model.
+    static ContactLawSettings currentSettings(Lattice& lattice, const Global* model);
 
     // One step of the spring r.spring (record prepared for this step). dt =
     // 1 with unitStep, else settings.timeStep. nodes: the lattice's nodes

@@ -119,10 +119,6 @@ void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const C
     carry(spring, spring.getFluidElement(), end1, end2, settings, markZones);
 }
 
-CrackConnectivitySettings CrackConnectivity::currentSettings(const Lattice& lattice) {
-    return settingsOf(lattice, Global::instance());
-}
-
 CrackConnectivitySettings CrackConnectivity::settingsOf(const Lattice& lattice, const Global* model) {
     CrackConnectivitySettings s;
     if (lattice.runSettings().modelData)

@@ -76,8 +76,6 @@ public:
 
     // Settings of model (defaults for a null model) and the lattice's description.
     static CrackConnectivitySettings settingsOf(const Lattice& lattice, const Global* model);
-    // Settings of the current model (Global::instance; defaults without one).
-    static CrackConnectivitySettings currentSettings(const Lattice& lattice);
 
     // Every spring of the lattice that is broken, or jointed with its joint
     // no longer intact (IMPERMEABLE_JOINT clear), in spring order, with zone

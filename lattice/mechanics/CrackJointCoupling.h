@@ -108,7 +108,7 @@ public:
     // FJoint::updateProppantConcentration with the model's packing limit.
     static void updateProppant(const ContactLawSettings& cs, FJoint& j, double normalForce, double matrixPressure,
                                double area) {
-        j.updateProppantConcentration(cs.proppantLimit, normalForce, matrixPressure, area);
+        j.updateProppantConcentration(cs.proppantLimit, normalForce, matrixPressure, area, cs.twoFluids);
     }
 
     // Full coupling: the joint's fluid is the network's and its pressure

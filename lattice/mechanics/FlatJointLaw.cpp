@@ -17,12 +17,12 @@
 
 namespace morvellattice {
 
-FlatJointLawSettings FlatJointLaw::currentSettings(Lattice& lattice) {
+FlatJointLawSettings FlatJointLaw::currentSettings(Lattice& lattice, const Global* model) {
     FlatJointLawSettings s;
-    s.contact = ContactLaw::currentSettings(lattice);
+    s.contact = ContactLaw::currentSettings(lattice, model);
     s.spin = lattice.runSettings().spin;
     s.breakCounter = &lattice.statistics().brokenSpringCount;
-    if (const Global* model = Global::instance()) {
+    if (model) {
         s.modelTime = model->clock().time;
         s.fluidNetwork = model->fluidNetwork();
     }

@@ -76,9 +76,9 @@ struct FlatJointLawSettings {
 
 class FlatJointLaw {
 public:
-    // Settings of the current model for a pass over lattice (model thread,
-    // before the pass); see ContactLaw::currentSettings.
-    static FlatJointLawSettings currentSettings(Lattice& lattice);
+    // Settings of model for a pass over lattice (model thread, before the
+    // pass); see ContactLaw::currentSettings.
+    static FlatJointLawSettings currentSettings(Lattice& lattice, const Global* model);
 
     // One step of the flat joint of r.spring (record prepared for this
     // step). dt = 1 with unitStep, else settings.contact.timeStep. nodes:

@@ -95,17 +95,17 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
 
 } // namespace
 
-JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice) {
+JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice, const Global* model) {
     JointSpringLawSettings s;
     s.timeStep = lattice.runSettings().timeStepEstimate;
     s.microseismicity = lattice.acousticEmission().active_;
     s.lattice = &lattice;
-    if (const Global* model = Global::instance()) {
+    if (model) {
         s.elasticMode = model->run().runOptionFlags[0];
         s.modelTime = model->clock().time;
         s.stimulatedArea = model->mechanics().trackStimulatedArea;
     }
-    s.fluid = ContactLaw::currentSettings(lattice);
+    s.fluid = ContactLaw::currentSettings(lattice, model);
     return s;
 }
 

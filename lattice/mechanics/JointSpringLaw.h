@@ -59,6 +59,7 @@
 
 namespace morvellattice {
 
+class Global;
 class Lattice;
 class NodeArray;
 class SpringML;
@@ -84,9 +85,9 @@ public:
     // o = jointAreaScale x area value x contactArea.
     static constexpr double jointAreaScale = 1.07;
 
-    // Settings of the current model (Global::instance) for a pass over
-    // lattice; defaults without a model. Call on the model thread.
-    static JointSpringLawSettings currentSettings(Lattice& lattice);
+    // Settings of model for a pass over lattice; defaults for a null model.
+    // Call on the model thread.
+    static JointSpringLawSettings currentSettings(Lattice& lattice, const Global* model);
 
     // One step of the jointed spring r.spring (record prepared for this
     // step). dt = 1 with unitStep, else settings.timeStep. nodes: the

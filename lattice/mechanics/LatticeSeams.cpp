@@ -264,12 +264,12 @@ namespace mechanics {
 
 // The seams of the model's lattice: the build's seam stage (its springs, no
 // filter, the model box).
-void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const SpringFilter* filter, NodeArray& nodes,
-                             double xMin, double xMax, double yMin, double yMax, double zMin, double zMax,
-                             const JointSet* onlySet) {
+void applyJointSetsToSprings(Lattice& lattice, const Global& global, SpringList& springs, const SpringFilter* filter,
+                             NodeArray& nodes, double xMin, double xMax, double yMin, double yMax, double zMin,
+                             double zMax, const JointSet* onlySet) {
     if (onlySet) throw Exception("Lattice::applySeams applies every seam of the model; a single joint set was given");
-    lattice.setupPasses().applySeams(lattice, Global::instance(), &springs, filter, nodes, xMin, xMax, yMin, yMax, zMin,
-                                     zMax, nullptr);
+    lattice.setupPasses().applySeams(lattice, &global, &springs, filter, nodes, xMin, xMax, yMin, yMax, zMin, zMax,
+                                     nullptr);
 }
 
 } // namespace mechanics

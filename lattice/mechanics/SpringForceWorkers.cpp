@@ -203,8 +203,8 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
 
 SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const Global& model) {
     SpringForceSettings s;
-    s.flatJoint = FlatJointLaw::currentSettings(lattice);
-    s.joint = JointSpringLaw::currentSettings(lattice);
+    s.flatJoint = FlatJointLaw::currentSettings(lattice, &model);
+    s.joint = JointSpringLaw::currentSettings(lattice, &model);
     s.spin = lattice.runSettings().spin;
     s.thermalActive = model.thermal().thermalActive;
     s.simplifiedRegime = model.run().simplifiedRegime == 1;

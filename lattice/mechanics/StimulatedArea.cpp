@@ -73,7 +73,7 @@ bool ownedHere(const SpringData& spring, const NodeArray& nodes) {
 bool isConductive(const StimulatedAreaSettings& s, const FJoint& joint) {
     double aperture = joint.getAperture(false);
     if (s.useApertureCap) aperture = std::min(aperture, s.apertureCap);
-    return s.conductivityThreshold <= joint.getConductivity(false, aperture);
+    return s.conductivityThreshold <= joint.computeConductivity(aperture, s.conductivity);
 }
 
 } // namespace
@@ -87,6 +87,7 @@ StimulatedAreaSettings StimulatedArea::currentSettings(const Global& model) {
     s.apertureCap = model.mechanics().stimulatedAreaCap;
     s.resolution = model.geometry().resolution;
     s.subLatticeResolution = s.trackStimulatedArea || s.trackMicrocrackArea ? model.finestResolution() : 0.0;
+    s.conductivity = JointConductivityTerms::of(&model);
     return s;
 }
 
@@ -231,10 +232,8 @@ double StimulatedArea::springArea(const SpringData& spring, double diameter) {
 // Model-build entry point (assembly/ModelBuildStages.h).
 namespace mechanics {
 
-void prepareSeamHistories(Lattice& lattice, ModelData& model) {
-    const Global* global = Global::instance();
-    if (!global) throw Exception("Lattice::prepareSeamHistories: Global::instance() returns null!");
-    StimulatedArea::initStimulatedArea(lattice, *global, model);
+void prepareSeamHistories(Lattice& lattice, const Global& global, ModelData& model) {
+    StimulatedArea::initStimulatedArea(lattice, global, model);
 }
 
 } // namespace mechanics

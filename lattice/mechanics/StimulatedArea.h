@@ -34,6 +34,8 @@
 // throws Exception ("Lattice::accumulateStimulatedAreaForces - Fluid Joint
 // is null! (1)" or "(2)"), which the pass hands to its caller.
 
+#include "fluid/JointConductivityTerms.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -53,9 +55,10 @@ struct StimulatedAreaSettings {
     bool trackMicrocrackArea = false;   // a microcrack-area history is defined
     double conductivityThreshold = 0.0; // m3
     bool useApertureCap = false;
-    double apertureCap = 0.0;          // m
-    double resolution = 0.0;           // m
-    double subLatticeResolution = 0.0; // m
+    double apertureCap = 0.0;            // m
+    double resolution = 0.0;             // m
+    double subLatticeResolution = 0.0;   // m
+    JointConductivityTerms conductivity; // a joint's conductivity against the threshold
 };
 
 class StimulatedArea {

@@ -184,7 +184,7 @@ int run(int argc, char** argv) {
     if (saved && wells) {
         Archive ar(&joints, true, rank == 0, false);
         for (Clust* cluster : global.L()->wells().clusters)
-            cluster->archiveFluidJoints(ar);
+            cluster->archiveFluidJoints(ar, global.fluidNetwork());
     }
     if (saved && rank == 0) {
         splitcycle::writeWhole(out, bytes.str());

@@ -91,7 +91,7 @@ TEST(ClustFluidJointSection, storesThePathSetInSequenceOrderAndRelinksTheKnownJo
 
     std::stringstream bytes;
     Archive out(&bytes, true, true, false);
-    c.archiveFluidJoints(out);
+    c.archiveFluidJoints(out, nullptr);
     const std::vector<int64_t> expected = {2, 5, 2, 1, 9, 3, 3, 7, 11};
     ASSERT_EQ(bytes.str().size(), expected.size() * 8);
     std::vector<int64_t> written(expected.size());
@@ -100,7 +100,7 @@ TEST(ClustFluidJointSection, storesThePathSetInSequenceOrderAndRelinksTheKnownJo
 
     Archive in(&bytes, false, true, false);
     Clust restored = blank();
-    restored.archiveFluidJoints(in);
+    restored.archiveFluidJoints(in, nullptr);
     EXPECT_TRUE(restored.fJointsIn_.isEmpty()); // numbers until the relink
     QHash<int64_t, FJoint*> map = j.bySeq();
     map.remove(7);
@@ -124,6 +124,6 @@ TEST(ClustFluidJointSection, refusesACountTheFileCannotHold) {
         out.archiveInt64(v);
         Archive in(&bytes, false, true, false);
         Clust c = blank();
-        EXPECT_THROW(c.archiveFluidJoints(in), Exception) << count;
+        EXPECT_THROW(c.archiveFluidJoints(in, nullptr), Exception) << count;
     }
 }

@@ -158,7 +158,7 @@ TEST(ClustActivation, needsInsideFluidNodesAndAttachesTheInnerJointsOnce) {
     EXPECT_FALSE(c.firstActivation_);
     h.lattice->nodeArray()[size_t(s.end1())]->mark_ = 0;
     c.setActive(false, *h.lattice);
-    c.setActive(true);                      // the model's lattice
+    c.setActive(true, h.lattice);           // the model's lattice
     EXPECT_EQ(h.nodeAt(s.end1()).mark_, 0); // not attached again
 }
 

@@ -5,6 +5,7 @@
 #include "NetworkTestSupport.h"
 
 #include "fluid/Clust.h"
+#include "fluid/JointConductivityTerms.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,8 @@ TEST(FJointProppant, concentrationFollowsTheVolumeAndAFullPackCarriesStress) {
         j.fluidFraction_ = c.fraction;
         j.proppantStress_ = 123.0;
         const double threshold = 0.6;
-        const double stress = j.updateProppantConcentration(threshold, c.normal, c.offset, c.area);
+        const double stress =
+            j.updateProppantConcentration(threshold, c.normal, c.offset, c.area, !m.network->isSingleFluid());
         EXPECT_NEAR(c.expectConcentration, j.proppantConcentration_, 1e-15);
         EXPECT_NEAR(c.expectFraction, j.fluidFraction_, 1e-15);
         EXPECT_NEAR(c.expectStress, stress, 1e-9);
@@ -200,7 +202,7 @@ TEST(FJointAperture, theCapAppliesOnlyWhileAperturesMayChange) {
 TEST(FJointConductivity, isZeroWithoutBoreholeNetwork) {
     NetworkModel m;
     FJoint& j = m.joint({0, 0, 0});
-    EXPECT_EQ(0.0, j.computeConductivity(1e-3));
+    EXPECT_EQ(0.0, j.computeConductivity(1e-3, JointConductivityTerms::of(&m.global)));
     EXPECT_EQ(0.0, j.getConductivity(true, 1.0));
 }
 
@@ -244,7 +246,7 @@ TEST(FJointDepletion, pressureAndSaturationFromTheDepletionValue) {
         j.aperture_ = c.aperture;
         j.pressure_ = 7.0;
         j.saturation_ = 0.25;
-        j.applyDepletionPressure(c.value);
+        j.applyDepletionPressure(c.value, m.global.fluid().cavitationPressure);
         EXPECT_EQ(c.pressure, j.pressure_);
         EXPECT_EQ(c.saturation, j.saturation_);
     }
@@ -280,13 +282,13 @@ TEST(FJointUpstream, aLowClusterPressureGivesNoneAndLeavesTheFlag) {
     s.cluster->pressure_ = 1099.0;
     s.cluster->pressureDrop_ = 1000.0; // 99 Pa
     bool reached = false;
-    EXPECT_EQ(nullptr, s.centre->findUpstream(s.cluster.get(), reached));
+    EXPECT_EQ(nullptr, s.centre->findUpstream(s.cluster.get(), reached, s.m.lattice));
     EXPECT_FALSE(reached);
 
     // Enough pressure but no pipe: none, and nothing holds the joint back.
     s.cluster->pressureDrop_ = 0.0;
     FJoint& lone = s.m.joint({4, 4, 4});
-    EXPECT_EQ(nullptr, lone.findUpstream(s.cluster.get(), reached));
+    EXPECT_EQ(nullptr, lone.findUpstream(s.cluster.get(), reached, s.m.lattice));
     EXPECT_TRUE(reached);
 }
 
@@ -296,7 +298,7 @@ TEST(FJointUpstream, aNeighbourOfTheClusterSetWinsAtOnce) {
     s.n[0]->upstream_ = s.n[2];
     s.n[0]->pressure_ = 1.0; // a strong candidate before it
     bool reached = false;
-    EXPECT_EQ(s.n[2], s.centre->findUpstream(s.cluster.get(), reached));
+    EXPECT_EQ(s.n[2], s.centre->findUpstream(s.cluster.get(), reached, s.m.lattice));
     EXPECT_TRUE(reached);
 }
 
@@ -310,17 +312,17 @@ TEST(FJointUpstream, theClosestPressureToTheClusterAmongLinkedNeighboursWins) {
     s.n[2]->pressure_ = 5e5;
     s.centre->pressure_ = 1e5; // below every neighbour
     bool reached = false;
-    EXPECT_EQ(s.n[1], s.centre->findUpstream(s.cluster.get(), reached));
+    EXPECT_EQ(s.n[1], s.centre->findUpstream(s.cluster.get(), reached, s.m.lattice));
     EXPECT_TRUE(reached);
 
     // Above a neighbour: not reached; a deeper level excludes the candidate.
     s.centre->pressure_ = 6e5;
     reached = true;
-    s.centre->findUpstream(s.cluster.get(), reached);
+    s.centre->findUpstream(s.cluster.get(), reached, s.m.lattice);
     EXPECT_FALSE(reached);
     for (int64_t e : {s.n[1]->spring_->end1(), s.n[1]->spring_->end2()})
         s.m.lattice->nodeArray()[size_t(e)]->mark_ = 4;
-    EXPECT_EQ(s.n[2], s.centre->findUpstream(s.cluster.get(), reached));
+    EXPECT_EQ(s.n[2], s.centre->findUpstream(s.cluster.get(), reached, s.m.lattice));
 }
 
 TEST(FJointUpstream, tooFewLinkedNeighboursGiveNone) {
@@ -329,13 +331,13 @@ TEST(FJointUpstream, tooFewLinkedNeighboursGiveNone) {
     s.n[0]->upstream_ = root; // 1 of 3 pipes counts: 0.33 > 0.3
     s.n[0]->pressure_ = 9e5;
     bool reached = false;
-    EXPECT_EQ(s.n[0], s.centre->findUpstream(s.cluster.get(), reached));
+    EXPECT_EQ(s.n[0], s.centre->findUpstream(s.cluster.get(), reached, s.m.lattice));
     // Four pipes: 1 of 4 = 0.25.
     FJoint& fourth = s.m.joint({0, 0.5, 0});
     Pipe* p = s.m.network->makePipe(*s.centre, fourth);
     s.centre->pipes_.insert(p);
     fourth.pipes_.insert(p);
-    EXPECT_EQ(nullptr, s.centre->findUpstream(s.cluster.get(), reached));
+    EXPECT_EQ(nullptr, s.centre->findUpstream(s.cluster.get(), reached, s.m.lattice));
 }
 
 TEST(FJointNeighbours, namesListEachNeighbourOnceAndIdsFollowPipeNumbers) {

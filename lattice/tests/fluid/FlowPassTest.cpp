@@ -283,7 +283,7 @@ TEST(CarterLeakoffPass, simplifiedJointLeakoffUsesTheJointFaceAndNoMargin) {
     Node& n1 = m.lattice->nodeAt(edge.spring_->end1());
     Node& n2 = m.lattice->nodeAt(edge.spring_->end2());
     m.global.clock().time = 1.0;
-    SimplifiedLogic::jointLeakoff(edge, n1, n2);
+    SimplifiedLogic::jointLeakoff(m.global, edge, n1, n2);
     EXPECT_EQ(edge.leakoffStartTime_, 1.0);
     const double area = 2e-3 / 1e-3;
     EXPECT_NEAR(edge.leakoffVolume_, area * 2e-4, 1e-15);

@@ -10,6 +10,7 @@
 #include "fluid/FluidBHSegment.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidTable.h"
+#include "fluid/JointConductivityTerms.h"
 #include "fluid/PerforationClusters.h"
 #include "fluid/WellSchedules.h"
 #include "model/MaterialRecords.h"
@@ -57,6 +58,7 @@ TEST(ProppantTables, curvesInterpolateAcrossConcentrationWithoutGoingNegative) {
     Global global(nullptr);
     global.proppant().permeabilityMethod = 1;
     FluidBHContainer container(1000.0);
+    container.bindModel(&global);
     EXPECT_EQ(0.0, container.proppantPermeability(5.0, 10e6)) << "no curves";
     // At 10 MPa the two curves give 4 and 8.
     container.conductivityCurves_ = {curve(5.0, {{0.0, 4.0}, {20.0, 4.0}}), curve(10.0, {{0.0, 16.0}, {20.0, 0.0}})};
@@ -83,7 +85,8 @@ TEST(ProppantProperties, fluidJointsAndTheModelReadTheContainersProppant) {
     FJoint joint(1);
     joint.setAperture(0.004);
     joint.proppantConcentration() = 0.5;
-    EXPECT_EQ(0.0, joint.computeConductivity(0.0)) << "no container, no conductivity";
+    EXPECT_EQ(0.0, joint.computeConductivity(0.0, JointConductivityTerms::of(&global)))
+        << "no container, no conductivity";
     EXPECT_EQ(1500.0, global.fluidDensity(false));
 
     auto* container = new FluidBHContainer(1000.0);
@@ -112,7 +115,8 @@ TEST(ProppantProperties, fluidJointsAndTheModelReadTheContainersProppant) {
     for (const Case& c : cases) {
         global.proppant().permeabilityMethod = c.method;
         global.fluid().allowApertureChange = c.allowChange;
-        EXPECT_NEAR(c.expected, joint.computeConductivity(c.given), 1e-27) << c.method << " " << c.allowChange;
+        EXPECT_NEAR(c.expected, joint.computeConductivity(c.given, JointConductivityTerms::of(&global)), 1e-27)
+            << c.method << " " << c.allowChange;
     }
 }
 

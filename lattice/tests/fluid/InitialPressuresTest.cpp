@@ -395,15 +395,15 @@ TEST(SeamPressure, overridesJointsInAnInitialisingSeam) {
     EXPECT_DOUBLE_EQ(jointed.pressure_, 0.5e6);
     EXPECT_NEAR(inSeam.pressure_, 3e6 - 0.5e6 + 1e4 * std::fabs(z), 1e-6);
     double p = 1.0;
-    EXPECT_FALSE(FJoint::layerInitialPressure(*jointed.spring_, p, true));
-    EXPECT_FALSE(FJoint::layerInitialPressure(*jointed.spring_, p, false));
+    EXPECT_FALSE(FJoint::layerInitialPressure(&m.global, *jointed.spring_, p, true));
+    EXPECT_FALSE(FJoint::layerInitialPressure(&m.global, *jointed.spring_, p, false));
     seam->setInitializePressureType(4);
-    EXPECT_TRUE(FJoint::layerInitialPressure(*jointed.spring_, p, false));
+    EXPECT_TRUE(FJoint::layerInitialPressure(&m.global, *jointed.spring_, p, false));
     EXPECT_EQ(p, inSeam.pressure_);
 
     // A seam index beyond the model's seams is an error.
     m.lattice->nodeAt(inSeam.spring_->end1()).regionNumber_ = 3;
-    EXPECT_THROW(FJoint::layerInitialPressure(*inSeam.spring_, p, true), std::out_of_range);
+    EXPECT_THROW(FJoint::layerInitialPressure(&m.global, *inSeam.spring_, p, true), std::out_of_range);
 }
 
 // The model object's fluid services: the interface's pressure reset in SI

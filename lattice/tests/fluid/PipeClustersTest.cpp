@@ -2,6 +2,8 @@
 
 #include "ClusterFinesSupport.h"
 
+#include "fluid/FluidBHContainer.h"
+#include "fluid/SimplifiedLogic.h"
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
@@ -91,10 +93,36 @@ TEST(PipeClusters, needsAModelWithALattice) {
     EXPECT_THROW(orphan.assignPipeClusters(), Exception);
 }
 
+// The network, its borehole network and the simplified regime read the
+// model that holds them, whichever model is the process's current one.
+TEST(PipeClusters, partsReadTheModelThatHoldsThem) {
+    FlowModel m;
+    Clust& a = addCluster(m);
+    FJoint& inside = clusterJoint(m, &a, 1e-4, 0.0, true);
+    FJoint& outside = clusterJoint(m, nullptr, 1e-4, 0.0);
+    m.connect(inside, outside, 1e-4, 1.0);
+    auto* boreholes = new FluidBHContainer(1000.0);
+    boreholes->conductivityCurves_.push_back({0.5, {{0.0, 3.0}, {1e9, 3.0}}});
+    m.global.adoptBoreholeNetwork(boreholes);
+    m.global.proppant().permeabilityMethod = 1; // the curves, not the empty stress table
+    EXPECT_EQ(&m.global, m.network->model());
+    EXPECT_EQ(&m.global, boreholes->model());
+    EXPECT_EQ(&m.global, m.global.simplifiedLogic().model_);
+
+    Global::setInstance(nullptr);
+    EXPECT_NO_THROW(m.network->assignPipeClusters());
+    EXPECT_EQ(&a, m.pipe(0).boundaryCluster_);
+    EXPECT_EQ(3.0, boreholes->proppantPermeability(0.5, 1e6));
+    Global::setInstance(&m.global);
+
+    FluidJoint orphan; // held by no model while one is current
+    EXPECT_THROW(orphan.assignPipeClusters(), Exception);
+}
+
 TEST(MixtureDensity, mixesTheTwoFluidsByTheSecondFluidsShare) {
     FlowModel m(0.001, 1000.0);
     FJoint& j = m.addJoint(DVect3(), 1e-4);
-    EXPECT_DOUBLE_EQ(1000.0, j.mixtureDensity()) << "single fluid";
+    EXPECT_DOUBLE_EQ(1000.0, j.mixtureDensity(*m.network)) << "single fluid";
 
     FluidRecord light, heavy;
     light.name = "light";
@@ -108,11 +136,11 @@ TEST(MixtureDensity, mixesTheTwoFluidsByTheSecondFluidsShare) {
     const struct { double fraction, density; } cases[] = {{0.0, 800.0}, {1.0, 1200.0}, {0.25, 900.0}};
     for (const auto& c : cases) {
         j.fluidFraction_ = c.fraction;
-        EXPECT_NEAR(c.density, j.mixtureDensity(), 1e-12) << "fraction " << c.fraction;
+        EXPECT_NEAR(c.density, j.mixtureDensity(*m.network), 1e-12) << "fraction " << c.fraction;
     }
 
     m.network->fluidIndexB_ = 7;
-    EXPECT_THROW(j.mixtureDensity(), Exception) << "a selection outside the table";
+    EXPECT_THROW(j.mixtureDensity(*m.network), Exception) << "a selection outside the table";
 }
 
 } // namespace

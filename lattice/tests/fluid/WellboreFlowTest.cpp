@@ -116,7 +116,7 @@ TEST_F(WellboreFlow, aConstantRateIsSharedEquallyAndReachesTheJoints) {
         for (int i = 0; i < c.clusters; ++i)
             clusters.push_back(&cluster(2, 1e6));
         FluidBorehole& w = well(0.3, nullptr, clusters);
-        const FluidBorehole::FlowContext ctx = FluidBHContainer::flowContext(0.0);
+        const FluidBorehole::FlowContext ctx = container->flowContext(0.0);
         w.initializeFlow(ctx);
         EXPECT_EQ(c.clusters, w.activeNodeCount_);
         EXPECT_EQ(c.clusters ? 0.3 : 0.0, w.headNode()->flowRate_) << "no node to feed";
@@ -191,7 +191,7 @@ TEST_F(WellboreFlow, pressureDropsFollowTheFlowBehaviourIndex) {
     Clust& b = cluster(1, 0.0);
     Clust& c = cluster(1, 0.0);
     FluidBorehole& w = well(0.25, nullptr, {&a, &b, &c});
-    w.initializeFlow(FluidBHContainer::flowContext(0.0));
+    w.initializeFlow(container->flowContext(0.0));
     // Segment 2 (node 1 -> node 2): R = 4, Z = 10 m; gradient 9800 Pa/m.
     w.segment(1).resistance_ = 4.0;
     // The first in-stage node carries the head's rate Q.
@@ -200,7 +200,7 @@ TEST_F(WellboreFlow, pressureDropsFollowTheFlowBehaviourIndex) {
     };
     const Case cases[] = {{1.0, 0.25, 4.0 * 0.25}, {0.5, 0.25, 4.0 * 0.5}, {0.5, -0.25, -4.0 * 0.5}};
     for (const Case& k : cases) {
-        FluidBorehole::FlowContext ctx = FluidBHContainer::flowContext(0.0);
+        FluidBorehole::FlowContext ctx = container->flowContext(0.0);
         ctx.behaviorIndex = k.n;
         w.headNode()->flowRate_ = k.q;
         w.RelaxStep(container->fluidPressureGradient_, 1.0, ctx);
@@ -265,9 +265,9 @@ TEST_F(WellboreFlow, directlyFedClustersTakeThePressureIncrementOfTheirWellVolum
     j->flowRate_.fromDouble(0.002);
     j->setReservedValues(0.001, 0.0);
 
-    hw.applyClusterInjection(2.0, FluidBHContainer::flowContext(0.0));
-    fw.applyClusterInjection(2.0, FluidBHContainer::flowContext(0.0));
-    fw.applyClusterInjection(2.0, FluidBHContainer::flowContext(0.0));
+    hw.applyClusterInjection(2.0, container->flowContext(0.0));
+    fw.applyClusterInjection(2.0, container->flowContext(0.0));
+    fw.applyClusterInjection(2.0, container->flowContext(0.0));
     // dp = ((Q + F) dt - V) K_f / (pi r^2 L)
     const double dp = ((0.01 + 0.002) * 2.0 - 0.001) * 2e9 / (3.14159265358979323846 * 0.01 * 10.0);
     for (const IFJoint* joint : hole.fJointsIn_)

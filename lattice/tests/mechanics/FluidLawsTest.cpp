@@ -265,7 +265,7 @@ TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
 TEST(FluidLaws, fluidJointApertureAndVolumeFollowTheJoint) {
     JointWithFluid j(0.0);
     j.model.global.fluid().allowApertureChange = true;
-    j.settings.fluid = ContactLaw::currentSettings(*j.model.lattice);
+    j.settings.fluid = ContactLaw::currentSettings(*j.model.lattice, &j.model.global);
     j.settings.fluid.timeStep = dt;
     j.fluid->averageLength_.fromDouble(0.5);
     const double v0 = ap * 1e-3;
@@ -308,7 +308,7 @@ struct FlatJointWithNetwork {
             spring->getFlatJoint()->contacts_[i].state_ = 1;
         spring->getFlatJoint()->contacts_[3].force_ = {0, 0, 900};
         spring->matrixPressureRef() = 2e5;
-        settings.contact = ContactLaw::currentSettings(*model.lattice);
+        settings.contact = ContactLaw::currentSettings(*model.lattice, &model.global);
         settings.contact.timeStep = dt;
         settings.spin = false;
         settings.fluidNetwork = model.network;

@@ -234,7 +234,7 @@ TEST(CarterLeakoffValidation, leakedVolumeGrowsWithRootTimeOverADecade) {
         for (int step = 0; step < steps; ++step) {
             m.network->timeStep_ = dt;
             if (path.simplified) {
-                SimplifiedLogic::jointLeakoff(j, n1, n2);
+                SimplifiedLogic::jointLeakoff(m.global, j, n1, n2);
             } else {
                 m.network->computeFlowRates(false, step == 0);
                 m.network->updatePressures({}, true, false, false);
