@@ -5,6 +5,7 @@
 #include "FacadeModelSupport.h"
 
 #include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
 #include "cycle/ImportedMicroseismicEvent.h"
