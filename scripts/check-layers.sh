@@ -183,7 +183,7 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 # and kernel/ (tests included).
 ROOT_REACH = {
     "Lattice.h direct": 177,
-    "Lattice.h direct and through headers": 322,
+    "Lattice.h direct and through headers": 319,
     "Lattice members outside lattice/assembly": 0,
     "Global members outside lattice/assembly": 0,
     "Kernel members outside kernel/core": 0,
