@@ -27,6 +27,7 @@ class FluidJoint;
 class Global;
 class Grid;
 class HistContainer;
+class ILattice;
 class Lattice;
 class ModelData;
 class NodeArray;
@@ -110,7 +111,7 @@ void balanceInitialForces(Lattice& lattice, const Global& global);
 void computeMatrixTimeStep(Lattice& lattice, Global& global);
 void prepareSeamHistories(Lattice& lattice, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.
-int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History& definition);
+int64_t findClosestNode(const ILattice& lattice, const DVect3& position, const History& definition);
 // The thermal set-up of the lattice by the model's HeatTransfer
 // (mechanics/HeatTransfer.h), from the lattice's model description.
 void initializeTemperatures(Lattice& lattice, Global& global);
@@ -144,7 +145,7 @@ enum class NodeHistoryKind { Velocity, Displacement, TotalDisplacement };
 // The model-time history (class code 0), active, appended to the container.
 void addTimeHistory(HistContainer& container, Global& global);
 // A node history with its class code, active when node >= 0, appended.
-void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, Lattice& lattice, int64_t node);
+void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, ILattice& lattice, int64_t node);
 // The column of a definition that adds no history: an inactive
 // broken-spring count, which records 0 and saves as that kind.
 void addPlaceholder(HistContainer& container, Global& global);
