@@ -29,6 +29,9 @@ class Grid;
 class HistContainer;
 class ILattice;
 class Lattice;
+struct LatticeRunSettings;
+struct LatticeStatistics;
+struct LatticeStores;
 class ModelData;
 class NodeArray;
 class SBLattice;
@@ -90,11 +93,11 @@ namespace mechanics {
 constexpr const char* subsystem = "mechanics";
 
 // The lattice's per-material records from the model's material table.
-void buildMaterialTable(Lattice& lattice, const Global& global);
+void buildMaterialTable(LatticeRunSettings& run, const Global& global);
 // The rows' facet terms (bulk modulus, tensile strength, toughness) and the
 // facet scales from the model's materials and spring model: with the table,
 // and after a restore, whose file does not hold them.
-void fillFacetTerms(Lattice& lattice, const Global& global);
+void fillFacetTerms(LatticeRunSettings& run, const Global& global);
 // Joint sets (all of them when onlySet is null) applied to the springs
 // inside the box (m).
 void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const SpringFilter* filter, NodeArray& nodes,
@@ -113,10 +116,11 @@ void prepareSeamHistories(Lattice& lattice, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.
 int64_t findClosestNode(const ILattice& lattice, const DVect3& position, const History& definition);
 // The thermal set-up of the lattice by the model's HeatTransfer
-// (mechanics/HeatTransfer.h), from the lattice's model description.
-void initializeTemperatures(Lattice& lattice, Global& global);
+// (mechanics/HeatTransfer.h), from the lattice's model description (run).
+void initializeTemperatures(LatticeStores& stores, const LatticeRunSettings& run, Global& global);
 void applyFaceTemperatures(Lattice& lattice, Global& global);
-void computeConductionTimestep(Lattice& lattice, Global& global);
+void computeConductionTimestep(LatticeStores& stores, const LatticeRunSettings& run, LatticeStatistics& statistics,
+                               Global& global);
 } // namespace mechanics
 
 // ---- Fluid network ----
