@@ -80,8 +80,8 @@ LAYERS = [
 # number of includes it covers, reason); shell patterns over paths from the
 # repository root.
 EXCEPTIONS = [
-    ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h", 2,
-     "Lattice holds the gather and incidence arrays of the step by value"),
+    ("lattice/assembly/LatticeStores.h", "lattice/mechanics/*.h", 2,
+     "the lattice's stores hold the gather and incidence arrays of the step by value"),
 ]
 
 # Include directories a file sees, in the compiler's search order, by the
@@ -182,8 +182,8 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 # recorded value. The engine's compiled files are the *.cpp of lattice/
 # and kernel/ (tests included).
 ROOT_REACH = {
-    "Lattice.h direct": 177,
-    "Lattice.h direct and through headers": 322,
+    "Lattice.h direct": 150,
+    "Lattice.h direct and through headers": 292,
     "Lattice members outside lattice/assembly": 0,
     "Global members outside lattice/assembly": 0,
     "Kernel members outside kernel/core": 0,

@@ -24,6 +24,11 @@
 // of the entity containers lock only the guarded members (each with its
 // own spin lock); stats_.brokenSpringCount changes by atomic increments only.
 
+#include "assembly/LatticeFailures.h"
+#include "assembly/LatticeRunSettings.h"
+#include "assembly/LatticeStatistics.h"
+#include "assembly/LatticeStores.h"
+#include "assembly/LatticeWells.h"
 #include "core/Borehole.h"
 #include "core/ILattice.h"
 #include "core/ILatticeParts.h"
@@ -34,8 +39,6 @@
 #include "core/OwnedPart.h"
 #include "core/RunControl.h"
 #include "core/SpringList.h"
-#include "mechanics/SpringGather.h"
-#include "mechanics/SpringIncidence.h"
 
 #include "gorsk/CheapSpinLock.h"
 #include "gorsk/Vector.h"
@@ -106,26 +109,13 @@ class ZoneSB;
 
 class Lattice : public ILattice {
 public:
-    // Stimulated-area sums by layer and by cluster (mechanics/StimulatedArea.h).
-    struct LayerValues {
-        QVector<double> values;
-    };
-    struct ClusterValues {
-        QMap<const Clust*, QVector<double>> values;
-    };
-    struct FailureRecord {
-        double time = 0.0; // s
-        double value = 0.0;
-        SpringML* spring = nullptr; // the spring that failed; not owned
-    };
-    struct GuardedFailures {
-        CheapSpinLock lock;
-        QList<FailureRecord> records;
-    };
-    struct GuardedSprings {
-        CheapSpinLock lock;
-        QSet<SpringML*> springs;
-    };
+    // Stimulated-area sums by layer and by cluster (mechanics/StimulatedArea.h,
+    // assembly/LatticeStatistics.h).
+    using LayerValues = LatticeLayerValues;
+    using ClusterValues = LatticeClusterValues;
+    // A break of the latency list and the list with its lock (assembly/LatticeFailures.h).
+    using FailureRecord = LatticeFailureRecord;
+    using GuardedFailures = ::morvellattice::GuardedFailures;
     // output: progress and message sink, not owned; may be null.
     explicit Lattice(morvel::IKernelOutput* output);
     ~Lattice() override;
@@ -357,75 +347,19 @@ public:
     // everything else reaches them through the accessors below.
 
     // Nodes, springs and joint properties with their indices, the pass
-    // buffers over them and the two cell spaces.
-    struct Stores {
-        OwnedPart<BrickRecords> brick; // the periodic brick (generation/Pbrick.h), empty until read
-        NodeArray nodes;               // owned nodes
-        SpringList springs;            // owned springs
-        OwnedPart<NodeBucket> nodeCells;
-        OwnedPart<SpringBucket> springCells;
-        SpringIncidence incidence; // the springs of each node, for the gathering passes
-        SpringGather gather;       // force slots of the force pass
-        // One value per spring and whether it counts, for the node sums of the
-        // matrix-flow and thermal sub-steps.
-        std::vector<double> springValues;
-        std::vector<uint8_t> springValueUsed;
-        QVector<JointProp*> jointProps; // owned
-        QHash<int64_t, SpringML*> springIndex;
-        // Global spring id -> the spring's number in the state file, filled on
-        // rank 0 by the lattice section when a split run is stored; an id
-        // without entry (or -1) was not written. Empty in a single process.
-        QHash<int64_t, int64_t> savedSpringIds;
-        std::unordered_set<int> cellScratch; // scratch set of spring-cell numbers
-    };
-    // The perforation clusters and lattice boreholes.
-    struct Wells {
-        std::vector<Borehole*> boreholes; // owned, in creation order
-        std::vector<Clust*> clusters;     // owned, in creation order
-        GuardedSprings clusterSprings;    // inside springs of the open clusters (collectOpenClusterSprings)
-    };
+    // buffers over them and the two cell spaces (assembly/LatticeStores.h).
+    using Stores = LatticeStores;
+    // The perforation clusters and lattice boreholes (assembly/LatticeWells.h).
+    using GuardedSprings = ::morvellattice::GuardedSprings;
+    using Wells = LatticeWells;
     // The springs broken in the force pass and the latency list of the
-    // recent breaks (rank 0's list of a split run is the force pass's).
-    struct Failures {
-        GuardedFailures failureLatencyList;
-        std::vector<SpringML*> brokenSprings; // in break order; not owned
-    };
-    // Counters and the sums the passes collect.
-    struct Statistics {
-        std::atomic<int32_t> brokenSpringCount{0}; // atomic increments only
-        int32_t changeCounter = 1;
-        int32_t nextSpringId = 0;
-        // Negative and positive flux sums (m3/s) through the fixed-pressure
-        // springs in the last matrix sub-step.
-        double matrixBoundaryFlows[2] = {0.0, 0.0};
-        // Model time at the last fluid step, conduction step bound, thermal time,
-        // the part of it covered by conduction steps and by advection steps (s).
-        double stepClocks[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-        // Stimulated-area sums (mechanics/StimulatedArea.cpp): per layer (m2)
-        // and per cluster and layer (m2).
-        LayerValues layerSums[4];
-        ClusterValues clusterAreas[2];
-        double stimulatedVolume = 0.0; // m3, volume of the nodes around slipped joints
-    };
+    // recent breaks (assembly/LatticeFailures.h).
+    using Failures = LatticeFailures;
+    // Counters and the sums the passes collect (assembly/LatticeStatistics.h).
+    using Statistics = LatticeStatistics;
     // What the run set: model link, output, time steps, material table and
-    // calibration source.
-    struct RunSettings {
-        ModelData* modelData = nullptr; // not owned; set by the model initialisation (assembly/ModelDataLink.h)
-        morvel::IKernelOutput* output = nullptr; // not owned
-        bool spin = true;
-        double timeStepEstimate = 0.0; // s, mechanical time step
-        double matrixTimeStep = 0.0;   // s
-        std::vector<LatticeMaterial> materials;
-        FacetScales facetScales; // with the table, not saved
-        int32_t materialCount = 0;
-        OwnedPart<SourceElement> sourceElement; // velocity source of a calibration test; null for none
-        DVect3 vectorA;                         // two vectors the lattice section carries
-        DVect3 vectorB;
-        // Resolution (m) of each specification NodeGeneration::createVarResNodes
-        // was given, by index; the region number of a specification node minus
-        // Node::secondRegionFamily indexes it. Generation scratch, not saved.
-        std::vector<double> specificationResolutions;
-    };
+    // calibration source (assembly/LatticeRunSettings.h).
+    using RunSettings = LatticeRunSettings;
 
     Stores& stores() { return stores_; }
     const Stores& stores() const { return stores_; }

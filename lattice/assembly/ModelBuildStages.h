@@ -27,7 +27,11 @@ class FluidJoint;
 class Global;
 class Grid;
 class HistContainer;
+class ILattice;
 class Lattice;
+struct LatticeRunSettings;
+struct LatticeStatistics;
+struct LatticeStores;
 class ModelData;
 class NodeArray;
 class SBLattice;
@@ -89,11 +93,11 @@ namespace mechanics {
 constexpr const char* subsystem = "mechanics";
 
 // The lattice's per-material records from the model's material table.
-void buildMaterialTable(Lattice& lattice, const Global& global);
+void buildMaterialTable(LatticeRunSettings& run, const Global& global);
 // The rows' facet terms (bulk modulus, tensile strength, toughness) and the
 // facet scales from the model's materials and spring model: with the table,
 // and after a restore, whose file does not hold them.
-void fillFacetTerms(Lattice& lattice, const Global& global);
+void fillFacetTerms(LatticeRunSettings& run, const Global& global);
 // Joint sets (all of them when onlySet is null) applied to the springs
 // inside the box (m).
 void applyJointSetsToSprings(Lattice& lattice, const Global& global, SpringList& springs, const SpringFilter* filter,
@@ -110,12 +114,13 @@ void balanceInitialForces(Lattice& lattice, const Global& global);
 void computeMatrixTimeStep(Lattice& lattice, Global& global);
 void prepareSeamHistories(Lattice& lattice, const Global& global, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.
-int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History& definition);
+int64_t findClosestNode(const ILattice& lattice, const DVect3& position, const History& definition);
 // The thermal set-up of the lattice by the model's HeatTransfer
-// (mechanics/HeatTransfer.h), from the lattice's model description.
-void initializeTemperatures(Lattice& lattice, Global& global);
+// (mechanics/HeatTransfer.h), from the lattice's model description (run).
+void initializeTemperatures(LatticeStores& stores, const LatticeRunSettings& run, Global& global);
 void applyFaceTemperatures(Lattice& lattice, Global& global);
-void computeConductionTimestep(Lattice& lattice, Global& global);
+void computeConductionTimestep(LatticeStores& stores, const LatticeRunSettings& run, LatticeStatistics& statistics,
+                               Global& global);
 } // namespace mechanics
 
 // ---- Fluid network ----
@@ -144,7 +149,7 @@ enum class NodeHistoryKind { Velocity, Displacement, TotalDisplacement };
 // The model-time history (class code 0), active, appended to the container.
 void addTimeHistory(HistContainer& container, Global& global);
 // A node history with its class code, active when node >= 0, appended.
-void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, Lattice& lattice, int64_t node);
+void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, ILattice& lattice, int64_t node);
 // The column of a definition that adds no history: an inactive
 // broken-spring count, which records 0 and saves as that kind.
 void addPlaceholder(HistContainer& container, Global& global);

@@ -1,21 +1,19 @@
 #include "assembly/ModelDataLink.h"
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
 #include "model/ModelData.h"
 
 namespace morvellattice {
 
-ModelDataLink::ModelDataLink(Lattice& lattice, ModelData* model) : lattice_(lattice) {
-    lattice.runSettings().modelData = model;
-}
+ModelDataLink::ModelDataLink(LatticeRunSettings& run, ModelData* model) : run_(run) { run.modelData = model; }
 
 ModelDataLink::~ModelDataLink() {
-    if (!kept_) clear(lattice_);
+    if (!kept_) clear(run_);
 }
 
-void ModelDataLink::clear(Lattice& lattice) {
-    ModelData* model = lattice.runSettings().modelData;
-    lattice.runSettings().modelData = nullptr;
+void ModelDataLink::clear(LatticeRunSettings& run) {
+    ModelData* model = run.modelData;
+    run.modelData = nullptr;
     if (!model) return;
     for (HfBorehole& borehole : model->boreholes) {
         borehole.latticeLink = 0;

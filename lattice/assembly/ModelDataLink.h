@@ -13,14 +13,14 @@
 
 namespace morvellattice {
 
-class Lattice;
+struct LatticeRunSettings;
 class ModelData;
 
 class ModelDataLink {
 public:
-    // lattice.runSettings().modelData := model.
-    ModelDataLink(Lattice& lattice, ModelData* model);
-    // Unless kept: clear(lattice). Never throws.
+    // run.modelData := model (run: the lattice's runSettings()).
+    ModelDataLink(LatticeRunSettings& run, ModelData* model);
+    // Unless kept: clear(run). Never throws.
     ~ModelDataLink();
     ModelDataLink(const ModelDataLink&) = delete;
     ModelDataLink& operator=(const ModelDataLink&) = delete;
@@ -28,12 +28,12 @@ public:
     // The model is ready: the links stay until its owner clears them.
     void keep() { kept_ = true; }
 
-    // Every back link in lattice.runSettings().modelData's borehole and cluster records
-    // becomes 0 and lattice.runSettings().modelData null. Nothing without a description.
-    static void clear(Lattice& lattice);
+    // Every back link in run.modelData's borehole and cluster records
+    // becomes 0 and run.modelData null. Nothing without a description.
+    static void clear(LatticeRunSettings& run);
 
 private:
-    Lattice& lattice_;
+    LatticeRunSettings& run_;
     bool kept_ = false;
 };
 

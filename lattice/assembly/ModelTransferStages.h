@@ -12,15 +12,16 @@
 
 namespace morvellattice {
 
+class AEContainer;
 class Global;
 class HistContainer;
-class Lattice;
 class ModelData;
 
 namespace history {
-// AEContainer::copyEventsFrom: oldLattice's events (tension and slip,
-// without springs) into lattice's container, reset first when clearFirst.
-void copyTensionEvents(Lattice& lattice, const Lattice& oldLattice, bool clearFirst);
+// AEContainer::copyEventsFrom: the old lattice's events (tension and slip,
+// without springs) into the new lattice's container, reset first when
+// clearFirst.
+void copyTensionEvents(AEContainer& events, const AEContainer& oldEvents, bool clearFirst);
 // Rebinds every history of container to the entities of global.
 void attachAll(HistContainer& container, Global& global);
 } // namespace history

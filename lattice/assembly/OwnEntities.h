@@ -5,7 +5,7 @@
 // own counts; without an initialised domain (or with a count of -1) every
 // element is visited.
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeStores.h"
 
 #include "core/IMPIDomain.h"
 
@@ -20,14 +20,14 @@ inline int64_t boundedCount(int64_t all, const morvelxd::IMPIDomain* domain, int
     return std::min(all, own);
 }
 
-inline int64_t ownNodeCount(const Lattice& lattice) {
-    const morvelxd::IMPIDomain* domain = lattice.nodeArray().domain();
-    return boundedCount(int64_t(lattice.nodeArray().size()), domain, domain ? domain->ownNodeCount() : -1);
+inline int64_t ownNodeCount(const LatticeStores& stores) {
+    const morvelxd::IMPIDomain* domain = stores.nodes.domain();
+    return boundedCount(int64_t(stores.nodes.size()), domain, domain ? domain->ownNodeCount() : -1);
 }
 
-inline int64_t ownSpringCount(const Lattice& lattice) {
-    const morvelxd::IMPIDomain* domain = lattice.stores().springs.domain();
-    return boundedCount(int64_t(lattice.stores().springs.size()), domain, domain ? domain->ownSpringCount() : -1);
+inline int64_t ownSpringCount(const LatticeStores& stores) {
+    const morvelxd::IMPIDomain* domain = stores.springs.domain();
+    return boundedCount(int64_t(stores.springs.size()), domain, domain ? domain->ownSpringCount() : -1);
 }
 
 } // namespace ownentities

@@ -15,6 +15,7 @@ class Archive;
 class Global;
 class Lattice;
 class ModelData;
+struct LatticeStores;
 class SpringML;
 struct Segment;
 
@@ -70,9 +71,9 @@ public:
     // stored id against the id the lattice gave the new record and every
     // count against the bytes left (Exception naming the borehole and
     // record), replaces the records and keeps of each list the springs that
-    // lattice's spring index holds, in stored order. Refused in a run split
+    // stores' spring index holds, in stored order. Refused in a run split
     // over processes.
-    void archive(Archive& ar, const Lattice& lattice);
+    void archive(Archive& ar, const LatticeStores& stores);
 
     double radius_ = 0.0;               // m
     double pressure_ = 0.0;             // Pa

@@ -68,8 +68,8 @@ constexpr size_t windowSprings = size_t(1) << 20;
 double MechanicalTimeStep::accumulateSpringGeometry(Lattice& lattice, const Global& model) const {
     Lattice::Stores& stores = lattice.stores();
     const Lattice::RunSettings& run = lattice.runSettings();
-    const int64_t nodeCount = ownentities::ownNodeCount(lattice);
-    const int64_t springCount = ownentities::ownSpringCount(lattice);
+    const int64_t nodeCount = ownentities::ownNodeCount(lattice.stores());
+    const int64_t springCount = ownentities::ownSpringCount(lattice.stores());
     Node* const* nodes = stores.nodes.data();
     SpringML* const* springs = stores.springs.data();
     const std::vector<LatticeMaterial>& terms = run.materials;

@@ -4,7 +4,7 @@
 
 #include "assembly/Global.h"
 
-#include "assembly/Lattice.h"
+#include "core/ILattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/SimplifiedLogic.h"
@@ -16,7 +16,7 @@ namespace morvellattice {
 void ModelCycle::updateClusterAverages() {
     if (model_.simplifiedLogic().active) return;
     FluidJoint* network = model_.fluidNetwork();
-    const Lattice* lattice = model_.L();
+    const ILattice* lattice = model_.getLattice();
     if (!network || !lattice) return;
     for (Clust* c : lattice->clusters()) {
         c->avgAperture_ = 0.0;

@@ -241,7 +241,8 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         const auto* domain = dynamic_cast<const morvelxd::MPIDomainSimple*>(defaultProcessDomain());
         if (!domain)
             throw Exception("Unable to save model state: a run split over processes needs rectangular process boxes");
-        splitSave = std::make_unique<LatticeSplitSave>(lattice, *domain);
+        splitSave =
+            std::make_unique<LatticeSplitSave>(lattice.stores(), lattice.runSettings(), lattice.failures(), *domain);
     }
 
     // 1: minor version; a save writes the facade's (and the layout it
@@ -333,10 +334,10 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         restoredCount(ar, uint32_t(storedCount(wells.boreholes.size(), "borehole")), minBoreholeBytes, "borehole");
     if (store) {
         for (Borehole* borehole : wells.boreholes)
-            borehole->archive(ar, lattice);
+            borehole->archive(ar, lattice.stores());
     } else {
         for (uint32_t i = 0; i < boreholeCount; ++i)
-            lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, lattice);
+            lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, lattice.stores());
     }
     const uint32_t clusterCount =
         restoredCount(ar, uint32_t(storedCount(wells.clusters.size(), "cluster")), minClusterBytes, "cluster");
@@ -356,12 +357,12 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     barrier();
 
     // 26-28: microcrack-area histories; the legacy map (27) joins the first.
-    archiveMicrocrackAreaHistory(lattice, ar, stats.clusterAreas[0].values);
+    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar, stats.clusterAreas[0].values);
     QMap<const Clust*, QVector<double>> legacy;
-    archiveMicrocrackAreaHistory(lattice, ar, legacy);
+    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar, legacy);
     for (auto it = legacy.cbegin(); it != legacy.cend(); ++it)
         stats.clusterAreas[0].values.insert(it.key(), it.value());
-    archiveMicrocrackAreaHistory(lattice, ar, stats.clusterAreas[1].values);
+    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar, stats.clusterAreas[1].values);
     progress(run.output, 68, QString());
 
     // 29: acoustic emission.
@@ -405,8 +406,8 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     if (splitSave)
         splitSave->writeFailureLatency(ar);
     else
-        archiveFailureLatency(lattice, ar);
-    archiveSpringModels(lattice, ar);
+        archiveFailureLatency(lattice.failures(), lattice.stores(), ar);
+    archiveSpringModels(lattice.runSettings().modelData, ar);
 
     // 33, from minor 37: the sums a continued run goes on from (the volume
     // around slipped joints, the last matrix sub-step's boundary fluxes).

@@ -1,6 +1,7 @@
 // Item 31 of the lattice section: (spring id, failure time) entries.
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeFailures.h"
+#include "assembly/LatticeStores.h"
 #include "core/Archive.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
@@ -12,14 +13,12 @@ namespace morvellattice {
 
 using namespace latticesection;
 
-void LatticeSection::archiveFailureLatency(Lattice& lattice, Archive& ar) const {
-    Lattice::Stores& stores = lattice.stores();
-    Lattice::Failures& failures = lattice.failures();
-    QList<Lattice::FailureRecord>& records = failures.failureLatencyList.records;
+void LatticeSection::archiveFailureLatency(LatticeFailures& failures, const LatticeStores& stores, Archive& ar) const {
+    QList<LatticeFailureRecord>& records = failures.failureLatencyList.records;
     const int32_t count =
         restoredCount(ar, storedCount(size_t(records.size()), "failure latency"), latencyEntryBytes, "failure latency");
     if (ar.isStore()) {
-        for (Lattice::FailureRecord& r : records) {
+        for (LatticeFailureRecord& r : records) {
             int64_t id = r.spring ? r.spring->id_ : -1;
             ar.archiveInt64(id);
             ar.archiveDouble(r.time);
@@ -41,7 +40,7 @@ void LatticeSection::archiveFailureLatency(Lattice& lattice, Archive& ar) const 
             if (id < 0 || id >= domain->ownSpringCount()) continue;
         }
         if (SpringML* spring = stores.springIndex.value(id, nullptr)) {
-            Lattice::FailureRecord r;
+            LatticeFailureRecord r;
             r.time = time;
             r.spring = spring;
             records.append(r);

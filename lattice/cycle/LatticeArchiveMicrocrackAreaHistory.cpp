@@ -1,7 +1,8 @@
 // Items 26 to 28 of the lattice section: sample vectors keyed by the
 // cluster's (borehole, stage, cluster) indices.
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
+#include "assembly/LatticeWells.h"
 #include "core/Archive.h"
 #include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
@@ -16,10 +17,8 @@ namespace morvellattice {
 
 using namespace latticesection;
 
-void LatticeSection::archiveMicrocrackAreaHistory(Lattice& lattice, Archive& ar,
+void LatticeSection::archiveMicrocrackAreaHistory(const LatticeWells& wells, const LatticeRunSettings& run, Archive& ar,
                                                   QMap<const Clust*, QVector<double>>& map) const {
-    Lattice::Wells& wells = lattice.wells();
-    const Lattice::RunSettings& run = lattice.runSettings();
     // In the order of the lattice's cluster list: the map's own order
     // follows where the clusters lie in memory, which a restored model
     // does not repeat.

@@ -1,7 +1,6 @@
 // Item 32 of the lattice section: the own state of every loaded spring-model
 // plug-in that the model uses, by name.
 
-#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
@@ -20,8 +19,7 @@ namespace morvellattice {
 
 using namespace latticesection;
 
-void LatticeSection::archiveSpringModels(Lattice& lattice, Archive& ar) const {
-    const Lattice::RunSettings& run = lattice.runSettings();
+void LatticeSection::archiveSpringModels(const ModelData* description, Archive& ar) const {
     if (ar.isStore()) {
         // The model's own spring model and those of its seams, in name order.
         std::map<QString, ISpringModel*> used;
@@ -29,9 +27,9 @@ void LatticeSection::archiveSpringModels(Lattice& lattice, Archive& ar) const {
             if (name.isEmpty()) return;
             if (ISpringModel* m = SpringModelLookup::find(name)) used.emplace(name, m);
         };
-        if (run.modelData) {
-            note(run.modelData->springModel);
-            for (const Seam* seam : run.modelData->seams)
+        if (description) {
+            note(description->springModel);
+            for (const Seam* seam : description->seams)
                 if (seam) note(seam->springModel());
         }
         int32_t count = int32_t(used.size());

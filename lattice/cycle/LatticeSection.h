@@ -3,8 +3,8 @@
 // lattice's records (settings, material terms, nodes, springs, the velocity
 // source, boreholes, clusters, microcrack-area histories, failure latency,
 // spring-model states, the run sums), each item one member. Owned by the
-// lattice; every call is handed the lattice it writes or fills and the
-// model it belongs to. The joint-property table is the lattice's own
+// lattice; every call is handed the lattice it writes or fills (or only the
+// records it needs) and the model it belongs to. The joint-property table is the lattice's own
 // (Lattice::archiveJointProps), which the sub-lattice's section shares; the
 // events, the clusters' and boreholes' records and the stage table write
 // themselves when this section reaches them. Holds no state between calls.
@@ -18,6 +18,10 @@ class Archive;
 class Clust;
 class Global;
 class Lattice;
+struct LatticeFailures;
+struct LatticeRunSettings;
+struct LatticeStores;
+struct LatticeWells;
 class ModelData;
 
 class LatticeSection {
@@ -44,12 +48,14 @@ public:
     int archiveSprings(Lattice& lattice, const int& nodeCount, Archive& ar) const;
     // Lattice::archiveMicrocrackAreaHistory: one map of per-cluster
     // microcrack-area histories, the clusters named by their keys.
-    void archiveMicrocrackAreaHistory(Lattice& lattice, Archive& ar, QMap<const Clust*, QVector<double>>& map) const;
-    // Lattice::archiveFailureLatency: the failure-latency list.
-    void archiveFailureLatency(Lattice& lattice, Archive& ar) const;
+    void archiveMicrocrackAreaHistory(const LatticeWells& wells, const LatticeRunSettings& run, Archive& ar,
+                                      QMap<const Clust*, QVector<double>>& map) const;
+    // Lattice::archiveFailureLatency: the failure-latency list (a restore
+    // keeps the entries whose spring the stores' spring index holds).
+    void archiveFailureLatency(LatticeFailures& failures, const LatticeStores& stores, Archive& ar) const;
     // Lattice::archiveSpringModels: the state blocks of the loaded spring
     // models the description names.
-    void archiveSpringModels(Lattice& lattice, Archive& ar) const;
+    void archiveSpringModels(const ModelData* description, Archive& ar) const;
 };
 
 } // namespace morvellattice

@@ -1,6 +1,8 @@
 #include "cycle/LatticeSplitSave.h"
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeFailures.h"
+#include "assembly/LatticeRunSettings.h"
+#include "assembly/LatticeStores.h"
 #include "core/Archive.h"
 #include "core/BigEndian.h"
 #include "core/MpiReduce.h"
@@ -42,8 +44,9 @@ void writeRecord(Archive& ar, const MPIElementBuffer::Record& r) {
 
 } // namespace
 
-LatticeSplitSave::LatticeSplitSave(Lattice& lattice, const morvelxd::MPIDomainSimple& domain) : lattice_(lattice) {
-    const Lattice::Stores& stores = lattice.stores();
+LatticeSplitSave::LatticeSplitSave(LatticeStores& stores, const LatticeRunSettings& run,
+                                   const LatticeFailures& failures, const morvelxd::MPIDomainSimple& domain)
+    : stores_(stores) {
     MPIElementBuffer::Outgoing nodes("lattice"), springs("lattice"), source("lattice"), latency("lattice");
     std::exception_ptr failure;
     double longest = 0.0;
@@ -72,7 +75,7 @@ LatticeSplitSave::LatticeSplitSave(Lattice& lattice, const morvelxd::MPIDomainSi
             spring->packStateTo(out, true, g1, g2);
             springs.add(g, out.data(), out.size());
         }
-        if (const SourceElement* s = lattice.runSettings().sourceElement.get()) {
+        if (const SourceElement* s = run.sourceElement.get()) {
             std::vector<int64_t> ids;
             for (const int32_t n : s->nodes)
                 if (n >= 0 && size_t(n) < stores.nodes.size() &&
@@ -87,7 +90,7 @@ LatticeSplitSave::LatticeSplitSave(Lattice& lattice, const morvelxd::MPIDomainSi
         }
         // A spring once, with the time of its first entry.
         std::vector<std::pair<int64_t, double>> entries;
-        for (const Lattice::FailureRecord& r : lattice.failures().failureLatencyList.records)
+        for (const LatticeFailureRecord& r : failures.failureLatencyList.records)
             if (r.spring) entries.emplace_back(domain.springGlobalId(r.spring->id_), r.time);
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -133,7 +136,7 @@ LatticeSplitSave::LatticeSplitSave(Lattice& lattice, const morvelxd::MPIDomainSi
                                     entry.first, int64_t(entry.second.length), int64_t(length));
                 nodePositions_.insert(entry.first, k++);
             }
-            QHash<int64_t, int64_t>& saved = lattice.stores().savedSpringIds;
+            QHash<int64_t, int64_t>& saved = stores.savedSpringIds;
             saved.clear();
             saved.reserve(int(springs_.size()));
             k = 0;
@@ -194,7 +197,7 @@ void LatticeSplitSave::writeFailureLatency(Archive& ar) const {
     if (!rankZero()) return;
     int32_t count = int32_t(latency_.size());
     ar.archiveInt32(count);
-    const QHash<int64_t, int64_t>& saved = lattice_.stores().savedSpringIds;
+    const QHash<int64_t, int64_t>& saved = stores_.savedSpringIds;
     for (const auto& entry : latency_) {
         int64_t position = saved.value(entry.first, -1);
         double time = 0.0;

@@ -30,12 +30,17 @@ class MPIDomainSimple;
 namespace morvellattice {
 
 class Archive;
-class Lattice;
+struct LatticeFailures;
+struct LatticeRunSettings;
+struct LatticeStores;
 class SourceElement;
 
 class LatticeSplitSave {
 public:
-    LatticeSplitSave(Lattice& lattice, const morvelxd::MPIDomainSimple& domain);
+    // The lattice's records: stores (savedSpringIds filled on rank 0), run
+    // settings (the velocity source) and failures (the latency list).
+    LatticeSplitSave(LatticeStores& stores, const LatticeRunSettings& run, const LatticeFailures& failures,
+                     const morvelxd::MPIDomainSimple& domain);
 
     bool rankZero() const { return nodeBuffer_.rank() == 0; }
     // Item 19: count and node records; the number of records on rank 0.
@@ -58,7 +63,7 @@ private:
     QHash<int64_t, int64_t> nodePositions_; // rank 0: global node id -> record position
     double longest_ = 0.0;
     int32_t brokenCount_ = 0;
-    const Lattice& lattice_;
+    const LatticeStores& stores_;
 };
 
 } // namespace morvellattice

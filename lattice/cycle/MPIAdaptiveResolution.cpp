@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "cycle/LatticeInterface.h"
 #include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
 
 #include "morvel/IKernelOutput.h"
 

@@ -18,13 +18,16 @@
 // owns what it set aside).
 
 #include "decomposition/MPIDomainSimple.h"
-#include "sublattice/SBLattice.h"
+#include "sublattice/JointKeyMap.h"
 
 #include <QHash>
 #include <QMap>
 #include <cstdint>
 
 namespace morvellattice {
+
+class Lattice;
+class SBLattice;
 
 class MPIAdaptiveResolution {
 public:
@@ -52,7 +55,7 @@ private:
     // What the sub-lattice was tied to when set aside.
     uint64_t modelSerial_ = 0;
     const Lattice* mainLattice_ = nullptr;
-    SBLattice::JointKeyMap oldKeys_;
+    JointKeyMap oldKeys_;
     // The process boxes' sub-lattice id tables and counters of a split run
     // (the boxes may be made anew meanwhile).
     bool haveIdTables_ = false;

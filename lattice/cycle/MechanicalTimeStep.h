@@ -10,6 +10,7 @@
 namespace morvellattice {
 
 class Global;
+class ILattice;
 class Lattice;
 
 class MechanicalTimeStep {
@@ -37,7 +38,7 @@ public:
     // dt to dt / factor at a mass scale (dt / critical step)^2, the nodes
     // keep their displacement per step, so the change itself neither feeds
     // nor drains the motion.
-    void scaleNodeVelocities(Lattice& lattice, double factor) const;
+    void scaleNodeVelocities(ILattice& lattice, double factor) const;
 };
 
 } // namespace morvellattice

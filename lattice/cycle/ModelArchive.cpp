@@ -356,7 +356,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
                 archiveMaterial(ar, m, minor);
                 model_.appendMaterial(std::move(m));
             }
-            mechanics::fillFacetTerms(lattice, model_);
+            mechanics::fillFacetTerms(lattice.runSettings(), model_);
         }
 
         // The zone grid and the driver's relaxation grid follow the
@@ -385,7 +385,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
                 model_.fluidNetwork()->relinkPipeClusters(lattice.clusters());
                 model_.fluidNetwork()->relinkFJointClusters(lattice.clusters());
             }
-            lattice.perforationClusters().relinkNodeClusters(lattice);
+            lattice.perforationClusters().relinkNodeClusters(lattice.wells(), lattice.stores());
             if (model_.fluidNetwork()) {
                 // The clusters' averages come back with their records:
                 // recomputing them here would replace what the run had.

@@ -208,7 +208,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     Lattice& lattice = *model_.L();
     // Kept only once the model is ready: a failed or cancelled build leaves
     // no link into the description behind.
-    ModelDataLink modelLink(lattice, model);
+    ModelDataLink modelLink(lattice.runSettings(), model);
     lattice.runSettings().spin = model->spin;
     lattice.acousticEmission().active_ = false;
     lattice.acousticEmission().mode_ = model->microseismicityEventType;
@@ -247,7 +247,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     stage("TimeHist", [&] { history::addTimeHistory(*model_.histories(), model_); });
 
     stage("Lattice::setupNodeCellSpace", [&] { generation::setupNodeCellSpace(lattice, model_, model->useVoronoi); });
-    stage("Lattice::buildMaterialTable", [&] { mechanics::buildMaterialTable(lattice, model_); });
+    stage("Lattice::buildMaterialTable", [&] { mechanics::buildMaterialTable(lattice.runSettings(), model_); });
     const NodeGeneration nodes;
     stage("Lattice::createNodesFromBricks", [&] { nodes.createNodesFromBricks(lattice, model_, mainRock, h); });
     if (!model->useVoronoi)
@@ -334,9 +334,12 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     }
 
     if (model->thermalActive) {
-        stage("Lattice::initializeTemperatures", [&] { mechanics::initializeTemperatures(lattice, model_); });
+        stage("Lattice::initializeTemperatures",
+              [&] { mechanics::initializeTemperatures(lattice.stores(), lattice.runSettings(), model_); });
         stage("Lattice::applyFaceTemperatures", [&] { mechanics::applyFaceTemperatures(lattice, model_); });
-        stage("Lattice::computeConductionTimestep", [&] { mechanics::computeConductionTimestep(lattice, model_); });
+        stage("Lattice::computeConductionTimestep", [&] {
+            mechanics::computeConductionTimestep(lattice.stores(), lattice.runSettings(), lattice.statistics(), model_);
+        });
     }
 
     // Last of the steps that set spring forces, kinds and node fixity.

@@ -223,7 +223,7 @@ void ModelCarryOver::adaptResolution(const Grid& relaxationGrid, Global& oldMode
     recreateBoreholeNodes();
     model_.runControl().pollEvents();
     lattice.setupPasses().resetBulkModulus(lattice, model_);
-    history::copyTensionEvents(lattice, oldLattice, true);
+    history::copyTensionEvents(lattice.acousticEmission(), oldLattice.acousticEmission(), true);
     model_.runControl().pollEvents();
 }
 

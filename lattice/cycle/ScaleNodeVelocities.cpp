@@ -1,7 +1,8 @@
 // The node velocities of a change of step length under mass scaling.
 
-#include "assembly/Lattice.h"
+#include "core/ILattice.h"
 #include "core/Node.h"
+#include "core/NodeArray.h"
 #include "cycle/MechanicalTimeStep.h"
 
 #include "worrin/ThreadPool.h"
@@ -29,7 +30,7 @@ void scaleVelocities(NodeArray::Iterator& first, NodeArray::Iterator& last, uint
 
 } // namespace
 
-void MechanicalTimeStep::scaleNodeVelocities(Lattice& lattice, double factor) const {
+void MechanicalTimeStep::scaleNodeVelocities(ILattice& lattice, double factor) const {
     NodeArray& nodes = lattice.nodeArray();
     if (factor == 1.0 || nodes.empty()) return;
     nodes.run(&scaleVelocities, &factor, true, morvel::ThreadPool::global_);

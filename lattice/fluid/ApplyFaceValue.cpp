@@ -2,7 +2,8 @@
 // springs at one face of the model's outer box.
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
+#include "assembly/LatticeStores.h"
 #include "assembly/OwnEntities.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
@@ -14,12 +15,13 @@
 
 namespace morvellattice {
 
-void FaceConditions::applyFaceValue(Lattice& lattice, const double& value, const unsigned& face, int mode) const {
+void FaceConditions::applyFaceValue(LatticeStores& stores, const LatticeRunSettings& run, const double& value,
+                                    const unsigned& face, int mode) const {
     if (mode != 0 && mode != 1) return;
     if (face < 1 || face > 6) return;
     const Global* model = Global::instance();
     if (!model) throw Exception("Lattice::applyFaceValue needs a current model");
-    const ModelData* description = lattice.runSettings().modelData;
+    const ModelData* description = run.modelData;
     double v = value;
     if (mode == 1) {
         if (!description) throw Exception("Lattice::applyFaceValue needs the lattice's model description");
@@ -40,9 +42,9 @@ void FaceConditions::applyFaceValue(Lattice& lattice, const double& value, const
     const bool upper = (face % 2) == 1;
     const double band = 0.52 * ((hi[c] - lo[c]) / 1.04);
 
-    const int64_t own = ownentities::ownSpringCount(lattice);
-    Node* const* nodes = lattice.stores().nodes.data();
-    SpringML* const* springs = lattice.stores().springs.data();
+    const int64_t own = ownentities::ownSpringCount(stores);
+    Node* const* nodes = stores.nodes.data();
+    SpringML* const* springs = stores.springs.data();
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs[i];
         const Node& a = *nodes[s.end1()];

@@ -1,6 +1,6 @@
 // State-file section of a lattice borehole and its liner records.
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeStores.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/IMPIDomain.h"
@@ -31,11 +31,11 @@ void checkFits(const Archive& ar, int64_t count, uint64_t elementBytes, const QS
                         what, remaining);
 }
 
-void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& lattice, int32_t borehole,
+void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const LatticeStores& stores, int32_t borehole,
                        uint32_t record) {
     if (ar.isStore()) {
         if (const morvelxd::IMPIDomain* domain = splitDomain()) {
-            storeSplitSpringList(ar, lattice, *domain, std::vector<const SpringML*>(springs.begin(), springs.end()),
+            storeSplitSpringList(ar, stores, *domain, std::vector<const SpringML*>(springs.begin(), springs.end()),
                                  "liner spring list");
             return;
         }
@@ -61,24 +61,23 @@ void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& la
         // A split run reads the file's spring numbers: this rank's local id.
         if (const morvelxd::IMPIDomain* domain = splitDomain()) id = domain->localSpringId(id);
         // A spring the lattice no longer holds is dropped, not kept as a hole.
-        if (SpringML* spring = id >= 0 ? lattice.stores().springIndex.value(id, nullptr) : nullptr)
-            springs.append(spring);
+        if (SpringML* spring = id >= 0 ? stores.springIndex.value(id, nullptr) : nullptr) springs.append(spring);
     }
 }
 
-void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Lattice& lattice, int32_t borehole,
+void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const LatticeStores& stores, int32_t borehole,
                         uint32_t index) {
     ar.archiveBool(record.installInterface);
     ar.archiveDouble(record.interfaceAperture);
     int32_t spare = 0;
     ar.archiveInt32(spare);
-    archiveSpringList(ar, record.innerSprings, lattice, borehole, index);
-    archiveSpringList(ar, record.intersectingSprings, lattice, borehole, index);
+    archiveSpringList(ar, record.innerSprings, stores, borehole, index);
+    archiveSpringList(ar, record.intersectingSprings, stores, borehole, index);
 }
 
 } // namespace
 
-void Borehole::archive(Archive& ar, const Lattice& lattice) {
+void Borehole::archive(Archive& ar, const LatticeStores& stores) {
     // Under a process domain the lists are gathered to rank 0 and read back
     // through the domain's spring ids.
     ar.archiveDouble(radius_);
@@ -97,7 +96,7 @@ void Borehole::archive(Archive& ar, const Lattice& lattice) {
         uint32_t count = uint32_t(linerRecords_.size());
         ar.archiveUInt32(count);
         for (int i = 0; i < linerRecords_.size(); ++i)
-            archiveLinerRecord(ar, linerRecords_[i], lattice, id_, uint32_t(i));
+            archiveLinerRecord(ar, linerRecords_[i], stores, id_, uint32_t(i));
         return;
     }
     uint32_t count = 0;
@@ -106,7 +105,7 @@ void Borehole::archive(Archive& ar, const Lattice& lattice) {
     linerRecords_.clear();
     for (uint32_t i = 0; i < count; ++i) {
         LinerRecord record;
-        archiveLinerRecord(ar, record, lattice, id_, i);
+        archiveLinerRecord(ar, record, stores, id_, i);
         linerRecords_.append(record);
     }
 }

@@ -1,7 +1,9 @@
 // Lattice boreholes while the lattice exists: new initial conditions for a
 // borehole, and the borehole ids written back into the model description.
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
+#include "assembly/LatticeWells.h"
+#include "core/Borehole.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/PerforationClusters.h"
@@ -11,12 +13,12 @@
 
 namespace morvellattice {
 
-void PerforationClusters::applyBoreholeInitCondition(Lattice& lattice, FluidBHContainer* flow, int32_t id, double rate,
+void PerforationClusters::applyBoreholeInitCondition(const LatticeWells& wells, const LatticeRunSettings& run,
+                                                     FluidBHContainer* flow, int32_t id, double rate,
                                                      double pressure) const {
-    Lattice::RunSettings& run = lattice.runSettings();
     if (!run.modelData)
         throw Exception("Changing the initial condition of borehole %1 needs the model description", id);
-    for (Borehole* entry : lattice.wells().boreholes) {
+    for (Borehole* entry : wells.boreholes) {
         Borehole& borehole = *entry;
         if (borehole.id_ != id) continue;
         borehole.rate_ = rate;
@@ -36,11 +38,10 @@ void PerforationClusters::applyBoreholeInitCondition(Lattice& lattice, FluidBHCo
     }
 }
 
-void PerforationClusters::restoreBoreholeIds(Lattice& lattice) const {
-    Lattice::RunSettings& run = lattice.runSettings();
+void PerforationClusters::restoreBoreholeIds(const LatticeWells& wells, const LatticeRunSettings& run) const {
     if (!run.modelData) throw Exception("Writing the borehole ids back needs the model description");
     std::vector<HfBorehole>& records = run.modelData->boreholes;
-    for (const Borehole* borehole : lattice.wells().boreholes) {
+    for (const Borehole* borehole : wells.boreholes) {
         const int32_t index = borehole->wellIndex_;
         if (index == -1) continue;
         if (index < 0 || size_t(index) >= records.size())

@@ -72,7 +72,7 @@ void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<IS
         held.reserve(size_t(springs.size()));
         for (const ISpring* spring : springs)
             held.push_back(dynamic_cast<const SpringML*>(spring));
-        storeSplitSpringList(ar, lattice, *domain, held, "spring list of a cluster");
+        storeSplitSpringList(ar, lattice.stores(), *domain, held, "spring list of a cluster");
         return;
     }
     int32_t count = int32_t(springs.size());

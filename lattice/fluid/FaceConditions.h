@@ -2,14 +2,16 @@
 // Fixed values on the springs at the faces of the model's outer box: the
 // fixed temperature of the thermal set-up and the fixed matrix pressure of
 // the fluid initialisation. Owned by the lattice; every call is handed the
-// lattice it marks. Holds no state between calls. Only the own springs of a
-// split run are marked (assembly/OwnEntities.h).
+// lattice's stores it marks and its run settings (the model description).
+// Holds no state between calls. Only the own springs of a split run are
+// marked (assembly/OwnEntities.h).
 
 #include <cstdint>
 
 namespace morvellattice {
 
-class Lattice;
+struct LatticeRunSettings;
+struct LatticeStores;
 
 class FaceConditions {
 public:
@@ -22,12 +24,14 @@ public:
     // minus the description's override minimum stress reference (psi or
     // MPa, to Pa). Other faces and modes mark nothing. Exception without a
     // current model (or, in mode 1, without model description).
-    void applyFaceValue(Lattice& lattice, const double& value, const unsigned& face, int mode) const;
+    void applyFaceValue(LatticeStores& stores, const LatticeRunSettings& run, const double& value, const unsigned& face,
+                        int mode) const;
     // Lattice::setFacePressure: fixed matrix pressure (Pa) on the springs
     // without fluid joint at face 1..6 (as applyFaceValue); with relative the
     // minimum-stress reference is subtracted, otherwise the pressure is
     // taken as it stands.
-    void setFacePressure(Lattice& lattice, double pressure, int32_t face, bool relative) const;
+    void setFacePressure(LatticeStores& stores, const LatticeRunSettings& run, double pressure, int32_t face,
+                         bool relative) const;
 };
 
 } // namespace morvellattice

@@ -88,7 +88,9 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
         const double* values = si.boundaryPressures;
         if (f.resetBoundaryPressureType & 4)
             for (int32_t face = 0; face < 6; ++face)
-                if (checked[face]) lattice->faceConditions().setFacePressure(*lattice, values[face], face + 1, true);
+                if (checked[face])
+                    lattice->faceConditions().setFacePressure(lattice->stores(), lattice->runSettings(), values[face],
+                                                              face + 1, true);
         if (f.resetBoundaryPressureType & 1)
             for (int32_t face = 0; face < 6; ++face)
                 if (checked[face]) setFacePressure(values[face], face + 1);

@@ -405,8 +405,8 @@ void PerforationClusters::markClusters(Lattice& lattice, const Global& global, M
     progress(lattice, 101, QString());
 }
 
-Clust* PerforationClusters::findClusterAt(const Lattice& lattice, const DVect3& point) const {
-    for (Clust* cluster : lattice.wells().clusters) {
+Clust* PerforationClusters::findClusterAt(const ILattice& lattice, const DVect3& point) const {
+    for (Clust* cluster : lattice.clusters()) {
         const DVect3& c = cluster->position_;
         if (c.x() == point.x() && c.y() == point.y() && c.z() == point.z()) return cluster;
     }

@@ -23,9 +23,13 @@ class Borehole;
 class Clust;
 class FJoint;
 class FluidBHContainer;
+class ILattice;
 class Global;
 class ISpring;
 class Lattice;
+struct LatticeRunSettings;
+struct LatticeStores;
+struct LatticeWells;
 class ModelData;
 class PerfTunnelGeo;
 class SpringML;
@@ -93,28 +97,28 @@ public:
 
     // Lattice::findClusterAt: the first cluster whose centre equals point (m)
     // exactly; null for none.
-    Clust* findClusterAt(const Lattice& lattice, const DVect3& point) const;
+    Clust* findClusterAt(const ILattice& lattice, const DVect3& point) const;
     // Lattice::findCluster: the cluster containing point (m, model frame):
     // the one centred exactly there (findClusterAt), else the first in list
     // order whose region holds it (Clust::isInside); null for none.
-    Clust* findCluster(const Lattice& lattice, const DVect3& point) const;
-    // Lattice::findCluster: the first cluster in list order that matches key
-    // (Clust::matchesKey against the lattice's model description; without
+    Clust* findCluster(const ILattice& lattice, const DVect3& point) const;
+    // Lattice::findCluster: the first cluster of wells in list order that
+    // matches key (Clust::matchesKey against run's model description; without
     // description the cluster's own key must equal key); null for none.
-    Clust* findCluster(const Lattice& lattice, const ClusterKey& key) const;
+    Clust* findCluster(const LatticeWells& wells, const LatticeRunSettings& run, const ClusterKey& key) const;
 
-    // Lattice::applyBoreholeInitCondition: the first borehole with that id
-    // takes rate (m3/s) and pressure (Pa); the flow
+    // Lattice::applyBoreholeInitCondition: the first borehole of wells with
+    // that id takes rate (m3/s) and pressure (Pa); the flow
     // borehole of flow (may be null) of the same well, when there is one,
     // takes the rate on its head. Unknown id: nothing. Exception without a
     // model description.
-    void applyBoreholeInitCondition(Lattice& lattice, FluidBHContainer* flow, int32_t id, double rate,
-                                    double pressure) const;
+    void applyBoreholeInitCondition(const LatticeWells& wells, const LatticeRunSettings& run, FluidBHContainer* flow,
+                                    int32_t id, double rate, double pressure) const;
     // Lattice::restoreBoreholeIds: writes every borehole's id into the
-    // latticeLink of the model's borehole record at its model index (-1:
+    // latticeLink of run's model borehole record at its model index (-1:
     // none). Exception without a model description or for a model index
     // outside its borehole list.
-    void restoreBoreholeIds(Lattice& lattice) const;
+    void restoreBoreholeIds(const LatticeWells& wells, const LatticeRunSettings& run) const;
 
     // Lattice::initializeConnectivityPath: progress "Initializing
     // Connectivity Path.": the path of every cluster in list order, then
@@ -149,13 +153,13 @@ public:
     void keepOldClusterVolumes(Lattice& lattice, bool flowRateHistory) const;
 
     // Lattice::relinkNodeClusters: after a restore every node's restored
-    // cluster id resolved against the lattice's clusters (none when no
+    // cluster id resolved against the clusters of wells (none when no
     // cluster has it).
-    void relinkNodeClusters(Lattice& lattice) const;
+    void relinkNodeClusters(const LatticeWells& wells, LatticeStores& stores) const;
     // Lattice::relinkClusterFluidElements: after a restore with a fluid
     // network every cluster's fluid joints resolved through the joints read
     // by the network (by sequence number).
-    void relinkClusterFluidElements(Lattice& lattice, const QHash<int64_t, FJoint*>& lookup) const;
+    void relinkClusterFluidElements(const ILattice& lattice, const QHash<int64_t, FJoint*>& lookup) const;
 };
 
 } // namespace morvellattice

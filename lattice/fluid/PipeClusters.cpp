@@ -5,7 +5,7 @@
 #include "fluid/FluidJoint.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "core/ILattice.h"
 #include "fluid/Clust.h"
 
 #include "gorsk/Exception.h"
@@ -22,7 +22,7 @@ void FluidJoint::assignPipeClusters() {
     // Inside joint -> cluster; a joint listed twice keeps the later cluster.
     std::unordered_map<const IFJoint*, Clust*> inside;
     std::set<const Clust*> recounted;
-    for (Clust* c : model->L()->clusters()) {
+    for (Clust* c : model->getLattice()->clusters()) {
         if (!c || c->kind_ != 0) continue;
         for (const IFJoint* j : c->fJointsIn_)
             inside[j] = c;

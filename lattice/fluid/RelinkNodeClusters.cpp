@@ -1,6 +1,7 @@
 // After a restore: the nodes' stored cluster ids resolved to the clusters.
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeStores.h"
+#include "assembly/LatticeWells.h"
 #include "core/Node.h"
 #include "fluid/Clust.h"
 #include "fluid/PerforationClusters.h"
@@ -9,11 +10,11 @@
 
 namespace morvellattice {
 
-void PerforationClusters::relinkNodeClusters(Lattice& lattice) const {
+void PerforationClusters::relinkNodeClusters(const LatticeWells& wells, LatticeStores& stores) const {
     QHash<uint64_t, Clust*> byId;
-    for (Clust* cluster : lattice.wells().clusters)
+    for (Clust* cluster : wells.clusters)
         if (cluster) byId.insert(uint64_t(uint32_t(cluster->id_)), cluster);
-    for (Node* node : lattice.stores().nodes) {
+    for (Node* node : stores.nodes) {
         if (!node || node->restoredClusterId_ == 0) continue;
         node->boreholeLink_ = byId.value(node->restoredClusterId_, nullptr);
         node->restoredClusterId_ = 0;

@@ -1,6 +1,6 @@
 // Fixed matrix pressure on one face of the model.
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
 #include "fluid/FaceConditions.h"
 
 #include "model/ModelData.h"
@@ -10,17 +10,18 @@
 
 namespace morvellattice {
 
-void FaceConditions::setFacePressure(Lattice& lattice, double pressure, int32_t face, bool relative) const {
+void FaceConditions::setFacePressure(LatticeStores& stores, const LatticeRunSettings& run, double pressure,
+                                     int32_t face, bool relative) const {
     if (face < 1 || face > 6) return;
     // applyFaceValue subtracts the reference R = "override min. stress
     // reference value" itself: an absolute pressure gets it back.
-    const ModelData* description = lattice.runSettings().modelData;
+    const ModelData* description = run.modelData;
     double value = pressure;
     if (!relative) {
         if (!description) throw Exception("Lattice::setFacePressure needs the lattice's model description");
         value += ModelInSI::Sink::of(*description).minStressReference;
     }
-    applyFaceValue(lattice, value, unsigned(face), 1);
+    applyFaceValue(stores, run, value, unsigned(face), 1);
 }
 
 } // namespace morvellattice

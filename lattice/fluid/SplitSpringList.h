@@ -15,10 +15,10 @@ class IMPIDomain;
 namespace morvellattice {
 
 class Archive;
-class Lattice;
+struct LatticeStores;
 class SpringML;
 
-void storeSplitSpringList(Archive& ar, const Lattice& lattice, const morvelxd::IMPIDomain& domain,
+void storeSplitSpringList(Archive& ar, const LatticeStores& stores, const morvelxd::IMPIDomain& domain,
                           const std::vector<const SpringML*>& springs, const char* what);
 
 } // namespace morvellattice

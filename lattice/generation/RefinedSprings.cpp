@@ -217,14 +217,14 @@ void addSeamSprings(Lattice& lattice, const Global& global, const ModelData& mod
     if (!SpringGeneration().addSeamSprings(lattice, global, model)) throw Exception("No springs created!");
     // The refined lattice is complete once its springs exist: it goes into
     // curve order before any later stage numbers or marks its elements.
-    SpaceFillingOrder::orderLattice(lattice, global);
+    SpaceFillingOrder::orderLattice(lattice.stores(), global);
 }
 
 void addVarResSprings(Lattice& lattice, const Global& global, const ModelData& model,
                       const std::vector<ResolutionSpecification>& specifications) {
     if (!SpringGeneration().addVarResSprings(lattice, global, model, specifications))
         throw Exception("No springs created!");
-    SpaceFillingOrder::orderLattice(lattice, global);
+    SpaceFillingOrder::orderLattice(lattice.stores(), global);
 }
 
 } // namespace generation

@@ -1,7 +1,7 @@
 #include "generation/SpaceFillingOrder.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "assembly/LatticeStores.h"
 #include "cells/NodeBucket.h"
 
 #include "gorsk/Exception.h"
@@ -90,12 +90,12 @@ std::vector<int64_t> SpaceFillingOrder::byEnds(const int64_t* low, const int64_t
     return order;
 }
 
-void SpaceFillingOrder::orderLattice(Lattice& lattice, const Global& global) {
+void SpaceFillingOrder::orderLattice(LatticeStores& stores, const Global& global) {
     const double spacing = global.geometry().resolution;
     if (!(std::isfinite(spacing) && spacing > 0.0))
         throw Exception("The node order needs a positive lattice resolution, not %1 m", spacing);
-    NodeArray& nodes = lattice.nodeArray();
-    SpringList& springs = lattice.stores().springs;
+    NodeArray& nodes = stores.nodes;
+    SpringList& springs = stores.springs;
     const size_t nodeCount = nodes.size();
     const size_t springCount = springs.size();
     if (nodeCount > size_t(INT32_MAX))
@@ -151,8 +151,8 @@ void SpaceFillingOrder::orderLattice(Lattice& lattice, const Global& global) {
     }
     springs.resetChunks();
 
-    if (lattice.stores().nodeCells && lattice.stores().nodeCells.get()->hasCells()) {
-        NodeBucket& cells = *lattice.stores().nodeCells.get();
+    if (stores.nodeCells && stores.nodeCells.get()->hasCells()) {
+        NodeBucket& cells = *stores.nodeCells.get();
         cells.emptyCells();
         for (size_t i = 0; i < nodeCount; ++i)
             cells.addNode(int(i), positions[size_t(nodeOrder[i])]);

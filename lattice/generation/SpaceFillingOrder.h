@@ -14,7 +14,7 @@
 namespace morvellattice {
 
 class Global;
-class Lattice;
+struct LatticeStores;
 
 class SpaceFillingOrder {
 public:
@@ -43,7 +43,7 @@ public:
     // whose low end is above its high end.
     static std::vector<int64_t> byEnds(const int64_t* low, const int64_t* high, size_t count, size_t nodeCount);
 
-    // Puts a generated lattice in curve order, for the model build once all
+    // Puts a generated lattice's stores in curve order, for the model build once all
     // its nodes and springs exist: nodes along alongCurve() on the grid of
     // the lattice resolution anchored at the generation box's lower corner
     // (the exclusion box with "use voronoi", else the enlarged box); every
@@ -55,7 +55,7 @@ public:
     // Exception, before anything changes, for a spring end outside the node
     // array, more nodes than the node cell space indexes, or a resolution
     // that is not finite and positive.
-    static void orderLattice(Lattice& lattice, const Global& global);
+    static void orderLattice(LatticeStores& stores, const Global& global);
 };
 
 } // namespace morvellattice

@@ -469,7 +469,7 @@ namespace generation {
 
 void addVoronoiSprings(Lattice& lattice, const Global& global) {
     VoronoiSprings().addVoronoiSprings(lattice, global);
-    SpaceFillingOrder::orderLattice(lattice, global);
+    SpaceFillingOrder::orderLattice(lattice.stores(), global);
 }
 
 } // namespace generation

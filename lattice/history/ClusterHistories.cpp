@@ -64,7 +64,7 @@ bool ClusterHist::bindCluster() {
     Lattice* lattice = global_ ? global_->L() : nullptr;
     if (!lattice) return false;
 
-    Clust* found = lattice->perforationClusters().findCluster(*lattice, key_);
+    Clust* found = lattice->perforationClusters().findCluster(lattice->wells(), lattice->runSettings(), key_);
     if (!found) return false;
 
     if (FluidBHContainer* boreholes = global_->boreholeNetwork()) {

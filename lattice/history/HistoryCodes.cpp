@@ -22,16 +22,16 @@ Hist_base* createHistoryOfCode(int32_t code, Global* model, int32_t position) {
     case 2:
     case 3:
     case 58:
-        return new VelHist(code, model ? model->L() : nullptr);
+        return new VelHist(code, model ? model->getLattice() : nullptr);
     case 4:
     case 5:
     case 6:
     case 59:
-        return new DispHist(code, model ? model->L() : nullptr);
+        return new DispHist(code, model ? model->getLattice() : nullptr);
     case 29:
     case 30:
     case 31:
-        return new TotalDispHist(code, model ? model->L() : nullptr);
+        return new TotalDispHist(code, model ? model->getLattice() : nullptr);
     case 8:
         return new FluidPressureHist(model, position);
     case 54:

@@ -19,7 +19,8 @@ void addTimeHistory(HistContainer& container, Global& global) {
     container.addHistory(time);
 }
 
-void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, Lattice& lattice, int64_t node) {
+void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, ILattice& lattice,
+                    int64_t node) {
     std::unique_ptr<NodeHist> h;
     switch (kind) {
     case NodeHistoryKind::Velocity:

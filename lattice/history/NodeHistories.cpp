@@ -1,11 +1,12 @@
 #include "history/NodeHistories.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/Archive.h"
+#include "core/ILattice.h"
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
+#include "core/NodeArray.h"
 #include "model/History.h"
 
 namespace morvellattice {
@@ -23,7 +24,7 @@ const Node* NodeHist::boundNode() const {
 double NodeHist::component(const DVect3& v, int32_t axis) { return axis < 3 ? v[axis] : v.mag(); }
 
 void NodeHist::attach(Global* model) {
-    Lattice* next = model ? model->L() : nullptr;
+    ILattice* next = model ? model->getLattice() : nullptr;
     if (active_) {
         const Node* old = boundNode();
         nodeIndex_ = old && next ? mechanics::findClosestNode(*next, old->pos(), History()) : -1;

@@ -17,12 +17,12 @@
 
 namespace morvellattice {
 
-class Lattice;
+class ILattice;
 class Node;
 
 class NodeHist : public Hist_base {
 public:
-    NodeHist(int32_t code, Lattice* lattice) : Hist_base(code), lattice_(lattice) {}
+    NodeHist(int32_t code, ILattice* lattice) : Hist_base(code), lattice_(lattice) {}
     // Binds the history to node index (active when index >= 0).
     void setNode(int64_t index);
     int64_t nodeIndex() const { return nodeIndex_; }
@@ -36,7 +36,7 @@ protected:
     static double component(const DVect3& v, int32_t axis);
 
     int64_t nodeIndex_ = -1;
-    Lattice* lattice_;
+    ILattice* lattice_;
 };
 
 class VelHist : public NodeHist {

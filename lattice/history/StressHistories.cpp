@@ -1,7 +1,7 @@
 #include "history/StressHistories.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "core/ILattice.h"
 #include "zones/IZoneExport.h"
 
 #include "gorsk/SymTensor.h"
@@ -11,7 +11,7 @@
 
 namespace morvellattice {
 
-StressHist::StressHist(int32_t code, Global* model) : ZoneHist(code), lattice_(model ? model->L() : nullptr) {}
+StressHist::StressHist(int32_t code, Global* model) : ZoneHist(code), lattice_(model ? model->getLattice() : nullptr) {}
 
 void StressHist::setZone(const IZoneExport* zone) {
     zone_ = zone;

@@ -18,7 +18,7 @@
 namespace morvellattice {
 
 class IZoneExport;
-class Lattice;
+class ILattice;
 
 class ZoneHist : public Hist_base {
 public:
@@ -37,7 +37,7 @@ public:
 
 private:
     const IZoneExport* zone_ = nullptr;
-    const Lattice* lattice_;
+    const ILattice* lattice_;
     std::vector<int32_t> zoneSprings_;
     double zoneVolume_ = 0.0;
 };

@@ -3,13 +3,15 @@
 
 #include "mechanics/HeatTransfer.h"
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
+#include "assembly/LatticeStatistics.h"
+#include "assembly/LatticeStores.h"
 #include "assembly/ModelBuildStages.h"
+#include "assembly/OwnEntities.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FluidJoint.h"
-#include "mechanics/MatrixPasses.h"
 
 #include "gorsk/Exception.h"
 
@@ -28,7 +30,8 @@ const LatticeMaterial& termsOf(const std::vector<LatticeMaterial>& terms, const 
 
 } // namespace
 
-void HeatTransfer::computeConductionTimestep(Lattice& lattice, const FluidJoint* network,
+void HeatTransfer::computeConductionTimestep(const LatticeStores& stores, const LatticeRunSettings& run,
+                                             LatticeStatistics& statistics, const FluidJoint* network,
                                              double fluidStepsPerConduction) const {
     double tMin = 1e20;
     // A conduction step spans at most the given number of fluid steps.
@@ -37,10 +40,10 @@ void HeatTransfer::computeConductionTimestep(Lattice& lattice, const FluidJoint*
         if (bound > 0.0) tMin = std::min(tMin, bound);
     }
 
-    const int64_t own = matrixpasses::ownSpringCount(lattice);
-    Node* const* nodes = lattice.stores().nodes.data();
-    SpringML* const* springs = lattice.stores().springs.data();
-    const std::vector<LatticeMaterial>& materials = lattice.runSettings().materials;
+    const int64_t own = ownentities::ownSpringCount(stores);
+    Node* const* nodes = stores.nodes.data();
+    SpringML* const* springs = stores.springs.data();
+    const std::vector<LatticeMaterial>& materials = run.materials;
     for (int64_t i = 0; i < own; ++i) {
         const SpringML& s = *springs[i];
         const Node& a = *nodes[s.end1()];
@@ -55,12 +58,13 @@ void HeatTransfer::computeConductionTimestep(Lattice& lattice, const FluidJoint*
         const double capacity = 0.5 * (m1.heatCapacityTerm + m2.heatCapacityTerm) * sf * sf * sf;
         tMin = std::min(tMin, 0.25 * L * capacity / conductance);
     }
-    lattice.statistics().stepClocks[1] = tMin / 1.2;
+    statistics.stepClocks[1] = tMin / 1.2;
 }
 
 // Its stage in the model build (assembly/ModelBuildStages.h).
-void mechanics::computeConductionTimestep(Lattice& lattice, Global& global) {
-    global.heatTransfer().computeConductionTimestep(lattice, global.fluidNetwork(),
+void mechanics::computeConductionTimestep(LatticeStores& stores, const LatticeRunSettings& run,
+                                          LatticeStatistics& statistics, Global& global) {
+    global.heatTransfer().computeConductionTimestep(stores, run, statistics, global.fluidNetwork(),
                                                     global.thermal().fluidStepsPerConduction);
 }
 

@@ -21,7 +21,9 @@ void HeatTransfer::applyFaceTemperatures(Lattice& lattice, const ModelData* mode
                            m.fixWestTemperature,  m.fixTopTemperature,   m.fixBottomTemperature};
     const ModelInSI::Temperatures t = ModelInSI::Temperatures::of(m);
     for (unsigned face = 1; face <= 6; ++face)
-        if (fixed[face - 1]) lattice.faceConditions().applyFaceValue(lattice, t.faces[face - 1], face, 0);
+        if (fixed[face - 1])
+            lattice.faceConditions().applyFaceValue(lattice.stores(), lattice.runSettings(), t.faces[face - 1], face,
+                                                    0);
 }
 
 // Its stage in the model build (assembly/ModelBuildStages.h).

@@ -19,6 +19,10 @@ class QElapsedTimer;
 namespace morvellattice {
 
 class FluidJoint;
+class ILattice;
+struct LatticeRunSettings;
+struct LatticeStatistics;
+struct LatticeStores;
 class Lattice;
 class ModelData;
 class ProgressReporter;
@@ -37,20 +41,20 @@ struct ThermalEquilibrium {
 // model reads as Global::thermal).
 class HeatTransfer : public ThermalSettings {
 public:
-    // Lattice::initializeTemperatures: every own spring of lattice gets
+    // Lattice::initializeTemperatures: every own spring of stores gets
     //   T = initial rock temperature (+ (elevation - z) x gradient with the
     // rock gradient, z the midpoint's); its fluid joint gets the initial fluid
     // temperature the same way from its own elevation. Field units:
     // (F - 32) / 1.8, ft x 0.3048, F/ft / 0.3048 / 1.8. Exception without
     // model description.
-    void initializeTemperatures(Lattice& lattice, const ModelData* model) const;
+    void initializeTemperatures(LatticeStores& stores, const ModelData* model) const;
     // Lattice::applyFaceTemperatures: with "roller far field boundary" every
     // face whose temperature is fixed, North to Bottom, gets its value (F
     // converted to C in field units) through Lattice::applyFaceValue in mode
     // 0. Exception without model description.
     void applyFaceTemperatures(Lattice& lattice, const ModelData* model) const;
     // Lattice::computeConductionTimestep: the lattice's conduction time step
-    // (stats stepClocks[1], s), the minimum over own springs of
+    // (statistics.stepClocks[1], s), the minimum over own springs of
     //   0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2),
     // C the heat capacity and lambda the conductivity terms of the end
     // materials, s the mean end size factor, divided by 1.2. The minimum
@@ -59,11 +63,13 @@ public:
     // conduction step") when that product is positive. Springs with
     // coincident ends or without conductance give no bound. Exception for an
     // end material without lattice record.
-    void computeConductionTimestep(Lattice& lattice, const FluidJoint* network, double fluidStepsPerConduction) const;
+    void computeConductionTimestep(const LatticeStores& stores, const LatticeRunSettings& run,
+                                   LatticeStatistics& statistics, const FluidJoint* network,
+                                   double fluidStepsPerConduction) const;
     // Lattice::setInjectedFluidTemperature: temperature (C) on every fluid
     // joint of both joint lists of every cluster of lattice; in a split run
     // only on the joints this process owns.
-    void setInjectedFluidTemperature(Lattice& lattice, double temperature) const;
+    void setInjectedFluidTemperature(const ILattice& lattice, double temperature) const;
     // Lattice::setSegmentTemperatures (ILattice slot 46): the table's entries,
     // "Loose" or a temperature in the description's unit, set on the wells'
     // segments in order; then the lattice springs at the cavity wall

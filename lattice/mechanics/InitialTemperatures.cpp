@@ -3,12 +3,13 @@
 
 #include "mechanics/HeatTransfer.h"
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
+#include "assembly/LatticeStores.h"
 #include "assembly/ModelBuildStages.h"
+#include "assembly/OwnEntities.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
-#include "mechanics/MatrixPasses.h"
 #include "model/ModelData.h"
 #include "model/ModelInSI.h"
 
@@ -16,15 +17,15 @@
 
 namespace morvellattice {
 
-void HeatTransfer::initializeTemperatures(Lattice& lattice, const ModelData* model) const {
+void HeatTransfer::initializeTemperatures(LatticeStores& stores, const ModelData* model) const {
     if (!model) throw Exception("Lattice::initializeTemperatures needs the lattice's model description");
     const ModelInSI::Temperatures t = ModelInSI::Temperatures::of(*model);
     const double rock = t.rock, rockElevation = t.rockElevation, rockGradient = t.rockGradient;
     const double fluid = t.fluid, fluidElevation = t.fluidElevation, fluidGradient = t.fluidGradient;
 
-    const int64_t own = matrixpasses::ownSpringCount(lattice);
-    Node* const* nodes = lattice.stores().nodes.data();
-    SpringML* const* springs = lattice.stores().springs.data();
+    const int64_t own = ownentities::ownSpringCount(stores);
+    Node* const* nodes = stores.nodes.data();
+    SpringML* const* springs = stores.springs.data();
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs[i];
         // T = T0 + (elevation - z) x gradient
@@ -36,8 +37,8 @@ void HeatTransfer::initializeTemperatures(Lattice& lattice, const ModelData* mod
 }
 
 // Its stage in the model build (assembly/ModelBuildStages.h).
-void mechanics::initializeTemperatures(Lattice& lattice, Global& global) {
-    global.heatTransfer().initializeTemperatures(lattice, lattice.runSettings().modelData);
+void mechanics::initializeTemperatures(LatticeStores& stores, const LatticeRunSettings& run, Global& global) {
+    global.heatTransfer().initializeTemperatures(stores, run.modelData);
 }
 
 } // namespace morvellattice

@@ -2,16 +2,16 @@
 
 #include "mechanics/HeatTransfer.h"
 
-#include "assembly/Lattice.h"
+#include "core/ILattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 
 namespace morvellattice {
 
-void HeatTransfer::setInjectedFluidTemperature(Lattice& lattice, double t) const {
+void HeatTransfer::setInjectedFluidTemperature(const ILattice& lattice, double t) const {
     const bool split = splitRun();
-    for (Clust* cluster : lattice.wells().clusters) {
+    for (Clust* cluster : lattice.clusters()) {
         if (!cluster) continue;
         for (const QVector<IFJoint*>* list : {&cluster->fJointsIn_, &cluster->fJointsInOut_})
             for (IFJoint* reader : *list) {

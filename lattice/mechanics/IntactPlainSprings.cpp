@@ -2,7 +2,6 @@
 
 #include "core/WideLanes.h"
 
-#include "assembly/Lattice.h"
 #include "mechanics/SpringForceWorkers.h"
 
 #if defined(__SSE2__)

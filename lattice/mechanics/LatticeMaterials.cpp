@@ -1,11 +1,14 @@
 // Per-material lattice records and the nearest-node query.
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/ILattice.h"
 #include "core/IMPIDomain.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
+#include "core/Node.h"
+#include "core/NodeArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +20,7 @@ namespace mechanics {
 //   kn = stiffness scale K d, t = tensile scale T d^2, m = rho d^3,
 //   k = permeability scale k d^2, g = KIc d sqrt(d) tensile scale / toughness scale,
 //   conductance = conductance scale lambda d^2, heat capacity = m c.
-void buildMaterialTable(Lattice& lattice, const Global& global) {
+void buildMaterialTable(LatticeRunSettings& run, const Global& global) {
     const double d = global.geometry().resolution;
     const double d2 = d * d;
     const double permeabilityScale = global.constants().latticeConstantF * d2;
@@ -41,15 +44,15 @@ void buildMaterialTable(Lattice& lattice, const Global& global) {
         m.toughness = r.fractureToughness * d * std::sqrt(d) * global.springModel().springProperty2 /
                       global.springModel().springProperty3;
     }
-    lattice.runSettings().materials = std::move(table);
-    lattice.runSettings().materialCount = int32_t(lattice.runSettings().materials.size());
-    fillFacetTerms(lattice, global);
+    run.materials = std::move(table);
+    run.materialCount = int32_t(run.materials.size());
+    fillFacetTerms(run, global);
 }
 
 // Rows past the model's materials are left as they are: the loops send
 // their springs the general way, which reports the unknown material.
-void fillFacetTerms(Lattice& lattice, const Global& global) {
-    std::vector<LatticeMaterial>& table = lattice.runSettings().materials;
+void fillFacetTerms(LatticeRunSettings& run, const Global& global) {
+    std::vector<LatticeMaterial>& table = run.materials;
     const size_t count = std::min(table.size(), size_t(std::max(global.materialCount(), 0)));
     for (size_t i = 0; i < count; ++i) {
         const MaterialRecord& r = global.material(int(i));
@@ -58,7 +61,7 @@ void fillFacetTerms(Lattice& lattice, const Global& global) {
         m.rockTensileStrength = r.tensileStrength;
         m.fractureToughness = r.fractureToughness;
     }
-    FacetScales& f = lattice.runSettings().facetScales;
+    FacetScales& f = run.facetScales;
     f.halfStiffness = 0.5 * global.springModel().springProperty1;
     f.strength = global.springModel().springProperty2;
     f.toughnessDivisor = 2.0 * global.springModel().springProperty3;
@@ -67,14 +70,15 @@ void fillFacetTerms(Lattice& lattice, const Global& global) {
 
 // Under a split run (the node container's domain initialised) only the
 // nodes this process owns (they come first) qualify. Ties keep the lowest index; nothing at 1e20 m or beyond.
-int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History&) {
-    int64_t count = int64_t(lattice.nodeArray().size());
-    const morvelxd::IMPIDomain* domain = lattice.nodeArray().domain();
+int64_t findClosestNode(const ILattice& lattice, const DVect3& position, const History&) {
+    const NodeArray& nodes = lattice.nodeArray();
+    int64_t count = int64_t(nodes.size());
+    const morvelxd::IMPIDomain* domain = nodes.domain();
     if (domain && domain->isInitialized()) count = std::min(count, domain->ownNodeCount());
     double best = 1e20;
     int64_t index = -1;
     for (int64_t i = 0; i < count; ++i) {
-        const Node* n = lattice.nodeArray()[size_t(i)];
+        const Node* n = nodes[size_t(i)];
         if (!n) continue;
         const double distance = (n->pos() - position).mag();
         if (distance < best) {

@@ -4,7 +4,7 @@
 #include "mechanics/ResetServices.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "core/ILattice.h"
 #include "zones/ZoneData.h"
 
 #include "gorsk/Exception.h"
@@ -14,7 +14,7 @@
 
 namespace morvellattice {
 
-ZoneData* ResetServices::springStressZone(const Lattice& lattice, const Global* model, bool normalOnly,
+ZoneData* ResetServices::springStressZone(const ILattice& lattice, const Global* model, bool normalOnly,
                                           const std::vector<const ISpring*>& springs,
                                           const std::vector<int32_t>& endCodes, double volume) const {
     if (endCodes.size() != springs.size())

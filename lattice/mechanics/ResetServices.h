@@ -24,6 +24,7 @@ namespace morvellattice {
 
 class Clust;
 class Global;
+class ILattice;
 class ISpring;
 class Lattice;
 class ModelData;
@@ -65,7 +66,7 @@ public:
     // lattice, else by the volume shares the springs carry (stressVolume_);
     // no divisor leaves the tensor zero. Exception for end codes that do not
     // match the springs or without a model (null).
-    ZoneData* springStressZone(const Lattice& lattice, const Global* model, bool normalOnly,
+    ZoneData* springStressZone(const ILattice& lattice, const Global* model, bool normalOnly,
                                const std::vector<const ISpring*>& springs, const std::vector<int32_t>& endCodes,
                                double volume) const;
     // Lattice::countClusterFluidNodes: every cluster of clusters (the

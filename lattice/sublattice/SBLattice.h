@@ -27,6 +27,7 @@
 // the same bits at any thread count.
 
 #include "assembly/Lattice.h"
+#include "sublattice/JointKeyMap.h"
 
 #include "gorsk/Vector.h"
 
@@ -68,7 +69,7 @@ public:
     // joint's identity in its set (JointProp::jointIndex_), the key
     // Lattice::createJointProp asks for.
     using JointKey = std::pair<uint32_t, int32_t>;
-    using JointKeyMap = QHash<const JointProp*, QPair<uint32_t, int32_t>>;
+    using JointKeyMap = morvellattice::JointKeyMap; // sublattice/JointKeyMap.h
 
     // The factor on sub-lattice node inertia (process-wide, 1.0 at start);
     // Global::computeSubLatticeTimestep sets it, the state file keeps it.

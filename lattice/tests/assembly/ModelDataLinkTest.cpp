@@ -48,16 +48,16 @@ TEST(ModelDataLink, unkeptLinkClearsEveryBackLinkAndKeptOneStays) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
     {
-        ModelDataLink link(lattice, &model);
+        ModelDataLink link(lattice.runSettings(), &model);
         EXPECT_EQ(&model, lattice.runSettings().modelData);
         link.keep();
     }
     EXPECT_EQ(&model, lattice.runSettings().modelData);
     EXPECT_TRUE(anyLink(model));
-    { ModelDataLink link(lattice, &model); }
+    { ModelDataLink link(lattice.runSettings(), &model); }
     EXPECT_EQ(nullptr, lattice.runSettings().modelData);
     EXPECT_FALSE(anyLink(model));
-    ModelDataLink::clear(lattice); // nothing linked: nothing to do
+    ModelDataLink::clear(lattice.runSettings()); // nothing linked: nothing to do
 }
 
 // The description may be gone when the lattice goes: its destructor leaves

@@ -352,7 +352,7 @@ TEST_F(RockCubeCycle, facePressureIsAbsoluteOrRelativeToTheReference) {
         SCOPED_TRACE(c.relative);
         for (int64_t i = 0; i < lattice.springCount(); ++i)
             lattice.stores().springs[size_t(i)]->clearFlags(uint32_t(Spring::FIXED_MATRIX_PRESSURE));
-        lattice.faceConditions().setFacePressure(lattice, 5e6, 5, c.relative);
+        lattice.faceConditions().setFacePressure(lattice.stores(), lattice.runSettings(), 5e6, 5, c.relative);
         int marked = 0;
         for (int64_t i = 0; i < lattice.springCount(); ++i) {
             const SpringML& s = *lattice.stores().springs[size_t(i)];

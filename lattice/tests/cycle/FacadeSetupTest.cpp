@@ -6,6 +6,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/ILattice.h"
 #include "core/IMPIDomain.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/LatticeInterface.h"
@@ -62,7 +63,7 @@ TEST(FacadeInit, theCubeWithAWellIsBuiltToItsEnd) {
     ASSERT_NE(nullptr, g.boreholeNetwork());
     EXPECT_EQ(1, g.boreholeNetwork()->getNumberBoreholes());
     ASSERT_EQ(1u, g.stages().size());
-    EXPECT_EQ(1u, g.L()->clusters().size());
+    EXPECT_EQ(1u, g.getLattice()->clusters().size());
     EXPECT_TRUE(g.thermal().thermalActive);
     EXPECT_GT(g.clock().timeStep, 0.0);
     ASSERT_NE(nullptr, g.histories());

@@ -479,7 +479,7 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     SectionRestore r = restoreSection(first, &model);
     EXPECT_EQ(r.bytesLeft, 0);
     Lattice& l = r.lattice();
-    l.perforationClusters().relinkNodeClusters(l);
+    l.perforationClusters().relinkNodeClusters(l.wells(), l.stores());
     EXPECT_EQ(saveSection(*r.global, &model), first);
 
     // Order, ids and ends of nodes and springs.

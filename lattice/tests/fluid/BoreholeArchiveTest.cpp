@@ -39,7 +39,7 @@ struct SpringLattice {
 std::string saved(Borehole& b, const Lattice& lattice) {
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, true, true, false);
-    b.archive(ar, lattice);
+    b.archive(ar, lattice.stores());
     return s.str();
 }
 
@@ -49,7 +49,7 @@ std::string restoreInto(const std::string& bytes, Lattice& lattice) {
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
     try {
-        lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, lattice);
+        lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, lattice.stores());
     } catch (const Exception& e) {
         return e.what();
     }

@@ -58,8 +58,8 @@ TEST(BoreholeInitCondition, theBoreholeOfTheIdTakesTheValuesInSI) {
         SCOPED_TRACE(k.name);
         TwoBoreholes m(false);
         m.model.useFieldUnits = k.fieldUnits;
-        m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), k.id,
-                                                                    k.rate, k.pressure);
+        m.lattice->perforationClusters().applyBoreholeInitCondition(
+            m.lattice->wells(), m.lattice->runSettings(), m.global.boreholeNetwork(), k.id, k.rate, k.pressure);
         EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[0]->rate_, k.rate1);
         EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[0]->pressure_, k.pressure1);
         EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[1]->rate_, k.rate2);
@@ -69,9 +69,11 @@ TEST(BoreholeInitCondition, theBoreholeOfTheIdTakesTheValuesInSI) {
 
 TEST(BoreholeInitCondition, theFlowBoreholeHeadTakesTheRateUnlessScheduled) {
     TwoBoreholes m(true);
-    m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), 1, 0.25, 1e6);
+    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->wells(), m.lattice->runSettings(),
+                                                                m.global.boreholeNetwork(), 1, 0.25, 1e6);
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.25);
-    m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), 2, 0.25, 1e6);
+    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->wells(), m.lattice->runSettings(),
+                                                                m.global.boreholeNetwork(), 2, 0.25, 1e6);
     EXPECT_DOUBLE_EQ(m.headRate(1), 0.0);
     EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[1]->rate_, 0.25);
 }
@@ -84,23 +86,25 @@ TEST(BoreholeInitCondition, reachesTheFlowBoreholeOfTheSameWellWhenOthersDoNotIn
     flow->createBorehole(0.1, false, QStringLiteral("B"))
         ->createNode({}, false, QString(), 0.0, 5.0, nullptr, nullptr, nullptr);
     m.global.adoptBoreholeNetwork(flow.release());
-    m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), 1, 0.75,
+    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->wells(), m.lattice->runSettings(),
+                                                                m.global.boreholeNetwork(), 1, 0.75,
                                                                 1e6); // well "A": no flow borehole
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.0);
-    m.lattice->perforationClusters().applyBoreholeInitCondition(*m.lattice, m.global.boreholeNetwork(), 2, 0.25,
+    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->wells(), m.lattice->runSettings(),
+                                                                m.global.boreholeNetwork(), 2, 0.25,
                                                                 1e6); // well "B"
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.25);
 }
 
 TEST(BoreholeIds, areWrittenBackAtEachBoreholesModelIndex) {
     TwoBoreholes m(false);
-    m.lattice->perforationClusters().restoreBoreholeIds(*m.lattice);
+    m.lattice->perforationClusters().restoreBoreholeIds(m.lattice->wells(), m.lattice->runSettings());
     EXPECT_EQ(m.model.boreholes[0].latticeLink, 2);
     EXPECT_EQ(m.model.boreholes[1].latticeLink, 1);
 
     m.lattice->wells().boreholes[0]->wellIndex_ = 2;
     try {
-        m.lattice->perforationClusters().restoreBoreholeIds(*m.lattice);
+        m.lattice->perforationClusters().restoreBoreholeIds(m.lattice->wells(), m.lattice->runSettings());
         FAIL() << "a model index beyond the borehole list was accepted";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Lattice borehole 1 belongs to borehole record 3, but the model has 2 boreholes");

@@ -3,7 +3,8 @@
 #include "../core/RockCubeSupport.h"
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
-#include "assembly/Lattice.h"
+#include "core/ILattice.h"
+#include "core/NodeArray.h"
 #include "core/SpringML.h"
 #include "cycle/ModelBuild.h"
 #include "model/ModelData.h"
@@ -95,7 +96,7 @@ TEST(NodeCountEstimate, modelInitialisationRefusesALatticeBeyondMemoryBeforeMaki
     }
     EXPECT_NE(message.find("Unable to build the model: about 1.55e+14 nodes"), std::string::npos) << message;
     ASSERT_NE(global.L(), nullptr);
-    EXPECT_TRUE(global.L()->nodeArray().empty());
+    EXPECT_TRUE(global.getLattice()->nodeArray().empty());
 }
 
 } // namespace

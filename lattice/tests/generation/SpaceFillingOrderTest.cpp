@@ -172,7 +172,7 @@ struct LineLattice : BareModel {
 TEST(LatticeCurveOrder, renumbersSpringEndsAndHandsOutTheIdsInOrder) {
     LineLattice m;
     m.lattice->statistics().nextSpringId = 10;
-    SpaceFillingOrder::orderLattice(*m.lattice, m.global);
+    SpaceFillingOrder::orderLattice(m.lattice->stores(), m.global);
 
     const NodeArray& nodes = m.lattice->nodeArray();
     ASSERT_EQ(3u, nodes.size());
@@ -211,7 +211,7 @@ TEST(LatticeCurveOrder, refusesABrokenLatticeBeforeChangingIt) {
         m.spring(11, 2, c.end);
         m.global.geometry().resolution = c.resolution;
         const LatticeSnapshot before = LatticeSnapshot::of(*m.lattice);
-        EXPECT_THROW(SpaceFillingOrder::orderLattice(*m.lattice, m.global), Exception) << c.what;
+        EXPECT_THROW(SpaceFillingOrder::orderLattice(m.lattice->stores(), m.global), Exception) << c.what;
         EXPECT_TRUE(before == LatticeSnapshot::of(*m.lattice)) << c.what;
     }
 }

@@ -174,7 +174,7 @@ struct Sample : buildtest::BareModel {
         rock.tensileStrength = 1e12;
         rock.ucs = 1e13;
         rock.fractureToughness = 1e12;
-        mechanics::buildMaterialTable(*lattice, global);
+        mechanics::buildMaterialTable(lattice->runSettings(), global);
         for (Node* n : lattice->nodeArray()) {
             n->material() = 0;
             n->connectionCount() = 50;

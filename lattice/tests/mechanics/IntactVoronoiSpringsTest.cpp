@@ -66,7 +66,7 @@ struct VoronoiCube {
         refill();
     }
     // The lattice table's facet terms after an edit of the model's materials.
-    void refill() { mechanics::fillFacetTerms(lattice, cube.global); }
+    void refill() { mechanics::fillFacetTerms(lattice.runSettings(), cube.global); }
     static constexpr double sizeFactors[3] = {0.8, 1.0, 1.3};
     static void setRock(MaterialRecord& r) {
         r.bulkModulus() = 1e10;

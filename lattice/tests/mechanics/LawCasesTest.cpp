@@ -176,7 +176,7 @@ void contactPrepared(const CaseRow& c) {
         r.spring = m.spring;
         r.halfStiffnessMultiplier = 0.5;
         r.areaScale = 0.01;
-        mechanics::fillFacetTerms(*m.lattice, m.global);
+        mechanics::fillFacetTerms(m.lattice->runSettings(), m.global);
         EXPECT_TRUE(ForcePass::prepareSpring(*m.lattice, r, m.global));
         const bool apply = ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, nullptr);
         if (apply) m.spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;

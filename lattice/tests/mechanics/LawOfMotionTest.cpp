@@ -364,7 +364,7 @@ std::vector<NodeState> runGeneratedCube(uint32_t poolThreads) {
     Lattice& lattice = *cube.lattice;
     cube.global.resetMaterialTable(1);
     cube.global.material(0).density = 2600.0;
-    mechanics::buildMaterialTable(lattice, cube.global);
+    mechanics::buildMaterialTable(lattice.runSettings(), cube.global);
     lattice.runSettings().timeStepEstimate = 1e-4;
     RandomStream random(7);
     for (size_t i = 0; i < lattice.nodeArray().size(); ++i) {

@@ -51,7 +51,7 @@ struct TwoNodes : springtest::TestModel {
     }
     // The facet terms of the lattice's table follow the model's materials as edited.
     bool prepare() {
-        mechanics::fillFacetTerms(*lattice, global);
+        mechanics::fillFacetTerms(lattice->runSettings(), global);
         return ForcePass::prepareSpring(*lattice, record, global);
     }
     SpringML* spring = nullptr;
