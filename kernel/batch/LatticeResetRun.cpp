@@ -239,7 +239,8 @@ bool LatticeResetRun::steps(const ResetLattice& reset, IGlobal* model, const QSt
         }
         if (reset.applyProppantFines) {
             QString text;
-            if (!lattice->applyProppantFines(fieldUnits, reset.finesVolume, text))
+            const double volume = units::toSI(reset.finesVolume, fieldUnits, units::cubicMetresPerCubicFoot);
+            if (!lattice->applyProppantFines(volume, text))
                 return fail(QStringLiteral("Failed to apply proppant fines to clusters: %1").arg(text));
             lines << text;
         }

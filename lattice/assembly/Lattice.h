@@ -303,7 +303,7 @@ public:
     bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) override;
     // ClusterPlugging's with the lattice's model (assembly/Lattice.cpp).
     bool removeDiversionBalls(QStringList& lines) override;
-    bool applyProppantFines(bool feet, double volume, QString& text) override;
+    bool applyProppantFines(double volume, QString& text) override;
     uint32_t reinstallJointStrength(int unused) override;
     bool applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
                                     QString& text) override;

@@ -66,8 +66,8 @@ bool Lattice::setFluidNodeAperture(bool unused, const QString& jointLabels, doub
                                                         aperture, text);
 }
 
-bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
-    return fluidNodeLoads_.view()->applyProppantFines(wells_.clusters, model_, feet, volume, text);
+bool Lattice::applyProppantFines(double volume, QString& text) {
+    return fluidNodeLoads_.view()->applyProppantFines(wells_.clusters, model_, runSettings().modelData, volume, text);
 }
 
 // ---- Reset services ----

@@ -125,11 +125,12 @@ public:
     virtual bool applyPluggingBalls(int balls, QStringList& lines) = 0;
     virtual bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) = 0;
     virtual bool removeDiversionBalls(QStringList& lines) = 0;
-    // Spreads a fines volume (ft3 when feet, else m3) over the clusters that
-    // are not fully plugged and lets the fluid network plug joints with it
-    // (lattice/mechanics/ApplyProppantFines.cpp). False with "Fluid mode
-    // not initialized." without fluid network.
-    virtual bool applyProppantFines(bool feet, double volume, QString& text) = 0;
+    // Spreads a fines volume (m3) over the clusters that are not fully
+    // plugged and lets the fluid network plug joints with it
+    // (lattice/mechanics/ApplyProppantFines.cpp); text reports it in the
+    // units of the lattice's description. False with "Fluid mode not
+    // initialized." without fluid network.
+    virtual bool applyProppantFines(double volume, QString& text) = 0;
     // Every jointed spring (ghosts too) takes back its joint's cohesion and
     // tensile strength and its initial gap and aperture, and is no longer
     // slipped; its fluid element opens to max(initial aperture, 1e-6 m),

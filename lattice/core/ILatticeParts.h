@@ -73,8 +73,8 @@ public:
                                                 double concentration, bool clusterSpringsOnly, QString& text) const = 0;
     virtual bool setFluidNodeAperture(const SpringList& springs, const QVector<JointProp*>& jointProps, bool unused,
                                       const QString& jointLabels, double aperture, QString& text) const = 0;
-    virtual bool applyProppantFines(const std::vector<Clust*>& clusters, Global* model, bool feet, double volume,
-                                    QString& text) const = 0;
+    virtual bool applyProppantFines(const std::vector<Clust*>& clusters, Global* model, const ModelData* description,
+                                    double volume, QString& text) const = 0;
 
 protected:
     ~IFluidNodeLoads() = default;

@@ -66,6 +66,18 @@ class ModelData;
 class SpringML;
 struct StageRecord;
 
+// What a fines request placed: the volume of the plugged joints (m3), the
+// joints plugged and the joints owned (over all processes in a split run).
+struct FinesPlacement {
+    double applied = 0.0;
+    int64_t plugged = 0;
+    int64_t owned = 0;
+};
+
+// "Proppant fines: ..." for a request of requested m3, in ft3 with
+// fieldUnits (the user's unit system), else m3.
+QString proppantFinesText(bool fieldUnits, double requested, const FinesPlacement& placed);
+
 class FluidJoint : public IFJointContainer {
 public:
     // Chunk size of the element containers on the worker pool.
@@ -666,7 +678,7 @@ public:
     // cleared. Counts are per process (ghost pipes not counted).
     void assignPipeClusters();
     // Plugs joints of active clusters with fines, smallest aperture first,
-    // until the requested volume (ft3 with fieldUnits, else m3) is exceeded.
+    // until the requested volume (m3) is exceeded.
     // A joint is skipped when it is plugged already, not owned here, has no
     // cluster, or its cluster is inactive, closed by plugging balls (every
     // perforation, at least one) or has no budget left (finesVolume_ <=
@@ -675,10 +687,10 @@ public:
     // Under a split run the eligible joints of all processes are walked as
     // one list in the same order on every process (collective): the volume
     // is placed once in total, every process's cluster copies take all of
-    // it, and the message reports the totals. message gets "Proppant
-    // fines: ..."; returns true. Exception for a joint whose cluster is not
-    // in the lattice's cluster list under a split run.
-    bool applyProppantFines(bool fieldUnits, double requested, QString& message);
+    // it, and the totals are returned (proppantFinesText reports them).
+    // Exception for a joint whose cluster is not in the lattice's cluster
+    // list under a split run.
+    FinesPlacement applyProppantFines(double requested);
 
     // ---- Save state (FluidJointArchive.cpp) ----
     // The fluid network's section of the state file, stored or restored by

@@ -25,7 +25,6 @@ namespace morvellattice {
 namespace {
 
 using units::cubicFeetPerCubicMetre;
-using units::cubicMetresPerCubicFoot;
 
 // A joint that may take fines, as exchanged between processes.
 struct FinesCandidate {
@@ -63,7 +62,23 @@ std::vector<FinesCandidate> gatherCandidates(const std::vector<FinesCandidate>& 
 
 } // namespace
 
-bool FluidJoint::applyProppantFines(bool fieldUnits, double requested, QString& message) {
+QString proppantFinesText(bool fieldUnits, double requested, const FinesPlacement& placed) {
+    if (fieldUnits) {
+        // The request as the user entered it: 15 digits take off the rounding of ft3 -> m3 -> ft3.
+        const QString entered = QString::number(requested * cubicFeetPerCubicMetre, 'g', 15);
+        return QString("Proppant fines: Volume Requested = %1ft3. Volume applied to active clusters = %2ft3. "
+                       "Plugged %3 fluid elemenst out of total %4")
+            .arg(entered, shortest(placed.applied * cubicFeetPerCubicMetre))
+            .arg(placed.plugged)
+            .arg(placed.owned);
+    }
+    return QString("Proppant fines: Volume Requested %1m3. Volume applied %2m3. Plugged %3 fluid elemenst out of %4")
+        .arg(shortest(requested), shortest(placed.applied))
+        .arg(placed.plugged)
+        .arg(placed.owned);
+}
+
+FinesPlacement FluidJoint::applyProppantFines(double requested) {
     const bool split = splitRun() && mpiAvailable();
     int rank = 0;
     if (split) mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
@@ -113,7 +128,7 @@ bool FluidJoint::applyProppantFines(bool fieldUnits, double requested, QString& 
         mpiCheck(MPI_Allreduce(MPI_IN_PLACE, &owned, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
     }
 
-    const double limit = units::toSI(requested, fieldUnits, cubicMetresPerCubicFoot);
+    const double limit = requested;
     double sum = 0.0;
     int64_t count = 0;
     for (const FinesCandidate& cand : candidates) {
@@ -128,19 +143,7 @@ bool FluidJoint::applyProppantFines(bool fieldUnits, double requested, QString& 
         if (sum > limit) break;
     }
 
-    if (fieldUnits)
-        message = QString("Proppant fines: Volume Requested = %1ft3. Volume applied to active clusters = %2ft3. "
-                          "Plugged %3 fluid elemenst out of total %4")
-                      .arg(shortest(requested), shortest(sum * cubicFeetPerCubicMetre))
-                      .arg(count)
-                      .arg(owned);
-    else
-        message = QString("Proppant fines: Volume Requested %1m3. Volume applied %2m3. Plugged %3 fluid elemenst out "
-                          "of %4")
-                      .arg(shortest(requested), shortest(sum))
-                      .arg(count)
-                      .arg(owned);
-    return true;
+    return {sum, count, owned};
 }
 
 } // namespace morvellattice

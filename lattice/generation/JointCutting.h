@@ -7,7 +7,8 @@
 //
 // Springs come as the lattice's spring list (springVector) or, for the
 // sub-lattice, as a plain list (springVector null). Positions are m in the
-// model frame; set values are in the model's units and converted here.
+// model frame; set values are in the model's units, read in SI through
+// model/ModelInSI.h (no pass reads the unit flag).
 // Progress goes to the lattice's output on MPI rank 0 only. A pass calls
 // the other passes through the lattice's slots. All run on the calling
 // thread.
@@ -69,7 +70,8 @@ public:
     // returned instead (listIndex_ = its place in the sub-lattice's list;
     // created there when missing), appending nothing to the lattice: one
     // record serves both lattices.
-    // Never null.
+    // Never null. The joint passes hand set as an SI description enters it
+    // (ModelInSI::jointSetInSI) with fieldUnits false.
     JointProp* createJointProp(Lattice& lattice, const DVect3& normal, double friction, double tensileStrength,
                                double cohesion, int32_t jointNumber, int32_t jointId, const JointSet& set,
                                const std::string& name, int32_t jointIndex, bool fieldUnits) const;

@@ -29,7 +29,7 @@ ModelData& descriptionOf(const Lattice& lattice, const char* operation) {
 } // namespace
 
 JointPass::JointPass(const Lattice& lattice, NodeArray& nodes, const char* operation)
-    : global(modelOf(lattice, operation)), model(descriptionOf(lattice, operation)), fieldUnits(model.useFieldUnits),
+    : global(modelOf(lattice, operation)), model(descriptionOf(lattice, operation)),
       toleranceAngle(model.jointIntersectionToleranceAngle * degreesToRadians),
       resolution(global.geometry().resolution), boxMin(global.geometry().modelMin), boxMax(global.geometry().modelMax),
       nodes_(nodes), operation_(operation), domain_(splitDomain()) {}

@@ -1,6 +1,6 @@
 #pragma once
 // What every joint-cutting pass of the lattice reads once per call: the
-// model and its description, the unit system, the intersection tolerance,
+// model and its description, the intersection tolerance,
 // the stiffness-scale factor of the lattice kind and the node marks of the
 // springs cut by the current joint; plus the walk over the springs a pass
 // is given (the lattice's spring list, or a plain list for the sub-lattice).
@@ -96,7 +96,6 @@ public:
 
     Global& global;
     ModelData& model;
-    const bool fieldUnits;
     const double toleranceAngle; // radians
     const double resolution;     // m
     const DVect3 boxMin, boxMax; // model box, m

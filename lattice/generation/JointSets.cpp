@@ -4,6 +4,7 @@
 #include "model/JointSet.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 
 #include <cmath>
@@ -13,7 +14,6 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::feetPerMetre;
 using units::pascalPerMegapascal;
 using units::pascalPerPsi;
 
@@ -44,10 +44,10 @@ void jointSetStrength(const JointSet& set, double& friction, double& tensileStre
     friction = std::tan(set.friction * degreesToRadians);
 }
 
-void recordGeneratedJoint(const DVect3& centre, std::vector<JointSetStat>& generated, const JointSetStat& set,
-                          bool fieldUnits, double dip, double dipDirection) {
+void recordGeneratedJoint(const ModelData& model, const DVect3& centre, std::vector<JointSetStat>& generated,
+                          const JointSetStat& set, double dip, double dipDirection) {
     JointSetStat joint(set);
-    joint.referencePoint = units::shown(centre, fieldUnits, feetPerMetre);
+    joint.referencePoint = ModelInSI::lengthAsEntered(model, centre);
     joint.usesGlobalCoordinate = false;
     joint.number = 1;
     joint.spacing = Distribution(0.0, 0.0, QString());

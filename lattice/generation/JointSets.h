@@ -6,8 +6,9 @@
 // sub-lattice and the run's driver join in.
 //
 // Units: a joint set stores its values in the model's unit system (MPa or
-// psi, degrees, GPa/m or psi/ft, m or ft, mm or in); everything computed
-// here is SI (Pa, m) unless a function says otherwise.
+// psi, degrees, GPa/m or psi/ft, m or ft, mm or in); the passes hand these
+// functions the set as an SI description enters it (ModelInSI::jointSetInSI)
+// with the unit flag off. Everything computed here is SI (Pa, m).
 
 #include "gorsk/Vector.h"
 
@@ -48,13 +49,13 @@ const std::vector<StrengthClass>& strengthClasses();
 void jointSetStrength(const JointSet& set, double& friction, double& tensileStrength, double& cohesion,
                       bool fieldUnits);
 
-// Appends to generated a copy of set as one explicit joint: reference point
-// = centre (m, model frame) x 3.280839895013123 with fieldUnits, so that it
-// is in the unit the record declares; model coordinates; number 1; spacing
-// and area ratio (0, 0, ""); dip and dip direction (degrees) as (value, 0,
-// "Gauss"). Every other member is the set's.
-void recordGeneratedJoint(const DVect3& centre, std::vector<JointSetStat>& generated, const JointSetStat& set,
-                          bool fieldUnits, double dip, double dipDirection);
+// Appends to generated a copy of set (as the description holds it) as one
+// explicit joint: reference point = centre (m, model frame) in the
+// description's length unit (ModelInSI::lengthAsEntered); model
+// coordinates; number 1; spacing and area ratio (0, 0, ""); dip and dip
+// direction (degrees) as (value, 0, "Gauss"). Every other member is the set's.
+void recordGeneratedJoint(const ModelData& model, const DVect3& centre, std::vector<JointSetStat>& generated,
+                          const JointSetStat& set, double dip, double dipDirection);
 
 // The seam filter of a set: the ids of the seams it names are held in
 // JointSet::auxiliaryList, the mode (false: joints only inside them, true:

@@ -28,14 +28,8 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::metresPerInch;
 using units::pascalPerMetrePerGigapascalPerMetre;
-using units::pascalPerMetrePerPsiPerFoot;
 constexpr double parallelDeterminant = 1e-6;
-
-double stiffnessFactor(bool fieldUnits) {
-    return units::factorFor(fieldUnits, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre);
-}
 
 // A point of a set (model units) in metres, in the model frame when the
 // set's coordinates are global.
@@ -89,8 +83,8 @@ void JointCutting::applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, 
                                          const JointSetDFN& set, int32_t totalJoints, int32_t setNumber,
                                          bool progressOn, bool noSpringVector) const {
     const JointPass pass(lattice, nodes, "ILattice::applyTriangleJointSet");
-    const bool fu = pass.fieldUnits;
-    const double k = stiffnessFactor(fu);
+    const JointSet values = ModelInSI::jointSetInSI(pass.model, set);
+    const double k = pascalPerMetrePerGigapascalPerMetre;
     ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
     const DVect3 v1 = modelPoint(set.referencePoint, pass.model, true);
     for (size_t i = 0; i < set.triangles.size(); ++i) {
@@ -99,12 +93,12 @@ void JointCutting::applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, 
         const DVect3 v3 = modelPoint(set.triangles[i].point2, pass.model, true);
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-        jointSetStrength(set, friction, tensile, cohesion, fu);
+        jointSetStrength(values, friction, tensile, cohesion, false);
         JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, setNumber,
-                                           int32_t(i) + 1, set, "XML", int32_t(i), fu);
-        const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, metresPerInch));
-        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, set.normalStiffness * k,
-                        set.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
+                                           int32_t(i) + 1, values, "XML", int32_t(i), false);
+        const double aperture = values.aperture.ranValue();
+        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness * k,
+                        values.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
@@ -112,8 +106,8 @@ void JointCutting::applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeA
                                     int32_t totalJoints, int32_t setNumber, bool progressOn,
                                     bool noSpringVector) const {
     const JointPass pass(lattice, nodes, "ILattice::applyDxfJointSet");
-    const bool fu = pass.fieldUnits;
-    const double k = stiffnessFactor(fu);
+    const JointSet values = ModelInSI::jointSetInSI(pass.model, set);
+    const double k = pascalPerMetrePerGigapascalPerMetre;
     const std::string name = set.label.toStdString();
     ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
     const QList<StlFacet>& facets = set.surface.faces;
@@ -125,12 +119,12 @@ void JointCutting::applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeA
         const DVect3 v3 = modelPoint(f.t3, pass.model, set.usesGlobalCoordinate);
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-        jointSetStrength(set, friction, tensile, cohesion, fu);
+        jointSetStrength(values, friction, tensile, cohesion, false);
         JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, setNumber, i + 1,
-                                           set, name, i, fu);
-        const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, metresPerInch));
-        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, set.normalStiffness * k,
-                        set.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
+                                           values, name, i, false);
+        const double aperture = values.aperture.ranValue();
+        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness * k,
+                        values.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
@@ -161,7 +155,6 @@ void JointCutting::applyFractureJoint(Lattice& lattice, SpringBucket& cells, Nod
                                       int32_t jointId, int32_t jointNumber, int32_t fractureNumber,
                                       bool noSpringVector) const {
     const JointPass pass(lattice, nodes, "ILattice::applyFractureJoint");
-    const bool fu = pass.fieldUnits;
     const int count = fracture.vertexes.size();
 
     // Relevant when a corner lies in the model box, or else when the
@@ -184,10 +177,12 @@ void JointCutting::applyFractureJoint(Lattice& lattice, SpringBucket& cells, Nod
         }
     }
 
-    const double aperture = units::toSI(fracture.aperture, fu, metresPerInch);
-    const double k = stiffnessFactor(fu);
-    const double normalStiffness = fracture.normalStiffness * k;
-    const double shearStiffness = fracture.shearStiffness * k;
+    // Aperture m and stiffnesses GPa/m, as an SI description enters them.
+    const JointFracture inSI = ModelInSI::fractureInSI(pass.model, fracture);
+    const JointSet values = ModelInSI::jointSetInSI(pass.model, set);
+    const double aperture = inSI.aperture;
+    const double normalStiffness = inSI.normalStiffness * pascalPerMetrePerGigapascalPerMetre;
+    const double shearStiffness = inSI.shearStiffness * pascalPerMetrePerGigapascalPerMetre;
     if (count < 3) return;
 
     // A fan about the third corner (convex polygons): (0, 1, 2), then (2, 3,
@@ -204,9 +199,9 @@ void JointCutting::applyFractureJoint(Lattice& lattice, SpringBucket& cells, Nod
         const DVect3& v3 = v[size_t(t[2])];
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-        jointSetStrength(set, friction, tensile, cohesion, fu);
+        jointSetStrength(values, friction, tensile, cohesion, false);
         JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, jointNumber,
-                                           fractureNumber, set, jointName, jointId, fu);
+                                           fractureNumber, values, jointName, jointId, false);
         joint->normalStiffness_ = normalStiffness;
         joint->shearStiffness_ = shearStiffness;
         applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, normalStiffness, shearStiffness,

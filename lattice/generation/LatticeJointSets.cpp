@@ -9,6 +9,7 @@
 #include "geometry/Util.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 
 #include "gorsk/Orientation3.h"
@@ -19,7 +20,6 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::metresPerFoot;
 constexpr int eventCheckInterval = 100;
 
 void pollCancel(RunControl& run) {
@@ -36,15 +36,17 @@ void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* spring
     const char* op = "ILattice::applyStatisticalJointSet";
     const JointPass pass(lattice, nodes, op);
     const ModelData& model = pass.model;
-    const bool fu = pass.fieldUnits;
-    const double lengthFactor = units::factorFor(fu, metresPerFoot);
     const bool showProgress = springVector && JointPass::worldRank() == 0;
+    // The joints' values as an SI description enters them, for the
+    // strength and the record (unit flag off), and the set's lengths in m.
+    const JointSet values = ModelInSI::jointSetInSI(model, set);
+    const Distribution spacing = ModelInSI::length(model, set.spacing);
 
     // Reference point and dip direction in the model frame.
-    DVect3 origin = set.referencePoint * lengthFactor;
+    DVect3 origin = values.referencePoint;
     Distribution dipDirection = set.dipDirection;
     if (set.usesGlobalCoordinate) {
-        origin -= model.referencePoint * lengthFactor;
+        origin -= ModelInSI::Frame::of(model).referencePoint;
         const double r = model.azimuth;
         if (std::fabs(r) > 1e-14) {
             dipDirection.setValue(dipDirection.val() - r);
@@ -57,7 +59,7 @@ void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* spring
         // Centres c_k = origin + (k - 1 - floor(N / 2)) s u for equal spacings s.
         const DVect3 u = Orientation3::getNormFromDipDD(set.dipAngle.val() * degreesToRadians,
                                                         dipDirection.val() * degreesToRadians);
-        const double firstSpacing = set.spacing.ranValueScaled(lengthFactor);
+        const double firstSpacing = spacing.ranValue();
         DVect3 c = origin - u * (std::floor(double(count) * 0.5) * firstSpacing);
         int32_t lastPercent = 0;
         for (int32_t k = 1; k <= count; ++k) {
@@ -74,20 +76,21 @@ void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* spring
             const double dd = dipDirection.ranValue();
             const DVect3 n = Orientation3::getNormFromDipDD(dip * degreesToRadians, dd * degreesToRadians);
             double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-            jointSetStrength(set, friction, tensile, cohesion, fu);
+            jointSetStrength(values, friction, tensile, cohesion, false);
             const int32_t jointId = count < 2 ? jointIdSource : k - 1;
-            JointProp* joint = createJointProp(lattice, n, friction, tensile, cohesion, jointNumber, k, set,
-                                               set.label.toStdString(), jointId, fu);
+            JointProp* joint = createJointProp(lattice, n, friction, tensile, cohesion, jointNumber, k, values,
+                                               set.label.toStdString(), jointId, false);
 
             if (set.jointShape != 0) {
-                applyRectangleJoint(lattice, springVector, springList, nodes, c, n, set.length * lengthFactor,
-                                    set.width * lengthFactor, joint, generatedJoints, set, dip, dd);
+                applyRectangleJoint(lattice, springVector, springList, nodes, c, n,
+                                    ModelInSI::length(model, set.length), ModelInSI::length(model, set.width), joint,
+                                    generatedJoints, set, dip, dd);
             } else {
                 const double areaRatio = set.areaRatio.ranValue();
                 applyDiskJoint(lattice, springVector, springList, nodes, candidates, c, n, set.radius, areaRatio, joint,
                                generatedJoints, set, dip, dd);
             }
-            c += u * set.spacing.ranValueScaled(lengthFactor);
+            c += u * spacing.ranValue();
         }
         return;
     }

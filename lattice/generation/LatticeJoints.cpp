@@ -23,35 +23,28 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::metresPerInch;
 using units::pascalPerMetrePerGigapascalPerMetre;
-using units::pascalPerMetrePerPsiPerFoot;
 constexpr int maxDiskRepetitions = 500;
 constexpr double smallestRecordedAreaRatio = 0.0001;
 constexpr uint64_t insideSeamBit = uint64_t(1) << 30;
 
 // The joint values a statistical set gives every spring it cuts.
 struct SetJointValues {
-    const JointSetStat& set;
-    double apertureFactor;  // description aperture -> m
+    const JointSet set;     // as an SI description enters it: aperture and gap m, stiffnesses GPa/m
     double normalStiffness; // Pa/m
     double shearStiffness;  // Pa/m
-    double gap;             // m
 
-    SetJointValues(const JointSetStat& s, bool fu)
-        : set(s), apertureFactor(units::factorFor(fu, metresPerInch)),
-          normalStiffness(
-              units::toSI(s.normalStiffness, fu, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre)),
-          shearStiffness(
-              units::toSI(s.shearStiffness, fu, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre)),
-          gap(units::toSI(s.gap, fu, metresPerInch)) {}
+    SetJointValues(const JointSetStat& s, const ModelData& model)
+        : set(ModelInSI::jointSetInSI(model, s)),
+          normalStiffness(set.normalStiffness * pascalPerMetrePerGigapascalPerMetre),
+          shearStiffness(set.shearStiffness * pascalPerMetrePerGigapascalPerMetre) {}
 
     // Links spring to joint with a fresh aperture draw; planePoint lies on
     // the joint's plane.
     void assign(SpringData& spring, JointProp* joint, const DVect3& planePoint, const Lattice& lattice) const {
-        const double aperture = set.distribution().ranValueScaled(apertureFactor);
-        spring.assignJoint(joint, planePoint, aperture, normalStiffness, shearStiffness, set.crackInitialization, gap,
-                           set.impermeable ? 1 : 0, set.excludeFromSubLattice, lattice);
+        const double aperture = set.aperture.ranValue();
+        spring.assignJoint(joint, planePoint, aperture, normalStiffness, shearStiffness, set.crackInitialization,
+                           set.gap, set.impermeable ? 1 : 0, set.excludeFromSubLattice, lattice);
     }
 };
 
@@ -116,7 +109,7 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
     const char* op = "ILattice::applyDiskJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
     JointPass pass(lattice, nodes, op);
-    const SetJointValues values(set, pass.fieldUnits);
+    const SetJointValues values(set, pass.model);
     const bool infinite = radius.val() == 0.0;
 
     pass.clearMarks();
@@ -152,7 +145,7 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
     } else {
         joint->areaFactor_ = pass.stiffnessScaleOfShares(cut);
         if (infinite) {
-            recordGeneratedJoint(centre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
+            recordGeneratedJoint(pass.model, centre, generatedJoints, set, dip, dipDirection);
             return;
         }
     }
@@ -175,10 +168,11 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
     if (candidateShares == 0) return;
     int32_t newlyCut = 0;
     int k = 0;
+    const Distribution radiusInMetres = ModelInSI::length(pass.model, radius);
     do {
         int32_t cutNow = 0;
         const DVect3 diskCentre = k == 0 ? centre : pass.global.randomPointOnPlane(centre, normal);
-        const double r = radius.ranValueScaled(units::factorFor(pass.fieldUnits, units::metresPerFoot));
+        const double r = radiusInMetres.ranValue();
         bool recorded = false;
         for (size_t i = 0; i < count; ++i) {
             SpringData& s = *candidates[i].spring;
@@ -192,7 +186,7 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
                 values.assign(s, joint, centre, lattice);
                 cutNow += shares[i];
                 if (!recorded && areaRatio > smallestRecordedAreaRatio) {
-                    recordGeneratedJoint(diskCentre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
+                    recordGeneratedJoint(pass.model, diskCentre, generatedJoints, set, dip, dipDirection);
                     recorded = true;
                 }
             } else if (old != joint) {
@@ -208,7 +202,7 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
             }
         }
         if (areaRatio == 0.0 && springVector)
-            recordGeneratedJoint(diskCentre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
+            recordGeneratedJoint(pass.model, diskCentre, generatedJoints, set, dip, dipDirection);
         if (springVector) pass.sumOverProcesses(&cutNow, 1);
         newlyCut += cutNow;
         ++k;
@@ -223,7 +217,7 @@ void JointCutting::applyRectangleJoint(Lattice& lattice, SpringList* springVecto
     const char* op = "ILattice::applyRectangleJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
     JointPass pass(lattice, nodes, op);
-    const SetJointValues values(set, pass.fieldUnits);
+    const SetJointValues values(set, pass.model);
     const std::vector<DVect3> corners = Util::calculateRectangleVertices(length, width, centre, dip * degreesToRadians,
                                                                          dipDirection * degreesToRadians);
 
@@ -256,7 +250,7 @@ void JointCutting::applyRectangleJoint(Lattice& lattice, SpringList* springVecto
         return;
     }
     joint->areaFactor_ = pass.stiffnessScaleOfShares(cut);
-    recordGeneratedJoint(centre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
+    recordGeneratedJoint(pass.model, centre, generatedJoints, set, dip, dipDirection);
 }
 
 } // namespace morvellattice

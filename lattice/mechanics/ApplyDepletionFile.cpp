@@ -60,22 +60,6 @@ double zoneDrop(double initialPressure, double zonePressure) {
     return initialPressure - (zonePressure == 0.0 ? initialPressure : zonePressure);
 }
 
-// Zone of p by arithmetic over a uniform grid in file order (x fastest),
-// accepted only when the zone's bounds hold p; -1 for none.
-int uniformZone(const ZonePass& pass, const DVect3& p) {
-    int32_t cell[3];
-    for (int a = 0; a < 3; ++a) {
-        if (!(pass.sizes[a] > 0.0)) return -1;
-        const double n =
-            std::floor((std::fabs(p[a] + pass.translation[a]) - std::fabs(pass.firstCorner[a])) / pass.sizes[a]);
-        if (!(n >= 0.0) || n >= double(pass.counts[a])) return -1;
-        cell[a] = int32_t(n);
-    }
-    const int64_t index = (int64_t(cell[2]) * pass.counts[1] + cell[1]) * pass.counts[0] + cell[0];
-    if (index >= int64_t(pass.zones->size())) return -1;
-    return (*pass.zones)[int(index)].first.bounds.contains(p) ? int(index) : -1;
-}
-
 // The lowest-numbered zone of p's cells that contains p; -1 for none.
 int searchedZone(const HexhedronBucket& cells, const Zones& zones, const DVect3& p) {
     int found = INT_MAX;
@@ -83,6 +67,24 @@ int searchedZone(const HexhedronBucket& cells, const Zones& zones, const DVect3&
         if (zone < found && zone >= 0 && zone < zones.size() && zones[zone].first.contains(p)) found = zone;
     });
     return found == INT_MAX ? -1 : found;
+}
+
+// Zone of p by arithmetic over a uniform grid in file order (x fastest),
+// accepted when the zone's bounds hold p. The arithmetic counts from the
+// first corner away from 0, which fits a grid whose first corner is the
+// one nearest 0 on every axis; for any other grid (first corner at a far
+// end, a grid across 0) the zone is searched instead. -1 for none.
+int uniformZone(const ZonePass& pass, const DVect3& p) {
+    int32_t cell[3];
+    for (int a = 0; a < 3; ++a) {
+        const double n =
+            std::floor((std::fabs(p[a] + pass.translation[a]) - std::fabs(pass.firstCorner[a])) / pass.sizes[a]);
+        if (!(n >= 0.0) || n >= double(pass.counts[a])) return searchedZone(*pass.cells, *pass.zones, p);
+        cell[a] = int32_t(n);
+    }
+    const int64_t index = (int64_t(cell[2]) * pass.counts[1] + cell[1]) * pass.counts[0] + cell[0];
+    if (index < int64_t(pass.zones->size()) && (*pass.zones)[int(index)].first.bounds.contains(p)) return int(index);
+    return searchedZone(*pass.cells, *pass.zones, p);
 }
 
 bool isRootProcess() {

@@ -8,24 +8,27 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/StagePumping.h"
+#include "model/ModelInSI.h"
 #include "model/UnitFactors.h"
 
 #include <cmath>
 
 namespace morvellattice {
 
-bool FluidNodeLoads::applyProppantFines(const std::vector<Clust*>& clusters, Global* model, bool feet, double volume,
-                                        QString& text) const {
+bool FluidNodeLoads::applyProppantFines(const std::vector<Clust*>& clusters, Global* model,
+                                        const ModelData* description, double volume, QString& text) const {
     FluidJoint* network = model ? model->fluidNetwork() : nullptr;
     if (!network) {
         text = QStringLiteral("Fluid mode not initialized.");
         return false;
     }
+    const bool feet = description && ModelInSI::reportsInFieldUnits(*description);
     if (!(volume >= 0.0) || !std::isfinite(volume)) {
-        text = QStringLiteral("Fines volume %1 must be a finite value of at least 0; nothing was changed").arg(volume);
+        text = QStringLiteral("Fines volume %1 must be a finite value of at least 0; nothing was changed")
+                   .arg(units::shown(volume, feet, units::cubicFeetPerCubicMetre));
         return false;
     }
-    const double V = feet ? volume * units::cubicMetresPerCubicFoot : volume; // m3
+    const double V = volume; // m3
     network->updateClusterVolumes(0.0);
 
     int64_t open = 0;
@@ -44,7 +47,7 @@ bool FluidNodeLoads::applyProppantFines(const std::vector<Clust*>& clusters, Glo
             c->finesVolume_ += V / double(open);
         }
     }
-    network->applyProppantFines(feet, volume, text);
+    text = proppantFinesText(feet, volume, network->applyProppantFines(volume));
     model->stagePumping().updateStageVolumes(model->L(), model->fluidNetwork(), false, false);
     return true;
 }

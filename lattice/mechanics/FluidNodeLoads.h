@@ -28,6 +28,7 @@ class Global;
 class Hexahedron;
 class JointProp;
 class Lattice;
+class ModelData;
 struct ImportedFJoint;
 
 class FluidNodeLoads final : public IFluidNodeLoads {
@@ -66,12 +67,13 @@ public:
     // the open fluid elements of the chosen jointed springs.
     bool setFluidNodeAperture(const SpringList& springs, const QVector<JointProp*>& jointProps, bool unused,
                               const QString& jointLabels, double aperture, QString& text) const override;
-    // Lattice::applyProppantFines (ILattice slot): a fines volume (ft3 when
-    // feet, else m3) shared out over the clusters (the lattice's list) that are not fully plugged
-    // and placed by model's fluid network. False with "Fluid mode not
+    // Lattice::applyProppantFines (ILattice slot): a fines volume (m3)
+    // shared out over the clusters (the lattice's list) that are not fully
+    // plugged and placed by model's fluid network; text in the units of
+    // description (SI without one). False with "Fluid mode not
     // initialized." without fluid network.
-    bool applyProppantFines(const std::vector<Clust*>& clusters, Global* model, bool feet, double volume,
-                            QString& text) const override;
+    bool applyProppantFines(const std::vector<Clust*>& clusters, Global* model, const ModelData* description,
+                            double volume, QString& text) const override;
 
     // Lattice::importFluidNodeAperture, Lattice::importFluidNodePropConc:
     // fluid nodes of an earlier run, each mapped onto the nearest spring

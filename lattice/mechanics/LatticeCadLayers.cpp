@@ -16,7 +16,7 @@
 #include "model/CADLayer.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
-#include "model/UnitFactors.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 
@@ -60,7 +60,6 @@ void CadLayers::addCadJointLayers(Lattice& lattice, SpringBucket& cells, NodeArr
     morvel::IKernelOutput* output = lattice.runSettings().output;
     if (!hasCadData(model)) return;
     const DXFData& drawing = *model.dxfData;
-    const bool fu = model.useFieldUnits;
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool showProgress = progressOn && domain && domain->isInitialized();
     const QList<CADLayer>& layers = model.cadData.layers;
@@ -95,17 +94,19 @@ void CadLayers::addCadJointLayers(Lattice& lattice, SpringBucket& cells, NodeArr
             }
         }
 
-        JointSetDXF set;
-        describeLayerJoints(layer, set);
+        JointSetDXF layerSet;
+        describeLayerJoints(layer, layerSet);
+        // The layer's joint values as an SI description enters them (unit flag off).
+        const JointSet set = ModelInSI::jointSetInSI(model, layerSet);
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-        jointSetStrength(set, friction, tensile, cohesion, fu);
+        jointSetStrength(set, friction, tensile, cohesion, false);
         const std::string name = set.label.toStdString();
         for (int j = 0; j < surface.faces.size(); ++j) {
             const StlFacet& f = surface.faces[j];
             const DVect3 e1 = f.t2 - f.t1, e2 = f.t3 - f.t1;
-            JointProp* joint = lattice.jointCutting().createJointProp(lattice, facetNormal(e1, e2), friction, tensile,
-                                                                      cohesion, 0, j + 1, set, name, jointId + j, fu);
-            const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, units::metresPerInch));
+            JointProp* joint = lattice.jointCutting().createJointProp(
+                lattice, facetNormal(e1, e2), friction, tensile, cohesion, 0, j + 1, set, name, jointId + j, false);
+            const double aperture = set.aperture.ranValue();
             lattice.applyFacetJoint(cells, nodes, f.t1, f.t2, f.t3, e1, e2, joint, aperture, joint->normalStiffness_,
                                     joint->shearStiffness_, set.impermeable, set.excludeFromSubLattice, noSpringVector);
         }

@@ -207,7 +207,7 @@ void SetupPasses::applyDxfSeam(Lattice& lattice, const Global* model, SeamDXF& s
     centre = DVect3();
 
     // The surface in m, in the model frame.
-    const double scale = ModelInSI::lengthFactor(description);
+    const double scale = ModelInSI::length(description, 1.0);
     QList<StlFacet> facets;
     facets.reserve(seam.surface.faces.size());
     DCube surfaceBox(DVect3(seam.surface.box[0], seam.surface.box[2], seam.surface.box[4]) * scale,

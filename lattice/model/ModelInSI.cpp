@@ -1,6 +1,8 @@
 #include "model/ModelInSI.h"
 
 #include "model/DomainRecords.h"
+#include "model/ImportedJointSets.h"
+#include "model/JointSet.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
 #include "model/UnitFactors.h"
@@ -235,7 +237,45 @@ ModelInSI::SeamShape ModelInSI::SeamShape::of(const ModelData& model, const Seam
     return {seam.originSI(fu), seam.thicknessSI(fu)};
 }
 
-double ModelInSI::lengthFactor(const ModelData& model) { return factorFor(model.useFieldUnits, units::metresPerFoot); }
+Distribution ModelInSI::length(const ModelData& model, const Distribution& value) {
+    const double f = factorFor(model.useFieldUnits, units::metresPerFoot);
+    Distribution si = value;
+    si.setValue(value.val() * f);
+    si.setStdDev(value.stdDev() * f);
+    return si;
+}
+
+DVect3 ModelInSI::lengthAsEntered(const ModelData& model, const DVect3& metres) {
+    return units::shown(metres, model.useFieldUnits, units::feetPerMetre);
+}
+
+JointSet ModelInSI::jointSetInSI(const ModelData& model, const JointSet& set) {
+    JointSet si = set; // the aperture from set.distribution()
+    if (!model.useFieldUnits) return si;
+    const double stress = units::pascalPerPsi / units::pascalPerMegapascal;
+    const double stiffness = units::pascalPerMetrePerPsiPerFoot / units::pascalPerMetrePerGigapascalPerMetre;
+    si.tensileStrength = set.tensileStrength * stress;
+    si.cohesion = set.cohesion * stress;
+    si.normalStiffness = set.normalStiffness * stiffness;
+    si.shearStiffness = set.shearStiffness * stiffness;
+    si.zeroDilationSlip = set.zeroDilationSlip * (units::metresPerInch / units::metresPerMillimetre);
+    const Distribution& aperture = set.distribution();
+    si.aperture.setValue(aperture.val() * units::metresPerInch);
+    si.aperture.setStdDev(aperture.stdDev() * units::metresPerInch);
+    si.gap = set.gap * units::metresPerInch;
+    si.referencePoint = set.referencePoint * units::metresPerFoot;
+    return si;
+}
+
+JointFracture ModelInSI::fractureInSI(const ModelData& model, const JointFracture& fracture) {
+    JointFracture si = fracture;
+    if (!model.useFieldUnits) return si;
+    const double stiffness = units::pascalPerMetrePerPsiPerFoot / units::pascalPerMetrePerGigapascalPerMetre;
+    si.aperture = fracture.aperture * units::metresPerInch;
+    si.normalStiffness = fracture.normalStiffness * stiffness;
+    si.shearStiffness = fracture.shearStiffness * stiffness;
+    return si;
+}
 
 std::map<std::string, FluidProperty> ModelInSI::fluidsOf(const ModelData& model) {
     const bool fu = model.useFieldUnits;

@@ -26,8 +26,11 @@
 
 namespace morvellattice {
 
+class Distribution;
+class JointSet;
 class ModelData;
 class Seam;
+struct JointFracture;
 struct ResolutionSpecification;
 
 struct ModelInSI {
@@ -128,15 +131,37 @@ struct ModelInSI {
     static double length(const ModelData& model, double value);
     static DVect3 length(const ModelData& model, const DVect3& value);
 
+    // A distribution of lengths (a joint set's spacing or radius) in m:
+    // mean and spread x 0.3048 in field units, as entered otherwise.
+    static Distribution length(const ModelData& model, const Distribution& value);
+    // A length in m written back into the description (a placed joint's
+    // centre): x 3.280839895013123 in field units, as it is otherwise.
+    static DVect3 lengthAsEntered(const ModelData& model, const DVect3& metres);
+
+    // ---- Joint sets ----
+    // The joint values of a set as an SI description enters them, the units
+    // jointSetStrength and Lattice::createJointProp read with their unit
+    // flag off: tensile strength and cohesion MPa (entered in psi in field
+    // units), normal and shear stiffness GPa/m (psi/ft), zero-dilation slip
+    // mm (in), the aperture (the set's distribution(), mean and spread) and
+    // the gap m (in), the reference point m (ft); angles, names and flags as
+    // entered. The base values only: a statistical set's distributions and
+    // sizes, and the imported sets' corners, are read through length(). A
+    // set of an SI description is copied as it is.
+    static JointSet jointSetInSI(const ModelData& model, const JointSet& set);
+    // A fracture polygon of a FracMan or rectangular set: its aperture in m
+    // (entered in in), its stiffnesses in GPa/m (psi/ft); corners and id as
+    // entered.
+    static JointFracture fractureInSI(const ModelData& model, const JointFracture& fracture);
+
     // ---- Seams ----
-    // A seam's origin (in the frame the seam names) and thickness, and the
-    // factor of its surface's lengths (m per model length unit).
+    // A seam's origin (in the frame the seam names) and thickness; its
+    // surface's lengths are read through length().
     struct SeamShape {
         DVect3 origin;          // m
         double thickness = 0.0; // m
         static SeamShape of(const ModelData& model, const Seam& seam);
     };
-    static double lengthFactor(const ModelData& model);
 
     // -- The fluid table, the pumping rows, the temperatures, the depletion
     // records, the seam geometry and the in-situ stress units; and the unit

@@ -215,6 +215,27 @@ TEST(LatticeReset, pressuresReachTheFluidNetworkInTheDescriptionsUnit) {
         << s.output.informations[0].toStdString();
 }
 
+TEST(LatticeReset, proppantFinesReachTheLatticeInCubicMetres) {
+    // 2 ft3 of the record reach the lattice in m3; the report is in the m3
+    // of an SI description.
+    const struct Case {
+        bool field;
+        const char* requested;
+    } cases[] = {{false, "Proppant fines: Volume Requested 2m3."},
+                 {true, "Proppant fines: Volume Requested 0.056633693184m3."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ResetScope s;
+        ResetLattice r;
+        r.applyProppantFines = true;
+        r.finesVolume = 2.0;
+        EXPECT_TRUE(s.reset(r, c.field));
+        ASSERT_EQ(1, s.output.informations.size());
+        EXPECT_TRUE(s.output.informations[0].startsWith(QString::fromLatin1(c.requested)))
+            << s.output.informations[0].toStdString();
+    }
+}
+
 TEST(LatticeReset, multisteppingAlreadyActiveIsOnlyLogged) {
     ResetScope s;
     QSignalSpy multistep(s.kernel.get(), &Kernel::updateActivateMultistep);

@@ -378,7 +378,7 @@ TEST(LatticeClusters, proppantFinesNeedTheFluidNetwork) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
     QString text;
-    EXPECT_FALSE(lattice.applyProppantFines(false, 1.0, text));
+    EXPECT_FALSE(lattice.applyProppantFines(1.0, text));
     EXPECT_EQ(QStringLiteral("Fluid mode not initialized."), text);
 }
 

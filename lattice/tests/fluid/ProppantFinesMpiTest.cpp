@@ -28,8 +28,8 @@ TEST(ProppantFinesMpi, placesTheRequestedVolumeOnceOverAllProcesses) {
     servicestest::disown(ghost);
     servicestest::SplitRunScope split;
 
-    QString message;
-    EXPECT_TRUE(m.network->applyProppantFines(false, 2.5, message));
+    const FinesPlacement placed = m.network->applyProppantFines(2.5);
+    const QString message = proppantFinesText(false, 2.5, placed);
 
     // The three narrowest owned joints of the model: global order k n + r < 3.
     int plugged = 0;

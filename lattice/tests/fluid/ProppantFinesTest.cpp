@@ -2,6 +2,8 @@
 
 #include "ClusterFinesSupport.h"
 
+#include "model/UnitFactors.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -41,7 +43,7 @@ TEST(ProppantFines, plugsTheNarrowestEligibleJointsUntilTheVolumeIsPassed) {
     const struct Case {
         const char* name;
         bool fieldUnits;
-        double requested;
+        double requested; // ft3 with fieldUnits, else m3
         double budget;
         std::set<size_t> plugged;
         double placed; // m3
@@ -76,6 +78,14 @@ TEST(ProppantFines, plugsTheNarrowestEligibleJointsUntilTheVolumeIsPassed) {
          3.0,
          "Proppant fines: Volume Requested = 50ft3. Volume applied to active clusters = 105.94400016446578ft3. "
          "Plugged 3 fluid elemenst out of total 7"},
+        {"field units: the request shown as entered (0.7 ft3 is 0.7000000000000001 back from m3)",
+         true,
+         0.7,
+         1e9,
+         {5, 1},
+         1.0,
+         "Proppant fines: Volume Requested = 0.7ft3. Volume applied to active clusters = 35.31466672148859ft3. "
+         "Plugged 2 fluid elemenst out of total 7"},
         {"a used budget closes the cluster after overshooting",
          false,
          100.0,
@@ -94,29 +104,26 @@ TEST(ProppantFines, plugsTheNarrowestEligibleJointsUntilTheVolumeIsPassed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FinesModel f(c.budget);
-        QString message;
-        EXPECT_TRUE(f.m.network->applyProppantFines(c.fieldUnits, c.requested, message));
+        const double requested = c.fieldUnits ? c.requested * units::cubicMetresPerCubicFoot : c.requested;
+        const FinesPlacement placed = f.m.network->applyProppantFines(requested);
         EXPECT_EQ(c.plugged, f.plugged());
         EXPECT_DOUBLE_EQ(c.placed, f.active->placedFines_);
-        EXPECT_EQ(QString(c.message), message);
+        EXPECT_EQ(QString(c.message), proppantFinesText(c.fieldUnits, requested, placed));
     }
 }
 
 TEST(ProppantFines, aSecondRequestPassesOverPluggedJoints) {
     FinesModel f;
-    QString message;
-    f.m.network->applyProppantFines(false, 0.5, message);
-    f.m.network->applyProppantFines(false, 0.5, message);
+    f.m.network->applyProppantFines(0.5);
+    f.m.network->applyProppantFines(0.5);
     EXPECT_EQ((std::set<size_t>{5, 1, 2}), f.plugged());
     EXPECT_DOUBLE_EQ(3.0, f.active->placedFines_) << "the applied volume only grows";
 }
 
 TEST(ProppantFines, anEmptyNetworkPlugsNothing) {
     FlowModel m;
-    QString message;
-    EXPECT_TRUE(m.network->applyProppantFines(false, 1.0, message));
     EXPECT_EQ(QString("Proppant fines: Volume Requested 1m3. Volume applied 0m3. Plugged 0 fluid elemenst out of 0"),
-              message);
+              proppantFinesText(false, 1.0, m.network->applyProppantFines(1.0)));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The joint-set pass of model initialisation: dispatch by kind, progress,
-// hand-over of the generated joints and "Exclude Joint" CAD layers.
+// hand-over of the generated joints, "Exclude Joint" CAD layers, and a
+// project in oil-field units against its SI twin.
 
 #include "JointTestSupport.h"
 
@@ -9,8 +10,14 @@
 #include "model/CADLayer.h"
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
+#include "model/ModelInSI.h"
+#include "model/UnitFactors.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
 
 using namespace morvellattice;
 using jointtest::GridLattice;
@@ -139,5 +146,256 @@ TEST(JointSetPass, excludeJointLayersRemoveTheJointsInsideThem) {
         EXPECT_EQ(nullptr, excluded.getJointProp());
         EXPECT_DOUBLE_EQ(3e9, excluded.normalStiffness()); // its joint values stay
         EXPECT_DOUBLE_EQ(1e-4, excluded.jointValue());
+    }
+}
+
+// ---- Units ----
+// A jointed project in oil-field units against the same project in SI: the
+// joint records, the joint values of the cut springs and the placed joints
+// handed back to the description agree within 3e-6 relative (the factor
+// pairs of the two unit systems agree to about 2.6e-6); the placed joints
+// keep the entered values of their set exactly.
+
+namespace {
+
+using namespace morvellattice::units;
+
+constexpr double tolerance = 3e-6;
+
+void near(double expected, double actual, const std::string& what) {
+    EXPECT_NEAR(expected, actual, tolerance * std::fabs(expected)) << what;
+}
+
+// The base values every kind of set carries, in SI (MPa, GPa/m, mm, m).
+void describe(JointSet& set, double aperture) {
+    set.description = "user defined";
+    set.friction = 30.0;
+    set.tensileStrength = 2.0;
+    set.cohesion = 3.0;
+    set.normalStiffness = 20.0;
+    set.shearStiffness = 10.0;
+    set.dilationAngle = 5.0;
+    set.zeroDilationSlip = 0.5;
+    set.gap = 2e-5;
+    set.setAperture(Distribution(aperture, aperture * 0.1, QStringLiteral("Gauss")));
+}
+
+// The same values in field units (psi, psi/ft, in).
+void toField(JointSet& set) {
+    set.tensileStrength *= psiPerMegapascal;
+    set.cohesion *= psiPerMegapascal;
+    set.normalStiffness *= pascalPerMetrePerGigapascalPerMetre / pascalPerMetrePerPsiPerFoot;
+    set.shearStiffness *= pascalPerMetrePerGigapascalPerMetre / pascalPerMetrePerPsiPerFoot;
+    set.zeroDilationSlip *= metresPerMillimetre * inchesPerMetre;
+    set.gap *= inchesPerMetre;
+    set.setAperture(Distribution(set.aperture.val() * inchesPerMetre, set.aperture.stdDev() * inchesPerMetre,
+                                 set.aperture.distribution()));
+    set.referencePoint *= feetPerMetre;
+}
+
+// A statistical set of two parallel rectangles (x = 1.5, 2.5) and one of a
+// disk (x = 3.5), a DFN triangle (y = 0.5), a FracMan fracture (y = 1.5) and
+// a DXF facet (y = 3.5): no corner or edge near a node.
+void addSets(ModelData& model, bool field) {
+    auto stat = std::make_unique<JointSetStat>();
+    describe(*stat, 1e-4);
+    stat->dipAngle = Distribution(90.0, 0.0, QStringLiteral("Gauss"));
+    stat->dipDirection = Distribution(90.0, 0.0, QStringLiteral("Gauss"));
+    stat->number = 2;
+    stat->jointShape = 1;
+    stat->length = 3.0;
+    stat->width = 2.5;
+    stat->spacing = Distribution(1.0, 0.0, QStringLiteral("Gauss"));
+    stat->referencePoint = DVect3(2.5, 2.0, 2.0);
+    JointSetStat disk = *stat;
+    disk.number = 1;
+    disk.jointShape = 0;
+    disk.radius = Distribution(1.2, 0.0, QStringLiteral("Gauss"));
+    disk.areaRatio = Distribution(0.0, 0.0, QStringLiteral("Gauss")); // one disk, at the centre
+    disk.referencePoint = DVect3(3.5, 2.0, 2.0);
+
+    auto dfn = std::make_unique<JointSetDFN>();
+    describe(*dfn, 2e-4);
+    dfn->usesGlobalCoordinate = true;
+    dfn->referencePoint = DVect3(-0.4, 0.5, -0.4);
+    dfn->triangles.push_back({DVect3(3.0, 0.5, -0.4), DVect3(-0.4, 0.5, 3.0)});
+
+    auto fracman = std::make_unique<JointSetFracman>();
+    describe(*fracman, 1e-4);
+    JointFracture f;
+    f.vertexes = {DVect3(1.2, 1.5, 1.2), DVect3(4.3, 1.5, 1.2), DVect3(1.2, 1.5, 4.3)};
+    f.aperture = 3e-4;
+    f.normalStiffness = 4.0;
+    f.shearStiffness = 2.0;
+
+    auto dxf = std::make_unique<JointSetDXF>();
+    describe(*dxf, 5e-4);
+    dxf->surface.addFace({2.2, 3.5, 2.2}, {4.4, 3.5, 2.2}, {2.2, 3.5, 4.4});
+
+    if (field) {
+        for (JointSet* s :
+             {static_cast<JointSet*>(stat.get()), static_cast<JointSet*>(&disk), static_cast<JointSet*>(dfn.get()),
+              static_cast<JointSet*>(fracman.get()), static_cast<JointSet*>(dxf.get())})
+            toField(*s);
+        for (JointSetStat* s : {stat.get(), &disk}) {
+            s->length *= feetPerMetre;
+            s->width *= feetPerMetre;
+            s->spacing = Distribution(s->spacing.val() * feetPerMetre, 0.0, s->spacing.distribution());
+            s->radius = Distribution(s->radius.val() * feetPerMetre, 0.0, s->radius.distribution());
+        }
+        for (JointTriangle& t : dfn->triangles)
+            t = {t.point1 * feetPerMetre, t.point2 * feetPerMetre};
+        for (DVect3& v : f.vertexes)
+            v *= feetPerMetre;
+        f.aperture *= inchesPerMetre;
+        f.normalStiffness *= pascalPerMetrePerGigapascalPerMetre / pascalPerMetrePerPsiPerFoot;
+        f.shearStiffness *= pascalPerMetrePerGigapascalPerMetre / pascalPerMetrePerPsiPerFoot;
+        SurfaceSet feet;
+        for (const StlFacet& face : dxf->surface.faces)
+            feet.addFace(face.t1 * feetPerMetre, face.t2 * feetPerMetre, face.t3 * feetPerMetre);
+        dxf->surface = feet;
+    }
+    fracman->fractures.push_back(f);
+    model.jointSets.push_back(stat.release());
+    model.jointSets.push_back(new JointSetStat(disk));
+    model.jointSets.push_back(dfn.release());
+    model.jointSets.push_back(fracman.release());
+    model.jointSets.push_back(dxf.release());
+}
+
+// What one run of the pass left: the joint records, the joint values of
+// every spring (in spring order, listIndex -1 without a joint), the
+// statistical sets the description holds afterwards and its first set as
+// it was before (one model exists at a time, so each twin runs alone).
+struct Cut {
+    struct Spring {
+        int32_t joint = -1;
+        double aperture = 0.0, initialAperture = 0.0, normalStiffness = 0.0, shearStiffness = 0.0;
+    };
+    std::vector<JointProp> joints;
+    std::vector<Spring> springs;
+    std::vector<JointSetStat> placed;
+    JointSetStat entered;
+};
+
+Cut cut(bool field) {
+    GridLattice g;
+    g.model.useFieldUnits = field;
+    addSets(g.model, field);
+    Cut out;
+    out.entered = static_cast<const JointSetStat&>(*g.model.jointSets[0]);
+    Distribution::setSeed(2718);
+    g.lattice->jointCutting().applyJointSets(*g.lattice, &g.lattice->stores().springs, nullptr, g.cells(), g.nodes());
+    for (const JointProp* j : g.lattice->stores().jointProps)
+        out.joints.push_back(*j);
+    for (const SpringML* s : g.lattice->stores().springs) {
+        Cut::Spring r;
+        if (s->getJointProp()) {
+            r = {s->getJointProp()->listIndex_, s->jointValue(), s->initialAperture(), s->normalStiffness(),
+                 s->shearStiffness()};
+        }
+        out.springs.push_back(r);
+    }
+    for (const JointSet* s : g.model.jointSets)
+        if (const auto* stat = dynamic_cast<const JointSetStat*>(s)) out.placed.push_back(*stat);
+    return out;
+}
+
+} // namespace
+
+TEST(JointUnits, aFieldProjectCutsTheSameJointsAsItsSITwin) {
+    const Cut si = cut(false), field = cut(true);
+    const std::vector<JointProp>& a = si.joints;
+    const std::vector<JointProp>& b = field.joints;
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(6u, a.size()) << "two rectangles, a disk, a triangle, a fracture and a facet";
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].name_, b[i].name_);
+        near(a[i].friction_, b[i].friction_, "friction");
+        near(a[i].tensileStrength_, b[i].tensileStrength_, "tensile strength");
+        near(a[i].cohesion_, b[i].cohesion_, "cohesion");
+        near(a[i].normalStiffness_, b[i].normalStiffness_, "normal stiffness");
+        near(a[i].shearStiffness_, b[i].shearStiffness_, "shear stiffness");
+        near(a[i].tanDilation_, b[i].tanDilation_, "dilation");
+        near(a[i].aperture_, b[i].aperture_, "zero-dilation slip");
+        near(a[i].areaFactor_, b[i].areaFactor_, "stiffness scale");
+    }
+    EXPECT_NEAR(2e6, a[0].tensileStrength_, 1e-9);
+    EXPECT_NEAR(2e10, a[0].normalStiffness_, 1e-6);
+    EXPECT_NEAR(5e-4, a[0].aperture_, 1e-18);
+
+    ASSERT_EQ(si.springs.size(), field.springs.size());
+    int jointed = 0;
+    for (size_t i = 0; i < si.springs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Cut::Spring& x = si.springs[i];
+        const Cut::Spring& y = field.springs[i];
+        ASSERT_EQ(x.joint, y.joint);
+        if (x.joint < 0) continue;
+        ++jointed;
+        near(x.aperture, y.aperture, "aperture");
+        near(x.initialAperture, y.initialAperture, "initial aperture");
+        near(x.normalStiffness, y.normalStiffness, "spring normal stiffness");
+        near(x.shearStiffness, y.shearStiffness, "spring shear stiffness");
+    }
+    EXPECT_GT(jointed, 20);
+}
+
+TEST(JointUnits, placedJointsGoBackInTheDescriptionsUnitsWithTheSetsEnteredValues) {
+    const Cut si = cut(false), field = cut(true);
+    const std::vector<JointSetStat>& a = si.placed;
+    const std::vector<JointSetStat>& b = field.placed;
+    ASSERT_EQ(3u, a.size()) << "the two rectangles and the disk";
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (int k = 0; k < 3; ++k)
+            near(a[i].referencePoint[k] * feetPerMetre, b[i].referencePoint[k], "centre in ft");
+        EXPECT_EQ(1, b[i].number);
+        EXPECT_FALSE(b[i].usesGlobalCoordinate);
+    }
+    for (const Cut* c : {&si, &field}) {
+        const JointSetStat& first = c->placed[0];
+        EXPECT_EQ(c->entered.tensileStrength, first.tensileStrength);
+        EXPECT_EQ(c->entered.normalStiffness, first.normalStiffness);
+        EXPECT_EQ(c->entered.zeroDilationSlip, first.zeroDilationSlip);
+        EXPECT_EQ(c->entered.gap, first.gap);
+        EXPECT_EQ(c->entered.aperture, first.aperture);
+        EXPECT_EQ(c->entered.length, first.length);
+    }
+}
+
+// The SI reading of a joint set: an SI description's set as it is, a field
+// description's in MPa, GPa/m, mm and m.
+TEST(JointUnits, theSetsValuesAsAnSIDescriptionEntersThem) {
+    JointSetStat set;
+    describe(set, 1e-4);
+    set.referencePoint = DVect3(1.0, -2.0, 3.0);
+    JointSetStat feet = set;
+    toField(feet);
+    ModelData si, field;
+    field.useFieldUnits = true;
+    const JointSet a = ModelInSI::jointSetInSI(si, set);
+    const JointSet b = ModelInSI::jointSetInSI(field, feet);
+    for (const JointSet* s : {&a, &b}) {
+        SCOPED_TRACE(s == &a ? "SI" : "field");
+        const double exact = s == &a ? 0.0 : tolerance;
+        const auto same = [exact](double e, double v, const char* what) {
+            EXPECT_NEAR(e, v, exact * std::fabs(e)) << what;
+        };
+        same(set.tensileStrength, s->tensileStrength, "tensile strength");
+        same(set.cohesion, s->cohesion, "cohesion");
+        same(set.normalStiffness, s->normalStiffness, "normal stiffness");
+        same(set.shearStiffness, s->shearStiffness, "shear stiffness");
+        same(set.zeroDilationSlip, s->zeroDilationSlip, "zero-dilation slip");
+        same(set.gap, s->gap, "gap");
+        same(set.aperture.val(), s->aperture.val(), "aperture");
+        same(set.aperture.stdDev(), s->aperture.stdDev(), "aperture spread");
+        for (int k = 0; k < 3; ++k)
+            same(set.referencePoint[k], s->referencePoint[k], "reference point");
+        EXPECT_EQ(set.friction, s->friction);
+        EXPECT_EQ(set.dilationAngle, s->dilationAngle);
+        EXPECT_EQ(set.description, s->description);
     }
 }

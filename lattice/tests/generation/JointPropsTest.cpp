@@ -91,8 +91,10 @@ TEST(GeneratedJoint, recordsTheCentreInTheUnitsOfTheRecord) {
     set.spacing = Distribution(3.0, 1.0, QStringLiteral("Gauss"));
     set.radius = Distribution(5.0, 0.0, QStringLiteral("Gauss"));
     std::vector<JointSetStat> generated;
-    recordGeneratedJoint({1.0, 2.0, 3.0}, generated, set, true, 60.0, 120.0);
-    recordGeneratedJoint({1.0, 2.0, 3.0}, generated, set, false, 60.0, 120.0);
+    ModelData field, si;
+    field.useFieldUnits = true;
+    recordGeneratedJoint(field, {1.0, 2.0, 3.0}, generated, set, 60.0, 120.0);
+    recordGeneratedJoint(si, {1.0, 2.0, 3.0}, generated, set, 60.0, 120.0);
     ASSERT_EQ(2u, generated.size());
 
     const JointSetStat& feet = generated[0];

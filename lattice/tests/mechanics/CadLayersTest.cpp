@@ -11,6 +11,7 @@
 #include "core/ProcessDomain.h"
 #include "mechanics/CadLayers.h"
 #include "model/CADLayer.h"
+#include "model/UnitFactors.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +99,8 @@ struct CadGrid {
 // Triangle in the plane x = 1.5 over y, z >= -0.2, y + z <= 3.1.
 const std::string fault = triangle("FAULT", {1.5, -0.2, -0.2}, {1.5, 3.3, -0.2}, {1.5, -0.2, 3.3});
 
-TEST(CadJointLayer, cutsExactlyTheSpringsItsTrianglesCrossWithTheLayersProperties) {
-    CadGrid c(fault);
+// The joint layer "FAULT" with its own values (SI: MPa, m, GPa/m).
+CADLayer userDefinedFault() {
     CADLayer l = layer("FAULT", CADLayer::Joint);
     l.jointCondition = CADLayer::userDefinedJointCondition;
     l.jointFriction = 30.0;
@@ -108,6 +109,12 @@ TEST(CadJointLayer, cutsExactlyTheSpringsItsTrianglesCrossWithTheLayersPropertie
     l.jointAperture = 1e-3;
     l.jointNormalStiffness = 2.0;
     l.jointShearStiffness = 1.0;
+    return l;
+}
+
+TEST(CadJointLayer, cutsExactlyTheSpringsItsTrianglesCrossWithTheLayersProperties) {
+    CadGrid c(fault);
+    CADLayer l = userDefinedFault();
     l.jointImpermeable = true;
     c.g.model.cadData.layers = {layer("WALL", CADLayer::Fixed), l};
     c.addJointLayers();
@@ -162,6 +169,58 @@ TEST(CadJointLayer, fieldUnitsStrengthClassesAndDegenerateFacets) {
         EXPECT_NEAR(0.000254, s->jointValue(), 1e-18);
         EXPECT_NEAR(2.0 * 22620.5709, s->normalStiffness(), 1e-9);
     }
+}
+
+// A joint layer of a field project (psi, in, psi/ft) cuts as its SI twin
+// (MPa, m, GPa/m) does, within 3e-6 relative; the drawing is the same.
+TEST(CadJointLayer, aFieldLayerCutsAsItsSITwin) {
+    using namespace units;
+    const CADLayer si = userDefinedFault();
+    CADLayer field = si;
+    field.jointTensileStrength *= psiPerMegapascal;
+    field.jointCohesion *= psiPerMegapascal;
+    field.jointAperture *= inchesPerMetre;
+    field.jointNormalStiffness *= pascalPerMetrePerGigapascalPerMetre / pascalPerMetrePerPsiPerFoot;
+    field.jointShearStiffness *= pascalPerMetrePerGigapascalPerMetre / pascalPerMetrePerPsiPerFoot;
+
+    struct Run {
+        std::vector<JointProp> joints;
+        size_t cut = 0;
+        double aperture = 0.0, normalStiffness = 0.0, shearStiffness = 0.0; // of the spring (1, 1, 1) along x
+    };
+    // One model at a time.
+    const auto run = [](const CADLayer& l, bool fieldUnits) {
+        CadGrid c(fault);
+        c.g.model.useFieldUnits = fieldUnits;
+        c.g.model.cadData.layers = {l};
+        c.addJointLayers(false);
+        Run r;
+        for (const JointProp* j : c.g.lattice->stores().jointProps)
+            r.joints.push_back(*j);
+        r.cut = c.g.cut().size();
+        const SpringML& s = *c.g.xSpring(1, 1, 1);
+        r.aperture = s.jointValue();
+        r.normalStiffness = s.normalStiffness();
+        r.shearStiffness = s.shearStiffness();
+        return r;
+    };
+    const Run a = run(si, false), b = run(field, true);
+    ASSERT_EQ(1u, a.joints.size());
+    ASSERT_EQ(1u, b.joints.size());
+    const JointProp& x = a.joints[0];
+    const JointProp& y = b.joints[0];
+    const double tolerance = 3e-6;
+    EXPECT_NEAR(2e6, x.tensileStrength_, 1e-9);
+    EXPECT_NEAR(x.tensileStrength_, y.tensileStrength_, tolerance * x.tensileStrength_);
+    EXPECT_NEAR(x.cohesion_, y.cohesion_, tolerance * x.cohesion_);
+    EXPECT_NEAR(x.normalStiffness_, y.normalStiffness_, tolerance * x.normalStiffness_);
+    EXPECT_NEAR(x.shearStiffness_, y.shearStiffness_, tolerance * x.shearStiffness_);
+    EXPECT_EQ(x.friction_, y.friction_);
+    EXPECT_EQ(a.cut, b.cut);
+    EXPECT_DOUBLE_EQ(1e-3, a.aperture);
+    EXPECT_NEAR(a.aperture, b.aperture, tolerance * a.aperture);
+    EXPECT_NEAR(a.normalStiffness, b.normalStiffness, tolerance * a.normalStiffness);
+    EXPECT_NEAR(a.shearStiffness, b.shearStiffness, tolerance * a.shearStiffness);
 }
 
 TEST(CadJointLayer, numbersFacetsAcrossLayersAndReportsEachLayersShare) {

@@ -320,6 +320,23 @@ TEST(Depletion, zoneFileDrainsTheSpringsOfEachZone) {
     }
 }
 
+// A uniform grid listed from its far end (zone 0 at x 1 .. 2, first corner
+// x = 1): the arithmetic misses zone 1, whose spring the search finds.
+TEST(Depletion, uniformGridListedFromItsFarEndMapsEveryZone) {
+    DepletionModel m;
+    SpringML& first = addSegment(*m.lattice, DVect3(1.5, 0.5, 0.4), DVect3(1.5, 0.5, 0.6));
+    SpringML& second = addSegment(*m.lattice, DVect3(0.5, 0.5, 0.4), DVect3(0.5, 0.5, 0.6));
+    const QVector<QPair<Hexahedron, double>> zones{{box(DVect3(1.0, 0.0, 0.0), DVect3(2.0, 1.0, 1.0)), 8e6},
+                                                   {box(DVect3(0.0), DVect3(1.0, 1.0, 1.0)), 6e6}};
+    const DCube grid{DVect3(0.0), DVect3(2.0, 1.0, 1.0)};
+    const QString text =
+        m.lattice->applyDepletionFile(10e6, zones, 2, 1, 1, 1.0, 1.0, 1.0, grid, grid, 1.0, 0.0, 0.0, DVect3(), true);
+    EXPECT_TRUE(text.contains(QStringLiteral("Mapped springs (applied pore pressure to): 2."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Inside grid but not mapped: 0"))) << text.toStdString();
+    EXPECT_NEAR(-2e6, first.relativeMatrixPressureValue(), 1e-6);
+    EXPECT_NEAR(-4e6, second.relativeMatrixPressureValue(), 1e-6);
+}
+
 TEST(Depletion, zoneFileRefusalsChangeNothing) {
     DepletionModel m;
     SpringML& s = m.vertical(0.5, 0.5, 0.5);

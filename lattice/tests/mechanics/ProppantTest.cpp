@@ -5,6 +5,7 @@
 
 #include "core/JointProp.h"
 #include "fluid/FluidBHContainer.h"
+#include "model/UnitFactors.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,43 @@ TEST(FluidNodeAperture, opensTheElementsOfJointedSprings) {
     }
 }
 
+// The lattice takes the volume in m3 and reports in the description's units:
+// a request of 4 ft3 in a field project shares out and plugs as 4 ft3 in m3
+// does in its SI twin (within 3e-6 relative), its text in ft3 as entered.
+TEST(ProppantFines, aFieldProjectPlacesAsItsSITwinAndReportsInFeet) {
+    const double volume = 4.0 * units::cubicMetresPerCubicFoot; // m3
+    struct Run {
+        double finesA = 0.0, finesB = 0.0;
+        QString text;
+    };
+    const auto run = [volume](bool field) {
+        FlowModel m;
+        m.model.useFieldUnits = field;
+        Clust& a = addCluster(m, 0, true, 0.0);
+        Clust& b = addCluster(m, 0, true, 0.0);
+        clusterJoint(m, &a, 1e-4, 0.05);
+        clusterJoint(m, &b, 2e-4, 0.05);
+        a.oldVolume_ = 0.05;
+        b.oldVolume_ = 0.05;
+        Run r;
+        EXPECT_TRUE(m.lattice->applyProppantFines(volume, r.text));
+        r.finesA = a.finesVolume_;
+        r.finesB = b.finesVolume_;
+        return r;
+    };
+    const Run si = run(false), field = run(true);
+    EXPECT_NEAR(si.finesA, field.finesA, 3e-6 * si.finesA);
+    EXPECT_NEAR(si.finesB, field.finesB, 3e-6 * si.finesB);
+    EXPECT_NEAR(volume / 2.0, si.finesA, 1e-15) << "equal parts: neither cluster grew";
+    EXPECT_TRUE(field.text.startsWith(QStringLiteral("Proppant fines: Volume Requested = 4ft3. Volume applied to "
+                                                     "active clusters = ")))
+        << field.text.toStdString();
+    EXPECT_TRUE(field.text.endsWith(QStringLiteral("ft3. Plugged 2 fluid elemenst out of total 2")))
+        << field.text.toStdString();
+    EXPECT_TRUE(si.text.startsWith(QStringLiteral("Proppant fines: Volume Requested 0.113267386368m3.")))
+        << si.text.toStdString();
+}
+
 TEST(ProppantFines, sharedOverTheOpenClustersByTheirGrowth) {
     // Clusters: A grew from 1 to 3 m3, B stayed at 1 m3, C is closed by
     // balls; 4 m3 of fines.
@@ -279,7 +317,7 @@ TEST(ProppantFines, sharedOverTheOpenClustersByTheirGrowth) {
         b.oldVolume_ = 1.0;
         closed.oldVolume_ = 0.0;
         QString text;
-        ASSERT_TRUE(m.lattice->applyProppantFines(false, 4.0, text));
+        ASSERT_TRUE(m.lattice->applyProppantFines(4.0, text));
         EXPECT_TRUE(text.startsWith(QStringLiteral("Proppant fines: "))) << text.toStdString();
         EXPECT_NEAR(c.fines[0], a.finesVolume_, 1e-12);
         EXPECT_NEAR(c.fines[1], b.finesVolume_, 1e-12);
@@ -288,6 +326,6 @@ TEST(ProppantFines, sharedOverTheOpenClustersByTheirGrowth) {
 
     FlowModel m;
     QString text;
-    EXPECT_FALSE(m.lattice->applyProppantFines(false, -1.0, text));
+    EXPECT_FALSE(m.lattice->applyProppantFines(-1.0, text));
     EXPECT_EQ(QStringLiteral("Fines volume -1 must be a finite value of at least 0; nothing was changed"), text);
 }

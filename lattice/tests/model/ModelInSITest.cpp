@@ -306,8 +306,9 @@ TEST(ModelInSI, aProjectInFieldUnitsReadsAsItsSITwin) {
     EXPECT_NEAR(ModelInSI::length(si, 12.0), ModelInSI::length(field, 12.0 * feetPerMetre), 1e-12);
 }
 
-// A seam's origin and thickness, and the factor of a seam surface's
-// lengths: m as entered in SI, ft times 0.3048 in field units.
+// A seam's origin and thickness, a length distribution (mean and spread)
+// and a length written back: m as entered in SI, ft times 0.3048 in field
+// units.
 TEST(ModelInSI, aSeamsPlaceAndThicknessInMetres) {
     struct Case {
         bool field;
@@ -323,7 +324,13 @@ TEST(ModelInSI, aSeamsPlaceAndThicknessInMetres) {
         const ModelInSI::SeamShape shape = ModelInSI::SeamShape::of(model, seam);
         EXPECT_EQ(DVect3(10.0, -4.0, 2.5) * c.factor, shape.origin);
         EXPECT_EQ(3.0 * c.factor, shape.thickness);
-        EXPECT_EQ(c.factor, ModelInSI::lengthFactor(model));
+        const Distribution d = ModelInSI::length(model, Distribution(2.0, 0.5, "Gauss"));
+        EXPECT_EQ(2.0 * c.factor, d.val());
+        EXPECT_EQ(0.5 * c.factor, d.stdDev());
+        EXPECT_EQ(QStringLiteral("Gauss"), d.distribution());
+        const DVect3 back = ModelInSI::lengthAsEntered(model, DVect3(10.0, -4.0, 2.5) * c.factor);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(DVect3(10.0, -4.0, 2.5)[a], back[a], 1e-14 * 10.0);
     }
 }
 
