@@ -71,7 +71,7 @@ struct SubLatticeModel {
         model.material = "rock";
         model.subgridActive = true;
         model.subgridResolution = 25.0; // cm
-        sub = new SBLattice(nullptr);
+        sub = new SBLattice(nullptr, &global);
         createLatticeParts(*sub);
         global.adoptSubLattice(sub);
         sub->runSettings().modelData = &model;

@@ -150,7 +150,7 @@ TEST_F(Launchers, subLatticeExportsNeedASubLatticeAndSpanAllZones) {
     ASSERT_TRUE(loadSampleCopy(dir.filePath(QStringLiteral("sample.xml"))));
     ASSERT_EQ(QString(), runBriefly());
     using namespace morvellattice;
-    auto* sub = new SBLattice(nullptr);
+    auto* sub = new SBLattice(nullptr, Global::instance());
     createLatticeParts(*sub);
     Global::instance()->adoptSubLattice(sub);
     GridSB& grid = sub->grid();

@@ -366,13 +366,21 @@ public:
 
     // Each deletes the part held before and takes the new one; called where
     // the part's class is complete.
-    // The adopted lattice runs with the model's run control.
+    // The adopted lattice runs with the model's run control; either lattice
+    // is bound to this model (Lattice::bindModel).
     template <typename T> void adoptLattice(T* lattice) {
         lattice_.reset(lattice);
-        if (lattice) lattice->attachRunControl(*runControl_);
+        if (lattice) {
+            lattice->attachRunControl(*runControl_);
+            lattice->bindModel(this);
+        }
     }
-    template <typename T> void adoptSubLattice(T* subLattice) { subLattice_.reset(subLattice); }
-    // Gives the sub-lattice up (the caller owns it); the model has none.
+    template <typename T> void adoptSubLattice(T* subLattice) {
+        subLattice_.reset(subLattice);
+        if (subLattice) subLattice->bindModel(this);
+    }
+    // Gives the sub-lattice up (the caller owns it, still bound to this
+    // model until another adopts it); the model has none.
     SBLattice* releaseSubLattice() { return subLattice_.release(); }
     // Distinct for every model object of the process, never reused.
     uint64_t serial() const { return serial_; }

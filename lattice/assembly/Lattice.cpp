@@ -1,7 +1,7 @@
 #include "assembly/Lattice.h"
 
 #include "assembly/Global.h"
-#include "assembly/LatticeStepParts.h"
+#include "assembly/LatticeModel.h"
 #include "cells/SpringBucket.h"
 #include "core/IGlobal.h"
 #include "core/LatticeStepViews.h"
@@ -54,14 +54,6 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     clusterIdCounter.store(0);
     stores_.cellScratch.max_load_factor(1.0f);
     stores_.cellScratch.rehash(8);
-    createPart(plugging_);
-    createPart(motion_);
-    createPart(matrixFlow_);
-    createPart(thermalStep_);
-    createPart(clusterPressures_);
-    createPart(crackConnectivity_);
-    createPart(services_);
-    createPart(cadLayers_);
 }
 
 Lattice::~Lattice() {
@@ -73,7 +65,7 @@ Lattice::~Lattice() {
 
     run_.materials.clear();
     run_.materialCount = 0;
-    motion_.view()->releaseCalibrationState();
+    if (LawOfMotionView* motion = motion_.view()) motion->releaseCalibrationState();
     for (JointProp* joint : stores_.jointProps)
         delete joint;
     stores_.jointProps.clear();
@@ -92,17 +84,17 @@ Lattice::~Lattice() {
 }
 
 // The ILattice slots of the step parts, through the parts' views with the
-// model of the call or the current one.
+// model of the call or the lattice's.
 void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) {
     motion_.view()->applyCalibrationVelocity(*this, model, velocity);
 }
 
 bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
-    return plugging_.view()->applyPluggingBalls(*this, Global::instance(), balls, lines);
+    return plugging_.view()->applyPluggingBalls(*this, model_, balls, lines);
 }
 
 bool Lattice::removeDiversionBalls(QStringList& lines) {
-    return plugging_.view()->removeDiversionBalls(*this, Global::instance(), lines);
+    return plugging_.view()->removeDiversionBalls(*this, model_, lines);
 }
 
 void Lattice::progress(morvel::IKernelOutput* sink, int code, const QString& text) const {
@@ -142,6 +134,8 @@ Lattice& Lattice::ofModel(const char* caller) {
     if (!model->L()) throw Exception("%1: Global::instance()->L() returns null!", caller);
     return *model->L();
 }
+
+Global* modelOf(const Lattice& lattice) { return lattice.model(); }
 
 int32_t Lattice::nextClusterId() { return clusterIdCounter.fetch_add(1) + 1; }
 
@@ -200,7 +194,7 @@ const INode* Lattice::node(int64_t i) const {
 
 double Lattice::springRadius(const ISpring* spring) const {
     if (!spring) throw Exception("ILattice::springRadius needs a spring");
-    const Global* model = Global::instance();
+    const Global* model = model_;
     if (!model) throw Exception("ILattice::springRadius: Global::instance() returns null!");
     if (spring->flagWord() & Spring::SUB_LATTICE) return model->finestResolution();
     const INode* a = node(spring->end1());

@@ -8,8 +8,10 @@
 // Construction: empty containers (nodes, springs and tension events with
 // chunk size 200), the process-wide cluster id counter reset to 0 (so the
 // first cluster gets id 1), changeCounter 1, spin true, everything else 0,
-// false or null. Under an initialised process domain the containers take the
-// domain and a two-double MPI datatype is committed for cluster exchanges.
+// false or null, no parts (createLatticeParts, cycle/LatticeParts.h, makes
+// them where the lattice is made). Under an initialised process domain the
+// containers take the domain and a two-double MPI datatype is committed for
+// cluster exchanges.
 //
 // Destruction reports progress (code -1 opens a line, 0..100 updates it, 101
 // closes it): "Deleting node array", "Deleting nodes" with an update every
@@ -125,6 +127,11 @@ public:
     // The lattice of the current model. caller names the operation in the
     // Exception raised when there is no model or it has no lattice.
     static Lattice& ofModel(const char* caller);
+    // The model the lattice belongs to (not owned; null until a model
+    // adopts it, Global::adoptLattice and adoptSubLattice). The slots that
+    // need the model read this one.
+    void bindModel(Global* model) { model_ = model; }
+    Global* model() const { return model_; }
     // The run control of the lattice's run (not owned; set by its model);
     // until one is attached the lattice keeps a quiet one of its own. Its
     // output, when set, gets "Deleting springs" (else the lattice's own).
@@ -267,7 +274,7 @@ public:
     const double& nodeMaterialMass(int32_t node) const override;
     const double& nodeMaterialStiffness(int32_t node) const override;
     bool hasActiveFluidJoint(const ISpring* spring) const override;
-    // Forwarded with the current model to the lattice's parts through their
+    // Forwarded with the lattice's model to the lattice's parts through their
     // views (assembly/LatticePartSlots.cpp): removeCore, removeCoreFromBoreholes and
     // installLiner to Excavation; applyProppantFines,
     // applyProppantConcentration, applyProppantAreaConcentration,
@@ -281,10 +288,10 @@ public:
     void installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments, int& innerSprings,
                       int& interfaces, bool resetCasingTemperature, bool resetCementTemperature,
                       double casingTemperature, double cementTemperature) override;
-    // ClusterPlugging's with the current model (assembly/Lattice.cpp).
+    // ClusterPlugging's with the lattice's model (assembly/Lattice.cpp).
     bool applyPluggingBalls(int balls, QStringList& lines) override;
     bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) override;
-    // ClusterPlugging's with the current model (assembly/Lattice.cpp).
+    // ClusterPlugging's with the lattice's model (assembly/Lattice.cpp).
     bool removeDiversionBalls(QStringList& lines) override;
     bool applyProppantFines(double volume, QString& text) override;
     uint32_t reinstallJointStrength(int unused) override;
@@ -306,7 +313,7 @@ public:
     double springStimulatedArea(const ISpring* spring) const override;
     QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) override;
     void healMicrocracks() override;
-    // HeatTransfer::setSegmentTemperatures with the current model.
+    // HeatTransfer::setSegmentTemperatures with the lattice's model.
     void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) override;
     double matrixTimeStep() const override { return run_.matrixTimeStep; }
     const uint64_t& nodeStateWord(int64_t i) const override { return nodeAt(i).state(); }
@@ -433,6 +440,7 @@ private:
     RunSettings run_;
     RunControl quietRunControl_;
     RunControl* runControl_ = &quietRunControl_;
+    Global* model_ = nullptr; // the model that adopted the lattice; not owned
     OwnedPart<AEContainer, IAcousticEvents> acousticEmission_;
     OwnedPart<ClusterPlugging, PluggingView> plugging_;   // the diversion-ball operations
     OwnedPart<JointCutting, IJointCutting> jointCutting_; // the joint-set passes
@@ -448,7 +456,7 @@ private:
     OwnedPart<ForcePass> forcePass_;
     OwnedPart<SpringQueries, ISpringQueries> springQueries_; // the spring query slots (LatticeSpringQueries.cpp)
 
-    // The step parts (assembly/LatticeStepParts.h).
+    // The step parts.
     OwnedPart<LawOfMotion, LawOfMotionView> motion_;
     OwnedPart<MatrixFlow> matrixFlow_;
     OwnedPart<ThermalStep> thermalStep_;
@@ -475,6 +483,14 @@ public:
     OwnedPart<FaceConditions>& faceConditionsSlot() { return faceConditions_; }
     OwnedPart<ForcePass>& forcePassSlot() { return forcePass_; }
     OwnedPart<SpringQueries, ISpringQueries>& springQueriesSlot() { return springQueries_; }
+    OwnedPart<ClusterPlugging, PluggingView>& pluggingSlot() { return plugging_; }
+    OwnedPart<LawOfMotion, LawOfMotionView>& motionSlot() { return motion_; }
+    OwnedPart<MatrixFlow>& matrixFlowSlot() { return matrixFlow_; }
+    OwnedPart<ThermalStep>& thermalStepSlot() { return thermalStep_; }
+    OwnedPart<ClusterPressures, ClusterPressuresView>& clusterPressuresSlot() { return clusterPressures_; }
+    OwnedPart<CrackConnectivity, CrackConnectivityView>& crackConnectivitySlot() { return crackConnectivity_; }
+    OwnedPart<LatticeServices>& servicesSlot() { return services_; }
+    OwnedPart<CadLayers, CadLayersView>& cadLayersSlot() { return cadLayers_; }
 };
 
 } // namespace morvellattice

@@ -1,6 +1,6 @@
 // The lattice's ILattice slots that its parts carry out, each reached
 // through the part's view (core/ILatticeParts.h) and handed the lattice and
-// the current model; and the lookup of a material by name.
+// the model it belongs to; and the lookup of a material by name.
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -11,10 +11,9 @@
 namespace morvellattice {
 
 int32_t Lattice::materialIndex(const std::string& name) const {
-    const Global* model = Global::instance();
-    if (!model) throw Exception("Lattice::materialIndex needs a current model");
-    for (int32_t i = 0; i < model->materialCount(); ++i) {
-        const char* n = model->material(i).name();
+    if (!model_) throw Exception("Lattice::materialIndex needs a current model");
+    for (int32_t i = 0; i < model_->materialCount(); ++i) {
+        const char* n = model_->material(i).name();
         if (n && name == n) return i;
     }
     throw Exception("Unknown seam property name");
@@ -23,45 +22,43 @@ int32_t Lattice::materialIndex(const std::string& name) const {
 // ---- Excavation ----
 
 void Lattice::removeCore(bool openHole, bool tunnels) {
-    excavation_.view()->removeCore(*this, Global::instance(), openHole, tunnels);
+    excavation_.view()->removeCore(*this, model_, openHole, tunnels);
 }
 
 void Lattice::removeCoreFromBoreholes(ModelData* model) {
-    excavation_.view()->removeCoreFromBoreholes(*this, Global::instance(), model);
+    excavation_.view()->removeCoreFromBoreholes(*this, model_, model);
 }
 
 void Lattice::installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments,
                            int& innerSprings, int& interfaces, bool resetCasingTemperature, bool resetCementTemperature,
                            double casingTemperature, double cementTemperature) {
-    excavation_.view()->installLiner(*this, Global::instance(), casingMaterial, cementMaterial, segments, innerSprings,
-                                     interfaces, resetCasingTemperature, resetCementTemperature, casingTemperature,
+    excavation_.view()->installLiner(*this, model_, casingMaterial, cementMaterial, segments, innerSprings, interfaces,
+                                     resetCasingTemperature, resetCementTemperature, casingTemperature,
                                      cementTemperature);
 }
 
 // ---- Fluid-node loads ----
 
-QString Lattice::applyDepletion() { return fluidNodeLoads_.view()->applyDepletion(*this, Global::instance()); }
+QString Lattice::applyDepletion() { return fluidNodeLoads_.view()->applyDepletion(*this, model_); }
 
 QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx,
                                     int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,
                                     const DCube& filterExtent, double x0, double y0, double z0,
                                     const DVect3& translation, bool uniformGrid) {
-    return fluidNodeLoads_.view()->applyDepletionFile(*this, Global::instance(), initialPressure, zones, nx, ny, nz, dx,
-                                                      dy, dz, gridExtent, filterExtent, x0, y0, z0, translation,
-                                                      uniformGrid);
+    return fluidNodeLoads_.view()->applyDepletionFile(*this, model_, initialPressure, zones, nx, ny, nz, dx, dy, dz,
+                                                      gridExtent, filterExtent, x0, y0, z0, translation, uniformGrid);
 }
 
 bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
                                          QString& text) {
-    return fluidNodeLoads_.view()->applyProppantConcentration(stores_.springs, stores_.jointProps, Global::instance(),
-                                                              allSprings, jointLabels, volumeFraction, text);
+    return fluidNodeLoads_.view()->applyProppantConcentration(stores_.springs, stores_.jointProps, model_, allSprings,
+                                                              jointLabels, volumeFraction, text);
 }
 
 bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& jointLabels, double concentration,
                                              bool clusterSpringsOnly, QString& text) {
-    return fluidNodeLoads_.view()->applyProppantAreaConcentration(stores_.springs, stores_.jointProps,
-                                                                  Global::instance(), allSprings, jointLabels,
-                                                                  concentration, clusterSpringsOnly, text);
+    return fluidNodeLoads_.view()->applyProppantAreaConcentration(
+        stores_.springs, stores_.jointProps, model_, allSprings, jointLabels, concentration, clusterSpringsOnly, text);
 }
 
 bool Lattice::setFluidNodeAperture(bool unused, const QString& jointLabels, double aperture, QString& text) {
@@ -70,20 +67,19 @@ bool Lattice::setFluidNodeAperture(bool unused, const QString& jointLabels, doub
 }
 
 bool Lattice::applyProppantFines(double volume, QString& text) {
-    return fluidNodeLoads_.view()->applyProppantFines(wells_.clusters, Global::instance(), runSettings().modelData,
-                                                      volume, text);
+    return fluidNodeLoads_.view()->applyProppantFines(wells_.clusters, model_, runSettings().modelData, volume, text);
 }
 
 // ---- Reset services ----
 
 void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) {
-    resetServices_.view()->setSegmentTemperatures(*this, Global::instance(), model, segmentTemperatures);
+    resetServices_.view()->setSegmentTemperatures(*this, model_, model, segmentTemperatures);
 }
 
 void Lattice::healMicrocracks() { resetServices_.view()->healMicrocracks(*this); }
 
 uint32_t Lattice::reinstallJointStrength(int unused) {
-    return resetServices_.view()->reinstallJointStrength(*this, Global::instance(), unused);
+    return resetServices_.view()->reinstallJointStrength(*this, model_, unused);
 }
 
 void Lattice::initializeReferencePressure() { resetServices_.view()->initializeReferencePressure(stores_.springs); }
@@ -93,7 +89,7 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
 }
 
 QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinates) {
-    return resetServices_.view()->importTarqaBlockModel(*this, Global::instance(), resultText, globalCoordinates);
+    return resetServices_.view()->importTarqaBlockModel(*this, model_, resultText, globalCoordinates);
 }
 
 // ---- Joint cutting ----

@@ -1,5 +1,5 @@
 // The lattice's spring query slots, answered by its spring queries
-// (core/ISpringQueries.h) with the current model: one call through the
+// (core/ISpringQueries.h) with the lattice's model: one call through the
 // view per slot call.
 
 #include "assembly/Lattice.h"
@@ -11,8 +11,8 @@ namespace morvellattice {
 
 bool Lattice::accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums, double* volumeSum,
                                      bool normalOnly) const {
-    return springQueries_.view()->accumulateSpringStress(*this, Global::instance(), spring, endSelection, tensorSums,
-                                                         volumeSum, normalOnly);
+    return springQueries_.view()->accumulateSpringStress(*this, model_, spring, endSelection, tensorSums, volumeSum,
+                                                         normalOnly);
 }
 
 bool Lattice::hasActiveFluidJoint(const ISpring* spring) const {

@@ -86,9 +86,8 @@ public:
     void readState(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
     // Bytes of a full record of a fresh spring (end values 0), with a flat
     // joint of the model's number of contact points when withFlatJoint and
-    // the model has the flat-joint model active. The first form reads the
-    // model description of the current model's lattice (none: no flat joint).
-    static int64_t packedSize(bool withFlatJoint);
+    // the model description has the flat-joint model active (none: no flat
+    // joint).
     static int64_t packedSize(bool withFlatJoint, const ModelData* model);
 
     // True when node state bit 32 is set on either end node.

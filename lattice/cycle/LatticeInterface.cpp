@@ -96,6 +96,8 @@ void LatticeInterface::resetGlobalInstance() {
 
 const IGlobal* LatticeInterface::getGlobal() const { return model_; }
 
+Global* LatticeInterface::heldModel() const { return static_cast<Global*>(model_); }
+
 void* LatticeInterface::latticeData() { return model_; }
 
 bool LatticeInterface::isValid() const { return model_ != nullptr; }

@@ -50,6 +50,7 @@ namespace morvellattice {
 class Archive;
 class DXFData;
 class Grid;
+class Global;
 class IGlobal;
 class IGrid;
 class ISpringModel;
@@ -91,6 +92,8 @@ public:
     // without deleting the model.
     void resetGlobalInstance();
     const IGlobal* getGlobal() const;
+    // The held model as the library's own class (null without one).
+    Global* heldModel() const;
     void* latticeData();
     bool isValid() const;
 

@@ -76,9 +76,9 @@ void LatticeInterface::excavate(ModelData* model) {
         RemovedSprings removedSprings;
         RemovedFluidJoints removedFluidJoints;
         const Excavation& excavation = lattice->excavation();
-        excavation.removeExcavatedElements(*lattice, Global::instance(), g->fluidNetwork(), g->histories(), false,
-                                           removedSprings, removedFluidJoints);
-        excavation.rebuildAfterExcavation(*lattice, Global::instance(), removedSprings, removedFluidJoints);
+        excavation.removeExcavatedElements(*lattice, g, g->fluidNetwork(), g->histories(), false, removedSprings,
+                                           removedFluidJoints);
+        excavation.rebuildAfterExcavation(*lattice, g, removedSprings, removedFluidJoints);
     }
     // A cancel during the removal ends the run once the lattice is whole.
     if (!checkGuiEvents()) throw Exception("Cancel by user");
@@ -142,16 +142,18 @@ QString LatticeInterface::importFluidNodeAperture(const std::vector<ImportedFJoi
                                                   const double& v) {
     const QString refusal = fluidImportRefusal(model_, data);
     if (!refusal.isNull()) return refusal;
-    Lattice& lattice = *modelObject(model_)->L();
-    return lattice.fluidNodeLoads().importFluidNodeAperture(lattice, Global::instance(), data, i, v);
+    Global* g = modelObject(model_);
+    Lattice& lattice = *g->L();
+    return lattice.fluidNodeLoads().importFluidNodeAperture(lattice, g, data, i, v);
 }
 
 QString LatticeInterface::importFluidNodePropConc(const std::vector<ImportedFJoint>& data, const int& i,
                                                   const double& v) {
     const QString refusal = fluidImportRefusal(model_, data);
     if (!refusal.isNull()) return refusal;
-    Lattice& lattice = *modelObject(model_)->L();
-    return lattice.fluidNodeLoads().importFluidNodePropConc(lattice, Global::instance(), data, i, v);
+    Global* g = modelObject(model_);
+    Lattice& lattice = *g->L();
+    return lattice.fluidNodeLoads().importFluidNodePropConc(lattice, g, data, i, v);
 }
 
 } // namespace morvellattice

@@ -8,14 +8,21 @@
 #include "fluid/PerforationClusters.h"
 #include "generation/JointCutting.h"
 #include "generation/Pbrick.h"
+#include "mechanics/CadLayers.h"
 #include "mechanics/ClusterPlugging.h"
+#include "mechanics/ClusterPressures.h"
+#include "mechanics/CrackConnectivity.h"
 #include "mechanics/CrackTransfer.h"
 #include "mechanics/Excavation.h"
 #include "mechanics/FluidNodeLoads.h"
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/LatticeServices.h"
+#include "mechanics/LawOfMotion.h"
+#include "mechanics/MatrixFlow.h"
 #include "mechanics/ResetServices.h"
 #include "mechanics/SetupPasses.h"
 #include "mechanics/SpringQueries.h"
+#include "mechanics/ThermalStep.h"
 
 #include <memory>
 
@@ -38,6 +45,14 @@ Lattice& createLatticeParts(Lattice& lattice) {
     // initialised; the cluster exchange then needs its pair type.
     lattice.forcePassSlot().reset(new ForcePass(lattice.stores().nodes.domain() != nullptr));
     lattice.springQueriesSlot().reset(new SpringQueries);
+    lattice.pluggingSlot().reset(new ClusterPlugging);
+    lattice.motionSlot().reset(new LawOfMotion);
+    lattice.matrixFlowSlot().reset(new MatrixFlow);
+    lattice.thermalStepSlot().reset(new ThermalStep);
+    lattice.clusterPressuresSlot().reset(new ClusterPressures);
+    lattice.crackConnectivitySlot().reset(new CrackConnectivity);
+    lattice.servicesSlot().reset(new LatticeServices);
+    lattice.cadLayersSlot().reset(new CadLayers);
     return lattice;
 }
 

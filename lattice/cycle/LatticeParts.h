@@ -11,11 +11,14 @@ namespace morvellattice {
 
 class Lattice;
 
-// Makes every part of lattice (event store, an empty node brick, diversion balls, joint cutting, crack
-// transfer, excavation, fluid-node loads, reset services, set-up passes,
-// perforation clusters, lattice section, mechanical time step, face
-// values) and sets it through the lattice's owner slots, replacing any
-// held. Returns lattice.
+// Makes every part of lattice (event store, an empty node brick, joint
+// cutting, crack transfer, excavation, fluid-node loads, reset services,
+// set-up passes, perforation clusters, lattice section, mechanical time
+// step, face values, force pass, spring queries, and the step parts:
+// diversion balls, law of motion, matrix flow, thermal step, cluster
+// pressures, crack connectivity, lattice services, CAD layers) and sets it
+// through the lattice's owner slots, replacing any held: the one place a
+// lattice's parts are made. Returns lattice.
 Lattice& createLatticeParts(Lattice& lattice);
 // A new lattice with its parts (the caller owns it); output as for the
 // lattice's constructor.

@@ -15,6 +15,12 @@ namespace {
 
 const MPIAdaptiveResolution* holding = nullptr;
 
+// The model the facade holds now: the rebuild replaces it.
+Global* heldModel() {
+    const LatticeInterface* facade = LatticeInterface::me_;
+    return facade ? facade->heldModel() : nullptr;
+}
+
 morvelxd::MPIDomainSimple* initializedBoxes() {
     LatticeInterface* facade = LatticeInterface::me_;
     auto* domain = facade ? dynamic_cast<morvelxd::MPIDomainSimple*>(facade->MPIDomain()) : nullptr;
@@ -27,7 +33,7 @@ bool MPIAdaptiveResolution::holdsSubLattice() { return holding != nullptr; }
 
 MPIAdaptiveResolution::MPIAdaptiveResolution(bool active) : active_(active) {
     if (!active_) return;
-    Global* model = Global::instance();
+    Global* model = heldModel();
     if (!model) return;
     model->setModelReady(false);
     // A second scope leaves the first one's sub-lattice where it is.
@@ -54,13 +60,13 @@ MPIAdaptiveResolution::~MPIAdaptiveResolution() {
         holding = nullptr;
         putBack();
     }
-    if (Global* model = Global::instance()) model->setModelReady(true);
+    if (Global* model = heldModel()) model->setModelReady(true);
 }
 
 void MPIAdaptiveResolution::putBack() {
     SBLattice* sub = setAside_;
     setAside_ = nullptr;
-    Global* model = Global::instance();
+    Global* model = heldModel();
     if (!model) {
         // The rebuild failed and left no model: nothing to put it into.
         delete sub;

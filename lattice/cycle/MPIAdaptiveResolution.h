@@ -33,13 +33,13 @@ class MPIAdaptiveResolution {
 public:
     // Inactive: changes nothing.
     MPIAdaptiveResolution() = default;
-    // active: the current model (when one exists) becomes unreadable and
-    // gives its sub-lattice up until the destructor.
+    // active: the model the facade holds (when it holds one) becomes
+    // unreadable and gives its sub-lattice up until the destructor.
     explicit MPIAdaptiveResolution(bool active);
     MPIAdaptiveResolution(const MPIAdaptiveResolution&) = delete;
     MPIAdaptiveResolution& operator=(const MPIAdaptiveResolution&) = delete;
-    // The current model (the rebuilt one) becomes readable and takes the
-    // sub-lattice back.
+    // The model the facade holds then (the rebuilt one) becomes readable
+    // and takes the sub-lattice back.
     ~MPIAdaptiveResolution();
 
     bool active() const { return active_; }

@@ -288,7 +288,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     stage("Lattice::setupSpringModels", [&] { lattice.setupPasses().setupSpringModels(lattice, model_, *model); });
     stage("Lattice::finishSpringSetup", [&] { lattice.setupPasses().finishSpringSetup(lattice); });
     stage("Lattice::removeLooseNodes",
-          [&] { lattice.setupPasses().removeLooseNodes(lattice, Global::instance(), model->deleteInitialLooseNodes); });
+          [&] { lattice.setupPasses().removeLooseNodes(lattice, &model_, model->deleteInitialLooseNodes); });
     stage("Lattice::assignJointProperties", [&] {
         mechanics::assignJointProperties(lattice, model_, *model, lattice.stores().springs, nullptr,
                                          lattice.nodeArray(), calibrationMode);

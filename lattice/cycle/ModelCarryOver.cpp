@@ -199,7 +199,7 @@ void ModelCarryOver::interpolateDisplacements(const Grid&, const Lattice& oldLat
 void ModelCarryOver::recreateFluidJoints(Global& oldModel, ModelData*, bool flagA, bool flagB) {
     Lattice& lattice = latticeOf(model_, "recreateFluidJoints()");
     ProgressReporter progress(QStringLiteral("Recreating fluid joints"), 1.0, model_.output());
-    lattice.crackTransfer().transferCracksFromOldModel(lattice, Global::instance(), oldModel, flagA, flagB);
+    lattice.crackTransfer().transferCracksFromOldModel(lattice, &model_, oldModel, flagA, flagB);
 }
 
 void ModelCarryOver::recreateBoreholeNodes() {

@@ -425,12 +425,6 @@ int64_t plainSpringRecordLength(const char* data, size_t size, const SpringRecor
     return word(at - 4) == nullStringLength ? at : -1;
 }
 
-int64_t SpringML::packedSize(bool withFlatJoint) {
-    const Global* model = Global::instance();
-    const Lattice* lattice = model ? model->L() : nullptr;
-    return packedSize(withFlatJoint, lattice ? lattice->runSettings().modelData : nullptr);
-}
-
 int64_t SpringML::packedSize(bool withFlatJoint, const ModelData* model) {
     SpringML fresh;
     if (withFlatJoint && model && model->flatJointModelActive) {

@@ -79,17 +79,17 @@ void AE::pack(QDataStream& out, bool springIds) const {
     }
 }
 
-void AE::unpack(QDataStream& in, bool resolveSprings) {
+void AE::unpack(QDataStream& in, const Lattice* springsOf) {
     double x = 0.0, y = 0.0, z = 0.0;
     qint64 id = 0;
     in >> x >> y >> z >> magnitude_ >> time_ >> id;
     if (in.status() != QDataStream::Ok) throw Exception("Acoustic-emission record is cut short");
     position_ = DVect3(x, y, z);
     id_ = id;
-    unpackSprings(in, resolveSprings);
+    unpackSprings(in, springsOf);
 }
 
-void AE::unpackSprings(QDataStream& in, bool resolveSprings) {
+void AE::unpackSprings(QDataStream& in, const Lattice* springsOf) {
     qint32 n = 0;
     in >> n;
     if (in.status() != QDataStream::Ok) throw Exception("Acoustic-emission record %1 is cut short", id_);
@@ -97,25 +97,18 @@ void AE::unpackSprings(QDataStream& in, bool resolveSprings) {
     if (n < 0 || (available >= 0 && qint64(n) > available / qint64(sizeof(qint64))))
         throw Exception("Acoustic-emission record %1 lists %2 springs, more than it holds", id_, n);
 
-    const Lattice* lattice = nullptr;
-    morvelxd::IMPIDomain* domain = nullptr;
-    if (resolveSprings) {
-        const Global* model = Global::instance();
-        lattice = model ? model->L() : nullptr;
-        if (!lattice) throw Exception("Acoustic-emission record %1 needs the current lattice to find its springs", id_);
-        domain = splitDomain();
-    }
+    morvelxd::IMPIDomain* domain = springsOf ? splitDomain() : nullptr;
     for (qint32 i = 0; i < n; ++i) {
         qint64 v = 0;
         in >> v;
         if (in.status() != QDataStream::Ok) throw Exception("Acoustic-emission record %1 is cut short", id_);
-        if (!resolveSprings) {
+        if (!springsOf) {
             springIds_.append(v);
             continue;
         }
         if (domain) v = domain->localSpringId(v);
         if (v < 0) continue;
-        if (SpringML* s = lattice->stores().springIndex.value(v, nullptr)) springs_.append(s);
+        if (SpringML* s = springsOf->stores().springIndex.value(v, nullptr)) springs_.append(s);
     }
 }
 

@@ -19,7 +19,7 @@
 //
 // Spring values: springs_ holds the springs; while a record is translated
 // for the state file springIds_ holds 64-bit ids instead (pack with
-// springIds clear writes those, unpack without resolveSprings fills them).
+// springIds clear writes those, unpack without a lattice fills them).
 //
 // A damaged record (negative count, cut short, count beyond the bytes left)
 // raises Exception naming the record; nothing is appended then beyond what
@@ -75,12 +75,12 @@ public:
     // springIds set: each spring's id; clear: the entries of springIds_.
     virtual void pack(QDataStream& out, bool springIds) const;
     // Reads what pack wrote, appending to the spring list. Without
-    // resolveSprings the values go to springIds_. With it, under an
-    // initialised process domain each value is turned into the local id
-    // first; negative values and ids that the current model's lattice does
-    // not hold are skipped. Exception "Acoustic-emission record ..." for a
-    // damaged record, or for resolveSprings without a current lattice.
-    virtual void unpack(QDataStream& in, bool resolveSprings);
+    // springsOf the values go to springIds_. With it (the springs are
+    // resolved), under an initialised process domain each value is turned
+    // into the local id first; negative values and ids that springsOf's
+    // spring map does not hold are skipped. Exception "Acoustic-emission
+    // record ..." for a damaged record.
+    virtual void unpack(QDataStream& in, const Lattice* springsOf);
     // Appends every entry, in order (duplicates stay).
     virtual void addSpring(const QList<SpringML*>& springs);
     // Busy wait until lockWord_ goes from 0 to 1; unlock stores 0.
@@ -113,7 +113,7 @@ public:
 
 protected:
     // Reads n spring values (n checked against the stream) into the list.
-    void unpackSprings(QDataStream& in, bool resolveSprings);
+    void unpackSprings(QDataStream& in, const Lattice* springsOf);
 };
 
 } // namespace morvellattice

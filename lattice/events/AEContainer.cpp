@@ -319,7 +319,7 @@ bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window
 
     // Readers leave the model alone while the list is rebuilt; the flag comes
     // back on every exit.
-    Global* model = Global::instance();
+    Global* model = owner_.model();
     struct ReadyGuard {
         Global* model;
         ~ReadyGuard() {

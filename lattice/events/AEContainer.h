@@ -121,9 +121,9 @@ public:
     // AESlipJointVector and AESlipJointVector::combine; all others are
     // destroyed. The survivors become slipEvents_ with fresh magnitudes and
     // the spring map is rebuilt. Sends "Combining microseismicity slip
-    // events" to the run control's output (the lattice's own without one), the
-    // progress line to the current model's output, and holds the model's
-    // ready flag false while it works (set again on every exit). Appends
+    // events" to the run control's output (the lattice's own without one),
+    // the progress line to the output of the lattice's model, and holds that
+    // model's ready flag false while it works (set again on every exit). Appends
     // the closing line, or for an empty slip list "Unable to combine ...",
     // to messages. Answers true.
     bool combineSlipEvents(QStringList& messages, const int32_t& window) override;

@@ -73,7 +73,7 @@ std::vector<QByteArray> rebuiltRecords(const GatheredEvents& gathered, const Lat
         QDataStream in(&buffer);
         setupDataStream(in);
         Event scratch;
-        scratch.unpack(in, false);
+        scratch.unpack(in, nullptr);
         scratch.springIds_.clear();
         for (const int64_t g : entry.second.springs) {
             const int64_t saved = lattice.stores().savedSpringIds.value(g, -1);
@@ -122,12 +122,21 @@ void writeGatheredRecords(Archive& ar, const std::vector<Event*>& events, const 
         writeRecord(ar, record);
 }
 
-// Reads n records of Event; events left without springs are dropped. In a
-// split run an event whose centre lies in another process's box (or outside
-// the model box) is dropped too, and the kept ones keep only the springs
-// that lie in this process's box or cross into it.
+// The lattice whose spring map resolves the restored records' springs.
+const Lattice& springsOf(const Lattice* lattice, const char* kind) {
+    if (!lattice)
+        throw Exception("Unable to restore model state: %1 records need the lattice to find their springs", kind);
+    return *lattice;
+}
+
+// Reads n records of Event, their springs found in lattice's spring map;
+// events left without springs are dropped. In a split run an event whose
+// centre lies in another process's box (or outside the model box) is
+// dropped too, and the kept ones keep only the springs that lie in this
+// process's box or cross into it.
 template <typename Event>
-std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const morvelxd::IMPIDomain* domain) {
+std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const Lattice& lattice,
+                                const morvelxd::IMPIDomain* domain) {
     std::vector<std::unique_ptr<Event>> read;
     read.reserve(size_t(n));
     QByteArray bytes;
@@ -146,7 +155,7 @@ std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const 
         setupDataStream(in);
         auto e = std::make_unique<Event>();
         try {
-            e->unpack(in, true);
+            e->unpack(in, &lattice);
         } catch (const Exception& error) {
             throw Exception("Unable to restore model state: %1 record %2 of %3: %4", kind, i + 1, n, error.what());
         }
@@ -217,7 +226,8 @@ void AEContainer::archiveTensionEvents(Archive& ar, Lattice* lattice) {
     int32_t n = 0;
     ar.archiveCount(n, minStreamRecordBytes);
     if (n == 0) return;
-    std::vector<AETensionEvent*> read = readRecords<AETensionEvent>(ar, n, "Tension event", domain);
+    std::vector<AETensionEvent*> read =
+        readRecords<AETensionEvent>(ar, n, "Tension event", springsOf(lattice, "Tension event"), domain);
     replaceTensionEvents();
     tensionEvents_.assign(read.begin(), read.end());
     tensionEvents_.resetChunks();
@@ -236,7 +246,8 @@ void AEContainer::archiveSlipEvents(Archive& ar, Lattice* lattice) {
     int32_t n = 0;
     ar.archiveCount(n, minStreamRecordBytes);
     if (n == 0) return;
-    std::vector<AESlipJoint*> read = readRecords<AESlipJoint>(ar, n, "Slip event", domain);
+    std::vector<AESlipJoint*> read =
+        readRecords<AESlipJoint>(ar, n, "Slip event", springsOf(lattice, "Slip event"), domain);
     for (AESlipJoint* e : slipEvents_)
         delete e;
     slipEvents_ = std::move(read);

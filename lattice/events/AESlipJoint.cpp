@@ -69,8 +69,8 @@ void AESlipJoint::pack(QDataStream& out, bool springIds) const {
         out << name;
 }
 
-void AESlipJoint::unpack(QDataStream& in, bool resolveSprings) {
-    AE::unpack(in, resolveSprings);
+void AESlipJoint::unpack(QDataStream& in, const Lattice* springsOf) {
+    AE::unpack(in, springsOf);
     qint32 count = 0, m = 0;
     in >> active_ >> lastSlipTime_ >> area_ >> shearModulus_ >> slip_ >> count >> m;
     if (in.status() != QDataStream::Ok) throw Exception("Acoustic-emission record %1 is cut short", id_);

@@ -38,7 +38,7 @@ public:
     QString getDescription() const override;
     void archive(Archive& ar, Lattice* lattice) override;
     void pack(QDataStream& out, bool springIds) const override;
-    void unpack(QDataStream& in, bool resolveSprings) override;
+    void unpack(QDataStream& in, const Lattice* springsOf) override;
 
     // slip = (slip count + increment) / count (count below 1 taken as 1);
     // lastSlipTime = time.

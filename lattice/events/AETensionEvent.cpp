@@ -32,8 +32,8 @@ void AETensionEvent::pack(QDataStream& out, bool springIds) const {
     out << qint32(age_) << qint32(updatesLeft_) << radius_ << value_;
 }
 
-void AETensionEvent::unpack(QDataStream& in, bool resolveSprings) {
-    AE::unpack(in, resolveSprings);
+void AETensionEvent::unpack(QDataStream& in, const Lattice* springsOf) {
+    AE::unpack(in, springsOf);
     qint32 age = 0, left = 0;
     in >> age >> left >> radius_ >> value_;
     if (in.status() != QDataStream::Ok) throw Exception("Acoustic-emission record %1 is cut short", id_);

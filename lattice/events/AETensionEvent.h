@@ -23,7 +23,7 @@ public:
     double getValue() const override { return value_; }
     void archive(Archive& ar, Lattice* lattice) override;
     void pack(QDataStream& out, bool springIds) const override;
-    void unpack(QDataStream& in, bool resolveSprings) override;
+    void unpack(QDataStream& in, const Lattice* springsOf) override;
     void dump(std::ostream& out) const override;
     // Copies position, magnitude, time, id, age, updatesLeft, radius, value
     // and absorbed from other (nothing for other == this); springs and the

@@ -65,10 +65,11 @@ public:
     // 1e9 (GPa/m); tan of its dilation angle; aperture_ = its zero-dilation
     // slip x 0.0254 (in) or x 0.001 (mm). A new record has area factor 1.0
     // and is appended to the lattice's joint-property list (listIndex_ =
-    // its position). With an active sub-lattice the sub-lattice's record of
-    // (jointNumber, jointIndex) is filled and returned instead (listIndex_
-    // = its place in the sub-lattice's list; created there when missing),
-    // appending nothing to the lattice: one record serves both lattices.
+    // its position). When the lattice's model has an active sub-lattice,
+    // the sub-lattice's record of (jointNumber, jointIndex) is filled and
+    // returned instead (listIndex_ = its place in the sub-lattice's list;
+    // created there when missing), appending nothing to the lattice: one
+    // record serves both lattices.
     // Never null. The joint passes hand set as an SI description enters it
     // (ModelInSI::jointSetInSI) with fieldUnits false.
     JointProp* createJointProp(Lattice& lattice, const DVect3& normal, double friction, double tensileStrength,

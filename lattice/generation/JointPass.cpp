@@ -16,8 +16,8 @@ namespace morvellattice {
 namespace {
 using units::degreesToRadians;
 
-Global& currentModel(const char* operation) {
-    Global* g = Global::instance();
+Global& modelOf(const Lattice& lattice, const char* operation) {
+    Global* g = lattice.model();
     if (!g) throw Exception("%1: Global::instance() returns null!", operation);
     return *g;
 }
@@ -29,7 +29,7 @@ ModelData& descriptionOf(const Lattice& lattice, const char* operation) {
 } // namespace
 
 JointPass::JointPass(const Lattice& lattice, NodeArray& nodes, const char* operation)
-    : global(currentModel(operation)), model(descriptionOf(lattice, operation)),
+    : global(modelOf(lattice, operation)), model(descriptionOf(lattice, operation)),
       toleranceAngle(model.jointIntersectionToleranceAngle * degreesToRadians),
       resolution(global.geometry().resolution), boxMin(global.geometry().modelMin), boxMax(global.geometry().modelMax),
       nodes_(nodes), operation_(operation), domain_(splitDomain()) {}

@@ -39,7 +39,7 @@ public:
     // Node state bit marking the end nodes of the springs the current joint cut.
     static constexpr int cutMark = 26;
 
-    // The current model and the lattice's description; Exception naming
+    // The lattice's model and description; Exception naming
     // operation when either is missing.
     JointPass(const Lattice& lattice, NodeArray& nodes, const char* operation);
 

@@ -27,7 +27,7 @@ JointProp* JointCutting::createJointProp(Lattice& lattice, const DVect3& normal,
                                          const JointSet& set, const std::string& name, int32_t jointIndex,
                                          bool fieldUnits) const {
     JointProp* joint = nullptr;
-    const Global* model = Global::instance();
+    const Global* model = lattice.model();
     if (model && model->subLattice() && model->isSubLatticeActive()) {
         // One record per joint for both lattices, held by the sub-lattice.
         int32_t index = 0;

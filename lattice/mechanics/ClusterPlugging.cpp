@@ -5,7 +5,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/LatticeStepParts.h"
 
 namespace morvellattice {
 
@@ -22,8 +21,6 @@ PluggingParts partsOf(Lattice& lattice, Global* model) {
     return parts;
 }
 } // namespace
-
-void createPart(OwnedPart<ClusterPlugging, PluggingView>& part) { part.reset(new ClusterPlugging); }
 
 bool ClusterPlugging::applyPluggingBalls(Lattice& lattice, Global* model, int balls, QStringList& lines) const {
     return applyPluggingBalls(partsOf(lattice, model), balls, lines);

@@ -3,7 +3,6 @@
 #include "mechanics/ClusterPressures.h"
 
 #include "assembly/Lattice.h"
-#include "assembly/LatticeStepParts.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
@@ -39,8 +38,6 @@ double sumOf(const QVector<double>& values) {
 }
 
 } // namespace
-
-void createPart(OwnedPart<ClusterPressures, ClusterPressuresView>& part) { part.reset(new ClusterPressures); }
 
 void ClusterPressures::updateClusterPressures(Lattice& lattice) const {
     const std::vector<Clust*>& clusters = lattice.clusters();

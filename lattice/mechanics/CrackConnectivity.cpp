@@ -2,7 +2,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/LatticeStepParts.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/FlatJoint.h"
 #include "core/Node.h"
@@ -452,8 +451,6 @@ void CrackConnectivity::releaseHeldJoints(HeldJointLinkList& held) {
 } // namespace morvellattice
 
 namespace morvellattice {
-
-void createPart(OwnedPart<CrackConnectivity, CrackConnectivityView>& part) { part.reset(new CrackConnectivity); }
 
 void CrackConnectivity::updateCrackConnectivity(Lattice& lattice, const Global* model, SpringML& spring,
                                                 bool markZones) const {

@@ -4,7 +4,6 @@
 #include "mechanics/CadLayers.h"
 
 #include "assembly/Lattice.h"
-#include "assembly/LatticeStepParts.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
@@ -54,8 +53,6 @@ void describeLayerJoints(const CADLayer& layer, JointSetDXF& set) {
 }
 
 } // namespace
-
-void createPart(OwnedPart<CadLayers, CadLayersView>& part) { part.reset(new CadLayers); }
 
 void CadLayers::addCadJointLayers(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, bool progressOn,
                                   bool noSpringVector) const {

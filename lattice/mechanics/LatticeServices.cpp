@@ -5,7 +5,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/LatticeStepParts.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
 #include "core/LatticeMaterial.h"
@@ -107,8 +106,6 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
 }
 
 } // namespace
-
-void createPart(OwnedPart<LatticeServices>& part) { part.reset(new LatticeServices); }
 
 void LatticeServices::zeroDisplacedFluidJointApertures(Lattice& lattice, double distance) const {
     SpringList& springs = lattice.stores().springs;

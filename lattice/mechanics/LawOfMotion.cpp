@@ -4,7 +4,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/LatticeStepParts.h"
 #include "core/IMPIDomain.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
@@ -184,8 +183,6 @@ void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t
 }
 
 } // namespace
-
-void createPart(OwnedPart<LawOfMotion, LawOfMotionView>& part) { part.reset(new LawOfMotion); }
 
 void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
     morvel::ScopedTimer timer("MOT time");

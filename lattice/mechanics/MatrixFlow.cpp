@@ -8,7 +8,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/LatticeStepParts.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/MpiReduce.h"
@@ -159,8 +158,6 @@ struct WorkerSums {
 };
 
 } // namespace
-
-void createPart(OwnedPart<MatrixFlow>& part) { part.reset(new MatrixFlow); }
 
 void MatrixFlow::matrixFlowStep(Lattice& lattice, Global& model, double dt) const {
     const char* op = "Lattice::matrixFlowStep";

@@ -5,7 +5,6 @@
 #include "mechanics/MatrixPasses.h"
 
 #include "assembly/Lattice.h"
-#include "assembly/LatticeStepParts.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
@@ -85,8 +84,6 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
 }
 
 } // namespace
-
-void createPart(OwnedPart<ThermalStep>& part) { part.reset(new ThermalStep); }
 
 void ThermalStep::thermalStep(Lattice& lattice, double dt) const {
     requireStep(dt, "Lattice::thermalStep");

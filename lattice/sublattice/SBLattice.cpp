@@ -32,19 +32,11 @@ namespace morvellattice {
 
 double SBLattice::massScale = 1.0;
 
-namespace {
-
-const Lattice* mainLatticeOfModel() {
-    const Global* model = Global::instance();
-    return model ? model->L() : nullptr;
-}
-
-} // namespace
-
-SBLattice::SBLattice(morvel::IKernelOutput* output) : Lattice(output), grid_(std::make_unique<GridSB>()) {
+SBLattice::SBLattice(morvel::IKernelOutput* output, const Global* model)
+    : Lattice(output), grid_(std::make_unique<GridSB>()) {
     Lattice::keepClusterIdsAbove(keptClusterId);
     grid_->setOwner(this);
-    if (const Lattice* main = mainLatticeOfModel()) runSettings().modelData = main->runSettings().modelData;
+    if (const Lattice* main = model ? model->L() : nullptr) runSettings().modelData = main->runSettings().modelData;
 }
 
 SBLattice::~SBLattice() {

@@ -76,8 +76,8 @@ public:
     static double massScale;
 
     // Empty grid, resolution 1 m, active, the model description pointer of
-    // the current model's main lattice (none without one).
-    explicit SBLattice(morvel::IKernelOutput* output);
+    // model's main lattice (none without model or main lattice).
+    SBLattice(morvel::IKernelOutput* output, const Global* model);
     // "Destructing Sub-Lattice" (progress code 90), then the grid goes.
     ~SBLattice() override;
 

@@ -15,8 +15,10 @@ namespace morvellattice {
 namespace sublattice {
 
 void create(Global& global, ModelData& model, const QString& programDirectory, LatticePartsMaker makeParts) {
-    auto sub = std::make_unique<SBLattice>(global.output());
+    auto sub = std::make_unique<SBLattice>(global.output(), &global);
     makeParts(*sub);
+    // Bound before it is built: its zones reach the model through it.
+    sub->bindModel(&global);
     sub->create(model, global, programDirectory);
     global.adoptSubLattice(sub.release());
 }
@@ -63,7 +65,7 @@ void archiveSection(Global& global, ModelData* model, Archive& ar, LatticePartsM
     // a model without one saves, and it goes again without a word. The model
     // holds it while it is read: the grid's completion measures its face
     // nodes by the model's finest resolution, the sub-lattice's own.
-    auto* sub = new SBLattice(nullptr);
+    auto* sub = new SBLattice(nullptr, &global);
     makeParts(*sub);
     sub->runSettings().modelData = model;
     global.adoptSubLattice(sub);

@@ -45,8 +45,10 @@ constexpr int eventInterval = 5000; // contact records between event checks
 constexpr int neighbourCapacity = 10000;
 constexpr double neighbourBoxFactor = 1.1; // of the zone's x edge
 
-Global& currentModel(const char* operation) {
-    Global* g = Global::instance();
+// The model of the sub-lattice that owns grid.
+Global& modelOf(const GridSB& grid, const char* operation) {
+    const Lattice* owner = grid.owner();
+    Global* g = owner ? owner->model() : nullptr;
     if (!g) throw Exception("%1 needs a model", operation);
     return *g;
 }
@@ -82,7 +84,7 @@ void ZoneSB::createNodeSprings(int32_t a, std::vector<SpringSB*>& newSprings) {
     morvelxd::IMPIDomain* domain = splitDomainOf(nodes);
     morvelxd::IDomainInterComm* comm = domain ? defaultProcessCommunicator() : nullptr;
     if (domain && !comm) throw Exception("A run split over processes has no ghost communicator for its sub-lattice");
-    RunControl& run = currentModel("ZoneSB::createNodeSprings").runControl();
+    RunControl& run = modelOf(*grid_, "ZoneSB::createNodeSprings").runControl();
     int64_t count = 0;
     // contacts[a] is not resized here, so its records stay in place.
     for (ConnectivityPoint& q : contacts[size_t(a)].points) {
@@ -151,7 +153,7 @@ void ZoneSB::collectFaceNodes(double distance) {
 
 void ZoneSB::addNeighboringNodes() {
     const char* op = "ZoneSB::addNeighboringNodes";
-    const Global& global = currentModel(op);
+    const Global& global = modelOf(*grid_, op);
     const Lattice& main = mainLattice(global, op);
     const NodeBucket* cells = main.stores().nodeCells.get();
     if (!cells) throw Exception("%1 needs the main lattice's node cell space", op);
@@ -221,7 +223,7 @@ void GridSB::collectCrossingSprings(std::vector<SpringSB*>& springs) {
 void ZoneSB::buildSprings(std::vector<SpringSB*>* newSprings) {
     if (active_ || nodeIndices_.empty()) return;
     const char* op = "ZoneSB::buildSprings";
-    Global& global = currentModel(op);
+    Global& global = modelOf(*grid_, op);
     Lattice& main = mainLattice(global, op);
     Lattice* sub = grid_->owner();
     if (!sub) throw Exception("%1 needs the sub-lattice that owns the grid", op);
@@ -284,7 +286,7 @@ void ZoneSB::buildSprings(std::vector<SpringSB*>* newSprings) {
     SpringBucket cells;
     cells.fill(working, grid_->nodeCells(), nodes, global.resolution() * global.springModel().springSearchFactor, false,
                global.runControl());
-    main.seamPasses().applySeams(main, Global::instance(), nullptr, &working, nodes, box_.lower().x(), box_.upper().x(),
+    main.seamPasses().applySeams(main, &global, nullptr, &working, nodes, box_.lower().x(), box_.upper().x(),
                                  box_.lower().y(), box_.upper().y(), box_.lower().z(), box_.upper().z(),
                                  model->subgridAddDxfSeamsWithNeighborInfo ? this : nullptr);
     sub->cadLayersView().addCadJointLayers(*sub, cells, nodes, false, true);
@@ -362,7 +364,7 @@ void GridSB::refreshZoneSprings(bool withNeighbours) {
 void GridSB::collectActiveZoneFaceNodes() {
     // In zone order on this thread: two active zones share their face's
     // node box, which Face::addSideNode widens without a lock.
-    const double distance = currentModel("GridSB::collectActiveZoneFaceNodes").finestResolution();
+    const double distance = modelOf(*this, "GridSB::collectActiveZoneFaceNodes").finestResolution();
     for (ZoneSB* zone : zones_)
         if (zone->isActive()) zone->collectFaceNodes(distance);
 }
@@ -389,7 +391,7 @@ void GridSB::remapJointProperties(const std::map<std::pair<uint32_t, int32_t>, J
 
 void ZoneSB::copyFromMainLattice() {
     const char* op = "ZoneSB::copyFromMainLattice";
-    const Lattice& main = mainLattice(currentModel(op), op);
+    const Lattice& main = mainLattice(modelOf(*grid_, op), op);
     const NodeArray& mainNodes = main.nodeArray();
     for (int32_t index : nodeIndices_) {
         NodeSB* node = getGridNode(uint32_t(index));

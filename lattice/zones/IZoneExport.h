@@ -119,9 +119,9 @@ public:
     virtual IZoneData* fractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact,
                                     const double* permeabilityArgs, bool cubicLaw, bool spare, bool activeOnly) = 0;
     // Mean stress of the zone's springs (Pa): the lattice's accumulation of
-    // each spring with its end code, divided by the zone volume for a
-    // Voronoi lattice, else by the summed volume shares (left at zero when
-    // that sum is zero).
+    // each spring with its end code, divided by the zone volume when the
+    // lattice's model is a Voronoi lattice, else by the summed volume shares
+    // (left at zero when that sum is zero).
     virtual void computeStress(const ILattice* lattice, bool shearTerm) = 0;
     // The same over the given springs with this zone's end codes position
     // by position; more springs than end codes raises Exception.

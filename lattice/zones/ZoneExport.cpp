@@ -1,6 +1,7 @@
 #include "zones/ZoneExport.h"
 
 #include "assembly/Global.h"
+#include "assembly/LatticeModel.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpring.h"
@@ -158,7 +159,8 @@ void ZoneExport::computeStressOf(const ILattice* lattice, bool shearTerm, const 
         lattice->accumulateSpringStress(springs[i], springCodes_[i] & zonecode::endMask, sums, &volumeSum, shearTerm);
     d.stressVolume_ = volumeSum;
 
-    const Global* model = Global::instance();
+    const Lattice* own = lattice->lattice();
+    const Global* model = own ? modelOf(*own) : nullptr;
     const bool voronoi = model && model->geometry().useVoronoi;
     const double divisor = voronoi ? volume(false) : volumeSum;
     if (divisor == 0.0) return;

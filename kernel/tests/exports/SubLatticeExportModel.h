@@ -35,7 +35,7 @@ struct SubLatticeExportModel : exporttest::ExportModel {
     void attach() {
         build();
         Global& g = *Global::instance();
-        sub = new SBLattice(nullptr);
+        sub = new SBLattice(nullptr, &g);
         createLatticeParts(*sub);
         g.adoptSubLattice(sub);
         s = std::min({model.width, model.length, model.height}) / 8.0;

@@ -50,8 +50,10 @@ Node* nodeWithState(uint64_t state) {
 
 } // namespace
 
-// Every part a lattice owns is made with it, reaching the lattice's slots
-// through its view where it has one; making them again replaces them.
+// Every part a lattice owns, the step parts included, is made with it,
+// reaching the lattice's slots through its view where it has one; making
+// them again replaces them. A lattice without them is bare and still goes
+// without a fault.
 TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
     std::unique_ptr<Lattice> lattice(newLattice(nullptr));
     for (int round = 0; round < 2; ++round) {
@@ -71,6 +73,14 @@ TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
         EXPECT_TRUE(l.faceConditionsSlot().get());
         EXPECT_TRUE(l.forcePassSlot().get());
         EXPECT_TRUE(l.springQueriesSlot().get() && l.springQueriesSlot().view());
+        EXPECT_TRUE(l.pluggingSlot().get() && l.pluggingSlot().view());
+        EXPECT_TRUE(l.motionSlot().get() && l.motionSlot().view());
+        EXPECT_TRUE(l.matrixFlowSlot().get());
+        EXPECT_TRUE(l.thermalStepSlot().get());
+        EXPECT_TRUE(l.clusterPressuresSlot().get() && l.clusterPressuresSlot().view());
+        EXPECT_TRUE(l.crackConnectivitySlot().get() && l.crackConnectivitySlot().view());
+        EXPECT_TRUE(l.servicesSlot().get());
+        EXPECT_TRUE(l.cadLayersSlot().get() && l.cadLayersSlot().view());
         // The event store answers the lattice's slots and the model's switch.
         EXPECT_EQ(0, l.tensionEventCount());
         EXPECT_EQ(0, l.slipEventCount());
@@ -78,6 +88,30 @@ TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
         EXPECT_TRUE(l.nodeBrick().nodes.empty());
         EXPECT_EQ(&l, &createLatticeParts(l));
     }
+    Lattice bare(nullptr);
+    EXPECT_FALSE(bare.motionSlot().get());
+    EXPECT_FALSE(bare.acousticEmissionSlot().get());
+}
+
+// A lattice answers from the model that adopted it, also while another
+// model is the process-wide one.
+TEST(LatticeModel, slotsReadTheModelThatAdoptedTheLattice) {
+    Global owner(nullptr);
+    owner.resetMaterialTable(2);
+    owner.material(1).setName("shale");
+    Lattice* lattice = newLattice(nullptr);
+    EXPECT_EQ(nullptr, lattice->model());
+    owner.adoptLattice(lattice);
+    EXPECT_EQ(&owner, lattice->model());
+    Global::setInstance(nullptr);
+    {
+        Global other(nullptr);
+        other.resetMaterialTable(1);
+        other.material(0).setName("granite");
+        EXPECT_EQ(1, lattice->materialIndex("shale"));
+        EXPECT_THROW(lattice->materialIndex("granite"), Exception);
+    }
+    Global::setInstance(&owner);
 }
 
 // A cluster made through the lattice's PerforationClusters takes the next

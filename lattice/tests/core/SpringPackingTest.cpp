@@ -199,7 +199,7 @@ TEST(SpringPackingSizes, flatJointAddsItsBlockAndContactsToTheRecord) {
     model.flatJointModelActive = true;
     EXPECT_EQ(plain + flatJointBytes + 5 * contactBytes, SpringML::packedSize(true, &model));
     EXPECT_EQ(plain, SpringML::packedSize(false, &model));
-    EXPECT_EQ(plain, SpringML::packedSize(true)); // no model running
+    EXPECT_EQ(plain, SpringML::packedSize(true, nullptr)); // no model description
 
     std::unique_ptr<SpringML> s(new SpringML);
     giveFlatJoint(*s, 3);

@@ -46,9 +46,9 @@ template <typename T> QByteArray packed(const T& e, bool springIds) {
     return bytes;
 }
 
-template <typename T> void unpackFrom(T& e, const QByteArray& bytes, bool resolve) {
+template <typename T> void unpackFrom(T& e, const QByteArray& bytes, const Lattice* springsOf) {
     QDataStream in(bytes);
-    e.unpack(in, resolve);
+    e.unpack(in, springsOf);
 }
 
 QString describe(std::initializer_list<const char*> names) {
@@ -154,7 +154,7 @@ TEST(AERecords, streamRecordsKeepTheirLayoutAndRoundTrip) {
     EXPECT_EQ(packed(t, true), expected);
 
     AETensionEvent back;
-    unpackFrom(back, expected, true);
+    unpackFrom(back, expected, m.lattice);
     EXPECT_EQ(back.position_, t.position_);
     EXPECT_EQ(back.magnitude_, t.magnitude_);
     EXPECT_EQ(back.time_, t.time_);
@@ -171,10 +171,10 @@ TEST(AERecords, streamRecordsKeepTheirLayoutAndRoundTrip) {
     t.springs_.clear();
     t.springIds_ = {-4, 2, 99};
     AETensionEvent skipped;
-    unpackFrom(skipped, packed(t, false), true);
+    unpackFrom(skipped, packed(t, false), m.lattice);
     EXPECT_EQ(skipped.springs_, QList<SpringML*>{&m.spring(1)});
     AETensionEvent ids;
-    unpackFrom(ids, packed(t, false), false);
+    unpackFrom(ids, packed(t, false), nullptr);
     EXPECT_EQ(ids.springIds_, (QList<int64_t>{-4, 2, 99}));
     EXPECT_TRUE(ids.springs_.isEmpty());
 
@@ -197,7 +197,7 @@ TEST(AERecords, streamRecordsKeepTheirLayoutAndRoundTrip) {
     EXPECT_EQ(packed(s, true), slipExpected);
     AESlipJoint slipBack;
     slipBack.jointNames_.clear();
-    unpackFrom(slipBack, slipExpected, true);
+    unpackFrom(slipBack, slipExpected, m.lattice);
     EXPECT_TRUE(slipBack.springs_.isEmpty());
     EXPECT_FALSE(slipBack.active_);
     EXPECT_EQ(slipBack.count_, 5);
@@ -220,13 +220,13 @@ TEST(AERecords, damagedStreamRecordsRaiseInsteadOfReadingOn) {
     };
     for (const auto& c : cases) {
         AETensionEvent e;
-        EXPECT_THROW(unpackFrom(e, c.bytes, true), Exception) << c.what;
+        EXPECT_THROW(unpackFrom(e, c.bytes, m.lattice), Exception) << c.what;
     }
     AESlipJoint s;
     EXPECT_THROW(unpackFrom(s,
                             head + BigEndian().i32(0).bytes + QByteArray(1, '\1') +
                                 BigEndian().d(0).d(0).d(0).d(0).i32(1).i32(-3).bytes,
-                            true),
+                            m.lattice),
                  Exception);
 }
 

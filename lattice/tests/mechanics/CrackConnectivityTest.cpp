@@ -260,7 +260,7 @@ TEST(CrackConnectivity, cracksOfClusterJointsRequestTheSubLatticeZonesAroundThem
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SBLattice sub(nullptr);
+        SBLattice sub(nullptr, nullptr);
         createLatticeParts(sub);
         sub.grid().createZones(DCube(DVect3(0.0, -0.3, -0.3), DVect3(0.6, 0.3, 0.3)), 0.1, nullptr);
         Crack m;

@@ -123,7 +123,7 @@ TEST(Depletion, builtInDomainMarksTheSubLatticeNodes) {
     const double k = dp / std::log(3.0);
     DepletionModel m;
     m.domain(0.5, 1.5, 2.0);
-    auto* sub = new SBLattice(nullptr);
+    auto* sub = new SBLattice(nullptr, &m.global);
     createLatticeParts(*sub);
     m.global.adoptSubLattice(sub);
     const double xs[] = {0.2, 1.0, 1.8};

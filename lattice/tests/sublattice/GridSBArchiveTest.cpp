@@ -123,6 +123,15 @@ struct MainModel {
 
 void restore(GridSB& grid, const ModelData& model, const std::string& bytes) {
     MainModel main;
+    // The grid's owner stands for the sub-lattice the model holds: its zones
+    // reach the model through it.
+    Lattice owner(nullptr);
+    owner.bindModel(&main.global);
+    struct Owned {
+        GridSB& grid;
+        ~Owned() { grid.setOwner(nullptr); }
+    } owned{grid};
+    grid.setOwner(&owner);
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
     grid.archive(&main.global, &model, 1.0, ar);

@@ -44,7 +44,7 @@ struct SubModel {
         global.geometry().resolution = 0.2;
         global.clock().timeStep = dt;
         global.clock().computedTimeStep = dt;
-        sub = new SBLattice(nullptr);
+        sub = new SBLattice(nullptr, &global);
         createLatticeParts(*sub);
         sub->runSettings().spin = false;
         global.adoptSubLattice(sub);

@@ -56,6 +56,7 @@ struct SubLatticeModel {
         main = global.L();
         main->runSettings().modelData = &model;
         owner.runSettings().modelData = &model; // as the sub-lattice copies it from the main lattice
+        owner.bindModel(&global);               // as the model binds the sub-lattice it adopts
         global.geometry().resolution = r;
         global.resetMaterialTable(1);
         model.subgridResolution = 20.0;

@@ -44,7 +44,7 @@ std::string savedWithSubLattice() {
     describeWithSubLattice(model);
     Global global(nullptr);
     buildModel(global, model);
-    auto* sub = new SBLattice(nullptr);
+    auto* sub = new SBLattice(nullptr, &global);
     createLatticeParts(*sub);
     sub->resolution_ = 0.08;
     global.adoptSubLattice(sub);

@@ -244,6 +244,7 @@ TEST_F(ZoneFixture, stressIsTheAccumulationOverTheZoneShares) {
     for (const Case c : {Case{false, 0.5}, Case{true, 8.0}}) {
         Global global(nullptr);
         global.geometry().useVoronoi = c.voronoi;
+        lattice.bindModel(&global); // the zone reads the lattice's model
         lattice.endCodes.clear();
         zone.computeStress(&lattice, false);
         const SymTensor& t = zone.data()->stressTensor();
@@ -254,6 +255,7 @@ TEST_F(ZoneFixture, stressIsTheAccumulationOverTheZoneShares) {
         EXPECT_NEAR(0.0, t.xz(), tol) << c.voronoi;
         EXPECT_NEAR(0.5, zone.data()->stressVolume(), tol) << c.voronoi;
         EXPECT_EQ((std::vector<int>{0, 1}), lattice.endCodes);
+        lattice.bindModel(nullptr);
     }
 }
 
