@@ -88,6 +88,18 @@ inline Pair flipSigns(Pair v, PairBits sign) {
     return v;
 }
 
+// The sign masks of an entry's lane pairs (Fx, Fy) and (Fz, mx), by the
+// entry's end bit: end 1 flips the force's signs. One load each instead of
+// building them from the bit.
+struct EntrySigns {
+    PairBits both, first;
+};
+inline const EntrySigns& entrySigns(uint32_t e) {
+    constexpr uint64_t signBit = uint64_t(1) << 63;
+    alignas(16) static const EntrySigns signs[2] = {{{signBit, signBit}, {signBit, 0}}, {{0, 0}, {0, 0}}};
+    return signs[e & 1];
+}
+
 // twoSum on both lanes.
 inline void twoSum(Pair& s, Pair& c, Pair v) {
     const Pair t = s + v;
@@ -224,7 +236,6 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
     // The slot's six doubles in three lanes pairs: (Fx, Fy), (Fz, mx),
     // (my, mz); end 1 flips the signs of the force lanes.
     const SpringSlot* const records = g.springSlots;
-    constexpr uint64_t signBit = uint64_t(1) << 63;
     Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
     Pair c0 = {0.0, 0.0}, c1 = {0.0, 0.0}, c2 = {0.0, 0.0};
     for (const uint32_t* e = e0; e != e1; ++e) {
@@ -237,10 +248,9 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
             b[1] = q[0];
             c = loadPair(q + 1);
         }
-        const uint64_t sign = isEnd2(*e) ? 0 : signBit;
-        const PairBits both = {sign, sign}, first = {sign, 0};
-        twoSum(s0, c0, flipSigns(a, both));
-        twoSum(s1, c1, flipSigns(b, first));
+        const EntrySigns& sign = entrySigns(*e);
+        twoSum(s0, c0, flipSigns(a, sign.both));
+        twoSum(s1, c1, flipSigns(b, sign.first));
         twoSum(s2, c2, c);
     }
     v[0] = s0[0] + c0[0];
@@ -257,7 +267,6 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
 // for a pass without second moments (g.second null).
 template <bool Second = true>
 [[gnu::always_inline]] inline void slotLanes(const GatherSlots& g, uint32_t e, Pair& a, Pair& b, Pair& c) {
-    constexpr uint64_t signBit = uint64_t(1) << 63;
     const int64_t k = spring(e);
     const double* const r = &g.springSlots[k].force.x();
     a = loadPair(r);
@@ -268,19 +277,19 @@ template <bool Second = true>
         b[1] = q[0];
         c = loadPair(q + 1);
     }
-    const uint64_t sign = isEnd2(e) ? 0 : signBit;
-    const PairBits both = {sign, sign}, first = {sign, 0};
-    a = flipSigns(a, both);
-    b = flipSigns(b, first);
+    const EntrySigns& sign = entrySigns(e);
+    a = flipSigns(a, sign.both);
+    b = flipSigns(b, sign.first);
 }
 
-// With spin: the plain sums of node i's terms, force then moment; false (v
-// untouched) for a node without springs. The test for second moments is
-// made once per node, not per term.
-inline bool plainLanes(const GatherSlots& g, int64_t i, double v[6]) {
+// With spin: the plain sums of node i's terms in three lane pairs (Fx, Fy),
+// (Fz, mx), (my, mz); false (the pairs untouched) for a node without
+// springs. The test for second moments is made once per node, not per term.
+inline bool plainPairs(const GatherSlots& g, int64_t i, Pair& v0, Pair& v1, Pair& v2) {
     const uint32_t* e0 = g.entries + g.offsets[i];
     const uint32_t* e1 = g.entries + g.offsets[i + 1];
     if (e0 == e1) return false;
+    // Local sums: the caller's pairs might alias the slots.
     Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
     auto sum = [&](auto second) {
         for (const uint32_t* e = e0; e != e1; ++e) {
@@ -295,6 +304,16 @@ inline bool plainLanes(const GatherSlots& g, int64_t i, double v[6]) {
         sum(std::true_type());
     else
         sum(std::false_type());
+    v0 = s0;
+    v1 = s1;
+    v2 = s2;
+    return true;
+}
+
+// The same sums force then moment; false (v untouched) for a node without springs.
+inline bool plainLanes(const GatherSlots& g, int64_t i, double v[6]) {
+    Pair s0, s1, s2;
+    if (!plainPairs(g, i, s0, s1, s2)) return false;
     v[0] = s0[0];
     v[1] = s0[1];
     v[2] = s1[0];

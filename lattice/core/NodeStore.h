@@ -137,20 +137,28 @@ public:
         if (restartedPlain_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
             // Both sums restart as plain sums: the arithmetic of their
             // accumulate and toDouble on doubles (sum += term, value = sum
-            // + compensation), the same bits without the kind tests.
-            double v[6];
-            double sum[6];
-            for (int a = 0; a < 6; ++a)
-                sum[a] = restartedPlainSum_[a];
-            if (mark & weighted) sum[2] += weight[size_t(i)];
-            if (gather::plainLanes(due_, i, v))
-                for (int a = 0; a < 6; ++a)
-                    sum[a] += v[a];
-            gathered_[size_t(i)] = epoch_;
-            for (int a = 0; a < 3; ++a) {
-                f[a] = sum[a] + restartedPlainComp_[a];
-                m[a] = sum[3 + a] + restartedPlainComp_[3 + a];
+            // + compensation), the same bits without the kind tests, in
+            // the lane pairs (Fx, Fy), (Fz, mx), (my, mz).
+            using gather::loadPair;
+            gather::Pair s0 = loadPair(restartedPlainSum_), s1 = loadPair(restartedPlainSum_ + 2);
+            gather::Pair s2 = loadPair(restartedPlainSum_ + 4);
+            if (mark & weighted) s1[0] += weight[size_t(i)];
+            gather::Pair v0, v1, v2;
+            if (gather::plainPairs(due_, i, v0, v1, v2)) {
+                s0 += v0;
+                s1 += v1;
+                s2 += v2;
             }
+            gathered_[size_t(i)] = epoch_;
+            s0 += loadPair(restartedPlainComp_);
+            s1 += loadPair(restartedPlainComp_ + 2);
+            s2 += loadPair(restartedPlainComp_ + 4);
+            f[0] = s0[0];
+            f[1] = s0[1];
+            f[2] = s1[0];
+            m[0] = s1[1];
+            m[1] = s2[0];
+            m[2] = s2[1];
             return commonLimits;
         }
         if (restartedFloating_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {

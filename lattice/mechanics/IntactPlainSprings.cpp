@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 
 namespace morvellattice {
 
@@ -32,6 +33,15 @@ struct BlockLanes {
     alignas(32) double t[lanes];                        // strength T
     alignas(32) int64_t hold[lanes];                    // -1 where elastic mode's hold may apply
 };
+
+using gather::loadPair;
+using gather::Pair;
+
+// Lane j of x and y from the pair (x, y).
+inline void putPair(double* x, double* y, int j, Pair v) {
+    x[j] = v[0];
+    y[j] = v[1];
+}
 
 // The pass's constants of the law.
 struct LawConstants {
@@ -126,31 +136,25 @@ template <bool Spin>
 void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
                                     Outcome* outcome) {
     BlockLanes b;
-    bool law[lanes];
-    bool breakable[lanes];
-    int applying = 0;
+    // Bit j: spring j runs the law here; of those, the ones that may fail.
+    unsigned law = 0, breakable = 0;
     for (int j = 0; j < n; ++j) {
         const int64_t k = k0 + j;
         SpringML* const s = springs[j];
         SpringStore::Link& l = link_[size_t(k)];
         if (!s || k >= own) {
             outcome[j] = Outcome::skipped;
-            law[j] = false;
             continue;
         }
         if (l.kind != 0) {
             // Factors still to draw (the first pass): the spring alone; other kinds: the general path.
             outcome[j] = isIntactPlain(l.kind) ? apply(k, *s, gather) : Outcome::general;
-            law[j] = false;
             continue;
         }
         assert(kindAgrees(*s));
         Ends e;
         outcome[j] = admitEnds(k, e);
-        if (outcome[j] != Outcome::applied) {
-            law[j] = false;
-            continue;
-        }
+        if (outcome[j] != Outcome::applied) continue;
         const size_t e1 = e.e1, e2 = e.e2;
         const NodeStore::State& st1 = *e.st1;
         const NodeStore::State& st2 = *e.st2;
@@ -161,37 +165,36 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         const NodeStore::Motion& k2 = motion_[e2];
         const DVect3& p1 = position_[e1];
         const DVect3& p2 = position_[e2];
-        b.dx[j] = p1.x() - p2.x();
-        b.dy[j] = p1.y() - p2.y();
+        // x and y a pair at a time, z alone: each lane's operation as alone.
+        putPair(b.dx, b.dy, j, loadPair(&p1.x()) - loadPair(&p2.x()));
         b.dz[j] = p1.z() - p2.z();
-        b.vx[j] = k1.velocity.x() - k2.velocity.x();
-        b.vy[j] = k1.velocity.y() - k2.velocity.y();
+        putPair(b.vx, b.vy, j, loadPair(&k1.velocity.x()) - loadPair(&k2.velocity.x()));
         b.vz[j] = k1.velocity.z() - k2.velocity.z();
         if (Spin) {
-            b.wx[j] = k1.angularVelocity.x() + k2.angularVelocity.x();
-            b.wy[j] = k1.angularVelocity.y() + k2.angularVelocity.y();
+            putPair(b.wx, b.wy, j, loadPair(&k1.angularVelocity.x()) + loadPair(&k2.angularVelocity.x()));
             b.wz[j] = k1.angularVelocity.z() + k2.angularVelocity.z();
         }
         const SpringStore::Load& load = load_[size_t(k)];
-        b.fx[j] = load.force.x();
-        b.fy[j] = load.force.y();
+        putPair(b.fx, b.fy, j, loadPair(&load.force.x()));
         b.fz[j] = load.force.z();
         b.pm[j] = load.matrixPressure;
         b.sf[j] = 0.5 * (st1.sizeFactor + st2.sizeFactor);
-        const LatticeMaterial& t1 = materials_[i1];
-        const LatticeMaterial& t2 = materials_[i2];
-        b.knSum[j] = t1.normalStiffness + t2.normalStiffness;
-        b.tSum[j] = t1.tensileStrength + t2.tensileStrength;
+        // (kn1 + kn2, T1 + T2) in one pair: the two fields are adjacent.
+        static_assert(offsetof(LatticeMaterial, tensileStrength) ==
+                          offsetof(LatticeMaterial, normalStiffness) + sizeof(double),
+                      "stiffness and strength side by side");
+        putPair(b.knSum, b.tSum, j,
+                loadPair(&materials_[i1].normalStiffness) + loadPair(&materials_[i2].normalStiffness));
         // Without branches: the three tests are cheap and unpredictable.
         const bool canBreak = !(flags & Spring::UNBREAKABLE) & (c1 > looseNodeCriterion_) & (c2 > looseNodeCriterion_);
-        breakable[j] = canBreak;
+        breakable |= unsigned(canBreak) << j;
         b.hold[j] = -int64_t(canBreak) & holdMask_;
-        law[j] = true;
-        ++applying;
+        law |= 1u << j;
     }
-    if (applying == 0) return;
-    for (int j = 0; j < lanes && applying < lanes; ++j) {
-        if (j < n && law[j]) continue;
+    if (law == 0) return;
+    constexpr unsigned allLanes = (1u << lanes) - 1;
+    for (int j = 0; j < lanes && law != allLanes; ++j) {
+        if (law & (1u << j)) continue;
         // A lane without the law: zeros, whose results are not used.
         b.dx[j] = b.dy[j] = b.dz[j] = b.vx[j] = b.vy[j] = b.vz[j] = b.wx[j] = b.wy[j] = b.wz[j] = 0.0;
         b.fx[j] = b.fy[j] = b.fz[j] = b.sf[j] = b.knSum[j] = b.tSum[j] = b.pm[j] = 0.0;
@@ -206,27 +209,26 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
 #endif
         pairs::applyLaw<Spin>(b, constants);
 
-    int applied = 0;
-    for (int j = 0; j < n; ++j) {
-        if (!law[j]) continue;
-        if (mayFail_ && breakable[j]) {
+    // The law's springs are applied (admitEnds said so) but those that fail.
+    unsigned applied = law;
+    if (mayFail_) {
+        for (unsigned m = law & breakable; m != 0; m &= m - 1) {
+            const int j = __builtin_ctz(m);
             // Fn + pm Ap > T fails: the general path's.
             const double f = b.fn[j];
             if (f > b.t[j] || (subLatticeActive_ && f > 0.0 && springs[j]->getSubLatticeLinkCount() > 0)) {
                 outcome[j] = Outcome::general;
-                continue;
+                applied &= ~(1u << j);
             }
         }
-        outcome[j] = Outcome::applied;
-        ++applied;
     }
     // A block whose springs all apply writes its slots' lines whole: they are
     // streamed past the caches (the gather reads them long after, so they
     // need not be read first). Any other block stores them as usual, since
     // its other springs write the same lines.
-    const bool stream = applied == lanes;
-    for (int j = 0; j < n; ++j) {
-        if (!law[j] || outcome[j] != Outcome::applied) continue;
+    const bool stream = applied == allLanes;
+    for (unsigned m = applied; m != 0; m &= m - 1) {
+        const int j = __builtin_ctz(m);
         const int64_t k = k0 + j;
         const DVect3 total(b.fx[j], b.fy[j], b.fz[j]);
         load_[size_t(k)].force = total;
