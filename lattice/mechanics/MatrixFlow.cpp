@@ -9,6 +9,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "assembly/OwnEntities.h"
 #include "core/LatticeMaterial.h"
 #include "core/MpiReduce.h"
 #include "core/Node.h"
@@ -186,7 +187,7 @@ void MatrixFlow::matrixFlowStep(Lattice& lattice, Global& model, double dt, cons
     WorkerSums sums(workers);
     pass.negative = sums.negative;
     pass.positive = sums.positive;
-    pass.ownNodes = ownNodeCount(lattice);
+    pass.ownNodes = ownentities::ownNodeCount(lattice.stores());
 
     lattice.stores().springs.run(&springPressures, &pass, true, pool);
     lattice.runControl().pollEvents();
@@ -217,7 +218,7 @@ void MatrixFlow::computeMatrixTimeStep(Lattice& lattice, const Global& model, do
     const double d = model.geometry().resolution;
     const double F = 12.0 * flowCoefficient;
     const double halfMultiplier = 0.5 * model.constants().latticeConstantJ;
-    const int64_t own = ownSpringCount(lattice);
+    const int64_t own = ownentities::ownSpringCount(lattice.stores());
     const SpringList& springs = lattice.stores().springs;
     const NodeArray& nodes = lattice.nodeArray();
     const std::vector<LatticeMaterial>& materials = lattice.runSettings().materials;

@@ -1,6 +1,7 @@
 #include "mechanics/MatrixPasses.h"
 
 #include "assembly/Lattice.h"
+#include "assembly/OwnEntities.h"
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
@@ -8,7 +9,6 @@
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace morvellattice {
@@ -22,7 +22,7 @@ void SpringPass::bind(Lattice& lattice, double step) {
     nodes = lattice.nodeArray().data();
     materials = lattice.runSettings().materials.data();
     materialCount = int64_t(lattice.runSettings().materials.size());
-    ownSprings = ownSpringCount(lattice);
+    ownSprings = ownentities::ownSpringCount(lattice.stores());
     dt = step;
     lattice.stores().incidence.resize(int64_t(count));
     lattice.stores().springValues.resize(count);
@@ -95,21 +95,6 @@ void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool tempera
     p.zWeight = zWeight;
     p.temperature = temperature;
     nodes.run(&nodeSums, &p, true, pool);
-}
-
-int64_t ownSpringCount(const Lattice& lattice) {
-    const int64_t count = int64_t(lattice.stores().springs.size());
-    const morvelxd::IMPIDomain* domain = lattice.stores().springs.domain();
-    if (!domain || !domain->isInitialized()) return count;
-    const int64_t own = domain->ownSpringCount();
-    return own < 0 ? count : std::min(count, own);
-}
-
-int64_t ownNodeCount(const Lattice& lattice) {
-    const int64_t count = int64_t(lattice.stores().nodes.size());
-    const morvelxd::IMPIDomain* domain = lattice.stores().nodes.domain();
-    if (!domain || !domain->isInitialized()) return count;
-    return std::min(count, domain->ownNodeCount());
 }
 
 void requireStep(double dt, const char* operation) {

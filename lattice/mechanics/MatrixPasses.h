@@ -30,13 +30,6 @@ struct LatticeMaterial;
 
 namespace matrixpasses {
 
-// Springs of the lattice's list that this process owns (they come first):
-// the whole list without an initialised process domain.
-int64_t ownSpringCount(const Lattice& lattice);
-// Nodes of the lattice's array that this process owns (they come first):
-// the whole array without an initialised process domain.
-int64_t ownNodeCount(const Lattice& lattice);
-
 // End 1 or 2 of s, -1 for no spring.
 int64_t endOf(const SpringML* s, int end);
 
