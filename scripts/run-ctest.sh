@@ -11,12 +11,19 @@ set -uo pipefail
 export HWLOC_COMPONENTS=-gl
 build="$1"
 shift
-ctest --test-dir "$build" --output-on-failure "$@" && exit 0
 failed_log="$build/Testing/Temporary/LastTestsFailed.log"
-[ -s "$failed_log" ] || exit 1
+# CTest leaves the list of an earlier run in place when every test passes.
+rm -f "$failed_log"
+report() {
+  [ -s "$failed_log" ] && echo "Failed tests in $build: $(cut -d: -f2- "$failed_log" | tr '\n' ' ')"
+  exit 1
+}
+ctest --test-dir "$build" --output-on-failure "$@" && exit 0
+[ -s "$failed_log" ] || report
 names=$(cut -d: -f2- "$failed_log")
 if grep -qvE '_np[0-9]+$' <<<"$names"; then
-  exit 1
+  report
 fi
 echo "Only MPI tests failed; running them once more: $(tr '\n' ' ' <<<"$names")"
-ctest --test-dir "$build" --output-on-failure --rerun-failed "$@"
+ctest --test-dir "$build" --output-on-failure --rerun-failed "$@" && exit 0
+report
