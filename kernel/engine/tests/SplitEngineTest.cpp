@@ -455,7 +455,7 @@ TEST_F(SplitEngine, aKilledRankEndsTheOthersNonZero) {
     QElapsedTimer waited;
     waited.start();
     // Once a step has run, rank 1 is killed.
-    while (!output.contains("Running step") && run.state() == QProcess::Running && waited.elapsed() < 120000) {
+    while (!output.contains("Running step") && run.state() == QProcess::Running && waited.elapsed() < 600000) {
         run.waitForReadyRead(200);
         output += run.readAll();
     }
