@@ -392,7 +392,7 @@ public:
     FJoint* upstream_ = nullptr;
     double auxValue_ = 0.0;          // group number while grouped
     double referenceAperture_ = 0.0; // m
-    // The narrow members together, so that the record has no padding.
+    // The narrow members together (3 bytes of padding remain after lock_).
     int32_t pipeCount_ = 0;
     int32_t stepLevel_ = 0;   // thermal step level 0..4
     uint32_t stateFlags_ = 0; // sinkNodeBit, sinkNeighbourBit
