@@ -12,11 +12,10 @@
 // sums), the engine's own path for a run without -acc.
 //
 // mechanicalStep runs the step as the time loop does
-// (ForcePass::forceDisplacementAndMotion: the spring phase and the law of
-// motion by tiles in one region, mechanics/StepTiles.h); segments and
-// nodes_moved_after_region (the share of the nodes moved after the region)
-// are its plan's. mechanicalStepUntiled runs the two passes one after the
-// other.
+// (ForcePass::forceDisplacementAndMotion). mechanicalStepTiled runs it with
+// tiled steps allowed (the spring phase and the law of motion by tiles in
+// one region, mechanics/StepTiles.h); segments and nodes_moved_after_region
+// (the share of the nodes moved after the region) are its plan's.
 //
 // forcePass times the force-displacement step alone (the law of motion runs
 // untimed after each pass), items the springs.
@@ -114,32 +113,33 @@ void mechanicalStep(benchmark::State& state) {
     StepModel& m = model();
     useParticipants(state.range(0));
     Global& global = *m.setup.global;
+    for (auto _ : state) {
+        m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodeArray().size()));
+    state.counters["nodes"] = double(m.lattice->nodeArray().size());
+    state.counters["springs"] = double(m.lattice->stores().springs.size());
+    state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
+}
+
+void mechanicalStepTiled(benchmark::State& state) {
+    StepModel& m = model();
+    useParticipants(state.range(0));
+    Global& global = *m.setup.global;
+    StepTiles::allow(true);
     // Untimed: the tile plan of this thread count.
     m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
     for (auto _ : state) {
         m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodeArray().size()));
+    StepTiles::allow(false);
     const double nodes = double(m.lattice->nodeArray().size());
     const StepTiles& tiles = m.lattice->forcePass().stepTiles();
-    state.counters["nodes"] = nodes;
-    state.counters["springs"] = double(m.lattice->stores().springs.size());
-    state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
     state.counters["segments"] = double(tiles.segmentCount());
     state.counters["nodes_moved_after_region"] = double(tiles.nodesLeft()) / nodes;
-}
-
-void mechanicalStepUntiled(benchmark::State& state) {
-    StepModel& m = model();
-    useParticipants(state.range(0));
-    Global& global = *m.setup.global;
-    for (auto _ : state) {
-        m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
-        m.lattice->motion().lawOfMotion(*m.lattice, global);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodeArray().size()));
 }
 
 void forcePass(benchmark::State& state) {
@@ -285,7 +285,7 @@ int writeLammpsData(const std::string& path) {
 
 BENCHMARK(memoryTriad)->Apply(atThreadCounts);
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
-BENCHMARK(mechanicalStepUntiled)->Apply(atThreadCounts);
+BENCHMARK(mechanicalStepTiled)->Apply(atThreadCounts);
 BENCHMARK(forcePass)->Apply(atThreadCounts);
 BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
 BENCHMARK(cycleStep)->Apply(atThreadCounts);

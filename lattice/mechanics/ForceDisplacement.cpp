@@ -158,8 +158,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     SpringGather& gather = lattice.stores().gather;
     // Tiled: nodes move inside the pass's region, as their springs finish;
     // the slots stay cached for them.
-    const bool tiled = motion && !splitDomain() && SpringForceWorkers::runsOwnLoops(lattice, settings) &&
-                       !recentBreaks(lattice, model) &&
+    const bool tiled = motion && StepTiles::allowed() && !splitDomain() &&
+                       SpringForceWorkers::runsOwnLoops(lattice, settings) && !recentBreaks(lattice, model) &&
                        tiles_.prepare(lattice, model, lattice.stores().springs, lattice.nodeArray(),
                                       lattice.stores().incidence, uint32_t(workers));
     if (tiled) {

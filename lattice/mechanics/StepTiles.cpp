@@ -17,6 +17,8 @@ namespace morvellattice {
 
 namespace {
 
+std::atomic<bool> tilesAllowed{false};
+
 // Runs unit on the pool (or alone on the caller without one).
 void runOnPool(morvel::ThreadObject& unit, uint32_t participants) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
@@ -61,6 +63,10 @@ struct EndsCheck : morvel::ThreadObject {
 };
 
 } // namespace
+
+void StepTiles::allow(bool allowed) { tilesAllowed.store(allowed, std::memory_order_relaxed); }
+
+bool StepTiles::allowed() { return tilesAllowed.load(std::memory_order_relaxed); }
 
 void StepTiles::build(const SpringIncidence& incidence, int64_t springs, int64_t nodes, uint32_t participants) {
     const int64_t* const offsets = incidence.offsets();
@@ -137,6 +143,7 @@ bool StepTiles::prepare(Lattice& lattice, Global& model, SpringList& springs, No
     candidates_ = nullptr;
     areaSprings_ = nullptr;
     gather_ = nullptr;
+    if (!allowed()) return false;
     springs.bind();
     nodes.bind();
     const int64_t springCount = int64_t(springs.size()), nodeCount = int64_t(nodes.size());

@@ -15,7 +15,7 @@
 // the other, so the bits are those at any thread count and in every
 // accumulation mode.
 //
-// A step runs tiled (prepare true) in one process outside calibration mode,
+// A step runs tiled (prepare true), where allowed, in one process outside calibration mode,
 // without a recent break in the latency list, when the pass runs the
 // springs' own loops, every spring is empty or one of those loops' (intact
 // plain, intact Voronoi, microcrack: laws of the spring and its ends) and the
@@ -43,6 +43,12 @@ public:
     // loop's block and of a slot line group).
     static constexpr int64_t tileSprings = 2048;
     static constexpr int64_t runNodes = 256;
+
+    // Whether steps may run tiled at all (off by default: on this machine's
+    // shared sittings the tiled step was not measurably faster); for every
+    // lattice of the process.
+    static void allow(bool allowed);
+    static bool allowed();
 
     // Whether this step runs tiled, with participants participants, for a
     // step of one process that runs the springs' own loops with no recent

@@ -12,6 +12,7 @@
 #include "core/SpringML.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/LawOfMotion.h"
+#include "mechanics/StepTiles.h"
 
 #include "worrin/Accumulator.h"
 
@@ -83,6 +84,11 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
             l.mass = 1.0;
         }
     }
+    // Restored when the case ends, also on a failed assertion.
+    struct AllowTiles {
+        explicit AllowTiles(bool allowed) { StepTiles::allow(allowed); }
+        ~AllowTiles() { StepTiles::allow(false); }
+    } allowTiles(c.tiled);
     int i = 0;
     for (Node* n : lattice.nodeArray()) {
         const DVect3 p = n->pos() / res;
