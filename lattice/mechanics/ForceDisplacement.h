@@ -60,7 +60,8 @@ public:
                                bool approximatePressureGradient);
     // Lattice::forceDisplacementStep, then Lattice::lawOfMotion: one
     // mechanical step of one process, the two in one pool region by tiles
-    // where the step allows it (mechanics/StepTiles.h), with the same bits.
+    // where tiles are allowed and the step permits them
+    // (mechanics/StepTiles.h), with the same bits.
     void forceDisplacementAndMotion(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
                                     bool thermal, bool approximatePressureGradient);
     // The tiled schedule and its plan (the figures of its last step).
