@@ -11,6 +11,12 @@
 // The node sums are those of the default accumulation mode (n: plain
 // sums), the engine's own path for a run without -acc.
 //
+// mechanicalStep runs the step as the time loop does
+// (ForcePass::forceDisplacementAndMotion). mechanicalStepTiled runs it with
+// tiled steps allowed (the spring phase and the law of motion by tiles in
+// one region, mechanics/StepTiles.h); segments and nodes_moved_after_region
+// (the share of the nodes moved after the region) are its plan's.
+//
 // forcePass times the force-displacement step alone (the law of motion runs
 // untimed after each pass), items the springs.
 //
@@ -108,14 +114,32 @@ void mechanicalStep(benchmark::State& state) {
     useParticipants(state.range(0));
     Global& global = *m.setup.global;
     for (auto _ : state) {
-        m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
-        m.lattice->motion().lawOfMotion(*m.lattice, global);
+        m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodeArray().size()));
     state.counters["nodes"] = double(m.lattice->nodeArray().size());
     state.counters["springs"] = double(m.lattice->stores().springs.size());
     state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
+}
+
+void mechanicalStepTiled(benchmark::State& state) {
+    StepModel& m = model();
+    useParticipants(state.range(0));
+    Global& global = *m.setup.global;
+    StepTiles::allow(true);
+    // Untimed: the tile plan of this thread count.
+    m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
+    for (auto _ : state) {
+        m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
+        benchmark::ClobberMemory();
+    }
+    StepTiles::allow(false);
+    const double nodes = double(m.lattice->nodeArray().size());
+    const StepTiles& tiles = m.lattice->forcePass().stepTiles();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
+    state.counters["segments"] = double(tiles.segmentCount());
+    state.counters["nodes_moved_after_region"] = double(tiles.nodesLeft()) / nodes;
 }
 
 void forcePass(benchmark::State& state) {
@@ -261,6 +285,7 @@ int writeLammpsData(const std::string& path) {
 
 BENCHMARK(memoryTriad)->Apply(atThreadCounts);
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
+BENCHMARK(mechanicalStepTiled)->Apply(atThreadCounts);
 BENCHMARK(forcePass)->Apply(atThreadCounts);
 BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
 BENCHMARK(cycleStep)->Apply(atThreadCounts);

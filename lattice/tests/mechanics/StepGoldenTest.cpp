@@ -12,6 +12,7 @@
 #include "core/SpringML.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/LawOfMotion.h"
+#include "mechanics/StepTiles.h"
 
 #include "worrin/Accumulator.h"
 
@@ -37,6 +38,9 @@ struct Case {
     double forceLimit, momentLimit; // N, N m
     uint32_t poolThreads;
     int steps;
+    bool tiled = false;   // the time loop's step (spring phase and law of motion by tiles)
+    double size = 2.0;    // the cube's edge, m
+    double stretch = 1.0; // scales the initial velocities
 };
 
 // The stretched cube at a stable step: m = 1 kg, kn = 3e9 N/m, so
@@ -44,10 +48,15 @@ struct Case {
 // y so that springs fail over the run; spin with a rotation field. With
 // twoRocks the nodes alternate between two rocks of different stiffness
 // and strength, the first of them anisotropic.
-std::string runCase(const Case& c) {
+// The tiled steps of a run, and the nodes its plan moves inside the region.
+struct TiledFigures {
+    int64_t steps = 0, interiorNodes = 0;
+};
+
+std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
     PoolScope::use(c.poolThreads);
     AccumulatorScope config(c.accumulatorType, c.forceLimit, c.momentLimit);
-    fdtest::StretchedCube t;
+    fdtest::StretchedCube t(c.size);
     Global& global = t.cube.global;
     Lattice& lattice = t.lattice;
     const double dt = 2e-6;
@@ -75,18 +84,31 @@ std::string runCase(const Case& c) {
             l.mass = 1.0;
         }
     }
+    // Restored when the case ends, also on a failed assertion.
+    struct AllowTiles {
+        explicit AllowTiles(bool allowed) { StepTiles::allow(allowed); }
+        ~AllowTiles() { StepTiles::allow(false); }
+    } allowTiles(c.tiled);
     int i = 0;
     for (Node* n : lattice.nodeArray()) {
         const DVect3 p = n->pos() / res;
         n->material() = c.twoRocks ? (i++ % 2) : 0;
-        n->vel() = DVect3(2e-3 * p.x(), 5e-4 * p.x(), -3e-4 * p.z());
+        n->vel() = DVect3(2e-3 * p.x(), 5e-4 * p.x(), -3e-4 * p.z()) * c.stretch;
         n->angularVelocity() = DVect3(1e-3 * p.y(), -2e-3 * p.z(), 5e-4 * p.x());
     }
     for (int step = 0; step < c.steps; ++step) {
         lattice.forcePass().pruneLatencyLists(lattice, global);
-        lattice.forcePass().forceDisplacementStep(lattice, global, false, false, false, false);
-        lattice.motion().lawOfMotion(lattice, global);
+        if (c.tiled) {
+            lattice.forcePass().forceDisplacementAndMotion(lattice, global, false, false, false, false);
+        } else {
+            lattice.forcePass().forceDisplacementStep(lattice, global, false, false, false, false);
+            lattice.motion().lawOfMotion(lattice, global);
+        }
         global.clock().time += dt;
+    }
+    if (tiled) {
+        tiled->steps = lattice.forcePass().stepTiles().tiledSteps();
+        tiled->interiorNodes = lattice.forcePass().stepTiles().interiorNodes();
     }
     // Exact values as hexadecimal floats: nodes, then spring forces, then
     // the broken springs in break order.
@@ -131,5 +153,55 @@ TEST(MechanicalStepGolden, breakingCubeKeepsItsStoredForcesAndMotion) {
         // A run in which nothing broke would not test the breakage path.
         EXPECT_EQ(values.find("broken\n"), std::string::npos);
         EXPECT_TRUE(golden::matchesText(path, values));
+    }
+}
+
+// The time loop's step, the spring phase and the law of motion by tiles in
+// one region, gives the stored values too: at 1, 2 and 8 participants, in
+// every accumulation mode, with candidates and breaks in tiled steps.
+TEST(MechanicalStepGolden, tiledStepKeepsTheStoredForcesAndMotion) {
+    PoolScope restorePool;
+    const Case cases[] = {
+        {"step_one_rock", false, 0, 0.0, 0.0, 0, 300, true},
+        {"step_one_rock", false, 0, 0.0, 0.0, 1, 300, true},
+        {"step_one_rock", false, 0, 0.0, 0.0, 7, 300, true},
+        {"step_one_rock_compensated", false, 1, 0.0, 0.0, 2, 300, true},
+        {"step_two_rocks_fixed_point", true, 2, 1e7, 1e5, 7, 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " pool " + std::to_string(c.poolThreads));
+        TiledFigures tiled;
+        const std::string values = runCase(c, &tiled);
+        const std::string path = std::string(DRAVO_MECHANICS_GOLDEN_DIR) + "/" + c.name + ".txt";
+        // Steps after a break with a recent one in the latency list run untiled.
+        EXPECT_GT(tiled.steps, c.steps / 2);
+        EXPECT_GT(tiled.interiorNodes, 0);
+        EXPECT_TRUE(golden::matchesText(path, values));
+    }
+}
+
+// On a cube of many tiles and segments (8,000 nodes): the tiled step gives
+// the bits of the two passes, at 1, 2 and 8 participants and in every
+// accumulation mode, with breaks and candidates within tiled steps.
+TEST(MechanicalStepGolden, tiledStepOfManyTilesGivesTheTwoPassesBits) {
+    PoolScope restorePool;
+    struct Mode {
+        int type;
+        double forceLimit, momentLimit;
+    };
+    for (const Mode& m : {Mode{0, 0.0, 0.0}, Mode{1, 0.0, 0.0}, Mode{2, 1e8, 1e6}}) {
+        const Case twoPasses{"", false, m.type, m.forceLimit, m.momentLimit, 2, 60, false, 10.0, 5.0};
+        const std::string expected = runCase(twoPasses);
+        EXPECT_EQ(expected.find("broken\n"), std::string::npos);
+        for (const uint32_t pool : {0u, 1u, 7u}) {
+            SCOPED_TRACE("mode " + std::to_string(m.type) + " pool " + std::to_string(pool));
+            Case tiled = twoPasses;
+            tiled.poolThreads = pool;
+            tiled.tiled = true;
+            TiledFigures figures;
+            EXPECT_EQ(runCase(tiled, &figures), expected);
+            EXPECT_GT(figures.steps, tiled.steps / 4);
+            EXPECT_GT(figures.interiorNodes, 0);
+        }
     }
 }
