@@ -375,8 +375,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     updateClustersAfterMechanicalStep(lattice, simplifiedRegime);
     timer.stop();
     if (tiled) {
-        // The nodes the region left: those with springs in two segments and
-        // the ends of this step's candidates.
+        // The nodes the region left, once a tile had a candidate.
         morvel::ScopedTimer motionTimer("MOT time");
         tiles_.finish();
     } else if (motion) {

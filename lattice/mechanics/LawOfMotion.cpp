@@ -225,7 +225,6 @@ void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accu
 
 } // namespace
 
-
 void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
     morvel::ScopedTimer timer("MOT time");
     Lattice::Stores& stores = lattice.stores();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 namespace morvellattice {
 
@@ -68,73 +69,26 @@ void StepTiles::allow(bool allowed) { tilesAllowed.store(allowed, std::memory_or
 
 bool StepTiles::allowed() { return tilesAllowed.load(std::memory_order_relaxed); }
 
-void StepTiles::build(const SpringIncidence& incidence, int64_t springs, int64_t nodes, uint32_t participants) {
+void StepTiles::build(const SpringIncidence& incidence, int64_t springs, int64_t nodes) {
     const int64_t* const offsets = incidence.offsets();
     const uint32_t* const entries = incidence.entries();
-    // Two segments a participant, each of whole tiles; one for a lone caller.
-    const int64_t tiles = (springs + tileSprings - 1) / tileSprings;
-    const int64_t count = std::max<int64_t>(1, std::min<int64_t>(tiles, participants > 1 ? 2 * participants : 1));
-    segments_.assign(size_t(count), Segment());
-    for (int64_t g = 0; g < count; ++g) {
-        segments_[size_t(g)].springBegin = tiles * g / count * tileSprings;
-        segments_[size_t(g)].springEnd = std::min(springs, tiles * (g + 1) / count * tileSprings);
-    }
-    auto segmentOf = [&](int64_t k) {
-        const auto it = std::upper_bound(segments_.begin(), segments_.end(), k,
-                                         [](int64_t v, const Segment& s) { return v < s.springBegin; });
-        return size_t(it - segments_.begin()) - 1;
-    };
-    // Runs of consecutive nodes of one segment (or of none), in node order.
-    std::vector<std::vector<Run>> interior(segments_.size());
-    border_.clear();
-    interiorNodes_ = 0;
-    constexpr size_t none = ~size_t(0);
-    size_t open = none; // the segment of the run being built, none for the border
-    Run run;
-    auto close = [&](int64_t end) {
-        if (end <= run.first) return;
-        run.last = int32_t(end);
-        if (open == none)
-            border_.push_back(run);
-        else
-            interior[open].push_back(run);
-    };
-    run.first = 0;
-    for (int64_t j = 0; j < nodes; ++j) {
-        size_t g = none;
-        int64_t last = 0;
-        if (offsets[j + 1] > offsets[j]) {
-            const int64_t first = SpringIncidence::spring(entries[offsets[j]]);
-            last = SpringIncidence::spring(entries[offsets[j + 1] - 1]);
-            const size_t s = segmentOf(first);
-            if (last < segments_[s].springEnd) g = s;
-        }
-        if (g != open || j - run.first >= runNodes) {
-            close(j);
-            open = g;
-            run.first = int32_t(j);
-            run.readyAt = 0;
-        }
-        if (g != none) {
-            run.readyAt = std::max(run.readyAt, last + 1);
-            ++interiorNodes_;
-        }
-    }
-    close(nodes);
-    // Each segment's runs by readiness (ready ones first).
+    // Runs of consecutive nodes, each ready once its nodes' last springs are
+    // done; a node without springs is ready from the start.
     runs_.clear();
-    for (size_t g = 0; g < segments_.size(); ++g) {
-        std::stable_sort(interior[g].begin(), interior[g].end(),
-                         [](const Run& a, const Run& b) { return a.readyAt < b.readyAt; });
-        segments_[g].runBegin = uint32_t(runs_.size());
-        runs_.insert(runs_.end(), interior[g].begin(), interior[g].end());
-        segments_[g].runEnd = uint32_t(runs_.size());
+    runs_.reserve(size_t((nodes + runNodes - 1) / runNodes));
+    for (int64_t first = 0; first < nodes; first += runNodes) {
+        Run run;
+        run.first = int32_t(first);
+        run.last = int32_t(std::min(nodes, first + runNodes));
+        for (int64_t j = first; j < run.last; ++j)
+            if (offsets[j + 1] > offsets[j])
+                run.readyAt = std::max(run.readyAt, SpringIncidence::spring(entries[offsets[j + 1] - 1]) + 1);
+        runs_.push_back(run);
     }
-    moved_.assign(segments_.size(), 0);
+    std::stable_sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.readyAt < b.readyAt; });
     planBuild_ = incidence.builds();
     planSprings_ = springs;
     planNodes_ = nodes;
-    planParticipants_ = participants;
 }
 
 bool StepTiles::prepare(Lattice& lattice, Global& model, SpringList& springs, NodeArray& nodes,
@@ -148,19 +102,38 @@ bool StepTiles::prepare(Lattice& lattice, Global& model, SpringList& springs, No
     nodes.bind();
     const int64_t springCount = int64_t(springs.size()), nodeCount = int64_t(nodes.size());
     if (springCount == 0 || nodeCount == 0 || !incidence.isCurrent(springCount, nodeCount)) return false;
-    EndsCheck check;
-    check.list = &*springs.begin();
-    check.links = springs.store().link.data();
-    check.noted = incidence.notedEnds();
-    check.count = springCount;
-    runOnPool(check, participants);
-    if (check.differs.load(std::memory_order_relaxed)) return false;
-    if (planBuild_ != incidence.builds() || planSprings_ != springCount || planNodes_ != nodeCount ||
-        planParticipants_ != participants)
-        build(incidence, springCount, nodeCount, participants);
+    // The ends and kinds are checked again only after an edit of the store
+    // (a new store for a list edited otherwise), a new incidence or counts.
+    SpringStore& store = springs.store();
+    const Checked now{store.serial(), store.edits(), incidence.builds(), springCount, nodeCount};
+    if (!(now == checked_)) {
+        EndsCheck check;
+        check.list = &*springs.begin();
+        check.links = store.link.data();
+        check.noted = incidence.notedEnds();
+        check.count = springCount;
+        runOnPool(check, participants);
+        checked_ = now;
+        checkedTileable_ = !check.differs.load(std::memory_order_relaxed);
+        ++endChecks_;
+    }
+    if (!checkedTileable_) return false;
+    if (planBuild_ != incidence.builds() || planSprings_ != springCount || planNodes_ != nodeCount)
+        build(incidence, springCount, nodeCount);
     if (!motion_.begin(lattice, model, participants)) return false;
     participants_ = participants;
-    std::fill(moved_.begin(), moved_.end(), 0);
+    springCount_ = springCount;
+    tileCount_ = (springCount + tileSprings - 1) / tileSprings;
+    if (doneCapacity_ < tileCount_) {
+        done_.reset(new std::atomic<uint8_t>[size_t(tileCount_)]);
+        doneCapacity_ = tileCount_;
+    }
+    for (int64_t t = 0; t < tileCount_; ++t)
+        done_[size_t(t)].store(0, std::memory_order_relaxed);
+    nextTile_.store(0, std::memory_order_relaxed);
+    watermark_.store(0, std::memory_order_relaxed);
+    nextRun_.store(0, std::memory_order_relaxed);
+    hold_.store(false, std::memory_order_relaxed);
     prepared_ = true;
     return true;
 }
@@ -178,28 +151,58 @@ bool StepTiles::mayMove(uint32_t thread) const {
     return !gather_ || !gather_->anySecondMoment();
 }
 
+void StepTiles::raiseWatermark() {
+    // Every change of the watermark is a read-modify-write that acquires
+    // the tile flags it passed: a participant that reads it sees those
+    // tiles' slots and holds.
+    int64_t w = watermark_.load(std::memory_order_acquire);
+    while (w < tileCount_ && done_[size_t(w)].load(std::memory_order_acquire))
+        if (watermark_.compare_exchange_weak(w, w + 1, std::memory_order_acq_rel, std::memory_order_acquire)) ++w;
+}
+
+int64_t StepTiles::moveReady(uint32_t thread) {
+    int64_t moved = 0;
+    for (;;) {
+        const int64_t ready = std::min(springCount_, watermark_.load(std::memory_order_acquire) * tileSprings);
+        if (hold_.load(std::memory_order_relaxed)) return moved;
+        size_t r = nextRun_.load(std::memory_order_relaxed);
+        if (r >= runs_.size() || runs_[r].readyAt > ready) return moved;
+        if (!nextRun_.compare_exchange_weak(r, r + 1, std::memory_order_relaxed)) continue;
+        motion_.move(runs_[r].first, runs_[r].last, thread);
+        ++moved;
+    }
+}
+
 void StepTiles::run(Springs springs, void* pass) {
     struct Unit : morvel::ThreadObject {
         StepTiles* tiles = nullptr;
         Springs springs = nullptr;
         void* pass = nullptr;
-        std::atomic<size_t> next{0};
         void run(uint32_t thread, uint32_t) override {
             StepTiles& t = *tiles;
             for (;;) {
-                const size_t g = next.fetch_add(1, std::memory_order_relaxed);
-                if (g >= t.segments_.size()) return;
-                const Segment& seg = t.segments_[g];
-                uint32_t r = seg.runBegin;
-                bool moving = true;
-                for (int64_t k0 = seg.springBegin; k0 < seg.springEnd; k0 += tileSprings) {
-                    const int64_t k1 = std::min(seg.springEnd, k0 + tileSprings);
-                    springs(k0, k1, thread, pass);
-                    moving = moving && t.mayMove(thread);
-                    for (; moving && r < seg.runEnd && t.runs_[r].readyAt <= k1; ++r)
-                        t.motion_.move(t.runs_[r].first, t.runs_[r].last, thread);
+                // The ready runs first: the window behind the tiles stays short.
+                t.moveReady(thread);
+                const int64_t tile = t.nextTile_.fetch_add(1, std::memory_order_relaxed);
+                if (tile >= t.tileCount_) break;
+                const int64_t k0 = tile * tileSprings;
+                try {
+                    springs(k0, std::min(t.springCount_, k0 + tileSprings), thread, pass);
+                } catch (...) {
+                    // The tile is never done: the others stop waiting for it.
+                    t.hold_.store(true, std::memory_order_relaxed);
+                    throw;
                 }
-                t.moved_[g] = r;
+                if (!t.mayMove(thread)) t.hold_.store(true, std::memory_order_relaxed);
+                t.done_[size_t(tile)].store(1, std::memory_order_release);
+                t.raiseWatermark();
+            }
+            // The last tiles are in others' hands: their runs move as they
+            // finish, unless held (then finish moves them).
+            while (!t.hold_.load(std::memory_order_relaxed) &&
+                   t.nextRun_.load(std::memory_order_relaxed) < t.runs_.size()) {
+                t.raiseWatermark();
+                if (t.moveReady(thread) == 0) std::this_thread::yield();
             }
         }
     } unit;
@@ -211,12 +214,11 @@ void StepTiles::run(Springs springs, void* pass) {
 
 void StepTiles::finish() {
     if (!prepared_) return;
-    left_ = border_;
-    for (size_t g = 0; g < segments_.size(); ++g)
-        left_.insert(left_.end(), runs_.begin() + moved_[g], runs_.begin() + segments_[g].runEnd);
+    const size_t first = nextRun_.load(std::memory_order_relaxed);
     nodesLeft_ = 0;
-    for (const Run& r : left_)
-        nodesLeft_ += r.last - r.first;
+    for (size_t r = first; r < runs_.size(); ++r)
+        nodesLeft_ += runs_[r].last - runs_[r].first;
+    movedInRegion_ += planNodes_ - nodesLeft_;
     struct Unit : morvel::ThreadObject {
         const std::vector<Run>* runs = nullptr;
         const MotionRanges* motion = nullptr;
@@ -224,17 +226,18 @@ void StepTiles::finish() {
         void run(uint32_t thread, uint32_t) override {
             constexpr size_t claim = 16;
             for (;;) {
-                const size_t first = next.fetch_add(claim, std::memory_order_relaxed);
-                if (first >= runs->size()) return;
-                const size_t last = std::min(runs->size(), first + claim);
-                for (size_t i = first; i < last; ++i)
+                const size_t a = next.fetch_add(claim, std::memory_order_relaxed);
+                if (a >= runs->size()) return;
+                const size_t b = std::min(runs->size(), a + claim);
+                for (size_t i = a; i < b; ++i)
                     motion->move((*runs)[i].first, (*runs)[i].last, thread);
             }
         }
     } unit;
-    unit.runs = &left_;
+    unit.runs = &runs_;
     unit.motion = &motion_;
-    if (!left_.empty()) runOnPool(unit, participants_);
+    unit.next.store(first, std::memory_order_relaxed);
+    if (first < runs_.size()) runOnPool(unit, participants_);
     motion_.end();
     prepared_ = false;
     ++tiledSteps_;

@@ -1,15 +1,16 @@
 #pragma once
 // The mechanical step's spring phase and law of motion in one pool region,
-// by tiles, so that a node's slots and records are still cached when it
-// moves. The springs are cut into segments of contiguous indices, claimed
-// by the participants one at a time; a participant runs its segment's
-// springs in tiles and, after each tile, moves the nodes whose springs all
-// lie in the segment and are all done (each node's last spring index, from
-// the spring incidence). Nodes with springs in two segments, or none, move
-// after the breakage (finish), with those a participant left once it had a
-// break candidate or a stimulated-area spring of its own or some spring a
-// second moment: the breakage may change their springs' forces and their
-// intact counts. No spring reads a moved node, since a node moves only
+// as a wavefront, so that a node's slots and records are still cached when
+// it moves. The participants take tiles of springs in increasing index
+// order from one counter, so together they work inside one window of the
+// spring list; the lowest tile not yet done (the watermark) tells which
+// nodes have all their springs done (each node's last spring index, from
+// the spring incidence), and runs of such nodes are taken in the same
+// increasing order from a second counter and moved. Once some tile has a
+// break candidate, a stimulated-area spring or a spring with a second
+// moment, no further run moves in the region: the breakage may change those
+// springs' forces and their ends' intact counts, and the runs left move
+// after it (finish). No spring reads a moved node, since a node moves only
 // after all its springs; each spring's force and each node's sums and
 // motion take the same inputs in the same order as the two passes one after
 // the other, so the bits are those at any thread count and in every
@@ -20,12 +21,16 @@
 // springs' own loops, every spring is empty or one of those loops' (intact
 // plain, intact Voronoi, microcrack: laws of the spring and its ends) and the
 // incidence is that of the pass's springs (each spring's ends as last
-// noted: checked on the pool). The plan is rebuilt when the incidence is.
+// noted). Both are checked on the pool when the spring store was edited
+// (SpringStore::edits), the incidence rebuilt or the counts changed since
+// the last check, not every step. The plan is rebuilt when the incidence is.
 
 #include "mechanics/LawOfMotion.h"
 #include "mechanics/SpringForceWorkers.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace morvellattice {
@@ -44,9 +49,7 @@ public:
     static constexpr int64_t tileSprings = 2048;
     static constexpr int64_t runNodes = 256;
 
-    // Whether steps may run tiled at all (off by default: on this machine's
-    // shared sittings the tiled step was not measurably faster); for every
-    // lattice of the process.
+    // Whether steps may run tiled at all; for every lattice of the process.
     static void allow(bool allowed);
     static bool allowed();
 
@@ -66,42 +69,57 @@ public:
     // Drops a prepared motion without moving (the pass failed).
     void abandon();
 
-    // The plan's figures: segments, nodes moved inside the region by the
-    // plan (the rest after it), and of the last step those left by a
-    // participant.
-    size_t segmentCount() const { return segments_.size(); }
-    int64_t interiorNodes() const { return interiorNodes_; }
+    // The plan's figures: its runs, the nodes of the last step left for
+    // finish, the nodes moved inside the region over all steps, the steps
+    // run tiled so far and the checks of every spring's ends and kind made
+    // so far.
+    size_t runCount() const { return runs_.size(); }
     int64_t nodesLeft() const { return nodesLeft_; }
-    // Steps run tiled so far.
+    int64_t nodesMovedInRegion() const { return movedInRegion_; }
     int64_t tiledSteps() const { return tiledSteps_; }
+    int64_t endChecks() const { return endChecks_; }
 
 private:
-    struct Segment {
-        int64_t springBegin = 0, springEnd = 0;
-        uint32_t runBegin = 0, runEnd = 0; // its interior runs, by readiness
-    };
     struct Run {
         int64_t readyAt = 0; // springs below this index done
         int32_t first = 0, last = 0;
     };
-    void build(const SpringIncidence& incidence, int64_t springs, int64_t nodes, uint32_t participants);
+    // What the last check of the ends and kinds saw.
+    struct Checked {
+        uint64_t store = 0, edits = 0, builds = 0;
+        int64_t springs = -1, nodes = -1;
+        bool operator==(const Checked& o) const {
+            return store == o.store && edits == o.edits && builds == o.builds && springs == o.springs &&
+                   nodes == o.nodes;
+        }
+    };
+    void build(const SpringIncidence& incidence, int64_t springs, int64_t nodes);
     bool mayMove(uint32_t thread) const;
+    // Raises the watermark over the tiles done.
+    void raiseWatermark();
+    // Moves the runs the watermark readies, in order, while no tile holds
+    // them back; returns how many it moved.
+    int64_t moveReady(uint32_t thread);
 
-    std::vector<Segment> segments_;
-    std::vector<Run> runs_;       // interior runs, segment after segment
-    std::vector<Run> border_;     // moved after the region
-    std::vector<uint32_t> moved_; // per segment: its runs moved up to here
-    std::vector<Run> left_;       // the runs finish moves
+    std::vector<Run> runs_; // every node, in runs by readiness
     uint64_t planBuild_ = ~uint64_t(0);
     int64_t planSprings_ = -1, planNodes_ = -1;
-    uint32_t planParticipants_ = 0;
-    int64_t interiorNodes_ = 0, nodesLeft_ = 0, tiledSteps_ = 0;
+    Checked checked_;
+    bool checkedTileable_ = false;
+    int64_t nodesLeft_ = 0, movedInRegion_ = 0, tiledSteps_ = 0, endChecks_ = 0;
     uint32_t participants_ = 1;
     MotionRanges motion_;
     bool prepared_ = false;
     const BreakCandidateLists* candidates_ = nullptr;
     const StimulatedAreaLists* areaSprings_ = nullptr;
     const SpringGather* gather_ = nullptr;
+    // The region's state.
+    int64_t springCount_ = 0, tileCount_ = 0;
+    std::unique_ptr<std::atomic<uint8_t>[]> done_; // per tile
+    int64_t doneCapacity_ = 0;
+    std::atomic<int64_t> nextTile_{0}, watermark_{0};
+    std::atomic<size_t> nextRun_{0};
+    std::atomic<bool> hold_{false};
 };
 
 } // namespace morvellattice

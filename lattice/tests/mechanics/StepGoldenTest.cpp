@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,9 +39,10 @@ struct Case {
     double forceLimit, momentLimit; // N, N m
     uint32_t poolThreads;
     int steps;
-    bool tiled = false;   // the time loop's step (spring phase and law of motion by tiles)
-    double size = 2.0;    // the cube's edge, m
-    double stretch = 1.0; // scales the initial velocities
+    bool tiled = false;                      // the time loop's step (spring phase and law of motion by tiles)
+    double size = 2.0;                       // the cube's edge, m
+    double stretch = 1.0;                    // scales the initial velocities
+    std::function<void(Lattice&, int)> edit; // before each step, with its number
 };
 
 // The stretched cube at a stable step: m = 1 kg, kn = 3e9 N/m, so
@@ -50,7 +52,7 @@ struct Case {
 // and strength, the first of them anisotropic.
 // The tiled steps of a run, and the nodes its plan moves inside the region.
 struct TiledFigures {
-    int64_t steps = 0, interiorNodes = 0;
+    int64_t steps = 0, movedInRegion = 0, endChecks = 0;
 };
 
 std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
@@ -86,8 +88,9 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
     }
     // Restored when the case ends, also on a failed assertion.
     struct AllowTiles {
+        const bool was = StepTiles::allowed();
         explicit AllowTiles(bool allowed) { StepTiles::allow(allowed); }
-        ~AllowTiles() { StepTiles::allow(false); }
+        ~AllowTiles() { StepTiles::allow(was); }
     } allowTiles(c.tiled);
     int i = 0;
     for (Node* n : lattice.nodeArray()) {
@@ -97,6 +100,7 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
         n->angularVelocity() = DVect3(1e-3 * p.y(), -2e-3 * p.z(), 5e-4 * p.x());
     }
     for (int step = 0; step < c.steps; ++step) {
+        if (c.edit) c.edit(lattice, step);
         lattice.forcePass().pruneLatencyLists(lattice, global);
         if (c.tiled) {
             lattice.forcePass().forceDisplacementAndMotion(lattice, global, false, false, false, false);
@@ -108,7 +112,8 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
     }
     if (tiled) {
         tiled->steps = lattice.forcePass().stepTiles().tiledSteps();
-        tiled->interiorNodes = lattice.forcePass().stepTiles().interiorNodes();
+        tiled->movedInRegion = lattice.forcePass().stepTiles().nodesMovedInRegion();
+        tiled->endChecks = lattice.forcePass().stepTiles().endChecks();
     }
     // Exact values as hexadecimal floats: nodes, then spring forces, then
     // the broken springs in break order.
@@ -175,12 +180,12 @@ TEST(MechanicalStepGolden, tiledStepKeepsTheStoredForcesAndMotion) {
         const std::string path = std::string(DRAVO_MECHANICS_GOLDEN_DIR) + "/" + c.name + ".txt";
         // Steps after a break with a recent one in the latency list run untiled.
         EXPECT_GT(tiled.steps, c.steps / 2);
-        EXPECT_GT(tiled.interiorNodes, 0);
+        EXPECT_GT(tiled.movedInRegion, 0);
         EXPECT_TRUE(golden::matchesText(path, values));
     }
 }
 
-// On a cube of many tiles and segments (8,000 nodes): the tiled step gives
+// On a cube of many tiles (8,000 nodes): the tiled step gives
 // the bits of the two passes, at 1, 2 and 8 participants and in every
 // accumulation mode, with breaks and candidates within tiled steps.
 TEST(MechanicalStepGolden, tiledStepOfManyTilesGivesTheTwoPassesBits) {
@@ -201,7 +206,36 @@ TEST(MechanicalStepGolden, tiledStepOfManyTilesGivesTheTwoPassesBits) {
             TiledFigures figures;
             EXPECT_EQ(runCase(tiled, &figures), expected);
             EXPECT_GT(figures.steps, tiled.steps / 4);
-            EXPECT_GT(figures.interiorNodes, 0);
+            EXPECT_GT(figures.movedInRegion, 0);
         }
     }
+}
+
+// An edit of a spring's ends, then of a spring's kind, after the plan was
+// made: the step after each checks the ends and kinds again and runs as two
+// passes; after the ends' edit the next step plans anew and runs tiled; the
+// steps between edits check nothing. The bits are the two passes' with the
+// same edits.
+TEST(MechanicalStepGolden, tiledStepChecksAgainAfterAnEdit) {
+    PoolScope restorePool;
+    auto edit = [](Lattice& lattice, int step) {
+        if (step == 20) {
+            SpringML* s = lattice.stores().springs[37];
+            const int64_t a = s->end1();
+            s->setEnd1(s->end2());
+            s->setEnd2(a);
+        }
+        if (step == 40) lattice.stores().springs[81]->addFlags(Spring::SKIP_MECH);
+    };
+    Case twoPasses{"", false, 0, 0.0, 0.0, 7, 60, false, 4.0, 0.01, edit};
+    const std::string expected = runCase(twoPasses);
+    EXPECT_NE(expected.find("broken\n"), std::string::npos);
+    Case tiled = twoPasses;
+    tiled.tiled = true;
+    TiledFigures figures;
+    EXPECT_EQ(runCase(tiled, &figures), expected);
+    // Checks before steps 1 (the first plan), 20, 21 and 40; tiled: 1 to
+    // 19 and 21 to 39.
+    EXPECT_EQ(figures.endChecks, 4);
+    EXPECT_EQ(figures.steps, 38);
 }
