@@ -211,7 +211,7 @@ TEST(MechanicalStepGolden, tiledStepOfManyTilesGivesTheTwoPassesBits) {
     }
 }
 
-// An edit of a spring's ends, then of a spring's kind, after the plan was
+// An edit of a spring's end, then of a spring's kind, after the plan was
 // made: the step after each checks the ends and kinds again and runs as two
 // passes; after the ends' edit the next step plans anew and runs tiled; the
 // steps between edits check nothing. The bits are the two passes' with the
@@ -219,12 +219,9 @@ TEST(MechanicalStepGolden, tiledStepOfManyTilesGivesTheTwoPassesBits) {
 TEST(MechanicalStepGolden, tiledStepChecksAgainAfterAnEdit) {
     PoolScope restorePool;
     auto edit = [](Lattice& lattice, int step) {
-        if (step == 20) {
-            SpringML* s = lattice.stores().springs[37];
-            const int64_t a = s->end1();
-            s->setEnd1(s->end2());
-            s->setEnd2(a);
-        }
+        // The last spring (in the last tile) to node 0 (done in the first):
+        // a stale plan would move node 0 before that spring reads it.
+        if (step == 20) lattice.stores().springs.back()->setEnd1(0);
         if (step == 40) lattice.stores().springs[81]->addFlags(Spring::SKIP_MECH);
     };
     Case twoPasses{"", false, 0, 0.0, 0.0, 7, 60, false, 4.0, 0.01, edit};
