@@ -13,6 +13,7 @@
 
 #include "mechanics/BreakCandidateRecord.h"
 #include "mechanics/ClusterVolumeLog.h"
+#include "mechanics/StepTiles.h"
 
 #include <mpi.h>
 
@@ -57,6 +58,14 @@ public:
     // rank cannot break.
     void forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
                                bool approximatePressureGradient);
+    // Lattice::forceDisplacementStep, then Lattice::lawOfMotion: one
+    // mechanical step of one process, the two in one pool region by tiles
+    // where tiles are allowed and the step permits them
+    // (mechanics/StepTiles.h), with the same bits.
+    void forceDisplacementAndMotion(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
+                                    bool thermal, bool approximatePressureGradient);
+    // The tiled schedule and its plan (the figures of its last step).
+    const StepTiles& stepTiles() const { return tiles_; }
     // Lattice::passesFailureLatency: true when the spring may break now, and
     // then records it in the latency list; false when a recent break is too
     // close.
@@ -129,6 +138,12 @@ public:
     MPI_Datatype pairType() const { return pairType_; }
 
 private:
+    // The force-displacement step; with motion, the law of motion too,
+    // tiled when the step allows it.
+    void step(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
+              bool approximatePressureGradient, bool motion);
+
+    StepTiles tiles_;
     WorkerClusterLogs workerClusterLogs_;
     std::vector<ClusterVolumeChange> clusterChangeOrder_; // the logs merged in spring order
     std::vector<double> clusterVolumeTotals_;             // m3, per cluster list index

@@ -217,6 +217,14 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
 #endif
 }
 
+// Springs first .. last - 1 of a scheduled pass.
+void forceRange(int64_t first, int64_t last, uint32_t thread, void* data) {
+    const WorkerPass& pass = *static_cast<const WorkerPass*>(data);
+    SpringList::Iterator a = pass.lattice->stores().springs.begin() + first;
+    SpringList::Iterator b = pass.lattice->stores().springs.begin() + last;
+    forceChunk(a, b, thread, 0, data);
+}
+
 } // namespace
 
 SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const Global& model) {
@@ -264,7 +272,8 @@ void SpringForceWorkers::finishPass(Lattice& lattice) {
 }
 
 void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
-                                 BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs) {
+                                 BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs,
+                                 SpringPassSchedule* schedule) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     if (candidates.size() < workers) candidates.resize(workers);
@@ -327,8 +336,13 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     // Cracks share end nodes: their paths move in spring order, here.
     CrackConnectivity::beforeForcePass(lattice, passCopy.flatJoint.contact.connectivity, passCopy.fluidActive,
                                        pass.ownSprings, heldJoints);
+    // A schedule moves nodes as their springs finish: their gather is due from the start.
+    if (schedule) gather.defer(lattice.nodeArray(), lattice.stores().incidence);
     try {
-        lattice.stores().springs.run(&forceChunk, &pass, true, pool);
+        if (schedule)
+            schedule->run(&forceRange, &pass);
+        else
+            lattice.stores().springs.run(&forceChunk, &pass, true, pool);
     } catch (...) {
         // Nothing is rolled back: the springs that broke keep their breaks;
         // no force of the pass reaches the nodes.
