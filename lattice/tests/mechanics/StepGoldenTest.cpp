@@ -39,10 +39,10 @@ struct Case {
     double forceLimit, momentLimit; // N, N m
     uint32_t poolThreads;
     int steps;
-    bool tiled = false;                      // the time loop's step (spring phase and law of motion by tiles)
-    double size = 2.0;                       // the cube's edge, m
-    double stretch = 1.0;                    // scales the initial velocities
-    std::function<void(Lattice&, int)> edit; // before each step, with its number
+    bool tiled = false;                           // the time loop's step (spring phase and law of motion by tiles)
+    double size = 2.0;                            // the cube's edge, m
+    double stretch = 1.0;                         // scales the initial velocities
+    std::function<void(Lattice&, int)> edit = {}; // before each step, with its number
 };
 
 // The stretched cube at a stable step: m = 1 kg, kn = 3e9 N/m, so
