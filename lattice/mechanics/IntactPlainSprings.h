@@ -88,8 +88,10 @@ public:
     // by side; outcome[j] is that of apply, or general for a spring of
     // another kind, or skipped for a null spring or one at or beyond own
     // (a split run's ghosts). The springs left general are untouched but
-    // for what apply writes before it declines one.
-    void applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome);
+    // for what apply writes before it declines one. plain: the caller
+    // found all blockSize springs present and of kind mask 0.
+    void applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome,
+                    bool plain = false);
 
     // Asks the caches for what apply reads of spring k some places ahead in
     // the list: its end nodes' records.
@@ -110,12 +112,15 @@ private:
     // the law here (with e filled and the factors drawn), else its outcome.
     Outcome admit(int64_t k, SpringML& s, Ends& e);
     template <bool Spin>
-    void applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome);
+    void applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome,
+                    bool plain);
+    bool fullBlock(int64_t k0, SpringML* const* springs, SpringGather& gather, Outcome* outcome);
 
     double halfStiffnessMultiplier_ = 0.0;
     double pressureAreaScale_ = 0.0; // Ap / s^2: plain pressure-area scale x contact-area scale x res^2
     int64_t holdMask_ = 0;           // -1 with holdBelowLimits_
     bool quadLanes_ = false;         // the block law in 256-bit packs (AVX2)
+    bool fullBlocks_ = false;        // full blocks with spin filled in registers (quadLanes_, no sub-lattice)
 };
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::admit(int64_t k, SpringML& s, Ends& e) {

@@ -160,7 +160,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     bool facetsNear = true;
     for (int64_t k0 = kFirst; k0 < kLast; k0 += block) {
         const int n = int(std::min<int64_t>(block, kLast - k0));
-        bool anyPlain = false;
+        bool anyPlain = false, allPresent = true;
         const bool prefetchFacets = voronoi && facetsNear;
         uint8_t kinds = 0;
         for (int j = 0; j < n; ++j) {
@@ -174,6 +174,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             const bool present = list[k] != nullptr;
             incidence.noteStoredEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
             kinds |= links[k].kind;
+            allPresent &= present;
             anyPlain = anyPlain || IntactPlainSprings::isIntactPlain(links[k].kind);
         }
         facetsNear = (kinds & SpringStore::Facet) != 0;
@@ -186,7 +187,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             continue;
         }
         // Applied springs wrote their slots whole; the rest start cleared.
-        plain->applyBlock(k0, n, list + k0, own, gather, outcome);
+        plain->applyBlock(k0, n, list + k0, own, gather, outcome, n == block && kinds == 0 && allPresent);
         for (int j = 0; j < n; ++j) {
             if (outcome[j] == IntactPlainSprings::Outcome::applied) continue;
             gather.clear(k0 + j);
