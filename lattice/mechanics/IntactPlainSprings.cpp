@@ -412,6 +412,8 @@ bool IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unused]] SpringML* const*
     const uint8_t* const general = plainMaterials_ ? nullptr : generalMaterial_.data();
     const uint32_t materialCount = uint32_t(materialCount_);
     const int32_t loose = looseNodeCriterion_;
+    // Unrolled: lane j's stores and shifts at fixed places.
+#pragma GCC unroll 8
     for (int j = 0; j < lanes; ++j) {
         // admitEnds's checks, in its order.
         SpringStore::Link& l = links[j];
@@ -446,8 +448,7 @@ bool IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unused]] SpringML* const*
     for (int j = 0; j < lanes; ++j)
         outcome[j] = Outcome::applied;
     if (fail == 0) {
-        for (int j = 0; j < lanes; ++j)
-            gather.clearSecond(k0 + j);
+        gather.clearSeconds(k0, lanes);
         return true;
     }
     // The failing springs are the general path's; the others store their results.

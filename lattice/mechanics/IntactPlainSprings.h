@@ -94,18 +94,27 @@ public:
                     bool plain = false);
 
     // Asks the caches for what apply reads of spring k some places ahead in
-    // the list: its end nodes' records.
-    [[gnu::always_inline]] void prefetchEnds(int64_t k) const {
-        const SpringStore::Link& l = link_[size_t(k)];
-        const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
-        if (e1 >= nodeCount_ || e2 >= nodeCount_) return;
-        __builtin_prefetch(&state_[e1]);
-        __builtin_prefetch(&state_[e2]);
-        __builtin_prefetch(&motion_[e1]);
-        __builtin_prefetch(&motion_[e2]);
-        __builtin_prefetch(&position_[e1]);
-        __builtin_prefetch(&position_[e2]);
-    }
+    // the list: its end nodes' records. A copy of the arrays it reads, so
+    // that a caller's loop keeps them in registers across its stores.
+    struct EndPrefetch {
+        const SpringStore::Link* link;
+        const NodeStore::State* state;
+        const NodeStore::Motion* motion;
+        const DVect3* position;
+        size_t nodeCount;
+        [[gnu::always_inline]] void operator()(int64_t k) const {
+            const SpringStore::Link& l = link[size_t(k)];
+            const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
+            if (e1 >= nodeCount || e2 >= nodeCount) return;
+            __builtin_prefetch(&state[e1]);
+            __builtin_prefetch(&state[e2]);
+            __builtin_prefetch(&motion[e1]);
+            __builtin_prefetch(&motion[e2]);
+            __builtin_prefetch(&position[e1]);
+            __builtin_prefetch(&position[e2]);
+        }
+    };
+    EndPrefetch endPrefetch() const { return {link_, state_, motion_, position_, nodeCount_}; }
 
 private:
     // The checks of apply before the law: applied when spring k, s, runs

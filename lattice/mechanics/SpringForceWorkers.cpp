@@ -158,6 +158,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     // Facet springs come in regions: their fetches are asked for only after
     // a block that had one.
     bool facetsNear = true;
+    const IntactPlainSprings::EndPrefetch prefetchEnds = plain->endPrefetch();
     for (int64_t k0 = kFirst; k0 < kLast; k0 += block) {
         const int n = int(std::min<int64_t>(block, kLast - k0));
         bool anyPlain = false, allPresent = true;
@@ -168,7 +169,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             assert(springs.holdsRecord(k));
             if (k + farAhead < kLast && !IntactPlainSprings::isIntactPlain(links[k + farAhead].kind))
                 if (const SpringML* next = list[k + farAhead]) prefetchSpring(next);
-            if (k + nearAhead < kLast) plain->prefetchEnds(k + nearAhead);
+            if (k + nearAhead < kLast) prefetchEnds(k + nearAhead);
             // Springs the block leaves run after it: their fetches reach a block further.
             if (prefetchFacets) voronoi->prefetchAhead(list + k + block, k + block, kLast);
             const bool present = list[k] != nullptr;
