@@ -260,25 +260,26 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
 
 void IntactPlainSprings::allowQuadLanes(bool allowed) { quadLanesAllowed.store(allowed, std::memory_order_relaxed); }
 
-void IntactPlainSprings::applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
+bool IntactPlainSprings::applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
                                     Outcome* outcome, bool plain) {
-    if (spin_)
-        applyLanes<true>(k0, n, springs, own, gather, outcome, plain);
-    else
-        applyLanes<false>(k0, n, springs, own, gather, outcome, plain);
+    if (spin_) return applyLanes<true>(k0, n, springs, own, gather, outcome, plain);
+    return applyLanes<false>(k0, n, springs, own, gather, outcome, plain);
 }
 
 // apply for a block: the checks and loads spring by spring, the law for all
 // lanes at once in packs (each lane's operations those of apply, in its
 // order: the same bits), then the results spring by spring.
 template <bool Spin>
-void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
+bool IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
                                     Outcome* outcome, bool plain) {
     BlockLanes b;
     // Bit j: spring j runs the law here; of those, the ones that may fail.
     unsigned law = 0, breakable = 0;
 #if defined(DRAVO_WIDE_LANES)
-    if (Spin && plain && fullBlocks_ && k0 + lanes <= own && fullBlock(k0, springs, gather, outcome)) return;
+    if (Spin && plain && fullBlocks_ && k0 + lanes <= own) {
+        const Whole whole = fullBlock(k0, springs, gather, outcome);
+        if (whole != Whole::declined) return whole == Whole::applied;
+    }
 #endif
     for (int j = 0; j < n; ++j) {
         const int64_t k = k0 + j;
@@ -333,7 +334,7 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         b.hold[j] = -int64_t(canBreak) & holdMask_;
         law |= 1u << j;
     }
-    if (law == 0) return;
+    if (law == 0) return false;
     constexpr unsigned allLanes = (1u << lanes) - 1;
     for (int j = 0; j < lanes && law != allLanes; ++j) {
         if (law & (1u << j)) continue;
@@ -387,20 +388,21 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         gather.force(k) = total;
         if (Spin) gather.setMoment(k, DVect3(b.mx[j], b.my[j], b.mz[j]));
     }
+    return false;
 }
 
 #if defined(DRAVO_WIDE_LANES)
 // applyLanes for a block of lanes springs from k0 below own, all present
 // and of kind mask 0, with spin and 256-bit packs: when all of them are
-// admitted, the law with its lanes filled in registers; false (and
+// admitted, the law with its lanes filled in registers; declined (and
 // nothing written but what admitEnds writes, which the caller repeats)
 // for any other block.
-bool IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unused]] SpringML* const* springs, SpringGather& gather,
-                                   Outcome* outcome) {
+IntactPlainSprings::Whole IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unused]] SpringML* const* springs,
+                                                        SpringGather& gather, Outcome* outcome) {
     // Slots from an odd spring (a chunk of odd length before) do not start
     // on 32 bytes: those blocks go through BlockLanes.
     SpringSlot* const slots = gather.slot(k0);
-    if (reinterpret_cast<uintptr_t>(slots) & 31) return false;
+    if (reinterpret_cast<uintptr_t>(slots) & 31) return Whole::declined;
     SpringStore::Link* const links = link_ + k0;
     FullBlock in;
     unsigned breakable = 0;
@@ -421,15 +423,15 @@ bool IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unused]] SpringML* const*
         const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
         const NodeStore::State& st1 = state[e1];
         const NodeStore::State& st2 = state[e2];
-        if ((st1.word | st2.word) & inRemovedCore) return false;
+        if ((st1.word | st2.word) & inRemovedCore) return Whole::declined;
         const uint32_t flags = l.flags;
         const int32_t fewest = std::min(st1.connectionCount, st2.connectionCount);
         if (!(flags & Spring::SUB_LATTICE) && fewest <= 2) l.lowConnectivity = 1;
         const int32_t i1 = st1.material, i2 = st2.material;
-        if (uint32_t(i1) >= materialCount || uint32_t(i2) >= materialCount) return false;
+        if (uint32_t(i1) >= materialCount || uint32_t(i2) >= materialCount) return Whole::declined;
         if (general) {
             const uint8_t g1 = general[size_t(i1)], g2 = general[size_t(i2)];
-            if ((g1 | g2) & 2 || (g1 & g2 & 1)) return false;
+            if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Whole::declined;
         }
         in.p1[j] = &position[e1];
         in.p2[j] = &position[e2];
@@ -449,7 +451,7 @@ bool IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unused]] SpringML* const*
         outcome[j] = Outcome::applied;
     if (fail == 0) {
         gather.clearSeconds(k0, lanes);
-        return true;
+        return Whole::applied;
     }
     // The failing springs are the general path's; the others store their results.
     for (unsigned m = fail; m != 0; m &= m - 1)
@@ -462,7 +464,7 @@ bool IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unused]] SpringML* const*
         gather.force(k) = total;
         gather.setMoment(k, DVect3(b.mx[j], b.my[j], b.mz[j]));
     }
-    return true;
+    return Whole::partly;
 }
 #endif
 

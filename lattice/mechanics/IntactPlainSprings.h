@@ -89,8 +89,9 @@ public:
     // another kind, or skipped for a null spring or one at or beyond own
     // (a split run's ghosts). The springs left general are untouched but
     // for what apply writes before it declines one. plain: the caller
-    // found all blockSize springs present and of kind mask 0.
-    void applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome,
+    // found all blockSize springs present and of kind mask 0. True when
+    // every spring of the block is known applied (outcome need not be read).
+    bool applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome,
                     bool plain = false);
 
     // Asks the caches for what apply reads of spring k some places ahead in
@@ -121,9 +122,10 @@ private:
     // the law here (with e filled and the factors drawn), else its outcome.
     Outcome admit(int64_t k, SpringML& s, Ends& e);
     template <bool Spin>
-    void applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome,
+    bool applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome,
                     bool plain);
-    bool fullBlock(int64_t k0, SpringML* const* springs, SpringGather& gather, Outcome* outcome);
+    enum class Whole { declined, applied, partly }; // partly: some springs failed
+    Whole fullBlock(int64_t k0, SpringML* const* springs, SpringGather& gather, Outcome* outcome);
 
     double halfStiffnessMultiplier_ = 0.0;
     double pressureAreaScale_ = 0.0; // Ap / s^2: plain pressure-area scale x contact-area scale x res^2

@@ -188,7 +188,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             continue;
         }
         // Applied springs wrote their slots whole; the rest start cleared.
-        plain->applyBlock(k0, n, list + k0, own, gather, outcome, n == block && kinds == 0 && allPresent);
+        if (plain->applyBlock(k0, n, list + k0, own, gather, outcome, n == block && kinds == 0 && allPresent)) continue;
         for (int j = 0; j < n; ++j) {
             if (outcome[j] == IntactPlainSprings::Outcome::applied) continue;
             gather.clear(k0 + j);
