@@ -467,7 +467,7 @@ void ForcePass::startCrackFluid(Lattice& lattice, SpringML& s, Global& model) co
             if (M > 0.0) held += s.relativeMatrixPressureValue() / M;
         }
         drawn = std::min(joint->volume_, std::max(0.0, held));
-        if (M > 0.0) joint->matrixLeakoffVolume_.accumulate(-drawn);
+        if (M > 0.0) joint->editLeakoff().matrixLeakoffVolume.accumulate(-drawn);
     }
     const double K = fluidpass::jointModulus(*joint, network->fluidTable_, fluidpass::stepMultiplier(model));
     {
@@ -539,12 +539,21 @@ void ForcePass::updateClustersAfterMechanicalStep(Lattice& lattice, bool simplif
     const size_t n = clusters.size();
     std::vector<double>& totals = clusterVolumeTotals_;
     totals.resize(n);
-    sumInSpringOrder(workerClusterLogs_, clusterChangeOrder_, totals);
     // In the deterministic modes the changes of a cluster that spans
     // process boxes add up as on one process: the sums of all processes'
     // changes, in fixed point.
     const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
-    if (orderFree) {
+    // Fixed-point sums of finite changes do not depend on the order of the
+    // terms: on one process the logs are added as they stand, unsorted.
+    const bool anyOrder = orderFree && !splitDomain() && allChangesFinite(workerClusterLogs_);
+    if (!anyOrder) sumInSpringOrder(workerClusterLogs_, clusterChangeOrder_, totals);
+    if (anyOrder) {
+        OrderFreeSums sums(n);
+        for (const ClusterVolumeLog& log : workerClusterLogs_)
+            for (const ClusterVolumeChange& c : log.changes())
+                if (c.cluster < n) sums.add(c.cluster, c.change);
+        totals = sums.sums(false);
+    } else if (orderFree) {
         OrderFreeSums sums(n);
         for (const ClusterVolumeChange& c : clusterChangeOrder_)
             if (c.cluster < n) sums.add(c.cluster, c.change);
