@@ -202,7 +202,10 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             continue;
         }
         // Applied springs wrote their slots whole; the rest start cleared.
-        if (plain->applyBlock(k0, n, list + k0, own, gather, outcome, n == block && kinds == 0 && allPresent)) continue;
+        // A block that applied whole needs its outcomes only for a stimulated-area sample's list.
+        if (plain->applyBlock(k0, n, list + k0, own, gather, outcome, n == block && kinds == 0 && allPresent) &&
+            !areaList)
+            continue;
         for (int j = 0; j < n; ++j) {
             if (outcome[j] == IntactPlainSprings::Outcome::applied) {
                 // An intact plain spring adds to the sums only with the joint-slipped mark.
