@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -46,6 +47,20 @@ inline void putPair(double* x, double* y, int j, Pair v) {
 // The pass's constants of the law.
 struct LawConstants {
     double pressureAreaScale, stiffness, dt, shearScale; // pressureAreaScale: Ap / s^2
+};
+
+// A full block (blockSize intact plain springs from k0, all admitted) as
+// the checks leave it for the law in registers: each lane's end records,
+// mean size factor, stiffness and strength sums and breakable bit.
+struct FullBlock {
+    const DVect3* p1[lanes];
+    const DVect3* p2[lanes];
+    const NodeStore::Motion* k1[lanes];
+    const NodeStore::Motion* k2[lanes];
+    alignas(32) double sf[lanes];
+    alignas(32) double knSum[lanes];
+    alignas(32) double tSum[lanes];
+    unsigned breakable = 0;
 };
 
 // The law on a block's lanes, pack by pack, at two widths (the same
@@ -87,6 +102,129 @@ inline Mask greater(Pack a, Pack b) { return _mm256_castpd_si256(_mm256_cmp_pd(a
 inline Mask loadMask(const int64_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
 inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
 #include "mechanics/IntactPlainLaw.inc"
+
+// Rows r0 .. r3 of four lanes as columns: c0 = (r0[0], r1[0], r2[0], r3[0]) and so on.
+[[gnu::always_inline]] inline void transpose(const __m256d& r0, const __m256d& r1, const __m256d& r2, const __m256d& r3,
+                                             __m256d& c0, __m256d& c1, __m256d& c2, __m256d& c3) {
+    const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+    const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+    c0 = _mm256_permute2f128_pd(t0, t2, 0x20);
+    c1 = _mm256_permute2f128_pd(t1, t3, 0x20);
+    c2 = _mm256_permute2f128_pd(t0, t2, 0x31);
+    c3 = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+// Lane l's p1 - p2 as the filling loop takes it: x and y a pair, z alone.
+[[gnu::always_inline]] inline __m128d endsXY(const FullBlock& in, int l) {
+    return _mm_sub_pd(_mm_loadu_pd(&in.p1[l]->x()), _mm_loadu_pd(&in.p2[l]->x()));
+}
+[[gnu::always_inline]] inline double endsZ(const FullBlock& in, int l) { return in.p1[l]->z() - in.p2[l]->z(); }
+// Lane l's v1 - v2 in lanes 0 .. 2 of (vx, vy, vz, wx), w1 + w2 in lanes 1 .. 3 of (vz, wx, wy, wz).
+[[gnu::always_inline]] inline __m256d velocityDifference(const FullBlock& in, int l) {
+    return _mm256_sub_pd(_mm256_loadu_pd(&in.k1[l]->velocity.x()), _mm256_loadu_pd(&in.k2[l]->velocity.x()));
+}
+[[gnu::always_inline]] inline __m256d spinSum(const FullBlock& in, int l) {
+    return _mm256_add_pd(_mm256_loadu_pd(&in.k1[l]->velocity.z()), _mm256_loadu_pd(&in.k2[l]->velocity.z()));
+}
+
+// The law's inputs of lanes j .. j + 3 of a full block.
+[[gnu::always_inline]] inline void fullBlockIn(const FullBlock& in, int j, const SpringStore::Load* loads,
+                                               int64_t holdMask, LawIn& v) {
+    const __m128d xy0 = endsXY(in, j), xy1 = endsXY(in, j + 1), xy2 = endsXY(in, j + 2), xy3 = endsXY(in, j + 3);
+    const __m256d d02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(xy0), xy2, 1);
+    const __m256d d13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(xy1), xy3, 1);
+    v.dx = _mm256_unpacklo_pd(d02, d13);
+    v.dy = _mm256_unpackhi_pd(d02, d13);
+    v.dz = _mm256_set_pd(endsZ(in, j + 3), endsZ(in, j + 2), endsZ(in, j + 1), endsZ(in, j));
+    __m256d unused;
+    transpose(velocityDifference(in, j), velocityDifference(in, j + 1), velocityDifference(in, j + 2),
+              velocityDifference(in, j + 3), v.vx, v.vy, v.vz, unused);
+    transpose(spinSum(in, j), spinSum(in, j + 1), spinSum(in, j + 2), spinSum(in, j + 3), unused, v.wx, v.wy, v.wz);
+    // (Fx, Fy, Fz, pm) of each load record.
+    const SpringStore::Load* const r = loads + j;
+    transpose(_mm256_loadu_pd(&r[0].force.x()), _mm256_loadu_pd(&r[1].force.x()), _mm256_loadu_pd(&r[2].force.x()),
+              _mm256_loadu_pd(&r[3].force.x()), v.fx, v.fy, v.fz, v.pm);
+    v.sf = _mm256_load_pd(in.sf + j);
+    v.knSum = _mm256_load_pd(in.knSum + j);
+    v.tSum = _mm256_load_pd(in.tSum + j);
+    const __m256i laneBits = _mm256_set_epi64x(8, 4, 2, 1);
+    const __m256i bits = _mm256_set1_epi64x(int64_t((in.breakable >> j) & 15u));
+    v.hold =
+        _mm256_and_si256(_mm256_cmpeq_epi64(_mm256_and_si256(bits, laneBits), laneBits), _mm256_set1_epi64x(holdMask));
+}
+
+// Lanes j .. j + 3's results: four slots (Fx, Fy, Fz, mx, my, mz) from
+// six rows of four, streamed (s on 32 bytes), and each spring's (Fx, Fy,
+// Fz) with its record's pm kept.
+[[gnu::always_inline]] inline void fullBlockOut(const LawOut& o, SpringStore::Load* loads, double* s) {
+    const __m256d a0 = _mm256_unpacklo_pd(o.tx, o.ty), a1 = _mm256_unpackhi_pd(o.tx, o.ty);
+    const __m256d b0 = _mm256_unpacklo_pd(o.tz, o.mx), b1 = _mm256_unpackhi_pd(o.tz, o.mx);
+    const __m256d c0 = _mm256_unpacklo_pd(o.my, o.mz), c1 = _mm256_unpackhi_pd(o.my, o.mz);
+    const __m256d row0 = _mm256_permute2f128_pd(a0, b0, 0x20); // slot 0: Fx Fy Fz mx
+    const __m256d row1 = _mm256_permute2f128_pd(c0, a1, 0x20); // slot 0: my mz, slot 1: Fx Fy
+    const __m256d row2 = _mm256_permute2f128_pd(b1, c1, 0x20); // slot 1: Fz mx my mz
+    const __m256d row3 = _mm256_permute2f128_pd(a0, b0, 0x31); // slots 2 and 3 alike
+    const __m256d row4 = _mm256_permute2f128_pd(c0, a1, 0x31);
+    const __m256d row5 = _mm256_permute2f128_pd(b1, c1, 0x31);
+    _mm256_stream_pd(s, row0);
+    _mm256_stream_pd(s + 4, row1);
+    _mm256_stream_pd(s + 8, row2);
+    _mm256_stream_pd(s + 12, row3);
+    _mm256_stream_pd(s + 16, row4);
+    _mm256_stream_pd(s + 20, row5);
+    double* const l = &loads[0].force.x();
+    _mm256_storeu_pd(l, _mm256_blend_pd(_mm256_loadu_pd(l), row0, 7));
+    _mm256_storeu_pd(l + 4, _mm256_blend_pd(_mm256_loadu_pd(l + 4), _mm256_permute2f128_pd(row1, row2, 0x21), 7));
+    _mm256_storeu_pd(l + 8, _mm256_blend_pd(_mm256_loadu_pd(l + 8), row3, 7));
+    _mm256_storeu_pd(l + 12, _mm256_blend_pd(_mm256_loadu_pd(l + 12), _mm256_permute2f128_pd(row4, row5, 0x21), 7));
+}
+
+// A full block with spin, its lanes filled in registers from the records
+// (4 x 4 transposes) instead of through BlockLanes: each lane's operations
+// those of the filling loop and the law, so the same bits. With no lane
+// failing (breakable lanes whose Fn + pm Ap > T) it streams the block's
+// slots (on 32 bytes) and writes its springs' total forces, and returns 0; else it
+// writes nothing, leaves the results in b as applyLaw does and returns
+// the failing lanes.
+inline unsigned fullBlock(const FullBlock& in, const LawConstants& c, bool mayFail, int64_t holdMask,
+                          SpringStore::Load* loads, SpringSlot* slots, BlockLanes& b) {
+    LawOut out0, out1;
+    {
+        LawIn v;
+        fullBlockIn(in, 0, loads, holdMask, v);
+        lawPack<true>(v, out0, c);
+    }
+    {
+        LawIn v;
+        fullBlockIn(in, 4, loads, holdMask, v);
+        lawPack<true>(v, out1, c);
+    }
+    unsigned fail = 0;
+    if (mayFail) {
+        const unsigned over0 = unsigned(_mm256_movemask_pd(_mm256_cmp_pd(out0.fn, out0.t, _CMP_GT_OS)));
+        const unsigned over1 = unsigned(_mm256_movemask_pd(_mm256_cmp_pd(out1.fn, out1.t, _CMP_GT_OS)));
+        fail = (over0 | over1 << 4) & in.breakable;
+    }
+    if (fail != 0) {
+        const LawOut* const outs[2] = {&out0, &out1};
+        for (int q = 0; q < 2; ++q) {
+            const int j = 4 * q;
+            const LawOut& o = *outs[q];
+            store(b.fn + j, o.fn);
+            store(b.t + j, o.t);
+            store(b.fx + j, o.tx);
+            store(b.fy + j, o.ty);
+            store(b.fz + j, o.tz);
+            store(b.mx + j, o.mx);
+            store(b.my + j, o.my);
+            store(b.mz + j, o.mz);
+        }
+        return fail;
+    }
+    fullBlockOut(out0, loads, &slots[0].force.x());
+    fullBlockOut(out1, loads + 4, &slots[4].force.x());
+    return 0;
+}
 } // namespace quads
 DRAVO_WIDE_LANES_END
 #endif
@@ -118,27 +256,33 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     holdMask_ = holdBelowLimits_ ? -1 : 0;
     quadLanes_ = quadLanesAllowed.load(std::memory_order_relaxed) && wideLanesAvailable();
     streamSlots_ = settings.streamSlots;
+    // full blocks stream their slots: a pass that keeps them in cache takes the lanes
+    fullBlocks_ = quadLanes_ && !subLatticeActive_ && streamSlots_;
 }
 
 void IntactPlainSprings::allowQuadLanes(bool allowed) { quadLanesAllowed.store(allowed, std::memory_order_relaxed); }
 
-void IntactPlainSprings::applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
-                                    Outcome* outcome) {
-    if (spin_)
-        applyLanes<true>(k0, n, springs, own, gather, outcome);
-    else
-        applyLanes<false>(k0, n, springs, own, gather, outcome);
+bool IntactPlainSprings::applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
+                                    Outcome* outcome, bool plain) {
+    if (spin_) return applyLanes<true>(k0, n, springs, own, gather, outcome, plain);
+    return applyLanes<false>(k0, n, springs, own, gather, outcome, plain);
 }
 
 // apply for a block: the checks and loads spring by spring, the law for all
 // lanes at once in packs (each lane's operations those of apply, in its
 // order: the same bits), then the results spring by spring.
 template <bool Spin>
-void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
-                                    Outcome* outcome) {
+bool IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
+                                    Outcome* outcome, bool plain) {
     BlockLanes b;
     // Bit j: spring j runs the law here; of those, the ones that may fail.
     unsigned law = 0, breakable = 0;
+#if defined(DRAVO_WIDE_LANES)
+    if (Spin && plain && fullBlocks_ && k0 + lanes <= own) {
+        const Whole whole = fullBlock(k0, springs, gather, outcome);
+        if (whole != Whole::declined) return whole == Whole::applied;
+    }
+#endif
     for (int j = 0; j < n; ++j) {
         const int64_t k = k0 + j;
         SpringML* const s = springs[j];
@@ -192,7 +336,7 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         b.hold[j] = -int64_t(canBreak) & holdMask_;
         law |= 1u << j;
     }
-    if (law == 0) return;
+    if (law == 0) return false;
     constexpr unsigned allLanes = (1u << lanes) - 1;
     for (int j = 0; j < lanes && law != allLanes; ++j) {
         if (law & (1u << j)) continue;
@@ -247,6 +391,84 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         gather.force(k) = total;
         if (Spin) gather.setMoment(k, DVect3(b.mx[j], b.my[j], b.mz[j]));
     }
+    return false;
 }
+
+#if defined(DRAVO_WIDE_LANES)
+// applyLanes for a block of lanes springs from k0 below own, all present
+// and of kind mask 0, with spin and 256-bit packs: when all of them are
+// admitted, the law with its lanes filled in registers; declined (and
+// nothing written but what admitEnds writes, which the caller repeats)
+// for any other block.
+IntactPlainSprings::Whole IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unused]] SpringML* const* springs,
+                                                        SpringGather& gather, Outcome* outcome) {
+    // Slots from an odd spring (a chunk of odd length before) do not start
+    // on 32 bytes: those blocks go through BlockLanes.
+    SpringSlot* const slots = gather.slot(k0);
+    if (reinterpret_cast<uintptr_t>(slots) & 31) return Whole::declined;
+    SpringStore::Link* const links = link_ + k0;
+    FullBlock in;
+    unsigned breakable = 0;
+    // The members in locals: the link writes below might alias them.
+    const NodeStore::State* const state = state_;
+    const DVect3* const position = position_;
+    const NodeStore::Motion* const motion = motion_;
+    const LatticeMaterial* const materials = materials_;
+    const uint8_t* const general = plainMaterials_ ? nullptr : generalMaterial_.data();
+    const uint32_t materialCount = uint32_t(materialCount_);
+    const int32_t loose = looseNodeCriterion_;
+    // Unrolled: lane j's stores and shifts at fixed places.
+#pragma GCC unroll 8
+    for (int j = 0; j < lanes; ++j) {
+        // admitEnds's checks, in its order.
+        SpringStore::Link& l = links[j];
+        assert(kindAgrees(*springs[j]));
+        const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
+        const NodeStore::State& st1 = state[e1];
+        const NodeStore::State& st2 = state[e2];
+        if ((st1.word | st2.word) & inRemovedCore) return Whole::declined;
+        const uint32_t flags = l.flags;
+        const int32_t fewest = std::min(st1.connectionCount, st2.connectionCount);
+        if (!(flags & Spring::SUB_LATTICE) && fewest <= 2) l.lowConnectivity = 1;
+        const int32_t i1 = st1.material, i2 = st2.material;
+        if (uint32_t(i1) >= materialCount || uint32_t(i2) >= materialCount) return Whole::declined;
+        if (general) {
+            const uint8_t g1 = general[size_t(i1)], g2 = general[size_t(i2)];
+            if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Whole::declined;
+        }
+        in.p1[j] = &position[e1];
+        in.p2[j] = &position[e2];
+        in.k1[j] = &motion[e1];
+        in.k2[j] = &motion[e2];
+        in.sf[j] = 0.5 * (st1.sizeFactor + st2.sizeFactor);
+        putPair(in.knSum, in.tSum, j,
+                loadPair(&materials[i1].normalStiffness) + loadPair(&materials[i2].normalStiffness));
+        const bool canBreak = !(flags & Spring::UNBREAKABLE) & (fewest > loose);
+        breakable |= unsigned(canBreak) << j;
+    }
+    in.breakable = breakable;
+    const LawConstants constants{pressureAreaScale_, halfStiffnessMultiplier_, dt_, shearScale_};
+    BlockLanes b;
+    const unsigned fail = quads::fullBlock(in, constants, mayFail_, holdMask_, load_ + k0, slots, b);
+    for (int j = 0; j < lanes; ++j)
+        outcome[j] = Outcome::applied;
+    if (fail == 0) {
+        gather.clearSeconds(k0, lanes);
+        return Whole::applied;
+    }
+    // The failing springs are the general path's; the others store their results.
+    for (unsigned m = fail; m != 0; m &= m - 1)
+        outcome[__builtin_ctz(m)] = Outcome::general;
+    for (unsigned m = ~fail & ((1u << lanes) - 1); m != 0; m &= m - 1) {
+        const int j = __builtin_ctz(m);
+        const int64_t k = k0 + j;
+        const DVect3 total(b.fx[j], b.fy[j], b.fz[j]);
+        load_[size_t(k)].force = total;
+        gather.force(k) = total;
+        gather.setMoment(k, DVect3(b.mx[j], b.my[j], b.mz[j]));
+    }
+    return Whole::partly;
+}
+#endif
 
 } // namespace morvellattice

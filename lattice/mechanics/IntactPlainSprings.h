@@ -88,35 +88,51 @@ public:
     // by side; outcome[j] is that of apply, or general for a spring of
     // another kind, or skipped for a null spring or one at or beyond own
     // (a split run's ghosts). The springs left general are untouched but
-    // for what apply writes before it declines one.
-    void applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome);
+    // for what apply writes before it declines one. plain: the caller
+    // found all blockSize springs present and of kind mask 0. True when
+    // every spring of the block is known applied (outcome need not be read).
+    bool applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome,
+                    bool plain = false);
 
     // Asks the caches for what apply reads of spring k some places ahead in
-    // the list: its end nodes' records.
-    [[gnu::always_inline]] void prefetchEnds(int64_t k) const {
-        const SpringStore::Link& l = link_[size_t(k)];
-        const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
-        if (e1 >= nodeCount_ || e2 >= nodeCount_) return;
-        __builtin_prefetch(&state_[e1]);
-        __builtin_prefetch(&state_[e2]);
-        __builtin_prefetch(&motion_[e1]);
-        __builtin_prefetch(&motion_[e2]);
-        __builtin_prefetch(&position_[e1]);
-        __builtin_prefetch(&position_[e2]);
-    }
+    // the list: its end nodes' records. A copy of the arrays it reads, so
+    // that a caller's loop keeps them in registers across its stores.
+    struct EndPrefetch {
+        const SpringStore::Link* link;
+        const NodeStore::State* state;
+        const NodeStore::Motion* motion;
+        const DVect3* position;
+        size_t nodeCount;
+        [[gnu::always_inline]] void operator()(int64_t k) const {
+            const SpringStore::Link& l = link[size_t(k)];
+            const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
+            if (e1 >= nodeCount || e2 >= nodeCount) return;
+            __builtin_prefetch(&state[e1]);
+            __builtin_prefetch(&state[e2]);
+            __builtin_prefetch(&motion[e1]);
+            __builtin_prefetch(&motion[e2]);
+            __builtin_prefetch(&position[e1]);
+            __builtin_prefetch(&position[e2]);
+        }
+    };
+    EndPrefetch endPrefetch() const { return {link_, state_, motion_, position_, nodeCount_}; }
 
 private:
     // The checks of apply before the law: applied when spring k, s, runs
     // the law here (with e filled and the factors drawn), else its outcome.
     Outcome admit(int64_t k, SpringML& s, Ends& e);
     template <bool Spin>
-    void applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome);
+    bool applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome,
+                    bool plain);
+    enum class Whole { declined, applied, partly }; // partly: some springs failed
+    Whole fullBlock(int64_t k0, SpringML* const* springs, SpringGather& gather, Outcome* outcome);
 
     double halfStiffnessMultiplier_ = 0.0;
     double pressureAreaScale_ = 0.0; // Ap / s^2: plain pressure-area scale x contact-area scale x res^2
     int64_t holdMask_ = 0;           // -1 with holdBelowLimits_
     bool quadLanes_ = false;         // the block law in 256-bit packs (AVX2)
     bool streamSlots_ = true;        // whole slot lines past the caches
+    bool fullBlocks_ = false; // full blocks with spin filled in registers (quadLanes_, streamSlots_, no sub-lattice)
 };
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::admit(int64_t k, SpringML& s, Ends& e) {

@@ -172,9 +172,10 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     // Facet springs come in regions: their fetches are asked for only after
     // a block that had one.
     bool facetsNear = true;
+    const IntactPlainSprings::EndPrefetch prefetchEnds = plain->endPrefetch();
     for (int64_t k0 = kFirst; k0 < kLast; k0 += block) {
         const int n = int(std::min<int64_t>(block, kLast - k0));
-        bool anyPlain = false;
+        bool anyPlain = false, allPresent = true;
         const bool prefetchFacets = voronoi && facetsNear;
         uint8_t kinds = 0;
         for (int j = 0; j < n; ++j) {
@@ -182,12 +183,13 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             assert(springs.holdsRecord(k));
             if (k + farAhead < kLast && !IntactPlainSprings::isIntactPlain(links[k + farAhead].kind))
                 if (const SpringML* next = list[k + farAhead]) prefetchSpring(next);
-            if (k + nearAhead < kLast) plain->prefetchEnds(k + nearAhead);
+            if (k + nearAhead < kLast) prefetchEnds(k + nearAhead);
             // Springs the block leaves run after it: their fetches reach a block further.
             if (prefetchFacets) voronoi->prefetchAhead(list + k + block, k + block, kLast);
             const bool present = list[k] != nullptr;
             incidence.noteStoredEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
             kinds |= links[k].kind;
+            allPresent &= present;
             anyPlain = anyPlain || IntactPlainSprings::isIntactPlain(links[k].kind);
         }
         facetsNear = (kinds & SpringStore::Facet) != 0;
@@ -200,7 +202,10 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             continue;
         }
         // Applied springs wrote their slots whole; the rest start cleared.
-        plain->applyBlock(k0, n, list + k0, own, gather, outcome);
+        // A block that applied whole needs its outcomes only for a stimulated-area sample's list.
+        if (plain->applyBlock(k0, n, list + k0, own, gather, outcome, n == block && kinds == 0 && allPresent) &&
+            !areaList)
+            continue;
         for (int j = 0; j < n; ++j) {
             if (outcome[j] == IntactPlainSprings::Outcome::applied) {
                 // An intact plain spring adds to the sums only with the joint-slipped mark.

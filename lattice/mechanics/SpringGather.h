@@ -79,6 +79,8 @@ public:
     // The slot of spring k (with spin), for a writer that streams it whole.
     SpringSlot* slot(int64_t k) { return &slots_[size_t(k)]; }
     void clearSecond(int64_t k) { second_[size_t(k)] = 0; }
+    // The same for springs k .. k + n - 1.
+    void clearSeconds(int64_t k, size_t n) { std::memset(&second_[size_t(k)], 0, n); }
     // m1 on end 1 and m2 on end 2 (with spin).
     void setMoments(int64_t k, const DVect3& m1, const DVect3& m2) {
         slots_[size_t(k)].moment = m1;

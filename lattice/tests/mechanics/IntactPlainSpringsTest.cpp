@@ -95,6 +95,16 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k)
                  t.lattice.stores().springs[k]->matrixPressureRef() = 3e3 * double(k % 3);
          }},
+        {"elastic mode holding forces below the limits, unbreakable and loose-ended springs among them",
+         [](fdtest::StretchedCube& t, SpringForceSettings& s) {
+             s.flatJoint.contact.elasticMode = true;
+             s.flatJoint.contact.preventMicrocracking = true;
+             int i = 0;
+             for (Node* n : t.lattice.nodeArray())
+                 n->connectionCount() = (i++ % 7 == 0) ? 2 : 12;
+             for (size_t k = 0; k < t.lattice.stores().springs.size(); k += 3)
+                 t.lattice.stores().springs[k]->addFlags(Spring::UNBREAKABLE);
+         }},
         {"elastic mode without the hold",
          [](fdtest::StretchedCube&, SpringForceSettings& s) { s.flatJoint.contact.elasticMode = true; }},
         {"reduced matrix stiffness and a unit step",
