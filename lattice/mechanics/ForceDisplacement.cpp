@@ -109,7 +109,7 @@ ForcePass::~ForcePass() {
 }
 
 void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
-                                      bool thermal, bool approximatePressureGradient) {
+                                      bool thermal, bool approximatePressureGradient, PassCompanion* companion) {
     morvel::ScopedTimer timer(fdTimer);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
@@ -133,7 +133,7 @@ void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool flui
     // (their nodes' intact counts are lowered there, before the collection reads them)
     FlatJointBreakLists flatJointBreaks(workers);
     settings.flatJoint.breaks = &flatJointBreaks;
-    SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_);
+    SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, companion);
     FlatJointLaw::registerBreaks(lattice, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----

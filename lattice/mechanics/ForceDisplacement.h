@@ -25,6 +25,7 @@ namespace morvellattice {
 
 class Global;
 class Lattice;
+class PassCompanion;
 class SpringML;
 struct SpringWorkRecord;
 
@@ -54,9 +55,11 @@ public:
     // its latency radius; every candidate's force is applied. In a
     // decomposed run rank 0 decides for all processes. Then the clusters'
     // bookkeeping of the step. Exception for a selected spring that this
-    // rank cannot break.
+    // rank cannot break. A companion (SpringForceWorkers.h) runs on the
+    // calling thread beside the laws of the springs it leaves alone, before
+    // the others.
     void forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
-                               bool approximatePressureGradient);
+                               bool approximatePressureGradient, PassCompanion* companion = nullptr);
     // Lattice::passesFailureLatency: true when the spring may break now, and
     // then records it in the latency list; false when a recent break is too
     // close.

@@ -67,6 +67,20 @@ struct SpringForceSettings {
 
 using BreakCandidateLists = std::vector<std::vector<SpringBreakCandidate>>;
 
+// Work of the calling thread beside a force pass (runPass): it may change
+// fluid joints, the springs of fluid joints and what the laws of other
+// springs than intact plain and intact Voronoi ones read, but no node and
+// no other spring, and it runs no pass on the pool. While it runs, the pool
+// runs the laws of the intact plain and intact Voronoi springs without a
+// fluid joint; the calling thread joins them once it is done, and every
+// other spring runs after both. Each spring's law reads what it read with
+// the companion run before the pass: the same forces.
+class PassCompanion {
+public:
+    virtual ~PassCompanion() = default;
+    virtual void run() = 0;
+};
+
 class SpringForceWorkers {
 public:
     // Settings of the current model for a pass over lattice (model thread,
@@ -98,9 +112,12 @@ public:
     // phase. Between them the caller may write the candidates' slots
     // (applySpringForce with the lattice's gather and the slot); the node
     // phase is left due in the node store in one process and written at
-    // once in a split run.
+    // once in a split run. A companion runs beside the pass as above, or
+    // first where the pass cannot run beside it (no pool threads, a split
+    // run).
     static void runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
-                        BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs = nullptr);
+                        BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs = nullptr,
+                        PassCompanion* companion = nullptr);
     static void finishPass(Lattice& lattice);
 
     // The law of r.spring and, unless it was queued, applySpringForce; the
