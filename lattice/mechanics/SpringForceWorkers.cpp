@@ -294,8 +294,8 @@ struct LaterPass : morvel::ThreadObject {
 };
 
 // Fewer springs left for after the companion run on the calling thread.
-constexpr size_t laterOnPoolFrom = 512;
-constexpr size_t laterGroup = 64;
+constexpr size_t laterOnPoolFrom = 64;
+constexpr size_t laterGroup = 16;
 constexpr int64_t besideChunk = 1024;
 
 } // namespace
