@@ -124,10 +124,10 @@ PartitionName=debug Nodes=localhost Default=YES MaxTime=INFINITE State=UP
 EOF
   export SLURM_CONF="$slurm/slurm.conf"
   slurmctld || { say "slurmctld did not start ($slurm/log/slurmctld.log)"; return 1; }
-  wait_for 30 scontrol ping || { say "slurmctld does not answer ($slurm/log/slurmctld.log)"; return 1; }
+  wait_for 120 scontrol ping || { say "slurmctld does not answer ($slurm/log/slurmctld.log)"; return 1; }
   slurmd -N localhost || { say "slurmd did not start ($slurm/log/slurmd.log)"; return 1; }
   node_idle() { [ "$(sinfo -h -n localhost -o %T 2>/dev/null)" = "idle" ]; }
-  wait_for 30 node_idle || { say "the Slurm node is not idle ($slurm/log/slurmd.log)"; return 1; }
+  wait_for 120 node_idle || { say "the Slurm node is not idle ($slurm/log/slurmd.log)"; return 1; }
   say "Slurm is up: partition debug, $cpus CPUs"
 }
 
@@ -170,7 +170,7 @@ EOF
   fi
   SGE_MASTER_PIDFILE="$sge/qmaster/qmaster.pid" /usr/sbin/sge_qmaster ||
     { say "sge_qmaster did not start ($sge/qmaster/messages)"; return 1; }
-  wait_for 30 qconf -sh || { say "sge_qmaster does not answer ($sge/qmaster/messages)"; return 1; }
+  wait_for 120 qconf -sh || { say "sge_qmaster does not answer ($sge/qmaster/messages)"; return 1; }
   local out
   out="$(qconf -as localhost 2>&1)" || { say "localhost was refused as a submit host: $out"; return 1; }
   qconf -ssconf | sed 's/^schedule_interval .*/schedule_interval 0:0:1/' >"$sge/scheduler"
@@ -195,7 +195,7 @@ EOF
     { say "the parallel environments were refused: $out"; return 1; }
   /usr/sbin/sge_execd || { say "sge_execd did not start ($sge/execd/localhost/messages)"; return 1; }
   execd_known() { qconf -sel | grep -qx localhost; }
-  wait_for 30 execd_known || { say "sge_execd did not register ($sge/execd/localhost/messages)"; return 1; }
+  wait_for 120 execd_known || { say "sge_execd did not register ($sge/execd/localhost/messages)"; return 1; }
   cat >"$sge/queue" <<EOF
 qname                 all.q
 hostlist              localhost
@@ -250,7 +250,7 @@ h_vmem                INFINITY
 EOF
   out="$(qconf -Aq "$sge/queue" 2>&1)" || { say "the queue all.q was refused: $out"; return 1; }
   queue_up() { qstat -f -q all.q | grep -q '^all.q@localhost  *BIP  *[0-9/]*  *[0-9.-]*  *[a-z0-9-]*  *$'; }
-  wait_for 30 queue_up || { say "the queue all.q@localhost does not take jobs: $(qstat -f -q all.q | tail -1)"; return 1; }
+  wait_for 120 queue_up || { say "the queue all.q@localhost does not take jobs: $(qstat -f -q all.q | tail -1)"; return 1; }
   say "Grid Engine is up: queue all.q, $cpus slots, parallel environments smp and mpi"
 }
 

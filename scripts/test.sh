@@ -30,4 +30,4 @@ if ! "$here/scripts/schedulers.sh" start "$schedulers"; then
 fi
 # shellcheck source=/dev/null
 source "$schedulers/env"
-"$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 600
+"$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 1800

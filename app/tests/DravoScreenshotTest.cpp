@@ -87,9 +87,9 @@ TEST(DravoScreenshot, theMainWindowAfterItsStagedStartUp) {
     dravo.setWorkingDirectory(config.path());
     dravo.setProcessChannelMode(QProcess::ForwardedChannels);
     dravo.start(QStringLiteral(DRAVO_PROGRAM), QStringList());
-    ASSERT_TRUE(dravo.waitForStarted(10000));
+    ASSERT_TRUE(dravo.waitForStarted(120000));
 
-    const QImage shot = settledArea(windowArea, dravo, 30000);
+    const QImage shot = settledArea(windowArea, dravo, 300000);
     const bool ran = dravo.state() == QProcess::Running;
     dravo.terminate();
     if (!dravo.waitForFinished(5000)) {

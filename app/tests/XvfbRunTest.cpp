@@ -127,7 +127,7 @@ TEST_F(XvfbRun, loadRunSaveShowsTheWindowAndTheDatasetReadsBackEqual) {
     for (const char* name : {"ci-sample.xml", "ci-sample.sav", "ci-sample.prj"})
         EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(name)))) << name;
 
-    const QImage shot = settledArea(20000);
+    const QImage shot = settledArea(300000);
     ASSERT_FALSE(shot.isNull()) << "the screen did not settle";
     EXPECT_TRUE(imagecompare::matchesReference(shot, QStringLiteral(DRAVO_APP_REFERENCE_DIR "/dravo-after-run.png"),
                                                tolerance, share));

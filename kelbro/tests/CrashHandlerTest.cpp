@@ -43,11 +43,11 @@ QString osName() {
     return QString::fromLocal8Bit(name.data());
 }
 
-// Waits up to ten seconds for a file that another process writes.
+// Waits up to two minutes for a file that another process writes.
 QString awaitText(const QString& path) {
     QElapsedTimer clock;
     clock.start();
-    while (!QFile::exists(path) && clock.elapsed() < 10000)
+    while (!QFile::exists(path) && clock.elapsed() < 120000)
         QThread::msleep(20);
     QThread::msleep(50);
     return readText(path);

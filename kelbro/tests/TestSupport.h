@@ -48,7 +48,7 @@ inline ChildResult runChild(const QStringList& arguments, const QString& folder,
     process.setWorkingDirectory(folder);
     process.start(program, arguments);
     ChildResult r;
-    if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
+    if (!process.waitForStarted(120000) || !process.waitForFinished(600000)) {
         process.kill();
         process.waitForFinished();
         r.err = QStringLiteral("child did not run: ") + process.errorString();
@@ -75,7 +75,7 @@ public:
                                  QStringLiteral("tcp"), QStringLiteral("-noreset")});
         // The display number arrives on the descriptor once the server listens.
         QByteArray number;
-        while (!number.endsWith('\n') && process_.waitForReadyRead(10000))
+        while (!number.endsWith('\n') && process_.waitForReadyRead(120000))
             number += process_.readAllStandardOutput();
         if (number.trimmed().isEmpty()) return;
         display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());

@@ -125,9 +125,13 @@ public:
     }
     // The record, created with the defaults on first use.
     Record& edit() {
+        return edit([] { return Record(); });
+    }
+    // The record, created as make() gives it on first use.
+    template <typename Make> Record& edit(Make make) {
         Record* r = current();
         if (r) return *r;
-        Record* made = new Record();
+        Record* made = new Record(make());
         if (__atomic_compare_exchange_n(&record_, &r, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) return *made;
         delete made; // another worker created it first; r holds its record
         return *r;

@@ -25,7 +25,7 @@ namespace {
 void packState(FJointCommGhost::FJointStateSlot& slot, morvellattice::FJoint& j) {
     slot.flowRate = j.flowRate_.toDouble();
     slot.conductanceSum = j.maxRate_.toDouble();
-    slot.proppantFlux = j.proppantExchange_.toDouble();
+    slot.proppantFlux = j.proppant().proppantExchange.toDouble();
     slot.halfLengthSum = j.averageLength_.toDouble();
     slot.unitRate = j.unitRate_.toDouble();
     slot.pipeCount = j.pipeCount_;
@@ -36,7 +36,7 @@ void packState(FJointCommGhost::FJointStateSlot& slot, morvellattice::FJoint& j)
 void unpackState(FJointCommGhost::FJointStateSlot& slot, morvellattice::FJoint& j) {
     j.flowRate_.fromDouble(slot.flowRate);
     j.maxRate_.fromDouble(slot.conductanceSum);
-    j.proppantExchange_.fromDouble(slot.proppantFlux);
+    if (slot.proppantFlux != 0.0 || j.hasProppant()) j.editProppant().proppantExchange.fromDouble(slot.proppantFlux);
     j.averageLength_.fromDouble(slot.halfLengthSum);
     j.unitRate_.fromDouble(slot.unitRate);
     j.pipeCount_ = slot.pipeCount;
@@ -50,15 +50,17 @@ void unpackState(FJointCommGhost::FJointStateSlot& slot, morvellattice::FJoint& 
 }
 
 void packTemperature(FJointCommGhost::FJointTemperatureSlot& slot, morvellattice::FJoint& j) {
-    slot.temperatureChange = j.heatExchange_.toDouble();
+    slot.temperatureChange = j.thermal().heatExchange.toDouble();
     slot.temperature = j.temperature_;
-    slot.heatExchanged = j.heatTotal_.toDouble();
+    slot.heatExchanged = j.thermal().heatTotal.toDouble();
 }
 
 void unpackTemperature(FJointCommGhost::FJointTemperatureSlot& slot, morvellattice::FJoint& j) {
-    j.heatExchange_.fromDouble(slot.temperatureChange);
     j.setTemperature(slot.temperature);
-    j.heatTotal_.fromDouble(slot.heatExchanged);
+    if (slot.temperatureChange == 0.0 && slot.heatExchanged == 0.0 && !j.hasThermal()) return;
+    morvellattice::FJointThermal& heat = j.editThermal();
+    heat.heatExchange.fromDouble(slot.temperatureChange);
+    heat.heatTotal.fromDouble(slot.heatExchanged);
 }
 
 // implicitValues_[0] is the solver's head (pressure plus the gravity

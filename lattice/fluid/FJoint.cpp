@@ -37,15 +37,22 @@ using units::millidarcyPerSquareMetre;
 double limitOfClass(int k) { return morvel::Accumulator::config_.orderFreeLimit(size_t(k - 1)); }
 
 [[maybe_unused]] morvel::BlockMemory& poolAtLoad = FJoint::pool();
+[[maybe_unused]] morvel::BlockMemory& coldPoolAtLoad = FJointThermal::coldPool();
 
-// The joints' reserved values other than (+0, +0), by joint. Never
-// destroyed: joints may outlive the statics at exit.
-struct ReservedValues {
-    std::mutex lock;
-    std::unordered_map<const FJoint*, std::pair<double, double>> values;
+// The joints' reserved values other than (+0, +0) and stored spring
+// references, by joint. Never destroyed: joints may outlive the statics at
+// exit.
+struct SideValues {
+    double reserved1 = 0.0;
+    double reserved2 = 0.0;
+    int64_t springId = 0;
 };
-ReservedValues& reservedValues() {
-    static ReservedValues* table = new ReservedValues;
+struct SideTable {
+    std::mutex lock;
+    std::unordered_map<const FJoint*, SideValues> values;
+};
+SideTable& sideTable() {
+    static SideTable* table = new SideTable;
     return *table;
 }
 
@@ -71,45 +78,114 @@ morvel::BlockMemory& FJoint::pool() {
     return memory;
 }
 
+morvel::BlockMemory& FJointThermal::coldPool() {
+    static morvel::BlockMemory memory(65536, "fjointColdMemory", 8);
+    return memory;
+}
+
+FJointThermal FJointThermal::fresh() {
+    FJointThermal t;
+    t.heatExchange.setLimit(limitOfClass(5));
+    t.heatTotal.setLimit(limitOfClass(5));
+    t.rockHeat.setLimit(limitOfClass(5));
+    return t;
+}
+
+FJointProppant FJointProppant::fresh() {
+    FJointProppant p;
+    p.proppantExchange.setLimit(limitOfClass(5));
+    return p;
+}
+
 FJoint::FJoint(int64_t seq) : seq_(seq) {
     averageLength_.setLimit(limitOfClass(1));
     unitRate_.setLimit(limitOfClass(2));
     maxRate_.setLimit(limitOfClass(3));
     flowRate_.setLimit(limitOfClass(4));
-    proppantExchange_.setLimit(limitOfClass(5));
-    heatExchange_.setLimit(limitOfClass(5));
-    heatTotal_.setLimit(limitOfClass(5));
-    rockHeat_.setLimit(limitOfClass(5));
+    if (const uint8_t born = groupsAtBirth().load(std::memory_order_acquire)) makeColdGroups(born);
 }
 
 FJoint::~FJoint() {
-    if (hasReservedValues_) setReservedValues(0.0, 0.0);
+    if (hasReservedValues_ || hasStoredSpringId_) {
+        SideTable& table = sideTable();
+        std::lock_guard<std::mutex> hold(table.lock);
+        table.values.erase(this);
+    }
+    delete cold_;
+}
+
+std::atomic<uint8_t>& FJoint::groupsAtBirth() {
+    static std::atomic<uint8_t> groups{0};
+    return groups;
+}
+
+FJointColdGroups& FJoint::editCold() {
+    FJointColdGroups* c = currentCold();
+    if (c) return *c;
+    FJointColdGroups* made = new FJointColdGroups();
+    if (__atomic_compare_exchange_n(&cold_, &c, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) return *made;
+    delete made; // another worker made the set first; c holds it
+    return *c;
+}
+
+void FJoint::makeColdGroups(uint8_t mask) {
+    if (mask & thermalGroup) editThermal();
+    if (mask & leakoffGroup) editLeakoff();
+    if (mask & proppantGroup) editProppant();
 }
 
 double FJoint::reservedValue1() const {
     if (!hasReservedValues_) return 0.0;
-    ReservedValues& table = reservedValues();
+    SideTable& table = sideTable();
     std::lock_guard<std::mutex> hold(table.lock);
-    return table.values.at(this).first;
+    return table.values.at(this).reserved1;
 }
 
 double FJoint::reservedValue2() const {
     if (!hasReservedValues_) return 0.0;
-    ReservedValues& table = reservedValues();
+    SideTable& table = sideTable();
     std::lock_guard<std::mutex> hold(table.lock);
-    return table.values.at(this).second;
+    return table.values.at(this).reserved2;
 }
 
 void FJoint::setReservedValues(double first, double second) {
     const bool none = positiveZero(first) && positiveZero(second);
     if (none && !hasReservedValues_) return;
-    ReservedValues& table = reservedValues();
+    SideTable& table = sideTable();
     std::lock_guard<std::mutex> hold(table.lock);
-    if (none)
+    if (none && !hasStoredSpringId_) {
         table.values.erase(this);
-    else
-        table.values[this] = {first, second};
+    } else {
+        SideValues& v = table.values[this];
+        v.reserved1 = first;
+        v.reserved2 = second;
+    }
     hasReservedValues_ = !none;
+}
+
+int64_t FJoint::storedSpringId() const {
+    if (!hasStoredSpringId_) return 0;
+    SideTable& table = sideTable();
+    std::lock_guard<std::mutex> hold(table.lock);
+    return table.values.at(this).springId;
+}
+
+void FJoint::setStoredSpringId(int64_t id) {
+    SideTable& table = sideTable();
+    std::lock_guard<std::mutex> hold(table.lock);
+    table.values[this].springId = id;
+    hasStoredSpringId_ = true;
+}
+
+void FJoint::clearStoredSpringId() {
+    if (!hasStoredSpringId_) return;
+    SideTable& table = sideTable();
+    std::lock_guard<std::mutex> hold(table.lock);
+    if (hasReservedValues_)
+        table.values.at(this).springId = 0;
+    else
+        table.values.erase(this);
+    hasStoredSpringId_ = false;
 }
 
 double FJoint::takeReservedValue1() {
@@ -202,7 +278,7 @@ void FJoint::refreshSpringState() {
 }
 
 double FJoint::getLeakoffVolume(bool units) const {
-    return units::shown(leakoffVolume_, units, cubicFeetPerCubicMetre);
+    return units::shown(leakoff().leakoffVolume, units, cubicFeetPerCubicMetre);
 }
 
 std::vector<int32_t> FJoint::getNeighbourIds() const {
@@ -263,10 +339,11 @@ double FJoint::updateProppantConcentration(const double& threshold, const double
         }
     }
     // A pack fuller than the maximum volume fraction carries -N / A - p.
-    proppantStress_ = 0.0;
+    double stress = 0.0;
     if (proppantConcentration_ != 0.0 && threshold / proppantConcentration_ < 1.0 && area != 0.0)
-        proppantStress_ = std::max(0.0, -normal / area - offset);
-    return proppantStress_;
+        stress = std::max(0.0, -normal / area - offset);
+    if (stress != 0.0 || hasProppant()) editProppant().proppantStress = stress;
+    return stress;
 }
 
 JointConductivityTerms JointConductivityTerms::of(const Global* model) {
@@ -284,10 +361,10 @@ JointConductivityTerms JointConductivityTerms::of(const Global* model) {
 }
 
 double FJoint::computeConductivity(const double& a, const JointConductivityTerms& terms) const {
+    const double stress = std::min(terms.proppantStressLimit, FJoint::proppant().proppantStress);
     const FluidBHContainer* proppant = terms.proppant;
     if (!proppant) return 0.0;
     const double w = terms.allowApertureChange && a > 0.0 ? std::min(aperture_, a) : effectiveAperture(terms);
-    const double stress = std::min(terms.proppantStressLimit, proppantStress_);
     // Curves take the areal proppant mass w c rho_p; the stress table a
     // permeability, times the width.
     if (terms.permeabilityMethod != 0)

@@ -22,6 +22,8 @@
 
 #include "fluid/IFJoint.h"
 
+#include "core/SpringSideRecord.h"
+
 #include "gorsk/CheapSpinLock.h"
 #include "gorsk/Vector.h"
 #include "worrin/BlockMemory.h"
@@ -31,6 +33,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -140,6 +143,57 @@ private:
     Header* block_ = nullptr;
 };
 
+// The cold groups of a joint: fields that only models with heat, leak-off
+// or proppant transport use, each group a small record apart from the joint
+// (pool "fjointColdMemory"), all behind one pointer of the joint that is
+// null while no group exists. A missing group reads as its defaults, and a
+// state file gets a fresh group's values and sums' states for it. The
+// passes that write a group have it made for every joint before they run
+// (FluidJoint::ensureColdGroups), and joints made afterwards are born with
+// it; any other writer makes it on first use, atomically.
+struct FJointThermal {
+    MORVEL_POOLED(coldPool())
+    // The sums with the limit of class 5 of the library configuration.
+    static FJointThermal fresh();
+    morvel::CompactAccumulator heatExchange; // temperature change from the pipes since the last heat pass
+    morvel::CompactAccumulator heatTotal;    // heat the joint took from the rock, J
+    // Heat (J) the joint took from the rock since the rock's last
+    // conduction sub-step, which gives it back (negative: heat given to the
+    // rock; mechanics/ThermalStep.cpp).
+    morvel::CompactAccumulator rockHeat;
+    static morvel::BlockMemory& coldPool();
+};
+
+struct FJointLeakoff {
+    MORVEL_POOLED(FJointThermal::coldPool())
+    static FJointLeakoff fresh() { return {}; }
+    morvel::CompactAccumulator matrixLeakoffVolume; // m3 the matrix takes at its next step
+    double leakoffStartTime = -1.0;                 // s; -1 until Carter leak-off starts
+    double leakoffVolume = 0.0;                     // m3
+    // Carter leak-off rate g (m3/s) of the last leak-off pass, part of
+    // flowRate_ (as -g); the pressure passes book it. Not saved.
+    double leakoffRate = 0.0;
+};
+
+struct FJointProppant {
+    MORVEL_POOLED(FJointThermal::coldPool())
+    // The sum with the limit of class 5 of the library configuration.
+    static FJointProppant fresh();
+    morvel::CompactAccumulator proppantExchange;
+    double proppantStress = 0.0; // Pa
+};
+
+struct FJointColdGroups {
+    MORVEL_POOLED(FJointThermal::coldPool())
+    SpringSideRecord<FJointThermal> thermal;
+    SpringSideRecord<FJointLeakoff> leakoff;
+    SpringSideRecord<FJointProppant> proppant;
+};
+
+// Compared byte for byte with a fresh group (FJointArchive.cpp): no padding.
+static_assert(sizeof(FJointThermal) == 48 && sizeof(FJointLeakoff) == 40 && sizeof(FJointProppant) == 24,
+              "cold groups without padding");
+
 class FJoint : public morvel::ThingID, public morvel::Link<FJoint>, public IFJoint {
 public:
     static constexpr uint32_t typeCode = 0x4E5110BD;
@@ -187,7 +241,7 @@ public:
     bool isPluggedWithFines() const override { return pluggedWithFines_; }
     double getAperture(bool units) const override;
     double getConductivity(bool units, const double& aperture) const override;
-    double getProppantStress() const override { return proppantStress_; }
+    double getProppantStress() const override { return proppant().proppantStress; }
     void setProppantConcentration(const double& value) override { proppantConcentration_ = value; }
     void setTemperature(const double& value) override { temperature_ = value; }
     void setSaturation(const double& value) override { saturation_ = value; }
@@ -208,7 +262,7 @@ public:
         assert(springStateCurrent());
         return (springState_ & springOpen) != 0;
     }
-    double& leakoffStartTime() override { return leakoffStartTime_; }
+    double& leakoffStartTime() override { return editLeakoff().leakoffStartTime; }
     double getLeakoffVolume(bool units) const override;
     void setAuxValue(double value) override { auxValue_ = value; }
     double getAuxValue() const override { return auxValue_; }
@@ -258,7 +312,7 @@ public:
     // max(0, -normal / area - offset) when threshold / concentration < 1,
     // else 0 (also for a zero area). With twoFluids (the network's two-fluid
     // mode) the fluid fraction follows the same ratio, at most 1. Returns
-    // the new proppantStress_ (Pa).
+    // the new stress of the proppant group (Pa).
     double updateProppantConcentration(const double& threshold, const double& normal, const double& offset,
                                        const double& area, bool twoFluids);
     // Conductivity (m3) of aperture a through the borehole network's
@@ -303,7 +357,6 @@ public:
     morvel::CompactAccumulator flowRate_;      // net inflow, m3/s
     morvel::CompactAccumulator inflowRate_;
     morvel::CompactAccumulator outflowRate_;
-    morvel::CompactAccumulator matrixLeakoffVolume_;
     double volume_ = 0.0; // m3
     // Area its spring's faces carry the joint's pressure on (m2; 0: none
     // known): the joint stores V = faceArea_ w, the volume the faces open
@@ -329,24 +382,17 @@ public:
     double saturation_ = 0.0;            // 0..1
     double ffactor_ = 0.0;               // apparent modulus / referenceAperture_
     int64_t seq_;                        // unique within the network of one process
-    int64_t springId_ = 0;               // saved spring reference, relinked on restore
     double proppantConcentration_ = 0.0; // volume fraction
-    morvel::CompactAccumulator proppantExchange_;
-    double proppantStress_ = 0.0; // Pa
-    double temperature_ = 0.0;    // degrees C
-    morvel::CompactAccumulator heatExchange_;
-    morvel::CompactAccumulator heatTotal_;
-    double fluidFraction_ = 0.0; // second fluid's volume fraction
+    double temperature_ = 0.0;           // degrees C
+    double fluidFraction_ = 0.0;         // second fluid's volume fraction
     double volumeChange_ = 0.0;
     Clust* cluster_ = nullptr;
     FJgroup* group_ = nullptr;
     PipeSet pipes_; // each pipe is in the sets of both its ends
     FJoint* upstream_ = nullptr;
-    double leakoffStartTime_ = -1.0; // s
-    double leakoffVolume_ = 0.0;     // m3
     double auxValue_ = 0.0;          // group number while grouped
     double referenceAperture_ = 0.0; // m
-    // The narrow members together, so that the record has no padding.
+    // The narrow members together (3 bytes of padding remain after lock_).
     int32_t pipeCount_ = 0;
     int32_t stepLevel_ = 0;   // thermal step level 0..4
     uint32_t stateFlags_ = 0; // sinkNodeBit, sinkNeighbourBit
@@ -367,22 +413,35 @@ public:
     // leaves that spring's temperature to the fluid (mechanics/ThermalStep.cpp).
     // False until the network sets it.
     bool governsTemperature_ = false;
-    bool hasReservedValues_ = false; // the reserved values are in the table
+    bool hasReservedValues_ = false; // the reserved values are in the side table
+    bool hasStoredSpringId_ = false; // the stored spring reference is in the side table
     CheapSpinLock lock_;
+    FJointColdGroups* cold_ = nullptr; // owned; null while no cold group exists
 
     // ---- Additions of other parts of the network (marked blocks) ----
 
-    // ---- Leak-off (FluidJointLeakoff.cpp) ----
-    // Carter leak-off rate g (m3/s) of the last leak-off pass, part of
-    // flowRate_ (as -g); the pressure passes book it. Not saved.
-    double leakoffRate_ = 0.0;
-
-    // ---- Rock heat conduction (mechanics/ThermalStep.cpp) ----
-    // (governsTemperature_, with the narrow members above.)
-    // Heat (J) the joint took from the rock since the rock's last
-    // conduction sub-step, which gives it back (negative: heat given to the
-    // rock).
-    morvel::CompactAccumulator rockHeat_;
+    // ---- Cold groups: heat (FluidJointHeat.cpp, mechanics/ThermalStep.cpp), leak-off ----
+    // ---- (FluidJointLeakoff.cpp, matrix flow) and proppant transport ----
+    // The group, or its defaults (every sum 0) while it is missing.
+    const FJointThermal& thermal() const { return coldGroup(&FJointColdGroups::thermal); }
+    const FJointLeakoff& leakoff() const { return coldGroup(&FJointColdGroups::leakoff); }
+    const FJointProppant& proppant() const { return coldGroup(&FJointColdGroups::proppant); }
+    // The group, made fresh on first use (a pointer test once it exists).
+    FJointThermal& editThermal() { return editColdGroup(&FJointColdGroups::thermal); }
+    FJointLeakoff& editLeakoff() { return editColdGroup(&FJointColdGroups::leakoff); }
+    FJointProppant& editProppant() { return editColdGroup(&FJointColdGroups::proppant); }
+    bool hasThermal() const { return hasColdGroup(&FJointColdGroups::thermal); }
+    bool hasLeakoff() const { return hasColdGroup(&FJointColdGroups::leakoff); }
+    bool hasProppant() const { return hasColdGroup(&FJointColdGroups::proppant); }
+    // Bits of a set of cold groups.
+    static constexpr uint8_t thermalGroup = 1;
+    static constexpr uint8_t leakoffGroup = 2;
+    static constexpr uint8_t proppantGroup = 4;
+    // Makes the groups of mask that are missing.
+    void makeColdGroups(uint8_t mask);
+    // The groups a joint is born with (see FluidJoint::ensureColdGroups);
+    // process-wide, since joints are made without their network at hand.
+    static std::atomic<uint8_t>& groupsAtBirth();
 
     // ---- Stage balance of the simplified regime (SimplifiedVolumeBalance.cpp) ----
     // The volume (m3) the stage balance has booked for the joint: its
@@ -407,8 +466,8 @@ public:
 
     // ---- Save state (FJointArchive.cpp) ----
     // The two reserved values the state carries (0 for nearly every joint):
-    // kept in a process-wide table by the joint's address while either has
-    // bits other than +0, and dropped from it with the joint. The first is
+    // kept in a process-wide side table by the joint's address while either
+    // has bits other than +0, and dropped from it with the joint. The first is
     // a volume (m3) the wellbore flow of the joint's cluster takes once
     // (takeReservedValue1 answers it and leaves 0). Any thread; the table
     // has a lock, which a joint without values never takes.
@@ -428,11 +487,18 @@ public:
     // The same record appended to out.
     void packRecordTo(PackedWriter& out, int64_t id, int64_t springReference) const;
     static int32_t recordLength();
-    // Reads one record of recordLength() bytes: seq_ = the id, springId_ =
-    // the spring reference, storedClusterId_ = the cluster id; spring_,
-    // cluster_ and the links are left to the network. Exception for any
-    // other length.
-    void unpackRecord(const char* bytes, int32_t length);
+    // Reads one record of recordLength() bytes: seq_ = the id,
+    // storedClusterId_ = the cluster id; returns the spring reference.
+    // spring_, cluster_ and the links are left to the network. Exception
+    // for any other length.
+    int64_t unpackRecord(const char* bytes, int32_t length);
+    // The spring reference a joint without a spring keeps for its next save
+    // (a restored reference that names no spring here), or a split restore's
+    // global spring id until the shrink gives the joint its spring; 0 for
+    // none. In the side table of the reserved values while set.
+    int64_t storedSpringId() const;
+    void setStoredSpringId(int64_t id);
+    void clearStoredSpringId();
     // Link record, 12 + 8 n bytes: the upstream joint's seq_ (-1 for none),
     // n, then each pipe's seq_ in set order. Exception for a null pipe. With
     // a domain (split run) the upstream goes as its global id and each pipe
@@ -450,6 +516,22 @@ public:
     // count pipe numbers into numbers (its size then count, 0 for a
     // negative count).
     static void readLinkPipes(const char* bytes, int32_t count, std::vector<int64_t>& numbers);
+
+private:
+    FJointColdGroups* currentCold() const { return __atomic_load_n(&cold_, __ATOMIC_ACQUIRE); }
+    FJointColdGroups& editCold();
+    template <typename G> const G& coldGroup(SpringSideRecord<G> FJointColdGroups::*group) const {
+        static const G defaults{};
+        const FJointColdGroups* c = currentCold();
+        return c ? (c->*group).get() : defaults;
+    }
+    template <typename G> bool hasColdGroup(SpringSideRecord<G> FJointColdGroups::*group) const {
+        const FJointColdGroups* c = currentCold();
+        return c && (c->*group).exists();
+    }
+    template <typename G> G& editColdGroup(SpringSideRecord<G> FJointColdGroups::*group) {
+        return (editCold().*group).edit([] { return G::fresh(); });
+    }
 };
 
 } // namespace morvellattice

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 
 namespace morvellattice {
 
@@ -48,11 +49,33 @@ template <typename Reader> void readState(Reader& in, morvel::CompactAccumulator
     a.setState(state);
 }
 
-// The sums a continued run needs as they were, in record order.
-template <typename Joint> auto savedSums(Joint& j) {
-    return std::array{
-        &j.averageLength_,       &j.unitRate_,         &j.maxRate_,      &j.flowRate_,  &j.inflowRate_, &j.outflowRate_,
-        &j.matrixLeakoffVolume_, &j.proppantExchange_, &j.heatExchange_, &j.heatTotal_, &j.rockHeat_};
+// The sums a continued run needs as they were, in record order: the
+// joint's own, then those of its cold groups.
+template <typename Joint, typename Leakoff, typename Proppant, typename Thermal>
+auto savedSums(Joint& j, Leakoff& leakoff, Proppant& proppant, Thermal& thermal) {
+    return std::array{&j.averageLength_,
+                      &j.unitRate_,
+                      &j.maxRate_,
+                      &j.flowRate_,
+                      &j.inflowRate_,
+                      &j.outflowRate_,
+                      &leakoff.matrixLeakoffVolume,
+                      &proppant.proppantExchange,
+                      &thermal.heatExchange,
+                      &thermal.heatTotal,
+                      &thermal.rockHeat};
+}
+
+// The group, or a fresh one (its sums' limits those of a new joint) when
+// the joint has none.
+template <typename Group> Group groupOrFresh(bool has, const Group& group) { return has ? group : Group::fresh(); }
+
+// A group read from a record goes to the joint when the joint has it or it
+// differs from a fresh one in any bit, so that a joint whose record holds a
+// fresh group's values gets none.
+template <typename Group> void keepGroup(const Group& read, bool has, Group& (FJoint::*edit)(), FJoint& joint) {
+    const Group fresh = Group::fresh();
+    if (has || std::memcmp(&read, &fresh, sizeof(Group)) != 0) (joint.*edit)() = read;
 }
 
 } // namespace
@@ -61,19 +84,23 @@ template <typename Joint> auto savedSums(Joint& j) {
 // bytes.
 template <typename Out> void FJoint::writeRecordTo(Out& s, int64_t id, int64_t springReference) const {
     const int32_t minor = StateVersion::inForce();
+    const FJointThermal heat = groupOrFresh(hasThermal(), thermal());
+    const FJointLeakoff leak = groupOrFresh(hasLeakoff(), leakoff());
+    const FJointProppant prop = groupOrFresh(hasProppant(), proppant());
     s << qint64(id) << qint64(springReference) << position_.x() << position_.y() << position_.z() << aperture_
       << qint32(pipeCount_) << averageLength_.toDouble() << volume_;
     s << boundaryNorth_ << boundarySouth_ << boundaryEast_ << boundaryWest_ << boundaryUpper_ << boundaryDown_
       << pressureFree_;
     s << pressure_ << flowRate_.toDouble() << saturation_ << ffactor_ << injectionRate_ << proppantConcentration_
-      << proppantStress_ << temperature_ << reservedFlag1_ << inactive_;
+      << prop.proppantStress << temperature_ << reservedFlag1_ << inactive_;
     s << qint64(cluster_ ? int64_t(cluster_->id_) : 0) << qint32(stateFlags_) << oldVolume_ << reservedFlag2_
-      << leakoffStartTime_ << leakoffVolume_ << reservedValue1() << reservedValue2() << proppantExchange_.toDouble()
-      << heatExchange_.toDouble() << false << pluggedWithFines_ << fluidFraction_ << volumeChange_ << auxValue_;
-    if (minor >= firstImplicitValueMinor) s << implicitValues_[0] << heatTotal_.toDouble();
+      << leak.leakoffStartTime << leak.leakoffVolume << reservedValue1() << reservedValue2()
+      << prop.proppantExchange.toDouble() << heat.heatExchange.toDouble() << false << pluggedWithFines_
+      << fluidFraction_ << volumeChange_ << auxValue_;
+    if (minor >= firstImplicitValueMinor) s << implicitValues_[0] << heat.heatTotal.toDouble();
     if (minor >= secondImplicitValueMinor) s << implicitValues_[1];
     if (minor >= runStateMinor) {
-        for (const morvel::CompactAccumulator* a : savedSums(*this))
+        for (const morvel::CompactAccumulator* a : savedSums(*this, leak, prop, heat))
             writeState(s, *a);
         s << balancedVolume_ << qint32(stepLevel_) << localTimeStep_ << implicitValues_[2] << implicitValues_[3]
           << referenceAperture_ << governsTemperature_;
@@ -106,7 +133,7 @@ int32_t FJoint::recordLength() {
     return int32_t(bytes.size());
 }
 
-void FJoint::unpackRecord(const char* bytes, int32_t length) {
+int64_t FJoint::unpackRecord(const char* bytes, int32_t length) {
     const int32_t expected = recordLength();
     if (length != expected)
         throw Exception("Unable to restore model state: a fluid-joint record of %1 bytes, expected %2", length,
@@ -119,39 +146,47 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
     double x = 0.0, y = 0.0, z = 0.0;
     bool unused = false;
     double reserved1 = 0.0, reserved2 = 0.0;
+    // The groups as a new joint has them, then the record's values.
+    FJointThermal heat = FJointThermal::fresh();
+    FJointLeakoff leak = FJointLeakoff::fresh();
+    FJointProppant prop = FJointProppant::fresh();
+    leak.leakoffRate = leakoff().leakoffRate;
     in >> id >> springReference >> x >> y >> z >> aperture_ >> pipeCount;
     averageLength_.fromDouble(readAccumulator(in));
     in >> volume_;
     in >> boundaryNorth_ >> boundarySouth_ >> boundaryEast_ >> boundaryWest_ >> boundaryUpper_ >> boundaryDown_ >>
         pressureFree_ >> pressure_;
     flowRate_.fromDouble(readAccumulator(in));
-    in >> saturation_ >> ffactor_ >> injectionRate_ >> proppantConcentration_ >> proppantStress_ >> temperature_ >>
-        reservedFlag1_ >> inactive_ >> clusterId >> flags >> oldVolume_ >> reservedFlag2_ >> leakoffStartTime_ >>
-        leakoffVolume_ >> reserved1 >> reserved2;
+    in >> saturation_ >> ffactor_ >> injectionRate_ >> proppantConcentration_ >> prop.proppantStress >> temperature_ >>
+        reservedFlag1_ >> inactive_ >> clusterId >> flags >> oldVolume_ >> reservedFlag2_ >> leak.leakoffStartTime >>
+        leak.leakoffVolume >> reserved1 >> reserved2;
     setReservedValues(reserved1, reserved2);
-    proppantExchange_.fromDouble(readAccumulator(in));
-    heatExchange_.fromDouble(readAccumulator(in));
+    prop.proppantExchange.fromDouble(readAccumulator(in));
+    heat.heatExchange.fromDouble(readAccumulator(in));
     in >> unused >> pluggedWithFines_ >> fluidFraction_ >> volumeChange_ >> auxValue_;
     if (minor >= firstImplicitValueMinor) {
         in >> implicitValues_[0];
-        heatTotal_.fromDouble(readAccumulator(in));
+        heat.heatTotal.fromDouble(readAccumulator(in));
     }
     if (minor >= secondImplicitValueMinor) in >> implicitValues_[1];
     if (minor >= runStateMinor) {
-        for (morvel::CompactAccumulator* a : savedSums(*this))
+        for (morvel::CompactAccumulator* a : savedSums(*this, leak, prop, heat))
             readState(in, *a);
         qint32 level = 0;
         in >> balancedVolume_ >> level >> localTimeStep_ >> implicitValues_[2] >> implicitValues_[3] >>
             referenceAperture_ >> governsTemperature_;
         stepLevel_ = level;
     }
+    keepGroup(heat, hasThermal(), &FJoint::editThermal, *this);
+    keepGroup(leak, hasLeakoff(), &FJoint::editLeakoff, *this);
+    keepGroup(prop, hasProppant(), &FJoint::editProppant, *this);
     seq_ = id;
-    springId_ = springReference;
     position_ = DVect3(x, y, z);
     pipeCount_ = pipeCount;
     stateFlags_ = uint32_t(flags);
     storedClusterId_ = clusterId;
     cluster_ = nullptr;
+    return springReference;
 }
 
 template <typename Out> void FJoint::writeLinksTo(Out& s, const morvelxd::IMPIDomain* domain) const {

@@ -294,7 +294,7 @@ void FluidJoint::updateGroupAverages(const Global& model, bool multiplierOption)
             }
             sumV += V;
             sumF += (j->fluidFraction_ + j->volumeChange_) * V;
-            sumC += j->proppantExchange_.toDouble() + V * j->proppantConcentration_;
+            sumC += j->proppant().proppantExchange.toDouble() + V * j->proppantConcentration_;
         }
         // p = (dt S_q + S_pv) / S_vm: the members' volume change shared at
         // one pressure. Without volume the group keeps its values.

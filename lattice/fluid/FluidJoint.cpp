@@ -33,6 +33,7 @@ template <typename T> T* elementAt(const std::vector<T*>& v, uint64_t index) {
 } // namespace
 
 FluidJoint::FluidJoint() : cellSpace_(std::make_unique<FJointCellSpace>(*this)) {
+    FJoint::groupsAtBirth().store(0);
     morvelxd::IMPIDomain* domain = splitDomain();
     fjoints_.setChunkSize(chunkSize);
     pipes_.setChunkSize(chunkSize);
@@ -47,6 +48,7 @@ FluidJoint::FluidJoint() : cellSpace_(std::make_unique<FJointCellSpace>(*this)) 
 }
 
 FluidJoint::~FluidJoint() {
+    FJoint::groupsAtBirth().store(0);
     deleteGroups();
     for (FJoint* joint : fjoints_)
         delete joint;
@@ -59,6 +61,15 @@ FluidJoint::~FluidJoint() {
     cellSpace_.reset();
     if (mpiDoubleBlock_ != MPI_DATATYPE_NULL && mpiAvailable())
         MPI_Type_free(&mpiDoubleBlock_); // no throw here: a failed free leaks one datatype
+}
+
+void FluidJoint::ensureColdGroups(uint8_t mask) {
+    const uint8_t missing = uint8_t(mask & ~coldGroupsEverywhere_);
+    if (!missing) return;
+    FJoint::groupsAtBirth().fetch_or(missing);
+    for (FJoint* joint : fjoints_)
+        if (joint) joint->makeColdGroups(missing);
+    coldGroupsEverywhere_ |= missing;
 }
 
 // ---- IFJointContainer ----

@@ -167,6 +167,10 @@ public:
     int64_t nextPipeSeq() { return int64_t(pipeSeqCounter_.fetch_add(1)); }
     // The two-fluid switch of the network (fluid table).
     bool isSingleFluid() const { return singleFluid_; }
+    // Makes the cold groups of mask (FJoint::thermalGroup, ...) on every
+    // joint that lacks them, once: the joints made from then on are born
+    // with them. The passes that write a group call it before their loops.
+    void ensureColdGroups(uint8_t mask);
 
     // ---- Members (declaration order of the data model) ----
     MPI_Datatype mpiDoubleBlock_ = MPI_DATATYPE_NULL; // four doubles; under a process domain only
@@ -190,6 +194,7 @@ public:
     double flowCalibrationFactor_ = 1.0;
     int32_t singleFluidIndex_ = -1;
     bool singleFluid_ = true;
+    uint8_t coldGroupsEverywhere_ = 0; // the cold groups every joint has (ensureColdGroups)
     int32_t fluidIndexA_ = -1;
     int32_t fluidIndexB_ = -1;
     // Carried in the saved state.
@@ -275,7 +280,7 @@ public:
     // cluster, and a joint 10 kPa above its spring's reference pressure
     // loses g = A 2 C / sqrt(tau) through its storage area A
     // (fluidpass::storageArea; the spurt volume in the first
-    // step): flowRate_ = -g, leakoffRate_ = g, leakoffVolume_ and the
+    // step): flowRate_ = -g, the leak-off group's rate = g, its volume and the
     // cluster's total grow by g dt (dt = stepLength). The joints run in fixed blocks; the clusters' totals are added
     // afterwards in joint order (no locks; the same sums at any thread
     // count).
@@ -406,7 +411,7 @@ public:
     void fileStepLevels();
     // Upwind advection over the open, owned pipes, dt = advectionTimeStep_:
     // H = f q dt T_up (T_up of fjoint2_ for q > 0, else of fjoint1_);
-    // fjoint1_.heatExchange_ += H / V1, fjoint2_.heatExchange_ -= H / V2;
+    // fjoint1_.heatExchange += H / V1, fjoint2_.heatExchange -= H / V2;
     // an end without volume gets nothing. With multistepping and levels
     // built, level k runs on steps that are multiples of 2^k with f = 2^k;
     // otherwise every pipe, f = 1. The pipes leave H on themselves, then
@@ -415,11 +420,11 @@ public:
     void advectHeat();
     // Heat exchange with the rock over the open, owned joints (levels as in
     // advectHeat): Q = (T_spring - T) 2 h pi a^2 (area factor) f dt, a the
-    // mean half pipe length; heatTotal_ += Q, heatExchange_ += Q / (rho_f
+    // mean half pipe length; heatTotal += Q, heatExchange += Q / (rho_f
     // c_f V) (nothing for c_f <= 0 or V <= 0). Joints off cluster springs
-    // and not sink joints take T = heatExchange_ + T - F T f dt / V (F the
+    // and not sink joints take T = heatExchange + T - F T f dt / V (F the
     // net inflow; no F term without volume) and, with sink histories,
-    // their heat into the sink. heatExchange_ = 0 for every visited joint.
+    // their heat into the sink. heatExchange = 0 for every visited joint.
     // sink_.power is the power of this pass; sums are folded in block
     // order, so they do not depend on the thread count.
     void exchangeHeat();
@@ -878,7 +883,7 @@ public:
     // Q dt c moves when the receiving joint takes proppant (no pack stress,
     // below the maximum and the giver's concentration, wider than Dp B,
     // neither joint plugged with fines), at most half the giver's proppant.
-    // It goes into both joints' proppantExchange_ per unit volume, each
+    // It goes into both joints' proppantExchange per unit volume, each
     // joint adding its own pipes' shares in pipe order after the pipes (no
     // locks; the same sums at any thread count); what leaves the path set
     // is added to proppantOut
@@ -886,10 +891,10 @@ public:
     // timeStep_. A pipe with an end of no volume, or a fluid without
     // viscosity, moves nothing.
     void transportClusterProppant(Clust& cluster, double& proppantOut);
-    // Without the approximate gradient first proppantExchange_ = the
+    // Without the approximate gradient first proppantExchange = the
     // cluster's stagePropConcInc_ on joints of an active cluster at least
     // thresholdAperture (m) wide, else 0. Then, while the regime is active,
-    // every joint of an active cluster takes max(0, c + proppantExchange_)
+    // every joint of an active cluster takes max(0, c + proppantExchange)
     // (path-set joints with the gradient: max(0, their cluster's bucket
     // concentration)) and its exchange is cleared.
     void applyProppantExchange(double thresholdAperture, bool approximatePressureGradient);

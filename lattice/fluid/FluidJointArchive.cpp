@@ -199,11 +199,12 @@ void giveSpringsTheirJoints(const FJointArray& joints, size_t springCount) {
         for (size_t i = from; i < to; ++i) {
             const FJoint& joint = *joints[i];
             if (!joint.spring_) continue;
-            if (joint.springId_ < 0 || size_t(joint.springId_) >= springCount) {
+            const int64_t id = joint.spring_->id_;
+            if (id < 0 || size_t(id) >= springCount) {
                 outside.store(true, std::memory_order_relaxed);
                 continue;
             }
-            std::atomic<uint32_t>& slot = last[size_t(joint.springId_)];
+            std::atomic<uint32_t>& slot = last[size_t(id)];
             uint32_t seen = slot.load(std::memory_order_relaxed);
             while (seen < uint32_t(i + 1) &&
                    !slot.compare_exchange_weak(seen, uint32_t(i + 1), std::memory_order_relaxed)) {
@@ -219,7 +220,7 @@ void giveSpringsTheirJoints(const FJointArray& joints, size_t springCount) {
     runBlocks(n, chunk, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             FJoint* joint = joints[i];
-            if (joint->spring_ && last[size_t(joint->springId_)].load(std::memory_order_relaxed) == uint32_t(i + 1))
+            if (joint->spring_ && last[size_t(joint->spring_->id_)].load(std::memory_order_relaxed) == uint32_t(i + 1))
                 joint->spring_->setFluidElement(joint);
         }
         return n;
@@ -671,7 +672,7 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
     if (ar.isStore()) {
         writePooledRecords(ar, fjoints_.size(), size_t(length), [&](PackedWriter& out, size_t i) {
             const FJoint& joint = *fjoints_[i];
-            joint.packRecordTo(out, joint.seq_, joint.spring_ ? joint.spring_->id_ : joint.springId_);
+            joint.packRecordTo(out, joint.seq_, joint.spring_ ? joint.spring_->id_ : joint.storedSpringId());
         });
         return count;
     }
@@ -690,11 +691,13 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
         ar, size_t(count), size_t(length),
         [&](void* memory, size_t i) { return ::new (memory) FJoint(firstSeq + int64_t(i)); },
         [&](FJoint& joint, size_t, const char* record) {
-            joint.unpackRecord(record, length);
-            joint.setSpring(springIndex.value(joint.springId_, nullptr));
+            const int64_t springReference = joint.unpackRecord(record, length);
+            joint.setSpring(springIndex.value(springReference, nullptr));
             if (joint.spring_) {
                 setFaceArea(joint, model, *lattice);
             } else {
+                // kept for the next save
+                if (springReference != 0) joint.setStoredSpringId(springReference);
                 joint.inactive_ = true;
                 springless.fetch_add(1, std::memory_order_relaxed);
             }
@@ -753,7 +756,7 @@ int32_t FluidJoint::restoreSplitFJoints(Archive& ar, Global& model, SplitStore& 
     for (int32_t i = 0; i < count; ++i) {
         ar.archiveBytes(buffer.data(), length);
         if (!spare) spare = std::make_unique<FJoint>(0);
-        spare->unpackRecord(buffer.data(), length);
+        const int64_t springReference = spare->unpackRecord(buffer.data(), length);
         if (spare->seq_ != i)
             throw Exception("Unable to restore model state: fluid joint record %1 is numbered %2; a split run "
                             "restores records numbered by their position",
@@ -762,7 +765,9 @@ int32_t FluidJoint::restoreSplitFJoints(Archive& ar, Global& model, SplitStore& 
         pointOf(*spare, p);
         ranks.clear();
         const int32_t owned = domain.fjointOwnership(p, &ranks, nullptr);
-        if ((owned != 1 && ranks.empty()) || domain.localSpringId(spare->springId_) < 0) continue;
+        if ((owned != 1 && ranks.empty()) || domain.localSpringId(springReference) < 0) continue;
+        // the global id, until the shrink gives the joint its spring
+        if (springReference != 0) spare->setStoredSpringId(springReference);
         domain.registerFJoint(k, i);
         spare->seq_ = k++;
         if (owned == 1) ++local;
@@ -1028,10 +1033,11 @@ void FluidJoint::shrinkRestoredNetwork(Global& model) {
     Lattice* lattice = model.L();
     int64_t local = 0, boundary = 0;
     for (FJoint* joint : fjoints_) {
-        const int64_t l = domain->localSpringId(joint->springId_);
+        const int64_t l = domain->localSpringId(joint->storedSpringId());
         SpringML* spring = l != -1 && lattice ? lattice->stores().springIndex.value(l, nullptr) : nullptr;
         if (!spring) throw Exception("Spring map conversion from global to local is invalid when restoring FJ!");
         joint->setSpring(spring);
+        joint->clearStoredSpringId();
         spring->setFluidElement(joint);
         setFaceArea(*joint, model, *lattice);
         double p[3];

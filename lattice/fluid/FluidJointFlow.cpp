@@ -120,7 +120,8 @@ void jointSums(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32
                     j.unitRate_.accumulate(C);
                     j.maxRate_.accumulate(CL);
                 }
-                j.proppantExchange_.accumulate(sign * pipe->proppantTransfer_);
+                // (without proppant the transfer is 0, which leaves the sum's bits)
+                if (pass.proppant) j.editProppant().proppantExchange.accumulate(sign * pipe->proppantTransfer_);
                 const double t = pipe->fractionTransfer_;
                 if (t != 0.0 && j.volume_ > 0.0) j.volumeChange_ += sign * t / j.volume_;
             }
@@ -162,7 +163,7 @@ PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, uint64_t inde
     ch.flowRate = pipe.flowRate_;
     ch.pipeCountSum = a.pipeCount_ + b.pipeCount_;
     ch.meanConcentration = 0.5 * (a.proppantConcentration_ + b.proppantConcentration_);
-    ch.meanProppantStress = 0.5 * (a.proppantStress_ + b.proppantStress_);
+    ch.meanProppantStress = 0.5 * (a.proppant().proppantStress + b.proppant().proppantStress);
     ch.pluggedWithFines = a.pluggedWithFines_ || b.pluggedWithFines_;
     ch.headDifference = dH;
     ch.inertialDensity = f.current.density;
@@ -319,7 +320,7 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
             const bool plugged = a.pluggedWithFines_ || b.pluggedWithFines_;
             const double screen = pass.particleDiameter * pass.screenOutRatio;
             auto accepts = [&](const FJoint& to) {
-                return to.proppantStress_ == 0.0 && pass.law.maxConcentration > to.proppantConcentration_ &&
+                return to.proppant().proppantStress == 0.0 && pass.law.maxConcentration > to.proppantConcentration_ &&
                        screen < to.aperture_ && !plugged;
             };
             if (v + q > 0.0)
@@ -425,6 +426,7 @@ void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     FlowPass pass = preparePass(*this, model, initialisation);
     pass.flowPass = true;
     pass.updateConductance = updateConductance;
+    if (pass.proppant) ensureColdGroups(FJoint::proppantGroup);
     pass.apertureFollowsJoints = st.allowApertureChange && !initialisation;
     pass.groupOption = !initialisation && !groups_ && st.apertureCapMode == 1 && st.apertureCapEffect == 1;
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;

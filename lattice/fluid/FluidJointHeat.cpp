@@ -103,10 +103,11 @@ void advectJoints(FJointArray::Iterator& first, FJointArray::Iterator& last, uin
     for (FJointArray::Iterator it = first; it != last; ++it) {
         FJoint* j = *it;
         if (!j || !(j->volume_ > 0.0)) continue;
+        morvel::CompactAccumulator& exchange = j->editThermal().heatExchange;
         for (const Pipe* pipe : j->pipes_) {
             if (pipe->passStamp_ != stamp) continue;
-            if (pipe->fjoint1_ == j) j->heatExchange_.accumulate(pipe->heatTransfer_ / j->volume_);
-            if (pipe->fjoint2_ == j) j->heatExchange_.accumulate(-pipe->heatTransfer_ / j->volume_);
+            if (pipe->fjoint1_ == j) exchange.accumulate(pipe->heatTransfer_ / j->volume_);
+            if (pipe->fjoint2_ == j) exchange.accumulate(-pipe->heatTransfer_ / j->volume_);
         }
     }
 }
@@ -151,21 +152,22 @@ void exchangeBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         const double area = pi * a * a * p.areaFactor;
         const double T = j.temperature_;
         const double Q = (s.temperatureValue() - T) * 2.0 * h * area * p.factor * p.dt;
+        FJointThermal& heat = j.editThermal();
         if (p.specificHeat > 0.0 && j.volume_ > 0.0)
-            j.heatExchange_.accumulate(Q / (p.density * p.specificHeat) / j.volume_);
-        j.heatTotal_.accumulate(Q);
-        j.rockHeat_.accumulate(Q);
+            heat.heatExchange.accumulate(Q / (p.density * p.specificHeat) / j.volume_);
+        heat.heatTotal.accumulate(Q);
+        heat.rockHeat.accumulate(Q);
 
         if (!Clust::ofSpring(s) && !(j.stateFlags_ & SinkRecord::sinkJointBit)) {
             // T' = dT + T - F T f dt / V
-            double next = j.heatExchange_.toDouble() + T;
+            double next = heat.heatExchange.toDouble() + T;
             if (j.volume_ > 0.0) next -= j.flowRate_.toDouble() * T * p.factor * p.dt / j.volume_;
             j.setTemperature(next);
             if (p.sinkHistories)
                 p.network->sinkNeighbourFlux(record, j, j.temperature_, p.density, p.specificHeat,
                                              p.injectedTemperature, true);
         }
-        j.heatExchange_.reset();
+        heat.heatExchange.reset();
     }
 }
 
@@ -209,6 +211,7 @@ void FluidJoint::advectHeat() {
     const bool multi = multistepping(model);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const double dt = advectionTimeStep_;
+    ensureColdGroups(FJoint::thermalGroup);
     const uint64_t stamp = fluidpass::nextPassStamp();
     bool any = false;
     forDueLevels(pipeLevels_, pipes_, multi, model.clock().stepCount, [&](PipeArray& pipes, double factor) {
@@ -226,6 +229,7 @@ void FluidJoint::exchangeHeat() {
     if (singleFluidIndex_ < 0) throw Exception("FluidJoint::exchangeHeat needs a current fluid");
     const FluidRecord& fluid = fluidTable_.current();
     const Lattice* lattice = model.L();
+    ensureColdGroups(FJoint::thermalGroup);
 
     std::array<SinkRecord, JointBlocks::maxBlocks> records;
     ExchangePass pass{};

@@ -162,7 +162,7 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         const double K = jointModulus(pass, j, i);
         // c = theta K dt / V; the old-head inflow Q + g at weight 1 - theta,
         // the injection I and the Carter leak-off g at full weight.
-        const double g = j.leakoffRate_;
+        const double g = j.leakoff().leakoffRate;
         const double oldInflow = (1.0 - pass.theta) * (j.flowRate_.toDouble() + g);
         v[Coefficient] = pass.theta * K * pass.dt / j.volume_;
         v[Source] = (oldInflow + j.injectionRate_ - g) / pass.theta * v[Coefficient] + v[Head];
@@ -252,7 +252,7 @@ void constraintBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         double* v = j.implicitValues_;
         const double gravityHead = density(pass, j) * pass.gravity * j.position_.z();
         const double floorHead = floorPressure(K, pass.cavitationPressure) + gravityHead;
-        const double g = j.leakoffRate_;
+        const double g = j.leakoff().leakoffRate;
         const double oldInflow = (1.0 - pass.theta) * (j.flowRate_.toDouble() + g);
         if (v[Coefficient] == 0.0) {
             double exchange = 0.0;
@@ -495,7 +495,7 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
-        const double g = j.leakoffRate_;
+        const double g = j.leakoff().leakoffRate;
         // a copy takes its owner's c' (it lacks some of the pipes), and its
         // owner books the fluid
         if (!ownedAt(pass.owned, i)) continue;

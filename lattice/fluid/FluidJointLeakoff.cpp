@@ -71,24 +71,28 @@ void leakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         j.flowRate_.reset();
         j.inflowRate_.reset();
         j.outflowRate_.reset();
-        j.leakoffRate_ = 0.0;
-        if (!pass.active) continue;
+        if (!pass.active) {
+            if (j.hasLeakoff()) j.editLeakoff().leakoffRate = 0.0;
+            continue;
+        }
+        FJointLeakoff& leakoff = j.editLeakoff();
+        leakoff.leakoffRate = 0.0;
 
         const SpringML& spring = *j.spring_;
-        if (j.leakoffStartTime_ < 0.0 && eitherEndOutsideCluster(*pass.lattice, spring) && j.cluster_ &&
+        if (leakoff.leakoffStartTime < 0.0 && eitherEndOutsideCluster(*pass.lattice, spring) && j.cluster_ &&
             j.cluster_->active_)
-            j.leakoffStartTime_ = pass.time;
-        if (j.leakoffStartTime_ < 0.0 || !(j.aperture_ > 0.0) ||
+            leakoff.leakoffStartTime = pass.time;
+        if (leakoff.leakoffStartTime < 0.0 || !(j.aperture_ > 0.0) ||
             j.pressure_ < leakoffReferencePressure(spring) + LeakOff::pressureMargin)
             continue;
 
         double C = 0.0, spurt = 0.0;
         LeakOff::carterLeakoffParameters(*pass.model, spring, C, spurt);
         const double area = fluidpass::storageArea(j, pass.areaFactor);
-        const double g = LeakOff::rate(area, C, spurt, pass.time - j.leakoffStartTime_, pass.dt);
+        const double g = LeakOff::rate(area, C, spurt, pass.time - leakoff.leakoffStartTime, pass.dt);
         j.flowRate_.fromDouble(-g);
-        j.leakoffRate_ = g;
-        j.leakoffVolume_ += g * pass.dt;
+        leakoff.leakoffRate = g;
+        leakoff.leakoffVolume += g * pass.dt;
         if (j.cluster_ && j.isOwnedHere()) shares.push_back({j.cluster_, g * pass.dt});
     }
 }
@@ -131,6 +135,7 @@ void FluidJoint::averagePipeLengths() {
 
 void FluidJoint::applyLeakoff() {
     Global& model = modelOf(model_, "FluidJoint::applyLeakoff");
+    if (model.fluid().carterLeakoffOption) ensureColdGroups(FJoint::leakoffGroup);
     LeakoffPass pass{this,
                      &model,
                      model.L(),
@@ -163,18 +168,19 @@ double SimplifiedLogic::jointLeakoffVolume(FJoint& joint, const Node& node1, con
     Clust* cluster = joint.cluster_;
     const bool activeCluster = cluster && cluster->active_;
     const bool outside = !node1.hasState(Node::InCluster) || !node2.hasState(Node::InCluster);
-    if (joint.leakoffStartTime_ < 0.0 && joint.pressure_ >= leakoffReferencePressure(*joint.spring_) && outside &&
-        activeCluster)
-        joint.leakoffStartTime_ = time;
-    if (joint.leakoffStartTime_ < 0.0 || !(joint.aperture_ > 0.0) || joint.pressure_ < 0.0) return 0.0;
+    if (joint.leakoff().leakoffStartTime < 0.0 && joint.pressure_ >= leakoffReferencePressure(*joint.spring_) &&
+        outside && activeCluster)
+        joint.editLeakoff().leakoffStartTime = time;
+    const double start = joint.leakoff().leakoffStartTime;
+    if (start < 0.0 || !(joint.aperture_ > 0.0) || joint.pressure_ < 0.0) return 0.0;
 
     double C = 0.0, spurt = 0.0;
     LeakOff::carterLeakoffParameters(model, *joint.spring_, C, spurt);
     // Face A = V / w.
     const double area = joint.volume_ / joint.aperture_;
-    const double v = LeakOff::rate(area, C, spurt, time - joint.leakoffStartTime_, dt) * dt;
+    const double v = LeakOff::rate(area, C, spurt, time - start, dt) * dt;
     if (!activeCluster) return 0.0;
-    joint.leakoffVolume_ += v;
+    joint.editLeakoff().leakoffVolume += v;
     return v;
 }
 
@@ -215,6 +221,7 @@ void simplifiedLeakoffBlock(size_t block, uint64_t begin, uint64_t end, void* da
 void FluidJoint::applySimplifiedLeakoff() {
     Global& model = modelOf(model_, "FluidJoint::applySimplifiedLeakoff");
     if (!model.fluid().carterLeakoffOption) return;
+    ensureColdGroups(FJoint::leakoffGroup);
     LeakoffPass pass{this, &model, model.L(), true, model.clock().time, timeStep_, 0.0, nullptr};
     runLeakoffBlocks(&simplifiedLeakoffBlock, pass, true);
 }

@@ -256,7 +256,7 @@ void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, b
     if (books) {
         r.booked.matrixLeakoff += taken;
         r.booked.injected += j.injectionRate_ * dt;
-        r.booked.carterLeakoff += j.leakoffRate_ * dt;
+        r.booked.carterLeakoff += j.leakoff().leakoffRate * dt;
     }
     if (j.group_) {
         j.pressure_ = j.group_->groupValues_[0];
@@ -282,7 +282,7 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         double m = 0.0;
         if (pass.matrixFlow) {
             m = matrixLeakoffRate(j, pass);
-            j.matrixLeakoffVolume_.accumulate(pass.dt * m);
+            j.editLeakoff().matrixLeakoffVolume.accumulate(pass.dt * m);
         }
         const double K = jointModulus(j, fluidpass::bulkFactor(j, pass.bulkFactors, i), pass.advection.fluid);
 
@@ -311,8 +311,8 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
                 j.proppantConcentration_ = j.group_->groupValues_[2];
             else if (j.volume_ != 0.0)
                 j.proppantConcentration_ =
-                    std::max(0.0, j.proppantConcentration_ + j.proppantExchange_.toDouble() / j.volume_);
-            j.proppantExchange_.reset();
+                    std::max(0.0, j.proppantConcentration_ + j.proppant().proppantExchange.toDouble() / j.volume_);
+            if (j.hasProppant()) j.editProppant().proppantExchange.reset();
             if (pass.twoFluids) {
                 j.fluidFraction_ = j.group_ ? j.group_->groupValues_[1]
                                             : std::min(1.0, std::max(0.0, j.fluidFraction_ + j.volumeChange_));
@@ -462,6 +462,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     pass.candidates = upstreamCandidates_.data();
     pass.owned = markBookingOwners();
     pass.bulkFactors = stepBulkFactors();
+    if (pass.matrixFlow) ensureColdGroups(FJoint::leakoffGroup);
     jointBlocks_.run(&pressureBlock, &pass, morvel::ThreadPool::global_);
 
     // Upstream links read the neighbours' new pressures and links: one

@@ -162,10 +162,10 @@ struct SimplifiedLogic {
     // outside its active cluster; then v = (V / w) 2 C / sqrt(tau) dt (the
     // spurt (V / w) x spurt at tau = 0) goes to the cluster's carterIncVol_
     // and totalCarterLeakoff_ (under its lock) and the joint's
-    // leakoffVolume_, while the cluster is active; time and step of model.
+    // leak-off volume, while the cluster is active; time and step of model.
     static void jointLeakoff(Global& model, FJoint& joint, const Node& node1, const Node& node2);
     // The same for one joint without the booking: starts its clock, adds v to
-    // its leakoffVolume_ and returns v for its active cluster (0 for none).
+    // its leak-off volume and returns v for its active cluster (0 for none).
     static double jointLeakoffVolume(FJoint& joint, const Node& node1, const Node& node2, double time, double dt,
                                      const Global& model);
 };

@@ -110,11 +110,11 @@ void transportBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         const bool plugged = v.pluggedWithFines_ || t.pluggedWithFines_;
         double H = 0.0;
         if (Q > 0.0) {
-            const bool takes = t.proppantStress_ == 0.0 && pass.maxConcentration > ct && cv > ct &&
+            const bool takes = t.proppant().proppantStress == 0.0 && pass.maxConcentration > ct && cv > ct &&
                                pass.screen < t.aperture_ && !plugged;
             H = std::min(0.5 * cv * v.volume_, takes ? Q * pass.dt * cv : 0.0);
         } else {
-            const bool takes = v.proppantStress_ == 0.0 && cv < pass.maxConcentration && cv < ct &&
+            const bool takes = v.proppant().proppantStress == 0.0 && cv < pass.maxConcentration && cv < ct &&
                                pass.screen < v.aperture_ && !plugged;
             H = std::max(-0.5 * ct * t.volume_, takes ? Q * pass.dt * ct : 0.0);
         }
@@ -142,8 +142,9 @@ void transportJointBlock(size_t, uint64_t begin, uint64_t end, void* data) {
                 checked = true;
             }
             if (inPathSet) break;
-            if (pipe->fjoint1_ == &j) j.proppantExchange_ += pipe->proppantTransfer_ / j.volume_;
-            if (pipe->fjoint2_ == &j) j.proppantExchange_ += -pipe->proppantTransfer_ / j.volume_;
+            morvel::CompactAccumulator& exchange = j.editProppant().proppantExchange;
+            if (pipe->fjoint1_ == &j) exchange += pipe->proppantTransfer_ / j.volume_;
+            if (pipe->fjoint2_ == &j) exchange += -pipe->proppantTransfer_ / j.volume_;
         }
     }
 }
@@ -164,7 +165,8 @@ void stageShareBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         FJoint& j = *element[i];
         if (!j.isOpen() || !j.isOwnedHere()) continue;
         const Clust* c = j.cluster_;
-        j.proppantExchange_.fromDouble(c && c->active_ && j.aperture_ >= pass.threshold ? c->stagePropConcInc_ : 0.0);
+        j.editProppant().proppantExchange.fromDouble(
+            c && c->active_ && j.aperture_ >= pass.threshold ? c->stagePropConcInc_ : 0.0);
     }
 }
 
@@ -180,9 +182,10 @@ void applyBlock(size_t, uint64_t begin, uint64_t end, void* data) {
             const Clust* own = j.spring_ ? Clust::ofSpring(*j.spring_) : nullptr;
             j.proppantConcentration_ = std::max(0.0, (own ? own : c)->bucketPropConc_);
         } else {
-            j.proppantConcentration_ = std::max(0.0, j.proppantConcentration_ + j.proppantExchange_.toDouble());
+            j.proppantConcentration_ =
+                std::max(0.0, j.proppantConcentration_ + j.proppant().proppantExchange.toDouble());
         }
-        j.proppantExchange_.reset();
+        if (j.hasProppant()) j.editProppant().proppantExchange.reset();
     }
 }
 
@@ -227,6 +230,7 @@ void FluidJoint::transportClusterProppant(Clust& cluster, double& proppantOut) {
     Global& model = modelOf(model_, "FluidJoint::transportClusterProppant");
     const SimplifiedProppantSettings settings = proppantSettings(model);
     const FluidRecord& fluid = fluidTable_.current();
+    ensureColdGroups(FJoint::proppantGroup);
     double out[JointBlocks::maxBlocks] = {};
     if (fluid.viscosity > 0.0) {
         const double g = model.mechanics().gravity != 0.0 ? model.mechanics().gravity : 9.81;
@@ -265,6 +269,7 @@ void FluidJoint::transportClusterProppant(Clust& cluster, double& proppantOut) {
 
 void FluidJoint::applyProppantExchange(double thresholdAperture, bool approximatePressureGradient) {
     Global& model = modelOf(model_, "FluidJoint::applyProppantExchange");
+    ensureColdGroups(FJoint::proppantGroup);
     jointBlocks_.plan(uint64_t(fjoints_.size()));
     ExchangePass pass{&fjoints_, thresholdAperture, approximatePressureGradient, model.simplifiedLogic().active};
     if (!approximatePressureGradient) jointBlocks_.run(&stageShareBlock, &pass, morvel::ThreadPool::global_);

@@ -114,7 +114,7 @@ double SpringML::elementValue(const FJoint& element, bool imperial, const double
     case 4:
         return element.getPressure(imperial);
     case 5:
-        return element.proppantStress_;
+        return element.proppant().proppantStress;
     case 6:
         return element.saturation_;
     default:

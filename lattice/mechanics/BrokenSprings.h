@@ -29,7 +29,8 @@
 // Whatever is not this case goes the general way: springs of another kind,
 // an end in the removed core (the spring is left out, as prepareSpring
 // does), ends of unknown materials, two anisotropic ends, and every spring
-// of a pass with the thermal switch or a stimulated-area sample.
+// of a pass with the thermal switch (on a stimulated-area sample the force
+// pass lists the cracks applied here).
 
 #include "core/LatticeMaterial.h"
 #include "mechanics/CrackJointCoupling.h"

@@ -47,9 +47,13 @@ void takeOverFluidState(FJoint& target, const FJoint& source, double volumeFacto
     target.saturation_ = source.saturation_;
     target.temperature_ = source.temperature_;
     target.fluidFraction_ = source.fluidFraction_;
-    target.leakoffStartTime_ = source.leakoffStartTime_;
-    target.leakoffVolume_ = source.leakoffVolume_;
-    target.heatTotal_.fromDouble(source.heatTotal_.toDouble());
+    if (source.hasLeakoff() || target.hasLeakoff()) {
+        FJointLeakoff& leakoff = target.editLeakoff();
+        leakoff.leakoffStartTime = source.leakoff().leakoffStartTime;
+        leakoff.leakoffVolume = source.leakoff().leakoffVolume;
+    }
+    if (source.hasThermal() || target.hasThermal())
+        target.editThermal().heatTotal.fromDouble(source.thermal().heatTotal.toDouble());
     target.volume_ = fluidpass::storageArea(target, volumeFactor) * target.aperture_;
     target.oldVolume_ = target.volume_;
 }

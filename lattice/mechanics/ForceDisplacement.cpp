@@ -467,7 +467,7 @@ void ForcePass::startCrackFluid(Lattice& lattice, SpringML& s, Global& model) co
             if (M > 0.0) held += s.relativeMatrixPressureValue() / M;
         }
         drawn = std::min(joint->volume_, std::max(0.0, held));
-        if (M > 0.0) joint->matrixLeakoffVolume_.accumulate(-drawn);
+        if (M > 0.0) joint->editLeakoff().matrixLeakoffVolume.accumulate(-drawn);
     }
     const double K = fluidpass::jointModulus(*joint, network->fluidTable_, fluidpass::stepMultiplier(model));
     {

@@ -30,8 +30,8 @@
 // an end in the removed core (the spring is left out, as prepareSpring
 // does), ends of unknown materials, two anisotropic ends, a spring that
 // fails (it is queued by the general law with its full work record), and
-// every spring of a pass with the thermal switch or a stimulated-area
-// sample.
+// every spring of a pass with the thermal switch (on a stimulated-area
+// sample the force pass lists the applied springs that may add to it).
 
 #include "core/LatticeMaterial.h"
 #include "mechanics/OwnSpringLoop.h"

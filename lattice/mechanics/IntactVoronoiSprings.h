@@ -29,8 +29,8 @@
 // a facet of negative area, an end in the removed core (the spring is left
 // out, as prepareSpring does), ends of unknown materials, two anisotropic
 // ends, a spring that fails (it is queued by the general law with its full
-// work record), and every spring of a pass with the thermal switch or a
-// stimulated-area sample.
+// work record), and every spring of a pass with the thermal switch (on a
+// stimulated-area sample the force pass lists the springs applied here).
 
 #include "mechanics/OwnSpringLoop.h"
 #include "mechanics/SpringGather.h"

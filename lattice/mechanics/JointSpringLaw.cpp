@@ -221,9 +221,11 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
             if (dilates) Fn -= kN * ds * joint.tanDilation_;
         }
         if (ds > 0.0 && events && (cs.microseismicity || cs.stimulatedArea)) {
-            const Node& e1 = *nodes[size_t(s.end1())];
-            const Node& e2 = *nodes[size_t(s.end2())];
-            if (e1.connectionCount() > 2 && e2.connectionCount() > 2 && !events->addSlip(s, cs.modelTime, ds)) {
+            // The ends' intact counts from the node store, index for index.
+            nodes.bind();
+            const NodeStore::State* const state = nodes.store().state.data();
+            const int32_t c1 = state[size_t(s.end1())].connectionCount, c2 = state[size_t(s.end2())].connectionCount;
+            if (c1 > 2 && c2 > 2 && !events->addSlip(s, cs.modelTime, ds)) {
                 // A slip too small against the shear scale opens no event.
                 const double scale = ksj * o < 1e-6 ? ks : ksj * o;
                 if (scale * 1e-5 * r.length < P && cs.microseismicity)

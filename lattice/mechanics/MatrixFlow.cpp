@@ -123,8 +123,13 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
         // Leak-off from an open fluid joint: p += V M, V taken from the joint.
         FJoint* joint = s.getFluidElement();
         if (joint && joint->aperture_ > 0.0) {
-            s.setRelativeMatrixPressure(s.relativeMatrixPressureValue() + joint->matrixLeakoffVolume_.toDouble() * M);
-            joint->matrixLeakoffVolume_.reset();
+            double taken = 0.0;
+            if (joint->hasLeakoff()) {
+                morvel::CompactAccumulator& volume = joint->editLeakoff().matrixLeakoffVolume;
+                taken = volume.toDouble();
+                volume.reset();
+            }
+            s.setRelativeMatrixPressure(s.relativeMatrixPressureValue() + taken * M);
         }
     }
 }

@@ -28,8 +28,8 @@
 // What goes the general way: pressure-only springs with a plug-in model
 // (it fills the work record) or a flat joint (its node forces come from
 // the record), ends of an unknown material or one without model record
-// (reported there), and every spring of a pass with the thermal switch or
-// a stimulated-area sample.
+// (reported there), and every spring of a pass with the thermal switch (on
+// a stimulated-area sample the force pass lists the springs applied here).
 
 #include "core/JointProp.h"
 #include "fluid/FluidPassSupport.h"

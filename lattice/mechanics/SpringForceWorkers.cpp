@@ -49,6 +49,9 @@ struct WorkerPass {
     IntactVoronoiSprings* voronoi = nullptr;
     PressureOnlySprings* pressureOnly = nullptr;
     BrokenSprings* broken = nullptr;
+    // A stimulated-area sample: the lists of the springs that may add to its
+    // sums (the own loops list those they apply); null on other passes.
+    StimulatedAreaLists* areaSprings = nullptr;
     int64_t ownSprings = -1; // decomposed run: springs before the first ghost
 };
 
@@ -103,27 +106,38 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     // is served from them alone.
     const SpringList& springs = pass.lattice->stores().springs;
     const SpringStore::Link* const links = springs.store().link.data();
+    std::vector<SpringML*>* const areaList = pass.areaSprings ? &(*pass.areaSprings)[thread] : nullptr;
+    // An applied spring of an own loop, as applySpringForce lists it.
+    auto listForArea = [areaList](SpringML* s) {
+        if (areaList && StimulatedArea::mayAdd(*s)) areaList->push_back(s);
+    };
     SpringWorkRecord r;
     // Every spring the plain loop leaves, and a plain one that fails: an
     // intact Voronoi one or a microcrack in its own loop, the rest (and one
     // those loops decline) with the work record, except pressure-only
     // springs, which have a loop of their own.
     auto intactVoronoi = [&](int64_t k, SpringML* s) {
-        return voronoi && IntactVoronoiSprings::isIntactVoronoi(links[k].kind) &&
-               voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general;
+        if (!voronoi || !IntactVoronoiSprings::isIntactVoronoi(links[k].kind)) return false;
+        const OwnSpringLoop::Outcome outcome = voronoi->apply(k, *s, gather);
+        if (outcome == OwnSpringLoop::Outcome::applied) listForArea(s);
+        return outcome != OwnSpringLoop::Outcome::general;
     };
     auto crack = [&](int64_t k, SpringML* s) {
         if (!broken || !BrokenSprings::isBroken(links[k].kind)) return false;
         if (clusterLog) clusterLog->setSpring(k);
-        return broken->apply(k, *s, gather, clusterLog) != BrokenSprings::Outcome::general;
+        const OwnSpringLoop::Outcome outcome = broken->apply(k, *s, gather, clusterLog);
+        if (outcome == OwnSpringLoop::Outcome::applied) listForArea(s);
+        return outcome != OwnSpringLoop::Outcome::general;
     };
     auto ownLoop = [&](int64_t k, SpringML* s) { return intactVoronoi(k, s) || crack(k, s); };
     auto general = [&](int64_t k, SpringML* s) {
         const SpringStore::Link& l = links[k];
         if (l.flags & (Spring::INACTIVE | Spring::SKIP_MECH)) return;
         if (pressureOnly && PressureOnlySprings::isPressureOnly(l.kind, l.flags) &&
-            pressureOnly->apply(k, *s, gather) == PressureOnlySprings::Outcome::applied)
+            pressureOnly->apply(k, *s, gather) == PressureOnlySprings::Outcome::applied) {
+            listForArea(s);
             return;
+        }
         r = SpringWorkRecord();
         r.spring = s;
         r.workerIndex = int32_t(thread);
@@ -190,7 +204,11 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         // Applied springs wrote their slots whole; the rest start cleared.
         plain->applyBlock(k0, n, list + k0, own, gather, outcome);
         for (int j = 0; j < n; ++j) {
-            if (outcome[j] == IntactPlainSprings::Outcome::applied) continue;
+            if (outcome[j] == IntactPlainSprings::Outcome::applied) {
+                // An intact plain spring adds to the sums only with the joint-slipped mark.
+                if (areaList && (links[k0 + j].flags & StimulatedArea::jointSlipped)) areaList->push_back(list[k0 + j]);
+                continue;
+            }
             gather.clear(k0 + j);
             if (outcome[j] == IntactPlainSprings::Outcome::general && !ownLoop(k0 + j, list[k0 + j]))
                 general(k0 + j, list[k0 + j]);
@@ -315,10 +333,13 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
 }
 
 bool SpringForceWorkers::runsOwnLoops(const Lattice& lattice, const SpringForceSettings& settings) {
+    return !settings.thermalActive && settings.spin == lattice.runSettings().spin;
+}
+
+bool SpringForceWorkers::samplesArea(const SpringForceSettings& settings) {
     const StimulatedAreaSettings& area = settings.stimulatedArea;
-    const bool sampled = (area.trackStimulatedArea || area.trackMicrocrackArea) &&
-                         StimulatedArea::isSampledStep(settings.stepCount, settings.historySamplingInterval);
-    return !settings.thermalActive && !sampled && settings.spin == lattice.runSettings().spin;
+    return (area.trackStimulatedArea || area.trackMicrocrackArea) &&
+           StimulatedArea::isSampledStep(settings.stepCount, settings.historySamplingInterval);
 }
 
 void SpringForceWorkers::run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
@@ -381,6 +402,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         }
     }
     pass.clusterLogs = clusterLogs;
+    if (samplesArea(settings)) pass.areaSprings = passCopy.areaSprings;
     if (morvelxd::IMPIDomain* domain = defaultProcessDomain(); domain && domain->isInitialized())
         pass.ownSprings = domain->ownSpringCount();
     lattice.nodeArray().bind(); // the workers read the node store by index
@@ -532,8 +554,7 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
     if (r.thermalActive) s.setThermalValue(0.0);
     // Stimulated-area sums on the first and every sampled step (mechanics/StimulatedArea.cpp).
     const StimulatedAreaSettings& area = settings.stimulatedArea;
-    if ((area.trackStimulatedArea || area.trackMicrocrackArea) &&
-        StimulatedArea::isSampledStep(settings.stepCount, settings.historySamplingInterval)) {
+    if (samplesArea(settings)) {
         if (StimulatedAreaLists* lists = settings.areaSprings) {
             if (StimulatedArea::mayAdd(s))
                 (*lists)[size_t(r.workerIndex) < lists->size() ? size_t(r.workerIndex) : 0].push_back(&s);

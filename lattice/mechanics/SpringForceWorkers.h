@@ -89,10 +89,14 @@ public:
     static SpringForceSettings currentSettings(Lattice& lattice, const Global& model);
     // Whether a pass with settings runs the loops of their own of intact
     // plain, intact Voronoi and pressure-only springs and microcracks:
-    // not for thermal passes and stimulated-area samples, which touch every
-    // spring, nor for a pass whose spin switch is not the lattice's; those
-    // take the general path.
+    // not for thermal passes, which touch every spring, nor for a pass whose
+    // spin switch is not the lattice's; those take the general path. On a
+    // stimulated-area sample the loops list the springs they apply that may
+    // add to the sums, as applySpringForce does.
     static bool runsOwnLoops(const Lattice& lattice, const SpringForceSettings& settings);
+    // Whether a pass with settings is a stimulated-area sample: an area
+    // history is tracked and its step is sampled.
+    static bool samplesArea(const SpringForceSettings& settings);
 
     // One pass over every spring of lattice on morvel::ThreadPool::global_,
     // then the gather of the pass's forces into the node sums.

@@ -68,8 +68,11 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
         double q = (T1 + T2 - 2.0 * s.temperatureValue()) * (m1.conductivityTerm + m2.conductivityTerm) * sf * sf / L;
         bool governedByFluid = false;
         if (FJoint* joint = s.getFluidElement()) {
-            q -= joint->rockHeat_.toDouble() / p.dt;
-            joint->rockHeat_.reset();
+            if (joint->hasThermal()) {
+                morvel::CompactAccumulator& rockHeat = joint->editThermal().rockHeat;
+                q -= rockHeat.toDouble() / p.dt;
+                rockHeat.reset();
+            }
             governedByFluid = joint->governsTemperature_;
         }
         if (governedByFluid || s.hasFlag(Spring::FIXED_TEMPERATURE)) continue;

@@ -21,7 +21,7 @@ public:
     //   q = (T1 + T2 - 2 T) (lambda1 + lambda2) s^2 / L - H / dt
     //   dT = q dt / ((C1 + C2) s^3 / 2),  T += dT, thermalValue_ += dT
     // H the heat its fluid joint took from the rock since the last sub-step
-    // (FJoint::rockHeat_, taken, set to 0); no change for a
+    // (the rockHeat of its FJointThermal, taken, set to 0); no change for a
     // FIXED_TEMPERATURE spring, for one whose fluid joint governs its
     // temperature, and for ends without heat capacity. Exception for a
     // time step that is not positive and finite or a material without

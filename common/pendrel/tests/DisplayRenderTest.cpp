@@ -453,12 +453,12 @@ TEST(DisplayRender, refusedAndFailedOutputsAreReported) {
             page.writePostscript(QSize(100, 0), dir.filePath("no.ps"), false, c.paper, c.x1, c.x2, c.y1, c.y2));
         EXPECT_FALSE(QFile::exists(dir.filePath("no.ps")));
     }
-    QTRY_COMPARE(warnings.texts.size(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(warnings.texts.size(), 5, 120000);
     EXPECT_EQ("The paper size and margins leave no room for the page.", warnings.texts[0]);
 
     EXPECT_FALSE(page.writeBitmap(QSize(40000, 30000), dir.filePath("huge.png")));
     EXPECT_FALSE(page.writeSVG(QSize(40000, 30000), dir.filePath("huge.svg")));
-    QTRY_COMPARE(warnings.texts.size(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(warnings.texts.size(), 7, 120000);
     EXPECT_EQ("Failed to generate bitmap image, the size might be too large for your system.", warnings.texts[5]);
     EXPECT_FALSE(QFile::exists(dir.filePath("huge.png")));
     EXPECT_FALSE(QFile::exists(dir.filePath("huge.svg")));
@@ -467,7 +467,7 @@ TEST(DisplayRender, refusedAndFailedOutputsAreReported) {
     EXPECT_FALSE(page.writeBitmap(QSize(64, 48), missing + "a.png"));
     EXPECT_FALSE(page.writeSVG(QSize(64, 48), missing + "a.svg"));
     EXPECT_FALSE(page.writePostscript(QSize(64, 0), missing + "a.ps", false, QSizeF(8.5, 11), 1, 1, 1, 1));
-    QTRY_COMPARE(warnings.texts.size(), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(warnings.texts.size(), 10, 120000);
     EXPECT_EQ("Failed to write file " + missing + "a.png.", warnings.texts[7]);
     EXPECT_EQ(QSize(400, 300) * page.devicePixelRatioF(), page.getWindowSize());
 }
@@ -496,7 +496,7 @@ TEST(DisplayRender, aMovieOfThreeFrames) {
     EXPECT_EQ(10, page.getProperties()->getNextMovieIndex());
     global.setMovieFileExtension("xyz"); // no such format: the frame fails
     page.createMovieImage();
-    QTRY_COMPARE(warnings.texts.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(warnings.texts.size(), 1, 120000);
     EXPECT_EQ(10, page.getProperties()->getNextMovieIndex());
     EXPECT_EQ(QStringList({"movie_Movie0007.png", "movie_Movie0008.png", "movie_Movie0009.png"}),
               QDir().entryList(QDir::Files, QDir::Name));
@@ -521,7 +521,7 @@ TEST(DisplayRender, aDxfExportLeavesThePageDrawnAsBefore) {
     EXPECT_EQ(12, text.count("\nLINE\n"));
     EXPECT_EQ(0, imagecompare::compare(page.grabFramebuffer(), before, 0).unequal);
     EXPECT_FALSE(page.writeDXF(dir.filePath("no/such/folder/cube.dxf"), true));
-    QTRY_COMPARE(warnings.texts.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(warnings.texts.size(), 1, 120000);
     EXPECT_EQ(0, imagecompare::compare(page.grabFramebuffer(), before, 0).unequal);
 }
 

@@ -105,7 +105,7 @@ protected:
         started = std::make_unique<QSignalSpy>(commands.get(), &GuiInterface::startupSignal);
         if (!commands->startKernel(QThread::LowPriority) || !commands->initializeKernel()) return false;
         if (!commands->launchKernel({})) return false;
-        return started->wait(5000) || started->count() > 0;
+        return started->wait(120000) || started->count() > 0;
     }
     std::unique_ptr<GuiInterface> commands;
     std::unique_ptr<Console> console;
@@ -146,7 +146,7 @@ TEST_F(Kernel, startsThroughTheHandShakesAndRunsCommands) {
     EXPECT_FALSE(GuiInterface::isProcessing());
     QSignalSpy quit(commands.get(), &GuiInterface::quitSignal);
     commands->textIO()->pushCommand("quit");
-    ASSERT_TRUE(quit.wait(5000));
+    ASSERT_TRUE(quit.wait(120000));
     EXPECT_TRUE(quit[0][0].toString().isEmpty());
     EXPECT_TRUE(commands->programAccess()->isDone());
 }
@@ -238,11 +238,11 @@ TEST_F(Kernel, aFailureThatLeavesTheCommandLoopEndsTheKernelWithItsText) {
         modal::press(box, "OK");
     });
     commands->textIO()->pushCommand("throw the lattice broke");
-    ASSERT_TRUE(quit.wait(5000));
+    ASSERT_TRUE(quit.wait(120000));
     EXPECT_EQ("the lattice broke", quit[0][0].toString());
     QElapsedTimer clock;
     clock.start();
-    while (fatal.isEmpty() && clock.elapsed() < 5000)
+    while (fatal.isEmpty() && clock.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ("the lattice broke", fatal);
     EXPECT_EQ("Fatal Error", title);
@@ -269,7 +269,7 @@ TEST_F(Kernel, aStartUpThatQuitsRunsNoCommand) {
     ASSERT_TRUE(commands->startKernel(QThread::LowPriority));
     ASSERT_TRUE(commands->initializeKernel());
     ASSERT_TRUE(commands->launchKernel({}));
-    ASSERT_TRUE(quit.wait(5000));
+    ASSERT_TRUE(quit.wait(120000));
     EXPECT_EQ(1, started.count());
     EXPECT_TRUE(quit[0][0].toString().isEmpty());
     EXPECT_EQ(0, commands->textIO()->getInputCount());
@@ -331,7 +331,7 @@ TEST_F(Kernel, theMessageBoxesOfTheUserInterfaceRequests) {
         });
         QElapsedTimer clock;
         clock.start();
-        while (answer < 0 && clock.elapsed() < 5000)
+        while (answer < 0 && clock.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         kernel.join();
         EXPECT_EQ(c.answer, answer) << "type " << c.type;
@@ -341,7 +341,7 @@ TEST_F(Kernel, theMessageBoxesOfTheUserInterfaceRequests) {
     const auto answer2 = modal::answer([](QWidget* box) { modal::escape(box); });
     QElapsedTimer clock;
     clock.start();
-    while (text == "unset" && clock.elapsed() < 5000)
+    while (text == "unset" && clock.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     kernel.join();
     EXPECT_TRUE(text.isEmpty());

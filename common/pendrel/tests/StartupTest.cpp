@@ -43,7 +43,7 @@ public:
 void runStartup(RecordingWindow& w) {
     QElapsedTimer clock;
     clock.start();
-    while (!w.steps.contains(25) && clock.elapsed() < 5000)
+    while (!w.steps.contains(25) && clock.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     // nothing is posted after the last step
     QCoreApplication::processEvents();

@@ -140,14 +140,17 @@ TEST(AccumulationMode, limitsOfZeroGiveEachModeItsKindAtTheDefaults) {
             EXPECT_EQ(sums.force[a].limit(), r.nodeLimit) << "force " << a;
             EXPECT_EQ(sums.moment[a].limit(), r.nodeLimit) << "moment " << a;
         }
-        const FJoint joint(1);
+        FJoint joint(1); // its cold groups made as a pass makes them
         const struct {
             const char* what;
             const morvel::CompactAccumulator& sum;
         } fluid[] = {
-            {"average length", joint.averageLength_}, {"unit rate", joint.unitRate_},
-            {"maximum rate", joint.maxRate_},         {"flow rate", joint.flowRate_},
-            {"proppant", joint.proppantExchange_},    {"heat exchange", joint.heatExchange_},
+            {"average length", joint.averageLength_},
+            {"unit rate", joint.unitRate_},
+            {"maximum rate", joint.maxRate_},
+            {"flow rate", joint.flowRate_},
+            {"proppant", joint.editProppant().proppantExchange},
+            {"heat exchange", joint.editThermal().heatExchange},
         };
         for (const auto& f : fluid) {
             EXPECT_STREQ(name(f.sum.kind()), name(r.fluidSums)) << f.what;

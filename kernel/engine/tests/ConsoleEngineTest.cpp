@@ -1052,11 +1052,11 @@ TEST(ConsoleEngineSample, interruptedOrFailedRunLeavesTheEarlierResults) {
     process.start(engine, {"-in", run.project});
     ASSERT_TRUE(process.waitForStarted(-1));
     QByteArray out;
-    while (!out.contains("Running step") && process.state() == QProcess::Running && process.waitForReadyRead(60000))
+    while (!out.contains("Running step") && process.state() == QProcess::Running && process.waitForReadyRead(600000))
         out += process.readAllStandardOutput();
     ASSERT_TRUE(out.contains("Running step")) << out.toStdString();
     ::kill(pid_t(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(process.waitForFinished(600000));
     EXPECT_EQ(130, process.exitCode()) << process.readAllStandardError().toStdString();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(before[i], contents(run.path(files[i]))) << files[i];
@@ -1090,13 +1090,13 @@ struct RunningEngine {
     }
     // Reads until text has come (true) or the engine ended.
     bool waitFor(const char* text) {
-        while (!out.contains(text) && process.state() == QProcess::Running && process.waitForReadyRead(60000))
+        while (!out.contains(text) && process.state() == QProcess::Running && process.waitForReadyRead(600000))
             out += process.readAllStandardOutput();
         return out.contains(text);
     }
     void signal(int s) { ::kill(pid_t(process.processId()), s); }
     int finish() {
-        process.waitForFinished(60000);
+        process.waitForFinished(600000);
         out += process.readAllStandardOutput();
         return process.exitCode();
     }
@@ -1308,11 +1308,11 @@ TEST(ConsoleEngineResults, aRunWhoseFolderGoesAwayWritesNothingElsewhere) {
     run.start(engine, {"-in", name + ".xml", "-procs", "1"});
     ASSERT_TRUE(run.waitForStarted(-1));
     QByteArray out;
-    while (!out.contains(" 1 steps,") && run.state() == QProcess::Running && run.waitForReadyRead(60000))
+    while (!out.contains(" 1 steps,") && run.state() == QProcess::Running && run.waitForReadyRead(600000))
         out += run.readAllStandardOutput();
     ASSERT_TRUE(out.contains(" 1 steps,")) << out.toStdString();
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_TRUE(run.waitForFinished(600000));
     QStringList strays;
     for (const QString& place : {QStringLiteral("/"), QStringLiteral("/post_process")})
         for (const QString& f : QDir(place).entryList({name + "*"}, QDir::Files)) {

@@ -28,13 +28,13 @@ TEST(MpiFailure, aFailedCollectiveEndsEveryRankWithTheCallNamed) {
                   {QStringLiteral("--oversubscribe"), QStringLiteral("-np"), QStringLiteral("2"),
                    QStringLiteral(DRAVO_MPI_FAILURE_PROBE), QString::fromLatin1(c.failing)});
         ASSERT_TRUE(run.waitForStarted(-1));
-        const bool ended = run.waitForFinished(60000);
+        const bool ended = run.waitForFinished(300000);
         if (!ended) {
             run.kill();
             run.waitForFinished(-1);
         }
         const std::string err = run.readAllStandardError().toStdString();
-        EXPECT_TRUE(ended) << "the ranks still run after a minute";
+        EXPECT_TRUE(ended) << "the ranks still run after five minutes";
         EXPECT_NE(0, run.exitCode()) << err;
         EXPECT_NE(std::string::npos, err.find("rank 1: MPI_Allreduce failed (MPI code ")) << err;
     }

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegExp>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -105,7 +104,7 @@ std::vector<double> summaryFluid(const std::string& out) {
         const size_t at = out.find(key);
         if (at == std::string::npos) continue;
         const QString line = QString::fromStdString(out.substr(at, out.find('\n', at) - at));
-        for (const QString& word : line.split(QRegExp(QStringLiteral("[ (,]")), QString::SkipEmptyParts)) {
+        for (const QString& word : line.split(QRegularExpression(QStringLiteral("[ (,]")), Qt::SkipEmptyParts)) {
             bool number = false;
             const double v = word.toDouble(&number);
             if (number) values.push_back(v);

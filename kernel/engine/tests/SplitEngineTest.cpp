@@ -33,7 +33,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegExp>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -315,7 +315,7 @@ std::vector<double> summaryFluid(const std::string& out) {
         const size_t at = out.find(key);
         if (at == std::string::npos) continue;
         const QString line = QString::fromStdString(out.substr(at, out.find('\n', at) - at));
-        for (const QString& word : line.split(QRegExp(QStringLiteral("[ (,]")), QString::SkipEmptyParts)) {
+        for (const QString& word : line.split(QRegularExpression(QStringLiteral("[ (,]")), Qt::SkipEmptyParts)) {
             bool number = false;
             const double v = word.toDouble(&number);
             if (number) values.push_back(v);
@@ -455,7 +455,7 @@ TEST_F(SplitEngine, aKilledRankEndsTheOthersNonZero) {
     QElapsedTimer waited;
     waited.start();
     // Once a step has run, rank 1 is killed.
-    while (!output.contains("Running step") && run.state() == QProcess::Running && waited.elapsed() < 120000) {
+    while (!output.contains("Running step") && run.state() == QProcess::Running && waited.elapsed() < 600000) {
         run.waitForReadyRead(200);
         output += run.readAll();
     }

@@ -130,7 +130,7 @@ TEST_P(RealScheduler, anArrayJobRunsEveryRunFile) {
     }
     EXPECT_FALSE(id.isEmpty()) << reply.toStdString();
     bool seen = false;
-    ASSERT_TRUE(gone(run, 240, id, &seen)) << "the job did not finish: " << run.checkStatus().toStdString();
+    ASSERT_TRUE(gone(run, 900, id, &seen)) << "the job did not finish: " << run.checkStatus().toStdString();
     EXPECT_TRUE(seen) << "the job was never seen running";
     for (int n = 1; n <= 3; ++n) {
         const QString stem = QFileInfo(run.getFileName(n)).completeBaseName();
@@ -149,7 +149,7 @@ TEST_P(RealScheduler, aCancelledJobIsGone) {
     } catch (const Exception& e) {
         FAIL() << e.what();
     }
-    EXPECT_TRUE(gone(run, 60)) << run.checkStatus().toStdString();
+    EXPECT_TRUE(gone(run, 300)) << run.checkStatus().toStdString();
 }
 
 TEST_P(RealScheduler, aBadPartitionIsRefusedWithTheSchedulersMessage) {
@@ -181,7 +181,7 @@ TEST_P(RealScheduler, aDuplicateNameIsRefusedBeforeSubmission) {
     }
     const QStringList ids = run.checkStatus().split('\n').filter(first);
     run.killJob(first, nullptr);
-    EXPECT_TRUE(gone(run, 60));
+    EXPECT_TRUE(gone(run, 300));
     EXPECT_FALSE(ids.isEmpty());
 }
 

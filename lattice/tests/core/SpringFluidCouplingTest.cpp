@@ -44,7 +44,7 @@ struct TypicalElement {
         element.saturation_ = 0.4;
         element.proppantConcentration_ = 0.2;
         element.aperture_ = 1e-3;
-        element.proppantStress_ = 7.0;
+        element.editProppant().proppantStress = 7.0;
     }
 };
 
@@ -197,7 +197,7 @@ TEST(SpringPermeability, addsKTimesTheProjectionAcrossTheSpring) {
     expectTensor(projection.mul(2e-4), sum, 1e-18);
 
     // No proppant stress: cubic law w^3 r^2 / 12 with the effective aperture, else 0.
-    element.proppantStress_ = 0.0;
+    element.editProppant().proppantStress = 0.0;
     sum = SymTensor();
     EXPECT_TRUE(s->addPermeability(m.lattice, &sum, aperture, true));
     expectTensor(projection.mul(std::pow(9e-4, 3) * 0.04 / 12.0), sum, 1e-24);

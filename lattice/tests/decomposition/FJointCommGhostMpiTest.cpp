@@ -197,7 +197,7 @@ TEST(FJointCommGhost, stateExchangeCopiesTheOwnersValuesIntoTheReceivedJoints) {
             const bool mine = own(n);
             j.flowRate_.fromDouble(mine ? g * 1e-3 + 0.125 : -1.0);
             j.maxRate_.fromDouble(mine ? g / 7.0 : -1.0);
-            j.proppantExchange_.fromDouble(mine ? -g / 3.0 : -1.0);
+            j.editProppant().proppantExchange.fromDouble(mine ? -g / 3.0 : -1.0);
             j.averageLength_.fromDouble(mine ? g * 0.5 : -1.0);
             j.unitRate_.fromDouble(mine ? g / 11.0 : -1.0);
             j.pipeCount_ = mine ? int32_t(global(n)) % 5 : -1;
@@ -215,7 +215,7 @@ TEST(FJointCommGhost, stateExchangeCopiesTheOwnersValuesIntoTheReceivedJoints) {
             SCOPED_TRACE(global(n));
             EXPECT_EQ(j.flowRate_.toDouble(), has ? g * 1e-3 + 0.125 : -1.0);
             EXPECT_EQ(j.maxRate_.toDouble(), has ? g / 7.0 : -1.0);
-            EXPECT_EQ(j.proppantExchange_.toDouble(), has ? -g / 3.0 : -1.0);
+            EXPECT_EQ(j.proppant().proppantExchange.toDouble(), has ? -g / 3.0 : -1.0);
             EXPECT_EQ(j.averageLength_.toDouble(), has ? g * 0.5 : -1.0);
             EXPECT_EQ(j.unitRate_.toDouble(), has ? g / 11.0 : -1.0);
             EXPECT_EQ(j.pipeCount_, has ? int32_t(global(n)) % 5 : -1);
@@ -267,9 +267,9 @@ TEST(FJointCommGhost, temperatureExchangeAfterTheStateExchangeOnTheSameTag) {
         const double g = double(c.domain.fjointGlobalId(int64_t(n)));
         const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
         j.pipeCount_ = mine ? 3 : -1;
-        j.heatExchange_.fromDouble(mine ? g / 9.0 : -1.0);
+        j.editThermal().heatExchange.fromDouble(mine ? g / 9.0 : -1.0);
         j.temperature_ = mine ? 20.0 + g / 64.0 : -1.0;
-        j.heatTotal_.fromDouble(mine ? -g * 1.5e3 : -1.0);
+        j.editThermal().heatTotal.fromDouble(mine ? -g * 1.5e3 : -1.0);
     }
     comm.communicate(nullptr);
     comm.communicateTemp(nullptr);
@@ -279,9 +279,9 @@ TEST(FJointCommGhost, temperatureExchangeAfterTheStateExchangeOnTheSameTag) {
         const double g = double(c.domain.fjointGlobalId(int64_t(n)));
         SCOPED_TRACE(g);
         EXPECT_EQ(j.pipeCount_, has ? 3 : -1);
-        EXPECT_EQ(j.heatExchange_.toDouble(), has ? g / 9.0 : -1.0);
+        EXPECT_EQ(j.thermal().heatExchange.toDouble(), has ? g / 9.0 : -1.0);
         EXPECT_EQ(j.temperature_, has ? 20.0 + g / 64.0 : -1.0);
-        EXPECT_EQ(j.heatTotal_.toDouble(), has ? -g * 1.5e3 : -1.0);
+        EXPECT_EQ(j.thermal().heatTotal.toDouble(), has ? -g * 1.5e3 : -1.0);
     }
 }
 

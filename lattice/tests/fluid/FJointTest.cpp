@@ -77,6 +77,34 @@ TEST(FJointEntity, theListLinkKeepsItsPlacesAndFlagApart) {
     }
 }
 
+// The cold groups: a joint has none until a pass that writes one asks the
+// network for it; then every joint has it, joints made later are born with
+// it, and the other groups stay missing, reading as their defaults.
+TEST(FJointEntity, coldGroupsComeWhenAPassAsksAndNewJointsAreBornWithThem) {
+    NetworkModel m;
+    FJoint& before = m.joint({1, 0, 0});
+    EXPECT_FALSE(before.hasThermal() || before.hasLeakoff() || before.hasProppant());
+    EXPECT_EQ(before.leakoff().leakoffStartTime, -1.0);
+    EXPECT_EQ(before.thermal().heatTotal.toDouble(), 0.0);
+    EXPECT_EQ(before.getProppantStress(), 0.0);
+    m.network->ensureColdGroups(FJoint::thermalGroup);
+    FJoint& after = m.joint({2, 0, 0});
+    for (const FJoint* j : {&before, &after}) {
+        EXPECT_TRUE(j->hasThermal());
+        EXPECT_FALSE(j->hasLeakoff() || j->hasProppant());
+        // made with the limits of a new joint's sums
+        EXPECT_EQ(j->thermal().heatExchange.limit(), FJointThermal::fresh().heatExchange.limit());
+    }
+    // A writer outside the passes makes its group on first use; a default
+    // written makes none.
+    before.updateProppantConcentration(0.5, -1.0, 0.0, 1.0, false);
+    EXPECT_FALSE(before.hasProppant());
+    before.proppantConcentration_ = 0.6;
+    EXPECT_GT(before.updateProppantConcentration(0.5, -10.0, 0.0, 1.0, false), 0.0);
+    EXPECT_TRUE(before.hasProppant());
+    EXPECT_FALSE(after.hasProppant());
+}
+
 TEST(FJointEntity, unitFlagConvertsOnTheWayOut) {
     FJoint j(0);
     j.position_ = DVect3(1, 2, 3);
@@ -86,7 +114,7 @@ TEST(FJointEntity, unitFlagConvertsOnTheWayOut) {
     j.temperature_ = 100.0;
     j.injectionRate_ = 0.02;
     j.aperture_ = 0.001;
-    j.leakoffVolume_ = 0.5;
+    j.editLeakoff().leakoffVolume = 0.5;
     struct Case {
         const char* name;
         double si, field, factor;
@@ -154,14 +182,14 @@ TEST(FJointProppant, concentrationFollowsTheVolumeAndAFullPackCarriesStress) {
         j.oldVolume_ = c.oldVolume;
         j.proppantConcentration_ = c.concentration;
         j.fluidFraction_ = c.fraction;
-        j.proppantStress_ = 123.0;
+        j.editProppant().proppantStress = 123.0;
         const double threshold = 0.6;
         const double stress =
             j.updateProppantConcentration(threshold, c.normal, c.offset, c.area, !m.network->isSingleFluid());
         EXPECT_NEAR(c.expectConcentration, j.proppantConcentration_, 1e-15);
         EXPECT_NEAR(c.expectFraction, j.fluidFraction_, 1e-15);
         EXPECT_NEAR(c.expectStress, stress, 1e-9);
-        EXPECT_EQ(stress, j.proppantStress_);
+        EXPECT_EQ(stress, j.proppant().proppantStress);
     }
 }
 

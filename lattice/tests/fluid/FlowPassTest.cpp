@@ -235,10 +235,10 @@ TEST(CarterLeakoffPass, startsAtTheClusterEdgeAndRemovesTheSpurtFirst) {
     FJoint& inner = m.joint(1);
     m.global.clock().time = 5.0;
     m.network->applyLeakoff();
-    EXPECT_EQ(edge.leakoffStartTime_, 5.0);
-    EXPECT_EQ(inner.leakoffStartTime_, -1.0); // both end nodes inside the cluster
+    EXPECT_EQ(edge.leakoff().leakoffStartTime, 5.0);
+    EXPECT_EQ(inner.leakoff().leakoffStartTime, -1.0); // both end nodes inside the cluster
     const double area = LeakOff::jointArea(0.5, 1.18);
-    EXPECT_NEAR(edge.leakoffVolume_, area * 2e-4, 1e-18);
+    EXPECT_NEAR(edge.leakoff().leakoffVolume, area * 2e-4, 1e-18);
     EXPECT_NEAR(edge.flowRate_.toDouble(), -area * 2e-4 / 0.01, 1e-15);
     EXPECT_NEAR(m.cluster->totalCarterLeakoff_, area * 2e-4, 1e-18);
 
@@ -246,7 +246,7 @@ TEST(CarterLeakoffPass, startsAtTheClusterEdgeAndRemovesTheSpurtFirst) {
     m.global.clock().time = 9.0;
     m.network->applyLeakoff();
     EXPECT_NEAR(edge.flowRate_.toDouble(), -area * 1e-5, 1e-18);
-    EXPECT_NEAR(edge.leakoffVolume_, area * 2e-4 + area * 1e-5 * 0.01, 1e-18);
+    EXPECT_NEAR(edge.leakoff().leakoffVolume, area * 2e-4 + area * 1e-5 * 0.01, 1e-18);
 }
 
 TEST(CarterLeakoffPass, needsTheReferencePressurePlus10kPa) {
@@ -254,24 +254,24 @@ TEST(CarterLeakoffPass, needsTheReferencePressurePlus10kPa) {
     FJoint& edge = m.joint(0);
     edge.pressure_ = 1e5 + 9999.0;
     m.network->applyLeakoff();
-    EXPECT_EQ(edge.leakoffStartTime_, 0.0); // the clock starts anyway
-    EXPECT_EQ(edge.leakoffVolume_, 0.0);
+    EXPECT_EQ(edge.leakoff().leakoffStartTime, 0.0); // the clock starts anyway
+    EXPECT_EQ(edge.leakoff().leakoffVolume, 0.0);
     EXPECT_EQ(edge.flowRate_.toDouble(), 0.0);
     edge.pressure_ = 1e5 + 10000.0;
     m.network->applyLeakoff();
-    EXPECT_GT(edge.leakoffVolume_, 0.0);
+    EXPECT_GT(edge.leakoff().leakoffVolume, 0.0);
 }
 
 TEST(CarterLeakoffPass, inactiveClusterOrOptionOffStartsNothing) {
     LeakoffModel m;
     m.cluster->active_ = false;
     m.network->applyLeakoff();
-    EXPECT_EQ(m.joint(0).leakoffStartTime_, -1.0);
+    EXPECT_EQ(m.joint(0).leakoff().leakoffStartTime, -1.0);
     m.cluster->active_ = true;
     m.global.fluid().carterLeakoffOption = false;
     m.joint(0).flowRate_.fromDouble(3.0);
     m.network->applyLeakoff();
-    EXPECT_EQ(m.joint(0).leakoffStartTime_, -1.0);
+    EXPECT_EQ(m.joint(0).leakoff().leakoffStartTime, -1.0);
     EXPECT_EQ(m.joint(0).flowRate_.toDouble(), 0.0); // sums are zeroed all the same
 }
 
@@ -284,9 +284,9 @@ TEST(CarterLeakoffPass, simplifiedJointLeakoffUsesTheJointFaceAndNoMargin) {
     Node& n2 = m.lattice->nodeAt(edge.spring_->end2());
     m.global.clock().time = 1.0;
     SimplifiedLogic::jointLeakoff(m.global, edge, n1, n2);
-    EXPECT_EQ(edge.leakoffStartTime_, 1.0);
+    EXPECT_EQ(edge.leakoff().leakoffStartTime, 1.0);
     const double area = 2e-3 / 1e-3;
-    EXPECT_NEAR(edge.leakoffVolume_, area * 2e-4, 1e-15);
+    EXPECT_NEAR(edge.leakoff().leakoffVolume, area * 2e-4, 1e-15);
     EXPECT_NEAR(m.cluster->carterIncVol_, area * 2e-4, 1e-15);
     EXPECT_NEAR(m.cluster->totalCarterLeakoff_, area * 2e-4, 1e-15);
 }
@@ -416,25 +416,25 @@ TEST(ProppantTransport, flowCarriesTheUpstreamConcentrationUnlessScreenedOut) {
     m.network->computeFlowRates(false, true);
     const double u = p.flowRate_ * 0.5 * 0.2; // U = q dt, times conc(b)
     EXPECT_GT(u, 0.0);
-    EXPECT_NEAR(a.proppantExchange_.toDouble(), u, 1e-15);
-    EXPECT_NEAR(b.proppantExchange_.toDouble(), -u, 1e-15);
+    EXPECT_NEAR(a.proppant().proppantExchange.toDouble(), u, 1e-15);
+    EXPECT_NEAR(b.proppant().proppantExchange.toDouble(), -u, 1e-15);
 
     // Never more than half of the upstream proppant.
     b.volume_ = 1e-12;
-    a.proppantExchange_.reset();
+    a.editProppant().proppantExchange.reset();
     m.network->computeFlowRates(false, true);
-    EXPECT_NEAR(a.proppantExchange_.toDouble(), 0.5 * 0.2 * 1e-12, 1e-25);
+    EXPECT_NEAR(a.proppant().proppantExchange.toDouble(), 0.5 * 0.2 * 1e-12, 1e-25);
 
     // Screen-out: particles as wide as the receiving joint stay behind.
     m.global.proppant().particleDiameter = 1e-3;
-    a.proppantExchange_.reset();
+    a.editProppant().proppantExchange.reset();
     m.global.mechanics().gravity = 0.0;
     m.network->computeFlowRates(false, true);
-    EXPECT_EQ(a.proppantExchange_.toDouble(), 0.0);
+    EXPECT_EQ(a.proppant().proppantExchange.toDouble(), 0.0);
     // No transport during flow initialisation.
     m.global.proppant().particleDiameter = 0.0;
     m.network->computeFlowRates(true, true);
-    EXPECT_EQ(a.proppantExchange_.toDouble(), 0.0);
+    EXPECT_EQ(a.proppant().proppantExchange.toDouble(), 0.0);
 }
 
 TEST(ProppantTransport, particlesSettleDownAStillColumn) {
@@ -452,17 +452,17 @@ TEST(ProppantTransport, particlesSettleDownAStillColumn) {
     // vs = (rho_p - rho) (-g) d^2 / (18 mu), v = w vs (z1 - z2)
     const double vs = 1650.0 * -9.81 * 1e-8 / (18.0 * 0.001);
     const double u = 1e-3 * vs * 1.0 * 0.5 * 0.3;
-    EXPECT_NEAR(upper.proppantExchange_.toDouble(), u, 1e-15);
-    EXPECT_NEAR(lower.proppantExchange_.toDouble(), -u, 1e-15);
+    EXPECT_NEAR(upper.proppant().proppantExchange.toDouble(), u, 1e-15);
+    EXPECT_NEAR(lower.proppant().proppantExchange.toDouble(), -u, 1e-15);
 
     // Without gravity the heads are equal at equal pressures, and particles
     // still settle at 9.81.
     m.global.mechanics().gravity = 0.0;
     lower.pressure_ = upper.pressure_;
-    upper.proppantExchange_.reset();
+    upper.editProppant().proppantExchange.reset();
     m.network->computeFlowRates(false, true);
     EXPECT_EQ(p.flowRate_, 0.0);
-    EXPECT_NEAR(upper.proppantExchange_.toDouble(), u, 1e-15);
+    EXPECT_NEAR(upper.proppant().proppantExchange.toDouble(), u, 1e-15);
 }
 
 TEST(FlowPass, twoFluidsMixTheViscosityByTheMeanFraction) {

@@ -166,7 +166,7 @@ TEST(GroupAverages, pressureFractionAndConcentrationOfEachGroup) {
     a.flowRate_.fromDouble(1e-6);
     b.injectionRate_ = 1e-6;
     a.proppantConcentration_ = 0.2;
-    b.proppantExchange_.fromDouble(4e-7);
+    b.editProppant().proppantExchange.fromDouble(4e-7);
     b.fluidFraction_ = 0.5;
     b.volumeChange_ = 0.1;
     FJgroup* empty = m.network->createGroup(); // members without volume

@@ -76,7 +76,7 @@ struct SavedNetwork : NetworkModel {
         bc->plugged_ = true;
         c->upstream_ = b;
         a->pressure_ = 1.5e6;
-        b->heatTotal_.fromDouble(42.0);
+        b->editThermal().heatTotal.fromDouble(42.0);
         b->implicitValues_[0] = 3.0;
         b->implicitValues_[1] = 4.0;
         c->stateFlags_ = SinkRecord::sinkJointBit;
@@ -147,14 +147,13 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         written.balancedVolume_ = 4e-6;
         written.referenceAperture_ = 3e-4;
         // A compensated sum whose value alone would lose its compensation.
-        written.matrixLeakoffVolume_ += 1.0;
-        written.matrixLeakoffVolume_ += 1e-17;
+        written.editLeakoff().matrixLeakoffVolume += 1.0;
+        written.editLeakoff().matrixLeakoffVolume += 1e-17;
         QByteArray bytes;
         written.packRecord(bytes, 5, 77);
         FJoint read(0);
-        read.unpackRecord(bytes.constData(), int32_t(bytes.size()));
+        EXPECT_EQ(read.unpackRecord(bytes.constData(), int32_t(bytes.size())), 77);
         EXPECT_EQ(read.seq_, 5);
-        EXPECT_EQ(read.springId_, 77);
         EXPECT_EQ(read.pressure_, 2.5e6);
         EXPECT_TRUE(read.pluggedWithFines_);
         EXPECT_EQ(read.implicitValues_[0], c.minor >= 25 ? 1.0 : 0.0);
@@ -162,9 +161,9 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         // From 37 the record carries what a continued run goes on from.
         EXPECT_EQ(read.balancedVolume_, c.minor >= 37 ? 4e-6 : 0.0);
         EXPECT_EQ(read.referenceAperture_, c.minor >= 37 ? 3e-4 : 0.0);
-        const morvel::Accumulator::State sum = read.matrixLeakoffVolume_.state();
+        const morvel::Accumulator::State sum = read.leakoff().matrixLeakoffVolume.state();
         const morvel::Accumulator::State expected =
-            c.minor >= 37 ? written.matrixLeakoffVolume_.state() : morvel::Accumulator().state();
+            c.minor >= 37 ? written.leakoff().matrixLeakoffVolume.state() : morvel::Accumulator().state();
         EXPECT_EQ(sum.first, expected.first);
         EXPECT_EQ(sum.second, expected.second);
         EXPECT_THROW(read.unpackRecord(bytes.constData(), int32_t(bytes.size()) - 1), Exception);
@@ -180,6 +179,58 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         EXPECT_EQ(back.plugged_, c.minor >= 19);
         EXPECT_EQ(back.conductance_, c.minor >= 37 ? 4e-12 : 0.0);
         EXPECT_THROW(back.unpackRecord(bytes.constData(), int32_t(bytes.size()) + 1), Exception);
+    }
+}
+
+// A missing cold group goes to the record as a fresh one, bit for bit; a
+// record makes only the groups whose values differ from a fresh group's,
+// and a joint that already has a group (a reused split-restore spare)
+// takes the record's values into it.
+TEST(FluidNetworkSaveState, coldGroupsGoAsFreshOnesAndComeBackOnlyWhereTheyHoldValues) {
+    FJoint bare(1), made(1);
+    made.makeColdGroups(FJoint::thermalGroup | FJoint::leakoffGroup | FJoint::proppantGroup);
+    QByteArray bareBytes, madeBytes;
+    bare.packRecord(bareBytes, 1, 0);
+    made.packRecord(madeBytes, 1, 0);
+    EXPECT_EQ(bareBytes, madeBytes);
+    FJoint none(0);
+    none.unpackRecord(madeBytes.constData(), int32_t(madeBytes.size()));
+    EXPECT_FALSE(none.hasThermal() || none.hasLeakoff() || none.hasProppant());
+
+    const struct {
+        const char* what;
+        void (*set)(FJoint&);
+        uint8_t group;
+    } cases[] = {
+        {"heat total", [](FJoint& j) { j.editThermal().heatTotal.accumulate(3.0); }, FJoint::thermalGroup},
+        {"rock heat", [](FJoint& j) { j.editThermal().rockHeat.accumulate(-2.0); }, FJoint::thermalGroup},
+        {"leak-off start", [](FJoint& j) { j.editLeakoff().leakoffStartTime = 2.0; }, FJoint::leakoffGroup},
+        {"matrix leak-off", [](FJoint& j) { j.editLeakoff().matrixLeakoffVolume += 1e-9; }, FJoint::leakoffGroup},
+        {"proppant stress", [](FJoint& j) { j.editProppant().proppantStress = 5.0; }, FJoint::proppantGroup},
+        {"proppant exchange", [](FJoint& j) { j.editProppant().proppantExchange += -1e-7; }, FJoint::proppantGroup},
+    };
+    FJoint spare(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FJoint written(1);
+        c.set(written);
+        QByteArray bytes;
+        written.packRecord(bytes, 1, 0);
+        EXPECT_NE(bytes, bareBytes);
+        FJoint read(0);
+        read.unpackRecord(bytes.constData(), int32_t(bytes.size()));
+        EXPECT_EQ(read.hasThermal(), c.group == FJoint::thermalGroup);
+        EXPECT_EQ(read.hasLeakoff(), c.group == FJoint::leakoffGroup);
+        EXPECT_EQ(read.hasProppant(), c.group == FJoint::proppantGroup);
+        QByteArray again;
+        read.packRecord(again, 1, 0);
+        EXPECT_EQ(again, bytes);
+        spare.unpackRecord(bytes.constData(), int32_t(bytes.size()));
+        spare.packRecord(again, 1, 0);
+        EXPECT_EQ(again, bytes);
+        spare.unpackRecord(bareBytes.constData(), int32_t(bareBytes.size()));
+        spare.packRecord(again, 1, 0);
+        EXPECT_EQ(again, bareBytes);
     }
 }
 
@@ -241,7 +292,7 @@ TEST(FluidNetworkSaveState, restoredNetworkSavesIdenticallyWithItsLinks) {
     EXPECT_EQ(r->pipes_[0]->fjoint1_, a);
     EXPECT_EQ(r->pipes_[1]->fjoint2_, c);
     EXPECT_TRUE(r->pipes_[1]->plugged_);
-    EXPECT_EQ(b->heatTotal_.toDouble(), 42.0);
+    EXPECT_EQ(b->thermal().heatTotal.toDouble(), 42.0);
     // The run values: the fluid-step count and what the engine's summary
     // counted.
     EXPECT_EQ(r->fluidStepCount_, 41);
@@ -383,13 +434,13 @@ TEST(FluidNetworkSaveState, jointOfASpringNotRestoredStaysSpringlessAndInactive)
     EXPECT_EQ(b->spring_, nullptr);
     EXPECT_TRUE(b->inactive_);
     EXPECT_FALSE(b->isOpen());
-    EXPECT_EQ(b->springId_, springId);
+    EXPECT_EQ(b->storedSpringId(), springId);
     EXPECT_EQ(r->springlessRestored_, 1);
     EXPECT_EQ(r->fjoints_[0]->spring_->getFluidElement(), r->fjoints_[0]);
     // Saved again it still names its spring.
     const std::string again = saveNetwork(*r, m.global, m.description);
     std::unique_ptr<FluidJoint> r2 = restoreNetwork(again, m.global, m.description);
-    EXPECT_EQ(r2->fjoints_[1]->springId_, springId);
+    EXPECT_EQ(r2->fjoints_[1]->storedSpringId(), springId);
 }
 
 TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {

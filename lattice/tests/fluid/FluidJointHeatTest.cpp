@@ -148,11 +148,11 @@ TEST(FluidHeat, exchangeMatchesTheKnownStepAndConservesHeat) {
         m.network->exchangeHeat();
         const double Q = 60.0 * 2.0 * hC * M_PI * a * a * f * dt;
         EXPECT_NEAR(j.temperature_, 20.0 + Q / (rhoF * cF * V), 1e-12);
-        EXPECT_NEAR(j.heatTotal_.toDouble(), Q, 1e-9 * Q);
-        EXPECT_NEAR(rhoF * cF * V * (j.temperature_ - 20.0), j.heatTotal_.toDouble(), 1e-6 * Q);
-        EXPECT_EQ(j.heatExchange_.toDouble(), 0.0);
+        EXPECT_NEAR(j.thermal().heatTotal.toDouble(), Q, 1e-9 * Q);
+        EXPECT_NEAR(rhoF * cF * V * (j.temperature_ - 20.0), j.thermal().heatTotal.toDouble(), 1e-6 * Q);
+        EXPECT_EQ(j.thermal().heatExchange.toDouble(), 0.0);
         // The rock loses the same heat at its next conduction sub-step.
-        EXPECT_NEAR(j.rockHeat_.toDouble(), Q, 1e-9 * Q);
+        EXPECT_NEAR(j.thermal().rockHeat.toDouble(), Q, 1e-9 * Q);
     }
 }
 
@@ -224,7 +224,7 @@ TEST(FluidHeat, jointsThatKeepTheirTemperature) {
         FJoint& j = none.heatJoint(DVect3(), 1e-3, 0.5, 20.0, 80.0);
         none.network->exchangeHeat();
         EXPECT_EQ(j.temperature_, 20.0);
-        EXPECT_GT(j.heatTotal_.toDouble(), 0.0);
+        EXPECT_GT(j.thermal().heatTotal.toDouble(), 0.0);
     }
 
     HeatModel m;
@@ -234,13 +234,13 @@ TEST(FluidHeat, jointsThatKeepTheirTemperature) {
     FJoint& sink = m.heatJoint(DVect3(1, 0, 0), 1e-3, 0.5, 20.0, 80.0);
     inCluster.spring_->setFluidLink(cluster.get());
     sink.stateFlags_ |= SinkRecord::sinkJointBit;
-    inCluster.heatExchange_.fromDouble(5.0);
+    inCluster.editThermal().heatExchange.fromDouble(5.0);
     m.network->exchangeHeat();
     inCluster.spring_->setFluidLink(nullptr);
     for (FJoint* k : {&inCluster, &sink}) {
         EXPECT_EQ(k->temperature_, 20.0);
-        EXPECT_EQ(k->heatExchange_.toDouble(), 0.0);
-        EXPECT_GT(k->heatTotal_.toDouble(), 0.0);
+        EXPECT_EQ(k->thermal().heatExchange.toDouble(), 0.0);
+        EXPECT_GT(k->thermal().heatTotal.toDouble(), 0.0);
     }
 }
 
@@ -317,7 +317,7 @@ TEST(FluidHeat, resultsAreIdenticalAtOneAndEightThreads) {
         std::vector<double> out;
         for (FJoint* j : m.network->fjoints_) {
             out.push_back(j->temperature_);
-            out.push_back(j->heatTotal_.toDouble());
+            out.push_back(j->thermal().heatTotal.toDouble());
         }
         out.push_back(m.network->sink_.energy.toDouble());
         out.push_back(m.network->sink_.power.toDouble());
@@ -342,10 +342,10 @@ TEST(FluidHeat, advectionAddsEveryPipesUpwindHeatPerUnitVolume) {
     m.connect(b, c, 1e-4, 1.0).flowRate_ = 1e-4;  // into b
     m.connect(e, a, 1e-4, 1.0).flowRate_ = -1e-4; // out of e
     m.network->advectHeat();
-    EXPECT_NEAR(c.heatExchange_.toDouble(), 1.3, 1e-12);
-    EXPECT_NEAR(a.heatExchange_.toDouble(), -0.35, 1e-12);
-    EXPECT_NEAR(b.heatExchange_.toDouble(), 0.6, 1e-12);
-    EXPECT_EQ(e.heatExchange_.toDouble(), 0.0);
+    EXPECT_NEAR(c.thermal().heatExchange.toDouble(), 1.3, 1e-12);
+    EXPECT_NEAR(a.thermal().heatExchange.toDouble(), -0.35, 1e-12);
+    EXPECT_NEAR(b.thermal().heatExchange.toDouble(), 0.6, 1e-12);
+    EXPECT_EQ(e.thermal().heatExchange.toDouble(), 0.0);
 }
 
 TEST(FluidHeat, advectionSumsAreTheSameBitsAtOneTwoAndEightThreads) {
@@ -379,7 +379,7 @@ TEST(FluidHeat, advectionSumsAreTheSameBitsAtOneTwoAndEightThreads) {
             m.global.clock().stepCount = step;
             m.network->advectHeat();
             for (FJoint* j : m.network->fjoints_)
-                out.push_back(j->heatExchange_.toDouble());
+                out.push_back(j->thermal().heatExchange.toDouble());
         }
         return out;
     };

@@ -255,7 +255,7 @@ TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
             injected += injector.injectionRate_ * dt;
             outflow += q * dt;
         }
-        const double leaked = leaking.leakoffVolume_;
+        const double leaked = leaking.leakoff().leakoffVolume;
         const double stored = storedVolume(m) - stored0;
         EXPECT_GT(leaked, 0.01 * injected);
         EXPECT_GT(outflow, 0.01 * injected);
@@ -338,17 +338,17 @@ TEST(FluidStepLeakoff, fixedWidthJointLeaksOffAsTheCarterRateIntegrates) {
         m.network->updatePressures({}, true, false, false);
         m.global.clock().time += dt;
         if (step == 0) {
-            EXPECT_NEAR(held.leakoffVolume_, A * spurt, 1e-12 * A * spurt);
+            EXPECT_NEAR(held.leakoff().leakoffVolume, A * spurt, 1e-12 * A * spurt);
         }
         if (step == 1) {
             EXPECT_NEAR(held.flowRate_.toDouble(), -A * 2.0 * C / std::sqrt(dt), 1e-9 * A * C / std::sqrt(dt));
         }
     }
     const double expected = A * spurt + 4.0 * C * A * std::sqrt(t);
-    EXPECT_NEAR(held.leakoffVolume_, expected, 0.02 * expected);
+    EXPECT_NEAR(held.leakoff().leakoffVolume, expected, 0.02 * expected);
     EXPECT_EQ(held.pressure_, 1e6);
     EXPECT_EQ(held.spring_->matrixPressureRef(), 1e6); // coupled, yet leak-off goes on against the rock
-    EXPECT_EQ(other.leakoffVolume_, 0.0);              // no cluster: no clock
+    EXPECT_EQ(other.leakoff().leakoffVolume, 0.0);     // no cluster: no clock
 }
 
 TEST(FluidStepThreads, pressuresAreIdenticalAtOneAndEightThreads) {

@@ -51,7 +51,7 @@ std::vector<double> jointSums(uint32_t poolThreads) {
         out.push_back(j->flowRate_.toDouble());
         out.push_back(j->unitRate_.toDouble());
         out.push_back(j->maxRate_.toDouble());
-        out.push_back(j->proppantExchange_.toDouble());
+        out.push_back(j->proppant().proppantExchange.toDouble());
         out.push_back(j->volumeChange_);
     }
     return out;
@@ -138,12 +138,12 @@ TEST(ClusterSums, carterLeakoffTotalsAreAddedInJointOrderAtAnyThreadCount) {
             FJoint& j = m.addJoint(DVect3(i % 30, i / 30, 0.0), 1e-3, 2e5 + 1e3 * (i % 7));
             j.cluster_ = clusters[(i * 7) % 3];
             j.averageLength_.fromDouble(0.3 + 0.013 * (i % 17));
-            j.leakoffStartTime_ = 0.1 * (i % 5); // tau from 2.6 to 3 s
+            j.editLeakoff().leakoffStartTime = 0.1 * (i % 5); // tau from 2.6 to 3 s
             j.spring_->setRelativeMatrixPressure(1e5);
         }
         m.network->applyLeakoff();
         for (int i = 0; i < 900; ++i)
-            expected[(i * 7) % 3] += m.joint(size_t(i)).leakoffVolume_;
+            expected[(i * 7) % 3] += m.joint(size_t(i)).leakoff().leakoffVolume;
         for (size_t k = 0; k < 3; ++k) {
             EXPECT_EQ(clusters[k]->totalCarterLeakoff_, expected[k]) << "cluster " << k;
             EXPECT_GT(clusters[k]->totalCarterLeakoff_, initial[k]);

@@ -449,12 +449,13 @@ TEST(SimplifiedProppant, transportAlongThePipesOfACluster) {
         v.volume_ = c.volumeV;
         t.volume_ = 2e-5;
         v.proppantConcentration_ = 0.2;
-        t.proppantStress_ = c.stressT;
+        t.editProppant().proppantStress = c.stressT;
         double out = 0.0;
         m.network->transportClusterProppant(cl, out);
         const double tol = 1e-9 * c.moved + 1e-30;
-        EXPECT_NEAR(c.moved / 2e-5, t.proppantExchange_.toDouble(), tol / 2e-5);
-        EXPECT_NEAR(c.vInPathSet ? 0.0 : -c.moved / c.volumeV, v.proppantExchange_.toDouble(), tol / c.volumeV);
+        EXPECT_NEAR(c.moved / 2e-5, t.proppant().proppantExchange.toDouble(), tol / 2e-5);
+        EXPECT_NEAR(c.vInPathSet ? 0.0 : -c.moved / c.volumeV, v.proppant().proppantExchange.toDouble(),
+                    tol / c.volumeV);
         EXPECT_NEAR(c.vInPathSet ? c.moved : 0.0, out, tol);
     }
 }
@@ -479,8 +480,8 @@ TEST(SimplifiedProppant, withoutABoreholeNetworkTheModelsProppantSettles) {
     m.network->transportClusterProppant(cl, out);
     const double vs = 9.81 * (1500.0 - 1000.0) * 1e-8 / (-18.0 * 1e-3);
     const double moved = (0.0 - 1.0) * vs * 1e-3 * 1.0 * 0.2; // G dt c_v, h = 1
-    EXPECT_NEAR(moved / 1e-3, lower.proppantExchange_.toDouble(), 1e-12);
-    EXPECT_NEAR(-moved / 1e-3, upper.proppantExchange_.toDouble(), 1e-12);
+    EXPECT_NEAR(moved / 1e-3, lower.proppant().proppantExchange.toDouble(), 1e-12);
+    EXPECT_NEAR(-moved / 1e-3, upper.proppant().proppantExchange.toDouble(), 1e-12);
 }
 
 // Without the gradient the stage's injected proppant is spread over the
@@ -504,7 +505,7 @@ TEST(SimplifiedProppant, stageProppantSpreadsOverTheClustersVolume) {
     EXPECT_DOUBLE_EQ(0.02, cl.stagePropConcInc_);
     EXPECT_DOUBLE_EQ(0.12, wide.proppantConcentration_);
     EXPECT_DOUBLE_EQ(0.0, narrow.proppantConcentration_);
-    EXPECT_EQ(0.0, wide.proppantExchange_.toDouble());
+    EXPECT_EQ(0.0, wide.proppant().proppantExchange.toDouble());
 }
 
 // A 30 x 30 grid of one cluster (every seventh joint in the path set) with
@@ -535,7 +536,7 @@ TEST(SimplifiedProppant, transportSumsAreTheSameBitsAtOneTwoAndEightThreads) {
         m.network->transportClusterProppant(cl, out);
         std::vector<double> values;
         for (const FJoint* j : m.network->fjoints_)
-            values.push_back(j->proppantExchange_.toDouble());
+            values.push_back(j->proppant().proppantExchange.toDouble());
         values.push_back(out);
         return values;
     };

@@ -3,8 +3,8 @@
 // open and closed cracks that open, widen and close, with matrix pressure,
 // stored normals, facets of either sign and cracks with fluid joints among
 // them. The same bits in every force, moment, aperture, spring and joint
-// value, cluster path and cluster volume sum, under each setting the loop
-// reads. A thermal pass
+// value, cluster path and cluster volume sum, and on a stimulated-area
+// sample in its sums, under each setting the loop reads. A thermal pass
 // sends every spring the general way and, with no temperature change,
 // leaves the physics as it is: it is the reference.
 
@@ -125,7 +125,8 @@ struct CrackedCube {
 struct Variant {
     const char* name;
     std::function<void(CrackedCube&, SpringForceSettings&)> apply;
-    bool spreads = false; // paths spread through cracks
+    bool spreads = false;  // paths spread through cracks
+    bool areaSums = false; // a stimulated-area sample with something to add
 };
 
 // Every value two passes leave, and the candidates they queued.
@@ -133,6 +134,7 @@ struct PassResult {
     std::vector<double> values;
     std::set<int64_t> candidates;
     size_t seeded = 0, pathNodes = 0; // nodes with a path distance before and after
+    double areaTotal = 0.0;           // the stimulated-area sums and volume added up
 };
 
 size_t nodesOnPaths(const Lattice& lattice) {
@@ -189,7 +191,19 @@ PassResult twoPasses(const Variant& variant, bool general) {
         out.values.push_back(s->apertureValue());
         out.values.push_back(s->matrixPressureRef());
         putFlagAndFactors(out.values, *s);
+        out.values.push_back(double(s->flagWord()));
     }
+    const Lattice::Statistics& stats = lattice.statistics();
+    std::vector<double> area;
+    for (const Lattice::LayerValues& sum : stats.layerSums)
+        area.insert(area.end(), sum.values.begin(), sum.values.end());
+    for (const Lattice::ClusterValues& map : stats.clusterAreas)
+        for (auto it = map.values.begin(); it != map.values.end(); ++it)
+            area.insert(area.end(), it->begin(), it->end());
+    area.push_back(stats.stimulatedVolume);
+    for (double a : area)
+        out.areaTotal += a;
+    out.values.insert(out.values.end(), area.begin(), area.end());
     for (const auto& j : t.joints) {
         out.values.push_back(j->pressure_);
         out.values.push_back(j->aperture_);
@@ -295,6 +309,29 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              t.seedPaths(t.cluster(false));
              t.seedPaths(t.cluster(true, 4, 4));
          }},
+        {"a stimulated-area sample: cracks and intact springs marked slipped, all with fluid joints on a cluster",
+         [](CrackedCube& t, SpringForceSettings& s) {
+             Clust& c = t.cluster(true);
+             SpringList& springs = t.lattice.stores().springs;
+             for (size_t k = 0; k < springs.size(); ++k) {
+                 SpringML& spring = *springs[k];
+                 const bool crack = spring.brokenState() != 0;
+                 if (!crack && k % 7 != 1) continue;
+                 if (!crack) spring.addFlags(StimulatedArea::jointSlipped);
+                 t.joints.emplace_back(new FJoint(int64_t(t.joints.size())));
+                 FJoint& j = *t.joints.back();
+                 j.setSpring(&spring);
+                 j.saturation_ = 1.0;
+                 j.aperture_ = 1e-5;
+                 j.cluster_ = k % 2 == 0 ? &c : nullptr;
+                 spring.setFluidElement(&j);
+             }
+             s.stimulatedArea.trackStimulatedArea = true;
+             s.stimulatedArea.trackMicrocrackArea = true;
+             s.stimulatedArea.resolution = t.global.geometry().resolution;
+             s.stepCount = 0; // the first step is sampled
+         },
+         false, true},
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);
@@ -303,6 +340,7 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         ASSERT_EQ(loop.values.size(), reference.values.size());
         EXPECT_EQ(differingBits(loop.values, reference.values), 0u);
         EXPECT_EQ(loop.candidates, reference.candidates);
+        EXPECT_EQ(v.areaSums, loop.areaTotal > 0.0);
         if (v.spreads)
             EXPECT_GT(loop.pathNodes, loop.seeded);
         else

@@ -411,7 +411,7 @@ TEST(FluidLaws, newCrackDrawsAtMostThePoreFluidTheRockHolds) {
         EXPECT_EQ(0.0, j->pressure_);
         EXPECT_EQ(0.0, s.matrixPressureRef());
         expectRel(c.drawn, m.network->balance_.drawnFromMatrix, "booked as drawn");
-        expectRel(c.matrixFlow ? -c.drawn : 0.0, j->matrixLeakoffVolume_.toDouble(), "taken from the matrix");
+        expectRel(c.matrixFlow ? -c.drawn : 0.0, j->leakoff().matrixLeakoffVolume.toDouble(), "taken from the matrix");
         expectRel(m.lattice->setupPasses().bulkFactor(*m.lattice, m.global, s), s.getHydraulicStart(),
                   "a crack's bulk factor");
         EXPECT_GT(s.getHydraulicStart(), 0.0);

@@ -127,7 +127,7 @@ TEST(MatrixFlow, openFluidJointLeaksItsVolumeIntoTheSpring) {
         chain.node(1).sizeFactor() = 2.0;
         FJoint j(0);
         j.aperture_ = c.aperture;
-        j.matrixLeakoffVolume_.fromDouble(2e-6);
+        j.editLeakoff().matrixLeakoffVolume.fromDouble(2e-6);
         SpringML& s = chain.spring(0);
         s.setFluidElement(&j);
         if (c.fixed) s.addFlags(Spring::FIXED_MATRIX_PRESSURE);
@@ -135,7 +135,7 @@ TEST(MatrixFlow, openFluidJointLeaksItsVolumeIntoTheSpring) {
         chain.lattice->matrixFlow().matrixFlowStep(*chain.lattice, chain.global, 0.1, water);
         s.setFluidElement(nullptr);
         EXPECT_NEAR(s.relativeMatrixPressureValue(), 1e5 + c.pressureRise, 1e-6);
-        EXPECT_EQ(j.matrixLeakoffVolume_.toDouble(), c.volumeLeft);
+        EXPECT_EQ(j.leakoff().matrixLeakoffVolume.toDouble(), c.volumeLeft);
     }
 }
 

@@ -89,7 +89,7 @@ TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt)
         Chain chain(1, DVect3(1, 0, 0));
         setRock(chain.terms(0));
         FJoint j(0);
-        j.rockHeat_.fromDouble(50.0);
+        j.editThermal().rockHeat.fromDouble(50.0);
         j.governsTemperature_ = c.governs;
         SpringML& s = chain.spring(0);
         s.setFluidElement(&j);
@@ -98,6 +98,6 @@ TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt)
         chain.lattice->thermalStep().thermalStep(*chain.lattice, 0.5);
         s.setFluidElement(nullptr);
         EXPECT_NEAR(s.temperatureValue(), 60.0 + c.dT, 1e-12);
-        EXPECT_EQ(j.rockHeat_.toDouble(), 0.0);
+        EXPECT_EQ(j.thermal().rockHeat.toDouble(), 0.0);
     }
 }

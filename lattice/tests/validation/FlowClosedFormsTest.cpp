@@ -240,7 +240,7 @@ TEST(CarterLeakoffValidation, leakedVolumeGrowsWithRootTimeOverADecade) {
                 m.network->updatePressures({}, true, false, false);
             }
             m.global.clock().time += dt;
-            if (step + 1 == steps / 10 || step + 1 == steps) at.push_back(j.leakoffVolume_);
+            if (step + 1 == steps / 10 || step + 1 == steps) at.push_back(j.leakoff().leakoffVolume);
         }
         ASSERT_EQ(at.size(), 2u);
         const double v1 = S * A + 4.0 * C * A * std::sqrt(1.0);
@@ -253,6 +253,6 @@ TEST(CarterLeakoffValidation, leakedVolumeGrowsWithRootTimeOverADecade) {
         }
         const double growth = 4.0 * C * A * (std::sqrt(10.0) - 1.0);
         EXPECT_NEAR(at[1] - at[0], growth, 5e-4 * growth);
-        EXPECT_EQ(j.cluster_->totalCarterLeakoff_, j.leakoffVolume_);
+        EXPECT_EQ(j.cluster_->totalCarterLeakoff_, j.leakoff().leakoffVolume);
     }
 }

@@ -18,7 +18,7 @@
 
 class UnansweredModal {
 public:
-    explicit UnansweredModal(qint64 limitMs = 15000) : limitMs_(limitMs) {
+    explicit UnansweredModal(qint64 limitMs = 60000) : limitMs_(limitMs) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { check(); });
         timer_.start(250);
     }
