@@ -2,7 +2,8 @@
 // v += F/m dt, x += v dt, F = 0, for 10^6 and 10^7 elements on 1, 2, 4 and 8
 // participants (the caller plus a pool of participants - 1 threads), and the
 // cost of a region on a small container, passes following one another as the
-// fluid passes of one step do.
+// fluid passes of one step do; and a sample-sized pass with and without
+// the fine tail.
 
 #include "BenchMain.h"
 #include "core/MultiContainer.h"
@@ -71,6 +72,36 @@ void smallPass(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
 }
 
+// Some 100 ns of arithmetic per element.
+void heavyUpdate(Particles::Iterator& first, Particles::Iterator& last, uint32_t, uint32_t) {
+    for (Particles::Iterator i = first; i != last; ++i) {
+        Particle& p = **i;
+        for (int k = 0; k < 40; ++k)
+            p.velocity = p.velocity * 0.999 + p.force * (dt / p.mass);
+        p.position += p.velocity * dt;
+    }
+}
+
+// A pass the size of the sample's spring pass (115572 elements in chunks
+// of 1000, some 100 ns each) with and without the fine tail: the region
+// ends when the last chunk does.
+void tailPass(benchmark::State& state) {
+    const size_t count = size_t(state.range(0));
+    const uint32_t participants = uint32_t(state.range(1));
+    morvel::ThreadPool pool(participants - 1);
+    std::vector<Particle> storage(count);
+    Particles particles;
+    particles.setChunkSize(1000);
+    particles.setFineTail(state.range(2) != 0);
+    for (Particle& p : storage)
+        particles.push_back(&p);
+    for (auto _ : state) {
+        particles.run(heavyUpdate, true, &pool);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
+
 // 10^4 elements for the large pass with --tiny.
 void registerAll() {
     const std::vector<int64_t> large =
@@ -84,6 +115,11 @@ void registerAll() {
         ->ArgNames({"elements", "threads"})
         ->ArgsProduct({large, {1, 2, 4, 8}})
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("tailPass", tailPass)
+        ->ArgNames({"elements", "threads", "fineTail"})
+        ->ArgsProduct({{benchTiny() ? 10000 : 115572}, {8}, {0, 1}})
+        ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
 }
 

@@ -11,6 +11,13 @@
 // The node sums are those of the default accumulation mode (n: plain
 // sums), the engine's own path for a run without -acc.
 //
+// mechanicalStep runs the step as the time loop does
+// (ForcePass::forceDisplacementAndMotion). mechanicalStepTiled runs it with
+// tiled steps allowed (the spring phase and the law of motion by tiles in
+// one region as a wavefront, mechanics/StepTiles.h), mechanicalStepTwoPasses
+// with them not allowed; nodes_moved_after_region is the share of the nodes
+// moved after the spring phase's region in the last step (1 in two passes).
+//
 // forcePass times the force-displacement step alone (the law of motion runs
 // untimed after each pass), items the springs.
 //
@@ -103,20 +110,36 @@ KeptModel<StepModel> kept;
 
 StepModel& model() { return kept.get(); }
 
-void mechanicalStep(benchmark::State& state) {
+// The time loop's step, with tiled steps allowed or not as the process
+// has it (tiles 0: not allowed, 1: allowed, -1: as they are).
+void runMechanicalStep(benchmark::State& state, int tiles) {
     StepModel& m = model();
     useParticipants(state.range(0));
     Global& global = *m.setup.global;
+    const bool was = StepTiles::allowed();
+    if (tiles >= 0) StepTiles::allow(tiles == 1);
+    const StepTiles& plan = m.lattice->forcePass().stepTiles();
+    // Untimed: the tile plan of this thread count.
+    m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
+    const int64_t tiledBefore = plan.tiledSteps();
     for (auto _ : state) {
-        m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
-        m.lattice->motion().lawOfMotion(*m.lattice, global);
+        m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodeArray().size()));
-    state.counters["nodes"] = double(m.lattice->nodeArray().size());
+    StepTiles::allow(was);
+    const double nodes = double(m.lattice->nodeArray().size());
+    const bool tiled = plan.tiledSteps() - tiledBefore == int64_t(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
+    state.counters["nodes"] = nodes;
     state.counters["springs"] = double(m.lattice->stores().springs.size());
     state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
+    // All of them after the spring phase in the two passes.
+    state.counters["nodes_moved_after_region"] = tiled ? double(plan.nodesLeft()) / nodes : 1.0;
 }
+
+void mechanicalStep(benchmark::State& state) { runMechanicalStep(state, -1); }
+void mechanicalStepTiled(benchmark::State& state) { runMechanicalStep(state, 1); }
+void mechanicalStepTwoPasses(benchmark::State& state) { runMechanicalStep(state, 0); }
 
 void forcePass(benchmark::State& state) {
     StepModel& m = model();
@@ -261,6 +284,8 @@ int writeLammpsData(const std::string& path) {
 
 BENCHMARK(memoryTriad)->Apply(atThreadCounts);
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
+BENCHMARK(mechanicalStepTiled)->Apply(atThreadCounts);
+BENCHMARK(mechanicalStepTwoPasses)->Apply(atThreadCounts);
 BENCHMARK(forcePass)->Apply(atThreadCounts);
 BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
 BENCHMARK(cycleStep)->Apply(atThreadCounts);

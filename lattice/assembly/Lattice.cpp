@@ -50,6 +50,10 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     stores_.springs.setChunkSize(entityChunkSize);
     stores_.nodes.setSerialBelow(entitySerialBelow);
     stores_.springs.setSerialBelow(entitySerialBelow);
+    // The mechanical passes end on short chunks, so the caller waits less
+    // for the last thread.
+    stores_.nodes.setFineTail(true);
+    stores_.springs.setFineTail(true);
 
     clusterIdCounter.store(0);
     stores_.cellScratch.max_load_factor(1.0f);

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -303,9 +304,14 @@ void SpringBucket::clear() {
 }
 
 namespace {
-// Springs in the cube of a near-spring search from which its columns are
+// Springs in the cells of a near-spring search from which its columns are
 // tested on the pool.
-constexpr size_t parallelNearFrom = 8192;
+constexpr size_t parallelNearFrom = 2048;
+
+// How a near-spring search treats one cell, from the cell's box widened by
+// the margin on every side (open towards the outside on a boundary layer,
+// which also holds the midpoints beyond the grid).
+enum class CellReach : uint8_t { outside, inside, partly };
 } // namespace
 
 void SpringBucket::findSpringsNear(const NodeArray& nodes, const DVect3& point, const double& radius,
@@ -340,21 +346,63 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
     auto cellIndex = [&](size_t c, int32_t kz) {
         return lo[0] + int32_t(c / size_t(wy)) + nx * (lo[1] + int32_t(c % size_t(wy))) + nxy * kz;
     };
+
+    // A midpoint moves by at most the margin along each axis after filling,
+    // so it stays in its cell's box widened by the margin: a cell whose
+    // widened box lies wholly beyond the radius holds no spring near the
+    // point, one whose widened box lies wholly within it holds only such
+    // springs. The per-axis distances to the near and far faces are squared
+    // per cell index, so each cell costs three adds. The far bound is kept
+    // a little above its exact value and the near one below, so the two
+    // tests never decide a cell the spring-by-spring test could disagree on.
+    std::vector<double> nearFace2[3], farFace2[3];
+    for (int a = 0; a < 3; ++a) {
+        const int32_t n = grid_.count(a);
+        const double inf = std::numeric_limits<double>::infinity();
+        for (int32_t k = lo[a]; k <= hi[a]; ++k) {
+            const double low = k == 0 ? -inf : grid_.origin[a] + double(k) * grid_.cellSize - margin_;
+            const double high = k == n - 1 ? inf : grid_.origin[a] + double(k + 1) * grid_.cellSize + margin_;
+            const double p = point[a];
+            const double d = p < low ? low - p : (p > high ? p - high : 0.0);
+            const double f = std::max(std::abs(p - low), std::abs(high - p));
+            nearFace2[a].push_back(d * d * (1.0 - 1e-9));
+            farFace2[a].push_back(f * f * (1.0 + 1e-9));
+        }
+    }
+    auto reach = [&](size_t c, int32_t kz) {
+        const size_t ix = c / size_t(wy), iy = c % size_t(wy), iz = size_t(kz - lo[2]);
+        if (nearFace2[0][ix] + nearFace2[1][iy] + nearFace2[2][iz] >= radius2) return CellReach::outside;
+        if (farFace2[0][ix] + farFace2[1][iy] + farFace2[2][iz] < radius2) return CellReach::inside;
+        return CellReach::partly;
+    };
     auto scan = [&](size_t c, std::vector<Spring*>& found) {
-        for (int32_t kz = lo[2]; kz <= hi[2]; ++kz)
+        for (int32_t kz = lo[2]; kz <= hi[2]; ++kz) {
+            const CellReach r = reach(c, kz);
+            if (r == CellReach::outside) continue;
+            if (r == CellReach::inside) {
+                for (Spring* s : cell(cellIndex(c, kz))) {
+                    if (!endsInRange(nodeData, nodeCount, *s)) {
+                        endPosition(nodeData, nodeCount, s->end1());
+                        endPosition(nodeData, nodeCount, s->end2());
+                    }
+                    found.push_back(s);
+                }
+                continue;
+            }
             for (Spring* s : cell(cellIndex(c, kz))) {
                 // |(x_a + x_b) / 2 - point|^2 < radius^2
                 const DVect3 mid =
                     (endPosition(nodeData, nodeCount, s->end1()) + endPosition(nodeData, nodeCount, s->end2())) * 0.5;
                 if ((mid - point).mag2() < radius2) found.push_back(s);
             }
+        }
     };
 
     size_t listed = 0;
     if (pool && pool->getNumberOfThreads() > 0 && columns > 1)
         for (size_t c = 0; c < columns && listed < parallelNearFrom; ++c)
             for (int32_t kz = lo[2]; kz <= hi[2]; ++kz)
-                listed += cell(cellIndex(c, kz)).size();
+                if (reach(c, kz) != CellReach::outside) listed += cell(cellIndex(c, kz)).size();
     if (listed < parallelNearFrom) {
         for (size_t c = 0; c < columns; ++c)
             scan(c, out);

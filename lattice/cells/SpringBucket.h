@@ -131,14 +131,18 @@ public:
 
     // Adds to out every spring of the cells overlapping the cube of
     // half-width radius + margin around point whose current midpoint lies
-    // strictly within radius (m) of point.
+    // strictly within radius (m) of point. A cell is judged whole by its box
+    // widened by margin (open outwards on the grid's boundary layer): one
+    // wholly beyond radius is not read, one wholly within gives all its
+    // springs; so a midpoint that moved more than margin along an axis may
+    // be judged by its cell.
     void findSpringsNear(const NodeArray& nodes, const DVect3& point, const double& radius, SpringSet& out) const;
     // The same springs in out (cleared first), each once, cell by cell (x
-    // outermost, z innermost) in the cells' order. A cube of many springs
-    // is tested on the worker pool, column by column (so not from inside a
-    // pool region); the list is the same. An end node out of range raises
-    // std::out_of_range, naming the first bad spring's node on one thread,
-    // any bad one's on the pool.
+    // outermost, z innermost) in the cells' order. When the cells read hold
+    // many springs they are tested on the worker pool, column by column (so
+    // not from inside a pool region); the list is the same. An end node out
+    // of range in a cell read raises std::out_of_range, naming the first bad
+    // spring's node on one thread, any bad one's on the pool.
     void listSpringsNear(const NodeArray& nodes, const DVect3& point, double radius, std::vector<Spring*>& out) const;
 
     // Widens [rangeMin, rangeMax] (cell indices per axis) to cover the cells

@@ -5,7 +5,11 @@
 //
 // A threaded run cuts the sequence into chunks: the configured chunk size
 // when it yields at least 20 chunks, otherwise count / 20 elements (at least
-// one) per chunk. Participants (the caller as thread 0, pool threads 1..n)
+// one) per chunk. With a fine tail (setFineTail) the last 16 chunks' worth
+// of elements, at most half of them, are cut into chunks a quarter as long
+// (at least one element), so the region's last chunks end close together;
+// the plan depends on the count and the settings only, never on the
+// participants. Participants (the caller as thread 0, pool threads 1..n)
 // claim chunk numbers in increasing order through one atomic counter, so each
 // chunk runs exactly once and in any order relative to the others. The
 // function gets (first, last, thread number, thread count = n + 1); it writes
@@ -81,10 +85,11 @@ public:
     MultiContainer() = default;
     MultiContainer(const MultiContainer& o)
         : Sequence(o), IMultiContainer(), chunkSize_(o.chunkSize_), function_(o.function_), userData_(o.userData_),
-          dataFunction_(o.dataFunction_), serialBelow_(o.serialBelow_) {}
+          dataFunction_(o.dataFunction_), serialBelow_(o.serialBelow_), fineTail_(o.fineTail_) {}
     MultiContainer(MultiContainer&& o)
         : Sequence(std::move(static_cast<Sequence&>(o))), IMultiContainer(), chunkSize_(o.chunkSize_),
-          function_(o.function_), userData_(o.userData_), dataFunction_(o.dataFunction_), serialBelow_(o.serialBelow_) {
+          function_(o.function_), userData_(o.userData_), dataFunction_(o.dataFunction_), serialBelow_(o.serialBelow_),
+          fineTail_(o.fineTail_) {
         o.resetChunks();
     }
     MultiContainer& operator=(const MultiContainer& o) {
@@ -119,6 +124,13 @@ public:
     void setChunkSize(uint64_t size) {
         if (size == 0) throw Exception("The chunk size of an entity container must be at least 1");
         chunkSize_ = size;
+        resetChunks();
+    }
+
+    // Whether the plan ends in quarter-length chunks (see above); drops the plan.
+    bool fineTail() const { return fineTail_; }
+    void setFineTail(bool fine) {
+        fineTail_ = fine;
         resetChunks();
     }
 
@@ -160,10 +172,10 @@ public:
 
     // After elements were appended at the end: extends the last chunk of the
     // plan to the new end while it stays shorter than a chunk, else drops the
-    // plan (also when the storage moved).
+    // plan (also when the storage moved; always with a fine tail).
     void updateChunks(bool threaded, ThreadPool* pool) {
         if (!threaded || !pool || pool->getNumberOfThreads() == 0) return;
-        if (chunkCount_ == 0 || planStorage_ != storage() || uint64_t(this->size()) < planSize_) {
+        if (fineTail_ || chunkCount_ == 0 || planStorage_ != storage() || uint64_t(this->size()) < planSize_) {
             resetChunks();
             return;
         }
@@ -180,6 +192,7 @@ private:
         userData_ = o.userData_;
         dataFunction_ = o.dataFunction_;
         serialBelow_ = o.serialBelow_;
+        fineTail_ = o.fineTail_;
         resetChunks();
     }
 
@@ -197,9 +210,11 @@ private:
         if (participants == planThreadCount_ && chunkCount_ > 0 && planStorage_ == storage() && planSize_ == count)
             return;
         const uint64_t length = chunkLength(count);
+        const uint64_t fine = std::max<uint64_t>(1, length / 4);
+        const uint64_t tailFrom = fineTail_ && fine < length ? count - std::min(count / 2, 16 * length) : count;
         chunkBounds_.clear();
         const Iterator first = this->begin();
-        for (uint64_t start = 0; start < count; start += length)
+        for (uint64_t start = 0; start < count; start += start < tailFrom ? length : fine)
             chunkBounds_.push_back(first + start);
         chunkBounds_.push_back(this->end());
         chunkCount_ = int32_t(chunkBounds_.size() - 1);
@@ -254,6 +269,7 @@ private:
     const void* planStorage_ = nullptr;
     uint64_t planSize_ = 0;
     uint64_t serialBelow_ = 0;
+    bool fineTail_ = false;
 };
 
 } // namespace morvel

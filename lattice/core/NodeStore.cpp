@@ -111,6 +111,13 @@ void NodeStore::deferGather(const GatherSlots& g) {
     dueActive_ = true;
 }
 
+void NodeStore::updateDueSlots(const GatherSlots& g) {
+    if (!dueActive_) return;
+    const int64_t count = due_.nodeCount;
+    due_ = g;
+    due_.nodeCount = count;
+}
+
 void NodeStore::completeGather() {
     if (!dueActive_) return;
     for (int64_t i = 0; i < due_.nodeCount; ++i)

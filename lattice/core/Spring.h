@@ -136,10 +136,12 @@ public:
     virtual void setEnd1(const int64_t& end) final {
         assert(end == int32_t(end));
         link().end1 = int32_t(end);
+        store_->noteEdit();
     }
     virtual void setEnd2(const int64_t& end) final {
         assert(end == int32_t(end));
         link().end2 = int32_t(end);
+        store_->noteEdit();
     }
     // Flags a fluid joint keeps a copy of (FJoint::springState_).
     static constexpr uint32_t fluidStateFlags = SKIP_MECH | INACTIVE | IMPERMEABLE_JOINT;

@@ -43,6 +43,12 @@ SpringStore* SpringStore::nursery() {
     return n.store;
 }
 
+namespace {
+std::atomic<uint64_t> storeSerials{0};
+}
+
+SpringStore::SpringStore() : serial_(storeSerials.fetch_add(1, std::memory_order_relaxed) + 1) {}
+
 void SpringStore::reserve(size_t n) {
     link.reserve(n);
     load.reserve(n);
@@ -57,6 +63,7 @@ int64_t SpringStore::appendNew() {
     link.emplace_back();
     load.emplace_back();
     coverValues();
+    noteEdit();
     return size() - 1;
 }
 
@@ -76,6 +83,7 @@ int64_t SpringStore::appendNew(size_t n) {
         return size_t(2);
     });
     coverValues();
+    noteEdit();
     return first;
 }
 
@@ -85,6 +93,7 @@ int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
     link.push_back(from.link[i]);
     load.push_back(from.load[i]);
     coverValues();
+    noteEdit();
     const int64_t k = size() - 1;
     if (const Values* table = from.valueTable()) {
         const Values& v = table[i];
@@ -124,6 +133,7 @@ void SpringStore::copyWithin(int64_t to, int64_t from) {
     const size_t t = size_t(to), f = size_t(from);
     link[t] = link[f];
     load[t] = load[f];
+    noteEdit();
     if (Values* table = valueTable()) table[t] = table[f];
 }
 
@@ -131,6 +141,7 @@ void SpringStore::copyFrom(int64_t to, const SpringStore& from, int64_t slot) {
     const size_t t = size_t(to), f = size_t(slot);
     link[t] = from.link[f];
     load[t] = from.load[f];
+    noteEdit();
     const Values* theirs = from.valueTable();
     Values* mine = valueTable();
     if (theirs) {
@@ -149,6 +160,7 @@ void SpringStore::truncate(size_t n) {
     if (Values* table = valueTable()) std::memset(static_cast<void*>(table + n), 0, (link.size() - n) * sizeof(Values));
     link.resize(n);
     load.resize(n);
+    noteEdit();
 }
 
 void SpringStore::coverValues() {

@@ -88,7 +88,9 @@ public:
         table[i].*field = value;
     }
 
-    // Sets or clears kind bit of record i.
+    // Sets or clears kind bit of record i. A change is an edit (below) but
+    // for the factors drawn and a break: neither gives a spring another
+    // end or a law that reads more than its spring and ends.
     void markKind(int64_t i, uint8_t bit, bool on) {
         uint8_t* const kind = &link[size_t(i)].kind;
         const uint8_t seen = __atomic_load_n(kind, __ATOMIC_RELAXED);
@@ -97,7 +99,25 @@ public:
             __atomic_fetch_or(kind, bit, __ATOMIC_RELAXED);
         else
             __atomic_fetch_and(kind, uint8_t(~bit), __ATOMIC_RELAXED);
+        if (bit != FactorsUndrawn && !(bit == Broken && on)) noteEdit();
     }
+
+    // Edits of the records that a plan made from their end indices and kinds
+    // depends on: an end or kind bit set, records appended, copied over or
+    // cut off. Workers note them (a flag, written once); edits() turns the
+    // flag into a number that rises with them, on a thread that runs while
+    // no writer does. serial() tells stores apart (never reused).
+    void noteEdit() {
+        if (!edited_.load(std::memory_order_relaxed)) edited_.store(true, std::memory_order_relaxed);
+    }
+    uint64_t edits() {
+        if (edited_.load(std::memory_order_relaxed)) {
+            edited_.store(false, std::memory_order_relaxed);
+            ++edits_;
+        }
+        return edits_;
+    }
+    uint64_t serial() const { return serial_; }
 
     // A new empty store with one reference, held by the caller.
     static SpringStore* create();
@@ -142,13 +162,16 @@ private:
     // After an append: the table, if any, covers every record.
     void coverValues();
 
-    SpringStore() = default;
+    SpringStore();
     ~SpringStore();
     SpringStore(const SpringStore&) = delete;
     SpringStore& operator=(const SpringStore&) = delete;
     void checkRoom() const;
 
     std::atomic<int64_t> refs_{1};
+    std::atomic<bool> edited_{false};
+    uint64_t edits_ = 0;
+    const uint64_t serial_;
     Values* values_ = nullptr; // owned (malloc); null until made
     size_t valueCount_ = 0;    // records the table covers
     static const Values noValues_;

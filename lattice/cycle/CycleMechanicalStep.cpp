@@ -67,16 +67,23 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
     // (the repeated passes of one step share its fluid time step).
     bool leakoffPending = simplified && fluid && model_.fluidNetwork();
     auto iteration = [&]() {
-        lattice.forcePass().forceDisplacementStep(lattice, model_, fluid, simplified, model_.thermal().thermalActive,
-                                                  model_.simplifiedLogic().approximatePressureGradient, companion);
-        companion = nullptr; // once, with the first pass
-        if (leakoffPending) {
-            leakoffPending = false;
-            model_.fluidNetwork()->applySimplifiedLeakoff();
+        if (split || leakoffPending) {
+            lattice.forcePass().forceDisplacementStep(lattice, model_, fluid, simplified,
+                                                      model_.thermal().thermalActive,
+                                                      model_.simplifiedLogic().approximatePressureGradient, companion);
+            if (leakoffPending) {
+                leakoffPending = false;
+                model_.fluidNetwork()->applySimplifiedLeakoff();
+            }
+            // Ghost copies take their owners' force sums before they move.
+            if (split) model_.runControl().exchangeNodeSums(0);
+            lattice.motion().lawOfMotion(lattice, model_);
+        } else {
+            lattice.forcePass().forceDisplacementAndMotion(
+                lattice, model_, fluid, simplified, model_.thermal().thermalActive,
+                model_.simplifiedLogic().approximatePressureGradient, companion);
         }
-        // Ghost copies take their owners' force sums before they move.
-        if (split) model_.runControl().exchangeNodeSums(0);
-        lattice.motion().lawOfMotion(lattice, model_);
+        companion = nullptr; // once, with the first pass
         // The copies of fluid joints take their owners' pressures.
         if (split && fluid && model_.fluidNetwork())
             model_.runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1008);

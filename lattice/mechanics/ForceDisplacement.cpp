@@ -75,6 +75,18 @@ SpringWorkRecord freshRecord(SpringML& s, const SpringForceSettings& settings) {
     return r;
 }
 
+// Whether the latency test is on and its list holds a break: the test
+// then reads the midpoints of springs whose ends may have moved.
+bool recentBreaks(Lattice& lattice, const Global& model) {
+    if (!(model.mechanics().latencyRadiusMultiplier > 0.0) || !(model.mechanics().latencyStepMultiplier > 0.0))
+        return false;
+    Lattice::GuardedFailures& list = lattice.failures().failureLatencyList;
+    list.lock.acquire();
+    const bool any = !list.records.isEmpty();
+    list.lock.release();
+    return any;
+}
+
 // All-gather of count {double, double} pairs per rank.
 void gatherClusterPairs(std::vector<std::pair<double, double>>& send, std::vector<std::pair<double, double>>& receive,
                         int32_t count, MPI_Datatype pairType) {
@@ -110,6 +122,16 @@ ForcePass::~ForcePass() {
 
 void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
                                       bool thermal, bool approximatePressureGradient, PassCompanion* companion) {
+    step(lattice, model, fluidFlow, simplifiedRegime, thermal, approximatePressureGradient, false, companion);
+}
+
+void ForcePass::forceDisplacementAndMotion(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
+                                           bool thermal, bool approximatePressureGradient, PassCompanion* companion) {
+    step(lattice, model, fluidFlow, simplifiedRegime, thermal, approximatePressureGradient, true, companion);
+}
+
+void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
+                     bool approximatePressureGradient, bool motion, PassCompanion* companion) {
     morvel::ScopedTimer timer(fdTimer);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
@@ -133,7 +155,27 @@ void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool flui
     // (their nodes' intact counts are lowered there, before the collection reads them)
     FlatJointBreakLists flatJointBreaks(workers);
     settings.flatJoint.breaks = &flatJointBreaks;
-    SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, companion);
+    SpringGather& gather = lattice.stores().gather;
+    // Tiled: nodes move inside the pass's region, as their springs finish;
+    // the slots stay cached for them.
+    const bool tiled = motion && StepTiles::allowed() && !splitDomain() &&
+                       SpringForceWorkers::runsOwnLoops(lattice, settings) && !recentBreaks(lattice, model) &&
+                       tiles_.prepare(lattice, model, lattice.stores().springs, lattice.nodeArray(),
+                                      lattice.stores().incidence, uint32_t(workers));
+    if (tiled) {
+        // The tiles move nodes inside the pass: a companion runs first.
+        if (companion) companion->run();
+        tiles_.watch(&lists, &areaSprings, &gather);
+        settings.streamSlots = false;
+        try {
+            SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, &tiles_);
+        } catch (...) {
+            tiles_.abandon();
+            throw;
+        }
+    } else {
+        SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, nullptr, companion);
+    }
     FlatJointLaw::registerBreaks(lattice, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----
@@ -144,7 +186,6 @@ void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool flui
     // (on a split run by rank 0) and reach the nodes with the pass's gather,
     // in each node's spring order: a node's sum is then made as one process
     // makes it, in any accumulation mode.
-    SpringGather& gather = lattice.stores().gather;
     std::vector<const SpringBreakCandidate*> unslotted;
     auto applyCandidate = [&](const SpringBreakCandidate& c) {
         if (c.slot >= 0)
@@ -153,7 +194,10 @@ void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool flui
             unslotted.push_back(&c);
     };
     auto finishBreakage = [&] {
-        SpringForceWorkers::finishPass(lattice);
+        if (tiled)
+            gather.updateDue(lattice.nodeArray(), lattice.stores().incidence);
+        else
+            SpringForceWorkers::finishPass(lattice);
         for (const SpringBreakCandidate* c : unslotted)
             SpringForceWorkers::applySpringForce(lattice, settings, c->record);
     };
@@ -331,6 +375,14 @@ void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool flui
     lattice.acousticEmission().mergeWorkerEvents();
     lattice.acousticEmission().purgeAbsorbedTensionEvents();
     updateClustersAfterMechanicalStep(lattice, simplifiedRegime);
+    timer.stop();
+    if (tiled) {
+        // The nodes the region left, once a tile had a candidate.
+        morvel::ScopedTimer motionTimer("MOT time");
+        tiles_.finish();
+    } else if (motion) {
+        lattice.motion().lawOfMotion(lattice, model);
+    }
 }
 
 void ForcePass::appendLatencyEntry(Lattice& lattice, double time, SpringML& spring) const {
@@ -539,12 +591,21 @@ void ForcePass::updateClustersAfterMechanicalStep(Lattice& lattice, bool simplif
     const size_t n = clusters.size();
     std::vector<double>& totals = clusterVolumeTotals_;
     totals.resize(n);
-    sumInSpringOrder(workerClusterLogs_, clusterChangeOrder_, totals);
     // In the deterministic modes the changes of a cluster that spans
     // process boxes add up as on one process: the sums of all processes'
     // changes, in fixed point.
     const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
-    if (orderFree) {
+    // Fixed-point sums of finite changes do not depend on the order of the
+    // terms: on one process the logs are added as they stand, unsorted.
+    const bool anyOrder = orderFree && !splitDomain() && allChangesFinite(workerClusterLogs_);
+    if (!anyOrder) sumInSpringOrder(workerClusterLogs_, clusterChangeOrder_, totals);
+    if (anyOrder) {
+        OrderFreeSums sums(n);
+        for (const ClusterVolumeLog& log : workerClusterLogs_)
+            for (const ClusterVolumeChange& c : log.changes())
+                if (c.cluster < n) sums.add(c.cluster, c.change);
+        totals = sums.sums(false);
+    } else if (orderFree) {
         OrderFreeSums sums(n);
         for (const ClusterVolumeChange& c : clusterChangeOrder_)
             if (c.cluster < n) sums.add(c.cluster, c.change);

@@ -13,6 +13,7 @@
 
 #include "mechanics/BreakCandidateRecord.h"
 #include "mechanics/ClusterVolumeLog.h"
+#include "mechanics/StepTiles.h"
 
 #include <mpi.h>
 
@@ -60,6 +61,15 @@ public:
     // the others.
     void forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
                                bool approximatePressureGradient, PassCompanion* companion = nullptr);
+    // Lattice::forceDisplacementStep, then Lattice::lawOfMotion: one
+    // mechanical step of one process, the two in one pool region by tiles
+    // where tiles are allowed and the step permits them
+    // (mechanics/StepTiles.h), with the same bits. A companion runs first
+    // on a tiled step.
+    void forceDisplacementAndMotion(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
+                                    bool thermal, bool approximatePressureGradient, PassCompanion* companion = nullptr);
+    // The tiled schedule and its plan (the figures of its last step).
+    const StepTiles& stepTiles() const { return tiles_; }
     // Lattice::passesFailureLatency: true when the spring may break now, and
     // then records it in the latency list; false when a recent break is too
     // close.
@@ -132,6 +142,12 @@ public:
     MPI_Datatype pairType() const { return pairType_; }
 
 private:
+    // The force-displacement step; with motion, the law of motion too,
+    // tiled when the step allows it.
+    void step(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
+              bool approximatePressureGradient, bool motion, PassCompanion* companion);
+
+    StepTiles tiles_;
     WorkerClusterLogs workerClusterLogs_;
     std::vector<ClusterVolumeChange> clusterChangeOrder_; // the logs merged in spring order
     std::vector<double> clusterVolumeTotals_;             // m3, per cluster list index

@@ -117,6 +117,7 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     pressureAreaScale_ = settings.areaScale * settings.flatJoint.contact.plainPressureAreaScale;
     holdMask_ = holdBelowLimits_ ? -1 : 0;
     quadLanes_ = quadLanesAllowed.load(std::memory_order_relaxed) && wideLanesAvailable();
+    streamSlots_ = settings.streamSlots;
 }
 
 void IntactPlainSprings::allowQuadLanes(bool allowed) { quadLanesAllowed.store(allowed, std::memory_order_relaxed); }
@@ -224,9 +225,10 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
     }
     // A block whose springs all apply writes its slots' lines whole: they are
     // streamed past the caches (the gather reads them long after, so they
-    // need not be read first). Any other block stores them as usual, since
-    // its other springs write the same lines.
-    const bool stream = applied == allLanes;
+    // need not be read first), unless the pass reads them while they are
+    // still cached. Any other block stores them as usual, since its other
+    // springs write the same lines.
+    const bool stream = applied == allLanes && streamSlots_;
     for (unsigned m = applied; m != 0; m &= m - 1) {
         const int j = __builtin_ctz(m);
         const int64_t k = k0 + j;

@@ -116,6 +116,7 @@ private:
     double pressureAreaScale_ = 0.0; // Ap / s^2: plain pressure-area scale x contact-area scale x res^2
     int64_t holdMask_ = 0;           // -1 with holdBelowLimits_
     bool quadLanes_ = false;         // the block law in 256-bit packs (AVX2)
+    bool streamSlots_ = true;        // whole slot lines past the caches
 };
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::admit(int64_t k, SpringML& s, Ends& e) {

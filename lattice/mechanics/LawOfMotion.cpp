@@ -62,10 +62,8 @@ struct MotionPass {
     morvel::Accumulator* reaction = nullptr;    // one per worker
 };
 
-void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_t, void* data) {
-    const MotionPass& p = *static_cast<const MotionPass*>(data);
-    const int64_t begin = first - p.begin;
-    const int64_t last_ = last - p.begin;
+// Moves nodes begin .. last_ - 1 (ghosts among them only settled).
+void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worker) {
     const int64_t end = std::min<int64_t>(last_, p.ownCount);
     const NodeStore::State* const states = p.state;
     uint8_t* const loose = p.loose;
@@ -174,6 +172,11 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
         store.settleOwned(i);
 }
 
+void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_t, void* data) {
+    const MotionPass& p = *static_cast<const MotionPass*>(data);
+    moveRange(p, first - p.begin, last - p.begin, worker);
+}
+
 void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t) {
     constexpr uint64_t keep = fixedX | inRemovedCore;
     for (NodeIterator it = first; it != last; ++it) {
@@ -182,32 +185,12 @@ void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t
     }
 }
 
-} // namespace
-
-void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
-    morvel::ScopedTimer timer("MOT time");
+// The pass of one step over the lattice's nodes; reaction: one sum per
+// worker, with the reaction limit.
+void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accumulator* reaction) {
     Lattice::Stores& stores = lattice.stores();
     const Lattice::RunSettings& run = lattice.runSettings();
-    if (stores.nodes.empty()) return;
-    CalibrationState& calibration = calibrationState();
-    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
-
-    // Platen reactions per worker (NodeStore::reactionLimit: fixed point
-    // and order-free in the deterministic modes).
-    constexpr uint32_t inlineWorkers = 32;
-    morvel::Accumulator inlineSums[inlineWorkers];
-    std::vector<morvel::Accumulator> heapSums;
-    morvel::Accumulator* sums = inlineSums;
-    if (workers > inlineWorkers) {
-        heapSums.resize(workers);
-        sums = heapSums.data();
-    }
-    const double limit = NodeStore::reactionLimit();
-    for (uint32_t i = 0; i < workers; ++i)
-        sums[i].setLimit(limit);
-
-    MotionPass pass;
+    CalibrationState& calibration = lattice.motion().calibrationState();
     pass.materials = run.materials.data();
     pass.materialCount = int64_t(run.materials.size());
     // A split run also moves the copies its node exchange keeps current.
@@ -237,17 +220,73 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
     pass.spin = run.spin;
     for (int i = 0; i < 4; ++i)
         pass.sideForce[i] = model.calibration().calibrationState[i];
-    pass.reaction = sums;
+    pass.reaction = reaction;
+}
 
+} // namespace
+
+void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
+    morvel::ScopedTimer timer("MOT time");
+    Lattice::Stores& stores = lattice.stores();
+    if (stores.nodes.empty()) return;
+    CalibrationState& calibration = calibrationState();
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
+
+    // Platen reactions per worker (NodeStore::reactionLimit: fixed point
+    // and order-free in the deterministic modes).
+    constexpr uint32_t inlineWorkers = 32;
+    morvel::Accumulator inlineSums[inlineWorkers];
+    std::vector<morvel::Accumulator> heapSums;
+    morvel::Accumulator* sums = inlineSums;
+    if (workers > inlineWorkers) {
+        heapSums.resize(workers);
+        sums = heapSums.data();
+    }
+    const double limit = NodeStore::reactionLimit();
+    for (uint32_t i = 0; i < workers; ++i)
+        sums[i].setLimit(limit);
+
+    MotionPass pass;
+    preparePass(lattice, model, pass, sums);
     stores.nodes.run(&moveNodes, &pass, true, pool);
     // Every node took the force pass's due gather.
-    store.gatherTaken();
+    stores.nodes.store().gatherTaken();
 
     morvel::Accumulator total(limit);
     for (uint32_t i = 0; i < workers; ++i)
         total.merge(sums[i]);
     // Both loaded platens react: half the sum.
     if (pass.calibration) calibration.platenForce = 0.5 * total.toDouble();
+}
+
+struct MotionRanges::Pass {
+    MotionPass motion;
+    std::vector<morvel::Accumulator> reaction;
+};
+
+MotionRanges::MotionRanges() = default;
+MotionRanges::~MotionRanges() = default;
+
+bool MotionRanges::begin(Lattice& lattice, Global& model, uint32_t workers) {
+    pass_.reset();
+    if (lattice.stores().nodes.empty() || !lattice.motion().calibrationState().nodes.empty()) return false;
+    if (const morvelxd::IMPIDomain* domain = lattice.stores().nodes.domain(); domain && domain->isInitialized())
+        return false;
+    pass_ = std::make_unique<Pass>();
+    // Unread without calibration; the law adds the fixed nodes' reactions anyway.
+    pass_->reaction.resize(workers);
+    preparePass(lattice, model, pass_->motion, pass_->reaction.data());
+    return true;
+}
+
+void MotionRanges::move(int64_t first, int64_t last, uint32_t worker) const {
+    moveRange(pass_->motion, first, last, worker);
+}
+
+void MotionRanges::end() {
+    if (pass_) pass_->motion.store->gatherTaken();
+    pass_.reset();
 }
 
 void LawOfMotion::resetNodeVelocities(Lattice& lattice) const {

@@ -219,6 +219,14 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
 #endif
 }
 
+// Springs first .. last - 1 of a scheduled pass.
+void forceRange(int64_t first, int64_t last, uint32_t thread, void* data) {
+    const WorkerPass& pass = *static_cast<const WorkerPass*>(data);
+    SpringList::Iterator a = pass.lattice->stores().springs.begin() + first;
+    SpringList::Iterator b = pass.lattice->stores().springs.begin() + last;
+    forceChunk(a, b, thread, 0, data);
+}
+
 // The springs a companion's work leaves alone by their kind: intact plain
 // and intact Voronoi ones (without a fluid joint, a list of its own).
 bool runsBesideCompanion(uint8_t kind) {
@@ -364,7 +372,7 @@ void SpringForceWorkers::finishPass(Lattice& lattice) {
 
 void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                                  BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs,
-                                 PassCompanion* companion) {
+                                 SpringPassSchedule* schedule, PassCompanion* companion) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     if (candidates.size() < workers) candidates.resize(workers);
@@ -428,7 +436,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     // run on the pool while the calling thread runs the companion, before
     // any crack path moves (those springs read none); the other springs
     // once both are done.
-    const bool beside = companion && pool && pool->getNumberOfThreads() > 0 && pass.ownSprings < 0;
+    const bool beside = companion && !schedule && pool && pool->getNumberOfThreads() > 0 && pass.ownSprings < 0;
     if (companion && !beside) companion->run();
     std::vector<int64_t> later;
     if (beside) {
@@ -461,8 +469,12 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     // Cracks share end nodes: their paths move in spring order, here.
     CrackConnectivity::beforeForcePass(lattice, passCopy.flatJoint.contact.connectivity, passCopy.fluidActive,
                                        pass.ownSprings, heldJoints);
+    // A schedule moves nodes as their springs finish: their gather is due from the start.
+    if (schedule) gather.defer(lattice.nodeArray(), lattice.stores().incidence);
     try {
-        if (!beside) {
+        if (schedule) {
+            schedule->run(&forceRange, &pass);
+        } else if (!beside) {
             lattice.stores().springs.run(&forceChunk, &pass, true, pool);
         } else if (later.size() < laterOnPoolFrom) {
             runIndexRuns(pass, lattice.stores().springs.begin(), later.data(), later.size(), 0, 1);

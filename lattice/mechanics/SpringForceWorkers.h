@@ -33,6 +33,7 @@
 #include "mechanics/SpringWorkRecord.h"
 #include "mechanics/StimulatedArea.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace morvellattice {
@@ -63,6 +64,21 @@ struct SpringForceSettings {
     // (StimulatedArea::addInSpringOrder). Without lists the pass keeps its own
     // and adds them up at its end; a call outside a pass adds at once.
     StimulatedAreaLists* areaSprings = nullptr;
+    // Whole lines of slots written past the caches: false for a schedule
+    // whose node phase reads them soon after.
+    bool streamSlots = true;
+};
+
+// The spring phase of a pass by index ranges, for a schedule of the pass's
+// own (mechanics/StepTiles.h): run calls springs(first, last, thread, pass)
+// once for every range of a cover of the pass's spring indices, thread the
+// caller's participant number (0 .. pool threads), the ranges of one thread
+// in its order. The pass leaves its node phase due before the first range.
+class SpringPassSchedule {
+public:
+    using Springs = void (*)(int64_t first, int64_t last, uint32_t thread, void* pass);
+    virtual ~SpringPassSchedule() = default;
+    virtual void run(Springs springs, void* pass) = 0;
 };
 
 using BreakCandidateLists = std::vector<std::vector<SpringBreakCandidate>>;
@@ -116,12 +132,14 @@ public:
     // phase. Between them the caller may write the candidates' slots
     // (applySpringForce with the lattice's gather and the slot); the node
     // phase is left due in the node store in one process and written at
-    // once in a split run. A companion runs beside the pass as above, or
-    // first where the pass cannot run beside it (no pool threads, a split
-    // run).
+    // once in a split run.
+    // With schedule, the springs run in its ranges and the node phase is
+    // due before the first of them (finishPass then leaves it as it is).
+    // A companion runs beside the pass as above, or first where the pass
+    // cannot run beside it (a schedule, no pool threads, a split run).
     static void runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                         BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs = nullptr,
-                        PassCompanion* companion = nullptr);
+                        SpringPassSchedule* schedule = nullptr, PassCompanion* companion = nullptr);
     static void finishPass(Lattice& lattice);
 
     // The law of r.spring and, unless it was queued, applySpringForce; the

@@ -35,6 +35,7 @@ void SpringIncidence::refresh(int64_t nodeCount) {
         if (valid(n)) entries_[size_t(next[size_t(n)]++)] = uint32_t(e);
     }
     nodes_ = nodeCount;
+    ++builds_;
     changed_.store(false, std::memory_order_relaxed);
 }
 

@@ -61,6 +61,16 @@ public:
 
     const int64_t* offsets() const { return offsets_.data(); }
     const uint32_t* entries() const { return entries_.data(); }
+    // Whether the list was built from the ends noted for springCount
+    // springs over nodeCount nodes, none changed since; the ends noted
+    // (end 1, end 2 of spring k at 2 k, 2 k + 1), and a number that rises
+    // with every build.
+    bool isCurrent(int64_t springCount, int64_t nodeCount) const {
+        return !changed_.load(std::memory_order_relaxed) && nodes_ == nodeCount &&
+               ends_.size() == size_t(2 * springCount);
+    }
+    const int32_t* notedEnds() const { return ends_.data(); }
+    uint64_t builds() const { return builds_; }
 
 private:
     // An end as kept: -1 (no node) for any value outside 0 .. 2^31 - 1.
@@ -73,6 +83,7 @@ private:
     PageVector<int64_t> offsets_;
     PageVector<uint32_t> entries_;
     int64_t nodes_ = -1;
+    uint64_t builds_ = 0;
 };
 
 } // namespace morvellattice

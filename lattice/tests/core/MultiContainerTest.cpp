@@ -108,6 +108,54 @@ TEST(MultiContainerPlan, cutsIntoAtLeastTwentyChunksOrConfiguredSize) {
     }
 }
 
+// A fine tail: the last 16 chunks' worth (at most half the elements) in
+// quarter chunks; the same plan for every pool size, each element once,
+// copied with the settings, and dropped by an append.
+TEST(MultiContainerPlan, fineTailEndsOnQuarterChunksAtAnyPoolSize) {
+    struct Case {
+        size_t count;
+        uint64_t chunkSize;
+        int32_t chunks;
+        long firstLength;
+        long lastLength;
+    };
+    const Case cases[] = {
+        {100000, 200, 484 + 64, 200, 50}, // the last 3200 in 64 quarters
+        {23555, 1000, 12 + 47, 1000, 55}, // the last half (11777) from chunk 12 on
+        {4001, 200, 11 + 37, 200, 1},     // from chunk 11 (2200) on
+        {40, 200, 10 + 20, 2, 1},         // chunks of 2, then of 1
+        {19, 200, 19, 1, 1},              // chunks of 1 stay
+        {1, 200, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::vector<long> expected;
+        for (const uint32_t poolThreads : {1u, 2u, 7u}) {
+            morvel::ThreadPool pool(poolThreads);
+            Items items(c.count, c.chunkSize);
+            items.container.setFineTail(true);
+            items.container.run(visit, true, &pool);
+            const Container& ct = items.container;
+            ASSERT_EQ(ct.chunkCount(), c.chunks) << poolThreads;
+            EXPECT_EQ(ct.chunkBounds()[1] - ct.chunkBounds()[0], c.firstLength);
+            EXPECT_EQ(ct.chunkBounds()[size_t(c.chunks)] - ct.chunkBounds()[size_t(c.chunks) - 1], c.lastLength);
+            EXPECT_TRUE(items.eachVisitedOnce());
+            std::vector<long> starts;
+            for (const It& b : ct.chunkBounds())
+                starts.push_back(b - ct.chunkBounds()[0]);
+            if (expected.empty()) expected = starts;
+            EXPECT_EQ(expected, starts) << poolThreads;
+
+            const Container copy(ct);
+            EXPECT_TRUE(copy.fineTail());
+            Item extra;
+            items.container.push_back(&extra);
+            items.container.updateChunks(true, &pool);
+            EXPECT_EQ(items.container.chunkCount(), 0);
+        }
+    }
+}
+
 TEST(MultiContainerPlan, isReusedForTheSameParticipantsAndRebuiltOtherwise) {
     morvel::ThreadPool pool(3);
     Items items(4001);

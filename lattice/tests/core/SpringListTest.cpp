@@ -289,6 +289,66 @@ TEST(SpringListStore, kindMaskFollowsTheFieldsItSummarises) {
     delete flat;
 }
 
+// A plan made from a list's ends and kinds stays valid while its store's
+// serial and edits stay: every writer of an end, of a kind bit that changes
+// the law or of the sequence changes one of them; a break, drawn factors,
+// forces and flags outside the kind mask do not.
+TEST(SpringListStore, storeEditsFollowEveryWriterOfEndsKindsAndSequence) {
+    struct Case {
+        const char* name;
+        bool edits;
+        std::function<void(SpringList&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"end 1", true, [](SpringList& l) { l[1]->setEnd1(7); }},
+        {"end 2", true, [](SpringList& l) { l[1]->setEnd2(7); }},
+        {"skipped", true, [](SpringList& l) { l[2]->addFlags(Spring::SKIP_MECH); }},
+        {"facet", true, [](SpringList& l) { l[2]->setArea(0.25); }},
+        {"healed", true, [](SpringList& l) { l[3]->setBrokenState(0); }},
+        {"appended", true, [](SpringList& l) { l.push_back(taggedSpring(9)); }},
+        {"kept in order", true,
+         [](SpringList& l) {
+             l.keepInOrder({1, 0, 1, 1});
+         }},
+        {"reordered", true,
+         [](SpringList& l) {
+             std::swap(l[0], l[1]);
+             l.orderChanged();
+         }},
+        {"nulled", true,
+         [](SpringList& l) {
+             l[2] = nullptr;
+             l.orderChanged();
+         }},
+        {"cleared", true, [](SpringList& l) { l.clear(); }},
+        {"broken", false, [](SpringList& l) { l[0]->setBrokenState(2); }},
+        {"factors drawn", false, [](SpringList& l) { l[0]->setVariabilityFactors(1.1, 0.9, 1.0, 1.2); }},
+        {"force", false, [](SpringList& l) { l[0]->normalForceRef() = DVect3(1, 2, 3); }},
+        {"unbreakable", false, [](SpringList& l) { l[0]->addFlags(Spring::UNBREAKABLE); }},
+        {"order reported unchanged", false, [](SpringList& l) { l.orderChanged(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpringList list;
+        std::vector<SpringML*> springs;
+        for (int k = 0; k < 4; ++k) {
+            springs.push_back(taggedSpring(k));
+            list.push_back(springs.back());
+        }
+        list.bind();
+        const uint64_t serial = list.store().serial(), edits = list.store().edits();
+        EXPECT_EQ(list.store().edits(), edits);
+        c.edit(list);
+        list.bind();
+        EXPECT_EQ(list.store().serial() != serial || list.store().edits() != edits, c.edits);
+        for (SpringML* s : list)
+            if (std::find(springs.begin(), springs.end(), s) == springs.end()) springs.push_back(s);
+        list.clear();
+        for (SpringML* s : springs)
+            delete s;
+    }
+}
+
 TEST(SpringListStore, aRestoredEndBeyond32BitsIsRefused) {
     SpringML source;
     const QByteArray block = source.packBaseState(int64_t(1) << 33, 5);

@@ -167,7 +167,9 @@ TEST(SubLatticeRebuild, theKernelsScopeKeepsTheSubLatticeAndTiesItToTheRebuiltLa
         SCOPED_TRACE(restored ? "restored first" : "as built");
         CubeWithSubLattice m;
         ASSERT_TRUE(m.build());
-        if (restored) ASSERT_TRUE(m.saveAndRestore());
+        if (restored) {
+            ASSERT_TRUE(m.saveAndRestore());
+        }
         const Global* before = Global::instance();
         SBLattice* sub = before->subLattice();
         const std::vector<std::pair<bool, size_t>> zones = zonesOf(sub->grid());

@@ -410,3 +410,41 @@ TEST(SpringBucketSearch, listSameAtAnyThreadCount) {
         EXPECT_THROW(cells.listSpringsNear(fewer.nodes, {1.0, 0.75, 0.5}, 3.0, listed), std::out_of_range);
     }
 }
+
+// Nodes moved by the whole margin along every axis (either way), so many
+// midpoints sit on the edge of their cells' widened boxes: for radii from
+// below a cell to the whole field, the listed search gives exactly the
+// springs the spring-by-spring test finds, cell by cell in the cells'
+// order, at 1 and 8 threads.
+TEST(SpringBucketSearch, wholeCellsAgreeWithTheSpringTest) {
+    pooltest::PoolScope restorePool;
+    RandomSprings field(5150, 40000);
+    const double margin = 0.05;
+    SpringBucket cells;
+    RunControl run;
+    cells.fill(field.springs.springs, field.nodeCells, field.nodes.nodes, margin, true, run);
+    std::bernoulli_distribution flip(0.5);
+    for (Node* n : field.nodes.nodes)
+        n->pos() += DVect3(flip(field.rng) ? margin : -margin, flip(field.rng) ? margin : -margin,
+                           flip(field.rng) ? margin : -margin);
+
+    const double radii[] = {0.04, 0.17, 0.35, 0.6, 1.1, 2.6};
+    for (const uint32_t poolThreads : {0u, 7u}) {
+        pooltest::PoolScope::use(poolThreads);
+        std::mt19937 rng(poolThreads);
+        for (int q = 0; q < 60; ++q) {
+            const DVect3 p = celltest::randomPoint(rng, {-0.3, -0.3, -0.3}, {2.3, 1.8, 1.3});
+            const double r = radii[q % std::size(radii)];
+            std::vector<Spring*> expected;
+            for (int32_t kx = 0; kx < cells.nx(); ++kx)
+                for (int32_t ky = 0; ky < cells.ny(); ++ky)
+                    for (int32_t kz = 0; kz < cells.nz(); ++kz)
+                        for (Spring* s : cells.cell(cells.grid().cellNumber(kx, ky, kz)))
+                            if ((midpoint(field.nodes, s) - p).mag2() < r * r) expected.push_back(s);
+            std::vector<Spring*> listed;
+            cells.listSpringsNear(field.nodes.nodes, p, r, listed);
+            ASSERT_TRUE(expected == listed) << (poolThreads + 1) << " threads, query " << q << ", radius " << r << ": "
+                                            << listed.size() << " listed, " << expected.size() << " expected";
+        }
+    }
+}

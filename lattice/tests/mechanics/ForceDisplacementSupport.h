@@ -41,9 +41,10 @@ inline void setUnitModel(Global& global, Lattice& lattice) {
 
 // A generated cube stretched along x beyond the strength of many springs.
 struct StretchedCube {
-    buildtest::CubeModel cube{2.0, 50.0, false};
+    buildtest::CubeModel cube;
     Lattice& lattice = *cube.lattice;
-    StretchedCube() {
+    // size: the cube's edge (m), at 50 cm resolution.
+    explicit StretchedCube(double size = 2.0) : cube(size, 50.0, false) {
         const double res = cube.resolution();
         setUnitModel(cube.global, lattice);
         cube.global.geometry().resolution = res;
