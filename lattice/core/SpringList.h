@@ -91,6 +91,12 @@ public:
     // The records, index for index; valid after bind() until the next edit.
     SpringStore& store() { return *store_; }
     const SpringStore& store() const { return *store_; }
+    // The index of spring s in the bound list (the record it holds), -1
+    // when s is not in it.
+    int64_t indexOf(const SpringML* s) const {
+        if (!s || s->store_ != store_ || size_t(s->slot_) >= size()) return -1;
+        return (*this)[size_t(s->slot_)] == s ? int64_t(s->slot_) : -1;
+    }
     // Whether spring k holds record k of the store (a null entry does).
     bool holdsRecord(int64_t k) const {
         const SpringML* s = (*this)[size_t(k)];

@@ -7,6 +7,7 @@
 
 #include "assembly/Lattice.h"
 #include "core/RunControl.h"
+#include "cycle/FluidStepRun.h"
 #include "cycle/FluidSubSteps.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -51,10 +53,27 @@ bool ModelCycle::fluidStep(double& dtStep, const double& dtRef, bool mechanical,
         model_.clock().massScaleFactor = 1.0;
         return true;
     }
+    FluidStepRun run(model_, fluidTimer);
+    if (!run.begin(*this, dtRef, mechanical, matrixFlow, dtStep)) return false;
+    run.subSteps();
+    run.finish(dtStep);
+    return true;
+}
 
+FluidStepRun::FluidStepRun(Global& model, QElapsedTimer& timer)
+    : model_(model), timer_(timer), network_(model.fluidNetwork()) {}
+
+FluidStepRun::~FluidStepRun() {
+    if (bulkFactorsTaken_) network_->dropStepBulkFactors();
+}
+
+bool FluidStepRun::begin(ModelCycle& cycle, const double& dtRef, bool mechanical, bool matrixFlow, double dtStep) {
     // Both timers cover the whole fluid step, stage activation included.
-    morvel::ScopedTimer fluidTime("Fluid time");
-    fluidTimer.restart();
+    fluidTime_.emplace("Fluid time");
+    timer_.restart();
+    mechanical_ = mechanical;
+    matrixFlow_ = matrixFlow;
+    FluidJoint* network = network_;
     const int32_t holdMode = model_.fluid().clusterHoldMode;
     if (!model_.stagePumping().updateActiveStages(model_)) return false;
 
@@ -65,95 +84,120 @@ bool ModelCycle::fluidStep(double& dtStep, const double& dtRef, bool mechanical,
     model_.stagePumping().interpolateSchedule(model_.clock().time, network->stepLength(model_),
                                               model_.pumping().currentRow.startTime, model_.fluidDensity(false));
 
-    const bool multiplier = model_.fluid().fluidOptionFlag;
+    multiplier_ = model_.fluid().fluidOptionFlag;
     if (model_.simplifiedLogic().active) {
-        model_.simplifiedLogic().fluidStep(model_.clock().time, dtStep);
+        simplified_ = true;
+        planned_ = dtStep;
+        model_.simplifiedLogic().fluidStep(model_.clock().time, planned_);
         model_.runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1007);
-    } else {
-        ++network->fluidStepCount_;
-        if (model_.fluid().clusterAverageInterval > 0 &&
-            model_.clock().stepCount % uint32_t(model_.fluid().clusterAverageInterval) == 0 &&
-            model_.fluid().allowApertureChange && model_.fluid().apertureCapMode == 2)
-            updateClusterAverages();
-
-        // Conductances and the stable step change only with the apertures,
-        // with a viscosity that follows the proppant, or with new joints
-        // (which get their volume in the step pass).
-        bool mayRecompute = true;
-        if (network->isSingleFluid() && network->fluidTable_.current().behaviorIndex == 1.0) {
-            const FluidBHContainer* boreholes = model_.boreholeNetwork();
-            const int32_t slurryEffect =
-                boreholes ? boreholes->slurryViscosityEffect_ : model_.proppant().slurryViscosityEffect;
-            mayRecompute = slurryEffect != 0 || model_.fluid().allowApertureChange;
-        }
-        const bool firstStep = network->fluidStepCount_ == 1;
-        // The springs' bulk factors hold through the step: each joint's is
-        // read once.
-        struct BulkFactors {
-            FluidJoint& network;
-            explicit BulkFactors(FluidJoint& n) : network(n) { network.takeStepBulkFactors(); }
-            ~BulkFactors() { network.dropStepBulkFactors(); }
-        } bulkFactors(*network);
-        network->computeFlowRates(false, firstStep || mayRecompute);
-        model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1002);
-        const int32_t interval = std::max(model_.fluid().fluidStepUpdateInterval, 1);
-        if (firstStep || network->jointsAdded_ || (network->fluidStepCount_ % interval == 0 && mayRecompute))
-            network->computeTimeStep();
-        else
-            network->resetRateAccumulators();
-        // With the multiplier option the passes integrate over timeStep_ x
-        // the multiplier: the model time advances by that step too.
-        const double dt = network->stepLength(model_);
-
-        // Without sub-stepping every step is one sub-step.
-        int32_t subSteps = 1;
-        if (dt != 0.0 && model_.clock().substepActive)
-            subSteps = fluidSubStepCount(dtRef, dt, model_.clock().substepFactor, int32_t(model_.clock().substepState),
-                                         std::max(model_.clock().substepMaximum, 1));
-        model_.clock().substepState = double(subSteps);
-
-        const bool groupCap = model_.fluid().apertureCapMode == 1 && model_.fluid().apertureCapEffect == 1;
-        const FluidJoint::StepOptions stepOptions{matrixFlow, model_.thermal().thermalActive};
-        FluidBHContainer* boreholes = model_.boreholeNetwork();
-        double total = dt;
-        double tau = model_.clock().time;
-        for (int32_t i = 0; i < subSteps && dt != 0.0; ++i) {
-            if (i > 0) {
-                ++network->fluidStepCount_;
-                network->computeFlowRates(false, false);
-                model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1004);
-                total += dt;
-            }
-            if (groupCap) network->updateGroupAverages(model_, multiplier);
-            if (model_.fluid().fluidTimeStepFactor > 1.0) network->solveImplicitPressures(multiplier);
-            network->updatePressures(stepOptions, mechanical, false, multiplier);
-            if (groupCap && model_.fluid().pressureDropInterval > 0 &&
-                (network->fluidStepCount_ + 1) % model_.fluid().pressureDropInterval == 0)
-                network->deleteGroups();
-            if (matrixFlow) {
-                double tm = lattice.statistics().stepClocks[0];
-                const double delta = std::min(10.0 * dt, lattice.matrixTimeStep());
-                if (delta > 0.0) {
-                    while (tau > tm) {
-                        lattice.matrixFlow().matrixFlowStep(lattice, model_, delta);
-                        tm += delta;
-                        if (!model_.runControl().pollEvents()) break;
-                    }
-                }
-                lattice.statistics().stepClocks[0] = tm;
-            }
-            if (boreholes && model_.fluid().clusterHoldMode == 0) {
-                boreholes->stepWellboreFlow(tau, dt);
-                boreholes->transportProppant(dt);
-                boreholes->mixWithClusters();
-            }
-            network->holdClusterPressures();
-            if (HistContainer* h = model_.histories()) h->accumulateInjection();
-            tau += dt;
-        }
-        dtStep = dt != 0.0 ? total : 0.0;
+        return true;
     }
-    model_.clock().fluidStepMs = double(fluidTimer.elapsed());
+    ++network->fluidStepCount_;
+    if (model_.fluid().clusterAverageInterval > 0 &&
+        model_.clock().stepCount % uint32_t(model_.fluid().clusterAverageInterval) == 0 &&
+        model_.fluid().allowApertureChange && model_.fluid().apertureCapMode == 2)
+        cycle.updateClusterAverages();
+
+    // Conductances and the stable step change only with the apertures,
+    // with a viscosity that follows the proppant, or with new joints
+    // (which get their volume in the step pass).
+    bool mayRecompute = true;
+    if (network->isSingleFluid() && network->fluidTable_.current().behaviorIndex == 1.0) {
+        const FluidBHContainer* boreholes = model_.boreholeNetwork();
+        const int32_t slurryEffect =
+            boreholes ? boreholes->slurryViscosityEffect_ : model_.proppant().slurryViscosityEffect;
+        mayRecompute = slurryEffect != 0 || model_.fluid().allowApertureChange;
+    }
+    const bool firstStep = network->fluidStepCount_ == 1;
+    // The springs' bulk factors hold through the step: each joint's is
+    // read once.
+    network->takeStepBulkFactors();
+    bulkFactorsTaken_ = true;
+    network->computeFlowRates(false, firstStep || mayRecompute);
+    model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1002);
+    const int32_t interval = std::max(model_.fluid().fluidStepUpdateInterval, 1);
+    if (firstStep || network->jointsAdded_ || (network->fluidStepCount_ % interval == 0 && mayRecompute))
+        network->computeTimeStep();
+    else
+        network->resetRateAccumulators();
+    // With the multiplier option the passes integrate over timeStep_ x
+    // the multiplier: the model time advances by that step too.
+    dt_ = network->stepLength(model_);
+
+    // Without sub-stepping every step is one sub-step.
+    subSteps_ = 1;
+    if (dt_ != 0.0 && model_.clock().substepActive)
+        subSteps_ = fluidSubStepCount(dtRef, dt_, model_.clock().substepFactor, int32_t(model_.clock().substepState),
+                                      std::max(model_.clock().substepMaximum, 1));
+    model_.clock().substepState = double(subSteps_);
+    groupCap_ = model_.fluid().apertureCapMode == 1 && model_.fluid().apertureCapEffect == 1;
+    boreholes_ = model_.boreholeNetwork();
+    // The sub-steps' fluid time, added as subSteps adds it.
+    planned_ = dt_;
+    for (int32_t i = 1; i < subSteps_ && dt_ != 0.0; ++i)
+        planned_ += dt_;
+    if (dt_ == 0.0) planned_ = 0.0;
+    return true;
+}
+
+void FluidStepRun::subSteps() {
+    if (simplified_) return;
+    FluidJoint* network = network_;
+    Lattice& lattice = *model_.L();
+    const double dt = dt_;
+    const FluidJoint::StepOptions stepOptions{matrixFlow_, model_.thermal().thermalActive};
+    double total = dt;
+    double tau = model_.clock().time;
+    for (int32_t i = 0; i < subSteps_ && dt != 0.0; ++i) {
+        if (i > 0) {
+            ++network->fluidStepCount_;
+            network->computeFlowRates(false, false);
+            model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1004);
+            total += dt;
+        }
+        if (groupCap_) network->updateGroupAverages(model_, multiplier_);
+        if (model_.fluid().fluidTimeStepFactor > 1.0) network->solveImplicitPressures(multiplier_);
+        network->updatePressures(stepOptions, mechanical_, false, multiplier_);
+        if (groupCap_ && model_.fluid().pressureDropInterval > 0 &&
+            (network->fluidStepCount_ + 1) % model_.fluid().pressureDropInterval == 0)
+            network->deleteGroups();
+        if (matrixFlow_) {
+            double tm = lattice.statistics().stepClocks[0];
+            const double delta = std::min(10.0 * dt, lattice.matrixTimeStep());
+            if (delta > 0.0) {
+                while (tau > tm) {
+                    lattice.matrixFlow().matrixFlowStep(lattice, model_, delta);
+                    tm += delta;
+                    if (!model_.runControl().pollEvents()) break;
+                }
+            }
+            lattice.statistics().stepClocks[0] = tm;
+        }
+        if (boreholes_ && model_.fluid().clusterHoldMode == 0) {
+            boreholes_->stepWellboreFlow(tau, dt);
+            boreholes_->transportProppant(dt);
+            boreholes_->mixWithClusters();
+        }
+        network->holdClusterPressures();
+        if (HistContainer* h = model_.histories()) h->accumulateInjection();
+        tau += dt;
+    }
+    total_ = dt != 0.0 ? total : 0.0;
+    assert(total_ == planned_);
+    if (bulkFactorsTaken_) {
+        network->dropStepBulkFactors();
+        bulkFactorsTaken_ = false;
+    }
+}
+
+void FluidStepRun::announceStep() const {
+    if (model_.clock().computedTimeStep != 0.0) model_.L()->runSettings().timeStepEstimate = planned_;
+}
+
+void FluidStepRun::finish(double& dtStep) {
+    Lattice& lattice = *model_.L();
+    dtStep = simplified_ ? planned_ : total_;
+    model_.clock().fluidStepMs = double(timer_.elapsed());
 
     if (model_.clock().computedTimeStep != 0.0) {
         const double r = dtStep / model_.clock().computedTimeStep;
@@ -161,12 +205,12 @@ bool ModelCycle::fluidStep(double& dtStep, const double& dtRef, bool mechanical,
         // Under the simplified regime the nodes keep their displacement per
         // step when its length changes: v x dt_old / dt_new.
         const double previous = lattice.runSettings().timeStepEstimate;
-        if (model_.simplifiedLogic().active && mechanical && previous > 0.0 && dtStep > 0.0 && dtStep != previous)
+        if (model_.simplifiedLogic().active && mechanical_ && previous > 0.0 && dtStep > 0.0 && dtStep != previous)
             lattice.timeStep().scaleNodeVelocities(lattice, previous / dtStep);
         model_.clock().timeStep = dtStep;
         lattice.runSettings().timeStepEstimate = dtStep;
     }
-    return true;
+    fluidTime_.reset();
 }
 
 } // namespace morvellattice

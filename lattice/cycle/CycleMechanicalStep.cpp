@@ -14,6 +14,7 @@
 #include "fluid/SimplifiedLogic.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/LawOfMotion.h"
+#include "mechanics/SpringForceWorkers.h"
 #include "model/ModelData.h"
 #include "sublattice/SBLattice.h"
 
@@ -41,7 +42,15 @@ void ModelCycle::subLatticeIteration(SBLattice& sub, Lattice& lattice) {
 }
 
 void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer) {
-    if (!mechanical) return;
+    mechanicalStep(dtStep, mechanical, fluid, mechanicalTimer, nullptr);
+}
+
+void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer,
+                                PassCompanion* companion) {
+    if (!mechanical) {
+        if (companion) companion->run();
+        return;
+    }
     if (dtStep != 0.0 && model_.clock().computedTimeStep != 0.0) {
         const double r = dtStep / model_.clock().computedTimeStep;
         model_.clock().massScaleFactor = r * r;
@@ -61,7 +70,7 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
         if (split || leakoffPending) {
             lattice.forcePass().forceDisplacementStep(lattice, model_, fluid, simplified,
                                                       model_.thermal().thermalActive,
-                                                      model_.simplifiedLogic().approximatePressureGradient);
+                                                      model_.simplifiedLogic().approximatePressureGradient, companion);
             if (leakoffPending) {
                 leakoffPending = false;
                 model_.fluidNetwork()->applySimplifiedLeakoff();
@@ -70,10 +79,11 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
             if (split) model_.runControl().exchangeNodeSums(0);
             lattice.motion().lawOfMotion(lattice, model_);
         } else {
-            lattice.forcePass().forceDisplacementAndMotion(lattice, model_, fluid, simplified,
-                                                           model_.thermal().thermalActive,
-                                                           model_.simplifiedLogic().approximatePressureGradient);
+            lattice.forcePass().forceDisplacementAndMotion(
+                lattice, model_, fluid, simplified, model_.thermal().thermalActive,
+                model_.simplifiedLogic().approximatePressureGradient, companion);
         }
+        companion = nullptr; // once, with the first pass
         // The copies of fluid joints take their owners' pressures.
         if (split && fluid && model_.fluidNetwork())
             model_.runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1008);

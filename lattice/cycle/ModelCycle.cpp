@@ -9,10 +9,12 @@
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
+#include "cycle/FluidStepRun.h"
 #include "cycle/SimulationOptions.h"
 #include "decomposition/DomainCommGhost.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/JointBlocks.h"
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
 #include "fluid/StagePumping.h"
@@ -20,6 +22,7 @@
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/HeatTransfer.h"
 #include "mechanics/LawOfMotion.h"
+#include "mechanics/SpringForceWorkers.h"
 #include "mechanics/TimeStepAgreement.h"
 #include "model/ModelData.h"
 #include "sublattice/GridSB.h"
@@ -28,6 +31,7 @@
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
+#include "worrin/ThreadPool.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -118,7 +122,48 @@ Global::CycleRecord recordOf(const SimulationOptions& o, bool matrixFlowOn, doub
     return r;
 }
 
+// The rest of a fluid step after FluidStepRun::begin, with what the time
+// loop does before the mechanical step: the sink and the trace.
+class StepCompanion : public PassCompanion {
+public:
+    StepCompanion(ModelCycle& cycle, FluidStepRun& fluid, FluidJoint& network, const SimulationOptions& options,
+                  double percentDone, double& dtStep)
+        : cycle_(cycle), fluid_(fluid), network_(network), options_(options), percentDone_(percentDone),
+          dtStep_(dtStep) {}
+    void run() override {
+        fluid_.subSteps();
+        fluid_.finish(dtStep_);
+        network_.sinkPostStep();
+        cycle_.writeTrace(options_, percentDone_);
+    }
+
+private:
+    ModelCycle& cycle_;
+    FluidStepRun& fluid_;
+    FluidJoint& network_;
+    const SimulationOptions& options_;
+    const double percentDone_;
+    double& dtStep_;
+};
+
 } // namespace
+
+bool ModelCycle::besideForcePass(bool fluid, const SimulationOptions& options, bool matrixFlow) const {
+    if (!besideForcePassAllowed_.load(std::memory_order_relaxed)) return false;
+    const morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    if (!fluid || !options.mechanical || !pool || pool->getNumberOfThreads() == 0) return false;
+    // The sub-steps must read nothing the force pass writes and run no pass
+    // on the pool: no thermal step or equilibrium, matrix flow, sub-lattice,
+    // split run or simplified regime, and a network below the sizes from
+    // which its passes take the pool.
+    if (options.thermal || model_.thermal().thermalActive || matrixFlow || options.equilibriumFrequency > 0.0)
+        return false;
+    if (splitRun() || model_.isSubLatticeActive() || model_.simplifiedLogic().active) return false;
+    const FluidJoint* network = model_.fluidNetwork();
+    const uint64_t joints = uint64_t(network->fjoints_.size()), pipes = uint64_t(network->pipes_.size());
+    return joints < std::min<uint64_t>(network->fjoints_.serialBelow(), JointBlocks::serialBelow) &&
+           pipes < network->pipes_.serialBelow();
+}
 
 void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool matrixFlow,
                        const SimulationOptions& options) {
@@ -257,13 +302,24 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
             lattice->forcePass().pruneLatencyLists(*lattice, model_);
 
             dtStep = 0.0;
-            if (!fluidStep(dtStep, dtRef, options.mechanical, fluid, matrixFlow, fluidTimer)) break;
-            if (fluid) network->sinkPostStep();
-            if (options.thermal) heat.thermalStep(model_, options.fluid);
-            heat.thermalMechanicalEquilibrium(model_, *this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow,
-                                              mechanicalTimer, &progress, 1.0, sinceEquilibrium);
-            writeTrace(options, progress.percent());
-            mechanicalStep(dtStep, options.mechanical, fluid, mechanicalTimer);
+            if (besideForcePass(fluid, options, matrixFlow)) {
+                // The fluid sub-steps, the sink and the trace on this thread
+                // beside the force pass's springs that read nothing of them.
+                FluidStepRun fluidRun(model_, fluidTimer);
+                if (!fluidRun.begin(*this, dtRef, options.mechanical, matrixFlow, dtStep)) break;
+                fluidRun.announceStep();
+                dtStep = fluidRun.plannedStep();
+                StepCompanion rest(*this, fluidRun, *network, options, progress.percent(), dtStep);
+                mechanicalStep(dtStep, options.mechanical, fluid, mechanicalTimer, &rest);
+            } else {
+                if (!fluidStep(dtStep, dtRef, options.mechanical, fluid, matrixFlow, fluidTimer)) break;
+                if (fluid) network->sinkPostStep();
+                if (options.thermal) heat.thermalStep(model_, options.fluid);
+                heat.thermalMechanicalEquilibrium(model_, *this, equilibrium, dtStep, dtRef, fluidTimer, matrixFlow,
+                                                  mechanicalTimer, &progress, 1.0, sinceEquilibrium);
+                writeTrace(options, progress.percent());
+                mechanicalStep(dtStep, options.mechanical, fluid, mechanicalTimer);
+            }
 
             // A step that does not advance the time would repeat for ever.
             if (!(model_.clock().timeStep > 0.0) || !std::isfinite(model_.clock().timeStep))

@@ -8,6 +8,8 @@
 
 #include "core/ICycleSteps.h"
 
+#include <atomic>
+
 class QElapsedTimer;
 struct SimulationOptions;
 
@@ -19,6 +21,7 @@ namespace morvellattice {
 
 class Global;
 class Lattice;
+class PassCompanion;
 class RunControl;
 class SBLattice;
 
@@ -66,8 +69,22 @@ public:
     // them (rank 0; CycleReportTimings.cpp).
     void reportTimings(morvelxd::IMPIDomain* domain);
 
+    // Whether the time loop may run a step's fluid sub-steps beside its
+    // force pass where the run allows it (the default); either gives the
+    // same results.
+    static void allowBesideForcePass(bool allowed) { besideForcePassAllowed_.store(allowed); }
+
+    // Whether a step of a cycle with these options runs its fluid
+    // sub-steps, sink and trace beside its force pass now (ModelCycle.cpp).
+    bool besideForcePass(bool fluid, const SimulationOptions& options, bool matrixFlow) const;
+
 private:
+    // mechanicalStep with a companion beside its force pass (ForcePass).
+    void mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer,
+                        PassCompanion* companion);
+
     Global& model_;
+    static inline std::atomic<bool> besideForcePassAllowed_{true};
 };
 
 } // namespace morvellattice

@@ -121,17 +121,17 @@ ForcePass::~ForcePass() {
 }
 
 void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
-                                      bool thermal, bool approximatePressureGradient) {
-    step(lattice, model, fluidFlow, simplifiedRegime, thermal, approximatePressureGradient, false);
+                                      bool thermal, bool approximatePressureGradient, PassCompanion* companion) {
+    step(lattice, model, fluidFlow, simplifiedRegime, thermal, approximatePressureGradient, false, companion);
 }
 
 void ForcePass::forceDisplacementAndMotion(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
-                                           bool thermal, bool approximatePressureGradient) {
-    step(lattice, model, fluidFlow, simplifiedRegime, thermal, approximatePressureGradient, true);
+                                           bool thermal, bool approximatePressureGradient, PassCompanion* companion) {
+    step(lattice, model, fluidFlow, simplifiedRegime, thermal, approximatePressureGradient, true, companion);
 }
 
 void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
-                     bool approximatePressureGradient, bool motion) {
+                     bool approximatePressureGradient, bool motion, PassCompanion* companion) {
     morvel::ScopedTimer timer(fdTimer);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
@@ -163,6 +163,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                        tiles_.prepare(lattice, model, lattice.stores().springs, lattice.nodeArray(),
                                       lattice.stores().incidence, uint32_t(workers));
     if (tiled) {
+        // The tiles move nodes inside the pass: a companion runs first.
+        if (companion) companion->run();
         tiles_.watch(&lists, &areaSprings, &gather);
         settings.streamSlots = false;
         try {
@@ -172,7 +174,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             throw;
         }
     } else {
-        SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_);
+        SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, nullptr, companion);
     }
     FlatJointLaw::registerBreaks(lattice, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;

@@ -26,6 +26,7 @@ namespace morvellattice {
 
 class Global;
 class Lattice;
+class PassCompanion;
 class SpringML;
 struct SpringWorkRecord;
 
@@ -55,15 +56,18 @@ public:
     // its latency radius; every candidate's force is applied. In a
     // decomposed run rank 0 decides for all processes. Then the clusters'
     // bookkeeping of the step. Exception for a selected spring that this
-    // rank cannot break.
+    // rank cannot break. A companion (SpringForceWorkers.h) runs on the
+    // calling thread beside the laws of the springs it leaves alone, before
+    // the others.
     void forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
-                               bool approximatePressureGradient);
+                               bool approximatePressureGradient, PassCompanion* companion = nullptr);
     // Lattice::forceDisplacementStep, then Lattice::lawOfMotion: one
     // mechanical step of one process, the two in one pool region by tiles
     // where tiles are allowed and the step permits them
-    // (mechanics/StepTiles.h), with the same bits.
+    // (mechanics/StepTiles.h), with the same bits. A companion runs first
+    // on a tiled step.
     void forceDisplacementAndMotion(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
-                                    bool thermal, bool approximatePressureGradient);
+                                    bool thermal, bool approximatePressureGradient, PassCompanion* companion = nullptr);
     // The tiled schedule and its plan (the figures of its last step).
     const StepTiles& stepTiles() const { return tiles_; }
     // Lattice::passesFailureLatency: true when the spring may break now, and
@@ -141,7 +145,7 @@ private:
     // The force-displacement step; with motion, the law of motion too,
     // tiled when the step allows it.
     void step(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
-              bool approximatePressureGradient, bool motion);
+              bool approximatePressureGradient, bool motion, PassCompanion* companion);
 
     StepTiles tiles_;
     WorkerClusterLogs workerClusterLogs_;

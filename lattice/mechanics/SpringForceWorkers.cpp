@@ -7,6 +7,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
 #include "mechanics/BrokenSprings.h"
 #include "mechanics/ContactLaw.h"
@@ -26,6 +27,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -230,6 +232,103 @@ void forceRange(int64_t first, int64_t last, uint32_t thread, void* data) {
     forceChunk(a, b, thread, 0, data);
 }
 
+// The springs a companion's work leaves alone by their kind: intact plain
+// and intact Voronoi ones (without a fluid joint, a list of its own).
+bool runsBesideCompanion(uint8_t kind) {
+    return IntactPlainSprings::isIntactPlain(kind) || IntactVoronoiSprings::isIntactVoronoi(kind);
+}
+
+// Indices of the springs of the network's fluid joints, ascending.
+void fluidJointSprings(const Global& model, const SpringList& springs, std::vector<int64_t>& out) {
+    out.clear();
+    const FluidJoint* network = model.fluidNetwork();
+    if (!network) return;
+    for (const FJoint* j : network->fjoints_)
+        if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0) out.push_back(k);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// forceChunk over each run of consecutive indices of ks[0 .. n).
+void runIndexRuns(WorkerPass& pass, SpringList::Iterator begin, const int64_t* ks, size_t n, uint32_t thread,
+                  uint32_t threads) {
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && ks[j] == ks[j - 1] + 1)
+            ++j;
+        SpringList::Iterator first = begin + ks[i], last = begin + (ks[j - 1] + 1);
+        forceChunk(first, last, thread, threads, &pass);
+        i = j;
+    }
+}
+
+// The pass beside a companion: the calling thread runs the companion, then
+// joins the pool in the springs that run beside it; each participant notes
+// the others of its chunks for the pass after.
+struct BesidePass : morvel::ThreadObject {
+    WorkerPass* pass = nullptr;
+    PassCompanion* companion = nullptr;
+    SpringList::Iterator begin;
+    const SpringStore::Link* links = nullptr;
+    const std::vector<int64_t>* jointSprings = nullptr; // ascending
+    std::vector<std::vector<int64_t>>* later = nullptr; // per participant
+    int64_t count = 0;
+    int64_t chunk = 1;
+    std::atomic<int64_t> next{0};
+
+    void run(uint32_t thread, uint32_t threads) override {
+        if (thread == 0) companion->run();
+        for (;;) {
+            const int64_t lo = next.fetch_add(chunk);
+            if (lo >= count) return;
+            runChunk(lo, std::min(count, lo + chunk), thread, threads);
+        }
+    }
+    void runChunk(int64_t lo, int64_t hi, uint32_t thread, uint32_t threads) {
+        std::vector<int64_t>& mine = (*later)[thread];
+        const int64_t* c = std::lower_bound(jointSprings->data(), jointSprings->data() + jointSprings->size(), lo);
+        const int64_t* const cEnd = jointSprings->data() + jointSprings->size();
+        int64_t from = lo;
+        auto flush = [&](int64_t to) {
+            if (to <= from) return;
+            SpringList::Iterator first = begin + from, last = begin + to;
+            forceChunk(first, last, thread, threads, pass);
+        };
+        for (int64_t k = lo; k < hi; ++k) {
+            const bool jointSpring = c != cEnd && *c == k;
+            if (jointSpring) ++c;
+            if (!jointSpring && runsBesideCompanion(links[k].kind)) continue;
+            flush(k);
+            mine.push_back(k);
+            from = k + 1;
+        }
+        flush(hi);
+    }
+};
+
+// The springs left for after the companion, on the pool in groups.
+struct LaterPass : morvel::ThreadObject {
+    WorkerPass* pass = nullptr;
+    SpringList::Iterator begin;
+    const std::vector<int64_t>* springs = nullptr; // ascending
+    size_t group = 1;
+    std::atomic<size_t> next{0};
+
+    void run(uint32_t thread, uint32_t threads) override {
+        const size_t n = springs->size();
+        for (;;) {
+            const size_t lo = next.fetch_add(group);
+            if (lo >= n) return;
+            runIndexRuns(*pass, begin, springs->data() + lo, std::min(group, n - lo), thread, threads);
+        }
+    }
+};
+
+// Fewer springs left for after the companion run on the calling thread.
+constexpr size_t laterOnPoolFrom = 64;
+constexpr size_t laterGroup = 16;
+constexpr int64_t besideChunk = 1024;
+
 } // namespace
 
 SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const Global& model) {
@@ -278,7 +377,7 @@ void SpringForceWorkers::finishPass(Lattice& lattice) {
 
 void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                                  BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs,
-                                 SpringPassSchedule* schedule) {
+                                 SpringPassSchedule* schedule, PassCompanion* companion) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     if (candidates.size() < workers) candidates.resize(workers);
@@ -338,16 +437,60 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     BrokenSprings broken;
     broken.beginPass(lattice, model, *passSettings);
     pass.broken = &broken;
+    // Beside a companion: the pass's intact springs without fluid joints
+    // run on the pool while the calling thread runs the companion, before
+    // any crack path moves (those springs read none); the other springs
+    // once both are done.
+    const bool beside = companion && !schedule && pool && pool->getNumberOfThreads() > 0 && pass.ownSprings < 0;
+    if (companion && !beside) companion->run();
+    std::vector<int64_t> later;
+    if (beside) {
+        const size_t participants = size_t(pool->getNumberOfThreads()) + 1;
+        std::vector<std::vector<int64_t>> laterOf(participants);
+        BesidePass besidePass;
+        besidePass.pass = &pass;
+        besidePass.companion = companion;
+        besidePass.begin = lattice.stores().springs.begin();
+        besidePass.links = lattice.stores().springs.store().link.data();
+        std::vector<int64_t> jointSprings;
+        fluidJointSprings(model, lattice.stores().springs, jointSprings);
+        besidePass.jointSprings = &jointSprings;
+        besidePass.later = &laterOf;
+        besidePass.count = int64_t(lattice.stores().springs.size());
+        besidePass.chunk = besideChunk;
+        try {
+            pool->runRegion(besidePass);
+        } catch (...) {
+            FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
+            throw;
+        }
+        for (const std::vector<int64_t>& l : laterOf)
+            later.insert(later.end(), l.begin(), l.end());
+        std::sort(later.begin(), later.end());
+        // The companion may have changed what these loops take at their start.
+        pressureOnly.beginPass(lattice, model, *passSettings);
+        broken.beginPass(lattice, model, *passSettings);
+    }
     // Cracks share end nodes: their paths move in spring order, here.
     CrackConnectivity::beforeForcePass(lattice, passCopy.flatJoint.contact.connectivity, passCopy.fluidActive,
                                        pass.ownSprings, heldJoints);
     // A schedule moves nodes as their springs finish: their gather is due from the start.
     if (schedule) gather.defer(lattice.nodeArray(), lattice.stores().incidence);
     try {
-        if (schedule)
+        if (schedule) {
             schedule->run(&forceRange, &pass);
-        else
+        } else if (!beside) {
             lattice.stores().springs.run(&forceChunk, &pass, true, pool);
+        } else if (later.size() < laterOnPoolFrom) {
+            runIndexRuns(pass, lattice.stores().springs.begin(), later.data(), later.size(), 0, 1);
+        } else {
+            LaterPass laterPass;
+            laterPass.pass = &pass;
+            laterPass.begin = lattice.stores().springs.begin();
+            laterPass.springs = &later;
+            laterPass.group = laterGroup;
+            pool->runRegion(laterPass);
+        }
     } catch (...) {
         // Nothing is rolled back: the springs that broke keep their breaks;
         // no force of the pass reaches the nodes.

@@ -83,6 +83,20 @@ public:
 
 using BreakCandidateLists = std::vector<std::vector<SpringBreakCandidate>>;
 
+// Work of the calling thread beside a force pass (runPass): it may change
+// fluid joints, the springs of fluid joints and what the laws of other
+// springs than intact plain and intact Voronoi ones read, but no node and
+// no other spring, and it runs no pass on the pool. While it runs, the pool
+// runs the laws of the intact plain and intact Voronoi springs without a
+// fluid joint; the calling thread joins them once it is done, and every
+// other spring runs after both. Each spring's law reads what it read with
+// the companion run before the pass: the same forces.
+class PassCompanion {
+public:
+    virtual ~PassCompanion() = default;
+    virtual void run() = 0;
+};
+
 class SpringForceWorkers {
 public:
     // Settings of the current model for a pass over lattice (model thread,
@@ -121,9 +135,11 @@ public:
     // once in a split run.
     // With schedule, the springs run in its ranges and the node phase is
     // due before the first of them (finishPass then leaves it as it is).
+    // A companion runs beside the pass as above, or first where the pass
+    // cannot run beside it (a schedule, no pool threads, a split run).
     static void runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                         BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs = nullptr,
-                        SpringPassSchedule* schedule = nullptr);
+                        SpringPassSchedule* schedule = nullptr, PassCompanion* companion = nullptr);
     static void finishPass(Lattice& lattice);
 
     // The law of r.spring and, unless it was queued, applySpringForce; the

@@ -507,6 +507,55 @@ TEST(FacadeModelCycle, sameResultAtOneAndEightThreads) {
     EXPECT_EQ(results[0], results[1]);
 }
 
+// The fluid sub-steps, sink and trace of a step on the calling thread while
+// the pool runs the laws of the springs that read none of them, the other
+// springs after: the run of the fluid step before the force pass, bit for
+// bit at any thread count, with sub-steps and with cracks that open joints
+// of their own (fluid without heat, pumped at 100 times the cube's rate).
+TEST(FacadeModelCycle, fluidStepBesideTheForcePassGivesTheRunOfTheStepBeforeIt) {
+    pooltest::PoolScope pool;
+    struct BesideSwitch {
+        ~BesideSwitch() { ModelCycle::allowBesideForcePass(true); }
+    } restore;
+    const struct {
+        uint32_t poolThreads;
+        bool beside;
+    } rows[] = {{0, true}, {1, true}, {3, true}, {7, true}, {7, false}, {3, false}};
+    std::vector<double> reference;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.poolThreads << " pool threads, beside " << row.beside);
+        facadetest::FacadeModel m;
+        m.model.thermalActive = false;
+        for (HfBorehole& well : m.model.boreholes)
+            for (InjectionRate& rate : well.injectionRates)
+                rate.initialValue = rate.finalValue = 1.0;
+        pooltest::PoolScope::use(row.poolThreads);
+        ModelCycle::allowBesideForcePass(row.beside);
+        ASSERT_EQ(m.init(), nullptr);
+        Global& g = m.global();
+        g.clock().substepActive = true;
+        g.clock().substepFactor = 7.0;
+        g.clock().substepMaximum = 10;
+        SimulationOptions o = mechanicalRun(60.5 * g.fluidNetwork()->timeStep_);
+        o.fluid = true;
+        EXPECT_EQ(ModelCycle(g).besideForcePass(true, o, false), row.beside && row.poolThreads > 0);
+        m.facade.cycle(1.0, false, o);
+        std::vector<double> state = runState(g);
+        for (int64_t i = 0; i < g.L()->springCount(); ++i) {
+            const DVect3 f = g.L()->stores().springs[size_t(i)]->normalForceRef();
+            state.insert(state.end(), {f.x(), f.y(), f.z()});
+        }
+        state.push_back(double(g.L()->brokenSpringCount()));
+        state.push_back(double(g.fluidNetwork()->fjoints_.size()));
+        EXPECT_GT(g.clock().substepState, 1.0);
+        EXPECT_GT(g.L()->brokenSpringCount(), 0);
+        if (reference.empty())
+            reference = state;
+        else
+            EXPECT_EQ(state, reference);
+    }
+}
+
 TEST(FacadeModelCycle, cancelFromAnotherThreadStopsWithinOneStep) {
     facadetest::FacadeModel m;
     ASSERT_EQ(m.init(), nullptr);
