@@ -37,40 +37,31 @@ void lawOfMotion(Particles::Iterator& first, Particles::Iterator& last, uint32_t
     }
 }
 
-void containerPass(benchmark::State& state) {
+// Times back-to-back passes of update over state.range(0) elements on
+// state.range(1) participants, in chunks of chunk elements.
+template <class Update> void timePasses(benchmark::State& state, size_t chunk, bool fineTail, Update update) {
     const size_t count = size_t(state.range(0));
     const uint32_t participants = uint32_t(state.range(1));
     morvel::ThreadPool pool(participants - 1);
     std::vector<Particle> storage(count);
     Particles particles;
-    particles.setChunkSize(200);
+    particles.setChunkSize(chunk);
+    particles.setFineTail(fineTail);
     particles.reserve(count);
     for (Particle& p : storage)
         particles.push_back(&p);
     for (auto _ : state) {
-        particles.run(lawOfMotion, true, &pool);
+        particles.run(update, true, &pool);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
 }
 
+void containerPass(benchmark::State& state) { timePasses(state, 200, false, lawOfMotion); }
+
 // Back-to-back passes over a few thousand elements: the region's own cost
 // (waking the pool, the chunk claims, the end of the region) dominates.
-void smallPass(benchmark::State& state) {
-    const size_t count = size_t(state.range(0));
-    const uint32_t participants = uint32_t(state.range(1));
-    morvel::ThreadPool pool(participants - 1);
-    std::vector<Particle> storage(count);
-    Particles particles;
-    particles.setChunkSize(200);
-    for (Particle& p : storage)
-        particles.push_back(&p);
-    for (auto _ : state) {
-        particles.run(lawOfMotion, true, &pool);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
-}
+void smallPass(benchmark::State& state) { timePasses(state, 200, false, lawOfMotion); }
 
 // Some 100 ns of arithmetic per element.
 void heavyUpdate(Particles::Iterator& first, Particles::Iterator& last, uint32_t, uint32_t) {
@@ -85,22 +76,7 @@ void heavyUpdate(Particles::Iterator& first, Particles::Iterator& last, uint32_t
 // A pass the size of the sample's spring pass (115572 elements in chunks
 // of 1000, some 100 ns each) with and without the fine tail: the region
 // ends when the last chunk does.
-void tailPass(benchmark::State& state) {
-    const size_t count = size_t(state.range(0));
-    const uint32_t participants = uint32_t(state.range(1));
-    morvel::ThreadPool pool(participants - 1);
-    std::vector<Particle> storage(count);
-    Particles particles;
-    particles.setChunkSize(1000);
-    particles.setFineTail(state.range(2) != 0);
-    for (Particle& p : storage)
-        particles.push_back(&p);
-    for (auto _ : state) {
-        particles.run(heavyUpdate, true, &pool);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
-}
+void tailPass(benchmark::State& state) { timePasses(state, 1000, state.range(2) != 0, heavyUpdate); }
 
 // 10^4 elements for the large pass with --tiny.
 void registerAll() {
