@@ -111,21 +111,11 @@ FJoint::~FJoint() {
         std::lock_guard<std::mutex> hold(table.lock);
         table.values.erase(this);
     }
-    delete cold_;
 }
 
 std::atomic<uint8_t>& FJoint::groupsAtBirth() {
     static std::atomic<uint8_t> groups{0};
     return groups;
-}
-
-FJointColdGroups& FJoint::editCold() {
-    FJointColdGroups* c = currentCold();
-    if (c) return *c;
-    FJointColdGroups* made = new FJointColdGroups();
-    if (__atomic_compare_exchange_n(&cold_, &c, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) return *made;
-    delete made; // another worker made the set first; c holds it
-    return *c;
 }
 
 void FJoint::makeColdGroups(uint8_t mask) {

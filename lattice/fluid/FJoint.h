@@ -416,7 +416,7 @@ public:
     bool hasReservedValues_ = false; // the reserved values are in the side table
     bool hasStoredSpringId_ = false; // the stored spring reference is in the side table
     CheapSpinLock lock_;
-    FJointColdGroups* cold_ = nullptr; // owned; null while no cold group exists
+    SpringSideRecord<FJointColdGroups> cold_; // none while no cold group exists
 
     // ---- Additions of other parts of the network (marked blocks) ----
 
@@ -518,19 +518,14 @@ public:
     static void readLinkPipes(const char* bytes, int32_t count, std::vector<int64_t>& numbers);
 
 private:
-    FJointColdGroups* currentCold() const { return __atomic_load_n(&cold_, __ATOMIC_ACQUIRE); }
-    FJointColdGroups& editCold();
     template <typename G> const G& coldGroup(SpringSideRecord<G> FJointColdGroups::*group) const {
-        static const G defaults{};
-        const FJointColdGroups* c = currentCold();
-        return c ? (c->*group).get() : defaults;
+        return (cold_.get().*group).get();
     }
     template <typename G> bool hasColdGroup(SpringSideRecord<G> FJointColdGroups::*group) const {
-        const FJointColdGroups* c = currentCold();
-        return c && (c->*group).exists();
+        return (cold_.get().*group).exists();
     }
     template <typename G> G& editColdGroup(SpringSideRecord<G> FJointColdGroups::*group) {
-        return (editCold().*group).edit([] { return G::fresh(); });
+        return (cold_.edit().*group).edit([] { return G::fresh(); });
     }
 };
 
