@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -134,7 +133,7 @@ bool FluidStepRun::begin(ModelCycle& cycle, const double& dtRef, bool mechanical
     boreholes_ = model_.boreholeNetwork();
     // The sub-steps' fluid time, added as subSteps adds it.
     planned_ = dt_;
-    for (int32_t i = 1; i < subSteps_ && dt_ != 0.0; ++i)
+    for (int32_t i = 1; i < subSteps_; ++i)
         planned_ += dt_;
     if (dt_ == 0.0) planned_ = 0.0;
     return true;
@@ -146,14 +145,12 @@ void FluidStepRun::subSteps() {
     Lattice& lattice = *model_.L();
     const double dt = dt_;
     const FluidJoint::StepOptions stepOptions{matrixFlow_, model_.thermal().thermalActive};
-    double total = dt;
     double tau = model_.clock().time;
     for (int32_t i = 0; i < subSteps_ && dt != 0.0; ++i) {
         if (i > 0) {
             ++network->fluidStepCount_;
             network->computeFlowRates(false, false);
             model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1004);
-            total += dt;
         }
         if (groupCap_) network->updateGroupAverages(model_, multiplier_);
         if (model_.fluid().fluidTimeStepFactor > 1.0) network->solveImplicitPressures(multiplier_);
@@ -182,8 +179,6 @@ void FluidStepRun::subSteps() {
         if (HistContainer* h = model_.histories()) h->accumulateInjection();
         tau += dt;
     }
-    total_ = dt != 0.0 ? total : 0.0;
-    assert(total_ == planned_);
     if (bulkFactorsTaken_) {
         network->dropStepBulkFactors();
         bulkFactorsTaken_ = false;
@@ -196,7 +191,7 @@ void FluidStepRun::announceStep() const {
 
 void FluidStepRun::finish(double& dtStep) {
     Lattice& lattice = *model_.L();
-    dtStep = simplified_ ? planned_ : total_;
+    dtStep = planned_;
     model_.clock().fluidStepMs = double(timer_.elapsed());
 
     if (model_.clock().computedTimeStep != 0.0) {

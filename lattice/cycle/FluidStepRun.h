@@ -62,7 +62,6 @@ private:
     int32_t subSteps_ = 1;
     double dt_ = 0.0;
     double planned_ = 0.0;
-    double total_ = 0.0;
 };
 
 } // namespace morvellattice
