@@ -5,11 +5,13 @@
 // that they do not depend on the thread count.
 
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidPassSupport.h"
 
 #include "core/MpiReduce.h"
 #include "fluid/SimplifiedLogic.h"
@@ -29,10 +31,7 @@ namespace {
 
 constexpr double totalsPressureLimit = 2e7; // Pa: joints at or above it hold no counted volume
 
-Global& modelOf(Global* model, const char* operation) {
-    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
-    return *model;
-}
+using fluidpass::modelOf;
 
 // ---- Flow totals ----
 

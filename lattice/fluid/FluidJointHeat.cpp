@@ -28,10 +28,7 @@ constexpr double pi = 3.14159265358979323846;
 constexpr int32_t maxLevel = 4;
 constexpr uint64_t levelChunkSize = 1000;
 
-Global& heatModel(Global* model, const char* operation) {
-    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
-    return *model;
-}
+using fluidpass::modelOf;
 
 bool multistepping(const Global& model) {
     const ModelData* description = model.L()->runSettings().modelData;
@@ -207,7 +204,7 @@ void FluidJoint::fileStepLevels() {
 }
 
 void FluidJoint::advectHeat() {
-    Global& model = heatModel(model_, "FluidJoint::advectHeat");
+    Global& model = modelOf(model_, "FluidJoint::advectHeat");
     const bool multi = multistepping(model);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const double dt = advectionTimeStep_;
@@ -225,7 +222,7 @@ void FluidJoint::advectHeat() {
 }
 
 void FluidJoint::exchangeHeat() {
-    Global& model = heatModel(model_, "FluidJoint::exchangeHeat");
+    Global& model = modelOf(model_, "FluidJoint::exchangeHeat");
     if (singleFluidIndex_ < 0) throw Exception("FluidJoint::exchangeHeat needs a current fluid");
     const FluidRecord& fluid = fluidTable_.current();
     const Lattice* lattice = model.L();

@@ -40,10 +40,7 @@ struct LeakoffPass {
 
 namespace {
 
-Global& modelOf(Global* model, const char* operation) {
-    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
-    return *model;
-}
+using fluidpass::modelOf;
 
 // The pressure a joint must exceed to leak off: the pore pressure of the
 // rock around its spring. Not matrixPressureRef(), which follows the joint's
