@@ -134,17 +134,15 @@ void transportJointBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (j.cluster_ != pass.cluster) continue;
-        bool inPathSet = false, checked = false;
+        morvel::CompactAccumulator* exchange = nullptr; // taken at the first pipe of the pass
         for (const Pipe* pipe : j.pipes_) {
             if (pipe->passStamp_ != pass.stamp) continue;
-            if (!checked) {
-                inPathSet = pathSet.count(&j) != 0;
-                checked = true;
+            if (!exchange) {
+                if (pathSet.count(&j) != 0) break;
+                exchange = &j.editProppant().proppantExchange;
             }
-            if (inPathSet) break;
-            morvel::CompactAccumulator& exchange = j.editProppant().proppantExchange;
-            if (pipe->fjoint1_ == &j) exchange += pipe->proppantTransfer_ / j.volume_;
-            if (pipe->fjoint2_ == &j) exchange += -pipe->proppantTransfer_ / j.volume_;
+            if (pipe->fjoint1_ == &j) *exchange += pipe->proppantTransfer_ / j.volume_;
+            if (pipe->fjoint2_ == &j) *exchange += -pipe->proppantTransfer_ / j.volume_;
         }
     }
 }
