@@ -425,6 +425,13 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     gather.beginPass(int64_t(lattice.stores().springs.size()), settings.spin);
     lattice.stores().incidence.resize(int64_t(lattice.stores().springs.size()));
     pass.gather = &gather;
+    // Beside a companion: the pass's intact springs without fluid joints
+    // run on the pool while the calling thread runs the companion, before
+    // any crack path moves (those springs read none); the other springs
+    // once both are done. Otherwise the companion runs first, before any
+    // loop takes its start.
+    const bool beside = companion && !schedule && pool && pool->getNumberOfThreads() > 0 && pass.ownSprings < 0;
+    if (companion && !beside) companion->run();
     IntactPlainSprings plain;
     plain.beginPass(lattice, model, *passSettings);
     pass.plain = &plain;
@@ -437,12 +444,6 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     BrokenSprings broken;
     broken.beginPass(lattice, model, *passSettings);
     pass.broken = &broken;
-    // Beside a companion: the pass's intact springs without fluid joints
-    // run on the pool while the calling thread runs the companion, before
-    // any crack path moves (those springs read none); the other springs
-    // once both are done.
-    const bool beside = companion && !schedule && pool && pool->getNumberOfThreads() > 0 && pass.ownSprings < 0;
-    if (companion && !beside) companion->run();
     std::vector<int64_t> later;
     if (beside) {
         const size_t participants = size_t(pool->getNumberOfThreads()) + 1;
