@@ -25,5 +25,8 @@ if grep -qvE '_np[0-9]+$' <<<"$names"; then
   report
 fi
 echo "Only MPI tests failed; running them once more: $(tr '\n' ' ' <<<"$names")"
-ctest --test-dir "$build" --output-on-failure --rerun-failed "$@" && exit 0
+if ctest --test-dir "$build" --output-on-failure --rerun-failed "$@"; then
+  rm -f "$failed_log" # the list of the first run, whose tests now passed
+  exit 0
+fi
 report
