@@ -338,11 +338,23 @@ void rowsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     });
 }
 
+// How far ahead the iterations fetch the joints of rows and links: the
+// joints lie apart in memory.
+constexpr size_t rowsAhead = 8, linksAhead = 16;
+
+void prefetchJoint(const FJoint* j) {
+    __builtin_prefetch(&j->conjugateDirection_);
+    __builtin_prefetch(&j->implicitValues_[Head]);
+}
+
 // f(row, k) for each row k of the block.
 template <class F> void forEachRow(const ConjugatePass& pass, size_t block, F&& f) {
     std::vector<ConjugateRow>& rows = pass.network->conjugateRows_[block].rows;
-    for (size_t k = 0; k < rows.size(); ++k)
+    const size_t n = rows.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + rowsAhead < n) prefetchJoint(rows[k + rowsAhead].joint);
         f(rows[k], k);
+    }
 }
 
 // z = r / diagonal; adds r z and max |z / h| for an own joint.
@@ -376,13 +388,16 @@ void productBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
     const ConjugateRows& list = pass.network->conjugateRows_[block];
     const FluidJoint::ConjugateLink* link = list.links.data();
+    const size_t links = list.links.size();
     ExactSum dot;
     forEachRow(pass, block, [&](ConjugateRow& row, size_t k) {
         if (!row.own) return;
         const uint32_t first = k > 0 ? list.rows[k - 1].linkEnd : 0;
         double coupled = 0.0;
-        for (uint32_t l = first; l < row.linkEnd; ++l)
+        for (uint32_t l = first; l < row.linkEnd; ++l) {
+            if (l + linksAhead < links) __builtin_prefetch(&link[l + linksAhead].other->conjugateDirection_);
             coupled += link[l].weight * link[l].other->conjugateDirection_;
+        }
         const double d = row.joint->conjugateDirection_;
         row.product = row.diagonal * d - coupled;
         dot.add(d * row.product);

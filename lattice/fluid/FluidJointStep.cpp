@@ -340,6 +340,20 @@ void advectionBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     }
 }
 
+// A joint's bulk factor lies four links away (joint, spring, side records,
+// their aux record), each in a block of its own: the walk fetches the
+// links of the joints a few places ahead a stage at a time, each stage
+// reading what the one before fetched.
+constexpr size_t bulkAhead = 4;
+void prefetchBulkFactor(FJoint* const* element, size_t i, size_t n) {
+    auto springAt = [&](size_t k) -> const SpringML* { return k < n && element[k] ? element[k]->spring_ : nullptr; };
+    if (i + 4 * bulkAhead < n && element[i + 4 * bulkAhead]) __builtin_prefetch(&element[i + 4 * bulkAhead]->spring_);
+    if (const SpringML* s = springAt(i + 3 * bulkAhead))
+        __builtin_prefetch(&s->area_); // the side-record pointer's line
+    if (const SpringML* s = springAt(i + 2 * bulkAhead)) __builtin_prefetch(&s->sideRecords().aux);
+    if (const SpringML* s = springAt(i + bulkAhead)) __builtin_prefetch(&s->sideRecords().aux.get().hydraulicStart);
+}
+
 } // namespace
 
 double FluidJoint::computeTimeStep() {
@@ -409,10 +423,13 @@ double FluidJoint::explicitStepSpan() const {
 }
 
 void FluidJoint::takeStepBulkFactors() {
-    stepBulkFactors_.resize(fjoints_.size());
+    const size_t n = fjoints_.size();
+    stepBulkFactors_.resize(n);
     FJoint* const* element = fjoints_.data();
-    for (size_t i = 0; i < stepBulkFactors_.size(); ++i)
+    for (size_t i = 0; i < n; ++i) {
+        prefetchBulkFactor(element, i, n);
         stepBulkFactors_[i] = element[i] ? element[i]->springValue() : 0.0;
+    }
     bulkFactorsTaken_ = true;
 }
 

@@ -521,29 +521,63 @@ private:
         lattice.stores().springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
         lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
+    // The ends' motions of the term termsAhead springs on, and the term
+    // force and arm of the entry entriesAhead on: both passes read them out
+    // of memory order.
+    static constexpr int64_t termsAhead = 8, entriesAhead = 24;
     static void termChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
         const ApplyPass& p = *static_cast<const ApplyPass*>(data);
         Balance& b = *const_cast<Balance*>(p.balance);
+        const int32_t* const termOf = b.termOf_.data();
+        const Term* const terms = b.terms_.data();
+        DVect3* const termForce = b.termForce_.data();
+        const int64_t springs = int64_t(b.termOf_.size());
         for (int64_t k = first - p.firstSpring, end = last - p.firstSpring; k < end; ++k) {
-            const int32_t t = b.termOf_[size_t(k)];
-            if (t >= 0) b.termForce_[size_t(t)] = b.terms_[size_t(t)].force(b.contactMotion(b.terms_[size_t(t)], *p.x));
+            if (k + termsAhead < springs) b.prefetchMotion(termOf[k + termsAhead], *p.x);
+            const int32_t t = termOf[k];
+            if (t >= 0) termForce[t] = terms[t].force(b.contactMotion(terms[t], *p.x));
         }
+    }
+    void prefetchMotion(int32_t t, const Sums& x) const {
+        if (t < 0) return;
+        const Term& term = terms_[size_t(t)];
+        __builtin_prefetch(&x.force[size_t(term.end1)]);
+        __builtin_prefetch(&x.force[size_t(term.end2)]);
+        if (!spin_) return;
+        __builtin_prefetch(&x.moment[size_t(term.end1)]);
+        __builtin_prefetch(&x.moment[size_t(term.end2)]);
     }
     static void nodeChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
         const ApplyPass& p = *static_cast<const ApplyPass*>(data);
         const Balance& b = *p.balance;
+        const int64_t* const offsets = b.offsets_.data();
+        const uint32_t* const entries = b.entries_.data();
+        const DVect3* const termForce = b.termForce_.data();
+        const Term* const terms = b.terms_.data();
+        const int64_t entryCount = int64_t(b.entries_.size());
+        const bool spin = b.spin_;
         for (int64_t i = first - p.firstNode, end = last - p.firstNode; i < end; ++i) {
             DVect3 f, m;
-            for (int64_t e = b.offsets_[size_t(i)]; e < b.offsets_[size_t(i) + 1]; ++e) {
-                const uint32_t entry = b.entries_[size_t(e)];
-                const DVect3& df = b.termForce_[entry >> 1];
+            for (int64_t e = offsets[i], eEnd = offsets[i + 1]; e < eEnd; ++e) {
+                if (e + entriesAhead < entryCount) {
+                    const uint32_t ahead = entries[e + entriesAhead];
+                    __builtin_prefetch(&termForce[ahead >> 1]);
+                    if (spin) {
+                        const Arms& arms = terms[ahead >> 1].arms;
+                        const DVect3& arm = (ahead & 1u) ? arms.arm2 : arms.arm1;
+                        __builtin_prefetch(&arm.x());
+                        __builtin_prefetch(&arm.z());
+                    }
+                }
+                const uint32_t entry = entries[e];
+                const DVect3& df = termForce[entry >> 1];
                 // End 1 takes dF and -arm1 x dF, end 2 -dF and -arm2 x dF.
                 if (entry & 1u) {
                     f -= df;
-                    if (b.spin_) m -= b.terms_[entry >> 1].arms.arm2.cross(df);
+                    if (spin) m -= terms[entry >> 1].arms.arm2.cross(df);
                 } else {
                     f += df;
-                    if (b.spin_) m -= b.terms_[entry >> 1].arms.arm1.cross(df);
+                    if (spin) m -= terms[entry >> 1].arms.arm1.cross(df);
                 }
             }
             mask(f, m, b.free_[size_t(i)]);
