@@ -359,6 +359,10 @@ struct CrackScan : morvel::ThreadObject {
 
 thread_local CrackScan crackScan;
 
+// Fewer cracks go faster in spring order on the calling thread than the
+// pool's region takes to start and end.
+constexpr int64_t crackScanOnPoolFrom = 1024;
+
 } // namespace
 
 void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
@@ -391,7 +395,7 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
     const int32_t* const ks = scan.crackList.springs.data();
     const int64_t crackEnd = std::lower_bound(scan.crackList.springs.begin(), scan.crackList.springs.end(), end) -
                              scan.crackList.springs.begin();
-    if (pool && pool->getNumberOfThreads() > 0 && !zones && crackEnd > 0) {
+    if (pool && pool->getNumberOfThreads() > 0 && !zones && crackEnd >= crackScanOnPoolFrom) {
         // Threaded: the participants find the cracks and which of them would
         // change anything on the lattice as it is. Up to the first such crack
         // every update is a no-op; from there on the updates run in spring

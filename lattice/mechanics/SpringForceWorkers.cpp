@@ -238,53 +238,16 @@ bool runsBesideCompanion(uint8_t kind) {
     return IntactPlainSprings::isIntactPlain(kind) || IntactVoronoiSprings::isIntactVoronoi(kind);
 }
 
-// The fluid joints' springs of a kind that would run beside a companion,
-// found by blocks of joints on the pool; each participant's apart.
-struct JointSpringScan : morvel::ThreadObject {
-    const FJointArray* joints = nullptr;
-    const SpringList* springs = nullptr;
-    const SpringStore::Link* links = nullptr;
-    std::vector<std::vector<int64_t>>* found = nullptr; // per participant
-    std::atomic<size_t> next{0};
-    static constexpr size_t block = 1024;
-
-    void run(uint32_t thread, uint32_t) override {
-        const size_t count = joints->size();
-        for (;;) {
-            const size_t lo = next.fetch_add(block);
-            if (lo >= count) return;
-            find(lo, std::min(count, lo + block), (*found)[thread]);
-        }
-    }
-    void find(size_t lo, size_t hi, std::vector<int64_t>& out) const {
-        for (size_t i = lo; i < hi; ++i) {
-            const FJoint* j = (*joints)[i];
-            const int64_t k = j ? springs->indexOf(j->spring_) : -1;
-            if (k >= 0 && runsBesideCompanion(links[k].kind)) out.push_back(k);
-        }
-    }
-};
-
 // Indices of the springs of the network's fluid joints, ascending: those of
 // a kind that would run beside a companion (the others never do).
-void fluidJointSprings(const Global& model, const SpringList& springs, morvel::ThreadPool* pool,
-                       std::vector<int64_t>& out) {
+void fluidJointSprings(const Global& model, const SpringList& springs, std::vector<int64_t>& out) {
     out.clear();
     const FluidJoint* network = model.fluidNetwork();
     if (!network) return;
-    JointSpringScan scan;
-    scan.joints = &network->fjoints_;
-    scan.springs = &springs;
-    scan.links = springs.store().link.data();
-    if (pool && pool->getNumberOfThreads() > 0 && network->fjoints_.size() > 4 * JointSpringScan::block) {
-        std::vector<std::vector<int64_t>> found(size_t(pool->getNumberOfThreads()) + 1);
-        scan.found = &found;
-        pool->runRegion(scan);
-        for (const std::vector<int64_t>& f : found)
-            out.insert(out.end(), f.begin(), f.end());
-    } else {
-        scan.find(0, network->fjoints_.size(), out);
-    }
+    const SpringStore::Link* const links = springs.store().link.data();
+    for (const FJoint* j : network->fjoints_)
+        if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0 && runsBesideCompanion(links[k].kind))
+            out.push_back(k);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
@@ -494,7 +457,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         besidePass.begin = lattice.stores().springs.begin();
         besidePass.links = lattice.stores().springs.store().link.data();
         std::vector<int64_t> jointSprings;
-        fluidJointSprings(model, lattice.stores().springs, pool, jointSprings);
+        fluidJointSprings(model, lattice.stores().springs, jointSprings);
         besidePass.jointSprings = &jointSprings;
         besidePass.later = &laterOf;
         besidePass.count = int64_t(lattice.stores().springs.size());
