@@ -359,9 +359,10 @@ struct CrackScan : morvel::ThreadObject {
 
 thread_local CrackScan crackScan;
 
-// Fewer cracks go faster in spring order on the calling thread than the
-// pool's region takes to start and end.
-constexpr int64_t crackScanOnPoolFrom = 1024;
+// Fewer cracks go faster in spring order on the calling thread: each one
+// there reads its spring, side records and joint one after the other (up
+// to a microsecond), a region takes tens to start and end.
+constexpr int64_t crackScanOnPoolFrom = 64;
 
 } // namespace
 
