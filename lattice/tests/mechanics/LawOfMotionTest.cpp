@@ -211,12 +211,18 @@ TEST(LawOfMotion, dampedUpdateIsTheScalarRuleBitForBit) {
             for (double f : fs) {
                 OneNode t;
                 if (fixedY) t.n().state() = bit(17);
-                const DVect3 v0(v, -v, v), w0(-v, v, v), F(f, f, -f), M(-f, f, f);
+                const DVect3 v0(v, -v, v), w0(-v, v, v);
                 t.n().vel() = v0;
                 t.n().angularVelocity() = w0;
-                t.push(F);
+                t.push(DVect3(f, f, -f));
                 for (int a = 0; a < 3; ++a)
-                    t.n().momentSum()[a] += M[a];
+                    t.n().momentSum()[a] += a == 0 ? -f : f;
+                // The sums as the law reads them (a sum of -0 is +0).
+                DVect3 F, M;
+                for (int a = 0; a < 3; ++a) {
+                    F[a] = t.n().forceSum()[a].toDouble();
+                    M[a] = t.n().momentSum()[a].toDouble();
+                }
                 t.step();
                 for (int a = 0; a < 3; ++a) {
                     const double vExpected = fixedY && a == 1 ? v0[a] : v0[a] + damped(F[a], v0[a]) * h;
