@@ -85,6 +85,9 @@ Global& modelOf(Global* model, const char* operation) {
     return *model;
 }
 
+// Joints ahead whose pipe lists the joint phase fetches.
+constexpr ptrdiff_t jointSumsAhead = 8;
+
 // Joint phase: the sums of every pipe of the joint that the pass computed.
 // Conductance pass: C and C L. Flow pass: q into fjoint1_ (-q into
 // fjoint2_) as inflow or outflow by its sign and as flow rate; with a new
@@ -95,6 +98,9 @@ void jointSums(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32
     const FlowPass& pass = *static_cast<const FlowPass*>(data);
     int64_t& ends = pass.records[thread].pipeEnds;
     for (FJointArray::Iterator it = first; it != last; ++it) {
+        // The pipe phase left the joints and pipes cached, not the joints'
+        // pipe lists.
+        if (last - it > jointSumsAhead) __builtin_prefetch((*(it + jointSumsAhead))->pipes_.begin());
         FJoint& j = **it;
         for (const Pipe* pipe : j.pipes_) {
             if (pipe->passStamp_ != pass.stamp) continue;

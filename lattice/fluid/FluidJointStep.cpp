@@ -411,8 +411,16 @@ double FluidJoint::explicitStepSpan() const {
 void FluidJoint::takeStepBulkFactors() {
     stepBulkFactors_.resize(fjoints_.size());
     FJoint* const* element = fjoints_.data();
-    for (size_t i = 0; i < stepBulkFactors_.size(); ++i)
+    const size_t n = stepBulkFactors_.size();
+    // The joints and their springs come cold from the mechanical step:
+    // fetched ahead, the joints twice as far as the springs.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * ahead < n && element[i + 2 * ahead]) __builtin_prefetch(element[i + 2 * ahead]);
+        if (i + ahead < n && element[i + ahead] && element[i + ahead]->spring_)
+            __builtin_prefetch(element[i + ahead]->spring_);
         stepBulkFactors_[i] = element[i] ? element[i]->springValue() : 0.0;
+    }
     bulkFactorsTaken_ = true;
 }
 
