@@ -412,13 +412,19 @@ void FluidJoint::takeStepBulkFactors() {
     stepBulkFactors_.resize(fjoints_.size());
     FJoint* const* element = fjoints_.data();
     const size_t n = stepBulkFactors_.size();
-    // The joints and their springs come cold from the mechanical step:
-    // fetched ahead, the joints twice as far as the springs.
-    constexpr size_t ahead = 8;
+    // The chain joint, spring, its side records, their aux record comes cold
+    // from the mechanical step: each link is fetched a few joints ahead of
+    // its read, the one before it being cached by then.
+    constexpr size_t ahead = 4;
+    auto springOf = [element](size_t k) -> const SpringML* { return element[k] ? element[k]->spring_ : nullptr; };
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * ahead < n && element[i + 2 * ahead]) __builtin_prefetch(element[i + 2 * ahead]);
-        if (i + ahead < n && element[i + ahead] && element[i + ahead]->spring_)
-            __builtin_prefetch(element[i + ahead]->spring_);
+        if (i + 4 * ahead < n) __builtin_prefetch(element[i + 4 * ahead]);
+        if (i + 3 * ahead < n)
+            if (const SpringML* s = springOf(i + 3 * ahead)) __builtin_prefetch(s);
+        if (i + 2 * ahead < n)
+            if (const SpringML* s = springOf(i + 2 * ahead)) __builtin_prefetch(&s->sideRecords());
+        if (i + ahead < n)
+            if (const SpringML* s = springOf(i + ahead)) __builtin_prefetch(&s->sideRecords().aux.get());
         stepBulkFactors_[i] = element[i] ? element[i]->springValue() : 0.0;
     }
     bulkFactorsTaken_ = true;

@@ -11,6 +11,7 @@
 #include "fluid/FaceConditions.h"
 
 #include "../core/PoolScope.h"
+#include "../core/QuietRunListener.h"
 #include "../core/RockCubeSupport.h"
 #include "FacadeModelSupport.h"
 #include "FacadeScope.h"
@@ -558,24 +559,13 @@ TEST(FacadeModelCycle, fluidStepBesideTheForcePassGivesTheRunOfTheStepBeforeIt) 
 
 // A driver that notes the model's step count at every event pump and may
 // cancel at one of them.
-class PumpLog : public IRunListener {
+class PumpLog : public runtest::QuietRunListener {
 public:
     PumpLog(Global& model, RunControl& run, int64_t cancelAt) : model_(model), run_(run), cancelAt_(cancelAt) {}
     void pumpEvents() override {
         steps.push_back(int64_t(model_.clock().stepCount));
         if (steps.back() == cancelAt_) run_.setCanceled(true);
     }
-    void aborted(bool) override {}
-    void historyPageChanged() override {}
-    void sinkActivated(bool) override {}
-    void jointSetsReplaced() override {}
-    void zoneGridRebuilt(const IGlobal&, ModelData*) override {}
-    void cycleStarted(double) override {}
-    void stepCountChanged(int) override {}
-    void cycleCompleted() override {}
-    bool exchangeNodeSums(int) override { return true; }
-    bool exchangeFluidJoints(FluidJointValues, int) override { return true; }
-    bool exchangeSubLattice(int) override { return true; }
     std::vector<int64_t> steps;
 
 private:
