@@ -291,8 +291,12 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
     bool stopped = false;
     {
         ProgressReporter progress(options.label, options.duration, model_.output());
+        // Events are pumped before the first step and after every step (the
+        // loop's test changes nothing between the end of one step and the
+        // start of the next).
+        bool pumped = false;
         while (model_.clock().time < end) {
-            if (!run.pollEvents()) {
+            if (!pumped && !run.pollEvents()) {
                 stopped = true;
                 break;
             }
@@ -334,6 +338,7 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
                 stopped = true;
                 break;
             }
+            pumped = true;
         }
 
         model_.lastCycle().reachedEnd = !(model_.clock().time < end);

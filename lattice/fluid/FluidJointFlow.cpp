@@ -85,6 +85,10 @@ Global& modelOf(Global* model, const char* operation) {
     return *model;
 }
 
+// Joints ahead whose pipe lists, and then pipes, the joint phase fetches.
+constexpr ptrdiff_t jointSumsAhead = 8;
+constexpr ptrdiff_t pipesAhead = 4;
+
 // Joint phase: the sums of every pipe of the joint that the pass computed.
 // Conductance pass: C and C L. Flow pass: q into fjoint1_ (-q into
 // fjoint2_) as inflow or outflow by its sign and as flow rate; with a new
@@ -95,6 +99,14 @@ void jointSums(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32
     const FlowPass& pass = *static_cast<const FlowPass*>(data);
     int64_t& ends = pass.records[thread].pipeEnds;
     for (FJointArray::Iterator it = first; it != last; ++it) {
+        // The joints' pipe lists come cold, and the pipes after the pipe
+        // phase only partly cached: the list first, its pipes once it is in.
+        if (last - it > jointSumsAhead) __builtin_prefetch((*(it + jointSumsAhead))->pipes_.begin());
+        if (last - it > pipesAhead)
+            for (const Pipe* pipe : (*(it + pipesAhead))->pipes_) {
+                __builtin_prefetch(&pipe->passStamp_);
+                __builtin_prefetch(&pipe->flowRate_);
+            }
         FJoint& j = **it;
         for (const Pipe* pipe : j.pipes_) {
             if (pipe->passStamp_ != pass.stamp) continue;

@@ -11,6 +11,7 @@
 #include "fluid/FaceConditions.h"
 
 #include "../core/PoolScope.h"
+#include "../core/QuietRunListener.h"
 #include "../core/RockCubeSupport.h"
 #include "FacadeModelSupport.h"
 #include "FacadeScope.h"
@@ -553,6 +554,56 @@ TEST(FacadeModelCycle, fluidStepBesideTheForcePassGivesTheRunOfTheStepBeforeIt) 
             reference = state;
         else
             EXPECT_EQ(state, reference);
+    }
+}
+
+// A driver that notes the model's step count at every event pump and may
+// cancel at one of them.
+class PumpLog : public runtest::QuietRunListener {
+public:
+    PumpLog(Global& model, RunControl& run, int64_t cancelAt) : model_(model), run_(run), cancelAt_(cancelAt) {}
+    void pumpEvents() override {
+        steps.push_back(int64_t(model_.clock().stepCount));
+        if (steps.back() == cancelAt_) run_.setCanceled(true);
+    }
+    std::vector<int64_t> steps;
+
+private:
+    Global& model_;
+    RunControl& run_;
+    const int64_t cancelAt_;
+};
+
+// The time loop pumps the driver's events once before the first step and
+// once after each step, the last included; a cancel seen there ends the
+// cycle after that step.
+TEST(FacadeModelCycle, eventsArePumpedBeforeTheFirstStepAndOnceAfterEachStep) {
+    const struct {
+        bool fluid;
+        int64_t cancelAt;
+    } rows[] = {{false, -1}, {true, -1}, {true, 2}, {false, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "fluid " << row.fluid << ", cancel after step " << row.cancelAt);
+        facadetest::FacadeModel m;
+        m.model.thermalActive = false;
+        ASSERT_EQ(m.init(), nullptr);
+        Global& g = m.global();
+        RunControl& run = g.runControl();
+        PumpLog log(g, run, row.cancelAt);
+        run.setListener(&log);
+        SimulationOptions o = mechanicalRun(5.5 * g.fluidNetwork()->timeStep_);
+        o.fluid = row.fluid;
+        ModelCycle(g).cycle(run, 1.0, false, o);
+        run.setListener(nullptr);
+        const int64_t steps = int64_t(g.clock().stepCount);
+        if (row.cancelAt >= 0)
+            EXPECT_EQ(steps, row.cancelAt);
+        else
+            EXPECT_GE(steps, 3);
+        std::vector<int64_t> expected;
+        for (int64_t i = 0; i <= steps; ++i)
+            expected.push_back(i);
+        EXPECT_EQ(log.steps, expected);
     }
 }
 

@@ -4,6 +4,7 @@
 // update), enter the collective steps together and end cancelled.
 
 #include "../core/MpiRankDomain.h"
+#include "../core/QuietRunListener.h"
 #include "QuietCommunicator.h"
 #include "SBLatticeTestSupport.h"
 
@@ -30,23 +31,12 @@ public:
 
 // Cancels the run at its first event pump when told to; the sub-lattice
 // exchange succeeds.
-class CancellingListener : public IRunListener {
+class CancellingListener : public runtest::QuietRunListener {
 public:
     CancellingListener(RunControl& run, bool cancels) : run_(run), cancels_(cancels) {}
     void pumpEvents() override {
         if (cancels_) run_.setCanceled(true);
     }
-    void aborted(bool) override {}
-    void historyPageChanged() override {}
-    void sinkActivated(bool) override {}
-    void jointSetsReplaced() override {}
-    void zoneGridRebuilt(const IGlobal&, ModelData*) override {}
-    void cycleStarted(double) override {}
-    void stepCountChanged(int) override {}
-    void cycleCompleted() override {}
-    bool exchangeNodeSums(int) override { return true; }
-    bool exchangeFluidJoints(FluidJointValues, int) override { return true; }
-    bool exchangeSubLattice(int) override { return true; }
 
 private:
     RunControl& run_;
