@@ -483,8 +483,8 @@ TEST(FlowPass, twoFluidsMixTheViscosityByTheMeanFraction) {
     FJoint& b = m.addJoint(DVect3(1.0, 0.0, 0.0), 1e-3, 3e6);
     Pipe& p = m.connect(a, b, 1e-3, 1.0);
     m.prepare();
-    a.fluidFraction_ = 0.0;
-    b.fluidFraction_ = 0.5; // mean 0.25: mu = 0.75 x 0.001 + 0.25 x 0.101
+    a.editTwoFluid().fluidFraction = 0.0;
+    b.editTwoFluid().fluidFraction = 0.5; // mean 0.25: mu = 0.75 x 0.001 + 0.25 x 0.101
     m.network->computeFlowRates(false, true);
     const double mu = 0.026;
     EXPECT_NEAR(p.conductance_, 8.0 * 1e-9 / (12.0 * mu * 2), 1e-12 * p.conductance_);
