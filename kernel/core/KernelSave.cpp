@@ -8,7 +8,6 @@
 #include "core/Sha1.h"
 #include "core/StateFileTrailer.h"
 
-#include "core/BuildHeap.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 
@@ -453,7 +452,6 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model) {
 QString Kernel::restoreState(const QString& projectFile, ModelData* model, const QByteArray& projectDigest,
                              QByteArray* runRecord) {
     resetModel();
-    const BuildHeap heap; // the read's freed buffers leave the resident set
     if (runRecord) runRecord->clear();
     if (projectDigest.isEmpty())
         return QStringLiteral("Unable to create XML file hash. The model will not be recreated");

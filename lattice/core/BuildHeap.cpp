@@ -24,6 +24,10 @@ BuildHeap::~BuildHeap() {
 #if defined(__GLIBC__)
     if (depth.fetch_sub(1) != 1) return;
     mallopt(M_MMAP_THRESHOLD, int(mappedAfter));
+    // The heap's top goes back only beyond trimmedAfter: with the first
+    // setting's 128 KB a step that frees a buffer of a few MB at the top
+    // would give its pages back and fault them in again at every step.
+    mallopt(M_TRIM_THRESHOLD, int(trimmedAfter));
     malloc_trim(0); // the top of the heap and the whole free pages in it
 #endif
 }

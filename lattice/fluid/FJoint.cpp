@@ -73,10 +73,10 @@ bool PipeOrder::operator()(const Pipe* a, const Pipe* b) const {
     return a < b;
 }
 
-// Records of 8-byte alignment at most, in 8-byte steps: a 392-byte joint
-// takes 392 bytes of a block, not 400.
+// Records of 8-byte alignment at most, in 8-byte steps (a 392-byte joint
+// would take 400 bytes of a block in 16-byte ones).
 static_assert(alignof(FJoint) <= 8, "the joint pool hands out 8-byte aligned records");
-static_assert(sizeof(FJoint) == 392, "a fluid joint takes 392 bytes of the joint pool");
+static_assert(sizeof(FJoint) == 384, "a fluid joint takes 384 bytes of the joint pool");
 
 morvel::BlockMemory& FJoint::pool() {
     static morvel::BlockMemory memory(256000, "fjointMemory", 8);
@@ -129,6 +129,7 @@ void FJoint::makeColdGroups(uint8_t mask) {
     if (mask & proppantGroup) editProppant();
     if (mask & twoFluidGroup) editTwoFluid();
     if (mask & stageBalanceGroup) editStageBalance();
+    if (mask & groupingGroup) editGrouping();
 }
 
 double FJoint::reservedValue1() const {

@@ -144,8 +144,8 @@ private:
 };
 
 // The cold groups of a joint: fields that only models with heat, leak-off,
-// proppant transport, two fluids or the simplified regime's stage balance
-// use, each group a small record apart from the joint (pool
+// proppant transport, two fluids, joint groups or the simplified regime's
+// stage balance use, each group a small record apart from the joint (pool
 // "fjointColdMemory"), all behind one pointer of the joint that is null
 // while no group exists. A missing group reads as its defaults, and a
 // state file gets a fresh group's values and sums' states for it. The
@@ -204,6 +204,14 @@ struct FJointStageBalance {
     double balancedVolume = 0.0;
 };
 
+// The joint's aux value: its group's number while it is in a joint group
+// (FluidJoint::updateGroupAverages), 0 once a pipe clears it.
+struct FJointGrouping {
+    MORVEL_POOLED(FJointThermal::coldPool())
+    static FJointGrouping fresh() { return {}; }
+    double auxValue = 0.0;
+};
+
 struct FJointColdGroups {
     MORVEL_POOLED(FJointThermal::coldPool())
     SpringSideRecord<FJointThermal> thermal;
@@ -211,11 +219,12 @@ struct FJointColdGroups {
     SpringSideRecord<FJointProppant> proppant;
     SpringSideRecord<FJointTwoFluid> twoFluid;
     SpringSideRecord<FJointStageBalance> stageBalance;
+    SpringSideRecord<FJointGrouping> grouping;
 };
 
 // Compared byte for byte with a fresh group (FJointArchive.cpp): no padding.
 static_assert(sizeof(FJointThermal) == 48 && sizeof(FJointLeakoff) == 40 && sizeof(FJointProppant) == 24 &&
-                  sizeof(FJointTwoFluid) == 16 && sizeof(FJointStageBalance) == 8,
+                  sizeof(FJointTwoFluid) == 16 && sizeof(FJointStageBalance) == 8 && sizeof(FJointGrouping) == 8,
               "cold groups without padding");
 
 class FJoint : public morvel::ThingID, public morvel::Link<FJoint>, public IFJoint {
@@ -288,8 +297,11 @@ public:
     }
     double& leakoffStartTime() override { return editLeakoff().leakoffStartTime; }
     double getLeakoffVolume(bool units) const override;
-    void setAuxValue(double value) override { auxValue_ = value; }
-    double getAuxValue() const override { return auxValue_; }
+    // Makes the group only for a value other than +0.
+    void setAuxValue(double value) override {
+        if (hasGrouping() || !isPositiveZero(value)) editGrouping().auxValue = value;
+    }
+    double getAuxValue() const override { return grouping().auxValue; }
     double& fluidFraction() override { return editTwoFluid().fluidFraction; }
     // Makes the group only for a value other than +0.
     void setFluidFraction(const double& value) override {
@@ -415,7 +427,6 @@ public:
     FJgroup* group_ = nullptr;
     PipeSet pipes_; // each pipe is in the sets of both its ends
     FJoint* upstream_ = nullptr;
-    double auxValue_ = 0.0;          // group number while grouped
     double referenceAperture_ = 0.0; // m
     // The narrow members together (3 bytes of padding remain after lock_).
     int32_t pipeCount_ = 0;
@@ -465,12 +476,16 @@ public:
     const FJointStageBalance& stageBalance() const { return coldGroup(&FJointColdGroups::stageBalance); }
     FJointStageBalance& editStageBalance() { return editColdGroup(&FJointColdGroups::stageBalance); }
     bool hasStageBalance() const { return hasColdGroup(&FJointColdGroups::stageBalance); }
+    const FJointGrouping& grouping() const { return coldGroup(&FJointColdGroups::grouping); }
+    FJointGrouping& editGrouping() { return editColdGroup(&FJointColdGroups::grouping); }
+    bool hasGrouping() const { return hasColdGroup(&FJointColdGroups::grouping); }
     // Bits of a set of cold groups.
     static constexpr uint8_t thermalGroup = 1;
     static constexpr uint8_t leakoffGroup = 2;
     static constexpr uint8_t proppantGroup = 4;
     static constexpr uint8_t twoFluidGroup = 8;
     static constexpr uint8_t stageBalanceGroup = 16;
+    static constexpr uint8_t groupingGroup = 32;
     // The bits of value are those of +0 (a missing group's value; -0 is not).
     static bool isPositiveZero(double value) {
         uint64_t bits;

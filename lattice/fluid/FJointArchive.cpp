@@ -97,7 +97,7 @@ template <typename Out> void FJoint::writeRecordTo(Out& s, int64_t id, int64_t s
     s << qint64(cluster_ ? int64_t(cluster_->id_) : 0) << qint32(stateFlags_) << oldVolume_ << reservedFlag2_
       << leak.leakoffStartTime << leak.leakoffVolume << reservedValue1() << reservedValue2()
       << prop.proppantExchange.toDouble() << heat.heatExchange.toDouble() << false << pluggedWithFines_
-      << two.fluidFraction << two.volumeChange << auxValue_;
+      << two.fluidFraction << two.volumeChange << grouping().auxValue;
     if (minor >= firstImplicitValueMinor) s << implicitValues_[0] << heat.heatTotal.toDouble();
     if (minor >= secondImplicitValueMinor) s << implicitValues_[1];
     if (minor >= runStateMinor) {
@@ -153,6 +153,7 @@ int64_t FJoint::unpackRecord(const char* bytes, int32_t length) {
     FJointProppant prop = FJointProppant::fresh();
     FJointTwoFluid two = FJointTwoFluid::fresh();
     FJointStageBalance balance = FJointStageBalance::fresh();
+    FJointGrouping grouping = FJointGrouping::fresh();
     leak.leakoffRate = leakoff().leakoffRate;
     in >> id >> springReference >> x >> y >> z >> aperture_ >> pipeCount;
     averageLength_.fromDouble(readAccumulator(in));
@@ -166,7 +167,7 @@ int64_t FJoint::unpackRecord(const char* bytes, int32_t length) {
     setReservedValues(reserved1, reserved2);
     prop.proppantExchange.fromDouble(readAccumulator(in));
     heat.heatExchange.fromDouble(readAccumulator(in));
-    in >> unused >> pluggedWithFines_ >> two.fluidFraction >> two.volumeChange >> auxValue_;
+    in >> unused >> pluggedWithFines_ >> two.fluidFraction >> two.volumeChange >> grouping.auxValue;
     if (minor >= firstImplicitValueMinor) {
         in >> implicitValues_[0];
         heat.heatTotal.fromDouble(readAccumulator(in));
@@ -185,6 +186,7 @@ int64_t FJoint::unpackRecord(const char* bytes, int32_t length) {
     keepGroup(prop, hasProppant(), &FJoint::editProppant, *this);
     keepGroup(two, hasTwoFluid(), &FJoint::editTwoFluid, *this);
     keepGroup(balance, hasStageBalance(), &FJoint::editStageBalance, *this);
+    keepGroup(grouping, hasGrouping(), &FJoint::editGrouping, *this);
     seq_ = id;
     position_ = DVect3(x, y, z);
     pipeCount_ = pipeCount;

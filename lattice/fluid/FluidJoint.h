@@ -644,7 +644,7 @@ public:
     // fluidJointCount_ of every cluster = its owned path-set members,
     // summed over all processes.
     void countClusterFluidJoints();
-    // Group number (auxValue_), pressure (dt S_q + S_pv) / S_vm, fluid
+    // Group number (the members' aux value), pressure (dt S_q + S_pv) / S_vm, fluid
     // fraction and proppant concentration of every group; dt = timeStep_ (x
     // the multiplier with multiplierOption, which divides the modulus too).
     // A group without volume keeps its values.

@@ -325,7 +325,7 @@ TEST(FlowPass, saturatedJointsGroupThroughWideChannelsOnly) {
     m.connect(c, wet, 2e-3, 1.0);
     m.prepare();
     wet.saturation_ = 0.99;
-    a.auxValue_ = 7.0;
+    a.setAuxValue(7.0);
     m.network->computeFlowRates(false, true);
     ASSERT_NE(m.network->groups_, nullptr);
     EXPECT_EQ(m.network->groups_->next_, nullptr);
@@ -334,7 +334,7 @@ TEST(FlowPass, saturatedJointsGroupThroughWideChannelsOnly) {
         EXPECT_EQ(j->group_, m.network->groups_);
     EXPECT_EQ(narrow.group_, nullptr);
     EXPECT_EQ(wet.group_, nullptr);
-    EXPECT_EQ(a.auxValue_, 0.0);
+    EXPECT_EQ(a.getAuxValue(), 0.0);
 
     // With groups present no further grouping happens; nor during initialisation.
     m.network->deleteGroups();

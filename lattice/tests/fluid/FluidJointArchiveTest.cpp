@@ -189,7 +189,7 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
 TEST(FluidNetworkSaveState, coldGroupsGoAsFreshOnesAndComeBackOnlyWhereTheyHoldValues) {
     FJoint bare(1), made(1);
     made.makeColdGroups(FJoint::thermalGroup | FJoint::leakoffGroup | FJoint::proppantGroup | FJoint::twoFluidGroup |
-                        FJoint::stageBalanceGroup);
+                        FJoint::stageBalanceGroup | FJoint::groupingGroup);
     QByteArray bareBytes, madeBytes;
     bare.packRecord(bareBytes, 1, 0);
     made.packRecord(madeBytes, 1, 0);
@@ -197,7 +197,7 @@ TEST(FluidNetworkSaveState, coldGroupsGoAsFreshOnesAndComeBackOnlyWhereTheyHoldV
     FJoint none(0);
     none.unpackRecord(madeBytes.constData(), int32_t(madeBytes.size()));
     EXPECT_FALSE(none.hasThermal() || none.hasLeakoff() || none.hasProppant() || none.hasTwoFluid() ||
-                 none.hasStageBalance());
+                 none.hasStageBalance() || none.hasGrouping());
 
     const struct {
         const char* what;
@@ -214,6 +214,7 @@ TEST(FluidNetworkSaveState, coldGroupsGoAsFreshOnesAndComeBackOnlyWhereTheyHoldV
         {"fluid fraction -0", [](FJoint& j) { j.setFluidFraction(-0.0); }, FJoint::twoFluidGroup},
         {"fraction change", [](FJoint& j) { j.editTwoFluid().volumeChange = -0.125; }, FJoint::twoFluidGroup},
         {"balanced volume", [](FJoint& j) { j.editStageBalance().balancedVolume = 4e-6; }, FJoint::stageBalanceGroup},
+        {"group number", [](FJoint& j) { j.setAuxValue(3.0); }, FJoint::groupingGroup},
     };
     FJoint spare(0);
     for (const auto& c : cases) {
@@ -230,6 +231,7 @@ TEST(FluidNetworkSaveState, coldGroupsGoAsFreshOnesAndComeBackOnlyWhereTheyHoldV
         EXPECT_EQ(read.hasProppant(), c.group == FJoint::proppantGroup);
         EXPECT_EQ(read.hasTwoFluid(), c.group == FJoint::twoFluidGroup);
         EXPECT_EQ(read.hasStageBalance(), c.group == FJoint::stageBalanceGroup);
+        EXPECT_EQ(read.hasGrouping(), c.group == FJoint::groupingGroup);
         QByteArray again;
         read.packRecord(again, 1, 0);
         EXPECT_EQ(again, bytes);
