@@ -14,7 +14,11 @@
 // peak of the read itself (restore_peak_MB, from the release of the model
 // it replaces; Linux), the resident set once that model is released
 // (released_rss_MB) and the resident set per node after the build (KB,
-// the model all-in).
+// the model all-in). Where the bytes of that resident set are, per node
+// after the build (B): anon_B (anonymous pages, the heap's among them),
+// file_B (pages of the program's files touched), heap_free_B (bytes the
+// allocator holds free, mallinfo2), and the pools' blocks (springPool_B,
+// nodePool_B, jointPool_B, pipePool_B, jointColdPool_B).
 
 #include "BenchMain.h"
 #include "LatticeSize.h"
@@ -37,7 +41,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "worrin/BlockMemory.h"
+
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -88,6 +95,29 @@ double statusMegabytes(const char* field) {
 }
 double peakSinceReset() { return statusMegabytes("VmHWM"); }
 
+// The resident set by kind and the pools' blocks, bytes.
+struct MemoryParts {
+    double anon = 0.0, file = 0.0, heapFree = 0.0;
+    std::vector<std::pair<const char*, double>> pools;
+    static MemoryParts now() {
+        MemoryParts m;
+        m.anon = statusMegabytes("RssAnon") * 1048576.0;
+        m.file = statusMegabytes("RssFile") * 1048576.0;
+        const struct mallinfo2 info = mallinfo2();
+        m.heapFree = double(info.fordblks);
+        const std::pair<const char*, const char*> named[] = {{"springPool_B", "springMemory"},
+                                                             {"nodePool_B", "nodeMemory"},
+                                                             {"jointPool_B", "fjointMemory"},
+                                                             {"jointColdPool_B", "fjointColdMemory"},
+                                                             {"pipePool_B", "pipeMemory"}};
+        for (const auto& [counter, name] : named) {
+            const morvel::BlockMemory* pool = morvel::BlockMemory::find(name);
+            m.pools.emplace_back(counter, pool ? double(pool->blockCount() * pool->blockSize()) : 0.0);
+        }
+        return m;
+    }
+};
+
 struct SavedCube {
     QTemporaryDir dir{folder + QStringLiteral("/bench_stateio-XXXXXX")};
     QuietOutput output;
@@ -96,9 +126,11 @@ struct SavedCube {
     QString projectFile;
     int64_t nodes = 0, springs = 0, fluidJoints = 0;
     double residentPerNode = 0.0; // bytes
+    MemoryParts before, after;
 
     SavedCube() {
-        const double before = residentBytes();
+        const double residentBefore = residentBytes();
+        before = MemoryParts::now();
         model.modelType = 1;
         model.length = model.width = model.height = cubeEdge;
         model.modelResolution = 50.0;
@@ -138,7 +170,8 @@ struct SavedCube {
             s->setBrokenState(1);
             ++fluidJoints;
         }
-        residentPerNode = (residentBytes() - before) / double(std::max<int64_t>(nodes, 1));
+        residentPerNode = (residentBytes() - residentBefore) / double(std::max<int64_t>(nodes, 1));
+        after = MemoryParts::now();
         // The project file only pairs the state with its digest.
         projectFile = dir.filePath(QStringLiteral("cube.xml"));
         QFile project(projectFile);
@@ -156,6 +189,12 @@ void countFile(benchmark::State& state, const SavedCube& c) {
     state.counters["springs"] = double(c.springs);
     state.counters["fluid_joints"] = double(c.fluidJoints);
     state.counters["KB_per_node"] = c.residentPerNode / 1024.0;
+    const double n = double(std::max<int64_t>(c.nodes, 1));
+    state.counters["anon_B"] = (c.after.anon - c.before.anon) / n;
+    state.counters["file_B"] = (c.after.file - c.before.file) / n;
+    state.counters["heap_free_B"] = (c.after.heapFree - c.before.heapFree) / n;
+    for (size_t i = 0; i < c.after.pools.size(); ++i)
+        state.counters[c.after.pools[i].first] = (c.after.pools[i].second - c.before.pools[i].second) / n;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }

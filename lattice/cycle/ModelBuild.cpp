@@ -41,6 +41,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "assembly/ModelDataLink.h"
 #include "cells/SpringBucket.h"
+#include "core/BuildHeap.h"
 #include "core/ISpringModel.h"
 #include "core/SpringModelLookup.h"
 #include "fluid/BoreholeFlowSetup.h"
@@ -178,6 +179,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
                                InitializationReport* report) {
     model_.attachRunControl(run);
     if (!model) throw Exception("Model initialisation needs a model description");
+    const BuildHeap heap;
     StageRun stage(report);
     if (model_.output()) model_.output()->waitNotice(QStringLiteral("Please wait, initializing model"));
 

@@ -73,8 +73,13 @@ bool PipeOrder::operator()(const Pipe* a, const Pipe* b) const {
     return a < b;
 }
 
+// Records of 8-byte alignment at most, in 8-byte steps (a 392-byte joint
+// would take 400 bytes of a block in 16-byte ones).
+static_assert(alignof(FJoint) <= 8, "the joint pool hands out 8-byte aligned records");
+static_assert(sizeof(FJoint) == 384, "a fluid joint takes 384 bytes of the joint pool");
+
 morvel::BlockMemory& FJoint::pool() {
-    static morvel::BlockMemory memory(256000, "fjointMemory");
+    static morvel::BlockMemory memory(256000, "fjointMemory", 8);
     return memory;
 }
 
@@ -122,6 +127,9 @@ void FJoint::makeColdGroups(uint8_t mask) {
     if (mask & thermalGroup) editThermal();
     if (mask & leakoffGroup) editLeakoff();
     if (mask & proppantGroup) editProppant();
+    if (mask & twoFluidGroup) editTwoFluid();
+    if (mask & stageBalanceGroup) editStageBalance();
+    if (mask & groupingGroup) editGrouping();
 }
 
 double FJoint::reservedValue1() const {
@@ -324,8 +332,9 @@ double FJoint::updateProppantConcentration(const double& threshold, const double
         const double c = proppantConcentration_ * ratio;
         if (c > 0.0) proppantConcentration_ = c;
         if (twoFluids) {
-            const double f = fluidFraction_ * ratio;
-            fluidFraction_ = std::min(f > 0.0 ? f : fluidFraction_, 1.0);
+            const double f0 = twoFluid().fluidFraction;
+            const double f = f0 * ratio;
+            setFluidFraction(std::min(f > 0.0 ? f : f0, 1.0));
         }
     }
     // A pack fuller than the maximum volume fraction carries -N / A - p.

@@ -143,10 +143,11 @@ private:
     Header* block_ = nullptr;
 };
 
-// The cold groups of a joint: fields that only models with heat, leak-off
-// or proppant transport use, each group a small record apart from the joint
-// (pool "fjointColdMemory"), all behind one pointer of the joint that is
-// null while no group exists. A missing group reads as its defaults, and a
+// The cold groups of a joint: fields that only models with heat, leak-off,
+// proppant transport, two fluids, joint groups or the simplified regime's
+// stage balance use, each group a small record apart from the joint (pool
+// "fjointColdMemory"), all behind one pointer of the joint that is null
+// while no group exists. A missing group reads as its defaults, and a
 // state file gets a fresh group's values and sums' states for it. The
 // passes that write a group have it made for every joint before they run
 // (FluidJoint::ensureColdGroups), and joints made afterwards are born with
@@ -183,15 +184,47 @@ struct FJointProppant {
     double proppantStress = 0.0; // Pa
 };
 
+// The second fluid of the two-fluid mode.
+struct FJointTwoFluid {
+    MORVEL_POOLED(FJointThermal::coldPool())
+    static FJointTwoFluid fresh() { return {}; }
+    double fluidFraction = 0.0; // second fluid's volume fraction
+    // Change of the fraction the flow pass booked from the pipes' transfers;
+    // the pressure update takes it and leaves 0.
+    double volumeChange = 0.0;
+};
+
+// The stage balance of the simplified regime (SimplifiedVolumeBalance.cpp):
+// the volume (m3) it has booked for the joint, its volume when a run of the
+// regime started (0 for a crack opened since), then its volume at each
+// balance of the stage of its cluster.
+struct FJointStageBalance {
+    MORVEL_POOLED(FJointThermal::coldPool())
+    static FJointStageBalance fresh() { return {}; }
+    double balancedVolume = 0.0;
+};
+
+// The joint's aux value: its group's number while it is in a joint group
+// (FluidJoint::updateGroupAverages), 0 once a pipe clears it.
+struct FJointGrouping {
+    MORVEL_POOLED(FJointThermal::coldPool())
+    static FJointGrouping fresh() { return {}; }
+    double auxValue = 0.0;
+};
+
 struct FJointColdGroups {
     MORVEL_POOLED(FJointThermal::coldPool())
     SpringSideRecord<FJointThermal> thermal;
     SpringSideRecord<FJointLeakoff> leakoff;
     SpringSideRecord<FJointProppant> proppant;
+    SpringSideRecord<FJointTwoFluid> twoFluid;
+    SpringSideRecord<FJointStageBalance> stageBalance;
+    SpringSideRecord<FJointGrouping> grouping;
 };
 
 // Compared byte for byte with a fresh group (FJointArchive.cpp): no padding.
-static_assert(sizeof(FJointThermal) == 48 && sizeof(FJointLeakoff) == 40 && sizeof(FJointProppant) == 24,
+static_assert(sizeof(FJointThermal) == 48 && sizeof(FJointLeakoff) == 40 && sizeof(FJointProppant) == 24 &&
+                  sizeof(FJointTwoFluid) == 16 && sizeof(FJointStageBalance) == 8 && sizeof(FJointGrouping) == 8,
               "cold groups without padding");
 
 class FJoint : public morvel::ThingID, public morvel::Link<FJoint>, public IFJoint {
@@ -264,10 +297,16 @@ public:
     }
     double& leakoffStartTime() override { return editLeakoff().leakoffStartTime; }
     double getLeakoffVolume(bool units) const override;
-    void setAuxValue(double value) override { auxValue_ = value; }
-    double getAuxValue() const override { return auxValue_; }
-    double& fluidFraction() override { return fluidFraction_; }
-    void setFluidFraction(const double& value) override { fluidFraction_ = value; }
+    // Makes the group only for a value other than +0.
+    void setAuxValue(double value) override {
+        if (hasGrouping() || !isPositiveZero(value)) editGrouping().auxValue = value;
+    }
+    double getAuxValue() const override { return grouping().auxValue; }
+    double& fluidFraction() override { return editTwoFluid().fluidFraction; }
+    // Makes the group only for a value other than +0.
+    void setFluidFraction(const double& value) override {
+        if (hasTwoFluid() || !isPositiveZero(value)) editTwoFluid().fluidFraction = value;
+    }
     std::vector<int32_t> getNeighbourIds() const override;
     QStringList getNeighbourNames() const override;
     bool isSpringFlagged() const final {
@@ -343,7 +382,7 @@ public:
     bool isOwnedHere() const;
     // Fluid density at the joint (kg/m3) from the fluid table of network:
     // the single fluid's, or with two fluids (1 - f) rho_A + f rho_B with
-    // f = fluidFraction_ (MixtureDensity.cpp). Exception when a selected
+    // f the fluid fraction (MixtureDensity.cpp). Exception when a selected
     // fluid is not in the table.
     double mixtureDensity(const FluidJoint& network) const;
 
@@ -384,13 +423,10 @@ public:
     int64_t seq_;                        // unique within the network of one process
     double proppantConcentration_ = 0.0; // volume fraction
     double temperature_ = 0.0;           // degrees C
-    double fluidFraction_ = 0.0;         // second fluid's volume fraction
-    double volumeChange_ = 0.0;
     Clust* cluster_ = nullptr;
     FJgroup* group_ = nullptr;
     PipeSet pipes_; // each pipe is in the sets of both its ends
     FJoint* upstream_ = nullptr;
-    double auxValue_ = 0.0;          // group number while grouped
     double referenceAperture_ = 0.0; // m
     // The narrow members together (3 bytes of padding remain after lock_).
     int32_t pipeCount_ = 0;
@@ -421,7 +457,8 @@ public:
     // ---- Additions of other parts of the network (marked blocks) ----
 
     // ---- Cold groups: heat (FluidJointHeat.cpp, mechanics/ThermalStep.cpp), leak-off ----
-    // ---- (FluidJointLeakoff.cpp, matrix flow) and proppant transport ----
+    // ---- (FluidJointLeakoff.cpp, matrix flow), proppant transport, the second fluid ----
+    // ---- and the stage balance (SimplifiedVolumeBalance.cpp) ----
     // The group, or its defaults (every sum 0) while it is missing.
     const FJointThermal& thermal() const { return coldGroup(&FJointColdGroups::thermal); }
     const FJointLeakoff& leakoff() const { return coldGroup(&FJointColdGroups::leakoff); }
@@ -433,21 +470,33 @@ public:
     bool hasThermal() const { return hasColdGroup(&FJointColdGroups::thermal); }
     bool hasLeakoff() const { return hasColdGroup(&FJointColdGroups::leakoff); }
     bool hasProppant() const { return hasColdGroup(&FJointColdGroups::proppant); }
+    const FJointTwoFluid& twoFluid() const { return coldGroup(&FJointColdGroups::twoFluid); }
+    FJointTwoFluid& editTwoFluid() { return editColdGroup(&FJointColdGroups::twoFluid); }
+    bool hasTwoFluid() const { return hasColdGroup(&FJointColdGroups::twoFluid); }
+    const FJointStageBalance& stageBalance() const { return coldGroup(&FJointColdGroups::stageBalance); }
+    FJointStageBalance& editStageBalance() { return editColdGroup(&FJointColdGroups::stageBalance); }
+    bool hasStageBalance() const { return hasColdGroup(&FJointColdGroups::stageBalance); }
+    const FJointGrouping& grouping() const { return coldGroup(&FJointColdGroups::grouping); }
+    FJointGrouping& editGrouping() { return editColdGroup(&FJointColdGroups::grouping); }
+    bool hasGrouping() const { return hasColdGroup(&FJointColdGroups::grouping); }
     // Bits of a set of cold groups.
     static constexpr uint8_t thermalGroup = 1;
     static constexpr uint8_t leakoffGroup = 2;
     static constexpr uint8_t proppantGroup = 4;
+    static constexpr uint8_t twoFluidGroup = 8;
+    static constexpr uint8_t stageBalanceGroup = 16;
+    static constexpr uint8_t groupingGroup = 32;
+    // The bits of value are those of +0 (a missing group's value; -0 is not).
+    static bool isPositiveZero(double value) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits == 0;
+    }
     // Makes the groups of mask that are missing.
     void makeColdGroups(uint8_t mask);
     // The groups a joint is born with (see FluidJoint::ensureColdGroups);
     // process-wide, since joints are made without their network at hand.
     static std::atomic<uint8_t>& groupsAtBirth();
-
-    // ---- Stage balance of the simplified regime (SimplifiedVolumeBalance.cpp) ----
-    // The volume (m3) the stage balance has booked for the joint: its
-    // volume when a run of the regime started (0 for a crack opened since),
-    // then its volume at each balance of the stage of its cluster.
-    double balancedVolume_ = 0.0;
 
     // ---- Initial pressures (InitialPressures.cpp) ----
     // Seam override of an initial pressure for spring (its first end node's
@@ -481,7 +530,7 @@ public:
     // springReference are its first two fields; the cluster goes as its id
     // (0 for none). From 37 the record also holds what a continued run
     // needs as it was: the whole state (Accumulator::State) of each of the
-    // eleven sums, balancedVolume_, the thermal step level and local step, the last
+    // eleven sums, the balanced volume, the thermal step level and local step, the last
     // two implicit values, referenceAperture_ and governsTemperature_.
     void packRecord(QByteArray& out, int64_t id, int64_t springReference) const;
     // The same record appended to out.

@@ -87,6 +87,7 @@ template <typename Out> void FJoint::writeRecordTo(Out& s, int64_t id, int64_t s
     const FJointThermal heat = groupOrFresh(hasThermal(), thermal());
     const FJointLeakoff leak = groupOrFresh(hasLeakoff(), leakoff());
     const FJointProppant prop = groupOrFresh(hasProppant(), proppant());
+    const FJointTwoFluid& two = twoFluid();
     s << qint64(id) << qint64(springReference) << position_.x() << position_.y() << position_.z() << aperture_
       << qint32(pipeCount_) << averageLength_.toDouble() << volume_;
     s << boundaryNorth_ << boundarySouth_ << boundaryEast_ << boundaryWest_ << boundaryUpper_ << boundaryDown_
@@ -96,14 +97,14 @@ template <typename Out> void FJoint::writeRecordTo(Out& s, int64_t id, int64_t s
     s << qint64(cluster_ ? int64_t(cluster_->id_) : 0) << qint32(stateFlags_) << oldVolume_ << reservedFlag2_
       << leak.leakoffStartTime << leak.leakoffVolume << reservedValue1() << reservedValue2()
       << prop.proppantExchange.toDouble() << heat.heatExchange.toDouble() << false << pluggedWithFines_
-      << fluidFraction_ << volumeChange_ << auxValue_;
+      << two.fluidFraction << two.volumeChange << grouping().auxValue;
     if (minor >= firstImplicitValueMinor) s << implicitValues_[0] << heat.heatTotal.toDouble();
     if (minor >= secondImplicitValueMinor) s << implicitValues_[1];
     if (minor >= runStateMinor) {
         for (const morvel::CompactAccumulator* a : savedSums(*this, leak, prop, heat))
             writeState(s, *a);
-        s << balancedVolume_ << qint32(stepLevel_) << localTimeStep_ << implicitValues_[2] << implicitValues_[3]
-          << referenceAperture_ << governsTemperature_;
+        s << stageBalance().balancedVolume << qint32(stepLevel_) << localTimeStep_ << implicitValues_[2]
+          << implicitValues_[3] << referenceAperture_ << governsTemperature_;
     }
 }
 
@@ -150,6 +151,9 @@ int64_t FJoint::unpackRecord(const char* bytes, int32_t length) {
     FJointThermal heat = FJointThermal::fresh();
     FJointLeakoff leak = FJointLeakoff::fresh();
     FJointProppant prop = FJointProppant::fresh();
+    FJointTwoFluid two = FJointTwoFluid::fresh();
+    FJointStageBalance balance = FJointStageBalance::fresh();
+    FJointGrouping grouping = FJointGrouping::fresh();
     leak.leakoffRate = leakoff().leakoffRate;
     in >> id >> springReference >> x >> y >> z >> aperture_ >> pipeCount;
     averageLength_.fromDouble(readAccumulator(in));
@@ -163,7 +167,7 @@ int64_t FJoint::unpackRecord(const char* bytes, int32_t length) {
     setReservedValues(reserved1, reserved2);
     prop.proppantExchange.fromDouble(readAccumulator(in));
     heat.heatExchange.fromDouble(readAccumulator(in));
-    in >> unused >> pluggedWithFines_ >> fluidFraction_ >> volumeChange_ >> auxValue_;
+    in >> unused >> pluggedWithFines_ >> two.fluidFraction >> two.volumeChange >> grouping.auxValue;
     if (minor >= firstImplicitValueMinor) {
         in >> implicitValues_[0];
         heat.heatTotal.fromDouble(readAccumulator(in));
@@ -173,13 +177,16 @@ int64_t FJoint::unpackRecord(const char* bytes, int32_t length) {
         for (morvel::CompactAccumulator* a : savedSums(*this, leak, prop, heat))
             readState(in, *a);
         qint32 level = 0;
-        in >> balancedVolume_ >> level >> localTimeStep_ >> implicitValues_[2] >> implicitValues_[3] >>
+        in >> balance.balancedVolume >> level >> localTimeStep_ >> implicitValues_[2] >> implicitValues_[3] >>
             referenceAperture_ >> governsTemperature_;
         stepLevel_ = level;
     }
     keepGroup(heat, hasThermal(), &FJoint::editThermal, *this);
     keepGroup(leak, hasLeakoff(), &FJoint::editLeakoff, *this);
     keepGroup(prop, hasProppant(), &FJoint::editProppant, *this);
+    keepGroup(two, hasTwoFluid(), &FJoint::editTwoFluid, *this);
+    keepGroup(balance, hasStageBalance(), &FJoint::editStageBalance, *this);
+    keepGroup(grouping, hasGrouping(), &FJoint::editGrouping, *this);
     seq_ = id;
     position_ = DVect3(x, y, z);
     pipeCount_ = pipeCount;

@@ -126,7 +126,7 @@ void zeroClusterVolumes(const std::vector<Clust*>& clusters) {
 // modulus, divided by the multiplier with the multiplier option.
 double memberModulus(const FJoint& j, const FluidTable& fluids, double multiplier) {
     const double v = j.springValue();
-    const double M = v != 0.0 ? v * j.aperture_ : fluids.value(&FluidRecord::bulkModulus, j.fluidFraction_);
+    const double M = v != 0.0 ? v * j.aperture_ : fluids.value(&FluidRecord::bulkModulus, j.twoFluid().fluidFraction);
     return M / multiplier;
 }
 
@@ -292,7 +292,7 @@ void FluidJoint::updateGroupAverages(const Global& model, bool multiplierOption)
                 sumVM += V / M;
             }
             sumV += V;
-            sumF += (j->fluidFraction_ + j->volumeChange_) * V;
+            sumF += (j->twoFluid().fluidFraction + j->twoFluid().volumeChange) * V;
             sumC += j->proppant().proppantExchange.toDouble() + V * j->proppantConcentration_;
         }
         // p = (dt S_q + S_pv) / S_vm: the members' volume change shared at

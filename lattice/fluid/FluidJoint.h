@@ -644,7 +644,7 @@ public:
     // fluidJointCount_ of every cluster = its owned path-set members,
     // summed over all processes.
     void countClusterFluidJoints();
-    // Group number (auxValue_), pressure (dt S_q + S_pv) / S_vm, fluid
+    // Group number (the members' aux value), pressure (dt S_q + S_pv) / S_vm, fluid
     // fraction and proppant concentration of every group; dt = timeStep_ (x
     // the multiplier with multiplierOption, which divides the modulus too).
     // A group without volume keeps its values.
@@ -840,12 +840,12 @@ public:
     // Passes over the open joints (pipes) this process owns, in fixed
     // blocks; see fluid/SimplifiedLogic.h for the regime.
     //
-    // Start of the stage balance: every joint's balancedVolume_ = its
+    // Start of the stage balance: every joint's balanced volume = its
     // volume, so that the fracture volumes present at the start are the
     // balance's baseline, not a change.
     void startVolumeBalance();
     // The fracture volume change (m3) of every cluster whose flag in booked
-    // (by list index) is set: the sum of volume_ - balancedVolume_ over the
+    // (by list index) is set: the sum of volume_ - balanced volume over the
     // joints counted in its volume (updateClusterVolumes' rule), each of
     // which then books its volume. A joint that joins a cluster adds what
     // it gained since the start (all of it for a crack opened since); the

@@ -135,7 +135,7 @@ void jointSums(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32
                 // (without proppant the transfer is 0, which leaves the sum's bits)
                 if (pass.proppant) j.editProppant().proppantExchange.accumulate(sign * pipe->proppantTransfer_);
                 const double t = pipe->fractionTransfer_;
-                if (t != 0.0 && j.volume_ > 0.0) j.volumeChange_ += sign * t / j.volume_;
+                if (t != 0.0 && j.volume_ > 0.0) j.editTwoFluid().volumeChange += sign * t / j.volume_;
             }
         }
     }
@@ -155,7 +155,7 @@ void pipeFluid(const FlowPass& pass, const Pipe& pipe, double w, double& mu, dou
     const double K = f.current.consistencyIndex;
     const double muBase = PipeFlow::apparentViscosity(f.base, K, w, pipe.length_, pipe.previousFlowRate_);
     const double muHigh = PipeFlow::apparentViscosity(f.high, K, w, pipe.length_, pipe.previousFlowRate_);
-    const double fraction = 0.5 * (pipe.fjoint1_->fluidFraction_ + pipe.fjoint2_->fluidFraction_);
+    const double fraction = 0.5 * (pipe.fjoint1_->twoFluid().fluidFraction + pipe.fjoint2_->twoFluid().fluidFraction);
     PipeFlow::mixFluids(muBase, muHigh, f.base.behaviorIndex, f.high.behaviorIndex, fraction, mu, phi, n);
 }
 
@@ -182,7 +182,7 @@ PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, uint64_t inde
     if (Clust* c = pipe.boundaryCluster_) {
         if (pass.flowPass && c->pipeCount_ > 0) record.drops->push_back({index, c, std::fabs(dH) / c->pipeCount_});
         if (c->perfFrictionCoefficient_ != 0.0) {
-            const double rho = 0.5 * (f.density(a.fluidFraction_) + f.density(b.fluidFraction_));
+            const double rho = 0.5 * (f.density(a.twoFluid().fluidFraction) + f.density(b.twoFluid().fluidFraction));
             ch.perforationTerm = c->perfFrictionCoefficient_ * rho * double(c->pipeCount_) * double(c->pipeCount_);
         }
     }
@@ -240,8 +240,9 @@ void conductanceWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, ui
 
         // dH = (p2 + rho2 g z2) - (p1 + rho1 g z1)
         const double dH = PipeFlow::headDifference(
-            PipeFlow::head(a.pressure_, f.density(a.fluidFraction_), g, a.position_.z()),
-            PipeFlow::head(b.pressure_, f.density(b.fluidFraction_), g, b.position_.z()), a.saturation_, b.saturation_);
+            PipeFlow::head(a.pressure_, f.density(a.twoFluid().fluidFraction), g, a.position_.z()),
+            PipeFlow::head(b.pressure_, f.density(b.twoFluid().fluidFraction), g, b.position_.z()), a.saturation_,
+            b.saturation_);
         const double w =
             PipeFlow::effectiveAperture(pipe.aperture_, pass.law.capMode, pass.law.clusterCapFactor,
                                         pipe.cluster_ ? &pipe.cluster_->avgAperture_ : nullptr, pass.law.fixedCap);
@@ -275,8 +276,8 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
         if (wellboreA && wellboreB) continue;
 
         // dH = (p2 + rho2 g z2) - (p1 + rho1 g z1), none drawn from a dry joint
-        const double rhoA = f.density(a.fluidFraction_);
-        const double rhoB = f.density(b.fluidFraction_);
+        const double rhoA = f.density(a.twoFluid().fluidFraction);
+        const double rhoB = f.density(b.twoFluid().fluidFraction);
         const double headA = PipeFlow::head(a.pressure_, rhoA, g, a.position_.z());
         const double headB = PipeFlow::head(b.pressure_, rhoB, g, b.position_.z());
         const double dH = PipeFlow::headDifference(headA, headB, a.saturation_, b.saturation_);
@@ -343,11 +344,11 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
                              -0.5 * a.proppantConcentration_ * a.volume_);
             if (!f.single) {
                 if (q > 0.0)
-                    t = std::min(a.fluidFraction_ < 1.0 ? q * dt * b.fluidFraction_ : 0.0,
-                                 0.5 * b.fluidFraction_ * b.volume_);
+                    t = std::min(a.twoFluid().fluidFraction < 1.0 ? q * dt * b.twoFluid().fluidFraction : 0.0,
+                                 0.5 * b.twoFluid().fluidFraction * b.volume_);
                 else
-                    t = std::max(b.fluidFraction_ < 1.0 ? q * dt * a.fluidFraction_ : 0.0,
-                                 -0.5 * a.fluidFraction_ * a.volume_);
+                    t = std::max(b.twoFluid().fluidFraction < 1.0 ? q * dt * a.twoFluid().fluidFraction : 0.0,
+                                 -0.5 * a.twoFluid().fluidFraction * a.volume_);
             }
         }
 
@@ -439,6 +440,7 @@ void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     pass.flowPass = true;
     pass.updateConductance = updateConductance;
     if (pass.proppant) ensureColdGroups(FJoint::proppantGroup);
+    if (!singleFluid_) ensureColdGroups(FJoint::twoFluidGroup);
     pass.apertureFollowsJoints = st.allowApertureChange && !initialisation;
     pass.groupOption = !initialisation && !groups_ && st.apertureCapMode == 1 && st.apertureCapEffect == 1;
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;

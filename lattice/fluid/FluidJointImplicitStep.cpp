@@ -126,7 +126,7 @@ double drawWeight(const Pipe& p) {
 }
 
 double density(const ImplicitPass& pass, const FJoint& j) {
-    return pass.fluid->value(&FluidRecord::density, j.fluidFraction_);
+    return pass.fluid->value(&FluidRecord::density, j.twoFluid().fluidFraction);
 }
 
 // K = beta w of joint i (beta its spring's bulk factor) when the spring's

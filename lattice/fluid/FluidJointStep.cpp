@@ -111,7 +111,8 @@ double localAdvectionStep(const FJoint& j, const AdvectionInputs& in) {
     const double Q = std::fabs(in1) >= std::fabs(out1) ? in1 : out1;
     const double T1 = Q != 0.0 ? j.volume_ / std::fabs(Q) : 1e30;
     double inverse = 1.0 / T1;
-    const double capacity = in.fluid.specificHeat(j.fluidFraction_) * in.fluid.density(j.fluidFraction_) * j.volume_;
+    const double capacity =
+        in.fluid.specificHeat(j.twoFluid().fluidFraction) * in.fluid.density(j.twoFluid().fluidFraction) * j.volume_;
     const double a = j.averageLength_.toDouble();
     const double area = M_PI * a * a * in.areaFactor;
     const double h = heatTransferCoefficient(j, in);
@@ -170,7 +171,7 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         const double sumC = j.unitRate_.toDouble();
         if (!(pass.groupsOnly && j.group_) && !isWellbore(j) && sumC > 0.0) {
             // dt <= V / (K sum C): the explicit update stays stable
-            const double Kf = pass.fluid.bulkModulus(j.fluidFraction_);
+            const double Kf = pass.fluid.bulkModulus(j.twoFluid().fluidFraction);
             const double K = jointModulus(j, beta, pass.fluid);
             if (K > 0.0) {
                 r.minStep = std::min(r.minStep, j.volume_ / (K * sumC));
@@ -314,9 +315,10 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
                     std::max(0.0, j.proppantConcentration_ + j.proppant().proppantExchange.toDouble() / j.volume_);
             if (j.hasProppant()) j.editProppant().proppantExchange.reset();
             if (pass.twoFluids) {
-                j.fluidFraction_ = j.group_ ? j.group_->groupValues_[1]
-                                            : std::min(1.0, std::max(0.0, j.fluidFraction_ + j.volumeChange_));
-                j.volumeChange_ = 0.0;
+                FJointTwoFluid& two = j.editTwoFluid();
+                two.fluidFraction = j.group_ ? j.group_->groupValues_[1]
+                                             : std::min(1.0, std::max(0.0, two.fluidFraction + two.volumeChange));
+                two.volumeChange = 0.0;
             }
         }
 
@@ -480,6 +482,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     pass.owned = markBookingOwners();
     pass.bulkFactors = stepBulkFactors();
     if (pass.matrixFlow) ensureColdGroups(FJoint::leakoffGroup);
+    if (pass.twoFluids && pass.proppant && !pass.initialisation) ensureColdGroups(FJoint::twoFluidGroup);
     jointBlocks_.run(&pressureBlock, &pass, morvel::ThreadPool::global_);
 
     // Upstream links read the neighbours' new pressures and links: one

@@ -79,7 +79,8 @@ inline double jointModulus(double beta, double aperture, double fluidModulus, do
 inline double jointModulus(const FJoint& j, double beta, const FluidTable& fluids, double a = 1.0) {
     if (beta != 0.0) return jointModulus(beta, j.aperture_, 0.0, a);
     return jointModulus(0.0, j.aperture_,
-                        fluids.isBuilt() ? fluids.value(&FluidRecord::bulkModulus, j.fluidFraction_) : 0.0, a);
+                        fluids.isBuilt() ? fluids.value(&FluidRecord::bulkModulus, j.twoFluid().fluidFraction) : 0.0,
+                        a);
 }
 inline double jointModulus(const FJoint& j, const FluidTable& fluids, double a = 1.0) {
     return jointModulus(j, j.springValue(), fluids, a);

@@ -24,7 +24,7 @@ double densityOf(const FluidJoint& network, int32_t index, const char* which, in
 double FJoint::mixtureDensity(const FluidJoint& network) const {
     if (network.singleFluid_) return densityOf(network, network.singleFluidIndex_, "current", seq_);
     // rho = (1 - f) rho_A + f rho_B
-    const double f = fluidFraction_;
+    const double f = twoFluid().fluidFraction;
     return (1.0 - f) * densityOf(network, network.fluidIndexA_, "base", seq_) +
            f * densityOf(network, network.fluidIndexB_, "high viscosity", seq_);
 }

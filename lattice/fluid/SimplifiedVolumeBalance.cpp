@@ -69,7 +69,7 @@ struct BaselinePass {
 void baselineBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     FJoint* const* element = static_cast<const BaselinePass*>(data)->joints->data();
     for (uint64_t i = begin; i < end; ++i)
-        element[i]->balancedVolume_ = element[i]->volume_;
+        element[i]->editStageBalance().balancedVolume = element[i]->volume_;
 }
 
 struct BookingPass {
@@ -95,11 +95,12 @@ void bookingBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         if (j.cluster_->listIndex_ < 0 || c >= pass.clusters)
             throw Exception("Fluid joint %1 belongs to a cluster that is not in the lattice's cluster list", j.seq_);
         if (!(*pass.booked)[c]) continue;
+        FJointStageBalance& balance = j.editStageBalance();
         if (terms)
-            terms->push_back({uint32_t(c), j.volume_ - j.balancedVolume_});
+            terms->push_back({uint32_t(c), j.volume_ - balance.balancedVolume});
         else
-            sums[c] += j.volume_ - j.balancedVolume_;
-        j.balancedVolume_ = j.volume_;
+            sums[c] += j.volume_ - balance.balancedVolume;
+        balance.balancedVolume = j.volume_;
     }
 }
 
@@ -107,6 +108,7 @@ void bookingBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 void FluidJoint::startVolumeBalance() {
     jointBlocks_.plan(uint64_t(fjoints_.size()));
+    ensureColdGroups(FJoint::stageBalanceGroup);
     BaselinePass pass{&fjoints_};
     jointBlocks_.run(&baselineBlock, &pass, morvel::ThreadPool::global_);
 }
@@ -126,6 +128,7 @@ std::vector<double> FluidJoint::takeClusterVolumeChanges(const std::vector<char>
     if (clusters > 0 && blocks > 0) {
         std::vector<double> sums(orderFree ? 0 : blocks * clusters, 0.0);
         const SimplifiedLogic& logic = model.simplifiedLogic();
+        ensureColdGroups(FJoint::stageBalanceGroup);
         BookingPass pass{&fjoints_, &booked,     logic.active && logic.approximatePressureGradient,
                          clusters,  sums.data(), orderFree ? &blockTerms_ : nullptr};
         jointBlocks_.run(&bookingBlock, &pass, morvel::ThreadPool::global_);

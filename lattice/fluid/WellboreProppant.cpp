@@ -55,7 +55,7 @@ Content clusterContent(const Clust& cluster, const FluidBorehole::FlowContext& c
             if (ctx.mpiOn && j->isGhost_) continue;
             sums[0] += j->volume_;
             sums[1] += j->proppantConcentration_ * j->volume_;
-            if (!ctx.singleFluid) sums[2] += j->fluidFraction_ * j->volume_;
+            if (!ctx.singleFluid) sums[2] += j->twoFluid().fluidFraction * j->volume_;
         }
     if (ctx.mpiOn) mpiCheck(MPI_Allreduce(MPI_IN_PLACE, sums, 3, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
     return {sums[0], sums[1], sums[2]};
@@ -67,7 +67,7 @@ void writeCluster(const Clust& cluster, double proppant, bool withFluid, double 
         for (IFJoint* reader : *list) {
             auto* j = static_cast<FJoint*>(reader);
             j->proppantConcentration_ = proppant;
-            if (withFluid) j->fluidFraction_ = fluid;
+            if (withFluid) j->setFluidFraction(fluid);
         }
 }
 
@@ -164,7 +164,7 @@ void FluidBorehole::resetConcentrationsFromClusters(const FlowContext& ctx) {
                 for (const IFJoint* reader : *list) {
                     const auto* j = static_cast<const FJoint*>(reader);
                     proppant += j->proppantConcentration_;
-                    fluid += j->fluidFraction_;
+                    fluid += j->twoFluid().fluidFraction;
                     ++count;
                 }
             if (count > 0) {

@@ -46,7 +46,7 @@ void takeOverFluidState(FJoint& target, const FJoint& source, double volumeFacto
     target.proppantConcentration_ = source.proppantConcentration_;
     target.saturation_ = source.saturation_;
     target.temperature_ = source.temperature_;
-    target.fluidFraction_ = source.fluidFraction_;
+    target.setFluidFraction(source.twoFluid().fluidFraction);
     if (source.hasLeakoff() || target.hasLeakoff()) {
         FJointLeakoff& leakoff = target.editLeakoff();
         leakoff.leakoffStartTime = source.leakoff().leakoffStartTime;

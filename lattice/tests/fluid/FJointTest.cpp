@@ -103,6 +103,16 @@ TEST(FJointEntity, coldGroupsComeWhenAPassAsksAndNewJointsAreBornWithThem) {
     EXPECT_GT(before.updateProppantConcentration(0.5, -10.0, 0.0, 1.0, false), 0.0);
     EXPECT_TRUE(before.hasProppant());
     EXPECT_FALSE(after.hasProppant());
+    // The second fluid's fraction follows a volume change only where it is
+    // not 0: a joint of the first fluid alone gets no group.
+    before.volume_ = 2.0;
+    before.oldVolume_ = 1.0;
+    before.updateProppantConcentration(0.5, -1.0, 0.0, 1.0, true);
+    EXPECT_FALSE(before.hasTwoFluid());
+    before.setFluidFraction(0.5);
+    before.updateProppantConcentration(0.5, -1.0, 0.0, 1.0, true);
+    EXPECT_EQ(before.twoFluid().fluidFraction, 0.25);
+    EXPECT_FALSE(after.hasTwoFluid() || after.hasStageBalance());
 }
 
 TEST(FJointEntity, unitFlagConvertsOnTheWayOut) {
@@ -181,13 +191,13 @@ TEST(FJointProppant, concentrationFollowsTheVolumeAndAFullPackCarriesStress) {
         j.volume_ = c.volume;
         j.oldVolume_ = c.oldVolume;
         j.proppantConcentration_ = c.concentration;
-        j.fluidFraction_ = c.fraction;
+        j.editTwoFluid().fluidFraction = c.fraction;
         j.editProppant().proppantStress = 123.0;
         const double threshold = 0.6;
         const double stress =
             j.updateProppantConcentration(threshold, c.normal, c.offset, c.area, !m.network->isSingleFluid());
         EXPECT_NEAR(c.expectConcentration, j.proppantConcentration_, 1e-15);
-        EXPECT_NEAR(c.expectFraction, j.fluidFraction_, 1e-15);
+        EXPECT_NEAR(c.expectFraction, j.twoFluid().fluidFraction, 1e-15);
         EXPECT_NEAR(c.expectStress, stress, 1e-9);
         EXPECT_EQ(stress, j.proppant().proppantStress);
     }

@@ -325,7 +325,7 @@ TEST(FlowPass, saturatedJointsGroupThroughWideChannelsOnly) {
     m.connect(c, wet, 2e-3, 1.0);
     m.prepare();
     wet.saturation_ = 0.99;
-    a.auxValue_ = 7.0;
+    a.setAuxValue(7.0);
     m.network->computeFlowRates(false, true);
     ASSERT_NE(m.network->groups_, nullptr);
     EXPECT_EQ(m.network->groups_->next_, nullptr);
@@ -334,7 +334,7 @@ TEST(FlowPass, saturatedJointsGroupThroughWideChannelsOnly) {
         EXPECT_EQ(j->group_, m.network->groups_);
     EXPECT_EQ(narrow.group_, nullptr);
     EXPECT_EQ(wet.group_, nullptr);
-    EXPECT_EQ(a.auxValue_, 0.0);
+    EXPECT_EQ(a.getAuxValue(), 0.0);
 
     // With groups present no further grouping happens; nor during initialisation.
     m.network->deleteGroups();
@@ -483,8 +483,8 @@ TEST(FlowPass, twoFluidsMixTheViscosityByTheMeanFraction) {
     FJoint& b = m.addJoint(DVect3(1.0, 0.0, 0.0), 1e-3, 3e6);
     Pipe& p = m.connect(a, b, 1e-3, 1.0);
     m.prepare();
-    a.fluidFraction_ = 0.0;
-    b.fluidFraction_ = 0.5; // mean 0.25: mu = 0.75 x 0.001 + 0.25 x 0.101
+    a.editTwoFluid().fluidFraction = 0.0;
+    b.editTwoFluid().fluidFraction = 0.5; // mean 0.25: mu = 0.75 x 0.001 + 0.25 x 0.101
     m.network->computeFlowRates(false, true);
     const double mu = 0.026;
     EXPECT_NEAR(p.conductance_, 8.0 * 1e-9 / (12.0 * mu * 2), 1e-12 * p.conductance_);

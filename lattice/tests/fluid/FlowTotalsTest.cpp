@@ -167,8 +167,8 @@ TEST(GroupAverages, pressureFractionAndConcentrationOfEachGroup) {
     b.injectionRate_ = 1e-6;
     a.proppantConcentration_ = 0.2;
     b.editProppant().proppantExchange.fromDouble(4e-7);
-    b.fluidFraction_ = 0.5;
-    b.volumeChange_ = 0.1;
+    b.editTwoFluid().fluidFraction = 0.5;
+    b.editTwoFluid().volumeChange = 0.1;
     FJgroup* empty = m.network->createGroup(); // members without volume
     FJoint& dry1 = m.joint(2);
     FJoint& dry2 = m.joint(3);

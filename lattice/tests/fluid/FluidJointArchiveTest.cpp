@@ -144,7 +144,7 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         written.pluggedWithFines_ = true;
         written.implicitValues_[0] = 1.0;
         written.implicitValues_[1] = 2.0;
-        written.balancedVolume_ = 4e-6;
+        written.editStageBalance().balancedVolume = 4e-6;
         written.referenceAperture_ = 3e-4;
         // A compensated sum whose value alone would lose its compensation.
         written.editLeakoff().matrixLeakoffVolume += 1.0;
@@ -159,7 +159,7 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         EXPECT_EQ(read.implicitValues_[0], c.minor >= 25 ? 1.0 : 0.0);
         EXPECT_EQ(read.implicitValues_[1], c.minor >= 35 ? 2.0 : 0.0);
         // From 37 the record carries what a continued run goes on from.
-        EXPECT_EQ(read.balancedVolume_, c.minor >= 37 ? 4e-6 : 0.0);
+        EXPECT_EQ(read.stageBalance().balancedVolume, c.minor >= 37 ? 4e-6 : 0.0);
         EXPECT_EQ(read.referenceAperture_, c.minor >= 37 ? 3e-4 : 0.0);
         const morvel::Accumulator::State sum = read.leakoff().matrixLeakoffVolume.state();
         const morvel::Accumulator::State expected =
@@ -188,14 +188,16 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
 // takes the record's values into it.
 TEST(FluidNetworkSaveState, coldGroupsGoAsFreshOnesAndComeBackOnlyWhereTheyHoldValues) {
     FJoint bare(1), made(1);
-    made.makeColdGroups(FJoint::thermalGroup | FJoint::leakoffGroup | FJoint::proppantGroup);
+    made.makeColdGroups(FJoint::thermalGroup | FJoint::leakoffGroup | FJoint::proppantGroup | FJoint::twoFluidGroup |
+                        FJoint::stageBalanceGroup | FJoint::groupingGroup);
     QByteArray bareBytes, madeBytes;
     bare.packRecord(bareBytes, 1, 0);
     made.packRecord(madeBytes, 1, 0);
     EXPECT_EQ(bareBytes, madeBytes);
     FJoint none(0);
     none.unpackRecord(madeBytes.constData(), int32_t(madeBytes.size()));
-    EXPECT_FALSE(none.hasThermal() || none.hasLeakoff() || none.hasProppant());
+    EXPECT_FALSE(none.hasThermal() || none.hasLeakoff() || none.hasProppant() || none.hasTwoFluid() ||
+                 none.hasStageBalance() || none.hasGrouping());
 
     const struct {
         const char* what;
@@ -208,6 +210,11 @@ TEST(FluidNetworkSaveState, coldGroupsGoAsFreshOnesAndComeBackOnlyWhereTheyHoldV
         {"matrix leak-off", [](FJoint& j) { j.editLeakoff().matrixLeakoffVolume += 1e-9; }, FJoint::leakoffGroup},
         {"proppant stress", [](FJoint& j) { j.editProppant().proppantStress = 5.0; }, FJoint::proppantGroup},
         {"proppant exchange", [](FJoint& j) { j.editProppant().proppantExchange += -1e-7; }, FJoint::proppantGroup},
+        {"fluid fraction", [](FJoint& j) { j.setFluidFraction(0.25); }, FJoint::twoFluidGroup},
+        {"fluid fraction -0", [](FJoint& j) { j.setFluidFraction(-0.0); }, FJoint::twoFluidGroup},
+        {"fraction change", [](FJoint& j) { j.editTwoFluid().volumeChange = -0.125; }, FJoint::twoFluidGroup},
+        {"balanced volume", [](FJoint& j) { j.editStageBalance().balancedVolume = 4e-6; }, FJoint::stageBalanceGroup},
+        {"group number", [](FJoint& j) { j.setAuxValue(3.0); }, FJoint::groupingGroup},
     };
     FJoint spare(0);
     for (const auto& c : cases) {
@@ -222,6 +229,9 @@ TEST(FluidNetworkSaveState, coldGroupsGoAsFreshOnesAndComeBackOnlyWhereTheyHoldV
         EXPECT_EQ(read.hasThermal(), c.group == FJoint::thermalGroup);
         EXPECT_EQ(read.hasLeakoff(), c.group == FJoint::leakoffGroup);
         EXPECT_EQ(read.hasProppant(), c.group == FJoint::proppantGroup);
+        EXPECT_EQ(read.hasTwoFluid(), c.group == FJoint::twoFluidGroup);
+        EXPECT_EQ(read.hasStageBalance(), c.group == FJoint::stageBalanceGroup);
+        EXPECT_EQ(read.hasGrouping(), c.group == FJoint::groupingGroup);
         QByteArray again;
         read.packRecord(again, 1, 0);
         EXPECT_EQ(again, bytes);

@@ -135,7 +135,7 @@ TEST(MixtureDensity, mixesTheTwoFluidsByTheSecondFluidsShare) {
     m.network->fluidIndexB_ = 1;
     const struct { double fraction, density; } cases[] = {{0.0, 800.0}, {1.0, 1200.0}, {0.25, 900.0}};
     for (const auto& c : cases) {
-        j.fluidFraction_ = c.fraction;
+        j.editTwoFluid().fluidFraction = c.fraction;
         EXPECT_NEAR(c.density, j.mixtureDensity(*m.network), 1e-12) << "fraction " << c.fraction;
     }
 

@@ -52,7 +52,7 @@ std::vector<double> jointSums(uint32_t poolThreads) {
         out.push_back(j->unitRate_.toDouble());
         out.push_back(j->maxRate_.toDouble());
         out.push_back(j->proppant().proppantExchange.toDouble());
-        out.push_back(j->volumeChange_);
+        out.push_back(j->twoFluid().volumeChange);
     }
     return out;
 }

@@ -28,12 +28,12 @@ struct SplitWell {
         owned = std::make_unique<FJoint>(1);
         owned->volume_ = 0.1 * (rank + 1);
         owned->proppantConcentration_ = 0.1 * (rank + 1);
-        owned->fluidFraction_ = 0.5;
+        owned->editTwoFluid().fluidFraction = 0.5;
         ghost = std::make_unique<FJoint>(2);
         ghost->isGhost_ = true;
         ghost->volume_ = 5.0;
         ghost->proppantConcentration_ = 0.9;
-        ghost->fluidFraction_ = 0.9;
+        ghost->editTwoFluid().fluidFraction = 0.9;
         cluster.fJointsIn_.push_back(owned.get());
         cluster.fJointsInOut_.push_back(ghost.get());
         well.createNode({0, 0, 0}, false, QString(), 0.0, 0.01, nullptr, nullptr, nullptr);
@@ -85,7 +85,7 @@ TEST(WellboreProppantMpi, mixingSharesTheSumsOfAllProcessesWithEveryJoint) {
     EXPECT_EQ(0.0, x.proppantIncrement_);
     for (const FJoint* j : {s.owned.get(), s.ghost.get()}) {
         EXPECT_EQ(x.proppantConcentration_, j->proppantConcentration_);
-        EXPECT_EQ(x.fluidFraction_, j->fluidFraction_);
+        EXPECT_EQ(x.fluidFraction_, j->twoFluid().fluidFraction);
     }
     double mine = x.proppantConcentration_;
     double lowest = mine;

@@ -121,7 +121,7 @@ protected:
             network->fjoints_.push_back(j);
             j->volume_ = spec.v;
             j->proppantConcentration_ = spec.c;
-            j->fluidFraction_ = spec.f;
+            j->editTwoFluid().fluidFraction = spec.f;
             j->pressure_ = pressure;
             spec.inOut ? c.addFJointInOut(*j) : c.addFJointIn(*j);
         }
@@ -320,7 +320,8 @@ TEST_F(WellboreProppant, eachOperationGivesItsKnownValues) {
                 const J& j = c.nodes[k].joints[size_t(i)];
                 EXPECT_NEAR(j.wantC, joint(x, i).proppantConcentration_, tolerance)
                     << "node " << k + 1 << " joint " << i;
-                EXPECT_NEAR(j.wantF, joint(x, i).fluidFraction_, tolerance) << "node " << k + 1 << " joint " << i;
+                EXPECT_NEAR(j.wantF, joint(x, i).twoFluid().fluidFraction, tolerance)
+                    << "node " << k + 1 << " joint " << i;
             }
         }
     }
