@@ -19,7 +19,7 @@
 #include "mechanics/SpringCount.h"
 
 #include <algorithm>
-#include <set>
+#include <vector>
 
 namespace morvellattice {
 
@@ -109,7 +109,8 @@ WellRates wellRates(const Global& model) {
     // wells (held alike by every process) on rank 0.
     const morvelxd::IMPIDomain* domain = splitDomain();
     const bool wellsHere = !domain || domain->getRank() == 0;
-    std::set<const Clust*> seen;
+    // A few clusters per well: the ones met so far, searched in turn.
+    std::vector<const Clust*> seen;
     for (const auto& well : wells->boreholes_)
         for (int i = 0; i < well->nodeCount(); ++i) {
             const FluidBHNode& node = well->node(i);
@@ -117,7 +118,8 @@ WellRates wellRates(const Global& model) {
             if (!c) continue;
             if (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel) {
                 if (wellsHere) r.same += node.clusterRate_;
-            } else if (seen.insert(c).second) {
+            } else if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
+                seen.push_back(c);
                 for (const IFJoint* joint : c->fJointsIn_) {
                     const FJoint& j = *static_cast<const FJoint*>(joint);
                     if (!j.isGhost_ && (!domain || j.isOwnedHere())) r.next += j.injectionRate_;

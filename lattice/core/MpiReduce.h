@@ -62,7 +62,17 @@ void mpiSumInRankOrder(double* values, int count);
 // plain double sums. Usage: add the terms this process owns, then sums().
 class OrderFreeSums {
 public:
-    explicit OrderFreeSums(size_t slots) : terms_(slots) {}
+    OrderFreeSums() = default;
+    // count slots ("slots" would be Qt's keyword macro here).
+    explicit OrderFreeSums(size_t count) : terms_(count) {}
+    // Empties the slots and makes them count many, keeping the room their
+    // terms took: a member reused from call to call allocates no more once
+    // its slots have grown.
+    void reset(size_t count) {
+        terms_.resize(count);
+        for (std::vector<double>& t : terms_)
+            t.clear();
+    }
     void add(size_t slot, double term) { terms_[slot].push_back(term); }
     // The sums over the processes when split (collective then: every
     // process calls it with the same number of slots), else this process's.

@@ -90,14 +90,21 @@ inline Pair flipSigns(Pair v, PairBits sign) {
 
 // The sign masks of an entry's lane pairs (Fx, Fy) and (Fz, mx), by the
 // entry's end bit: end 1 flips the force's signs. One load each instead of
-// building them from the bit.
+// building them from the bit; the masks of one pair 16 bytes apart, so
+// that the end bit times 16 finds both.
 struct EntrySigns {
-    PairBits both, first;
+    PairBits both[2], first[2];
 };
-inline const EntrySigns& entrySigns(uint32_t e) {
+inline const EntrySigns& entrySigns() {
     constexpr uint64_t signBit = uint64_t(1) << 63;
-    alignas(16) static const EntrySigns signs[2] = {{{signBit, signBit}, {signBit, 0}}, {{0, 0}, {0, 0}}};
-    return signs[e & 1];
+    alignas(16) static const EntrySigns signs = {{{signBit, signBit}, {0, 0}}, {{signBit, 0}, {0, 0}}};
+    return signs;
+}
+
+// The six doubles of entry e's slot with spin: spring k's record at 6 k =
+// 3 (e & ~1) doubles, one mask and one scaled address.
+inline const double* slotRecord(const SpringSlot* records, uint32_t e) {
+    return reinterpret_cast<const double*>(records) + size_t(e & ~1u) * 3;
 }
 
 // twoSum on both lanes.
@@ -207,8 +214,9 @@ inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint
 [[gnu::always_inline]] inline void prefetchNode(const GatherSlots& g, int64_t i) {
     const uint32_t* const e1 = g.entries + g.offsets[i + 1];
     if (g.springSlots) {
+#pragma GCC unroll 2
         for (const uint32_t* e = g.entries + g.offsets[i]; e != e1; ++e) {
-            const char* const p = reinterpret_cast<const char*>(&g.springSlots[spring(*e)]);
+            const char* const p = reinterpret_cast<const char*>(slotRecord(g.springSlots, *e));
             __builtin_prefetch(p);
             __builtin_prefetch(p + sizeof(SpringSlot) - 1);
         }
@@ -238,9 +246,10 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
     const SpringSlot* const records = g.springSlots;
     Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
     Pair c0 = {0.0, 0.0}, c1 = {0.0, 0.0}, c2 = {0.0, 0.0};
+    const EntrySigns& sign = entrySigns();
     for (const uint32_t* e = e0; e != e1; ++e) {
         const int64_t k = spring(*e);
-        const double* const r = &records[k].force.x();
+        const double* const r = slotRecord(records, *e);
         const Pair a = loadPair(r);
         Pair b = loadPair(r + 2), c = loadPair(r + 4);
         if (isEnd2(*e) && g.second && g.second[k]) {
@@ -248,9 +257,8 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
             b[1] = q[0];
             c = loadPair(q + 1);
         }
-        const EntrySigns& sign = entrySigns(*e);
-        twoSum(s0, c0, flipSigns(a, sign.both));
-        twoSum(s1, c1, flipSigns(b, sign.first));
+        twoSum(s0, c0, flipSigns(a, sign.both[*e & 1]));
+        twoSum(s1, c1, flipSigns(b, sign.first[*e & 1]));
         twoSum(s2, c2, c);
     }
     v[0] = s0[0] + c0[0];
@@ -267,31 +275,31 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
 // for a pass without second moments (g.second null).
 template <bool Second = true>
 [[gnu::always_inline]] inline void slotLanes(const GatherSlots& g, uint32_t e, Pair& a, Pair& b, Pair& c) {
-    const int64_t k = spring(e);
-    const double* const r = &g.springSlots[k].force.x();
+    const double* const r = slotRecord(g.springSlots, e);
     a = loadPair(r);
     b = loadPair(r + 2);
     c = loadPair(r + 4);
-    if (Second && isEnd2(e) && g.second && g.second[k]) {
-        const double* const q = &g.secondMoments[k].x();
+    if (Second && isEnd2(e) && g.second && g.second[spring(e)]) {
+        const double* const q = &g.secondMoments[spring(e)].x();
         b[1] = q[0];
         c = loadPair(q + 1);
     }
-    const EntrySigns& sign = entrySigns(e);
-    a = flipSigns(a, sign.both);
-    b = flipSigns(b, sign.first);
+    const EntrySigns& sign = entrySigns();
+    a = flipSigns(a, sign.both[e & 1]);
+    b = flipSigns(b, sign.first[e & 1]);
 }
 
 // With spin: the plain sums of node i's terms in three lane pairs (Fx, Fy),
 // (Fz, mx), (my, mz); false (the pairs untouched) for a node without
 // springs. The test for second moments is made once per node, not per term.
-inline bool plainPairs(const GatherSlots& g, int64_t i, Pair& v0, Pair& v1, Pair& v2) {
+[[gnu::always_inline]] inline bool plainPairs(const GatherSlots& g, int64_t i, Pair& v0, Pair& v1, Pair& v2) {
     const uint32_t* e0 = g.entries + g.offsets[i];
     const uint32_t* e1 = g.entries + g.offsets[i + 1];
     if (e0 == e1) return false;
     // Local sums: the caller's pairs might alias the slots.
     Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
     auto sum = [&](auto second) {
+#pragma GCC unroll 2
         for (const uint32_t* e = e0; e != e1; ++e) {
             Pair a, b, c;
             slotLanes<decltype(second)::value>(g, *e, a, b, c);

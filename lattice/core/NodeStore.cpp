@@ -118,6 +118,52 @@ void NodeStore::updateDueSlots(const GatherSlots& g) {
     due_.nodeCount = count;
 }
 
+uint8_t NodeStore::takeDueSumsGeneral(int64_t i, double v[6]) {
+    double* const f = v;
+    double* const m = v + 3;
+    const uint8_t mark = restart[size_t(i)];
+    constexpr uint8_t restartsBoth = restartForce | restartMoment | commonLimits;
+    if (restartedFloating_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
+        // Both sums restart as plain or compensated sums from zero (z
+        // from the weight): local sums of that state, which the compiler sees.
+        morvel::Accumulator F[3] = {restarted_.force[0], restarted_.force[1], restarted_.force[2]};
+        morvel::Accumulator M[3] = {restarted_.moment[0], restarted_.moment[1], restarted_.moment[2]};
+        if (mark & weighted) F[2] += weight[size_t(i)];
+        double v[6];
+        const bool plain = F[0].kind() == morvel::Accumulator::Kind::plain;
+        if (plain ? gather::plainLanes(due_, i, v) : gather::compensatedLanes(due_, i, v)) {
+            F[0] += v[0];
+            F[1] += v[1];
+            F[2] += v[2];
+            M[0] += v[3];
+            M[1] += v[4];
+            M[2] += v[5];
+        }
+        gathered_[size_t(i)] = epoch_;
+        for (int a = 0; a < 3; ++a) {
+            f[a] = F[a].toDouble();
+            m[a] = M[a].toDouble();
+        }
+        return commonLimits;
+    }
+    const bool common = (mark & commonLimits) != 0;
+    const Sums& s = sums[size_t(i)];
+    // A sum marked to restart with the common limits is copied from
+    // the restart record instead: the same values.
+    const morvel::Accumulator* const f0 = common && (mark & restartForce) ? restarted_.force : s.force;
+    const morvel::Accumulator* const m0 = common && (mark & restartMoment) ? restarted_.moment : s.moment;
+    morvel::Accumulator F[3] = {f0[0], f0[1], f0[2]};
+    morvel::Accumulator M[3] = {m0[0], m0[1], m0[2]};
+    restartCopies(F, M, mark, weight[size_t(i)]);
+    gather::addNode(due_, i, F, M);
+    gathered_[size_t(i)] = epoch_;
+    for (int a = 0; a < 3; ++a) {
+        f[a] = F[a].toDouble();
+        m[a] = M[a].toDouble();
+    }
+    return common || hasCommonLimits(s) ? commonLimits : 0;
+}
+
 void NodeStore::completeGather() {
     if (!dueActive_) return;
     for (int64_t i = 0; i < due_.nodeCount; ++i)

@@ -43,6 +43,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace morvellattice {
@@ -125,17 +126,16 @@ public:
         dueActive_ = false;
         due_ = GatherSlots();
     }
-    // Prefetches record i's slots while the gather is due.
-    [[gnu::always_inline]] void prefetchDue(int64_t i) const {
-        if (dueActive_ && i < due_.nodeCount) gather::prefetchNode(due_, i);
-    }
+    // The open due gather's slots, or none (nodeCount 0): a copy a pass over
+    // the records keeps in registers to prefetch them.
+    GatherSlots dueSlots() const { return dueActive_ ? due_ : GatherSlots(); }
     // For the law of motion, on record i it owns, whose gather is due: the
-    // sums it would read after settle (force f, and moment m with moment
+    // sums it would read after settle (v: force, then moment with moment
     // slots), from copies; the record's sums stay as they are and the record
     // counts as gathered, so that the caller must mark both sums to restart
     // or write them itself. Returns commonLimits when the record's sums
     // have the common limits, for the caller's new mark.
-    uint8_t takeDueSums(int64_t i, double f[3], double m[3]) {
+    [[gnu::always_inline]] uint8_t takeDueSums(int64_t i, double v[6]) {
         const uint8_t mark = restart[size_t(i)];
         constexpr uint8_t restartsBoth = restartForce | restartMoment | commonLimits;
         if (restartedPlain_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
@@ -157,54 +157,15 @@ public:
             s0 += loadPair(restartedPlainComp_);
             s1 += loadPair(restartedPlainComp_ + 2);
             s2 += loadPair(restartedPlainComp_ + 4);
-            f[0] = s0[0];
-            f[1] = s0[1];
-            f[2] = s1[0];
-            m[0] = s1[1];
-            m[1] = s2[0];
-            m[2] = s2[1];
+            std::memcpy(v, &s0, sizeof s0);
+            std::memcpy(v + 2, &s1, sizeof s1);
+            std::memcpy(v + 4, &s2, sizeof s2);
             return commonLimits;
         }
-        if (restartedFloating_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
-            // Both sums restart as plain or compensated sums from zero (z
-            // from the weight): local sums of that state, which the compiler sees.
-            morvel::Accumulator F[3] = {restarted_.force[0], restarted_.force[1], restarted_.force[2]};
-            morvel::Accumulator M[3] = {restarted_.moment[0], restarted_.moment[1], restarted_.moment[2]};
-            if (mark & weighted) F[2] += weight[size_t(i)];
-            double v[6];
-            const bool plain = F[0].kind() == morvel::Accumulator::Kind::plain;
-            if (plain ? gather::plainLanes(due_, i, v) : gather::compensatedLanes(due_, i, v)) {
-                F[0] += v[0];
-                F[1] += v[1];
-                F[2] += v[2];
-                M[0] += v[3];
-                M[1] += v[4];
-                M[2] += v[5];
-            }
-            gathered_[size_t(i)] = epoch_;
-            for (int a = 0; a < 3; ++a) {
-                f[a] = F[a].toDouble();
-                m[a] = M[a].toDouble();
-            }
-            return commonLimits;
-        }
-        const bool common = (mark & commonLimits) != 0;
-        const Sums& s = sums[size_t(i)];
-        // A sum marked to restart with the common limits is copied from
-        // the restart record instead: the same values.
-        const morvel::Accumulator* const f0 = common && (mark & restartForce) ? restarted_.force : s.force;
-        const morvel::Accumulator* const m0 = common && (mark & restartMoment) ? restarted_.moment : s.moment;
-        morvel::Accumulator F[3] = {f0[0], f0[1], f0[2]};
-        morvel::Accumulator M[3] = {m0[0], m0[1], m0[2]};
-        restartCopies(F, M, mark, weight[size_t(i)]);
-        gather::addNode(due_, i, F, M);
-        gathered_[size_t(i)] = epoch_;
-        for (int a = 0; a < 3; ++a) {
-            f[a] = F[a].toDouble();
-            m[a] = M[a].toDouble();
-        }
-        return common || hasCommonLimits(s) ? commonLimits : 0;
+        return takeDueSumsGeneral(i, v);
     }
+    // takeDueSums of the other marks and accumulator kinds.
+    uint8_t takeDueSumsGeneral(int64_t i, double v[6]);
 
     // A new empty store with one reference, held by the caller.
     static NodeStore* create();

@@ -99,7 +99,10 @@ public:
             __atomic_fetch_or(kind, bit, __ATOMIC_RELAXED);
         else
             __atomic_fetch_and(kind, uint8_t(~bit), __ATOMIC_RELAXED);
-        if (bit != FactorsUndrawn && !(bit == Broken && on)) noteEdit();
+        if (bit == Broken && on)
+            noteBreak();
+        else if (bit != FactorsUndrawn)
+            noteEdit();
     }
 
     // Edits of the records that a plan made from their end indices and kinds
@@ -118,6 +121,19 @@ public:
         return edits_;
     }
     uint64_t serial() const { return serial_; }
+    // Edits and breaks (a broken state set): a number that rises with
+    // either, taken as edits() is. Whatever depends on which records are
+    // broken, jointed or flat-jointed is up to date while it stands.
+    void noteBreak() {
+        if (!broke_.load(std::memory_order_relaxed)) broke_.store(true, std::memory_order_relaxed);
+    }
+    uint64_t kindEdits() {
+        if (broke_.load(std::memory_order_relaxed)) {
+            broke_.store(false, std::memory_order_relaxed);
+            ++breaks_;
+        }
+        return edits() + breaks_;
+    }
 
     // A new empty store with one reference, held by the caller.
     static SpringStore* create();
@@ -170,7 +186,9 @@ private:
 
     std::atomic<int64_t> refs_{1};
     std::atomic<bool> edited_{false};
+    std::atomic<bool> broke_{false};
     uint64_t edits_ = 0;
+    uint64_t breaks_ = 0;
     const uint64_t serial_;
     Values* values_ = nullptr; // owned (malloc); null until made
     size_t valueCount_ = 0;    // records the table covers

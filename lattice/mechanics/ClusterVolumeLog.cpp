@@ -1,7 +1,6 @@
 #include "mechanics/ClusterVolumeLog.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace morvellattice {
 
@@ -17,13 +16,6 @@ void sumInSpringOrder(const WorkerClusterLogs& logs, std::vector<ClusterVolumeCh
                      [](const ClusterVolumeChange& a, const ClusterVolumeChange& b) { return a.spring < b.spring; });
     for (const ClusterVolumeChange& c : order)
         if (c.cluster < totals.size()) totals[c.cluster] += c.change;
-}
-
-bool allChangesFinite(const WorkerClusterLogs& logs) {
-    for (const ClusterVolumeLog& log : logs)
-        for (const ClusterVolumeChange& c : log.changes())
-            if (!std::isfinite(c.change)) return false;
-    return true;
 }
 
 } // namespace morvellattice

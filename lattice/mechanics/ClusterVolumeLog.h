@@ -44,7 +44,5 @@ using WorkerClusterLogs = std::vector<ClusterVolumeLog>;
 // are left out. order is scratch storage, kept by the caller between passes.
 void sumInSpringOrder(const WorkerClusterLogs& logs, std::vector<ClusterVolumeChange>& order,
                       std::vector<double>& totals);
-// Whether every change of the logs is finite.
-bool allChangesFinite(const WorkerClusterLogs& logs);
 
 } // namespace morvellattice

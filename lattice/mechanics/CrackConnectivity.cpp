@@ -175,21 +175,22 @@ CrackLaw crackLaw(const SpringStore::Link& l, const SpringML& s, const FJoint* j
     return law;
 }
 
-// Calls visit(k) for every spring k in [from, to) of a crack kind that the
-// pass does not leave, in order. Cracks are met far apart in memory: the
-// springs ahead are found in the kind masks and fetched in steps, spring
-// object and end nodes first, then its side records, then its fluid joint.
+// Calls visit(k) for every spring k = ks[i], i in [from, to), of a crack
+// kind that the pass does not leave, in order. Cracks are met far apart in
+// memory: the springs ahead are fetched in steps, spring object and end
+// nodes first, then its side records, then its fluid joint.
 template <typename Visit>
 void forEachCrack(const SpringStore::Link* links, SpringML* const* list, const NodeStore::State* state,
-                  Node* const* nodeList, int64_t from, int64_t to, Visit&& visit) {
+                  Node* const* nodeList, const int32_t* ks, int64_t from, int64_t to, Visit&& visit) {
     constexpr int64_t ring = 32, farAhead = 24, midAhead = 14, nearAhead = 6;
     int64_t queued[ring];
     int64_t scanned = from, found = 0;
     auto queueAhead = [&](int64_t done) {
         for (; found - done < farAhead && scanned < to; ++scanned) {
-            const SpringStore::Link& l = links[scanned];
+            const int64_t k = ks[scanned];
+            const SpringStore::Link& l = links[k];
             if (!(l.kind & crackedKinds) || (l.flags & leftFlags)) continue;
-            const SpringML* const s = list[scanned];
+            const SpringML* const s = list[k];
             if (!s) continue;
             // The side-record pointer follows area_.
             __builtin_prefetch(reinterpret_cast<const char*>(&s->area_) + sizeof(double));
@@ -201,7 +202,7 @@ void forEachCrack(const SpringStore::Link* links, SpringML* const* list, const N
             __builtin_prefetch(&n1->boreholeLink_);
             __builtin_prefetch(&n2->mark_);
             __builtin_prefetch(&n2->boreholeLink_);
-            queued[found++ % ring] = scanned;
+            queued[found++ % ring] = k;
         }
     };
     for (int64_t done = 0;; ++done) {
@@ -213,6 +214,57 @@ void forEachCrack(const SpringStore::Link* links, SpringML* const* list, const N
         visit(queued[done % ring]);
     }
 }
+
+// The springs of a list's store with a crack kind bit (broken, jointed,
+// flat-jointed), ascending: found again only when the store's kind edits
+// moved (a break, a joint made or taken, records appended, copied or cut)
+// or it is another store or size. Blocks of the store on the pool, each
+// block's springs apart, joined in block order.
+struct CrackList : morvel::ThreadObject {
+    std::vector<int32_t> springs;
+    uint64_t serial = 0, edits = 0;
+    int64_t count = -1;
+
+    std::vector<std::vector<int32_t>> blocks;
+    const SpringStore::Link* links = nullptr;
+    int64_t block = 0;
+    std::atomic<size_t> nextBlock{0};
+
+    void run(uint32_t, uint32_t) override {
+        for (;;) {
+            const size_t b = nextBlock.fetch_add(1);
+            if (b >= blocks.size()) break;
+            findIn(b);
+        }
+    }
+    void findIn(size_t b) {
+        std::vector<int32_t>& mine = blocks[b];
+        mine.clear();
+        const int64_t from = int64_t(b) * block, to = std::min(from + block, count);
+        for (int64_t k = from; k < to; ++k)
+            if (links[k].kind & crackedKinds) mine.push_back(int32_t(k));
+    }
+    // Up to date for store with count records.
+    void update(SpringStore& store, int64_t records, morvel::ThreadPool* pool) {
+        const uint64_t nowEdits = store.kindEdits();
+        if (store.serial() == serial && nowEdits == edits && records == count) return;
+        serial = store.serial();
+        edits = nowEdits;
+        count = records;
+        links = store.link.data();
+        block = 65536;
+        blocks.resize(size_t((count + block - 1) / block));
+        nextBlock.store(0);
+        if (pool && pool->getNumberOfThreads() > 0 && blocks.size() > 1)
+            pool->runRegion(*this);
+        else
+            for (size_t b = 0; b < blocks.size(); ++b)
+                findIn(b);
+        springs.clear();
+        for (const std::vector<int32_t>& mine : blocks)
+            springs.insert(springs.end(), mine.begin(), mine.end());
+    }
+};
 
 // update() for one crack of the pass, noting in held the links its law
 // reads as they were.
@@ -265,8 +317,10 @@ struct CrackScan : morvel::ThreadObject {
     std::vector<FoundRun> order; // every run, in spring order
     std::vector<uint8_t> moved;  // per node: a path step of this pass moved it (kept all 0 between passes)
     std::vector<int32_t> movedNodes;
+    CrackList crackList;
 
-    // The pass's lattice.
+    // The pass's lattice and its cracks' springs [0, end).
+    const int32_t* ks = nullptr;
     const SpringStore::Link* links = nullptr;
     SpringML* const* list = nullptr;
     const NodeStore::State* state = nullptr;
@@ -286,7 +340,7 @@ struct CrackScan : morvel::ThreadObject {
             if (from >= end) break;
             const int64_t to = std::min(from + block, end);
             const size_t begin = cracks.size();
-            forEachCrack(links, list, state, nodes, from, to, [&](int64_t k) {
+            forEachCrack(links, list, state, nodes, ks, from, to, [&](int64_t k) {
                 const SpringStore::Link& l = links[k];
                 const SpringML* const s = list[k];
                 FJoint* const joint = s->getFluidElement();
@@ -297,13 +351,18 @@ struct CrackScan : morvel::ThreadObject {
                 if (changes && (first < 0 || k < first)) first = k;
                 cracks.push_back(FoundCrack{8 * k + 2 * int64_t(law) + (changes ? 1 : 0), l.end1, l.end2, joint});
             });
-            if (cracks.size() > begin) part.runs.push_back(FoundRun{from, participant, begin, cracks.size()});
+            if (cracks.size() > begin) part.runs.push_back(FoundRun{ks[from], participant, begin, cracks.size()});
         }
         part.firstChange = first;
     }
 };
 
 thread_local CrackScan crackScan;
+
+// Fewer cracks go faster in spring order on the calling thread: each one
+// there reads its spring, side records and joint one after the other (up
+// to a microsecond), a region takes tens to start and end.
+constexpr int64_t crackScanOnPoolFrom = 64;
 
 } // namespace
 
@@ -332,7 +391,12 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
     };
 
     morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
-    if (pool && pool->getNumberOfThreads() > 0 && !zones && end > 0) {
+    CrackScan& scan = crackScan;
+    scan.crackList.update(springs.store(), count, pool);
+    const int32_t* const ks = scan.crackList.springs.data();
+    const int64_t crackEnd = std::lower_bound(scan.crackList.springs.begin(), scan.crackList.springs.end(), end) -
+                             scan.crackList.springs.begin();
+    if (pool && pool->getNumberOfThreads() > 0 && !zones && crackEnd >= crackScanOnPoolFrom) {
         // Threaded: the participants find the cracks and which of them would
         // change anything on the lattice as it is. Up to the first such crack
         // every update is a no-op; from there on the updates run in spring
@@ -340,7 +404,6 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
         // or have an end that an update before them in this pass moved: any
         // other one meets its ends and joint as the scan found them, and its
         // update changes nothing. The result is that of the loop below.
-        CrackScan& scan = crackScan;
         const size_t participants = size_t(pool->getNumberOfThreads()) + 1;
         if (scan.parts.size() < participants) scan.parts.resize(participants);
         for (size_t i = 0; i < participants; ++i) {
@@ -348,15 +411,16 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
             scan.parts[i].runs.clear();
             scan.parts[i].firstChange = -1;
         }
+        scan.ks = ks;
         scan.links = links;
         scan.list = list;
         scan.state = state;
         scan.nodes = nodeList;
-        scan.end = end;
+        scan.end = crackEnd;
         scan.usable = usable;
         scan.settings = &settings;
-        // Blocks of 256 to 16384 springs, about 8 per participant.
-        scan.block = std::clamp<int64_t>(end / int64_t(8 * participants), 256, 16384);
+        // Blocks of 32 to 2048 cracks, about 8 per participant.
+        scan.block = std::clamp<int64_t>(crackEnd / int64_t(8 * participants), 32, 2048);
         scan.nextBlock.store(0);
         pool->runRegion(scan);
 
@@ -419,7 +483,7 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
         return;
     }
 
-    forEachCrack(links, list, state, nodeList, 0, end, [&](int64_t k) {
+    forEachCrack(links, list, state, nodeList, ks, 0, crackEnd, [&](int64_t k) {
         const SpringStore::Link& l = links[k];
         SpringML* const s = list[k];
         FJoint* const joint = s->getFluidElement();

@@ -597,16 +597,22 @@ void ForcePass::updateClustersAfterMechanicalStep(Lattice& lattice, bool simplif
     const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
     // Fixed-point sums of finite changes do not depend on the order of the
     // terms: on one process the logs are added as they stand, unsorted.
-    const bool anyOrder = orderFree && !splitDomain() && allChangesFinite(workerClusterLogs_);
+    OrderFreeSums& sums = clusterSums_;
+    bool anyOrder = false;
+    if (orderFree && !splitDomain()) {
+        sums.reset(n);
+        anyOrder = true;
+        for (const ClusterVolumeLog& log : workerClusterLogs_)
+            for (const ClusterVolumeChange& c : log.changes()) {
+                anyOrder = anyOrder && std::isfinite(c.change);
+                if (c.cluster < n) sums.add(c.cluster, c.change);
+            }
+    }
     if (!anyOrder) sumInSpringOrder(workerClusterLogs_, clusterChangeOrder_, totals);
     if (anyOrder) {
-        OrderFreeSums sums(n);
-        for (const ClusterVolumeLog& log : workerClusterLogs_)
-            for (const ClusterVolumeChange& c : log.changes())
-                if (c.cluster < n) sums.add(c.cluster, c.change);
         totals = sums.sums(false);
     } else if (orderFree) {
-        OrderFreeSums sums(n);
+        sums.reset(n);
         for (const ClusterVolumeChange& c : clusterChangeOrder_)
             if (c.cluster < n) sums.add(c.cluster, c.change);
         if (splitDomain() && mpiAvailable()) {

@@ -11,6 +11,7 @@
 // tension events of the lattice's acoustic-emission container
 // (events/AEContainer.h).
 
+#include "core/MpiReduce.h"
 #include "mechanics/BreakCandidateRecord.h"
 #include "mechanics/ClusterVolumeLog.h"
 #include "mechanics/StepTiles.h"
@@ -151,6 +152,7 @@ private:
     WorkerClusterLogs workerClusterLogs_;
     std::vector<ClusterVolumeChange> clusterChangeOrder_; // the logs merged in spring order
     std::vector<double> clusterVolumeTotals_;             // m3, per cluster list index
+    OrderFreeSums clusterSums_;                           // their terms, reused from step to step
     MPI_Datatype pairType_ = MPI_DATATYPE_NULL;
     std::vector<std::pair<double, double>> sendBuffer_;    // one pair per cluster
     std::vector<std::pair<double, double>> receiveBuffer_; // one pair per cluster and process

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -29,12 +30,38 @@ constexpr uint64_t sidePlusY = Node::bit(21), sideMinusY = Node::bit(22);
 constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
 constexpr uint64_t leftInPlace = inRemovedCore | Node::bit(Node::BoreholeCore);
 
-// F - 0.7 |F| sign(v); F itself for v = 0.
-inline double damped(double f, double v) {
-    if (v > 0.0) return f - localDamping * std::fabs(f);
-    if (v < 0.0) return f + localDamping * std::fabs(f);
-    return f;
+using gather::Pair;
+using gather::PairBits;
+
+inline PairBits bitsOf(Pair v) {
+    PairBits b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
 }
+inline Pair pairOf(PairBits b) {
+    Pair v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+// Two lanes of v += damped(F, v) h, damped(F, v) = F - 0.7 |F| sign(v) (F
+// itself for v = 0 or NaN), the lanes in keep left as they are. Without
+// branches: F + t with t = -d for v > 0, +d for v < 0 and -0 otherwise
+// (d = 0.7 |F|), the same values as F - d, F + d and F, -0 included.
+inline Pair dampedStep(Pair v, Pair f, Pair h, PairBits keep) {
+    constexpr uint64_t signBit = uint64_t(1) << 63;
+    const PairBits sign = {signBit, signBit};
+    const Pair zero = {0.0, 0.0};
+    const Pair damping = {localDamping, localDamping};
+    const Pair d = damping * pairOf(bitsOf(f) & ~sign);
+    const PairBits up = PairBits(v > zero), down = PairBits(v < zero);
+    const Pair t = pairOf((bitsOf(d) & (up | down)) ^ (sign & ~down));
+    const Pair moved = v + (f + t) * h;
+    return pairOf(bitsOf(moved) ^ (keep & (bitsOf(moved) ^ bitsOf(v))));
+}
+
+using gather::loadPair;
+inline void storePair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 
 using NodeIterator = NodeArray::Iterator;
 
@@ -75,8 +102,12 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
     double* const weight = store.weight.data();
     morvel::Accumulator& reaction = p.reaction[worker];
     constexpr int64_t ahead = 2; // slots fetched this many nodes ahead
+    const GatherSlots due = store.dueSlots();
+    const int64_t prefetchEnd = std::min(end, due.nodeCount);
+    constexpr uint64_t all = ~uint64_t(0);
+    const PairBits noSpin = p.spin ? PairBits{0, 0} : PairBits{all, all};
     for (int64_t i = begin; i < end; ++i) {
-        if (i + ahead < end) store.prefetchDue(i + ahead);
+        if (i + ahead < prefetchEnd) gather::prefetchNode(due, i + ahead);
         const NodeStore::State& st = states[i];
         const uint64_t s = st.word;
         if (st.connectionCount <= p.looseCriterion && !(s & inRemovedCore)) loose[i] = 1;
@@ -93,10 +124,12 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
         // The sums as the gather leaves them: from the slots when the
         // gather is due, else the stored sums, those still marked to
         // restart counting as restarted. A mark kept keeps its limits mark.
-        double f[3], mo[3];
+        double fm[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}; // force, moment
+        double* const f = fm;
+        double* const mo = fm + 3;
         uint8_t limits = 0;
         if (store.gatherDue(i)) {
-            limits = store.takeDueSums(i, f, mo);
+            limits = store.takeDueSums(i, fm);
         } else {
             const morvel::Accumulator* const F = sums[i].force;
             const morvel::Accumulator* const M = sums[i].moment;
@@ -109,18 +142,25 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
             }
         }
 
-        // v += damped(F, v) dt / m
+        // v += damped(F, v) dt / m on the axes not fixed; with spin
+        // w += damped(M, w) dt / I, I = massScale m sf^2 0.1 res^2, w = 0 on
+        // a loose node. Lanes (vx, vy), (vz, wx), (wy, wz) of the record.
         const double m = p.massScale * nodeMass * sf;
-        const double h = p.dt / m;
-        const double fx = f[0], fy = f[1], fz = f[2];
-        DVect3& v = motions[i].velocity;
-        if (!(s & fixedX)) v.x() += damped(fx, v.x()) * h;
-        if (!(s & fixedY)) v.y() += damped(fy, v.y()) * h;
-        if (s & fixedZ) {
-            if (i < p.reactionCount) reaction += std::fabs(fz);
-        } else {
-            v.z() += damped(fz, v.z()) * h;
+        const Pair hs = Pair{p.dt, p.dt} / Pair{m, m * sf * p.inertiaScale};
+        const Pair h0 = {hs[0], hs[0]}, h1 = hs, h2 = {hs[1], hs[1]};
+        const uint64_t fixX = (s & fixedX) ? all : 0, fixY = (s & fixedY) ? all : 0, fixZ = (s & fixedZ) ? all : 0;
+        if (fixZ && i < p.reactionCount) reaction += std::fabs(f[2]);
+        double* const vw = &motions[i].velocity.x();
+        const Pair v01 = dampedStep(loadPair(vw), loadPair(fm), h0, PairBits{fixX, fixY});
+        Pair v23 = dampedStep(loadPair(vw + 2), loadPair(fm + 2), h1, PairBits{fixZ, noSpin[1]});
+        Pair v45 = dampedStep(loadPair(vw + 4), loadPair(fm + 4), h2, noSpin);
+        if (p.spin && loose[i]) {
+            v23[1] = 0.0;
+            v45 = Pair{0.0, 0.0};
         }
+        storePair(vw, v01);
+        storePair(vw + 2, v23);
+        storePair(vw + 4, v45);
 
         // Next step's sums start with the confinement and the weight -g m sf^3:
         // written at once under confinement, else marked to restart.
@@ -141,22 +181,16 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
             weight[i] = -p.gravity * nodeMass * sf * sf * sf;
         }
 
-        // u += v dt, on fixed axes too
-        const DVect3 du = v * p.dt;
-        travels[i].displacement += du;
-        travels[i].totalDisplacement += du;
+        // u += v dt, on fixed axes too: lanes (ux, uy), (uz, Ux), (Uy, Uz)
+        // of the displacement and the total displacement.
+        const Pair du01 = v01 * Pair{p.dt, p.dt};
+        const double duz = v23[0] * p.dt;
+        double* const u = &travels[i].displacement.x();
+        storePair(u, loadPair(u) + du01);
+        storePair(u + 2, loadPair(u + 2) + Pair{duz, du01[0]});
+        storePair(u + 4, loadPair(u + 4) + Pair{du01[1], duz});
 
-        // w += damped(M, w) dt / I, I = massScale m sf^2 0.1 res^2
         if (p.spin) {
-            DVect3& w = motions[i].angularVelocity;
-            if (loose[i]) {
-                w = DVect3();
-            } else {
-                const double hi = p.dt / (p.massScale * nodeMass * sf * sf * p.inertiaScale);
-                w.x() += damped(mo[0], w.x()) * hi;
-                w.y() += damped(mo[1], w.y()) * hi;
-                w.z() += damped(mo[2], w.z()) * hi;
-            }
             if (p.confinement) {
                 morvel::Accumulator* const N = store.sums[size_t(i)].moment;
                 N[0].reset();

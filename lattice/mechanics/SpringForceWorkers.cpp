@@ -240,13 +240,16 @@ bool runsBesideCompanion(uint8_t kind) {
     return IntactPlainSprings::isIntactPlain(kind) || IntactVoronoiSprings::isIntactVoronoi(kind);
 }
 
-// Indices of the springs of the network's fluid joints, ascending.
+// Indices of the springs of the network's fluid joints, ascending: those of
+// a kind that would run beside a companion (the others never do).
 void fluidJointSprings(const Global& model, const SpringList& springs, std::vector<int64_t>& out) {
     out.clear();
     const FluidJoint* network = model.fluidNetwork();
     if (!network) return;
+    const SpringStore::Link* const links = springs.store().link.data();
     for (const FJoint* j : network->fjoints_)
-        if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0) out.push_back(k);
+        if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0 && runsBesideCompanion(links[k].kind))
+            out.push_back(k);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -292,40 +292,42 @@ TEST(SpringListStore, kindMaskFollowsTheFieldsItSummarises) {
 // A plan made from a list's ends and kinds stays valid while its store's
 // serial and edits stay: every writer of an end, of a kind bit that changes
 // the law or of the sequence changes one of them; a break, drawn factors,
-// forces and flags outside the kind mask do not.
+// forces and flags outside the kind mask do not. The kind edits rise with
+// the edits and with a break too.
 TEST(SpringListStore, storeEditsFollowEveryWriterOfEndsKindsAndSequence) {
     struct Case {
         const char* name;
         bool edits;
+        bool kindEdits;
         std::function<void(SpringList&)> edit;
     };
     const std::vector<Case> cases = {
-        {"end 1", true, [](SpringList& l) { l[1]->setEnd1(7); }},
-        {"end 2", true, [](SpringList& l) { l[1]->setEnd2(7); }},
-        {"skipped", true, [](SpringList& l) { l[2]->addFlags(Spring::SKIP_MECH); }},
-        {"facet", true, [](SpringList& l) { l[2]->setArea(0.25); }},
-        {"healed", true, [](SpringList& l) { l[3]->setBrokenState(0); }},
-        {"appended", true, [](SpringList& l) { l.push_back(taggedSpring(9)); }},
-        {"kept in order", true,
+        {"end 1", true, true, [](SpringList& l) { l[1]->setEnd1(7); }},
+        {"end 2", true, true, [](SpringList& l) { l[1]->setEnd2(7); }},
+        {"skipped", true, true, [](SpringList& l) { l[2]->addFlags(Spring::SKIP_MECH); }},
+        {"facet", true, true, [](SpringList& l) { l[2]->setArea(0.25); }},
+        {"healed", true, true, [](SpringList& l) { l[3]->setBrokenState(0); }},
+        {"appended", true, true, [](SpringList& l) { l.push_back(taggedSpring(9)); }},
+        {"kept in order", true, true,
          [](SpringList& l) {
              l.keepInOrder({1, 0, 1, 1});
          }},
-        {"reordered", true,
+        {"reordered", true, true,
          [](SpringList& l) {
              std::swap(l[0], l[1]);
              l.orderChanged();
          }},
-        {"nulled", true,
+        {"nulled", true, true,
          [](SpringList& l) {
              l[2] = nullptr;
              l.orderChanged();
          }},
-        {"cleared", true, [](SpringList& l) { l.clear(); }},
-        {"broken", false, [](SpringList& l) { l[0]->setBrokenState(2); }},
-        {"factors drawn", false, [](SpringList& l) { l[0]->setVariabilityFactors(1.1, 0.9, 1.0, 1.2); }},
-        {"force", false, [](SpringList& l) { l[0]->normalForceRef() = DVect3(1, 2, 3); }},
-        {"unbreakable", false, [](SpringList& l) { l[0]->addFlags(Spring::UNBREAKABLE); }},
-        {"order reported unchanged", false, [](SpringList& l) { l.orderChanged(); }},
+        {"cleared", true, true, [](SpringList& l) { l.clear(); }},
+        {"broken", false, true, [](SpringList& l) { l[0]->setBrokenState(2); }},
+        {"factors drawn", false, false, [](SpringList& l) { l[0]->setVariabilityFactors(1.1, 0.9, 1.0, 1.2); }},
+        {"force", false, false, [](SpringList& l) { l[0]->normalForceRef() = DVect3(1, 2, 3); }},
+        {"unbreakable", false, false, [](SpringList& l) { l[0]->addFlags(Spring::UNBREAKABLE); }},
+        {"order reported unchanged", false, false, [](SpringList& l) { l.orderChanged(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,10 +339,14 @@ TEST(SpringListStore, storeEditsFollowEveryWriterOfEndsKindsAndSequence) {
         }
         list.bind();
         const uint64_t serial = list.store().serial(), edits = list.store().edits();
+        const uint64_t kindEdits = list.store().kindEdits();
         EXPECT_EQ(list.store().edits(), edits);
+        EXPECT_EQ(list.store().kindEdits(), kindEdits);
         c.edit(list);
         list.bind();
-        EXPECT_EQ(list.store().serial() != serial || list.store().edits() != edits, c.edits);
+        const bool sameStore = list.store().serial() == serial;
+        EXPECT_EQ(!sameStore || list.store().edits() != edits, c.edits);
+        EXPECT_EQ(!sameStore || list.store().kindEdits() != kindEdits, c.kindEdits);
         for (SpringML* s : list)
             if (std::find(springs.begin(), springs.end(), s) == springs.end()) springs.push_back(s);
         list.clear();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,114 @@ TEST(CrackConnectivity, passesBeforeTheForcePassGiveTheSpringOrderResultAtAnyThr
             }
             for (size_t pass = 0; pass < passes.size(); ++pass)
                 EXPECT_EQ(expected[pass], passes[pass]) << "pass " << pass;
+        }
+    }
+}
+
+namespace {
+
+// Every node's path and every fluid joint's links of a block, by number.
+struct Paths {
+    std::vector<int> marks, nodeClusters, jointClusters, upstreams;
+
+    explicit Paths(const CrackBlock& m) {
+        for (size_t i = 0; i < m.lattice->nodeArray().size(); ++i) {
+            const Node& node = *m.lattice->nodeArray()[i];
+            marks.push_back(node.mark_);
+            nodeClusters.push_back(m.clusterNumber(node.boreholeLink_));
+        }
+        for (const FJoint* j : m.fluid) {
+            jointClusters.push_back(m.clusterNumber(j->cluster_));
+            upstreams.push_back(m.jointNumber(j->upstream_));
+        }
+    }
+    void setOn(CrackBlock& m) const {
+        const std::vector<Clust*>& clusters = m.lattice->clusters();
+        auto cluster = [&](int c) { return c < 0 ? nullptr : clusters[size_t(c)]; };
+        for (size_t i = 0; i < marks.size(); ++i) {
+            m.nodeAt(int64_t(i)).mark_ = marks[i];
+            m.nodeAt(int64_t(i)).boreholeLink_ = cluster(nodeClusters[i]);
+        }
+        for (size_t j = 0; j < jointClusters.size(); ++j) {
+            m.fluid[j]->cluster_ = cluster(jointClusters[j]);
+            m.fluid[j]->upstream_ = upstreams[j] < 0 ? nullptr : m.fluid[size_t(upstreams[j])];
+        }
+    }
+};
+
+// The first intact spring with one end on a usable path and the other off
+// every path: a crack there carries the path on.
+int64_t intactSpringAtThePathsEdge(CrackBlock& m) {
+    const SpringList& springs = m.lattice->stores().springs;
+    for (size_t k = 0; k < springs.size(); ++k) {
+        const SpringML& s = *springs[k];
+        if (s.kindMask() & (SpringStore::Broken | SpringStore::Joint)) continue;
+        const Node& a = m.nodeAt(s.end1());
+        const Node& b = m.nodeAt(s.end2());
+        const Clust* path = a.mark_ > 0 ? a.boreholeLink_ : b.boreholeLink_;
+        if ((a.mark_ > 0) != (b.mark_ > 0) && CrackConnectivity::isUsable(path)) return int64_t(k);
+    }
+    return -1;
+}
+
+} // namespace
+
+// A crack made after a pass, by each way one is made (a spring breaks, as in
+// the force pass or on a restored state; a spring is jointed; a broken spring
+// joins the list, as a split run's unpacked springs do), is met by the next
+// pass at 1 and 8 threads: that pass gives what it gives on a block that has
+// had the crack from the start and the same paths.
+TEST(CrackConnectivity, aCrackMadeAfterAPassIsMetByTheNext) {
+    enum Way { breaks, jointed, appended };
+    const std::pair<Way, const char*> ways[] = {
+        {breaks, "a spring breaks"}, {jointed, "a spring is jointed"}, {appended, "a broken spring joins the list"}};
+    pooltest::PoolScope restorePool;
+    for (const auto& [way, what] : ways) {
+        for (const uint32_t poolThreads : {0u, 7u}) {
+            SCOPED_TRACE(std::string(what) + ", " + std::to_string(poolThreads + 1) + " threads");
+            pooltest::PoolScope::use(poolThreads);
+            const CrackConnectivitySettings settings;
+            CrackConnectivity::HeldJointLinkList held;
+            auto makeCrack = [way = way](CrackBlock& b, int64_t k) {
+                SpringML& s = *b.lattice->stores().springs[size_t(k)];
+                if (way == breaks) {
+                    s.setBrokenState(1);
+                } else if (way == jointed) {
+                    s.setJointProp(&b.jointProp);
+                    b.fluid.push_back(&b.jointOn(s));
+                } else {
+                    auto* added = new SpringML;
+                    added->id_ = int64_t(b.lattice->stores().springs.size()) + 1;
+                    added->setEnd1(s.end1());
+                    added->setEnd2(s.end2());
+                    added->setBrokenState(1);
+                    b.lattice->stores().springs.push_back(added);
+                }
+            };
+            int64_t k = -1;
+            std::vector<int> got;
+            std::unique_ptr<Paths> paths;
+            {
+                CrackBlock m;
+                CrackConnectivity::beforeForcePass(*m.lattice, settings, true, -1, held);
+                CrackConnectivity::releaseHeldJoints(held);
+                k = intactSpringAtThePathsEdge(m);
+                ASSERT_GE(k, 0);
+                makeCrack(m, k);
+                paths = std::make_unique<Paths>(m);
+                CrackConnectivity::beforeForcePass(*m.lattice, settings, true, -1, held);
+                got = passResult(m, held);
+                CrackConnectivity::releaseHeldJoints(held);
+            }
+            CrackBlock fresh;
+            makeCrack(fresh, k);
+            paths->setOn(fresh);
+            const std::vector<int> before = passResult(fresh, held);
+            CrackConnectivity::beforeForcePass(*fresh.lattice, settings, true, -1, held);
+            const std::vector<int> expected = passResult(fresh, held);
+            CrackConnectivity::releaseHeldJoints(held);
+            EXPECT_NE(before, expected); // the crack carries a path on
+            EXPECT_EQ(expected, got);
         }
     }
 }

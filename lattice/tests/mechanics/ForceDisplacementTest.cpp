@@ -1,3 +1,4 @@
+#include "../core/AccumulatorScope.h"
 #include "../core/SpringTestModel.h"
 #include "ForceDisplacementSupport.h"
 #include "events/AEContainer.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace morvellattice;
@@ -414,6 +416,47 @@ TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
         EXPECT_EQ(totals[0], c.total);
         EXPECT_EQ(totals[1], 0.0);
         ASSERT_EQ(totals.size(), 2u);
+    }
+}
+
+// In the deterministic modes, step after step on one pass: the changes add
+// up exactly whatever their order (1e17 + 1 - 1e17 = 1, where a double sum
+// in spring order gives 0), no step's terms reach the next, and a step with
+// a change that is not finite adds that cluster's changes as doubles in
+// spring order while the other cluster stays exact.
+TEST(ForceDisplacement, clusterVolumeChangesOfTheDeterministicModesStepAfterStep) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Step {
+        std::vector<std::tuple<size_t, int64_t, size_t, double>> changes; // worker, spring, cluster, change
+        double total0, total1;                                            // the step's sums
+    };
+    const std::vector<Step> steps = {
+        {{{1, 2, 0, -1e17}, {0, 0, 0, 1e17}, {2, 1, 0, 1.0}, {0, 3, 1, 0.25}}, 1.0, 0.25},
+        {{{0, 5, 1, 0.5}}, 0.0, 0.5},
+        {{{1, 2, 0, -1e17}, {0, 0, 0, 1e17}, {2, 1, 0, 1.0}, {0, 3, 1, inf}}, 1.0, inf},
+        {{{2, 1, 0, 2.0}, {0, 4, 1, 1.0}}, 2.0, 1.0},
+    };
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        accumulatortest::AccumulatorScope config(mode, 1e10, 1e10);
+        springtest::TestModel t({});
+        Lattice& l = *t.lattice;
+        l.clusters().push_back(makeCluster(0));
+        l.clusters().push_back(makeCluster(1));
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            const double before0 = l.clusters()[0]->accVolumeChange_;
+            const double before1 = l.clusters()[1]->accVolumeChange_;
+            l.forcePass().resetWorkerClusterSums(3);
+            for (const auto& [worker, spring, cluster, change] : steps[i].changes)
+                logChange(l, worker, spring, cluster, change);
+            l.forcePass().updateClustersAfterMechanicalStep(l, true);
+            EXPECT_EQ(l.clusters()[0]->accVolumeChange_ - before0, steps[i].total0);
+            if (std::isinf(before1))
+                EXPECT_TRUE(std::isinf(l.clusters()[1]->accVolumeChange_));
+            else
+                EXPECT_EQ(l.clusters()[1]->accVolumeChange_ - before1, steps[i].total1);
+        }
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 using namespace morvellattice;
@@ -183,6 +185,52 @@ TEST(LawOfMotion, fixedAxesKeepTheirVelocityButAccumulateDisplacement) {
     EXPECT_NEAR(t.n().vel().y(), 100 * 1e-3 / 2.0, 1e-15);
     EXPECT_NEAR(t.n().disp().x(), 0.2e-3, 1e-18);
     EXPECT_NEAR(t.n().disp().z(), -0.1e-3, 1e-18);
+}
+
+// Bit for bit the scalar rule on all six lanes, v += damped(F, v) dt / m
+// and w += damped(M, w) dt / I with damped = F - 0.7 |F| (v > 0),
+// F + 0.7 |F| (v < 0), F (v = 0): velocities of both signs, signed zeros
+// and subnormals against forces of both signs; a fixed axis keeps its bits
+// (-0 included).
+TEST(LawOfMotion, dampedUpdateIsTheScalarRuleBitForBit) {
+    auto damped = [](double f, double v) {
+        if (v > 0.0) return f - 0.7 * std::fabs(f);
+        if (v < 0.0) return f + 0.7 * std::fabs(f);
+        return f;
+    };
+    auto bits = [](double x) {
+        uint64_t b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    const double vs[] = {0.0, -0.0, 2.5, -2.5, 1e-310, -1e-310};
+    const double fs[] = {4.0, -4.0, 0.0, 3e-300, -7.25};
+    const double h = 1e-3 / 2.0, hi = 1e-3 / (2.0 * (0.1 * 0.5 * 0.5));
+    for (const bool fixedY : {false, true})
+        for (double v : vs)
+            for (double f : fs) {
+                OneNode t;
+                if (fixedY) t.n().state() = bit(17);
+                const DVect3 v0(v, -v, v), w0(-v, v, v);
+                t.n().vel() = v0;
+                t.n().angularVelocity() = w0;
+                t.push(DVect3(f, f, -f));
+                for (int a = 0; a < 3; ++a)
+                    t.n().momentSum()[a] += a == 0 ? -f : f;
+                // The sums as the law reads them (a sum of -0 is +0).
+                DVect3 F, M;
+                for (int a = 0; a < 3; ++a) {
+                    F[a] = t.n().forceSum()[a].toDouble();
+                    M[a] = t.n().momentSum()[a].toDouble();
+                }
+                t.step();
+                for (int a = 0; a < 3; ++a) {
+                    const double vExpected = fixedY && a == 1 ? v0[a] : v0[a] + damped(F[a], v0[a]) * h;
+                    EXPECT_EQ(bits(t.n().vel()[a]), bits(vExpected)) << v << " " << f << " axis " << a;
+                    EXPECT_EQ(bits(t.n().angularVelocity()[a]), bits(w0[a] + damped(M[a], w0[a]) * hi))
+                        << v << " " << f << " axis " << a;
+                }
+            }
 }
 
 // In calibration mode the platen force is half the |Fz| of the z-fixed
