@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -146,4 +149,70 @@ TEST(Accumulator, aSumRestoredFromItsStateGoesOnAsTheOriginal) {
     morvel::Accumulator back;
     back.setState(fixed.state());
     EXPECT_NEAR(back.toDouble(), 3.5, 1e-15);
+}
+
+// Fixed-point units: nearbyint of v scale (ties to even), held at the int64
+// range, NaN as 0.
+namespace {
+int64_t unitsByNearbyint(double v, double scale) {
+    const double f = std::nearbyint(v * scale);
+    if (!(f < 9.2e18))
+        return f > 0 ? std::numeric_limits<int64_t>::max() : (std::isnan(f) ? 0 : std::numeric_limits<int64_t>::min());
+    if (f < -9.2e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(f);
+}
+} // namespace
+
+TEST(Accumulator, unitsRoundTermsAsNearbyintAroundTiesBoundsAndBeyond) {
+    const double p51 = 2251799813685248.0, p52 = 2 * p51, inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0.0,
+                             -0.0,
+                             0.49999999999999994,
+                             0.5,
+                             1.5,
+                             2.5,
+                             3.5,
+                             -0.5,
+                             -1.5,
+                             -2.5,
+                             1e-310,
+                             p51 - 1.5,
+                             p51 - 1.0,
+                             p51 - 0.5,
+                             p51 - 0.25,
+                             -(p51 - 0.5),
+                             -(p51 - 0.25),
+                             p51,
+                             -p51,
+                             p51 + 0.5,
+                             p51 + 1.5,
+                             p52,
+                             p52 + 1,
+                             -p52,
+                             9.2e18,
+                             -9.2e18,
+                             9.3e18,
+                             1e300,
+                             -1e300,
+                             inf,
+                             -inf,
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(morvel::Accumulator::units(v, 1.0), unitsByNearbyint(v, 1.0));
+        EXPECT_EQ(morvel::Accumulator::units(-v, 1.0), unitsByNearbyint(-v, 1.0));
+    }
+    // Terms of every magnitude at the scales of the model's limits.
+    std::mt19937_64 g(11);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-80, 80);
+    for (double limit : {1.0, 1000.0, 1e20}) {
+        const double scale = std::ldexp(1.0, 62) / limit;
+        for (int i = 0; i < 200000; ++i) {
+            const double v = std::ldexp(mantissa(g), exponent(g)) * limit;
+            ASSERT_EQ(morvel::Accumulator::units(v, scale), unitsByNearbyint(v, scale)) << v << " at " << limit;
+            const double half = (std::floor(v * scale) + 0.5) / scale; // near a tie
+            ASSERT_EQ(morvel::Accumulator::units(half, scale), unitsByNearbyint(half, scale)) << half;
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace morvel {
@@ -84,8 +85,20 @@ public:
     // term with addUnits, and added by accumulateUnits equals adding the
     // terms one by one, in any order.
     double scale() const { return scale_ > 0.0 ? scale_ : 0.0; }
+    // For |v scale| < 2^51, v scale + 1.5 2^52 lies where doubles are one
+    // apart: the addition rounds to the nearest integer, ties to even, as
+    // nearbyint does, and its bits less those of 1.5 2^52 are that integer
+    // (a carry into the exponent included). Larger, infinite and NaN terms
+    // take nearbyint and saturate.
     static int64_t units(double v, double scale) {
-        const double f = std::nearbyint(v * scale);
+        const double p = v * scale;
+        if (std::fabs(p) < 2251799813685248.0) {
+            const double t = p + 6755399441055744.0;
+            int64_t bits;
+            std::memcpy(&bits, &t, sizeof bits);
+            return bits - int64_t(0x4338000000000000);
+        }
+        const double f = std::nearbyint(p);
         if (!(f < 9.2e18))
             return f > 0 ? std::numeric_limits<int64_t>::max()
                          : (std::isnan(f) ? 0 : std::numeric_limits<int64_t>::min());

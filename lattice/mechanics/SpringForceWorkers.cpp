@@ -53,6 +53,7 @@ struct WorkerPass {
     // sums (the own loops list those they apply); null on other passes.
     StimulatedAreaLists* areaSprings = nullptr;
     int64_t ownSprings = -1; // decomposed run: springs before the first ghost
+    bool noteEnds = true;    // the incidence's noted ends may differ from the stored ones
 };
 
 bool isIntactVoronoi(const SpringML& s) { return s.area_ > 0.0 && s.brokenState() == 0; }
@@ -95,6 +96,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     ClusterVolumeLog* clusterLog = pass.clusterLogs ? &(*pass.clusterLogs)[thread] : nullptr;
     SpringGather& gather = *pass.gather;
     SpringIncidence& incidence = pass.lattice->stores().incidence;
+    const bool noteEnds = pass.noteEnds;
     const SpringList::Iterator begin = pass.lattice->stores().springs.begin();
     // Ghost springs follow the own springs; their slots stay empty.
     const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
@@ -157,7 +159,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             SpringML* s = begin[k];
             assert(springs.holdsRecord(k));
             if (voronoi) voronoi->prefetchAhead(begin + k, k, kLast);
-            incidence.noteStoredEnds(k, s ? links[k].end1 : -1, s ? links[k].end2 : -1);
+            if (noteEnds) incidence.noteStoredEnds(k, s ? links[k].end1 : -1, s ? links[k].end2 : -1);
             gather.clear(k);
             if (s && k < own && !ownLoop(k, s)) general(k, s);
         }
@@ -189,7 +191,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             // Springs the block leaves run after it: their fetches reach a block further.
             if (prefetchFacets) voronoi->prefetchAhead(list + k + block, k + block, kLast);
             const bool present = list[k] != nullptr;
-            incidence.noteStoredEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
+            if (noteEnds) incidence.noteStoredEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
             kinds |= links[k].kind;
             allPresent &= present;
             anyPlain = anyPlain || IntactPlainSprings::isIntactPlain(links[k].kind);
@@ -426,7 +428,13 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     SpringGather& gather = lattice.stores().gather;
     gather.completeDue(lattice.nodeArray(), pool); // a gather the law of motion did not take
     gather.beginPass(int64_t(lattice.stores().springs.size()), settings.spin);
-    lattice.stores().incidence.resize(int64_t(lattice.stores().springs.size()));
+    SpringIncidence& incidence = lattice.stores().incidence;
+    incidence.resize(int64_t(lattice.stores().springs.size()));
+    // No writer of the ends runs between here and the springs' visits.
+    const SpringEndsKey endsKey =
+        SpringEndsKey::of(lattice.stores().springs.store(), incidence, int64_t(lattice.stores().springs.size()),
+                          int64_t(lattice.nodeArray().size()));
+    pass.noteEnds = incidence.mustNoteStored(endsKey);
     pass.gather = &gather;
     // Beside a companion: the pass's intact springs without fluid joints
     // run on the pool while the calling thread runs the companion, before
@@ -504,6 +512,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     }
     FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
     CrackConnectivity::releaseHeldJoints(heldJoints);
+    if (pass.noteEnds) incidence.allStoredNoted(endsKey);
     if (!settings.areaSprings) StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings);
 }
 

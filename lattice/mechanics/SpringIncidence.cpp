@@ -1,10 +1,15 @@
 #include "mechanics/SpringIncidence.h"
 
+#include "core/SpringStore.h"
 #include "gorsk/Exception.h"
 
 #include <limits>
 
 namespace morvellattice {
+
+SpringEndsKey SpringEndsKey::of(SpringStore& store, const SpringIncidence& incidence, int64_t springs, int64_t nodes) {
+    return SpringEndsKey{store.serial(), store.edits(), incidence.builds(), springs, nodes};
+}
 
 void SpringIncidence::resize(int64_t springCount) {
     if (ends_.size() == size_t(2 * springCount)) return;

@@ -10,7 +10,10 @@
 // it; refresh rebuilds the list when the spring count, any spring's ends or
 // the node count differ from those of the last build (springs removed,
 // added, reordered or renumbered, nodes removed). A break keeps a spring's
-// ends and place. Ends outside the node array get no entry.
+// ends and place. Ends outside the node array get no entry. A pass with the
+// ends as stored notes them only when their key (SpringEndsKey) differs
+// from that of the last pass that noted them all, or the list is not
+// current: otherwise the noted ends are the stored ones.
 
 #include "core/NodeGather.h"
 #include "core/ReleasePages.h"
@@ -23,6 +26,21 @@
 #include <vector>
 
 namespace morvellattice {
+
+class SpringIncidence;
+class SpringStore;
+
+// What a list's stored ends and kinds may have changed by since it was
+// seen: the store's serial and edits, the incidence's builds and the
+// spring and node counts. Taken on the calling thread while no writer runs.
+struct SpringEndsKey {
+    uint64_t store = 0, edits = 0, builds = 0;
+    int64_t springs = -1, nodes = -1;
+    static SpringEndsKey of(SpringStore& store, const SpringIncidence& incidence, int64_t springs, int64_t nodes);
+    bool operator==(const SpringEndsKey& o) const {
+        return store == o.store && edits == o.edits && builds == o.builds && springs == o.springs && nodes == o.nodes;
+    }
+};
 
 class SpringIncidence {
 public:
@@ -72,6 +90,19 @@ public:
     const int32_t* notedEnds() const { return ends_.data(); }
     uint64_t builds() const { return builds_; }
 
+    // Whether a pass over every spring with the ends as stored must note
+    // them: not when the list is current and now is the key of the last
+    // pass that noted them all (allStoredNoted, once that pass is done).
+    bool mustNoteStored(const SpringEndsKey& now) const {
+        return !(now == allNoted_) || !isCurrent(now.springs, now.nodes);
+    }
+    void allStoredNoted(const SpringEndsKey& now) {
+        allNoted_ = now;
+        ++storedNotings_;
+    }
+    // The passes that noted every stored end so far.
+    int64_t storedNotings() const { return storedNotings_; }
+
 private:
     // An end as kept: -1 (no node) for any value outside 0 .. 2^31 - 1.
     static int32_t narrow(int64_t end) {
@@ -84,6 +115,8 @@ private:
     PageVector<uint32_t> entries_;
     int64_t nodes_ = -1;
     uint64_t builds_ = 0;
+    SpringEndsKey allNoted_;
+    int64_t storedNotings_ = 0;
 };
 
 } // namespace morvellattice

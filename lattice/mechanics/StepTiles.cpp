@@ -104,12 +104,11 @@ bool StepTiles::prepare(Lattice& lattice, Global& model, SpringList& springs, No
     if (springCount == 0 || nodeCount == 0 || !incidence.isCurrent(springCount, nodeCount)) return false;
     // The ends and kinds are checked again only after an edit of the store
     // (a new store for a list edited otherwise), a new incidence or counts.
-    SpringStore& store = springs.store();
-    const Checked now{store.serial(), store.edits(), incidence.builds(), springCount, nodeCount};
+    const SpringEndsKey now = SpringEndsKey::of(springs.store(), incidence, springCount, nodeCount);
     if (!(now == checked_)) {
         EndsCheck check;
         check.list = &*springs.begin();
-        check.links = store.link.data();
+        check.links = springs.store().link.data();
         check.noted = incidence.notedEnds();
         check.count = springCount;
         runOnPool(check, participants);

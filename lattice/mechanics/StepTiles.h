@@ -27,6 +27,7 @@
 
 #include "mechanics/LawOfMotion.h"
 #include "mechanics/SpringForceWorkers.h"
+#include "mechanics/SpringIncidence.h"
 
 #include <atomic>
 #include <cstdint>
@@ -84,15 +85,6 @@ private:
         int64_t readyAt = 0; // springs below this index done
         int32_t first = 0, last = 0;
     };
-    // What the last check of the ends and kinds saw.
-    struct Checked {
-        uint64_t store = 0, edits = 0, builds = 0;
-        int64_t springs = -1, nodes = -1;
-        bool operator==(const Checked& o) const {
-            return store == o.store && edits == o.edits && builds == o.builds && springs == o.springs &&
-                   nodes == o.nodes;
-        }
-    };
     void build(const SpringIncidence& incidence, int64_t springs, int64_t nodes);
     bool mayMove(uint32_t thread) const;
     // Raises the watermark over the tiles done.
@@ -104,7 +96,7 @@ private:
     std::vector<Run> runs_; // every node, in runs by readiness
     uint64_t planBuild_ = ~uint64_t(0);
     int64_t planSprings_ = -1, planNodes_ = -1;
-    Checked checked_;
+    SpringEndsKey checked_; // what the last check of the ends and kinds saw
     bool checkedTileable_ = false;
     int64_t nodesLeft_ = 0, movedInRegion_ = 0, tiledSteps_ = 0, endChecks_ = 0;
     uint32_t participants_ = 1;

@@ -236,3 +236,65 @@ TEST(MechanicalStepGolden, tiledStepChecksAgainAfterAnEdit) {
     EXPECT_EQ(figures.endChecks, 4);
     EXPECT_EQ(figures.steps, 38);
 }
+
+// Two-pass steps note the springs' ends only after an edit their key
+// covers: an end re-pointed (step 10), an inactive spring appended (20, 33),
+// the list cut (30), its last spring replaced at the same count (35), a kind
+// bit set (40). Each such step notes, and so does the one after a rebuild
+// (new builds); the steps between note nothing. The bits are those of a run
+// that notes and rebuilds the incidence every step.
+TEST(MechanicalStepGolden, twoPassStepsNoteTheEndsAgainAfterEachEdit) {
+    PoolScope restorePool;
+    auto inactiveSpring = [](Lattice& lattice, int64_t a, int64_t b) {
+        auto* s = new SpringML;
+        s->id_ = 100000 + int64_t(lattice.stores().springs.size());
+        s->setEnd1(a);
+        s->setEnd2(b);
+        s->addFlags(Spring::INACTIVE);
+        lattice.stores().springs.push_back(s);
+        lattice.stores().springs.resetChunks();
+    };
+    auto cutLast = [](Lattice& lattice) {
+        SpringList& springs = lattice.stores().springs;
+        std::vector<char> keep(springs.size(), 1);
+        keep.back() = 0;
+        springs.keepInOrder(keep, [](SpringML* s) { delete s; });
+        springs.resetChunks();
+    };
+    auto edits = [&](Lattice& lattice, int step) {
+        SpringList& springs = lattice.stores().springs;
+        if (step == 10) springs.back()->setEnd1(0); // last spring (noted last) to node 0
+        if (step == 20 || step == 33) inactiveSpring(lattice, 0, 1);
+        if (step == 30) cutLast(lattice);
+        if (step == 35) {
+            cutLast(lattice);
+            inactiveSpring(lattice, 1, 2);
+        }
+        if (step == 40) springs[81]->addFlags(Spring::SKIP_MECH);
+    };
+    std::vector<int> noted;
+    int64_t notings = 0;
+    auto watched = [&](Lattice& lattice, int step) {
+        const int64_t now = lattice.stores().incidence.storedNotings();
+        if (now != notings) noted.push_back(step - 1);
+        notings = now;
+        edits(lattice, step);
+    };
+    auto everyStep = [&](Lattice& lattice, int step) {
+        edits(lattice, step);
+        lattice.stores().incidence.resize(0); // the next pass notes and rebuilds
+    };
+    for (const uint32_t pool : {0u, 7u}) {
+        SCOPED_TRACE("pool " + std::to_string(pool));
+        // 61 steps: the callback before step 60 sees step 59's noting.
+        const Case rebuilt{"", false, 0, 0.0, 0.0, pool, 61, false, 4.0, 0.01, everyStep};
+        const std::string expected = runCase(rebuilt);
+        EXPECT_NE(expected.find("broken\n"), std::string::npos);
+        noted.clear();
+        notings = 0;
+        Case keyed = rebuilt;
+        keyed.edit = watched;
+        EXPECT_EQ(runCase(keyed), expected);
+        EXPECT_EQ(noted, (std::vector<int>{0, 1, 10, 11, 20, 21, 30, 31, 33, 34, 35, 36, 40}));
+    }
+}
