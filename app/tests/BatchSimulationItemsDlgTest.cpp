@@ -511,10 +511,11 @@ TEST(BatchSimulationGuiItem, movesClonesAndDeletesTheSelectedSteps) {
             emitted.push_back(signal.at(0).toInt());
         EXPECT_EQ(c.counts, emitted) << label;
         if (op == "up" || op == "down") {
-            if (!c.selectedAfter.empty() && order != QString(c.steps).split("", Qt::SkipEmptyParts))
+            if (!c.selectedAfter.empty() && order != QString(c.steps).split("", Qt::SkipEmptyParts)) {
                 EXPECT_EQ(op == "up" ? c.selected.front() - 1 : c.selected.front() + 1,
                           t.view.selectionModel()->currentIndex().row())
                     << label;
+            }
         }
     }
     // a clone copies the status and the times

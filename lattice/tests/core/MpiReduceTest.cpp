@@ -118,7 +118,9 @@ TEST(MpiCheck, aFailedCallThrowsWithItsNameAndCode) {
         } catch (const Exception& e) {
             const std::string text = e.what();
             EXPECT_EQ(0u, text.rfind(c.starts, 0)) << text;
-            if (c.starts.back() == ' ') EXPECT_GT(text.size(), c.starts.size() + 1) << text; // MPI's text follows
+            if (c.starts.back() == ' ') { // MPI's text follows
+                EXPECT_GT(text.size(), c.starts.size() + 1) << text;
+            }
         }
     }
 }

@@ -85,7 +85,9 @@ TEST(PageAllocator, LargeBuffersOnHugePageBoundaries) {
     EXPECT_EQ(large.back(), 1.5);
     if (hugePagesOffered()) {
         const int eligible = hugePageEligible(large.data() + large.size() / 2);
-        if (eligible >= 0) EXPECT_EQ(eligible, 1) << "the buffer is marked for huge pages";
+        if (eligible >= 0) {
+            EXPECT_EQ(eligible, 1) << "the buffer is marked for huge pages";
+        }
     }
     // Growth past the bound moves the values into a marked buffer.
     PageVector<int32_t> grown(100, 7);

@@ -256,8 +256,9 @@ TEST(MechanicalStepGolden, twoPassStepsNoteTheEndsAgainAfterEachEdit) {
     };
     auto cutLast = [](Lattice& lattice) {
         SpringList& springs = lattice.stores().springs;
+        ASSERT_GT(springs.size(), 0);
         std::vector<char> keep(springs.size(), 1);
-        keep.back() = 0;
+        keep[keep.size() - 1] = 0;
         springs.keepInOrder(keep, [](SpringML* s) { delete s; });
         springs.resetChunks();
     };
