@@ -90,13 +90,16 @@ public:
     // nearbyint does, and its bits less those of 1.5 2^52 are that integer
     // (a carry into the exponent included). Larger, infinite and NaN terms
     // take nearbyint and saturate.
+    static constexpr double roundingShift = 6755399441055744.0; // 1.5 2^52
+    static constexpr double roundingBound = 2251799813685248.0; // 2^51
     static int64_t units(double v, double scale) {
         const double p = v * scale;
-        if (std::fabs(p) < 2251799813685248.0) {
-            const double t = p + 6755399441055744.0;
-            int64_t bits;
+        if (std::fabs(p) < roundingBound) {
+            const double t = p + roundingShift;
+            int64_t bits, base;
             std::memcpy(&bits, &t, sizeof bits);
-            return bits - int64_t(0x4338000000000000);
+            std::memcpy(&base, &roundingShift, sizeof base);
+            return bits - base;
         }
         const double f = std::nearbyint(p);
         if (!(f < 9.2e18))

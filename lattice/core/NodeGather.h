@@ -36,6 +36,7 @@ struct SpringSlot {
     DVect3 force;
     DVect3 moment;
 };
+static_assert(sizeof(SpringSlot) == 6 * sizeof(double), "the gather reads a slot as six doubles");
 
 // The slots of one force pass and the springs of each node.
 struct GatherSlots {
@@ -117,9 +118,9 @@ inline void twoSum(Pair& s, Pair& c, Pair v) {
 
 // Integer lanes, and the constants of the rounding in registers.
 typedef int64_t PairUnits __attribute__((vector_size(16)));
-constexpr double roundingShift = 6755399441055744.0; // 1.5 2^52
-constexpr double laneBound = 2251799813685248.0;     // 2^51: |v scale| below it rounds in the lanes
-constexpr int64_t laneTermLimit = 4095;              // terms of a node whose lane sums cannot overflow
+constexpr double roundingShift = morvel::Accumulator::roundingShift;
+constexpr double laneBound = morvel::Accumulator::roundingBound; // |v scale| below it rounds in the lanes
+constexpr int64_t laneTermLimit = 4095;                          // terms of a node whose lane sums cannot overflow
 
 // Two terms' fixed-point units, round(f) for |f| < 2^51 (see above); ok
 // keeps the lanes' mask of terms within that bound (a NaN is not).

@@ -129,15 +129,15 @@ uint8_t NodeStore::takeDueSumsGeneral(int64_t i, double v[6]) {
         morvel::Accumulator F[3] = {restarted_.force[0], restarted_.force[1], restarted_.force[2]};
         morvel::Accumulator M[3] = {restarted_.moment[0], restarted_.moment[1], restarted_.moment[2]};
         if (mark & weighted) F[2] += weight[size_t(i)];
-        double v[6];
+        double lanes[6];
         const bool plain = F[0].kind() == morvel::Accumulator::Kind::plain;
-        if (plain ? gather::plainLanes(due_, i, v) : gather::compensatedLanes(due_, i, v)) {
-            F[0] += v[0];
-            F[1] += v[1];
-            F[2] += v[2];
-            M[0] += v[3];
-            M[1] += v[4];
-            M[2] += v[5];
+        if (plain ? gather::plainLanes(due_, i, lanes) : gather::compensatedLanes(due_, i, lanes)) {
+            F[0] += lanes[0];
+            F[1] += lanes[1];
+            F[2] += lanes[2];
+            M[0] += lanes[3];
+            M[1] += lanes[4];
+            M[2] += lanes[5];
         }
         gathered_[size_t(i)] = epoch_;
         for (int a = 0; a < 3; ++a) {

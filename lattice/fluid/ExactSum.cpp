@@ -7,7 +7,6 @@
 #include <mpi.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace morvellattice {
 

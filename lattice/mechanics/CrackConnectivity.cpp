@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/BlockPass.h"
 #include "core/FlatJoint.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
@@ -220,46 +221,29 @@ void forEachCrack(const SpringStore::Link* links, SpringML* const* list, const N
 // moved (a break, a joint made or taken, records appended, copied or cut)
 // or it is another store or size. Blocks of the store on the pool, each
 // block's springs apart, joined in block order.
-struct CrackList : morvel::ThreadObject {
+struct CrackList {
+    static constexpr size_t block = 65536;
     std::vector<int32_t> springs;
     uint64_t serial = 0, edits = 0;
     int64_t count = -1;
-
     std::vector<std::vector<int32_t>> blocks;
-    const SpringStore::Link* links = nullptr;
-    int64_t block = 0;
-    std::atomic<size_t> nextBlock{0};
 
-    void run(uint32_t, uint32_t) override {
-        for (;;) {
-            const size_t b = nextBlock.fetch_add(1);
-            if (b >= blocks.size()) break;
-            findIn(b);
-        }
-    }
-    void findIn(size_t b) {
-        std::vector<int32_t>& mine = blocks[b];
-        mine.clear();
-        const int64_t from = int64_t(b) * block, to = std::min(from + block, count);
-        for (int64_t k = from; k < to; ++k)
-            if (links[k].kind & crackedKinds) mine.push_back(int32_t(k));
-    }
     // Up to date for store with count records.
-    void update(SpringStore& store, int64_t records, morvel::ThreadPool* pool) {
+    void update(SpringStore& store, int64_t records) {
         const uint64_t nowEdits = store.kindEdits();
         if (store.serial() == serial && nowEdits == edits && records == count) return;
         serial = store.serial();
         edits = nowEdits;
         count = records;
-        links = store.link.data();
-        block = 65536;
-        blocks.resize(size_t((count + block - 1) / block));
-        nextBlock.store(0);
-        if (pool && pool->getNumberOfThreads() > 0 && blocks.size() > 1)
-            pool->runRegion(*this);
-        else
-            for (size_t b = 0; b < blocks.size(); ++b)
-                findIn(b);
+        const SpringStore::Link* const links = store.link.data();
+        blocks.resize((size_t(count) + block - 1) / block);
+        runBlocks(size_t(count), block, [&](size_t from, size_t to) {
+            std::vector<int32_t>& mine = blocks[from / block];
+            mine.clear();
+            for (size_t k = from; k < to; ++k)
+                if (links[k].kind & crackedKinds) mine.push_back(int32_t(k));
+            return size_t(count);
+        });
         springs.clear();
         for (const std::vector<int32_t>& mine : blocks)
             springs.insert(springs.end(), mine.begin(), mine.end());
@@ -392,7 +376,7 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
 
     morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
     CrackScan& scan = crackScan;
-    scan.crackList.update(springs.store(), count, pool);
+    scan.crackList.update(springs.store(), count);
     const int32_t* const ks = scan.crackList.springs.data();
     const int64_t crackEnd = std::lower_bound(scan.crackList.springs.begin(), scan.crackList.springs.end(), end) -
                              scan.crackList.springs.begin();

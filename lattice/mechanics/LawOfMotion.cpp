@@ -21,6 +21,9 @@
 
 namespace morvellattice {
 
+// The node update reads and writes a motion and a travel as six doubles.
+static_assert(sizeof(NodeStore::Motion) == 6 * sizeof(double) && sizeof(NodeStore::Travel) == 6 * sizeof(double));
+
 namespace {
 
 constexpr double localDamping = 0.7;
