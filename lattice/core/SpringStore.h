@@ -110,30 +110,14 @@ public:
     // cut off. Workers note them (a flag, written once); edits() turns the
     // flag into a number that rises with them, on a thread that runs while
     // no writer does. serial() tells stores apart (never reused).
-    void noteEdit() {
-        if (!edited_.load(std::memory_order_relaxed)) edited_.store(true, std::memory_order_relaxed);
-    }
-    uint64_t edits() {
-        if (edited_.load(std::memory_order_relaxed)) {
-            edited_.store(false, std::memory_order_relaxed);
-            ++edits_;
-        }
-        return edits_;
-    }
+    void noteEdit() { edited_.note(); }
+    uint64_t edits() { return edited_.take(); }
     uint64_t serial() const { return serial_; }
     // Edits and breaks (a broken state set): a number that rises with
     // either, taken as edits() is. Whatever depends on which records are
     // broken, jointed or flat-jointed is up to date while it stands.
-    void noteBreak() {
-        if (!broke_.load(std::memory_order_relaxed)) broke_.store(true, std::memory_order_relaxed);
-    }
-    uint64_t kindEdits() {
-        if (broke_.load(std::memory_order_relaxed)) {
-            broke_.store(false, std::memory_order_relaxed);
-            ++breaks_;
-        }
-        return edits() + breaks_;
-    }
+    void noteBreak() { broke_.note(); }
+    uint64_t kindEdits() { return edits() + broke_.take(); }
 
     // A new empty store with one reference, held by the caller.
     static SpringStore* create();
@@ -185,10 +169,24 @@ private:
     void checkRoom() const;
 
     std::atomic<int64_t> refs_{1};
-    std::atomic<bool> edited_{false};
-    std::atomic<bool> broke_{false};
-    uint64_t edits_ = 0;
-    uint64_t breaks_ = 0;
+    // A flag workers set (written once while set) and a count that take()
+    // raises by one for each time it found the flag set.
+    struct NotedCount {
+        std::atomic<bool> flag{false};
+        uint64_t count = 0;
+        void note() {
+            if (!flag.load(std::memory_order_relaxed)) flag.store(true, std::memory_order_relaxed);
+        }
+        uint64_t take() {
+            if (flag.load(std::memory_order_relaxed)) {
+                flag.store(false, std::memory_order_relaxed);
+                ++count;
+            }
+            return count;
+        }
+    };
+    NotedCount edited_;
+    NotedCount broke_;
     const uint64_t serial_;
     Values* values_ = nullptr; // owned (malloc); null until made
     size_t valueCount_ = 0;    // records the table covers
