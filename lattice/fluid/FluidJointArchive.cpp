@@ -249,11 +249,11 @@ void packGroupPiece(QByteArray& out, const FJgroup& g, const morvelxd::IMPIDomai
         if (id >= 0) ids.push_back(id);
     }
     const int32_t count = int32_t(ids.size());
-    out.resize(int(3 * sizeof(double) + sizeof count + ids.size() * sizeof(int64_t)));
-    char* at = out.data();
-    std::memcpy(at, g.groupValues_, 3 * sizeof(double));
-    std::memcpy(at + 3 * sizeof(double), &count, sizeof count);
-    if (count > 0) std::memcpy(at + 3 * sizeof(double) + sizeof count, ids.data(), ids.size() * sizeof(int64_t));
+    out.clear();
+    out.reserve(int(3 * sizeof(double) + sizeof count + ids.size() * sizeof(int64_t)));
+    out.append(reinterpret_cast<const char*>(g.groupValues_), int(3 * sizeof(double)));
+    out.append(reinterpret_cast<const char*>(&count), int(sizeof count));
+    if (count > 0) out.append(reinterpret_cast<const char*>(ids.data()), int(ids.size() * sizeof(int64_t)));
 }
 
 GroupPiece unpackGroupPiece(const MPIElementBuffer::Record& r) {
