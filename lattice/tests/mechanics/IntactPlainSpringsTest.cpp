@@ -45,8 +45,9 @@ struct PassResult {
     std::set<int64_t> candidates;
 };
 
-PassResult onePass(const Variant& variant, bool general) {
-    fdtest::StretchedCube t;
+// size: the cube's edge (m).
+PassResult onePass(const Variant& variant, bool general, double size = 2.0) {
+    fdtest::StretchedCube t(size);
     Lattice& lattice = t.lattice;
     lattice.runSettings().spin = true;
     // Stretched four times faster than the fixture: many springs fail in the first pass.
@@ -187,6 +188,40 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
             EXPECT_FALSE(reference.candidates.empty() && std::string(v.name).find("elastic") == std::string::npos)
                 << "no spring failed";
         }
+}
+
+// A list long enough for the pool (above its serial limit) runs in runs of
+// springs claimed by the participants: the same bits with no pool, one
+// pool thread and seven, a last run shorter than the others among them.
+TEST(IntactPlainSprings, listRunsOnThePoolGiveTheBitsOfTheCallingThreadAlone) {
+    PoolScope restorePool;
+    const Variant variants[] = {
+        {"with spin", [](fdtest::StretchedCube&, SpringForceSettings&) {}},
+        {"without spin",
+         [](fdtest::StretchedCube& t, SpringForceSettings& s) {
+             t.lattice.runSettings().spin = false;
+             s.spin = false;
+         }},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        PoolScope::use(0);
+        const PassResult alone = onePass(v, false, 6.0);
+        ASSERT_GT(alone.values.size(), 0u);
+        EXPECT_FALSE(alone.candidates.empty());
+        for (const uint32_t poolThreads : {1u, 7u}) {
+            SCOPED_TRACE(poolThreads);
+            PoolScope::use(poolThreads);
+            const PassResult pooled = onePass(v, false, 6.0);
+            ASSERT_EQ(pooled.values.size(), alone.values.size());
+            EXPECT_EQ(differingBits(pooled.values, alone.values), 0u);
+            EXPECT_EQ(pooled.candidates, alone.candidates);
+        }
+    }
+    fdtest::StretchedCube t(6.0);
+    const size_t springs = t.lattice.stores().springs.size();
+    EXPECT_GE(springs, 4 * t.lattice.stores().springs.serialBelow());
+    EXPECT_NE(springs % 64, 0u) << "the last run is as long as the others";
 }
 
 TEST(IntactPlainSprings, endOfAnUnknownMaterialIsReportedAsByTheGeneralPath) {
