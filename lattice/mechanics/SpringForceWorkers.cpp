@@ -241,27 +241,15 @@ bool runsBesideCompanion(uint8_t kind) {
 }
 
 // Indices of the springs of the network's fluid joints, ascending: those of
-// a kind that would run beside a companion (the others never do). Joints
-// and their springs lie far apart: each joint is fetched farAhead joints
-// ahead, its spring nearAhead.
+// a kind that would run beside a companion (the others never do).
 void fluidJointSprings(const Global& model, const SpringList& springs, std::vector<int64_t>& out) {
     out.clear();
     const FluidJoint* network = model.fluidNetwork();
     if (!network) return;
     const SpringStore::Link* const links = springs.store().link.data();
-    const FJointArray& joints = network->fjoints_;
-    const size_t n = joints.size();
-    constexpr size_t farAhead = 16, nearAhead = 8;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + farAhead < n)
-            if (const FJoint* ahead = joints[i + farAhead]) __builtin_prefetch(&ahead->spring_);
-        if (i + nearAhead < n)
-            if (const FJoint* ahead = joints[i + nearAhead]; ahead && ahead->spring_)
-                __builtin_prefetch(ahead->spring_);
-        const FJoint* const j = joints[i];
+    for (const FJoint* j : network->fjoints_)
         if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0 && runsBesideCompanion(links[k].kind))
             out.push_back(k);
-    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
