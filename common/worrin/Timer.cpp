@@ -16,7 +16,7 @@ struct Entry {
 };
 struct Timers {
     std::mutex mutex;
-    std::map<std::string, Entry> entries;
+    std::map<std::string, Entry, std::less<>> entries;
     std::vector<std::string> order;
 };
 Timers& timers() {
@@ -25,19 +25,19 @@ Timers& timers() {
 }
 } // namespace
 
-void Timer::start(const std::string& name) {
+void Timer::start(std::string_view name) {
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);
     auto it = t.entries.find(name);
     if (it == t.entries.end()) {
-        it = t.entries.emplace(name, Entry()).first;
-        t.order.push_back(name);
+        it = t.entries.emplace(std::string(name), Entry()).first;
+        t.order.emplace_back(name);
     }
     it->second.running = true;
     it->second.started = Clock::now();
 }
 
-void Timer::stop(const std::string& name) {
+void Timer::stop(std::string_view name) {
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);
     auto it = t.entries.find(name);
@@ -48,14 +48,14 @@ void Timer::stop(const std::string& name) {
     it->second.running = false;
 }
 
-double Timer::total(const std::string& name) {
+double Timer::total(std::string_view name) {
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);
     auto it = t.entries.find(name);
     return it == t.entries.end() ? 0.0 : it->second.total;
 }
 
-double Timer::take(const std::string& name) {
+double Timer::take(std::string_view name) {
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);
     auto it = t.entries.find(name);
@@ -65,7 +65,7 @@ double Timer::take(const std::string& name) {
     return seconds;
 }
 
-double Timer::overall(const std::string& name) {
+double Timer::overall(std::string_view name) {
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);
     auto it = t.entries.find(name);

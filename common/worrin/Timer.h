@@ -2,25 +2,26 @@
 // Named wall-clock timers ("MOT time", "FD time", ...). start and stop may
 // be called from the simulation thread only; totals are kept per name.
 // Starting a running timer restarts its interval, so one name is not
-// nested within itself.
+// nested within itself. A name is looked up as it is given (no copy).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvel {
 
 class Timer {
 public:
-    static void start(const std::string& name);
-    static void stop(const std::string& name);
+    static void start(std::string_view name);
+    static void stop(std::string_view name);
     // Accumulated seconds of a timer; 0 for an unknown name.
-    static double total(const std::string& name);
+    static double total(std::string_view name);
     // The accumulated seconds of a timer, which then starts again from 0
     // (a running timer keeps running); 0 for an unknown name.
-    static double take(const std::string& name);
+    static double take(std::string_view name);
     // Accumulated seconds since the timer was first started (or resetAll),
     // whatever take did in between; 0 for an unknown name.
-    static double overall(const std::string& name);
+    static double overall(std::string_view name);
     // Names in the order they were first started.
     static std::vector<std::string> names();
     // Stops every timer and sets every total to 0; names and the overall

@@ -323,12 +323,12 @@ void SpringBucket::findSpringsNear(const NodeArray& nodes, const DVect3& point, 
 }
 
 void SpringBucket::listSpringsNear(const NodeArray& nodes, const DVect3& point, double radius,
-                                   std::vector<Spring*>& out) const {
-    listNear(nodes, point, radius, out, morvel::ThreadPool::global_);
+                                   std::vector<Spring*>& out, NearVisit visit, void* data) const {
+    listNear(nodes, point, radius, out, morvel::ThreadPool::global_, visit, data);
 }
 
 void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double radius, std::vector<Spring*>& out,
-                            morvel::ThreadPool* pool) const {
+                            morvel::ThreadPool* pool, NearVisit visit, void* data) const {
     out.clear();
     if (start_.empty() || !(radius > 0.0)) return;
     int32_t lo[3];
@@ -406,6 +406,7 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
     if (listed < parallelNearFrom) {
         for (size_t c = 0; c < columns; ++c)
             scan(c, out);
+        if (visit && !out.empty()) visit(out.data(), out.size(), data);
         return;
     }
     // Some 16 blocks of columns per thread, each listing its own; joined in
@@ -416,6 +417,7 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
         std::vector<Spring*>& found = parts[from / block];
         for (size_t c = from; c < to; ++c)
             scan(c, found);
+        if (visit && !found.empty()) visit(found.data(), found.size(), data);
         return columns;
     });
     for (const std::vector<Spring*>& part : parts)

@@ -142,8 +142,13 @@ public:
     // many springs they are tested on the worker pool, column by column (so
     // not from inside a pool region); the list is the same. An end node out
     // of range in a cell read raises std::out_of_range, naming the first bad
-    // spring's node on one thread, any bad one's on the pool.
-    void listSpringsNear(const NodeArray& nodes, const DVect3& point, double radius, std::vector<Spring*>& out) const;
+    // spring's node on one thread, any bad one's on the pool. With visit,
+    // the springs of out are also handed to visit(springs, count, data),
+    // each once: on the pool block by block as the blocks are tested
+    // (several blocks at once), else the whole list at the end.
+    using NearVisit = void (*)(Spring* const* springs, size_t count, void* data);
+    void listSpringsNear(const NodeArray& nodes, const DVect3& point, double radius, std::vector<Spring*>& out,
+                         NearVisit visit = nullptr, void* data = nullptr) const;
 
     // Widens [rangeMin, rangeMax] (cell indices per axis) to cover the cells
     // of the cube of half-width margin around point: the new minimum is the
@@ -178,7 +183,7 @@ private:
     // listSpringsNear's search, on pool when it has threads (null: the
     // calling thread alone).
     void listNear(const NodeArray& nodes, const DVect3& point, double radius, std::vector<Spring*>& out,
-                  morvel::ThreadPool* pool) const;
+                  morvel::ThreadPool* pool, NearVisit visit = nullptr, void* data = nullptr) const;
     template <typename Springs>
     void fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
                   bool checkEvents, RunControl& run);

@@ -232,33 +232,52 @@ void AEContainer::mergeTensionEvent(AETensionEvent& e) {
     claimSprings(e);
 }
 
+namespace {
+
+// A spring near event e takes it as its tension event (claimSprings).
+void claim(SpringML& g, AETensionEvent& e, const NodeArray& nodes) {
+    AETensionEvent* c = g.tensionEvent();
+    if (!c) {
+        g.setTensionEvent(&e);
+    } else if (c->updatesLeft_ == 0) {
+        g.setStrainEnergy(0.0);
+        g.setTensionEvent(&e);
+    } else if (c != &e) {
+        const DVect3 m = AE::springMidpoint(g, nodes);
+        if ((c->position_ - m).mag() * c->radius_ > (m - e.position_).mag() * e.radius_) g.setTensionEvent(&e);
+    }
+}
+
+struct ClaimData {
+    AETensionEvent* event;
+    const NodeArray* nodes;
+};
+
+void claimBlock(Spring* const* springs, size_t count, void* data) {
+    const ClaimData& d = *static_cast<const ClaimData*>(data);
+    for (size_t i = 0; i < count; ++i) {
+        SpringML& g = *static_cast<SpringML*>(springs[i]);
+        g.lock_.acquire(); // threaded: the link changes under the spring's lock
+        claim(g, *d.event, *d.nodes);
+        g.lock_.release();
+    }
+}
+
+} // namespace
+
 void AEContainer::claimSprings(AETensionEvent& e) {
     const NodeArray& nodes = owner_.nodeArray();
-    nearSprings_.clear();
     if (const SpringBucket* cells = owner_.stores().springCells.get()) {
-        // Each spring's claim reads only that spring and the two events:
-        // the order of the list does not matter.
-        std::vector<Spring*>& found = nearCellSprings_;
-        cells->listSpringsNear(nodes, e.position_, e.radius_, found);
-        for (Spring* g : found)
-            nearSprings_.push_back(static_cast<SpringML*>(g));
-    } else {
-        // No cell space (a lattice built by hand): every spring is a candidate.
-        for (SpringML* g : owner_.stores().springs)
-            if (g && (AE::springMidpoint(*g, nodes) - e.position_).mag() < e.radius_) nearSprings_.push_back(g);
+        // Each spring's claim reads only that spring and the two events and
+        // writes only that spring: the springs are claimed as the cells
+        // hand them over, on the pool as they are found there.
+        ClaimData data{&e, &nodes};
+        cells->listSpringsNear(nodes, e.position_, e.radius_, nearCellSprings_, &claimBlock, &data);
+        return;
     }
-    for (SpringML* g : nearSprings_) {
-        AETensionEvent* c = g->tensionEvent();
-        if (!c) {
-            g->setTensionEvent(&e);
-        } else if (c->updatesLeft_ == 0) {
-            g->setStrainEnergy(0.0);
-            g->setTensionEvent(&e);
-        } else if (c != &e) {
-            const DVect3 m = AE::springMidpoint(*g, nodes);
-            if ((c->position_ - m).mag() * c->radius_ > (m - e.position_).mag() * e.radius_) g->setTensionEvent(&e);
-        }
-    }
+    // No cell space (a lattice built by hand): every spring is a candidate.
+    for (SpringML* g : owner_.stores().springs)
+        if (g && (AE::springMidpoint(*g, nodes) - e.position_).mag() < e.radius_) claim(*g, e, nodes);
 }
 
 void AEContainer::purgeAbsorbedTensionEvents() {

@@ -18,7 +18,9 @@
 // workers run takes lock_. A slip event reached through several springs is
 // updated under its own AE::lock. Everything else runs on the thread that
 // drives the model; updateEvents and the purge's spring pass run chunked on
-// morvel::ThreadPool::global_. Results do not depend on the thread count.
+// morvel::ThreadPool::global_, and a merge's claims run on it as the spring
+// cells list the springs near an event. Results do not depend on the
+// thread count.
 
 #include "core/ILatticeParts.h"
 #include "events/AESlipJoint.h"
@@ -196,7 +198,6 @@ private:
     // Entries of slipEventOfSpring_, readable without lock_ so that a pass
     // over springs that never slipped skips the lock.
     std::atomic<int32_t> mappedSprings_{0};
-    std::vector<SpringML*> nearSprings_;            // scratch of claimSprings
     std::vector<Spring*> nearCellSprings_;          // scratch of claimSprings
     std::vector<AETensionEvent*> newTensionEvents_; // scratch of mergeWorkerEvents
     std::atomic<uint64_t> nextCreationOrder_{0};

@@ -148,12 +148,19 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     lattice.acousticEmission().prepareWorkerLists(int32_t(workers));
 
     // Stimulated-area sums of the step's springs, once every break is known.
-    StimulatedAreaLists areaSprings(workers);
+    // The lists are the pass's own; a step that failed may have left entries.
+    auto emptied = [workers](auto& lists) -> auto& {
+        lists.resize(workers);
+        for (auto& list : lists)
+            list.clear();
+        return lists;
+    };
+    StimulatedAreaLists& areaSprings = emptied(areaSprings_);
     settings.areaSprings = &areaSprings;
-    BreakCandidateLists lists(workers);
+    BreakCandidateLists& lists = emptied(candidates_);
     // ---- flat-joint breaks of the pass: kept per worker, registered in spring-id order ----
     // (their nodes' intact counts are lowered there, before the collection reads them)
-    FlatJointBreakLists flatJointBreaks(workers);
+    FlatJointBreakLists& flatJointBreaks = emptied(flatJointBreaks_);
     settings.flatJoint.breaks = &flatJointBreaks;
     SpringGather& gather = lattice.stores().gather;
     // Tiled: nodes move inside the pass's region, as their springs finish;
@@ -206,11 +213,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     // equal forces by midpoint, then by smaller id (keys sorted, the records stay in the
     // workers' lists; of equal keys the last found counts). A candidate at
     // a loose node stays intact.
-    struct CandidateKey {
-        BreakKey key;
-        uint32_t list = 0, index = 0;
-    };
-    std::vector<CandidateKey> keys;
+    std::vector<CandidateKey>& keys = candidateKeys_;
+    keys.clear();
     const int32_t criterion = model.mechanics().looseNodeCriterion;
     for (size_t w = 0; w < lists.size(); ++w) {
         for (size_t i = 0; i < lists[w].size(); ++i) {

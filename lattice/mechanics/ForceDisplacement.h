@@ -4,8 +4,9 @@
 // spring, the failure-latency lists, the lowering of the critical time
 // step and the clusters' bookkeeping of the step. Owned by the lattice
 // (Lattice::forcePass) and handed the lattice and the model of every call;
-// it keeps the buffers the step reuses: the per-worker cluster volume logs
-// and their sums, the cluster exchange buffers of a decomposed run with
+// it keeps the buffers the step reuses: the per-worker break candidates,
+// stimulated-area springs and flat-joint breaks, the candidates' keys, the
+// per-worker cluster volume logs and their sums, the cluster exchange buffers of a decomposed run with
 // their pair type, rank 0's latency list of a decomposed run and the
 // largest candidate count and latency-list length seen. Breaks become
 // tension events of the lattice's acoustic-emission container
@@ -14,6 +15,7 @@
 #include "core/MpiReduce.h"
 #include "mechanics/BreakCandidateRecord.h"
 #include "mechanics/ClusterVolumeLog.h"
+#include "mechanics/SpringForceWorkers.h"
 #include "mechanics/StepTiles.h"
 
 #include <mpi.h>
@@ -148,7 +150,19 @@ private:
     void step(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
               bool approximatePressureGradient, bool motion, PassCompanion* companion);
 
+    // A break candidate's place in the workers' lists, by its key.
+    struct CandidateKey {
+        BreakKey key;
+        uint32_t list = 0, index = 0;
+    };
+
     StepTiles tiles_;
+    // The step's lists, one per worker, and the candidates' keys: emptied
+    // at the start of each step, their room kept.
+    BreakCandidateLists candidates_;
+    StimulatedAreaLists areaSprings_;
+    FlatJointBreakLists flatJointBreaks_;
+    std::vector<CandidateKey> candidateKeys_;
     WorkerClusterLogs workerClusterLogs_;
     std::vector<ClusterVolumeChange> clusterChangeOrder_; // the logs merged in spring order
     std::vector<double> clusterVolumeTotals_;             // m3, per cluster list index

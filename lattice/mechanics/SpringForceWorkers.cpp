@@ -267,9 +267,16 @@ void runIndexRuns(WorkerPass& pass, SpringList::Iterator begin, const int64_t* k
     }
 }
 
+// Where the springs a chunk of the pass beside a companion left lie: in
+// the list of the participant that ran it.
+struct LaterRun {
+    uint32_t participant = 0;
+    uint32_t begin = 0, end = 0;
+};
+
 // The pass beside a companion: the calling thread runs the companion, then
 // joins the pool in the springs that run beside it; each participant notes
-// the others of its chunks for the pass after.
+// the others of its chunks for the pass after, and each chunk where they lie.
 struct BesidePass : morvel::ThreadObject {
     WorkerPass* pass = nullptr;
     PassCompanion* companion = nullptr;
@@ -277,6 +284,7 @@ struct BesidePass : morvel::ThreadObject {
     const SpringStore::Link* links = nullptr;
     const std::vector<int64_t>* jointSprings = nullptr; // ascending
     std::vector<std::vector<int64_t>>* later = nullptr; // per participant
+    LaterRun* runs = nullptr;                           // per chunk
     int64_t count = 0;
     int64_t chunk = 1;
     std::atomic<int64_t> next{0};
@@ -286,7 +294,9 @@ struct BesidePass : morvel::ThreadObject {
         for (;;) {
             const int64_t lo = next.fetch_add(chunk);
             if (lo >= count) return;
+            const uint32_t first = uint32_t((*later)[thread].size());
             runChunk(lo, std::min(count, lo + chunk), thread, threads);
+            runs[lo / chunk] = LaterRun{thread, first, uint32_t((*later)[thread].size())};
         }
     }
     void runChunk(int64_t lo, int64_t hi, uint32_t thread, uint32_t threads) {
@@ -384,6 +394,21 @@ void runList(WorkerPass& pass, SpringList& springs, morvel::ThreadPool* pool) {
 constexpr size_t laterOnPoolFrom = 64;
 constexpr size_t laterGroup = 16;
 constexpr int64_t besideChunk = 1024;
+
+// The lists of a pass beside a companion, kept from pass to pass on the
+// calling thread (a pass borrows them: one inside its companion makes its own).
+struct BesideLists {
+    std::vector<std::vector<int64_t>> laterOf; // per participant
+    std::vector<LaterRun> runs;                // per chunk
+    std::vector<int64_t> later;                // every chunk's, in spring order
+    std::vector<int64_t> jointSprings;
+};
+thread_local BesideLists besideLists;
+
+struct BorrowedBesideLists {
+    BesideLists lists = std::move(besideLists);
+    ~BorrowedBesideLists() { besideLists = std::move(lists); }
+};
 
 } // namespace
 
@@ -506,30 +531,39 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     BrokenSprings broken;
     broken.beginPass(lattice, model, *passSettings);
     pass.broken = &broken;
-    std::vector<int64_t> later;
+    BorrowedBesideLists borrowed;
+    std::vector<int64_t>& later = borrowed.lists.later;
+    later.clear();
     if (beside) {
         const size_t participants = size_t(pool->getNumberOfThreads()) + 1;
-        std::vector<std::vector<int64_t>> laterOf(participants);
+        std::vector<std::vector<int64_t>>& laterOf = borrowed.lists.laterOf;
+        if (laterOf.size() < participants) laterOf.resize(participants);
+        for (std::vector<int64_t>& l : laterOf)
+            l.clear();
         BesidePass besidePass;
         besidePass.pass = &pass;
         besidePass.companion = companion;
         besidePass.begin = lattice.stores().springs.begin();
         besidePass.links = lattice.stores().springs.store().link.data();
-        std::vector<int64_t> jointSprings;
+        std::vector<int64_t>& jointSprings = borrowed.lists.jointSprings;
         fluidJointSprings(model, lattice.stores().springs, jointSprings);
         besidePass.jointSprings = &jointSprings;
         besidePass.later = &laterOf;
         besidePass.count = int64_t(lattice.stores().springs.size());
         besidePass.chunk = besideChunk;
+        std::vector<LaterRun>& runs = borrowed.lists.runs;
+        runs.assign(size_t((besidePass.count + besideChunk - 1) / besideChunk), LaterRun{});
+        besidePass.runs = runs.data();
         try {
             pool->runRegion(besidePass);
         } catch (...) {
             FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
             throw;
         }
-        for (const std::vector<int64_t>& l : laterOf)
-            later.insert(later.end(), l.begin(), l.end());
-        std::sort(later.begin(), later.end());
+        // Chunks follow one another in spring order, each one's springs ascending.
+        for (const LaterRun& run : runs)
+            later.insert(later.end(), laterOf[run.participant].begin() + run.begin,
+                         laterOf[run.participant].begin() + run.end);
         // The companion may have changed what these loops take at their start.
         pressureOnly.beginPass(lattice, model, *passSettings);
         broken.beginPass(lattice, model, *passSettings);

@@ -3,6 +3,7 @@
 // update pass, the slip-event map, excavation clean-up and the carry-over.
 
 #include "events/AEContainer.h"
+#include "../core/PoolScope.h"
 #include "EventTestModel.h"
 #include "cycle/LatticeParts.h"
 
@@ -139,6 +140,53 @@ TEST(TensionEvents, openEventKeepsASpringItWeighsCloser) {
     EXPECT_EQ(m.spring(1).tensionEvent(), &m.tension(2));
     EXPECT_EQ(m.spring(0).tensionEvent(), &m.tension(0));
     EXPECT_EQ(m.spring(2).tensionEvent(), &m.tension(1));
+}
+
+// A new event near 3000 springs claims them on the pool as the spring cells
+// list them (on one thread below 2048 listed): the same claims as on one
+// thread and as without cells, where every spring is tested. Springs held
+// by an open older event 2.8 m away split by the weighing; a closed one
+// gives them all up, with their strain energies.
+TEST(TensionEvents, claimsOfManySpringsAreTheSameOnThePoolWithAndWithoutCells) {
+    pooltest::PoolScope pool;
+    std::vector<double> xs;
+    for (int k = 0; k < 3000; ++k)
+        xs.push_back(-1.4 + 2.8 * k / 2999.0);
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "older event closed" : "older event open");
+        // Per spring: its event (0 older, 1 newer, -1 none) and strain energy.
+        auto claims = [&](uint32_t poolThreads, bool cells) {
+            pooltest::PoolScope::use(poolThreads);
+            EventModel m(xs, cells, 1);
+            for (size_t k = 0; k < xs.size(); ++k)
+                m.spring(int(k)).setStrainEnergy(1.0);
+            m.breakSprings({0}); // x = -1.4, radius 3: claims them all
+            if (closed) m.tension(0).updatesLeft_ = 0;
+            m.breakSprings({2999}); // x = 1.4: too far to absorb the older one
+            EXPECT_EQ(m.events().tensionEvents_.size(), 2u);
+            std::vector<std::pair<int, double>> out;
+            for (size_t k = 0; k < xs.size(); ++k) {
+                const AETensionEvent* e = m.spring(int(k)).tensionEvent();
+                const int which = e == &m.tension(0) ? 0 : (e == &m.tension(1) ? 1 : -1);
+                out.emplace_back(which, m.spring(int(k)).strainEnergy());
+            }
+            return out;
+        };
+        const std::vector<std::pair<int, double>> reference = claims(0, false);
+        size_t newer = 0;
+        for (const auto& c : reference)
+            newer += c.first == 1 ? 1 : 0;
+        if (closed) {
+            EXPECT_EQ(newer, xs.size());
+            EXPECT_EQ(reference[1500].second, 0.0);
+        } else {
+            EXPECT_GT(newer, 1000u);
+            EXPECT_LT(newer, 2000u);
+            EXPECT_EQ(reference[0].second, 1.0);
+        }
+        for (uint32_t poolThreads : {0u, 7u})
+            EXPECT_EQ(claims(poolThreads, true), reference) << poolThreads << " pool threads";
+    }
 }
 
 TEST(TensionEvents, recordingFollowsTheSwitchAndTheKinds) {

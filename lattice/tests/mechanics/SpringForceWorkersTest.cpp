@@ -39,13 +39,13 @@ SpringForceSettings unitStepSettings(Lattice& lattice, const Global& global) {
 // A generated 2 m cube whose nodes move with v = E p (E the strain rate),
 // one pass of unit time step: every spring stretches by E d, d = p1 - p2.
 struct StrainedCube {
-    buildtest::CubeModel cube{2.0, 50.0, false};
+    buildtest::CubeModel cube;
     Lattice& lattice = *cube.lattice;
     BreakCandidateLists candidates;
     double E[3][3] = {{2e-6, 5e-7, 0.0}, {5e-7, -1e-6, 3e-7}, {0.0, 3e-7, 1.5e-6}};
     static constexpr double kn0 = 1e9; // N/m
 
-    StrainedCube() {
+    explicit StrainedCube(double resolutionCm = 50.0) : cube(2.0, resolutionCm, false) {
         setMaterial(cube.global, lattice, kn0, 1e12);
         lattice.runSettings().spin = false;
         for (Node* n : lattice.nodeArray()) {
@@ -65,9 +65,15 @@ struct StrainedCube {
                 out[i] += E[i][j] * d[j];
         return out;
     }
-    std::vector<DVect3> run() {
+    // With a companion: runPass beside it, then its node phase.
+    std::vector<DVect3> run(PassCompanion* companion = nullptr) {
         const SpringForceSettings s = unitStepSettings(lattice, cube.global);
-        SpringForceWorkers::run(lattice, cube.global, s, candidates);
+        if (companion) {
+            SpringForceWorkers::runPass(lattice, cube.global, s, candidates, nullptr, nullptr, companion);
+            SpringForceWorkers::finishPass(lattice);
+        } else {
+            SpringForceWorkers::run(lattice, cube.global, s, candidates);
+        }
         std::vector<DVect3> forces;
         for (const Node* n : lattice.nodeArray())
             forces.push_back(
@@ -128,6 +134,53 @@ TEST(SpringForceWorkers, sameNodeForcesAtOneAndEightThreads) {
     for (size_t i = 0; i < one.size(); ++i)
         for (int a = 0; a < 3; ++a)
             EXPECT_NEAR(one[i][a], eight[i][a], 1e-12 * (1.0 + std::fabs(one[i][a]))) << i;
+}
+
+namespace {
+
+struct CountingCompanion : PassCompanion {
+    int runs = 0;
+    void run() override { ++runs; }
+};
+
+} // namespace
+
+// Beside a companion the pool runs the intact springs in chunks of 1024,
+// each participant noting the others (here the microcracks, every n-th
+// spring) for after the companion: on the calling thread below 64 of them,
+// on the pool from 64. Every spring's force reaches the nodes once: the
+// node sums of the pass without companion, bit for bit.
+TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) {
+    PoolScope pool;
+    const struct {
+        uint32_t poolThreads;
+        size_t every;
+    } rows[] = {{7, 7}, {7, 997}, {3, 7}, {1, 31}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.poolThreads << " pool threads, every " << row.every << "th cracked");
+        // One cube at a time (the model is a singleton).
+        auto sums = [&row](uint32_t poolThreads, PassCompanion* companion) {
+            PoolScope::use(poolThreads);
+            StrainedCube c(20.0);
+            EXPECT_GT(c.lattice.stores().springs.size(), 4 * 1024u);
+            for (size_t k = 3; k < c.lattice.stores().springs.size(); k += row.every)
+                c.lattice.stores().springs[k]->setBrokenState(1);
+            const std::vector<DVect3> forces = c.run(companion);
+            size_t loaded = 0; // cracks closed by the strain carry a contact force
+            for (size_t k = 3; k < c.lattice.stores().springs.size(); k += row.every)
+                loaded += c.lattice.stores().springs[k]->normalForceRef().mag() > 0.0 ? 1 : 0;
+            EXPECT_GT(loaded, 1u);
+            return forces;
+        };
+        const std::vector<DVect3> expected = sums(0, nullptr);
+        CountingCompanion companion;
+        const std::vector<DVect3> got = sums(row.poolThreads, &companion);
+        EXPECT_EQ(companion.runs, 1);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            for (int a = 0; a < 3; ++a)
+                ASSERT_EQ(got[i][a], expected[i][a]) << "node " << i << " axis " << a;
+    }
 }
 
 namespace {
