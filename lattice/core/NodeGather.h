@@ -25,6 +25,7 @@
 #include "gorsk/Vector.h"
 #include "worrin/Accumulator.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -113,6 +114,44 @@ inline void twoSum(Pair& s, Pair& c, Pair v) {
     const Pair t = s + v;
     const Pair z = t - s;
     c += (s - (t - z)) + (v - z);
+    s = t;
+}
+
+// The compensated accumulator's addition (morvel::Accumulator::accumulate):
+// s += v, the error of the addition added to c, taken from the larger of s
+// and v in magnitude.
+inline void compensatedAdd(double& s, double& c, double v) {
+    const double t = s + v;
+    if (std::fabs(s) >= std::fabs(v))
+        c += (s - t) + v;
+    else
+        c += (v - t) + s;
+    s = t;
+}
+
+// The same on both lanes without branches: both errors taken as the scalar
+// takes them, one selected, so the lanes' bits are the scalar's.
+inline void compensatedAdd(Pair& s, Pair& c, Pair v) {
+    constexpr uint64_t magnitude = ~(uint64_t(1) << 63);
+    const PairBits mask = {magnitude, magnitude};
+    PairBits bs, bv;
+    std::memcpy(&bs, &s, sizeof bs);
+    std::memcpy(&bv, &v, sizeof bv);
+    Pair as, av;
+    bs &= mask;
+    bv &= mask;
+    std::memcpy(&as, &bs, sizeof as);
+    std::memcpy(&av, &bv, sizeof av);
+    const PairBits larger = PairBits(as >= av);
+    const Pair t = s + v;
+    const Pair p = (s - t) + v, q = (v - t) + s;
+    PairBits bp, bq;
+    std::memcpy(&bp, &p, sizeof bp);
+    std::memcpy(&bq, &q, sizeof bq);
+    const PairBits e = bq ^ (larger & (bp ^ bq));
+    Pair error;
+    std::memcpy(&error, &e, sizeof error);
+    c += error;
     s = t;
 }
 

@@ -49,12 +49,11 @@ inline void addEntries(const GatherSlots& g, const uint32_t* e, const uint32_t* 
     static const QuadBits flips[2] = {{signBit, signBit, signBit, 0}, {0, 0, 0, 0}};
     const SpringSlot* const records = g.springSlots;
     for (; e != last; ++e) {
-        const int64_t k = spring(*e);
-        const double* const r = &records[k].force.x();
+        const double* const r = slotRecord(records, *e);
         Quad a = loadQuad(r);
         Pair b = loadPair(r + 4);
-        if (Second && isEnd2(*e) && g.second[k]) {
-            const double* const q = &g.secondMoments[k].x();
+        if (Second && isEnd2(*e) && g.second[spring(*e)]) {
+            const double* const q = &g.secondMoments[spring(*e)].x();
             a[3] = q[0];
             b = loadPair(q + 1);
         }

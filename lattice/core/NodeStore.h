@@ -138,25 +138,42 @@ public:
     [[gnu::always_inline]] uint8_t takeDueSums(int64_t i, double v[6]) {
         const uint8_t mark = restart[size_t(i)];
         constexpr uint8_t restartsBoth = restartForce | restartMoment | commonLimits;
-        if (restartedPlain_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
-            // Both sums restart as plain sums: the arithmetic of their
-            // accumulate and toDouble on doubles (sum += term, value = sum
-            // + compensation), the same bits without the kind tests, in
-            // the lane pairs (Fx, Fy), (Fz, mx), (my, mz).
+        if (restartedFloating_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
+            // Both sums restart as plain or compensated sums: the
+            // arithmetic of their accumulate and toDouble on doubles (value
+            // = sum + compensation), the same bits without the kind tests,
+            // in the lane pairs (Fx, Fy), (Fz, mx), (my, mz).
             using gather::loadPair;
-            gather::Pair s0 = loadPair(restartedPlainSum_), s1 = loadPair(restartedPlainSum_ + 2);
-            gather::Pair s2 = loadPair(restartedPlainSum_ + 4);
-            if (mark & weighted) s1[0] += weight[size_t(i)];
-            gather::Pair v0, v1, v2;
-            if (gather::plainPairs(due_, i, v0, v1, v2)) {
-                s0 += v0;
-                s1 += v1;
-                s2 += v2;
+            gather::Pair s0 = loadPair(restartedSum_), s1 = loadPair(restartedSum_ + 2);
+            gather::Pair s2 = loadPair(restartedSum_ + 4);
+            gather::Pair c0 = loadPair(restartedComp_), c1 = loadPair(restartedComp_ + 2);
+            gather::Pair c2 = loadPair(restartedComp_ + 4);
+            if (restartedPlain_) {
+                if (mark & weighted) s1[0] += weight[size_t(i)];
+                gather::Pair v0, v1, v2;
+                if (gather::plainPairs(due_, i, v0, v1, v2)) {
+                    s0 += v0;
+                    s1 += v1;
+                    s2 += v2;
+                }
+            } else {
+                if (mark & weighted) {
+                    double z = s1[0], cz = c1[0];
+                    gather::compensatedAdd(z, cz, weight[size_t(i)]);
+                    s1[0] = z;
+                    c1[0] = cz;
+                }
+                double lanes[6];
+                if (gather::compensatedLanes(due_, i, lanes)) {
+                    gather::compensatedAdd(s0, c0, loadPair(lanes));
+                    gather::compensatedAdd(s1, c1, loadPair(lanes + 2));
+                    gather::compensatedAdd(s2, c2, loadPair(lanes + 4));
+                }
             }
             gathered_[size_t(i)] = epoch_;
-            s0 += loadPair(restartedPlainComp_);
-            s1 += loadPair(restartedPlainComp_ + 2);
-            s2 += loadPair(restartedPlainComp_ + 4);
+            s0 += c0;
+            s1 += c1;
+            s2 += c2;
             std::memcpy(v, &s0, sizeof s0);
             std::memcpy(v + 2, &s1, sizeof s1);
             std::memcpy(v + 4, &s2, sizeof s2);
@@ -217,9 +234,10 @@ private:
     bool commonSet_ = false;
     bool restartedFloating_ = false; // restarted_ holds plain or compensated sums, all of one kind
     bool restartedPlain_ = false;    // restarted_ holds plain sums only
-    // restarted_'s sums and compensations as doubles, force then moment, when plain.
-    double restartedPlainSum_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    double restartedPlainComp_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    // restarted_'s sums and compensations as doubles, force then moment,
+    // when floating.
+    double restartedSum_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double restartedComp_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
 public:
     // The sums of a new record in the accumulation mode in force

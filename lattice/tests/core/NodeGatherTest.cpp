@@ -4,6 +4,8 @@
 // units where they cannot), a compensated sum keeps what a plain one loses.
 
 #include "core/NodeGather.h"
+#include "AccumulatorScope.h"
+#include "core/NodeStore.h"
 
 #include "worrin/Accumulator.h"
 
@@ -186,6 +188,86 @@ TEST(NodeGather, compensatedSumsKeepTheTermsPlainSumsLose) {
             // Fixed point with a limit of 1e17 keeps about 0.02 N.
             EXPECT_NEAR(F[a].toDouble(), k.expected, 0.05) << "force " << a;
             EXPECT_NEAR(M[a].toDouble(), k.expected, 0.05) << "moment " << a;
+        }
+    }
+}
+
+TEST(NodeGather, compensatedAddOnLanesIsTheAccumulatorsBitForBit) {
+    // Two terms in either order on the two lanes against the accumulator:
+    // signed zeros, cancelling and subnormal terms, infinities and NaN.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double values[] = {0.0, -0.0, 1.0,   -1.0,      1e16, -1e16, 1.0 + 0x1p-52,
+                             3.0, tiny, -tiny, 0x1p-1022, -inf, inf,   std::nan("")};
+    for (const double a : values) {
+        for (const double b : values) {
+            gather::Pair s = {0.0, 0.0}, c = {0.0, 0.0};
+            gather::compensatedAdd(s, c, gather::Pair{a, b});
+            gather::compensatedAdd(s, c, gather::Pair{b, a});
+            double z = 0.0, cz = 0.0;
+            gather::compensatedAdd(z, cz, a);
+            gather::compensatedAdd(z, cz, b);
+            const double lanes[2][2] = {{a, b}, {b, a}};
+            for (int lane = 0; lane < 2; ++lane) {
+                morvel::Accumulator acc;
+                acc += lanes[lane][0];
+                acc += lanes[lane][1];
+                const double expected = acc.toDouble();
+                const double got[] = {s[lane] + c[lane], lane == 0 ? z + cz : expected};
+                for (const double g : got) {
+                    if (std::isnan(expected))
+                        EXPECT_TRUE(std::isnan(g)) << a << " then " << b << " lane " << lane;
+                    else
+                        EXPECT_TRUE(sameBits(g, expected))
+                            << a << " then " << b << " lane " << lane << ": " << g << " against " << expected;
+                }
+            }
+        }
+    }
+}
+
+TEST(NodeGather, sumsTakenForTheLawAreThoseTheSettledRecordReads) {
+    // Node 0 with cancelling, signed-zero and subnormal terms, node 1 with
+    // none; each restarted, weighted or not, in every accumulation mode:
+    // takeDueSums gives the bits that the settled sums read.
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    OneNode node;
+    const DVect3 m2(-0.0, 2.0 * tiny, 1e16);
+    node.add({1e16, -0.0, 2.5}, {1e16, -0.0, tiny}, true);
+    node.add({-1.0, 0.0, -tiny}, {1.0, -0.0, -1e16}, false, &m2);
+    node.add({1e16, -0.0, 1e-300}, {-1e16, -0.0, 3.0}, false);
+    node.add({tiny, -0.0, -2.5}, {0.0, 1.0, -1.0}, true, &m2);
+    for (const int mode : {0, 1, 2}) {
+        accumulatortest::AccumulatorScope scope(mode, 1e17, 1e17);
+        for (const double w : {-2.0, -0.0, 0.0}) {
+            for (const bool weighted : {true, false}) {
+                for (int64_t i = 0; i < 2; ++i) {
+                    SCOPED_TRACE("mode " + std::to_string(mode) + " node " + std::to_string(i) + " weight " +
+                                 std::to_string(w) + (weighted ? " weighted" : ""));
+                    NodeStore* stores[2] = {NodeStore::create(), NodeStore::create()};
+                    for (NodeStore* st : stores) {
+                        st->appendNew(2);
+                        st->deferGather(node.terms(true));
+                        st->restart[size_t(i)] =
+                            uint8_t(NodeStore::restartForce | NodeStore::restartMoment | NodeStore::commonLimits |
+                                    (weighted ? NodeStore::weighted : 0));
+                        st->weight[size_t(i)] = w;
+                    }
+                    double v[6];
+                    EXPECT_EQ(stores[0]->takeDueSums(i, v), NodeStore::commonLimits);
+                    EXPECT_FALSE(stores[0]->gatherDue(i));
+                    stores[1]->settleOwned(i);
+                    const NodeStore::Sums& settled = stores[1]->sums[size_t(i)];
+                    for (int a = 0; a < 3; ++a) {
+                        EXPECT_TRUE(sameBits(v[a], settled.force[a].toDouble()))
+                            << "force " << a << ": " << v[a] << " against " << settled.force[a].toDouble();
+                        EXPECT_TRUE(sameBits(v[3 + a], settled.moment[a].toDouble()))
+                            << "moment " << a << ": " << v[3 + a] << " against " << settled.moment[a].toDouble();
+                    }
+                    for (NodeStore* st : stores)
+                        st->release();
+                }
+            }
         }
     }
 }
