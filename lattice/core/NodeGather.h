@@ -270,17 +270,8 @@ inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint
 // another: lane by lane the same chains, so the same bits.
 void compensatedLanesWide(const GatherSlots& g, const uint32_t* e0, const uint32_t* e1, double v[6]);
 
-// With spin: the compensated sums of node i's terms, force then moment,
-// each as its chain's sum plus its compensation, as the accumulators take
-// them; false (v untouched) for a node without springs.
-inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
-    const uint32_t* e0 = g.entries + g.offsets[i];
-    const uint32_t* e1 = g.entries + g.offsets[i + 1];
-    if (e0 == e1) return false;
-    if (g.wide) {
-        compensatedLanesWide(g, e0, e1, v);
-        return true;
-    }
+// compensatedLanes in 128-bit lanes, over entries [e0, e1).
+inline void compensatedLanesNarrow(const GatherSlots& g, const uint32_t* e0, const uint32_t* e1, double v[6]) {
     // The slot's six doubles in three lanes pairs: (Fx, Fy), (Fz, mx),
     // (my, mz); end 1 flips the signs of the force lanes.
     const SpringSlot* const records = g.springSlots;
@@ -307,6 +298,19 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
     v[3] = s1[1] + c1[1];
     v[4] = s2[0] + c2[0];
     v[5] = s2[1] + c2[1];
+}
+
+// With spin: the compensated sums of node i's terms, force then moment,
+// each as its chain's sum plus its compensation, as the accumulators take
+// them; false (v untouched) for a node without springs.
+[[gnu::always_inline]] inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
+    const uint32_t* e0 = g.entries + g.offsets[i];
+    const uint32_t* e1 = g.entries + g.offsets[i + 1];
+    if (e0 == e1) return false;
+    if (g.wide)
+        compensatedLanesWide(g, e0, e1, v);
+    else
+        compensatedLanesNarrow(g, e0, e1, v);
     return true;
 }
 

@@ -48,6 +48,8 @@ inline void addEntries(const GatherSlots& g, const uint32_t* e, const uint32_t* 
     // End 1 takes -F: the force lanes' signs flipped.
     static const QuadBits flips[2] = {{signBit, signBit, signBit, 0}, {0, 0, 0, 0}};
     const SpringSlot* const records = g.springSlots;
+    // Two entries a turn: the chains' registers alternate instead of being copied.
+#pragma GCC unroll 2
     for (; e != last; ++e) {
         const double* const r = slotRecord(records, *e);
         Quad a = loadQuad(r);

@@ -253,8 +253,10 @@ TEST(NodeGather, sumsTakenForTheLawAreThoseTheSettledRecordReads) {
                                     (weighted ? NodeStore::weighted : 0));
                         st->weight[size_t(i)] = w;
                     }
+                    const NodeStore::DueTake take = stores[0]->dueTake();
+                    ASSERT_TRUE(take.isDue(i));
                     double v[6];
-                    EXPECT_EQ(stores[0]->takeDueSums(i, v), NodeStore::commonLimits);
+                    EXPECT_EQ(stores[0]->takeDueSums(take, i, v), NodeStore::commonLimits);
                     EXPECT_FALSE(stores[0]->gatherDue(i));
                     stores[1]->settleOwned(i);
                     const NodeStore::Sums& settled = stores[1]->sums[size_t(i)];
