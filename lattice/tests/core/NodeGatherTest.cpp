@@ -2,6 +2,8 @@
 // added one by one: fixed point and plain sums must be the same bits (the
 // lanes round in registers as nearbyint does and fall back to the saturating
 // units where they cannot), a compensated sum keeps what a plain one loses.
+// The compensated addition in lanes and the sums the law of motion takes
+// from a due gather are those of the accumulator and of the settled record.
 
 #include "core/NodeGather.h"
 #include "AccumulatorScope.h"
