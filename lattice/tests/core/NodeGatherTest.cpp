@@ -195,33 +195,38 @@ TEST(NodeGather, compensatedSumsKeepTheTermsPlainSumsLose) {
 }
 
 TEST(NodeGather, compensatedAddOnLanesIsTheAccumulatorsBitForBit) {
-    // Two terms in either order on the two lanes against the accumulator:
-    // signed zeros, cancelling and subnormal terms, infinities and NaN.
+    // a, b, -b on one lane and b, a, -a on the other against the
+    // accumulator, sum and compensation alike: signed zeros, cancelling and
+    // subnormal terms, infinities and NaN.
     const double inf = std::numeric_limits<double>::infinity();
     const double tiny = std::numeric_limits<double>::denorm_min();
     const double values[] = {0.0, -0.0, 1.0,   -1.0,      1e16, -1e16, 1.0 + 0x1p-52,
                              3.0, tiny, -tiny, 0x1p-1022, -inf, inf,   std::nan("")};
+    auto same = [](double got, double expected) {
+        return std::isnan(expected) ? std::isnan(got) : sameBits(got, expected);
+    };
     for (const double a : values) {
         for (const double b : values) {
+            const double terms[2][3] = {{a, b, -b}, {b, a, -a}};
             gather::Pair s = {0.0, 0.0}, c = {0.0, 0.0};
-            gather::compensatedAdd(s, c, gather::Pair{a, b});
-            gather::compensatedAdd(s, c, gather::Pair{b, a});
             double z = 0.0, cz = 0.0;
-            gather::compensatedAdd(z, cz, a);
-            gather::compensatedAdd(z, cz, b);
-            const double lanes[2][2] = {{a, b}, {b, a}};
+            for (int t = 0; t < 3; ++t) {
+                gather::compensatedAdd(s, c, gather::Pair{terms[0][t], terms[1][t]});
+                gather::compensatedAdd(z, cz, terms[0][t]);
+            }
             for (int lane = 0; lane < 2; ++lane) {
                 morvel::Accumulator acc;
-                acc += lanes[lane][0];
-                acc += lanes[lane][1];
-                const double expected = acc.toDouble();
-                const double got[] = {s[lane] + c[lane], lane == 0 ? z + cz : expected};
-                for (const double g : got) {
-                    if (std::isnan(expected))
-                        EXPECT_TRUE(std::isnan(g)) << a << " then " << b << " lane " << lane;
-                    else
-                        EXPECT_TRUE(sameBits(g, expected))
-                            << a << " then " << b << " lane " << lane << ": " << g << " against " << expected;
+                for (const double t : terms[lane])
+                    acc += t;
+                const morvel::Accumulator::State st = acc.state();
+                double sum, comp;
+                std::memcpy(&sum, &st.first, sizeof sum);
+                std::memcpy(&comp, &st.second, sizeof comp);
+                EXPECT_TRUE(same(s[lane], sum) && same(c[lane], comp) && same(s[lane] + c[lane], acc.toDouble()))
+                    << a << ", " << b << " lane " << lane << ": " << s[lane] << " + " << c[lane] << " against " << sum
+                    << " + " << comp;
+                if (lane == 0) {
+                    EXPECT_TRUE(same(z, sum) && same(cz, comp)) << a << ", " << b << " scalar";
                 }
             }
         }
