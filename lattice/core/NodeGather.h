@@ -25,6 +25,7 @@
 #include "gorsk/Vector.h"
 #include "worrin/Accumulator.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -113,6 +114,44 @@ inline void twoSum(Pair& s, Pair& c, Pair v) {
     const Pair t = s + v;
     const Pair z = t - s;
     c += (s - (t - z)) + (v - z);
+    s = t;
+}
+
+// The compensated accumulator's addition (morvel::Accumulator::accumulate):
+// s += v, the error of the addition added to c, taken from the larger of s
+// and v in magnitude.
+inline void compensatedAdd(double& s, double& c, double v) {
+    const double t = s + v;
+    if (std::fabs(s) >= std::fabs(v))
+        c += (s - t) + v;
+    else
+        c += (v - t) + s;
+    s = t;
+}
+
+// The same on both lanes without branches: both errors taken as the scalar
+// takes them, one selected, so the lanes' bits are the scalar's.
+inline void compensatedAdd(Pair& s, Pair& c, Pair v) {
+    constexpr uint64_t magnitude = ~(uint64_t(1) << 63);
+    const PairBits mask = {magnitude, magnitude};
+    PairBits bs, bv;
+    std::memcpy(&bs, &s, sizeof bs);
+    std::memcpy(&bv, &v, sizeof bv);
+    Pair as, av;
+    bs &= mask;
+    bv &= mask;
+    std::memcpy(&as, &bs, sizeof as);
+    std::memcpy(&av, &bv, sizeof av);
+    const PairBits larger = PairBits(as >= av);
+    const Pair t = s + v;
+    const Pair p = (s - t) + v, q = (v - t) + s;
+    PairBits bp, bq;
+    std::memcpy(&bp, &p, sizeof bp);
+    std::memcpy(&bq, &q, sizeof bq);
+    const PairBits e = bq ^ (larger & (bp ^ bq));
+    Pair error;
+    std::memcpy(&error, &e, sizeof error);
+    c += error;
     s = t;
 }
 
@@ -231,17 +270,8 @@ inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint
 // another: lane by lane the same chains, so the same bits.
 void compensatedLanesWide(const GatherSlots& g, const uint32_t* e0, const uint32_t* e1, double v[6]);
 
-// With spin: the compensated sums of node i's terms, force then moment,
-// each as its chain's sum plus its compensation, as the accumulators take
-// them; false (v untouched) for a node without springs.
-inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
-    const uint32_t* e0 = g.entries + g.offsets[i];
-    const uint32_t* e1 = g.entries + g.offsets[i + 1];
-    if (e0 == e1) return false;
-    if (g.wide) {
-        compensatedLanesWide(g, e0, e1, v);
-        return true;
-    }
+// compensatedLanes in 128-bit lanes, over entries [e0, e1).
+inline void compensatedLanesNarrow(const GatherSlots& g, const uint32_t* e0, const uint32_t* e1, double v[6]) {
     // The slot's six doubles in three lanes pairs: (Fx, Fy), (Fz, mx),
     // (my, mz); end 1 flips the signs of the force lanes.
     const SpringSlot* const records = g.springSlots;
@@ -268,6 +298,19 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
     v[3] = s1[1] + c1[1];
     v[4] = s2[0] + c2[0];
     v[5] = s2[1] + c2[1];
+}
+
+// With spin: the compensated sums of node i's terms, force then moment,
+// each as its chain's sum plus its compensation, as the accumulators take
+// them; false (v untouched) for a node without springs.
+[[gnu::always_inline]] inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
+    const uint32_t* e0 = g.entries + g.offsets[i];
+    const uint32_t* e1 = g.entries + g.offsets[i + 1];
+    if (e0 == e1) return false;
+    if (g.wide)
+        compensatedLanesWide(g, e0, e1, v);
+    else
+        compensatedLanesNarrow(g, e0, e1, v);
     return true;
 }
 

@@ -48,13 +48,14 @@ inline void addEntries(const GatherSlots& g, const uint32_t* e, const uint32_t* 
     // End 1 takes -F: the force lanes' signs flipped.
     static const QuadBits flips[2] = {{signBit, signBit, signBit, 0}, {0, 0, 0, 0}};
     const SpringSlot* const records = g.springSlots;
+    // Two entries a turn: the chains' registers alternate instead of being copied.
+#pragma GCC unroll 2
     for (; e != last; ++e) {
-        const int64_t k = spring(*e);
-        const double* const r = &records[k].force.x();
+        const double* const r = slotRecord(records, *e);
         Quad a = loadQuad(r);
         Pair b = loadPair(r + 4);
-        if (Second && isEnd2(*e) && g.second[k]) {
-            const double* const q = &g.secondMoments[k].x();
+        if (Second && isEnd2(*e) && g.second[spring(*e)]) {
+            const double* const q = &g.secondMoments[spring(*e)].x();
             a[3] = q[0];
             b = loadPair(q + 1);
         }

@@ -101,8 +101,8 @@ void NodeStore::deferGather(const GatherSlots& g) {
         restartedPlain_ = restartedFloating_ && kind == morvel::Accumulator::Kind::plain;
         for (int a = 0; a < 6; ++a) {
             const morvel::Accumulator::State st = (a < 3 ? restarted_.force[a] : restarted_.moment[a - 3]).state();
-            std::memcpy(&restartedPlainSum_[a], &st.first, sizeof(double));
-            std::memcpy(&restartedPlainComp_[a], &st.second, sizeof(double));
+            std::memcpy(&restartedSum_[a], &st.first, sizeof(double));
+            std::memcpy(&restartedComp_[a], &st.second, sizeof(double));
         }
     }
     due_ = g;
@@ -122,30 +122,6 @@ uint8_t NodeStore::takeDueSumsGeneral(int64_t i, double v[6]) {
     double* const f = v;
     double* const m = v + 3;
     const uint8_t mark = restart[size_t(i)];
-    constexpr uint8_t restartsBoth = restartForce | restartMoment | commonLimits;
-    if (restartedFloating_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
-        // Both sums restart as plain or compensated sums from zero (z
-        // from the weight): local sums of that state, which the compiler sees.
-        morvel::Accumulator F[3] = {restarted_.force[0], restarted_.force[1], restarted_.force[2]};
-        morvel::Accumulator M[3] = {restarted_.moment[0], restarted_.moment[1], restarted_.moment[2]};
-        if (mark & weighted) F[2] += weight[size_t(i)];
-        double lanes[6];
-        const bool plain = F[0].kind() == morvel::Accumulator::Kind::plain;
-        if (plain ? gather::plainLanes(due_, i, lanes) : gather::compensatedLanes(due_, i, lanes)) {
-            F[0] += lanes[0];
-            F[1] += lanes[1];
-            F[2] += lanes[2];
-            M[0] += lanes[3];
-            M[1] += lanes[4];
-            M[2] += lanes[5];
-        }
-        gathered_[size_t(i)] = epoch_;
-        for (int a = 0; a < 3; ++a) {
-            f[a] = F[a].toDouble();
-            m[a] = M[a].toDouble();
-        }
-        return commonLimits;
-    }
     const bool common = (mark & commonLimits) != 0;
     const Sums& s = sums[size_t(i)];
     // A sum marked to restart with the common limits is copied from

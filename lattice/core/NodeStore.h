@@ -126,37 +126,80 @@ public:
         dueActive_ = false;
         due_ = GatherSlots();
     }
-    // The open due gather's slots, or none (nodeCount 0): a copy a pass over
-    // the records keeps in registers to prefetch them.
-    GatherSlots dueSlots() const { return dueActive_ ? due_ : GatherSlots(); }
-    // For the law of motion, on record i it owns, whose gather is due: the
-    // sums it would read after settle (v: force, then moment with moment
-    // slots), from copies; the record's sums stay as they are and the record
-    // counts as gathered, so that the caller must mark both sums to restart
-    // or write them itself. Returns commonLimits when the record's sums
-    // have the common limits, for the caller's new mark.
-    [[gnu::always_inline]] uint8_t takeDueSums(int64_t i, double v[6]) {
-        const uint8_t mark = restart[size_t(i)];
+    // What taking a record's due sums reads, copied for a pass over the
+    // records: in its registers over the pass, where the store's members
+    // would be read again after every byte the pass writes.
+    struct DueTake {
+        GatherSlots due; // the open due gather's slots; nodeCount 0 when none is open
+        uint32_t* gathered = nullptr;
+        uint32_t epoch = 0;
+        const uint8_t* restart = nullptr;
+        const double* weight = nullptr;
+        bool floating = false, plain = false; // as restartedFloating_, restartedPlain_
+        double sum[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, comp[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        // gatherDue(i).
+        bool isDue(int64_t i) const {
+            return i < due.nodeCount && __atomic_load_n(&gathered[size_t(i)], __ATOMIC_ACQUIRE) != epoch;
+        }
+    };
+    DueTake dueTake() {
+        DueTake t;
+        if (!dueActive_) return t;
+        t.due = due_;
+        t.gathered = gathered_.data();
+        t.epoch = epoch_;
+        t.restart = restart.data();
+        t.weight = weight.data();
+        t.floating = restartedFloating_;
+        t.plain = restartedPlain_;
+        std::memcpy(t.sum, restartedSum_, sizeof t.sum);
+        std::memcpy(t.comp, restartedComp_, sizeof t.comp);
+        return t;
+    }
+    // For the law of motion, on record i it owns, whose gather is due (t:
+    // this store's dueTake): the sums it would read after settle (v: force,
+    // then moment with moment slots), from copies; the record's sums stay as
+    // they are and the record counts as gathered, so that the caller must
+    // mark both sums to restart or write them itself. Returns commonLimits
+    // when the record's sums have the common limits, for the caller's new
+    // mark.
+    [[gnu::always_inline]] uint8_t takeDueSums(const DueTake& t, int64_t i, double v[6]) {
+        const uint8_t mark = t.restart[size_t(i)];
         constexpr uint8_t restartsBoth = restartForce | restartMoment | commonLimits;
-        if (restartedPlain_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
-            // Both sums restart as plain sums: the arithmetic of their
-            // accumulate and toDouble on doubles (sum += term, value = sum
-            // + compensation), the same bits without the kind tests, in
-            // the lane pairs (Fx, Fy), (Fz, mx), (my, mz).
+        if (t.floating && (mark & restartsBoth) == restartsBoth && t.due.springSlots) {
+            // Both sums restart as plain or compensated sums: the
+            // arithmetic of their accumulate and toDouble on doubles (value
+            // = sum + compensation), the same bits without the kind tests,
+            // in the lane pairs (Fx, Fy), (Fz, mx), (my, mz).
             using gather::loadPair;
-            gather::Pair s0 = loadPair(restartedPlainSum_), s1 = loadPair(restartedPlainSum_ + 2);
-            gather::Pair s2 = loadPair(restartedPlainSum_ + 4);
-            if (mark & weighted) s1[0] += weight[size_t(i)];
-            gather::Pair v0, v1, v2;
-            if (gather::plainPairs(due_, i, v0, v1, v2)) {
-                s0 += v0;
-                s1 += v1;
-                s2 += v2;
+            gather::Pair s0 = loadPair(t.sum), s1 = loadPair(t.sum + 2), s2 = loadPair(t.sum + 4);
+            gather::Pair c0 = loadPair(t.comp), c1 = loadPair(t.comp + 2), c2 = loadPair(t.comp + 4);
+            if (t.plain) {
+                if (mark & weighted) s1[0] += t.weight[size_t(i)];
+                gather::Pair v0, v1, v2;
+                if (gather::plainPairs(t.due, i, v0, v1, v2)) {
+                    s0 += v0;
+                    s1 += v1;
+                    s2 += v2;
+                }
+            } else {
+                if (mark & weighted) {
+                    double z = s1[0], cz = c1[0];
+                    gather::compensatedAdd(z, cz, t.weight[size_t(i)]);
+                    s1[0] = z;
+                    c1[0] = cz;
+                }
+                double lanes[6];
+                if (gather::compensatedLanes(t.due, i, lanes)) {
+                    gather::compensatedAdd(s0, c0, loadPair(lanes));
+                    gather::compensatedAdd(s1, c1, loadPair(lanes + 2));
+                    gather::compensatedAdd(s2, c2, loadPair(lanes + 4));
+                }
             }
-            gathered_[size_t(i)] = epoch_;
-            s0 += loadPair(restartedPlainComp_);
-            s1 += loadPair(restartedPlainComp_ + 2);
-            s2 += loadPair(restartedPlainComp_ + 4);
+            t.gathered[size_t(i)] = t.epoch;
+            s0 += c0;
+            s1 += c1;
+            s2 += c2;
             std::memcpy(v, &s0, sizeof s0);
             std::memcpy(v + 2, &s1, sizeof s1);
             std::memcpy(v + 4, &s2, sizeof s2);
@@ -217,9 +260,10 @@ private:
     bool commonSet_ = false;
     bool restartedFloating_ = false; // restarted_ holds plain or compensated sums, all of one kind
     bool restartedPlain_ = false;    // restarted_ holds plain sums only
-    // restarted_'s sums and compensations as doubles, force then moment, when plain.
-    double restartedPlainSum_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    double restartedPlainComp_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    // restarted_'s sums and compensations as doubles, force then moment,
+    // when floating.
+    double restartedSum_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double restartedComp_[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
 public:
     // The sums of a new record in the accumulation mode in force

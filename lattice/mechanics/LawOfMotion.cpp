@@ -105,7 +105,8 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
     double* const weight = store.weight.data();
     morvel::Accumulator& reaction = p.reaction[worker];
     constexpr int64_t ahead = 2; // slots fetched this many nodes ahead
-    const GatherSlots due = store.dueSlots();
+    const NodeStore::DueTake take = store.dueTake();
+    const GatherSlots& due = take.due;
     const int64_t prefetchEnd = std::min(end, due.nodeCount);
     constexpr uint64_t all = ~uint64_t(0);
     const PairBits noSpin = p.spin ? PairBits{0, 0} : PairBits{all, all};
@@ -127,13 +128,14 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
         // The sums as the gather leaves them: from the slots when the
         // gather is due, else the stored sums, those still marked to
         // restart counting as restarted. A mark kept keeps its limits mark.
-        double fm[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}; // force, moment
+        double fm[6]; // force, moment
         double* const f = fm;
         double* const mo = fm + 3;
         uint8_t limits = 0;
-        if (store.gatherDue(i)) {
-            limits = store.takeDueSums(i, fm);
+        if (take.isDue(i)) {
+            limits = store.takeDueSums(take, i, fm);
         } else {
+            mo[0] = mo[1] = mo[2] = 0.0; // kept without spin
             const morvel::Accumulator* const F = sums[i].force;
             const morvel::Accumulator* const M = sums[i].moment;
             const bool forceRestarts = (mark & NodeStore::restartForce) != 0;

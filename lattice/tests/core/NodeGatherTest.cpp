@@ -2,8 +2,12 @@
 // added one by one: fixed point and plain sums must be the same bits (the
 // lanes round in registers as nearbyint does and fall back to the saturating
 // units where they cannot), a compensated sum keeps what a plain one loses.
+// The compensated addition in lanes and the sums the law of motion takes
+// from a due gather are those of the accumulator and of the settled record.
 
 #include "core/NodeGather.h"
+#include "AccumulatorScope.h"
+#include "core/NodeStore.h"
 
 #include "worrin/Accumulator.h"
 
@@ -186,6 +190,93 @@ TEST(NodeGather, compensatedSumsKeepTheTermsPlainSumsLose) {
             // Fixed point with a limit of 1e17 keeps about 0.02 N.
             EXPECT_NEAR(F[a].toDouble(), k.expected, 0.05) << "force " << a;
             EXPECT_NEAR(M[a].toDouble(), k.expected, 0.05) << "moment " << a;
+        }
+    }
+}
+
+TEST(NodeGather, compensatedAddOnLanesIsTheAccumulatorsBitForBit) {
+    // a, b, -b on one lane and b, a, -a on the other against the
+    // accumulator, sum and compensation alike: signed zeros, cancelling and
+    // subnormal terms, infinities and NaN.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double values[] = {0.0, -0.0, 1.0,   -1.0,      1e16, -1e16, 1.0 + 0x1p-52,
+                             3.0, tiny, -tiny, 0x1p-1022, -inf, inf,   std::nan("")};
+    auto same = [](double got, double expected) {
+        return std::isnan(expected) ? std::isnan(got) : sameBits(got, expected);
+    };
+    for (const double a : values) {
+        for (const double b : values) {
+            const double terms[2][3] = {{a, b, -b}, {b, a, -a}};
+            gather::Pair s = {0.0, 0.0}, c = {0.0, 0.0};
+            double z = 0.0, cz = 0.0;
+            for (int t = 0; t < 3; ++t) {
+                gather::compensatedAdd(s, c, gather::Pair{terms[0][t], terms[1][t]});
+                gather::compensatedAdd(z, cz, terms[0][t]);
+            }
+            for (int lane = 0; lane < 2; ++lane) {
+                morvel::Accumulator acc;
+                for (const double t : terms[lane])
+                    acc += t;
+                const morvel::Accumulator::State st = acc.state();
+                double sum, comp;
+                std::memcpy(&sum, &st.first, sizeof sum);
+                std::memcpy(&comp, &st.second, sizeof comp);
+                EXPECT_TRUE(same(s[lane], sum) && same(c[lane], comp) && same(s[lane] + c[lane], acc.toDouble()))
+                    << a << ", " << b << " lane " << lane << ": " << s[lane] << " + " << c[lane] << " against " << sum
+                    << " + " << comp;
+                if (lane == 0) {
+                    EXPECT_TRUE(same(z, sum) && same(cz, comp)) << a << ", " << b << " scalar";
+                }
+            }
+        }
+    }
+}
+
+TEST(NodeGather, sumsTakenForTheLawAreThoseTheSettledRecordReads) {
+    // Node 0 with cancelling, signed-zero and subnormal terms, node 1 with
+    // none; each restarted, weighted or not, in every accumulation mode:
+    // takeDueSums gives the bits that the settled sums read.
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    OneNode node;
+    const DVect3 m2(-0.0, 2.0 * tiny, 1e16);
+    node.add({1e16, -0.0, 2.5}, {1e16, -0.0, tiny}, true);
+    node.add({-1.0, 0.0, -tiny}, {1.0, -0.0, -1e16}, false, &m2);
+    node.add({1e16, -0.0, 1e-300}, {-1e16, -0.0, 3.0}, false);
+    node.add({tiny, -0.0, -2.5}, {0.0, 1.0, -1.0}, true, &m2);
+    for (const int mode : {0, 1, 2}) {
+        accumulatortest::AccumulatorScope scope(mode, 1e17, 1e17);
+        for (const double w : {-2.0, -0.0, 0.0}) {
+            for (const bool weighted : {true, false}) {
+                for (int64_t i = 0; i < 2; ++i) {
+                    SCOPED_TRACE("mode " + std::to_string(mode) + " node " + std::to_string(i) + " weight " +
+                                 std::to_string(w) + (weighted ? " weighted" : ""));
+                    NodeStore* stores[2] = {NodeStore::create(), NodeStore::create()};
+                    for (NodeStore* st : stores) {
+                        st->appendNew(2);
+                        st->deferGather(node.terms(true));
+                        st->restart[size_t(i)] =
+                            uint8_t(NodeStore::restartForce | NodeStore::restartMoment | NodeStore::commonLimits |
+                                    (weighted ? NodeStore::weighted : 0));
+                        st->weight[size_t(i)] = w;
+                    }
+                    const NodeStore::DueTake take = stores[0]->dueTake();
+                    ASSERT_TRUE(take.isDue(i));
+                    double v[6];
+                    EXPECT_EQ(stores[0]->takeDueSums(take, i, v), NodeStore::commonLimits);
+                    EXPECT_FALSE(stores[0]->gatherDue(i));
+                    stores[1]->settleOwned(i);
+                    const NodeStore::Sums& settled = stores[1]->sums[size_t(i)];
+                    for (int a = 0; a < 3; ++a) {
+                        EXPECT_TRUE(sameBits(v[a], settled.force[a].toDouble()))
+                            << "force " << a << ": " << v[a] << " against " << settled.force[a].toDouble();
+                        EXPECT_TRUE(sameBits(v[3 + a], settled.moment[a].toDouble()))
+                            << "moment " << a << ": " << v[3 + a] << " against " << settled.moment[a].toDouble();
+                    }
+                    for (NodeStore* st : stores)
+                        st->release();
+                }
+            }
         }
     }
 }
