@@ -24,6 +24,13 @@ using pooltest::PoolScope;
 
 namespace {
 
+// A joint's flow-pass sums: inflow, outflow, net flow, sum C, sum C L.
+void pushFlowSums(const FJoint& j, std::vector<double>& out) {
+    for (const morvel::CompactAccumulator* sum :
+         {&j.inflowRate_, &j.outflowRate_, &j.flowRate_, &j.unitRate_, &j.maxRate_})
+        out.push_back(sum->toDouble());
+}
+
 // Every sum of every joint after a conductance pass and a flow pass over a
 // 30 x 30 grid of uneven pressures and apertures.
 std::vector<double> jointSums(uint32_t poolThreads) {
@@ -48,11 +55,7 @@ std::vector<double> jointSums(uint32_t poolThreads) {
     }
     m.network->computeFlowRates(false, true);
     for (const FJoint* j : m.network->fjoints_) {
-        out.push_back(j->inflowRate_.toDouble());
-        out.push_back(j->outflowRate_.toDouble());
-        out.push_back(j->flowRate_.toDouble());
-        out.push_back(j->unitRate_.toDouble());
-        out.push_back(j->maxRate_.toDouble());
+        pushFlowSums(*j, out);
         out.push_back(j->proppant().proppantExchange.toDouble());
         out.push_back(j->twoFluid().volumeChange);
     }
@@ -76,6 +79,15 @@ TEST(PipeJointSums, areTheSameAtOneTwoAndEightThreads) {
 }
 
 namespace {
+
+// Carter leak-off on with coefficient C and spurt loss, storage area factor 1.18.
+void leakOff(FlowModel& m, double C, double spurt) {
+    m.model.fluids["Water"].carterLeakOff = C;
+    m.model.fluids["Water"].carterSpurtLoss = spurt;
+    m.network->buildFluidTable(m.model);
+    m.global.fluid().carterLeakoffOption = true;
+    m.global.fluid().fluidVolumeFactor = 1.18;
+}
 
 Clust* addCluster(FlowModel& m) {
     return m.lattice->perforationClusters().addCluster(*m.lattice, nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
@@ -122,11 +134,7 @@ TEST(ClusterSums, carterLeakoffTotalsAreAddedInJointOrderAtAnyThreadCount) {
         SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
         PoolScope::use(poolThreads);
         FlowModel m;
-        m.model.fluids["Water"].carterLeakOff = 1e-5;
-        m.model.fluids["Water"].carterSpurtLoss = 2e-4;
-        m.network->buildFluidTable(m.model);
-        m.global.fluid().carterLeakoffOption = true;
-        m.global.fluid().fluidVolumeFactor = 1.18;
+        leakOff(m, 1e-5, 2e-4);
         m.network->timeStep_ = 0.01;
         m.global.clock().time = 3.0;
         Clust* clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
@@ -176,11 +184,7 @@ std::vector<double> frontValues(uint32_t poolThreads, bool onPool, bool powerLaw
         f.flowBehaviorIndex = 0.6;
         f.flowConsistencyIndex = 0.05;
     }
-    m.model.fluids["Water"].carterLeakOff = 1e-5;
-    m.model.fluids["Water"].carterSpurtLoss = 2e-4;
-    m.network->buildFluidTable(m.model);
-    m.global.fluid().carterLeakoffOption = true;
-    m.global.fluid().fluidVolumeFactor = 1.18;
+    leakOff(m, 1e-5, 2e-4);
     m.global.fluid().fluidTimeStepFactor = 1.0;
     m.global.fluid().simplifiedMaxTimeStep = 1.0;
     m.global.clock().time = 3.0;
@@ -212,11 +216,7 @@ std::vector<double> frontValues(uint32_t poolThreads, bool onPool, bool powerLaw
     m.network->computeFlowRates(false, true);
     std::vector<double> out;
     for (const FJoint* j : m.network->fjoints_) {
-        out.push_back(j->inflowRate_.toDouble());
-        out.push_back(j->outflowRate_.toDouble());
-        out.push_back(j->flowRate_.toDouble());
-        out.push_back(j->unitRate_.toDouble());
-        out.push_back(j->maxRate_.toDouble());
+        pushFlowSums(*j, out);
         out.push_back(j->leakoff().leakoffRate);
         out.push_back(j->leakoff().leakoffVolume);
     }
