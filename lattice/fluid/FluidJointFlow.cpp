@@ -83,12 +83,14 @@ constexpr ptrdiff_t pipesAhead = 4;
 void jointSums(size_t block, uint64_t begin, uint64_t end, void* data) {
     const FlowPass& pass = *static_cast<const FlowPass*>(data);
     FJoint* const* element = pass.network->fjoints_.data();
+    const uint64_t n = uint64_t(pass.network->fjoints_.size());
     int64_t& ends = pass.jointRecords[block].pipeEnds;
     for (uint64_t i = begin; i < end; ++i) {
         // The joints' pipe lists come cold, and the pipes after the pipe
-        // phase only partly cached: the list first, its pipes once it is in.
-        if (end - i > uint64_t(jointSumsAhead)) __builtin_prefetch(element[i + jointSumsAhead]->pipes_.begin());
-        if (end - i > uint64_t(pipesAhead))
+        // phase only partly cached: the list first, its pipes once it is in
+        // (past the block's end too: the blocks are short).
+        if (n - i > uint64_t(jointSumsAhead)) __builtin_prefetch(element[i + jointSumsAhead]->pipes_.begin());
+        if (n - i > uint64_t(pipesAhead))
             for (const Pipe* pipe : element[i + pipesAhead]->pipes_) {
                 __builtin_prefetch(&pipe->passStamp_);
                 __builtin_prefetch(&pipe->flowRate_);
