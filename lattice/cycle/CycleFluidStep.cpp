@@ -59,6 +59,19 @@ bool ModelCycle::fluidStep(double& dtStep, const double& dtRef, bool mechanical,
     return true;
 }
 
+namespace {
+
+// FluidJoint::frontOnPool_ for a scope.
+struct FrontOnPool {
+    explicit FrontOnPool(FluidJoint& network) : network_(network) { network_.frontOnPool_ = true; }
+    ~FrontOnPool() { network_.frontOnPool_ = false; }
+    FrontOnPool(const FrontOnPool&) = delete;
+    FrontOnPool& operator=(const FrontOnPool&) = delete;
+    FluidJoint& network_;
+};
+
+} // namespace
+
 FluidStepRun::FluidStepRun(Global& model, QElapsedTimer& timer)
     : model_(model), timer_(timer), network_(model.fluidNetwork()) {}
 
@@ -108,17 +121,23 @@ bool FluidStepRun::begin(ModelCycle& cycle, const double& dtRef, bool mechanical
         mayRecompute = slurryEffect != 0 || model_.fluid().allowApertureChange;
     }
     const bool firstStep = network->fluidStepCount_ == 1;
-    // The springs' bulk factors hold through the step: each joint's is
-    // read once.
-    network->takeStepBulkFactors();
-    bulkFactorsTaken_ = true;
-    network->computeFlowRates(false, firstStep || mayRecompute);
-    model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1002);
-    const int32_t interval = std::max(model_.fluid().fluidStepUpdateInterval, 1);
-    if (firstStep || network->jointsAdded_ || (network->fluidStepCount_ % interval == 0 && mayRecompute))
-        network->computeTimeStep();
-    else
-        network->resetRateAccumulators();
+    {
+        // Outside any pool region: the front's passes take the pool from a
+        // few hundred joints or pipes (the sub-steps may run beside the
+        // force pass, on this thread alone).
+        FrontOnPool front(*network);
+        // The springs' bulk factors hold through the step: each joint's is
+        // read once.
+        network->takeStepBulkFactors();
+        bulkFactorsTaken_ = true;
+        network->computeFlowRates(false, firstStep || mayRecompute);
+        model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1002);
+        const int32_t interval = std::max(model_.fluid().fluidStepUpdateInterval, 1);
+        if (firstStep || network->jointsAdded_ || (network->fluidStepCount_ % interval == 0 && mayRecompute))
+            network->computeTimeStep();
+        else
+            network->resetRateAccumulators();
+    }
     // With the multiplier option the passes integrate over timeStep_ x
     // the multiplier: the model time advances by that step too.
     dt_ = network->stepLength(model_);

@@ -247,10 +247,12 @@ public:
     // settings) also proppant and second-fluid transport. Sets maxFlowRate_
     // and the model's apparent viscosity (mean of S / (12 C)).
     //
-    // Both run on the worker pool: the pipes first, each writing only
-    // itself, then every joint adding its computed pipes in pipe order (no
-    // locks; the same sums at any thread count). Exception without a model
-    // and lattice, or without a current fluid.
+    // Both run in fixed blocks (frontPipeBlocks_, frontJointBlocks_): the
+    // pipes first, each writing only itself, then every joint adding its
+    // computed pipes in pipe order (no locks; the same sums at any thread
+    // count). The grouping of saturated joints keeps the pipes on the
+    // calling thread, in pipe order. Exception without a model and lattice,
+    // or without a current fluid.
     void computeFlowRates(bool initialisation, bool updateConductance);
     // A crossed cluster's share |dH| / pipeCount_ of its perforation
     // pressure drop, from the pipe at place pipe of pipes_.
@@ -259,12 +261,14 @@ public:
         Clust* cluster;
         double drop;
     };
-    // The flow pass's shares of its first participants, added to their
-    // clusters in pipe order (the sums of one thread); the lists are left
-    // empty.
-    void addPressureDrops(size_t participants);
-    std::vector<std::vector<PressureDropShare>> pressureDropShares_; // per participant
+    // The flow pass's shares of its first blocks, added to their clusters
+    // in pipe order (the sums of one thread); the lists are left empty.
+    void addPressureDrops(size_t blocks);
+    std::vector<std::vector<PressureDropShare>> pressureDropShares_; // per block of pipes
     std::vector<PressureDropShare> pressureDropOrder_;
+    // Per block of pipes: the flow pass's terms of the apparent viscosity,
+    // summed in pipe order afterwards.
+    std::vector<std::vector<double>> viscosityTerms_;
 
     // ---- Joint preparation, leak-off and sink monitoring (FluidJointLeakoff.cpp) ----
     // Before the first time step, in this order (conductance pass between
@@ -471,6 +475,11 @@ public:
     // springs). ModelCycle::fluidStep takes and drops them.
     void takeStepBulkFactors();
     void dropStepBulkFactors() { bulkFactorsTaken_ = false; }
+    // Set only by a caller outside any pool region (FluidStepRun::begin):
+    // the front's passes take the pool from frontPoolFrom joints or pipes.
+    // Off, they stay on the calling thread below JointBlocks::serialBelow,
+    // as the fluid work beside the force pass needs.
+    bool frontOnPool_ = false;
     const double* stepBulkFactors() const {
         return bulkFactorsTaken_ && stepBulkFactors_.size() == fjoints_.size() ? stepBulkFactors_.data() : nullptr;
     }
@@ -664,6 +673,15 @@ public:
     std::vector<double> clusterSendBuffer_;    // 4 per cluster
     std::vector<double> clusterReceiveBuffer_; // 4 per cluster and process
     JointBlocks jointBlocks_;
+    // Finer fixed blocks for the passes of a step's front (bulk factors,
+    // leak-off, the flow pass's pipes and joints, the time step), whose
+    // results do not depend on the plan: on the pool from frontPoolFrom
+    // elements while frontOnPool_ is set, else from JointBlocks::serialBelow.
+    static constexpr uint64_t frontBlock = 32;
+    static constexpr uint64_t frontPoolFrom = 256;
+    JointBlocks frontJointBlocks_{frontBlock};
+    JointBlocks frontPipeBlocks_{frontBlock};
+    uint64_t frontPoolBound() const { return frontOnPool_ ? frontPoolFrom : JointBlocks::serialBelow; }
     std::vector<double> stepBulkFactors_; // see stepBulkFactors
     bool bulkFactorsTaken_ = false;
     std::vector<uint8_t> implicitOwned_; // see implicitOwned

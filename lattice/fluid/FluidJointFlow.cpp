@@ -1,12 +1,13 @@
 // The conductance pass and the flow pass of the fluid network: the pipe
-// flow law (PipeFlow) applied to every pipe on the worker pool, proppant and
-// second-fluid transport along the pipes and the grouping of saturated wide
-// joints; then the joint phase adds every computed pipe's flows into both
-// its joints' sums. The pipe phase writes only its pipe (the values of the
-// pass and its stamp), the joint phase only its joint, taking the joint's
-// pipes in their set order: no joint lock, and the same sums whatever the
-// number of threads. The crossed clusters' pressure drops are listed per
-// thread and added in pipe order after the pipe phase.
+// flow law (PipeFlow) applied to every pipe in fixed blocks
+// (fluid/JointBlocks.h), proppant and second-fluid transport along the pipes
+// and the grouping of saturated wide joints; then the joint phase adds every
+// computed pipe's flows into both its joints' sums. The pipe phase writes
+// only its pipe (the values of the pass and its stamp) and its block's
+// record, the joint phase only its joint, taking the joint's pipes in their
+// set order: no joint lock, and the same sums whatever the number of
+// threads. The crossed clusters' pressure drops and the viscosity terms are
+// listed per block and added in pipe order after the pipe phase.
 
 #include "fluid/FluidJoint.h"
 
@@ -25,20 +26,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace morvellattice {
 
 namespace {
 
-// Per-thread sums of one pass, reduced by the driver in thread order.
-struct FlowThreadRecord {
+// Per-block results of one pass, reduced by the driver in block order.
+struct FlowBlockRecord {
     double maxFlow = 0.0;
-    double viscositySum = 0.0;
-    int32_t count = 0;
     int64_t computedPipes = 0;                                   // stamped by the pipe phase
     int64_t pipeEnds = 0;                                        // summed by the joint phase
-    std::vector<FluidJoint::PressureDropShare>* drops = nullptr; // the thread's crossed-cluster shares
+    std::vector<FluidJoint::PressureDropShare>* drops = nullptr; // the block's crossed-cluster shares
+    std::vector<double>* viscosityTerms = nullptr;               // the block's apparent viscosities, in pipe order
 };
 
 // Everything a pipe worker reads besides the pipe and its joints.
@@ -57,25 +58,9 @@ struct FlowPass {
     double settlingGravity = 9.81;
     const std::vector<DVect3>* settlingTable = nullptr;
     double dt = 0.0;
-    uint64_t stamp = 0;                  // this pass, on the pipes it computed
-    FlowThreadRecord* records = nullptr; // one per participant
-};
-
-// Per-thread records on the stack for up to 32 pool threads, else on the heap.
-class ThreadRecords {
-public:
-    explicit ThreadRecords(morvel::ThreadPool* pool) : count_(size_t(pool ? pool->getNumberOfThreads() : 0) + 1) {
-        if (count_ > stackCount) heap_.resize(count_);
-    }
-    FlowThreadRecord* data() { return count_ > stackCount ? heap_.data() : stack_; }
-    const FlowThreadRecord* data() const { return count_ > stackCount ? heap_.data() : stack_; }
-    size_t size() const { return count_; }
-
-private:
-    static constexpr size_t stackCount = 33;
-    size_t count_;
-    FlowThreadRecord stack_[stackCount];
-    std::vector<FlowThreadRecord> heap_;
+    uint64_t stamp = 0;                      // this pass, on the pipes it computed
+    FlowBlockRecord* pipeRecords = nullptr;  // one per block of pipes
+    FlowBlockRecord* jointRecords = nullptr; // one per block of joints
 };
 
 using fluidpass::isWellbore;
@@ -95,19 +80,22 @@ constexpr ptrdiff_t pipesAhead = 4;
 // conductance C and C L; the proppant volume u (-u); the second-fluid
 // volume t as a change of fraction t / V (-t / V); the group number
 // cleared where the pipe says so.
-void jointSums(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32_t thread, uint32_t, void* data) {
+void jointSums(size_t block, uint64_t begin, uint64_t end, void* data) {
     const FlowPass& pass = *static_cast<const FlowPass*>(data);
-    int64_t& ends = pass.records[thread].pipeEnds;
-    for (FJointArray::Iterator it = first; it != last; ++it) {
+    FJoint* const* element = pass.network->fjoints_.data();
+    const uint64_t n = uint64_t(pass.network->fjoints_.size());
+    int64_t& ends = pass.jointRecords[block].pipeEnds;
+    for (uint64_t i = begin; i < end; ++i) {
         // The joints' pipe lists come cold, and the pipes after the pipe
-        // phase only partly cached: the list first, its pipes once it is in.
-        if (last - it > jointSumsAhead) __builtin_prefetch((*(it + jointSumsAhead))->pipes_.begin());
-        if (last - it > pipesAhead)
-            for (const Pipe* pipe : (*(it + pipesAhead))->pipes_) {
+        // phase only partly cached: the list first, its pipes once it is in
+        // (past the block's end too: the blocks are short).
+        if (n - i > uint64_t(jointSumsAhead)) __builtin_prefetch(element[i + jointSumsAhead]->pipes_.begin());
+        if (n - i > uint64_t(pipesAhead))
+            for (const Pipe* pipe : element[i + pipesAhead]->pipes_) {
                 __builtin_prefetch(&pipe->passStamp_);
                 __builtin_prefetch(&pipe->flowRate_);
             }
-        FJoint& j = **it;
+        FJoint& j = *element[i];
         for (const Pipe* pipe : j.pipes_) {
             if (pipe->passStamp_ != pass.stamp) continue;
             const double C = pipe->conductance_;
@@ -141,6 +129,10 @@ void jointSums(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32
     }
 }
 
+// A joint's share of the second fluid where the density reads it: a single
+// fluid's density ignores it, and the share sits in a cold group.
+double fluidFraction(const NetworkFluids& f, const FJoint& j) { return f.single ? 0.0 : j.twoFluid().fluidFraction; }
+
 // Fluid values of one pipe: mu, phi and n of the current fluid, or the
 // two-fluid mix at the joints' mean fraction (power-law viscosities from
 // the last-but-one flow).
@@ -163,7 +155,7 @@ void pipeFluid(const FlowPass& pass, const Pipe& pipe, double w, double& mu, dou
 // the flow pass also the share of a crossed cluster's perforation pressure
 // drop and the apparent-viscosity sum.
 PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, uint64_t index, double dH, double mu, double phi,
-                                 double n, double w, FlowThreadRecord& record) {
+                                 double n, double w, double rhoA, double rhoB, FlowBlockRecord& record) {
     const FJoint& a = *pipe.fjoint1_;
     const FJoint& b = *pipe.fjoint2_;
     const NetworkFluids& f = pass.fluids;
@@ -182,7 +174,7 @@ PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, uint64_t inde
     if (Clust* c = pipe.boundaryCluster_) {
         if (pass.flowPass && c->pipeCount_ > 0) record.drops->push_back({index, c, std::fabs(dH) / c->pipeCount_});
         if (c->perfFrictionCoefficient_ != 0.0) {
-            const double rho = 0.5 * (f.density(a.twoFluid().fluidFraction) + f.density(b.twoFluid().fluidFraction));
+            const double rho = 0.5 * (rhoA + rhoB);
             ch.perforationTerm = c->perfFrictionCoefficient_ * rho * double(c->pipeCount_) * double(c->pipeCount_);
         }
     }
@@ -190,10 +182,9 @@ PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, uint64_t inde
     const bool singleNonNewtonian = f.single && f.current.behaviorIndex != 1.0;
     const PipeFlow::Result r = PipeFlow::conductance(ch, pass.law, mu, phi, n, singleNonNewtonian, f.current);
     if (!r.throughPack) pipe.flowCorrection_ = r.inertialCorrection;
-    if (pass.flowPass && !pass.law.initialisation) {
-        record.viscositySum += r.conductance != 0.0 ? r.apertureTerm / (12.0 * r.conductance) : f.current.viscosity;
-        ++record.count;
-    }
+    if (pass.flowPass && !pass.law.initialisation)
+        record.viscosityTerms->push_back(r.conductance != 0.0 ? r.apertureTerm / (12.0 * r.conductance)
+                                                              : f.current.viscosity);
     return r;
 }
 
@@ -225,31 +216,32 @@ void groupJoints(FluidJoint& network, FJoint& a, FJoint& b) {
     network.lock_.release();
 }
 
-void conductanceWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t thread, uint32_t, void* data) {
+void conductanceWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     FlowPass& pass = *static_cast<FlowPass*>(data);
     const PipeArray& pipes = pass.network->pipes_;
+    Pipe* const* element = pipes.data();
     const NetworkFluids& f = pass.fluids;
     const double g = pass.law.gravity;
-    FlowThreadRecord& record = pass.records[thread];
-    for (PipeArray::Iterator it = first; it != last; ++it) {
-        Pipe& pipe = **it;
+    FlowBlockRecord& record = pass.pipeRecords[block];
+    for (uint64_t i = begin; i < end; ++i) {
+        Pipe& pipe = *element[i];
         if (pipes.isGhost(&pipe) || !pipe.isOpen() || pipe.aperture_ <= 0.0) continue;
         FJoint& a = *pipe.fjoint1_;
         FJoint& b = *pipe.fjoint2_;
         if (isWellbore(a) && isWellbore(b)) continue;
 
         // dH = (p2 + rho2 g z2) - (p1 + rho1 g z1)
-        const double dH = PipeFlow::headDifference(
-            PipeFlow::head(a.pressure_, f.density(a.twoFluid().fluidFraction), g, a.position_.z()),
-            PipeFlow::head(b.pressure_, f.density(b.twoFluid().fluidFraction), g, b.position_.z()), a.saturation_,
-            b.saturation_);
+        const double rhoA = f.density(fluidFraction(f, a));
+        const double rhoB = f.density(fluidFraction(f, b));
+        const double dH = PipeFlow::headDifference(PipeFlow::head(a.pressure_, rhoA, g, a.position_.z()),
+                                                   PipeFlow::head(b.pressure_, rhoB, g, b.position_.z()), a.saturation_,
+                                                   b.saturation_);
         const double w =
             PipeFlow::effectiveAperture(pipe.aperture_, pass.law.capMode, pass.law.clusterCapFactor,
                                         pipe.cluster_ ? &pipe.cluster_->avgAperture_ : nullptr, pass.law.fixedCap);
         double mu = 0.0, phi = 0.0, n = 1.0;
         pipeFluid(pass, pipe, w, mu, phi, n);
-        const double C =
-            pipeConductance(pass, pipe, uint64_t(it - pipes.begin()), dH, mu, phi, n, w, record).conductance;
+        const double C = pipeConductance(pass, pipe, i, dH, mu, phi, n, w, rhoA, rhoB, record).conductance;
 
         // C and C L go to both ends in the joint phase.
         pipe.conductance_ = C;
@@ -258,15 +250,18 @@ void conductanceWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, ui
     }
 }
 
-void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t thread, uint32_t, void* data) {
+void flowWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     FlowPass& pass = *static_cast<FlowPass*>(data);
     const PipeArray& pipes = pass.network->pipes_;
+    Pipe* const* element = pipes.data();
     const NetworkFluids& f = pass.fluids;
     const double g = pass.law.gravity;
     const double dt = pass.dt;
-    FlowThreadRecord& record = pass.records[thread];
-    for (PipeArray::Iterator it = first; it != last; ++it) {
-        Pipe& pipe = **it;
+    FlowBlockRecord& record = pass.pipeRecords[block];
+    record.drops->clear();
+    record.viscosityTerms->clear();
+    for (uint64_t i = begin; i < end; ++i) {
+        Pipe& pipe = *element[i];
         pipe.fromDryEnd_ = false;
         if (pipes.isGhost(&pipe) || !pipe.isOpen() || pipe.isImpermeable() || pipe.aperture_ <= 0.0) continue;
         FJoint& a = *pipe.fjoint1_;
@@ -276,8 +271,8 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
         if (wellboreA && wellboreB) continue;
 
         // dH = (p2 + rho2 g z2) - (p1 + rho1 g z1), none drawn from a dry joint
-        const double rhoA = f.density(a.twoFluid().fluidFraction);
-        const double rhoB = f.density(b.twoFluid().fluidFraction);
+        const double rhoA = f.density(fluidFraction(f, a));
+        const double rhoB = f.density(fluidFraction(f, b));
         const double headA = PipeFlow::head(a.pressure_, rhoA, g, a.position_.z());
         const double headB = PipeFlow::head(b.pressure_, rhoB, g, b.position_.z());
         const double dH = PipeFlow::headDifference(headA, headB, a.saturation_, b.saturation_);
@@ -294,7 +289,7 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
         double C = pipe.conductance_;
         pipe.clearsGroupNumbers_ = false;
         if (pass.updateConductance) {
-            C = pipeConductance(pass, pipe, uint64_t(it - pipes.begin()), dH, mu, phi, n, w, record).conductance;
+            C = pipeConductance(pass, pipe, i, dH, mu, phi, n, w, rhoA, rhoB, record).conductance;
             pipe.conductance_ = C;
             if (pass.groupOption && a.saturation_ > 0.999 && b.saturation_ > 0.999) {
                 pipe.clearsGroupNumbers_ = true; // in the joint phase
@@ -401,12 +396,13 @@ FlowPass preparePass(FluidJoint& network, const Global& model, bool initialisati
 
 // Both ends of every computed pipe must have been summed: a joint missing
 // from the network's joint list would lose its flows.
-void checkEveryEndSummed(const ThreadRecords& records) {
+void checkEveryEndSummed(const FlowBlockRecord* pipeRecords, size_t pipeBlocks, const FlowBlockRecord* jointRecords,
+                         size_t jointBlocks) {
     int64_t pipes = 0, ends = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        pipes += records.data()[i].computedPipes;
-        ends += records.data()[i].pipeEnds;
-    }
+    for (size_t b = 0; b < pipeBlocks; ++b)
+        pipes += pipeRecords[b].computedPipes;
+    for (size_t b = 0; b < jointBlocks; ++b)
+        ends += jointRecords[b].pipeEnds;
     if (ends != 2 * pipes)
         throw Exception("The flow pass reached %1 pipe ends of %2 computed pipes: a pipe joint is missing from the "
                         "network's joint list",
@@ -419,12 +415,16 @@ void FluidJoint::computeConductances() {
     const Global& model = modelOf(model_, "FluidJoint::computeConductances");
     FlowPass pass = preparePass(*this, model, false);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    ThreadRecords records(pool);
-    pass.records = records.data();
+    FlowBlockRecord pipeRecords[JointBlocks::maxBlocks];
+    FlowBlockRecord jointRecords[JointBlocks::maxBlocks];
+    pass.pipeRecords = pipeRecords;
+    pass.jointRecords = jointRecords;
     pass.stamp = fluidpass::nextPassStamp();
-    pipes_.run(conductanceWorker, &pass, true, pool);
-    fjoints_.run(jointSums, &pass, true, pool);
-    checkEveryEndSummed(records);
+    const size_t pipeBlocks = frontPipeBlocks_.plan(uint64_t(pipes_.size()));
+    const size_t jointBlocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
+    frontPipeBlocks_.run(&conductanceWorker, &pass, pool, frontPoolBound());
+    frontJointBlocks_.run(&jointSums, &pass, pool, frontPoolBound());
+    checkEveryEndSummed(pipeRecords, pipeBlocks, jointRecords, jointBlocks);
 }
 
 void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
@@ -444,38 +444,45 @@ void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     pass.apertureFollowsJoints = st.allowApertureChange && !initialisation;
     pass.groupOption = !initialisation && !groups_ && st.apertureCapMode == 1 && st.apertureCapEffect == 1;
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    ThreadRecords records(pool);
-    pass.records = records.data();
+    FlowBlockRecord pipeRecords[JointBlocks::maxBlocks];
+    FlowBlockRecord jointRecords[JointBlocks::maxBlocks];
+    pass.pipeRecords = pipeRecords;
+    pass.jointRecords = jointRecords;
     pass.stamp = fluidpass::nextPassStamp();
-    if (pressureDropShares_.size() < records.size()) pressureDropShares_.resize(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        pressureDropShares_[i].clear();
-        records.data()[i].drops = &pressureDropShares_[i];
+    const size_t pipeBlocks = frontPipeBlocks_.plan(uint64_t(pipes_.size()));
+    const size_t jointBlocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
+    if (pressureDropShares_.size() < pipeBlocks) pressureDropShares_.resize(pipeBlocks);
+    if (viscosityTerms_.size() < pipeBlocks) viscosityTerms_.resize(pipeBlocks);
+    for (size_t b = 0; b < pipeBlocks; ++b) {
+        pipeRecords[b].drops = &pressureDropShares_[b];
+        pipeRecords[b].viscosityTerms = &viscosityTerms_[b];
     }
-    pipes_.run(flowWorker, &pass, true, pool);
-    fjoints_.run(jointSums, &pass, true, pool);
-    checkEveryEndSummed(records);
-    addPressureDrops(records.size());
+    // Groups merge in the order their pipes are met: in pipe order, here.
+    const uint64_t pipesOnPoolFrom = pass.groupOption ? std::numeric_limits<uint64_t>::max() : frontPoolBound();
+    frontPipeBlocks_.run(&flowWorker, &pass, pool, pipesOnPoolFrom);
+    frontJointBlocks_.run(&jointSums, &pass, pool, frontPoolBound());
+    checkEveryEndSummed(pipeRecords, pipeBlocks, jointRecords, jointBlocks);
+    addPressureDrops(pipeBlocks);
 
     double maxFlow = 0.0;
     double viscositySum = 0.0;
     int64_t count = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const FlowThreadRecord& r = records.data()[i];
-        maxFlow = std::max(maxFlow, r.maxFlow);
-        viscositySum += r.viscositySum;
-        count += r.count;
+    for (size_t b = 0; b < pipeBlocks; ++b) {
+        maxFlow = std::max(maxFlow, pipeRecords[b].maxFlow);
+        for (double term : viscosityTerms_[b])
+            viscositySum += term;
+        count += int64_t(viscosityTerms_[b].size());
     }
     maxFlowRate_ = maxFlow;
     model.fluid().apparentViscosity = viscositySum / double(count > 0 ? count : 1);
 }
 
-void FluidJoint::addPressureDrops(size_t participants) {
+void FluidJoint::addPressureDrops(size_t blocks) {
     std::vector<PressureDropShare>& all = pressureDropOrder_;
     all.clear();
-    for (size_t i = 0; i < participants; ++i) {
-        all.insert(all.end(), pressureDropShares_[i].begin(), pressureDropShares_[i].end());
-        pressureDropShares_[i].clear();
+    for (size_t b = 0; b < blocks; ++b) {
+        all.insert(all.end(), pressureDropShares_[b].begin(), pressureDropShares_[b].end());
+        pressureDropShares_[b].clear();
     }
     std::sort(all.begin(), all.end(), &beforeInPipeOrder);
     for (const PressureDropShare& share : all)

@@ -148,10 +148,10 @@ void FluidJoint::applyLeakoff() {
 // joints' volumes, then adds them to their clusters' totals (and to
 // carterIncVol_ when stageToo) in joint order: the sums of one thread.
 void FluidJoint::runLeakoffBlocks(void (*block)(size_t, uint64_t, uint64_t, void*), LeakoffPass& pass, bool stageToo) {
-    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    const size_t blocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
     if (leakoffShares_.size() < blocks) leakoffShares_.resize(blocks);
     pass.shares = leakoffShares_.data();
-    jointBlocks_.run(block, &pass, morvel::ThreadPool::global_);
+    frontJointBlocks_.run(block, &pass, morvel::ThreadPool::global_, frontPoolBound());
     for (size_t b = 0; b < blocks; ++b)
         for (const LeakoffShare& share : leakoffShares_[b]) {
             if (stageToo) share.cluster->carterIncVol_ += share.volume;

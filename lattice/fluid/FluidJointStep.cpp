@@ -356,6 +356,19 @@ void prefetchBulkFactor(FJoint* const* element, size_t i, size_t n) {
     if (const SpringML* s = springAt(i + bulkAhead)) __builtin_prefetch(&s->sideRecords().aux.get().hydraulicStart);
 }
 
+// The bulk factors of the joints [begin, end), each its own (the prefetch
+// chain reads past the block's end).
+void bulkFactorBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+    FluidJoint& network = *static_cast<FluidJoint*>(data);
+    FJoint* const* element = network.fjoints_.data();
+    double* factor = network.stepBulkFactors_.data();
+    const size_t n = network.fjoints_.size();
+    for (size_t i = size_t(begin); i < size_t(end); ++i) {
+        prefetchBulkFactor(element, i, n);
+        factor[i] = element[i] ? element[i]->springValue() : 0.0;
+    }
+}
+
 } // namespace
 
 double FluidJoint::computeTimeStep() {
@@ -365,8 +378,9 @@ double FluidJoint::computeTimeStep() {
     const double explicitCap = model.fluid().simplifiedMaxTimeStep * timeStepDivisor_;
     const double cap = factor > 0.0 ? explicitCap / factor : explicitCap;
 
+    // Minima and maxima only: any plan gives the same values.
     StepRecord records[JointBlocks::maxBlocks];
-    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    const size_t blocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
         records[b] = {cap, cap, 0.0, explicitCap};
     StepPass pass{this,
@@ -381,7 +395,7 @@ double FluidJoint::computeTimeStep() {
                   stepBulkFactors()};
     if (!(pass.multiplier > 0.0))
         throw Exception("FluidJoint::computeTimeStep: the time-step multiplier %1 is not positive", pass.multiplier);
-    jointBlocks_.run(&timeStepBlock, &pass, morvel::ThreadPool::global_);
+    frontJointBlocks_.run(&timeStepBlock, &pass, morvel::ThreadPool::global_, frontPoolBound());
     jointsAdded_ = false;
 
     StepRecord all{cap, cap, 0.0, explicitCap};
@@ -425,13 +439,9 @@ double FluidJoint::explicitStepSpan() const {
 }
 
 void FluidJoint::takeStepBulkFactors() {
-    const size_t n = fjoints_.size();
-    stepBulkFactors_.resize(n);
-    FJoint* const* element = fjoints_.data();
-    for (size_t i = 0; i < n; ++i) {
-        prefetchBulkFactor(element, i, n);
-        stepBulkFactors_[i] = element[i] ? element[i]->springValue() : 0.0;
-    }
+    stepBulkFactors_.resize(fjoints_.size());
+    frontJointBlocks_.plan(uint64_t(fjoints_.size()));
+    frontJointBlocks_.run(&bulkFactorBlock, this, morvel::ThreadPool::global_, frontPoolBound());
     bulkFactorsTaken_ = true;
 }
 

@@ -3,11 +3,13 @@
 // passes whose result must not depend on the thread count: each block is
 // handled by exactly one call, and the caller reduces the blocks' partial
 // results in block order. The plan depends only on the element count:
-// blocks of at least minBlock elements, at most maxBlocks of them, so that
-// per-block records fit in a fixed array on the stack.
+// blocks of at least the plan's smallest block (minBlock unless given), at
+// most maxBlocks of them, so that per-block records fit in a fixed array on
+// the stack.
 //
-// Fewer than serialBelow elements run on the calling thread, block after
-// block, where waking the pool would cost more than the pass. The element
+// Fewer than serialBelow elements (or the run's own bound) run on the
+// calling thread, block after block, where waking the pool would cost more
+// than the pass. The element
 // order is the container's (creation order, ascending sequence number).
 // run raises a worker's error on the calling thread once all participants
 // have stopped (core/MultiContainer.h).
@@ -30,7 +32,9 @@ public:
     // block (0 .. size() - 1).
     using Function = void (*)(size_t block, uint64_t begin, uint64_t end, void* data);
 
-    JointBlocks() { blocks_.setChunkSize(1); }
+    explicit JointBlocks(uint64_t smallestBlock = minBlock) : smallest_(std::max<uint64_t>(smallestBlock, 1)) {
+        blocks_.setChunkSize(1);
+    }
 
     // Blocks over count elements; nothing changes when count is planned
     // already. Returns the block count (0 for no elements).
@@ -38,7 +42,7 @@ public:
         if (count == planned_ && (count == 0 || !blocks_.empty())) return blocks_.size();
         planned_ = count;
         blocks_.clear();
-        const uint64_t length = std::max<uint64_t>(minBlock, (count + maxBlocks - 1) / maxBlocks);
+        const uint64_t length = std::max<uint64_t>(smallest_, (count + maxBlocks - 1) / maxBlocks);
         for (uint64_t b = 0; b < count; b += length)
             blocks_.push_back({b, std::min(count, b + length)});
         blocks_.resetChunks();
@@ -47,10 +51,12 @@ public:
     size_t size() const { return blocks_.size(); }
 
     // Every block once, threaded when the pool has threads and the plan
-    // reaches serialBelow elements.
-    void run(Function f, void* data, morvel::ThreadPool* pool) {
+    // reaches poolFrom elements. Only a caller outside any pool region may
+    // lower poolFrom below serialBelow (the pool is not reentrant, and the
+    // fluid work beside the force pass relies on serialBelow).
+    void run(Function f, void* data, morvel::ThreadPool* pool, uint64_t poolFrom = serialBelow) {
         Call call{this, f, data};
-        blocks_.run(&JointBlocks::forward, &call, planned_ >= serialBelow, pool);
+        blocks_.run(&JointBlocks::forward, &call, planned_ >= poolFrom, pool);
     }
 
 private:
@@ -73,6 +79,7 @@ private:
 
     Container blocks_;
     uint64_t planned_ = 0;
+    uint64_t smallest_;
 };
 
 } // namespace morvellattice

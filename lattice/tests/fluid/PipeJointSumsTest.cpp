@@ -8,11 +8,13 @@
 #include "fluid/PerforationClusters.h"
 
 #include "fluid/Clust.h"
+#include "fluid/FJointGroup.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,13 @@ using flowtest::FlowModel;
 using pooltest::PoolScope;
 
 namespace {
+
+// A joint's flow-pass sums: inflow, outflow, net flow, sum C, sum C L.
+void pushFlowSums(const FJoint& j, std::vector<double>& out) {
+    for (const morvel::CompactAccumulator* sum :
+         {&j.inflowRate_, &j.outflowRate_, &j.flowRate_, &j.unitRate_, &j.maxRate_})
+        out.push_back(sum->toDouble());
+}
 
 // Every sum of every joint after a conductance pass and a flow pass over a
 // 30 x 30 grid of uneven pressures and apertures.
@@ -46,11 +55,7 @@ std::vector<double> jointSums(uint32_t poolThreads) {
     }
     m.network->computeFlowRates(false, true);
     for (const FJoint* j : m.network->fjoints_) {
-        out.push_back(j->inflowRate_.toDouble());
-        out.push_back(j->outflowRate_.toDouble());
-        out.push_back(j->flowRate_.toDouble());
-        out.push_back(j->unitRate_.toDouble());
-        out.push_back(j->maxRate_.toDouble());
+        pushFlowSums(*j, out);
         out.push_back(j->proppant().proppantExchange.toDouble());
         out.push_back(j->twoFluid().volumeChange);
     }
@@ -74,6 +79,15 @@ TEST(PipeJointSums, areTheSameAtOneTwoAndEightThreads) {
 }
 
 namespace {
+
+// Carter leak-off on with coefficient C and spurt loss, storage area factor 1.18.
+void leakOff(FlowModel& m, double C, double spurt) {
+    m.model.fluids["Water"].carterLeakOff = C;
+    m.model.fluids["Water"].carterSpurtLoss = spurt;
+    m.network->buildFluidTable(m.model);
+    m.global.fluid().carterLeakoffOption = true;
+    m.global.fluid().fluidVolumeFactor = 1.18;
+}
 
 Clust* addCluster(FlowModel& m) {
     return m.lattice->perforationClusters().addCluster(*m.lattice, nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
@@ -120,11 +134,7 @@ TEST(ClusterSums, carterLeakoffTotalsAreAddedInJointOrderAtAnyThreadCount) {
         SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
         PoolScope::use(poolThreads);
         FlowModel m;
-        m.model.fluids["Water"].carterLeakOff = 1e-5;
-        m.model.fluids["Water"].carterSpurtLoss = 2e-4;
-        m.network->buildFluidTable(m.model);
-        m.global.fluid().carterLeakoffOption = true;
-        m.global.fluid().fluidVolumeFactor = 1.18;
+        leakOff(m, 1e-5, 2e-4);
         m.network->timeStep_ = 0.01;
         m.global.clock().time = 3.0;
         Clust* clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
@@ -147,6 +157,128 @@ TEST(ClusterSums, carterLeakoffTotalsAreAddedInJointOrderAtAnyThreadCount) {
         for (size_t k = 0; k < 3; ++k) {
             EXPECT_EQ(clusters[k]->totalCarterLeakoff_, expected[k]) << "cluster " << k;
             EXPECT_GT(clusters[k]->totalCarterLeakoff_, initial[k]);
+        }
+    }
+}
+
+namespace {
+
+// The front of a fluid step (bulk factors, leak-off, the flow pass and the
+// time step) over a 24 x 24 grid: three clusters crossed by every third
+// pipe and leaking off, every tenth joint dry and every other fifth part
+// full (pipes that would draw from a dry joint carry nothing), Newtonian water or a
+// power-law fluid (n = 0.6). With onPool the passes may take the pool (as
+// FluidStepRun::begin lets them), else they stay on the calling thread.
+std::vector<double> frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool grouping = false) {
+    PoolScope::use(poolThreads);
+    FlowModel m;
+    if (grouping) {
+        // saturated joints joined by pipes 2e-4 m wide or more merge into groups
+        m.global.fluid().apertureCapMode = 1;
+        m.global.fluid().apertureCapEffect = 1;
+        m.global.fluid().fixedApertureCap = 2e-4;
+    }
+    if (powerLaw) {
+        FluidProperty& f = m.model.fluids["Water"];
+        f.newtonian = false;
+        f.flowBehaviorIndex = 0.6;
+        f.flowConsistencyIndex = 0.05;
+    }
+    leakOff(m, 1e-5, 2e-4);
+    m.global.fluid().fluidTimeStepFactor = 1.0;
+    m.global.fluid().simplifiedMaxTimeStep = 1.0;
+    m.global.clock().time = 3.0;
+    m.network->timeStep_ = 0.01;
+    m.addGrid(24, 2e5, 1.37e4);
+    m.prepare();
+    Clust* clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
+    for (size_t k = 0; k < 3; ++k) {
+        clusters[k]->active_ = true;
+        clusters[k]->pipeCount_ = int32_t(7 + 4 * k);
+    }
+    for (size_t i = 0; i < m.network->fjoints_.size(); ++i) {
+        FJoint& j = m.joint(i);
+        j.cluster_ = clusters[(i * 7) % 3];
+        j.editLeakoff().leakoffStartTime = 0.1 * double(i % 5);
+        j.spring_->setRelativeMatrixPressure(1e5 + 1e4 * double(i % 3));
+        if (i % 10 == 0)
+            j.saturation_ = 0.0;
+        else if (i % 5 == 0)
+            j.saturation_ = 0.4 + 0.1 * double(i % 4);
+    }
+    for (size_t i = 0; i < m.network->pipes_.size(); i += 3)
+        m.pipe(i).boundaryCluster_ = clusters[(i / 3) % 3];
+    m.network->computeConductances();
+    m.network->computeTimeStep();
+
+    m.network->frontOnPool_ = onPool;
+    m.network->takeStepBulkFactors();
+    m.network->computeFlowRates(false, true);
+    std::vector<double> out;
+    for (const FJoint* j : m.network->fjoints_) {
+        pushFlowSums(*j, out);
+        out.push_back(j->leakoff().leakoffRate);
+        out.push_back(j->leakoff().leakoffVolume);
+    }
+    for (const Pipe* p : m.network->pipes_) {
+        out.push_back(p->flowRate_);
+        out.push_back(p->conductance_);
+        out.push_back(p->fromDryEnd_ ? 1.0 : 0.0);
+    }
+    out.push_back(m.network->computeTimeStep());
+    m.network->dropStepBulkFactors();
+    m.network->frontOnPool_ = false;
+    for (const FJoint* j : m.network->fjoints_) {
+        out.push_back(j->volume_);
+        out.push_back(j->pressure_);
+        out.push_back(j->saturation_);
+    }
+    for (Clust* c : clusters) {
+        out.push_back(c->pressureDrop_);
+        out.push_back(c->totalCarterLeakoff_);
+    }
+    out.push_back(m.network->timeStep_);
+    out.push_back(m.network->explicitTimeStep_);
+    out.push_back(m.network->compressibilityDiagnostic_);
+    out.push_back(m.network->maxFlowRate_);
+    out.push_back(m.global.fluid().apparentViscosity);
+    // each group: its members' places in the joint list, in the group's order
+    std::map<const FJoint*, double> place;
+    for (size_t i = 0; i < m.network->fjoints_.size(); ++i)
+        place[&m.joint(i)] = double(i);
+    for (const FJgroup* g = m.network->groups_; g; g = g->next_) {
+        out.push_back(-1.0);
+        for (const FJoint* j : g->fjoints_)
+            out.push_back(place[j]);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FluidStepFront, onThePoolGivesTheSerialBitsAtAnyThreadCount) {
+    PoolScope restorePool;
+    for (int fluidCase = 0; fluidCase < 3; ++fluidCase) {
+        const bool powerLaw = fluidCase == 1, grouping = fluidCase == 2;
+        SCOPED_TRACE(powerLaw ? "power-law fluid" : (grouping ? "grouping" : "Newtonian fluid"));
+        const std::vector<double> serial = frontValues(0, false, powerLaw, grouping);
+        // the fixture reaches what it means to check
+        size_t leaking = 0, dry = 0;
+        for (size_t i = 0; i < 576; ++i)
+            if (serial[7 * i + 5] > 0.0) ++leaking;
+        for (size_t i = 0; i < 2 * 24 * 23; ++i)
+            if (serial[7 * 576 + 3 * i + 2] == 1.0) ++dry;
+        EXPECT_GT(leaking, 100u);
+        EXPECT_GT(dry, 10u);
+        if (grouping) EXPECT_GT(serial.size(), 7 * 576 + 3 * 1104 + 3 * 576 + 12 + 20);
+        for (uint32_t poolThreads : {0u, 1u, 7u}) {
+            SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+            const std::vector<double> pooled = frontValues(poolThreads, true, powerLaw, grouping);
+            ASSERT_EQ(serial.size(), pooled.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < serial.size(); ++i)
+                if (std::memcmp(&serial[i], &pooled[i], sizeof(double)) != 0) ++differing;
+            EXPECT_EQ(differing, 0u);
         }
     }
 }
