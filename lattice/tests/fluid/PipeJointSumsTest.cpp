@@ -270,7 +270,9 @@ TEST(FluidStepFront, onThePoolGivesTheSerialBitsAtAnyThreadCount) {
             if (serial[7 * 576 + 3 * i + 2] == 1.0) ++dry;
         EXPECT_GT(leaking, 100u);
         EXPECT_GT(dry, 10u);
-        if (grouping) EXPECT_GT(serial.size(), 7 * 576 + 3 * 1104 + 3 * 576 + 12 + 20);
+        if (grouping) {
+            EXPECT_GT(serial.size(), 7 * 576 + 3 * 1104 + 3 * 576 + 12 + 20);
+        }
         for (uint32_t poolThreads : {0u, 1u, 7u}) {
             SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
             const std::vector<double> pooled = frontValues(poolThreads, true, powerLaw, grouping);
