@@ -32,16 +32,11 @@ inline void cpuRelax() {
     std::this_thread::yield();
 #endif
 }
-using StatClock = std::chrono::steady_clock;
 
-int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(StatClock::now().time_since_epoch()).count();
-}
-
-bool statsWanted() {
-    static const bool wanted = std::getenv("DRAVO_POOL_STATS") != nullptr;
-    return wanted;
-}
+// Yields after the spin before an idle thread sleeps (about 1 us each on a
+// free core): on a loaded core the other threads run, the caller among
+// them, and the yielding thread is awake again after their turns.
+constexpr uint32_t kSpinYields = 2000;
 
 // Pause instructions a microsecond, the fastest of a few timed runs (a run
 // that was preempted counts fewer).
@@ -60,27 +55,53 @@ double pausesPerMicrosecond() {
     }();
     return rate;
 }
+
 #if defined(__linux__)
-// Sleeps while word holds expected (returns at once when it does not, on a
-// wake, or spuriously); wakes every thread asleep on word.
-void futexWait(std::atomic<uint32_t>& word, uint32_t expected) {
-    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "a futex word is 32 bits");
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
-}
-void futexWake(std::atomic<uint32_t>& word, int count) {
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
-}
-void futexWakeAll(std::atomic<uint32_t>& word) { futexWake(word, INT_MAX); }
+// The low half of the ticket is the word idle threads sleep on: it changes
+// with every ticket, and 2^31 tickets never pass within one wait.
+uint32_t* ticketWord(std::atomic<uint64_t>& ticket) {
+    static_assert(sizeof(std::atomic<uint64_t>) == sizeof(uint64_t), "a plain 64-bit ticket");
+    uint32_t* const halves = reinterpret_cast<uint32_t*>(&ticket);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return halves + 1;
+#else
+    return halves;
 #endif
-} // namespace
+}
+
+uint32_t* wordOf(std::atomic<uint32_t>& word) {
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "a futex word is 32 bits");
+    return reinterpret_cast<uint32_t*>(&word);
+}
+
+// Sleeps while *word holds expected (returns at once when it does not, on
+// a wake, or spuriously).
+void futexWait(uint32_t* word, uint32_t expected) {
+    syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+void futexWake(uint32_t* word, int count) { syscall(SYS_futex, word, FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0); }
+#endif
+
+using StatClock = std::chrono::steady_clock;
+
+int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(StatClock::now().time_since_epoch()).count();
+}
+
+bool statsWanted() {
+    static const bool wanted = std::getenv("DRAVO_POOL_STATS") != nullptr;
+    return wanted;
+}
 
 // Per unit type: regions, pool threads that joined, regions that found a
-// sleeper, and the caller's times (ns): publish to the first pool thread's
-// entry (regions with one), its own share, its wait for the last thread.
-struct ThreadPool::Stats {
+// sleeper or whose caller slept for the last pool thread, and the caller's
+// times (ns): to publish, from publishing to the first pool thread's entry
+// (regions with one), its own share, its wait for the last pool thread.
+struct PoolStats {
     struct Entry {
         uint64_t regions = 0, joined = 0, woke = 0, firstJoins = 0, closerSlept = 0;
-        int64_t dispatchNs = 0, callerNs = 0, tailNs = 0, publishNs = 0;
+        int64_t publishNs = 0, dispatchNs = 0, callerNs = 0, tailNs = 0;
     };
     std::map<std::type_index, Entry> byType;
     // Serial gaps before a region (from the last region's end), by bucket.
@@ -90,7 +111,49 @@ struct ThreadPool::Stats {
     std::atomic<int64_t> firstEntryNs{0};
     std::atomic<uint32_t> joined{0};
     bool closerSlept = false;
+
+    void report(uint32_t threads) const;
 };
+
+// The pools' stats, kept only when wanted; looked up by the caller once a
+// region and by each pool thread that joins one.
+std::mutex statsMutex;
+std::map<const ThreadPool*, std::unique_ptr<PoolStats>>& statsRegistry() {
+    static std::map<const ThreadPool*, std::unique_ptr<PoolStats>> registry;
+    return registry;
+}
+
+PoolStats* statsOf(const ThreadPool* pool) {
+    if (!statsWanted()) return nullptr;
+    std::lock_guard<std::mutex> lock(statsMutex);
+    const auto found = statsRegistry().find(pool);
+    return found == statsRegistry().end() ? nullptr : found->second.get();
+}
+
+void PoolStats::report(uint32_t threads) const {
+    std::fprintf(stderr, "pool stats: %u threads, %.3f s from first region to last end, serial gaps %.3f s\n", threads,
+                 double(lastEndNs - firstNs) * 1e-9, double(gapNs) * 1e-9);
+    std::fprintf(stderr, "gaps <2us <10us <50us <200us <1ms <5ms more:");
+    for (uint64_t g : gaps)
+        std::fprintf(stderr, " %llu", (unsigned long long)g);
+    std::fprintf(stderr, "\n%10s %8s %8s %8s %9s %9s %9s %9s %7s  unit\n", "regions", "joined/r", "woke", "slept",
+                 "pub us/r", "disp us/r", "own us/r", "tail us/r", "tot s");
+    for (const auto& [type, e] : byType) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+        std::string text = status == 0 && name ? name : type.name();
+        std::free(name);
+        if (text.size() > 150) text = text.substr(0, 150);
+        const double r = double(e.regions);
+        std::fprintf(stderr, "%10llu %8.2f %8llu %8llu %9.2f %9.2f %9.2f %9.2f %7.3f  %s\n",
+                     (unsigned long long)e.regions, double(e.joined) / r, (unsigned long long)e.woke,
+                     (unsigned long long)e.closerSlept, double(e.publishNs) * 1e-3 / r,
+                     e.firstJoins ? double(e.dispatchNs) * 1e-3 / double(e.firstJoins) : 0.0,
+                     double(e.callerNs) * 1e-3 / r, double(e.tailNs) * 1e-3 / r,
+                     double(e.publishNs + e.callerNs + e.tailNs) * 1e-9, text.c_str());
+    }
+}
+} // namespace
 
 ThreadPool* ThreadPool::global_ = nullptr;
 void (*ThreadPool::beforeThreadStart_)(uint32_t) = nullptr;
@@ -109,37 +172,23 @@ void ThreadPool::destroyGlobal() {
 }
 
 ThreadPool::ThreadPool(uint32_t threads) {
-    if (statsWanted()) stats_ = std::make_unique<Stats>();
+    if (statsWanted()) {
+        std::lock_guard<std::mutex> lock(statsMutex);
+        statsRegistry()[this] = std::make_unique<PoolStats>();
+    }
     setNumberOfThreads(threads);
 }
 
 ThreadPool::~ThreadPool() {
     stopThreads();
-    if (stats_ && !stats_->byType.empty()) reportStats();
-}
-
-void ThreadPool::reportStats() {
-    const Stats& s = *stats_;
-    std::fprintf(stderr, "pool stats: %u threads, %.3f s from first region to last end, serial gaps %.3f s\n",
-                 getNumberOfThreads(), double(s.lastEndNs - s.firstNs) * 1e-9, double(s.gapNs) * 1e-9);
-    std::fprintf(stderr, "gaps <2us <10us <50us <200us <1ms <5ms more:");
-    for (uint64_t g : s.gaps)
-        std::fprintf(stderr, " %llu", (unsigned long long)g);
-    std::fprintf(stderr, "\n%10s %8s %8s %8s %9s %9s %9s %9s %7s  unit\n", "regions", "joined/r", "woke", "slept",
-                 "pub us/r", "disp us/r", "own us/r", "tail us/r", "tot s");
-    for (const auto& [type, e] : s.byType) {
-        int status = 0;
-        char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-        std::string text = status == 0 && name ? name : type.name();
-        std::free(name);
-        if (text.size() > 150) text = text.substr(0, 150);
-        const double r = double(e.regions);
-        std::fprintf(stderr, "%10llu %8.2f %8llu %8llu %9.2f %9.2f %9.2f %9.2f %7.3f  %s\n",
-                     (unsigned long long)e.regions, double(e.joined) / r, (unsigned long long)e.woke,
-                     (unsigned long long)e.closerSlept, double(e.publishNs) * 1e-3 / r,
-                     e.firstJoins ? double(e.dispatchNs) * 1e-3 / double(e.firstJoins) : 0.0,
-                     double(e.callerNs) * 1e-3 / r, double(e.tailNs) * 1e-3 / r,
-                     double(e.publishNs + e.callerNs + e.tailNs) * 1e-9, text.c_str());
+    if (statsWanted()) {
+        std::unique_ptr<PoolStats> stats;
+        {
+            std::lock_guard<std::mutex> lock(statsMutex);
+            stats = std::move(statsRegistry()[this]);
+            statsRegistry().erase(this);
+        }
+        if (stats && !stats->byType.empty()) stats->report(getNumberOfThreads());
     }
 }
 
@@ -164,9 +213,18 @@ void ThreadPool::setNumberOfThreads(uint32_t n) {
 }
 
 void ThreadPool::stopThreads() {
-    quit_.store(true);
-    epoch_.fetch_add(1);
-    wakeSleepers(true);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_.store(true);
+    }
+#if defined(__linux__)
+    // A new ticket moves the word a thread may be about to sleep on; the
+    // threads look at the quit first.
+    ticket_.fetch_add(2);
+    futexWake(ticketWord(ticket_), INT_MAX);
+#else
+    wake_.notify_all();
+#endif
     for (std::thread& t : threads_)
         t.join();
     threads_.clear();
@@ -174,22 +232,18 @@ void ThreadPool::stopThreads() {
 
 void ThreadPool::publish(uint64_t ticket) {
     ticket_.store(ticket);
-    epoch_.fetch_add(1);
     // A thread counts itself a sleeper before its last look at the ticket,
     // so either it sees the new ticket or it is seen here.
-    // One sleeper is woken here and wakes the others: a wake can hand the
-    // caller's core to the thread it wakes.
-    if (sleepers_.load() > 0) wakeSleepers(false);
-}
-
-void ThreadPool::wakeSleepers(bool all) {
+    if (sleepers_.load() > 0) {
 #if defined(__linux__)
-    futexWake(epoch_, all ? INT_MAX : 1);
+        // One sleeper; it wakes the others (a wake can hand the waker's
+        // core to the thread it wakes).
+        futexWake(ticketWord(ticket_), 1);
 #else
-    (void)all;
-    { std::lock_guard<std::mutex> lock(mutex_); }
-    wake_.notify_all();
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        wake_.notify_all();
 #endif
+    }
 }
 
 void ThreadPool::startAll() {
@@ -220,13 +274,14 @@ void ThreadPool::checkForErrors() {
 
 void ThreadPool::runRegion(ThreadObject& work) {
     const uint32_t count = uint32_t(threads_.size()) + 1;
-    int64_t t0 = 0;
+    PoolStats* const stats = statsOf(this);
+    int64_t t0 = 0, t1 = 0, t2 = 0;
     bool woke = false;
-    if (stats_) {
+    if (stats) {
         t0 = nowNs();
-        stats_->firstEntryNs.store(0);
-        stats_->joined.store(0);
-        stats_->closerSlept = false;
+        stats->firstEntryNs.store(0);
+        stats->joined.store(0);
+        stats->closerSlept = false;
         woke = sleepers_.load() > 0;
     }
     if (count > 1) {
@@ -235,8 +290,7 @@ void ThreadPool::runRegion(ThreadObject& work) {
         open_.store(ticket);
         publish(ticket);
     }
-    int64_t t1 = 0;
-    if (stats_) t1 = nowNs();
+    if (stats) t1 = nowNs();
     try {
         work.run(0, count);
     } catch (...) {
@@ -247,33 +301,31 @@ void ThreadPool::runRegion(ThreadObject& work) {
         error_ = nullptr;
         throw;
     }
-    int64_t t2 = 0;
-    if (stats_) t2 = nowNs();
+    if (stats) t2 = nowNs();
     closeRegion();
-    if (stats_) {
-        Stats& s = *stats_;
+    if (stats) {
+        PoolStats& s = *stats;
         const int64_t t3 = nowNs();
-        Stats::Entry& e = s.byType[std::type_index(typeid(work))];
+        PoolStats::Entry& e = s.byType[std::type_index(typeid(work))];
         ++e.regions;
         e.joined += s.joined.load();
         e.woke += woke ? 1 : 0;
         e.closerSlept += s.closerSlept ? 1 : 0;
-        const int64_t first = s.firstEntryNs.load();
-        if (first) {
+        if (const int64_t first = s.firstEntryNs.load()) {
             ++e.firstJoins;
-            e.dispatchNs += first - t0;
+            e.dispatchNs += first - t1;
         }
+        e.publishNs += t1 - t0;
         e.callerNs += t2 - t1;
         e.tailNs += t3 - t2;
-        e.publishNs += t1 - t0;
         if (s.firstNs == 0) {
             s.firstNs = t0;
         } else {
             const int64_t gap = t0 - s.lastEndNs;
             s.gapNs += gap;
-            const int64_t bounds[Stats::kGapBuckets - 1] = {2000, 10000, 50000, 200000, 1000000, 5000000};
+            constexpr int64_t bounds[PoolStats::kGapBuckets - 1] = {2000, 10000, 50000, 200000, 1000000, 5000000};
             int b = 0;
-            while (b < Stats::kGapBuckets - 1 && gap >= bounds[b])
+            while (b < PoolStats::kGapBuckets - 1 && gap >= bounds[b])
                 ++b;
             ++s.gaps[b];
         }
@@ -304,14 +356,14 @@ void ThreadPool::closeRegion() {
         if (spins % 64 == 0 && Clock::now() >= until) {
             // The mark and the count share one atomic: the thread whose exit
             // takes the count to 0 sees the mark, or the caller sees 0.
-            // done_ serves startAll too, never at the same time.
-            if (stats_) stats_->closerSlept = true;
+            if (PoolStats* stats = statsOf(this)) stats->closerSlept = true;
 #if defined(__linux__)
             for (uint32_t inside = inside_.fetch_or(kCloserWaits) | kCloserWaits; inside != kCloserWaits;
                  inside = inside_.load())
-                futexWait(inside_, inside);
+                futexWait(wordOf(inside_), inside);
             inside_.fetch_and(~kCloserWaits);
 #else
+            // done_ serves startAll too, never at the same time.
             std::unique_lock<std::mutex> lock(mutex_);
             inside_.fetch_or(kCloserWaits);
             done_.wait(lock, [this] { return (inside_.load() & ~kCloserWaits) == 0; });
@@ -341,34 +393,31 @@ uint64_t ThreadPool::awaitTicket(uint64_t seen) {
         if (k == pauses) break;
         cpuRelax();
     }
-    // Then yielding: on a loaded core the other threads run, the caller
-    // among them, and this one is awake again after their turns.
     for (uint32_t k = 0; k < kSpinYields; ++k) {
         const uint64_t ticket = ticket_.load();
         if (ticket != seen || quit_.load()) return ticket;
         std::this_thread::yield();
     }
+#if defined(__linux__)
     for (;;) {
-        // The epoch is read before the last look at the ticket: a ticket
-        // published after that look has moved it, and the wait returns.
-        const uint32_t epoch = epoch_.load();
         sleepers_.fetch_add(1);
         const uint64_t ticket = ticket_.load();
         if (ticket != seen || quit_.load()) {
             // The first thread up wakes the others still asleep.
-            if (sleepers_.fetch_sub(1) > 1) wakeSleepers(true);
+            if (sleepers_.fetch_sub(1) > 1) futexWake(ticketWord(ticket_), INT_MAX);
             return ticket;
         }
-#if defined(__linux__)
-        futexWait(epoch_, epoch);
-#else
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return epoch_.load() != epoch; });
-        }
-#endif
+        // Returns at once when the ticket moved since the look above.
+        futexWait(ticketWord(ticket_), uint32_t(seen));
         sleepers_.fetch_sub(1);
     }
+#else
+    std::unique_lock<std::mutex> lock(mutex_);
+    sleepers_.fetch_add(1);
+    wake_.wait(lock, [&] { return quit_.load() || ticket_.load() != seen; });
+    sleepers_.fetch_sub(1);
+    return ticket_.load();
+#endif
 }
 
 void ThreadPool::worker(uint32_t number, uint64_t seen) {
@@ -384,10 +433,10 @@ void ThreadPool::worker(uint32_t number, uint64_t seen) {
             // the region closed or the caller waits for it.
             inside_.fetch_add(1);
             if (open_.load() == ticket) {
-                if (stats_) {
+                if (PoolStats* stats = statsOf(this)) {
                     int64_t none = 0;
-                    stats_->firstEntryNs.compare_exchange_strong(none, nowNs());
-                    stats_->joined.fetch_add(1);
+                    stats->firstEntryNs.compare_exchange_strong(none, nowNs());
+                    stats->joined.fetch_add(1);
                 }
                 try {
                     region_->run(number, count);
@@ -399,7 +448,7 @@ void ThreadPool::worker(uint32_t number, uint64_t seen) {
             // The last thread out wakes a caller asleep in closeRegion.
             if (inside_.fetch_sub(1) == (kCloserWaits | 1u)) {
 #if defined(__linux__)
-                futexWakeAll(inside_);
+                futexWake(wordOf(inside_), INT_MAX);
 #else
                 { std::lock_guard<std::mutex> lock(mutex_); }
                 done_.notify_all();

@@ -9,17 +9,8 @@
 // 0, every pool thread that is awake while the region is open runs it too,
 // and the region ends as soon as the caller's share is done and no pool
 // thread is still inside; a thread that wakes later leaves the unit alone.
-// Idle threads spin for about kSpinMicroseconds of their own running time,
-// then yield kSpinYields times before they sleep, so passes that follow one
-// another find them awake, and on a loaded machine a spinning thread gives
-// its core to the others (the caller among them). A region wakes one
-// sleeper, which wakes the rest: a wake can hand the waker's core to the
-// thread it wakes.
-//
-// With DRAVO_POOL_STATS set (read once) the pool counts its regions by unit
-// type (pool threads that joined, regions that found sleepers, the caller's
-// times to publish, for its own share and waiting for the last pool thread,
-// the serial gaps between regions) and writes them to stderr when it goes.
+// Idle threads spin for about kSpinMicroseconds before they sleep, so passes
+// that follow one another find them awake.
 //
 // Starting threads: when the system refuses thread k of the n asked for,
 // the threads already started are stopped and joined, the pool is left
@@ -57,9 +48,6 @@ public:
     static constexpr uint32_t kDefaultThreads = 12;
     static constexpr uint32_t kNoTimeout = 4294967295u;
     static constexpr uint32_t kSpinMicroseconds = 50;
-    // Yields after the spin before an idle thread sleeps (about 1 us each
-    // on a free core).
-    static constexpr uint32_t kSpinYields = 2000;
 
     // The process-wide pool; null until a caller creates it.
     static ThreadPool* global_;
@@ -107,18 +95,13 @@ private:
     uint64_t awaitTicket(uint64_t seen);
     void publish(uint64_t ticket);
     void closeRegion();
-    void wakeSleepers(bool all);
     void keepFailure(std::exception_ptr failure);
     void stopThreads();
-    struct Stats;
-    void reportStats();
 
     std::vector<ThreadService> services_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
-#if !defined(__linux__)
     std::condition_variable wake_;
-#endif
     std::condition_variable done_;
     std::atomic<uint64_t> ticket_{0};
     // Ticket of the open region, 0 when none is open.
@@ -127,15 +110,9 @@ private:
     // Pool threads between their entry check and their exit of a region.
     std::atomic<uint32_t> inside_{0};
     std::atomic<uint32_t> sleepers_{0};
-    // Rises with every ticket and the quit; idle threads sleep on it
-    // (a futex on Linux), so neither side of a wake takes mutex_.
-    std::atomic<uint32_t> epoch_{0};
     uint32_t running_ = 0;
     std::atomic<bool> quit_{false};
     std::exception_ptr error_;
-    // Region counts and times by unit type, kept when DRAVO_POOL_STATS is
-    // set (read once) and written to stderr when the pool goes.
-    std::unique_ptr<Stats> stats_;
 };
 
 } // namespace morvel
