@@ -262,3 +262,50 @@ TEST(ThreadPool, regionWaitsForSlowPoolThreadsShorterAndLongerThanItsSpin) {
         }
     }
 }
+
+namespace {
+// Holds the caller until every pool thread has entered, so the region
+// lasts until each one was woken (a lost wake-up ends at the deadline).
+struct EveryThreadEnters : morvel::ThreadObject {
+    explicit EveryThreadEnters(uint32_t n) : poolThreads(n) {}
+    void run(uint32_t number, uint32_t) override {
+        if (number != 0) {
+            entered |= 1u << number;
+            return;
+        }
+        const uint32_t all = ((1u << poolThreads) - 1) << 1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (entered.load() != all && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    }
+    const uint32_t poolThreads;
+    std::atomic<uint32_t> entered{0};
+};
+} // namespace
+
+// Pauses before a region shorter and longer than the threads spin: the
+// threads that went to sleep are woken by the next region (and by the next
+// start), whether they were spinning, falling asleep or asleep.
+TEST(ThreadPool, threadsAsleepOrSpinningJoinTheNextRegionAndStart) {
+    constexpr uint32_t n = 4;
+    morvel::ThreadPool pool(n);
+    Recorder r;
+    for (uint32_t i = 0; i < n; ++i)
+        pool.getThread(i)->setObject(&r);
+    int starts = 0;
+    for (const int us : {0, 10, 60, 300, 3000, 10000}) {
+        SCOPED_TRACE(us);
+        for (int round = 0; round < (us >= 3000 ? 10 : 100); ++round) {
+            std::this_thread::sleep_for(std::chrono::microseconds(us));
+            EveryThreadEnters unit(n);
+            pool.runRegion(unit);
+            ASSERT_EQ(unit.entered.load(), 0b11110u);
+            if (round % 10 == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(us));
+                pool.startAll();
+                ASSERT_TRUE(pool.waitTillAllDone(20000));
+                ASSERT_EQ(r.calls, int(n) * ++starts);
+            }
+        }
+    }
+}

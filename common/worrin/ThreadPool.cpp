@@ -2,11 +2,24 @@
 
 #include "gorsk/Exception.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <map>
+#include <string>
 #include <system_error>
+#include <typeindex>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
+#if defined(__linux__)
+#include <climits>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace morvel {
@@ -18,6 +31,127 @@ inline void cpuRelax() {
 #else
     std::this_thread::yield();
 #endif
+}
+
+// Yields after the spin before an idle thread sleeps (about 1 us each on a
+// free core): on a loaded core the other threads run, the caller among
+// them, and the yielding thread is awake again after their turns.
+constexpr uint32_t kSpinYields = 2000;
+
+// Pause instructions a microsecond, the fastest of a few timed runs (a run
+// that was preempted counts fewer).
+double pausesPerMicrosecond() {
+    static const double rate = [] {
+        double best = 0.0;
+        for (int trial = 0; trial < 5; ++trial) {
+            constexpr int pauses = 2048;
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int k = 0; k < pauses; ++k)
+                cpuRelax();
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            if (us > 0.0) best = std::max(best, pauses / us);
+        }
+        return best > 0.0 ? best : 100.0;
+    }();
+    return rate;
+}
+
+#if defined(__linux__)
+// The low half of the ticket is the word idle threads sleep on: it changes
+// with every ticket, and 2^31 tickets never pass within one wait.
+uint32_t* ticketWord(std::atomic<uint64_t>& ticket) {
+    static_assert(sizeof(std::atomic<uint64_t>) == sizeof(uint64_t), "a plain 64-bit ticket");
+    uint32_t* const halves = reinterpret_cast<uint32_t*>(&ticket);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return halves + 1;
+#else
+    return halves;
+#endif
+}
+
+uint32_t* wordOf(std::atomic<uint32_t>& word) {
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "a futex word is 32 bits");
+    return reinterpret_cast<uint32_t*>(&word);
+}
+
+// Sleeps while *word holds expected (returns at once when it does not, on
+// a wake, or spuriously).
+void futexWait(uint32_t* word, uint32_t expected) {
+    syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+void futexWake(uint32_t* word, int count) { syscall(SYS_futex, word, FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0); }
+#endif
+
+using StatClock = std::chrono::steady_clock;
+
+int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(StatClock::now().time_since_epoch()).count();
+}
+
+bool statsWanted() {
+    static const bool wanted = std::getenv("DRAVO_POOL_STATS") != nullptr;
+    return wanted;
+}
+
+// Per unit type: regions, pool threads that joined, regions that found a
+// sleeper or whose caller slept for the last pool thread, and the caller's
+// times (ns): to publish, from publishing to the first pool thread's entry
+// (regions with one), its own share, its wait for the last pool thread.
+struct PoolStats {
+    struct Entry {
+        uint64_t regions = 0, joined = 0, woke = 0, firstJoins = 0, closerSlept = 0;
+        int64_t publishNs = 0, dispatchNs = 0, callerNs = 0, tailNs = 0;
+    };
+    std::map<std::type_index, Entry> byType;
+    // Serial gaps before a region (from the last region's end), by bucket.
+    static constexpr int kGapBuckets = 7;
+    uint64_t gaps[kGapBuckets] = {};
+    int64_t gapNs = 0, firstNs = 0, lastEndNs = 0;
+    std::atomic<int64_t> firstEntryNs{0};
+    std::atomic<uint32_t> joined{0};
+    bool closerSlept = false;
+
+    void report(uint32_t threads) const;
+};
+
+// The pools' stats, kept only when wanted; looked up by the caller once a
+// region and by each pool thread that joins one.
+std::mutex statsMutex;
+std::map<const ThreadPool*, std::unique_ptr<PoolStats>>& statsRegistry() {
+    static std::map<const ThreadPool*, std::unique_ptr<PoolStats>> registry;
+    return registry;
+}
+
+PoolStats* statsOf(const ThreadPool* pool) {
+    if (!statsWanted()) return nullptr;
+    std::lock_guard<std::mutex> lock(statsMutex);
+    const auto found = statsRegistry().find(pool);
+    return found == statsRegistry().end() ? nullptr : found->second.get();
+}
+
+void PoolStats::report(uint32_t threads) const {
+    std::fprintf(stderr, "pool stats: %u threads, %.3f s from first region to last end, serial gaps %.3f s\n", threads,
+                 double(lastEndNs - firstNs) * 1e-9, double(gapNs) * 1e-9);
+    std::fprintf(stderr, "gaps <2us <10us <50us <200us <1ms <5ms more:");
+    for (uint64_t g : gaps)
+        std::fprintf(stderr, " %llu", (unsigned long long)g);
+    std::fprintf(stderr, "\n%10s %8s %8s %8s %9s %9s %9s %9s %7s  unit\n", "regions", "joined/r", "woke", "slept",
+                 "pub us/r", "disp us/r", "own us/r", "tail us/r", "tot s");
+    for (const auto& [type, e] : byType) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+        std::string text = status == 0 && name ? name : type.name();
+        std::free(name);
+        if (text.size() > 150) text = text.substr(0, 150);
+        const double r = double(e.regions);
+        std::fprintf(stderr, "%10llu %8.2f %8llu %8llu %9.2f %9.2f %9.2f %9.2f %7.3f  %s\n",
+                     (unsigned long long)e.regions, double(e.joined) / r, (unsigned long long)e.woke,
+                     (unsigned long long)e.closerSlept, double(e.publishNs) * 1e-3 / r,
+                     e.firstJoins ? double(e.dispatchNs) * 1e-3 / double(e.firstJoins) : 0.0,
+                     double(e.callerNs) * 1e-3 / r, double(e.tailNs) * 1e-3 / r,
+                     double(e.publishNs + e.callerNs + e.tailNs) * 1e-9, text.c_str());
+    }
 }
 } // namespace
 
@@ -37,12 +171,30 @@ void ThreadPool::destroyGlobal() {
     global_ = nullptr;
 }
 
-ThreadPool::ThreadPool(uint32_t threads) { setNumberOfThreads(threads); }
+ThreadPool::ThreadPool(uint32_t threads) {
+    if (statsWanted()) {
+        std::lock_guard<std::mutex> lock(statsMutex);
+        statsRegistry()[this] = std::make_unique<PoolStats>();
+    }
+    setNumberOfThreads(threads);
+}
 
-ThreadPool::~ThreadPool() { stopThreads(); }
+ThreadPool::~ThreadPool() {
+    stopThreads();
+    if (statsWanted()) {
+        std::unique_ptr<PoolStats> stats;
+        {
+            std::lock_guard<std::mutex> lock(statsMutex);
+            stats = std::move(statsRegistry()[this]);
+            statsRegistry().erase(this);
+        }
+        if (stats && !stats->byType.empty()) stats->report(getNumberOfThreads());
+    }
+}
 
 void ThreadPool::setNumberOfThreads(uint32_t n) {
     stopThreads();
+    pausesPerMicrosecond();
     services_.assign(n, ThreadService());
     quit_.store(false);
     threads_.reserve(n);
@@ -65,7 +217,14 @@ void ThreadPool::stopThreads() {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_.store(true);
     }
+#if defined(__linux__)
+    // A new ticket moves the word a thread may be about to sleep on; the
+    // threads look at the quit first.
+    ticket_.fetch_add(2);
+    futexWake(ticketWord(ticket_), INT_MAX);
+#else
     wake_.notify_all();
+#endif
     for (std::thread& t : threads_)
         t.join();
     threads_.clear();
@@ -76,8 +235,14 @@ void ThreadPool::publish(uint64_t ticket) {
     // A thread counts itself a sleeper before its last look at the ticket,
     // so either it sees the new ticket or it is seen here.
     if (sleepers_.load() > 0) {
+#if defined(__linux__)
+        // One sleeper; it wakes the others (a wake can hand the waker's
+        // core to the thread it wakes).
+        futexWake(ticketWord(ticket_), 1);
+#else
         { std::lock_guard<std::mutex> lock(mutex_); }
         wake_.notify_all();
+#endif
     }
 }
 
@@ -109,12 +274,23 @@ void ThreadPool::checkForErrors() {
 
 void ThreadPool::runRegion(ThreadObject& work) {
     const uint32_t count = uint32_t(threads_.size()) + 1;
+    PoolStats* const stats = statsOf(this);
+    int64_t t0 = 0, t1 = 0, t2 = 0;
+    bool woke = false;
+    if (stats) {
+        t0 = nowNs();
+        stats->firstEntryNs.store(0);
+        stats->joined.store(0);
+        stats->closerSlept = false;
+        woke = sleepers_.load() > 0;
+    }
     if (count > 1) {
         region_ = &work;
         const uint64_t ticket = (((ticket_.load() >> 1) + 1) << 1) | 1u;
         open_.store(ticket);
         publish(ticket);
     }
+    if (stats) t1 = nowNs();
     try {
         work.run(0, count);
     } catch (...) {
@@ -125,7 +301,36 @@ void ThreadPool::runRegion(ThreadObject& work) {
         error_ = nullptr;
         throw;
     }
+    if (stats) t2 = nowNs();
     closeRegion();
+    if (stats) {
+        PoolStats& s = *stats;
+        const int64_t t3 = nowNs();
+        PoolStats::Entry& e = s.byType[std::type_index(typeid(work))];
+        ++e.regions;
+        e.joined += s.joined.load();
+        e.woke += woke ? 1 : 0;
+        e.closerSlept += s.closerSlept ? 1 : 0;
+        if (const int64_t first = s.firstEntryNs.load()) {
+            ++e.firstJoins;
+            e.dispatchNs += first - t1;
+        }
+        e.publishNs += t1 - t0;
+        e.callerNs += t2 - t1;
+        e.tailNs += t3 - t2;
+        if (s.firstNs == 0) {
+            s.firstNs = t0;
+        } else {
+            const int64_t gap = t0 - s.lastEndNs;
+            s.gapNs += gap;
+            constexpr int64_t bounds[PoolStats::kGapBuckets - 1] = {2000, 10000, 50000, 200000, 1000000, 5000000};
+            int b = 0;
+            while (b < PoolStats::kGapBuckets - 1 && gap >= bounds[b])
+                ++b;
+            ++s.gaps[b];
+        }
+        s.lastEndNs = t3;
+    }
     checkForErrors();
 }
 
@@ -151,11 +356,19 @@ void ThreadPool::closeRegion() {
         if (spins % 64 == 0 && Clock::now() >= until) {
             // The mark and the count share one atomic: the thread whose exit
             // takes the count to 0 sees the mark, or the caller sees 0.
+            if (PoolStats* stats = statsOf(this)) stats->closerSlept = true;
+#if defined(__linux__)
+            for (uint32_t inside = inside_.fetch_or(kCloserWaits) | kCloserWaits; inside != kCloserWaits;
+                 inside = inside_.load())
+                futexWait(wordOf(inside_), inside);
+            inside_.fetch_and(~kCloserWaits);
+#else
             // done_ serves startAll too, never at the same time.
             std::unique_lock<std::mutex> lock(mutex_);
             inside_.fetch_or(kCloserWaits);
             done_.wait(lock, [this] { return (inside_.load() & ~kCloserWaits) == 0; });
             inside_.fetch_and(~kCloserWaits);
+#endif
             break;
         }
     }
@@ -171,19 +384,40 @@ void ThreadPool::keepFailure(std::exception_ptr failure) {
 }
 
 uint64_t ThreadPool::awaitTicket(uint64_t seen) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + std::chrono::microseconds(kSpinMicroseconds);
-    for (uint32_t spins = 1;; ++spins) {
+    // Pauses counted, so time the thread spent preempted does not count:
+    // on a loaded machine it is still awake after its turn.
+    const uint64_t pauses = uint64_t(pausesPerMicrosecond() * kSpinMicroseconds);
+    for (uint64_t k = 0;; ++k) {
         const uint64_t ticket = ticket_.load();
         if (ticket != seen || quit_.load()) return ticket;
+        if (k == pauses) break;
         cpuRelax();
-        if (spins % 64 == 0 && Clock::now() >= until) break;
     }
+    for (uint32_t k = 0; k < kSpinYields; ++k) {
+        const uint64_t ticket = ticket_.load();
+        if (ticket != seen || quit_.load()) return ticket;
+        std::this_thread::yield();
+    }
+#if defined(__linux__)
+    for (;;) {
+        sleepers_.fetch_add(1);
+        const uint64_t ticket = ticket_.load();
+        if (ticket != seen || quit_.load()) {
+            // The first thread up wakes the others still asleep.
+            if (sleepers_.fetch_sub(1) > 1) futexWake(ticketWord(ticket_), INT_MAX);
+            return ticket;
+        }
+        // Returns at once when the ticket moved since the look above.
+        futexWait(ticketWord(ticket_), uint32_t(seen));
+        sleepers_.fetch_sub(1);
+    }
+#else
     std::unique_lock<std::mutex> lock(mutex_);
     sleepers_.fetch_add(1);
     wake_.wait(lock, [&] { return quit_.load() || ticket_.load() != seen; });
     sleepers_.fetch_sub(1);
     return ticket_.load();
+#endif
 }
 
 void ThreadPool::worker(uint32_t number, uint64_t seen) {
@@ -199,6 +433,11 @@ void ThreadPool::worker(uint32_t number, uint64_t seen) {
             // the region closed or the caller waits for it.
             inside_.fetch_add(1);
             if (open_.load() == ticket) {
+                if (PoolStats* stats = statsOf(this)) {
+                    int64_t none = 0;
+                    stats->firstEntryNs.compare_exchange_strong(none, nowNs());
+                    stats->joined.fetch_add(1);
+                }
                 try {
                     region_->run(number, count);
                 } catch (...) {
@@ -208,8 +447,12 @@ void ThreadPool::worker(uint32_t number, uint64_t seen) {
             }
             // The last thread out wakes a caller asleep in closeRegion.
             if (inside_.fetch_sub(1) == (kCloserWaits | 1u)) {
+#if defined(__linux__)
+                futexWake(wordOf(inside_), INT_MAX);
+#else
                 { std::lock_guard<std::mutex> lock(mutex_); }
                 done_.notify_all();
+#endif
             }
             continue;
         }
