@@ -21,8 +21,9 @@
 // Threads: createFJoint may run on the mechanical workers; it holds lock_
 // for its whole duration (numbers, containers, cell space and pools change
 // one caller at a time). createFJoints, connect, renumber and
-// reinsertCellSpace run on the model thread while no pass runs. Group
-// creation and merging take lock_ too.
+// reinsertCellSpace run on the model thread while no pass runs. Groups are
+// created and merged on one thread only: the flow pass runs its pipes on
+// the calling thread while it groups.
 //
 // Under a process domain the network registers new joints and pipes with
 // the domain (global ids from positions); without one nothing is
@@ -149,7 +150,7 @@ public:
     Pipe* findClosestPipe(const DVect3& point) const;
 
     // ---- Groups ----
-    // A new empty group at the head of the list. Caller holds lock_.
+    // A new empty group at the head of the list. One thread only.
     FJgroup* createGroup();
     // Destroys every group (clearing its members' group_) and empties the
     // list.
@@ -255,9 +256,8 @@ public:
     // or without a current fluid.
     void computeFlowRates(bool initialisation, bool updateConductance);
     // A crossed cluster's share |dH| / pipeCount_ of its perforation
-    // pressure drop, from the pipe at place pipe of pipes_.
+    // pressure drop, from one pipe.
     struct PressureDropShare {
-        uint64_t pipe;
         Clust* cluster;
         double drop;
     };
@@ -265,7 +265,6 @@ public:
     // in pipe order (the sums of one thread); the lists are left empty.
     void addPressureDrops(size_t blocks);
     std::vector<std::vector<PressureDropShare>> pressureDropShares_; // per block of pipes
-    std::vector<PressureDropShare> pressureDropOrder_;
     // Per block of pipes: the flow pass's terms of the apparent viscosity,
     // summed in pipe order afterwards.
     std::vector<std::vector<double>> viscosityTerms_;
@@ -475,11 +474,7 @@ public:
     // springs). ModelCycle::fluidStep takes and drops them.
     void takeStepBulkFactors();
     void dropStepBulkFactors() { bulkFactorsTaken_ = false; }
-    // Set only by a caller outside any pool region (FluidStepRun::begin):
-    // the front's passes take the pool from frontPoolFrom joints or pipes.
-    // Off, they stay on the calling thread below JointBlocks::serialBelow,
-    // as the fluid work beside the force pass needs.
-    bool frontOnPool_ = false;
+    bool frontOnPool_ = false; // see frontPoolBound
     const double* stepBulkFactors() const {
         return bulkFactorsTaken_ && stepBulkFactors_.size() == fjoints_.size() ? stepBulkFactors_.data() : nullptr;
     }
@@ -675,8 +670,11 @@ public:
     JointBlocks jointBlocks_;
     // Finer fixed blocks for the passes of a step's front (bulk factors,
     // leak-off, the flow pass's pipes and joints, the time step), whose
-    // results do not depend on the plan: on the pool from frontPoolFrom
-    // elements while frontOnPool_ is set, else from JointBlocks::serialBelow.
+    // results do not depend on the plan. They take the pool from
+    // frontPoolFrom elements while frontOnPool_ is set, which only a caller
+    // outside any pool region sets (FluidStepRun::begin); off, they stay on
+    // the calling thread below JointBlocks::serialBelow, as the fluid work
+    // beside the force pass needs (the pool is not reentrant).
     static constexpr uint64_t frontBlock = 32;
     static constexpr uint64_t frontPoolFrom = 256;
     JointBlocks frontJointBlocks_{frontBlock};

@@ -151,11 +151,10 @@ void pipeFluid(const FlowPass& pass, const Pipe& pipe, double w, double& mu, dou
     PipeFlow::mixFluids(muBase, muHigh, f.base.behaviorIndex, f.high.behaviorIndex, fraction, mu, phi, n);
 }
 
-// The flow law for one pipe (index: its place in the pipe container); in
-// the flow pass also the share of a crossed cluster's perforation pressure
-// drop and the apparent-viscosity sum.
-PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, uint64_t index, double dH, double mu, double phi,
-                                 double n, double w, double rhoA, double rhoB, FlowBlockRecord& record) {
+// The flow law for one pipe; in the flow pass also the share of a crossed
+// cluster's perforation pressure drop and the apparent-viscosity sum.
+PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, double dH, double mu, double phi, double n, double w,
+                                 double rhoA, double rhoB, FlowBlockRecord& record) {
     const FJoint& a = *pipe.fjoint1_;
     const FJoint& b = *pipe.fjoint2_;
     const NetworkFluids& f = pass.fluids;
@@ -172,7 +171,7 @@ PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, uint64_t inde
     ch.headDifference = dH;
     ch.inertialDensity = f.current.density;
     if (Clust* c = pipe.boundaryCluster_) {
-        if (pass.flowPass && c->pipeCount_ > 0) record.drops->push_back({index, c, std::fabs(dH) / c->pipeCount_});
+        if (pass.flowPass && c->pipeCount_ > 0) record.drops->push_back({c, std::fabs(dH) / c->pipeCount_});
         if (c->perfFrictionCoefficient_ != 0.0) {
             const double rho = 0.5 * (rhoA + rhoB);
             ch.perforationTerm = c->perfFrictionCoefficient_ * rho * double(c->pipeCount_) * double(c->pipeCount_);
@@ -188,11 +187,11 @@ PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, uint64_t inde
     return r;
 }
 
-// Merges the groups of two saturated joints under the network's lock: a
-// joint without a group joins the other's; of two groups the list head
-// survives, else the first joint's; two ungrouped joints start a new group.
+// Merges the groups of two saturated joints, on the calling thread (a
+// grouping flow pass runs its pipes serially): a joint without a group
+// joins the other's; of two groups the list head survives, else the first
+// joint's; two ungrouped joints start a new group.
 void groupJoints(FluidJoint& network, FJoint& a, FJoint& b) {
-    network.lock_.acquire();
     FJgroup* ga = a.group_;
     FJgroup* gb = b.group_;
     if (!ga && !gb) {
@@ -213,7 +212,6 @@ void groupJoints(FluidJoint& network, FJoint& a, FJoint& b) {
         else
             FJgroup::merge(ga, gb, network.groups_);
     }
-    network.lock_.release();
 }
 
 void conductanceWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
@@ -241,7 +239,7 @@ void conductanceWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
                                         pipe.cluster_ ? &pipe.cluster_->avgAperture_ : nullptr, pass.law.fixedCap);
         double mu = 0.0, phi = 0.0, n = 1.0;
         pipeFluid(pass, pipe, w, mu, phi, n);
-        const double C = pipeConductance(pass, pipe, i, dH, mu, phi, n, w, rhoA, rhoB, record).conductance;
+        const double C = pipeConductance(pass, pipe, dH, mu, phi, n, w, rhoA, rhoB, record).conductance;
 
         // C and C L go to both ends in the joint phase.
         pipe.conductance_ = C;
@@ -289,7 +287,7 @@ void flowWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
         double C = pipe.conductance_;
         pipe.clearsGroupNumbers_ = false;
         if (pass.updateConductance) {
-            C = pipeConductance(pass, pipe, i, dH, mu, phi, n, w, rhoA, rhoB, record).conductance;
+            C = pipeConductance(pass, pipe, dH, mu, phi, n, w, rhoA, rhoB, record).conductance;
             pipe.conductance_ = C;
             if (pass.groupOption && a.saturation_ > 0.999 && b.saturation_ > 0.999) {
                 pipe.clearsGroupNumbers_ = true; // in the joint phase
@@ -353,11 +351,6 @@ void flowWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
         pipe.passStamp_ = pass.stamp;
         ++record.computedPipes;
     }
-}
-
-// In pipe order: the sums one thread would make.
-bool beforeInPipeOrder(const FluidJoint::PressureDropShare& a, const FluidJoint::PressureDropShare& b) {
-    return a.pipe < b.pipe;
 }
 
 FlowPass preparePass(FluidJoint& network, const Global& model, bool initialisation) {
@@ -477,16 +470,14 @@ void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     model.fluid().apparentViscosity = viscositySum / double(count > 0 ? count : 1);
 }
 
+// Blocks are ascending ranges of pipes and each pipe adds at most one
+// share: block order is pipe order.
 void FluidJoint::addPressureDrops(size_t blocks) {
-    std::vector<PressureDropShare>& all = pressureDropOrder_;
-    all.clear();
     for (size_t b = 0; b < blocks; ++b) {
-        all.insert(all.end(), pressureDropShares_[b].begin(), pressureDropShares_[b].end());
+        for (const PressureDropShare& share : pressureDropShares_[b])
+            share.cluster->pressureDrop_ += share.drop;
         pressureDropShares_[b].clear();
     }
-    std::sort(all.begin(), all.end(), &beforeInPipeOrder);
-    for (const PressureDropShare& share : all)
-        share.cluster->pressureDrop_ += share.drop;
 }
 
 } // namespace morvellattice

@@ -51,9 +51,8 @@ public:
     size_t size() const { return blocks_.size(); }
 
     // Every block once, threaded when the pool has threads and the plan
-    // reaches poolFrom elements. Only a caller outside any pool region may
-    // lower poolFrom below serialBelow (the pool is not reentrant, and the
-    // fluid work beside the force pass relies on serialBelow).
+    // reaches poolFrom elements (below serialBelow: see
+    // FluidJoint::frontPoolBound).
     void run(Function f, void* data, morvel::ThreadPool* pool, uint64_t poolFrom = serialBelow) {
         Call call{this, f, data};
         blocks_.run(&JointBlocks::forward, &call, planned_ >= poolFrom, pool);
