@@ -21,6 +21,7 @@
 #include "worrin/Timer.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -58,19 +59,6 @@ bool ModelCycle::fluidStep(double& dtStep, const double& dtRef, bool mechanical,
     run.finish(dtStep);
     return true;
 }
-
-namespace {
-
-// FluidJoint::frontOnPool_ for a scope.
-struct FrontOnPool {
-    explicit FrontOnPool(FluidJoint& network) : network_(network) { network_.frontOnPool_ = true; }
-    ~FrontOnPool() { network_.frontOnPool_ = false; }
-    FrontOnPool(const FrontOnPool&) = delete;
-    FrontOnPool& operator=(const FrontOnPool&) = delete;
-    FluidJoint& network_;
-};
-
-} // namespace
 
 FluidStepRun::FluidStepRun(Global& model, QElapsedTimer& timer)
     : model_(model), timer_(timer), network_(model.fluidNetwork()) {}
@@ -125,7 +113,7 @@ bool FluidStepRun::begin(ModelCycle& cycle, const double& dtRef, bool mechanical
         // Outside any pool region: the front's passes take the pool from a
         // few hundred joints or pipes (the sub-steps may run beside the
         // force pass, on this thread alone).
-        FrontOnPool front(*network);
+        QScopedValueRollback<bool> front(network->frontOnPool_, true);
         // The springs' bulk factors hold through the step: each joint's is
         // read once.
         network->takeStepBulkFactors();

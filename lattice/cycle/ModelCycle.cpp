@@ -162,7 +162,7 @@ bool ModelCycle::besideForcePass(bool fluid, const SimulationOptions& options, b
     const FluidJoint* network = model_.fluidNetwork();
     const uint64_t joints = uint64_t(network->fjoints_.size()), pipes = uint64_t(network->pipes_.size());
     return joints < std::min<uint64_t>(network->fjoints_.serialBelow(), JointBlocks::serialBelow) &&
-           pipes < network->pipes_.serialBelow();
+           pipes < std::min<uint64_t>(network->pipes_.serialBelow(), JointBlocks::serialBelow);
 }
 
 void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool matrixFlow,
