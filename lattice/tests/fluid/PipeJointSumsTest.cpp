@@ -169,7 +169,16 @@ namespace {
 // full (pipes that would draw from a dry joint carry nothing), Newtonian water or a
 // power-law fluid (n = 0.6). With onPool the passes may take the pool (as
 // FluidStepRun::begin lets them), else they stay on the calling thread.
-std::vector<double> frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool grouping = false) {
+// Beside the values: how many joints leak off, how many pipes draw from a
+// dry end, and how many values the groups gave.
+struct FrontValues {
+    std::vector<double> values;
+    size_t leaking = 0;
+    size_t dry = 0;
+    size_t groupEntries = 0;
+};
+
+FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool grouping = false) {
     PoolScope::use(poolThreads);
     FlowModel m;
     if (grouping) {
@@ -214,16 +223,19 @@ std::vector<double> frontValues(uint32_t poolThreads, bool onPool, bool powerLaw
     m.network->frontOnPool_ = onPool;
     m.network->takeStepBulkFactors();
     m.network->computeFlowRates(false, true);
-    std::vector<double> out;
+    FrontValues front;
+    std::vector<double>& out = front.values;
     for (const FJoint* j : m.network->fjoints_) {
         pushFlowSums(*j, out);
         out.push_back(j->leakoff().leakoffRate);
         out.push_back(j->leakoff().leakoffVolume);
+        if (j->leakoff().leakoffRate > 0.0) ++front.leaking;
     }
     for (const Pipe* p : m.network->pipes_) {
         out.push_back(p->flowRate_);
         out.push_back(p->conductance_);
         out.push_back(p->fromDryEnd_ ? 1.0 : 0.0);
+        if (p->fromDryEnd_) ++front.dry;
     }
     out.push_back(m.network->computeTimeStep());
     m.network->dropStepBulkFactors();
@@ -246,12 +258,14 @@ std::vector<double> frontValues(uint32_t poolThreads, bool onPool, bool powerLaw
     std::map<const FJoint*, double> place;
     for (size_t i = 0; i < m.network->fjoints_.size(); ++i)
         place[&m.joint(i)] = double(i);
+    const size_t beforeGroups = out.size();
     for (const FJgroup* g = m.network->groups_; g; g = g->next_) {
         out.push_back(-1.0);
         for (const FJoint* j : g->fjoints_)
             out.push_back(place[j]);
     }
-    return out;
+    front.groupEntries = out.size() - beforeGroups;
+    return front;
 }
 
 } // namespace
@@ -261,21 +275,17 @@ TEST(FluidStepFront, onThePoolGivesTheSerialBitsAtAnyThreadCount) {
     for (int fluidCase = 0; fluidCase < 3; ++fluidCase) {
         const bool powerLaw = fluidCase == 1, grouping = fluidCase == 2;
         SCOPED_TRACE(powerLaw ? "power-law fluid" : (grouping ? "grouping" : "Newtonian fluid"));
-        const std::vector<double> serial = frontValues(0, false, powerLaw, grouping);
+        const FrontValues front = frontValues(0, false, powerLaw, grouping);
+        const std::vector<double>& serial = front.values;
         // the fixture reaches what it means to check
-        size_t leaking = 0, dry = 0;
-        for (size_t i = 0; i < 576; ++i)
-            if (serial[7 * i + 5] > 0.0) ++leaking;
-        for (size_t i = 0; i < 2 * 24 * 23; ++i)
-            if (serial[7 * 576 + 3 * i + 2] == 1.0) ++dry;
-        EXPECT_GT(leaking, 100u);
-        EXPECT_GT(dry, 10u);
+        EXPECT_GT(front.leaking, 100u);
+        EXPECT_GT(front.dry, 10u);
         if (grouping) {
-            EXPECT_GT(serial.size(), 7 * 576 + 3 * 1104 + 3 * 576 + 12 + 20);
+            EXPECT_GT(front.groupEntries, 20u);
         }
         for (uint32_t poolThreads : {0u, 1u, 7u}) {
             SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
-            const std::vector<double> pooled = frontValues(poolThreads, true, powerLaw, grouping);
+            const std::vector<double> pooled = frontValues(poolThreads, true, powerLaw, grouping).values;
             ASSERT_EQ(serial.size(), pooled.size());
             size_t differing = 0;
             for (size_t i = 0; i < serial.size(); ++i)
