@@ -7,6 +7,7 @@
 #include "core/IMPIDomain.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
+#include "mechanics/ListRuns.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
@@ -69,7 +70,6 @@ inline void storePair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 using NodeIterator = NodeArray::Iterator;
 
 struct MotionPass {
-    NodeIterator begin;
     const LatticeMaterial* materials = nullptr;
     int64_t materialCount = 0;
     // The node store's arrays, index for index with the node array.
@@ -211,9 +211,8 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
         store.settleOwned(i);
 }
 
-void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_t, void* data) {
-    const MotionPass& p = *static_cast<const MotionPass*>(data);
-    moveRange(p, first - p.begin, last - p.begin, worker);
+void moveRun(int64_t first, int64_t last, uint32_t worker, uint32_t, void* data) {
+    moveRange(*static_cast<const MotionPass*>(data), first, last, worker);
 }
 
 void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t) {
@@ -241,7 +240,6 @@ void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accu
     }
     stores.nodes.bind();
     NodeStore& store = stores.nodes.store();
-    pass.begin = stores.nodes.begin();
     pass.state = store.state.data();
     pass.loose = store.loose.data();
     pass.motion = store.motion.data();
@@ -288,7 +286,9 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
 
     MotionPass pass;
     preparePass(lattice, model, pass, sums);
-    stores.nodes.run(&moveNodes, &pass, true, pool);
+    // In long runs in node order: a node moves alone, whatever run takes
+    // it; the reactions are per worker (order-free in the deterministic modes).
+    runListPass(&moveRun, &pass, int64_t(stores.nodes.size()), stores.nodes.serialBelow(), pool);
     // Every node took the force pass's due gather.
     stores.nodes.store().gatherTaken();
 

@@ -15,6 +15,7 @@
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/IntactPlainSprings.h"
 #include "mechanics/IntactVoronoiSprings.h"
+#include "mechanics/ListRuns.h"
 #include "mechanics/PressureOnlySprings.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
@@ -339,55 +340,12 @@ struct LaterPass : morvel::ThreadObject {
     }
 };
 
-// The pass over the whole list on the pool: runs of consecutive springs
-// claimed in list order, so the participants stay in one narrow window of
-// the list (the upper ends' node records stay in the shared cache) while
-// each run is long enough for the hardware to stream the sequential
-// arrays (list, links, loads, slots, marks, lower ends); runs of a few
-// hundred springs left it to start each stream afresh every few lines.
-struct ListPass : morvel::ThreadObject {
-    WorkerPass* pass = nullptr;
-    SpringList::Iterator begin;
-    int64_t count = 0;
-    int64_t length = 1;
-    std::atomic<int64_t> next{0};
-
-    void run(uint32_t thread, uint32_t threads) override {
-        for (;;) {
-            const int64_t lo = next.fetch_add(length);
-            if (lo >= count) return;
-            SpringList::Iterator first = begin + lo, last = begin + std::min(count, lo + length);
-            forceChunk(first, last, thread, threads, pass);
-        }
-    }
-};
-
-// The run length of a list pass: at least runsPerParticipant runs each, so
-// that the last ones end close together, of at most longestRun springs; a
-// multiple of 64, so runs start on whole blocks and on whole lines of the
-// one-byte marks.
-constexpr int64_t longestRun = 16384, shortestRun = 256, runsPerParticipant = 16;
-int64_t listRunLength(int64_t springs, int64_t participants) {
-    return std::clamp(springs / (participants * runsPerParticipant) / 64 * 64, shortestRun, longestRun);
-}
-
-// forceChunk over the whole list: on the calling thread without a pool or
-// below the list's serial limit, else as a list pass.
-void runList(WorkerPass& pass, SpringList& springs, morvel::ThreadPool* pool) {
-    const int64_t count = int64_t(springs.size());
-    if (count == 0) return;
-    const uint32_t poolThreads = pool ? pool->getNumberOfThreads() : 0;
-    if (poolThreads == 0 || uint64_t(count) < springs.serialBelow()) {
-        SpringList::Iterator first = springs.begin(), last = springs.end();
-        forceChunk(first, last, 0, 1, &pass);
-        return;
-    }
-    ListPass listPass;
-    listPass.pass = &pass;
-    listPass.begin = springs.begin();
-    listPass.count = count;
-    listPass.length = listRunLength(count, int64_t(poolThreads) + 1);
-    pool->runRegion(listPass);
+// forceChunk over springs first .. last - 1 of the list.
+void forceRun(int64_t first, int64_t last, uint32_t thread, uint32_t threads, void* data) {
+    WorkerPass& pass = *static_cast<WorkerPass*>(data);
+    SpringList::Iterator begin = pass.lattice->stores().springs.begin();
+    SpringList::Iterator from = begin + first, to = begin + last;
+    forceChunk(from, to, thread, threads, &pass);
 }
 
 // Fewer springs left for after the companion run on the calling thread.
@@ -577,7 +535,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         if (schedule) {
             schedule->run(&forceRange, &pass);
         } else if (!beside) {
-            runList(pass, lattice.stores().springs, pool);
+            runListPass(&forceRun, &pass, int64_t(lattice.stores().springs.size()),
+                        lattice.stores().springs.serialBelow(), pool);
         } else if (later.size() < laterOnPoolFrom) {
             runIndexRuns(pass, lattice.stores().springs.begin(), later.data(), later.size(), 0, 1);
         } else {

@@ -1,5 +1,8 @@
+#include "../core/AccumulatorScope.h"
+#include "../core/PoolScope.h"
 #include "../core/SpringTestModel.h"
 #include "../generation/LatticeBuildSupport.h"
+#include "ForceDisplacementSupport.h"
 #include "SplitRunSupport.h"
 #include "cycle/MechanicalTimeStep.h"
 
@@ -447,4 +450,97 @@ TEST(LawOfMotion, sameResultAtOneAndEightThreads) {
         morvel::ThreadPool::destroyGlobal();
     ASSERT_GT(one.size(), 500u);
     EXPECT_TRUE(one == eight);
+}
+
+namespace {
+
+// Everything a motion step leaves behind, as bits.
+std::vector<uint64_t> motionBits(Lattice& lattice, double platenForce) {
+    std::vector<uint64_t> out;
+    auto add = [&](double v) {
+        uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        out.push_back(b);
+    };
+    for (Node* n : lattice.nodeArray()) {
+        for (int a = 0; a < 3; ++a) {
+            add(n->vel()[a]);
+            add(n->disp()[a]);
+            add(n->totalDisp()[a]);
+            add(n->angularVelocity()[a]);
+            add(n->forceSum()[a].toDouble());
+            add(n->momentSum()[a].toDouble());
+        }
+        out.push_back(n->loose());
+    }
+    add(platenForce);
+    return out;
+}
+
+// Four steps of a stretched 8 m cube, each the force pass into the slots
+// and the law of motion taking them; calibration: z-fixed platen nodes
+// (their reactions summed) and confined sides.
+std::vector<uint64_t> stretchedSteps(bool spin, bool calibration) {
+    fdtest::StretchedCube t(8.0);
+    Lattice& lattice = t.lattice;
+    lattice.runSettings().spin = spin;
+    lattice.runSettings().timeStepEstimate = 1e-5;
+    t.cube.global.mechanics().gravity = 9.81;
+    CalibrationState& c = lattice.motion().calibrationState();
+    if (calibration) {
+        Global::Calibration& g = t.cube.global.calibration();
+        g.calibrationConfinement = 1e6;
+        for (int i = 0; i < 4; ++i)
+            g.calibrationState[i] = 1.5 * (i + 1);
+        int64_t i = 0;
+        for (Node* n : lattice.nodeArray()) {
+            if (i % 7 == 0) n->state() |= bit(18);
+            if (i % 5 == 1) n->state() |= bit(19 + int(i % 4));
+            ++i;
+        }
+        c.nodes = {0, 7};
+    }
+    for (int step = 0; step < 4; ++step) {
+        lattice.forcePass().forceDisplacementStep(lattice, t.cube.global, false, false, false, false);
+        lattice.motion().lawOfMotion(lattice, t.cube.global);
+    }
+    return motionBits(lattice, c.platenForce);
+}
+
+} // namespace
+
+// A node list long enough for the pool (above its serial limit, the last
+// run short) is moved in runs claimed by the participants: the bits of the
+// calling thread alone with one pool thread and seven, in every summation
+// mode, the nodes' sums from the slots, the weight preloaded or the sides
+// confined and, in the order-free modes, the platen reaction summed over
+// the workers.
+TEST(LawOfMotion, motionInRunsOnThePoolGivesTheBitsOfTheCallingThreadAlone) {
+    pooltest::PoolScope restorePool;
+    for (const int mode : {0, 1, 2})
+        for (const bool spin : {false, true})
+            for (const bool calibration : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << mode << (spin ? ", spin" : "") << (calibration ? ", calibration" : ""));
+                accumulatortest::AccumulatorScope config(mode, 1e10, 1e10);
+                pooltest::PoolScope::use(0);
+                const std::vector<uint64_t> alone = stretchedSteps(spin, calibration);
+                for (const uint32_t poolThreads : {1u, 7u}) {
+                    SCOPED_TRACE(poolThreads);
+                    pooltest::PoolScope::use(poolThreads);
+                    std::vector<uint64_t> pooled = stretchedSteps(spin, calibration);
+                    ASSERT_EQ(pooled.size(), alone.size());
+                    // Plain sums of the reactions go in the workers' order.
+                    if (mode == 0) pooled.back() = alone.back();
+                    size_t differing = 0;
+                    for (size_t i = 0; i < alone.size(); ++i)
+                        differing += pooled[i] != alone[i];
+                    EXPECT_EQ(differing, 0u);
+                    EXPECT_EQ(pooled.back(), alone.back()) << "platen reaction";
+                }
+            }
+    fdtest::StretchedCube t(8.0);
+    const size_t nodes = t.lattice.nodeArray().size();
+    EXPECT_GE(nodes, 4 * t.lattice.stores().nodes.serialBelow());
+    EXPECT_NE(nodes % 64, 0u) << "the last run is as long as the others";
 }
