@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cxxabi.h>
 #include <map>
 #include <string>
@@ -33,10 +34,24 @@ inline void cpuRelax() {
 #endif
 }
 
-// Yields after the spin before an idle thread sleeps (about 1 us each on a
-// free core): on a loaded core the other threads run, the caller among
-// them, and the yielding thread is awake again after their turns.
-constexpr uint32_t kSpinYields = 2000;
+// Yields after the spin before an idle thread sleeps: on a loaded core the
+// other threads run, the caller among them, and the yielding thread is awake
+// again after their turns. The yields end once the thread itself has run
+// about kSpinMicroseconds more, its clock read every kYieldsPerLook yields.
+constexpr uint32_t kYieldsPerLook = 32;
+
+// The calling thread's own run time (ns): time it spent preempted or
+// waiting does not count.
+int64_t threadTimeNs() {
+#if defined(__linux__)
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+#else
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
+}
 
 // Pause instructions a microsecond, the fastest of a few timed runs (a run
 // that was preempted counts fewer).
@@ -393,9 +408,11 @@ uint64_t ThreadPool::awaitTicket(uint64_t seen) {
         if (k == pauses) break;
         cpuRelax();
     }
-    for (uint32_t k = 0; k < kSpinYields; ++k) {
+    const int64_t until = threadTimeNs() + int64_t(kSpinMicroseconds) * 1000;
+    for (uint32_t k = 1;; ++k) {
         const uint64_t ticket = ticket_.load();
         if (ticket != seen || quit_.load()) return ticket;
+        if (k % kYieldsPerLook == 0 && threadTimeNs() >= until) break;
         std::this_thread::yield();
     }
 #if defined(__linux__)
