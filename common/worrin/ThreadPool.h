@@ -99,6 +99,10 @@ private:
     void keepFailure(std::exception_ptr failure);
     void stopThreads();
 
+    // Region counts and times by unit type, kept only with DRAVO_POOL_STATS.
+    struct PoolStats;
+    std::unique_ptr<PoolStats> stats_;
+
     std::vector<ThreadService> services_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
