@@ -66,12 +66,17 @@ public:
             sum_ += v;
             return;
         }
-        const double t = sum_ + v;
-        if (std::fabs(sum_) >= std::fabs(v))
-            comp_ += (sum_ - t) + v;
+        compensatedAdd(sum_, comp_, v);
+    }
+    // The compensated sum's addition: s += v, the error of the addition
+    // added to c, taken from the larger of s and v in magnitude.
+    static void compensatedAdd(double& s, double& c, double v) {
+        const double t = s + v;
+        if (std::fabs(s) >= std::fabs(v))
+            c += (s - t) + v;
         else
-            comp_ += (v - t) + sum_;
-        sum_ = t;
+            c += (v - t) + s;
+        s = t;
     }
     Accumulator& operator+=(double v) {
         accumulate(v);

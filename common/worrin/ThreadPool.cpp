@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cxxabi.h>
 #include <map>
 #include <string>
@@ -33,10 +34,24 @@ inline void cpuRelax() {
 #endif
 }
 
-// Yields after the spin before an idle thread sleeps (about 1 us each on a
-// free core): on a loaded core the other threads run, the caller among
-// them, and the yielding thread is awake again after their turns.
-constexpr uint32_t kSpinYields = 2000;
+// Yields after the spin before an idle thread sleeps: on a loaded core the
+// other threads run, the caller among them, and the yielding thread is awake
+// again after their turns. The yields end once the thread itself has run
+// about kSpinMicroseconds more, its clock read every kYieldsPerLook yields.
+constexpr uint32_t kYieldsPerLook = 32;
+
+// The calling thread's own run time (ns): time it spent preempted or
+// waiting does not count.
+int64_t threadTimeNs() {
+#if defined(__linux__)
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+#else
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
+}
 
 // Pause instructions a microsecond, the fastest of a few timed runs (a run
 // that was preempted counts fewer).
@@ -94,11 +109,13 @@ bool statsWanted() {
     return wanted;
 }
 
+} // namespace
+
 // Per unit type: regions, pool threads that joined, regions that found a
 // sleeper or whose caller slept for the last pool thread, and the caller's
 // times (ns): to publish, from publishing to the first pool thread's entry
 // (regions with one), its own share, its wait for the last pool thread.
-struct PoolStats {
+struct ThreadPool::PoolStats {
     struct Entry {
         uint64_t regions = 0, joined = 0, woke = 0, firstJoins = 0, closerSlept = 0;
         int64_t publishNs = 0, dispatchNs = 0, callerNs = 0, tailNs = 0;
@@ -115,22 +132,7 @@ struct PoolStats {
     void report(uint32_t threads) const;
 };
 
-// The pools' stats, kept only when wanted; looked up by the caller once a
-// region and by each pool thread that joins one.
-std::mutex statsMutex;
-std::map<const ThreadPool*, std::unique_ptr<PoolStats>>& statsRegistry() {
-    static std::map<const ThreadPool*, std::unique_ptr<PoolStats>> registry;
-    return registry;
-}
-
-PoolStats* statsOf(const ThreadPool* pool) {
-    if (!statsWanted()) return nullptr;
-    std::lock_guard<std::mutex> lock(statsMutex);
-    const auto found = statsRegistry().find(pool);
-    return found == statsRegistry().end() ? nullptr : found->second.get();
-}
-
-void PoolStats::report(uint32_t threads) const {
+void ThreadPool::PoolStats::report(uint32_t threads) const {
     std::fprintf(stderr, "pool stats: %u threads, %.3f s from first region to last end, serial gaps %.3f s\n", threads,
                  double(lastEndNs - firstNs) * 1e-9, double(gapNs) * 1e-9);
     std::fprintf(stderr, "gaps <2us <10us <50us <200us <1ms <5ms more:");
@@ -153,7 +155,6 @@ void PoolStats::report(uint32_t threads) const {
                      double(e.publishNs + e.callerNs + e.tailNs) * 1e-9, text.c_str());
     }
 }
-} // namespace
 
 ThreadPool* ThreadPool::global_ = nullptr;
 void (*ThreadPool::beforeThreadStart_)(uint32_t) = nullptr;
@@ -172,24 +173,13 @@ void ThreadPool::destroyGlobal() {
 }
 
 ThreadPool::ThreadPool(uint32_t threads) {
-    if (statsWanted()) {
-        std::lock_guard<std::mutex> lock(statsMutex);
-        statsRegistry()[this] = std::make_unique<PoolStats>();
-    }
+    if (statsWanted()) stats_ = std::make_unique<PoolStats>();
     setNumberOfThreads(threads);
 }
 
 ThreadPool::~ThreadPool() {
     stopThreads();
-    if (statsWanted()) {
-        std::unique_ptr<PoolStats> stats;
-        {
-            std::lock_guard<std::mutex> lock(statsMutex);
-            stats = std::move(statsRegistry()[this]);
-            statsRegistry().erase(this);
-        }
-        if (stats && !stats->byType.empty()) stats->report(getNumberOfThreads());
-    }
+    if (stats_ && !stats_->byType.empty()) stats_->report(getNumberOfThreads());
 }
 
 void ThreadPool::setNumberOfThreads(uint32_t n) {
@@ -274,7 +264,7 @@ void ThreadPool::checkForErrors() {
 
 void ThreadPool::runRegion(ThreadObject& work) {
     const uint32_t count = uint32_t(threads_.size()) + 1;
-    PoolStats* const stats = statsOf(this);
+    PoolStats* const stats = stats_.get();
     int64_t t0 = 0, t1 = 0, t2 = 0;
     bool woke = false;
     if (stats) {
@@ -356,7 +346,7 @@ void ThreadPool::closeRegion() {
         if (spins % 64 == 0 && Clock::now() >= until) {
             // The mark and the count share one atomic: the thread whose exit
             // takes the count to 0 sees the mark, or the caller sees 0.
-            if (PoolStats* stats = statsOf(this)) stats->closerSlept = true;
+            if (stats_) stats_->closerSlept = true;
 #if defined(__linux__)
             for (uint32_t inside = inside_.fetch_or(kCloserWaits) | kCloserWaits; inside != kCloserWaits;
                  inside = inside_.load())
@@ -393,9 +383,11 @@ uint64_t ThreadPool::awaitTicket(uint64_t seen) {
         if (k == pauses) break;
         cpuRelax();
     }
-    for (uint32_t k = 0; k < kSpinYields; ++k) {
+    const int64_t until = threadTimeNs() + int64_t(kSpinMicroseconds) * 1000;
+    for (uint32_t k = 1;; ++k) {
         const uint64_t ticket = ticket_.load();
         if (ticket != seen || quit_.load()) return ticket;
+        if (k % kYieldsPerLook == 0 && threadTimeNs() >= until) break;
         std::this_thread::yield();
     }
 #if defined(__linux__)
@@ -433,7 +425,7 @@ void ThreadPool::worker(uint32_t number, uint64_t seen) {
             // the region closed or the caller waits for it.
             inside_.fetch_add(1);
             if (open_.load() == ticket) {
-                if (PoolStats* stats = statsOf(this)) {
+                if (PoolStats* const stats = stats_.get()) {
                     int64_t none = 0;
                     stats->firstEntryNs.compare_exchange_strong(none, nowNs());
                     stats->joined.fetch_add(1);

@@ -9,8 +9,9 @@
 // 0, every pool thread that is awake while the region is open runs it too,
 // and the region ends as soon as the caller's share is done and no pool
 // thread is still inside; a thread that wakes later leaves the unit alone.
-// Idle threads spin for about kSpinMicroseconds, then yield a while before
-// they sleep, so passes that follow one another find them awake.
+// Idle threads spin for about kSpinMicroseconds, then yield for about as
+// long of their own run time before they sleep, so passes that follow one
+// another find them awake.
 //
 // Starting threads: when the system refuses thread k of the n asked for,
 // the threads already started are stopped and joined, the pool is left
@@ -97,6 +98,10 @@ private:
     void closeRegion();
     void keepFailure(std::exception_ptr failure);
     void stopThreads();
+
+    // Region counts and times by unit type, kept only with DRAVO_POOL_STATS.
+    struct PoolStats;
+    std::unique_ptr<PoolStats> stats_;
 
     std::vector<ThreadService> services_;
     std::vector<std::thread> threads_;

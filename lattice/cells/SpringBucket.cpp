@@ -420,6 +420,7 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
         if (visit && !found.empty()) visit(found.data(), found.size(), data);
         return columns;
     });
+    if (visit) return; // the springs were handed over block by block
     for (const std::vector<Spring*>& part : parts)
         out.insert(out.end(), part.begin(), part.end());
 }

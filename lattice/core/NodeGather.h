@@ -117,17 +117,9 @@ inline void twoSum(Pair& s, Pair& c, Pair v) {
     s = t;
 }
 
-// The compensated accumulator's addition (morvel::Accumulator::accumulate):
-// s += v, the error of the addition added to c, taken from the larger of s
-// and v in magnitude.
-inline void compensatedAdd(double& s, double& c, double v) {
-    const double t = s + v;
-    if (std::fabs(s) >= std::fabs(v))
-        c += (s - t) + v;
-    else
-        c += (v - t) + s;
-    s = t;
-}
+// The compensated accumulator's addition (morvel::Accumulator::accumulate)
+// on one value, beside the lanes' one below.
+inline void compensatedAdd(double& s, double& c, double v) { morvel::Accumulator::compensatedAdd(s, c, v); }
 
 // The same on both lanes without branches: both errors taken as the scalar
 // takes them, one selected, so the lanes' bits are the scalar's.

@@ -255,12 +255,10 @@ struct ClaimData {
 
 void claimBlock(Spring* const* springs, size_t count, void* data) {
     const ClaimData& d = *static_cast<const ClaimData*>(data);
-    for (size_t i = 0; i < count; ++i) {
-        SpringML& g = *static_cast<SpringML*>(springs[i]);
-        g.lock_.acquire(); // threaded: the link changes under the spring's lock
-        claim(g, *d.event, *d.nodes);
-        g.lock_.release();
-    }
+    // No lock: the cells hand each spring over once, and a claim writes
+    // only its own spring.
+    for (size_t i = 0; i < count; ++i)
+        claim(*static_cast<SpringML*>(springs[i]), *d.event, *d.nodes);
 }
 
 } // namespace
