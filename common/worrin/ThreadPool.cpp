@@ -1,6 +1,7 @@
 #include "worrin/ThreadPool.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/SpinWait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,9 +14,6 @@
 #include <system_error>
 #include <typeindex>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 #if defined(__linux__)
 #include <climits>
 #include <linux/futex.h>
@@ -26,13 +24,6 @@
 namespace morvel {
 
 namespace {
-inline void cpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 // Yields after the spin before an idle thread sleeps: on a loaded core the
 // other threads run, the caller among them, and the yielding thread is awake

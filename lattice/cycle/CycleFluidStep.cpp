@@ -114,17 +114,23 @@ bool FluidStepRun::begin(ModelCycle& cycle, const double& dtRef, bool mechanical
         // few hundred joints or pipes (the sub-steps may run beside the
         // force pass, on this thread alone).
         QScopedValueRollback<bool> front(network->frontOnPool_, true);
+        const int32_t interval = std::max(model_.fluid().fluidStepUpdateInterval, 1);
+        const bool timeStepDue =
+            firstStep || network->jointsAdded_ || (network->fluidStepCount_ % interval == 0 && mayRecompute);
         // The springs' bulk factors hold through the step: each joint's is
         // read once.
-        network->takeStepBulkFactors();
         bulkFactorsTaken_ = true;
-        network->computeFlowRates(false, firstStep || mayRecompute);
-        model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1002);
-        const int32_t interval = std::max(model_.fluid().fluidStepUpdateInterval, 1);
-        if (firstStep || network->jointsAdded_ || (network->fluidStepCount_ % interval == 0 && mayRecompute))
-            network->computeTimeStep();
-        else
-            network->resetRateAccumulators();
+        if (network->frontChains()) {
+            network->runStepFront(firstStep || mayRecompute, timeStepDue);
+        } else {
+            network->takeStepBulkFactors();
+            network->computeFlowRates(false, firstStep || mayRecompute);
+            model_.runControl().exchangeFluidJoints(FluidJointValues::State, 1002);
+            if (timeStepDue)
+                network->computeTimeStep();
+            else
+                network->resetRateAccumulators();
+        }
     }
     // With the multiplier option the passes integrate over timeStep_ x
     // the multiplier: the model time advances by that step too.

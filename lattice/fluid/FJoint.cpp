@@ -7,6 +7,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
+#include "fluid/FJointSpringLinks.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/JointConductivityTerms.h"
@@ -102,6 +103,17 @@ FJointProppant FJointProppant::fresh() {
     return p;
 }
 
+namespace fjointlinks {
+
+namespace {
+std::atomic<uint64_t> linkEdits{0};
+} // namespace
+
+uint64_t edits() { return linkEdits.load(std::memory_order_acquire); }
+void noteEdit() { linkEdits.fetch_add(1, std::memory_order_acq_rel); }
+
+} // namespace fjointlinks
+
 FJoint::FJoint(int64_t seq) : seq_(seq) {
     averageLength_.setLimit(limitOfClass(1));
     unitRate_.setLimit(limitOfClass(2));
@@ -111,6 +123,7 @@ FJoint::FJoint(int64_t seq) : seq_(seq) {
 }
 
 FJoint::~FJoint() {
+    fjointlinks::noteEdit();
     if (hasReservedValues_ || hasStoredSpringId_) {
         SideTable& table = sideTable();
         std::lock_guard<std::mutex> hold(table.lock);
@@ -264,6 +277,7 @@ uint8_t FJoint::springStateNow() const {
 
 void FJoint::setSpring(SpringML* spring) {
     spring_ = spring;
+    fjointlinks::noteEdit();
     refreshSpringState();
 }
 

@@ -57,7 +57,9 @@
 
 namespace morvellattice {
 
+struct FlowPassRun;
 struct LeakoffPass;
+struct TimeStepRun;
 
 class Archive;
 class Clust;
@@ -255,6 +257,28 @@ public:
     // calling thread, in pipe order. Exception without a model and lattice,
     // or without a current fluid.
     void computeFlowRates(bool initialisation, bool updateConductance);
+    // The step's front (FluidStepRun::begin): takeStepBulkFactors,
+    // computeFlowRates(false, updateConductance), then computeTimeStep
+    // (timeStepDue) or resetRateAccumulators, with their values, in one
+    // chain of three block phases (JointBlocks::runChain): the bulk factors
+    // with the leak-off, the pipes, the joints' sums with the time step or
+    // the reset. The sums are added after the chain. Only where
+    // frontChains says so.
+    void runStepFront(bool updateConductance, bool timeStepDue);
+    // One process, and no grouping of saturated joints (whose pipes merge
+    // groups on the calling thread in pipe order).
+    bool frontChains() const;
+    // Saturated joints group through the pipes (cap mode 1 with cap effect
+    // 1, no groups yet): the flow pass's pipes then stay on the calling
+    // thread.
+    bool groupsSaturated(const Global& model) const;
+    // computeFlowRates in parts: the clusters' drops zeroed; the pass set
+    // up (its pipe and joint blocks, flowWorker and jointSums in
+    // FluidJointFlow.cpp); the sums after both.
+    void clearPressureDrops(Global& model);
+    FlowPassRun& beginFlowPass(Global& model, bool initialisation, bool updateConductance);
+    void finishFlowPass(Global& model);
+    std::shared_ptr<FlowPassRun> flowPassRun_;
     // A crossed cluster's share |dH| / pipeCount_ of its perforation
     // pressure drop, from one pipe.
     struct PressureDropShare {
@@ -299,7 +323,15 @@ public:
     // in fixed blocks, the clusters' carterIncVol_ and totalCarterLeakoff_
     // added afterwards in joint order. Nothing while Carter leak-off is off.
     void applySimplifiedLeakoff();
-    void runLeakoffBlocks(void (*block)(size_t, uint64_t, uint64_t, void*), LeakoffPass& pass, bool stageToo);
+    // applyLeakoff's blocks as a phase of the step's front (runStepFront),
+    // then the clusters' totals (addLeakoffShares).
+    JointBlocks::Phase beginLeakoff();
+    std::shared_ptr<LeakoffPass> leakoffPass_;
+    // The leak-off blocks of the plan list their owned joints' volumes
+    // (shares); addLeakoffShares adds them to their clusters' totals (and
+    // to carterIncVol_ when stageToo) in joint order.
+    void planLeakoffShares(LeakoffPass& pass);
+    void addLeakoffShares(bool stageToo);
     // maxAperture_, avgAperture_ (a sum) and avgApertureCount_ of the
     // cluster on each open owned joint's spring, under the cluster's lock.
     void accumulateClusterApertures();
@@ -462,6 +494,11 @@ public:
     // domain the steps and the advection step are the minima, the
     // diagnostic the maximum over all processes. Returns timeStep1_.
     double computeTimeStep();
+    // computeTimeStep as a phase of the step's front: its blocks, then
+    // finishTimeStep (the network's steps; returns timeStep1_).
+    JointBlocks::Phase beginTimeStep();
+    double finishTimeStep();
+    std::shared_ptr<TimeStepRun> timeStepRun_;
     // The explicit steps one fluid step spans, timeStep_ /
     // explicitTimeStep_: the fluid time-step factor, less where the maximum
     // fluid step bounds timeStep_; 1 before the first time-step pass.
@@ -474,12 +511,16 @@ public:
     // springs). ModelCycle::fluidStep takes and drops them.
     void takeStepBulkFactors();
     void dropStepBulkFactors() { bulkFactorsTaken_ = false; }
+    // takeStepBulkFactors' blocks, as a phase of the step's front.
+    JointBlocks::Phase beginBulkFactors();
     bool frontOnPool_ = false; // see frontPoolBound
     const double* stepBulkFactors() const {
         return bulkFactorsTaken_ && stepBulkFactors_.size() == fjoints_.size() ? stepBulkFactors_.data() : nullptr;
     }
     // unitRate_ and maxRate_ of every open joint = 0.
     void resetRateAccumulators();
+    // resetRateAccumulators' blocks, as a phase of the step's front.
+    JointBlocks::Phase beginRateReset();
     // Pressure and volume update over dt = timeStep_ (x the step multiplier
     // with multiplierOption, which also divides the modulus by it). A free
     // joint takes c' = c + (Q + I - m) dt, Q = flowRate_ (its pipes' net

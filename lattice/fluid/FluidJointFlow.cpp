@@ -13,6 +13,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
@@ -40,6 +41,31 @@ struct FlowBlockRecord {
     int64_t pipeEnds = 0;                                        // summed by the joint phase
     std::vector<FluidJoint::PressureDropShare>* drops = nullptr; // the block's crossed-cluster shares
     std::vector<double>* viscosityTerms = nullptr;               // the block's apparent viscosities, in pipe order
+};
+
+// A block's record and its lists on its worker's stack while the block
+// runs (BlockLocal); the local record points at the local lists.
+class LocalRecord {
+public:
+    explicit LocalRecord(FlowBlockRecord& shared)
+        : record_(shared), drops_(record_.value.drops), terms_(record_.value.viscosityTerms), record(record_.value) {
+        if (drops_.shared()) record.drops = &drops_.value;
+        if (terms_.shared()) record.viscosityTerms = &terms_.value;
+    }
+    ~LocalRecord() {
+        record.drops = drops_.shared();
+        record.viscosityTerms = terms_.shared();
+    }
+    LocalRecord(const LocalRecord&) = delete;
+    LocalRecord& operator=(const LocalRecord&) = delete;
+
+private:
+    BlockLocal<FlowBlockRecord> record_;
+    BlockLocal<std::vector<FluidJoint::PressureDropShare>> drops_;
+    BlockLocal<std::vector<double>> terms_;
+
+public:
+    FlowBlockRecord& record;
 };
 
 // Everything a pipe worker reads besides the pipe and its joints.
@@ -84,7 +110,8 @@ void jointSums(size_t block, uint64_t begin, uint64_t end, void* data) {
     const FlowPass& pass = *static_cast<const FlowPass*>(data);
     FJoint* const* element = pass.network->fjoints_.data();
     const uint64_t n = uint64_t(pass.network->fjoints_.size());
-    int64_t& ends = pass.jointRecords[block].pipeEnds;
+    LocalRecord local(pass.jointRecords[block]);
+    int64_t& ends = local.record.pipeEnds;
     for (uint64_t i = begin; i < end; ++i) {
         // The joints' pipe lists come cold, and the pipes after the pipe
         // phase only partly cached: the list first, its pipes once it is in
@@ -220,7 +247,8 @@ void conductanceWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     Pipe* const* element = pipes.data();
     const NetworkFluids& f = pass.fluids;
     const double g = pass.law.gravity;
-    FlowBlockRecord& record = pass.pipeRecords[block];
+    LocalRecord local(pass.pipeRecords[block]);
+    FlowBlockRecord& record = local.record;
     for (uint64_t i = begin; i < end; ++i) {
         Pipe& pipe = *element[i];
         if (pipes.isGhost(&pipe) || !pipe.isOpen() || pipe.aperture_ <= 0.0) continue;
@@ -255,7 +283,8 @@ void flowWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     const NetworkFluids& f = pass.fluids;
     const double g = pass.law.gravity;
     const double dt = pass.dt;
-    FlowBlockRecord& record = pass.pipeRecords[block];
+    LocalRecord local(pass.pipeRecords[block]);
+    FlowBlockRecord& record = local.record;
     record.drops->clear();
     record.viscosityTerms->clear();
     for (uint64_t i = begin; i < end; ++i) {
@@ -404,6 +433,15 @@ void checkEveryEndSummed(const FlowBlockRecord* pipeRecords, size_t pipeBlocks, 
 
 } // namespace
 
+// One flow pass: its settings and per-block records.
+struct FlowPassRun {
+    FlowPass pass;
+    FlowBlockRecord pipeRecords[JointBlocks::maxBlocks];
+    FlowBlockRecord jointRecords[JointBlocks::maxBlocks];
+    size_t pipeBlocks = 0;
+    size_t jointBlocks = 0;
+};
+
 void FluidJoint::computeConductances() {
     const Global& model = modelOf(model_, "FluidJoint::computeConductances");
     FlowPass pass = preparePass(*this, model, false);
@@ -422,46 +460,94 @@ void FluidJoint::computeConductances() {
 
 void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     Global& model = modelOf(model_, "FluidJoint::computeFlowRates");
+    clearPressureDrops(model);
+    applyLeakoff();
+    FlowPassRun& run = beginFlowPass(model, initialisation, updateConductance);
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    // Groups merge in the order their pipes are met: in pipe order, here.
+    const uint64_t pipesOnPoolFrom = run.pass.groupOption ? std::numeric_limits<uint64_t>::max() : frontPoolBound();
+    frontPipeBlocks_.run(&flowWorker, &run.pass, pool, pipesOnPoolFrom);
+    frontJointBlocks_.run(&jointSums, &run.pass, pool, frontPoolBound());
+    finishFlowPass(model);
+}
+
+bool FluidJoint::frontChains() const {
+    const Global* model = model_;
+    if (!model || splitRun()) return false;
+    return !groupsSaturated(*model);
+}
+
+bool FluidJoint::groupsSaturated(const Global& model) const {
+    return !groups_ && model.fluid().apertureCapMode == 1 && model.fluid().apertureCapEffect == 1;
+}
+
+void FluidJoint::runStepFront(bool updateConductance, bool timeStepDue) {
+    Global& model = modelOf(model_, "FluidJoint::runStepFront");
+    if (!frontChains()) throw Exception("FluidJoint::runStepFront: the front of this run cannot be chained");
+    JointBlocks::Phase phases[3];
+    phases[0] = beginBulkFactors();
+    clearPressureDrops(model);
+    const JointBlocks::Phase leakoff = beginLeakoff();
+    phases[0].then = leakoff.first;
+    phases[0].thenData = leakoff.firstData;
+    FlowPassRun& run = beginFlowPass(model, false, updateConductance);
+    phases[1] = {&frontPipeBlocks_, &flowWorker, &run.pass};
+    phases[2] = {&frontJointBlocks_, &jointSums, &run.pass};
+    const JointBlocks::Phase step = timeStepDue ? beginTimeStep() : beginRateReset();
+    phases[2].then = step.first;
+    phases[2].thenData = step.firstData;
+    JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, frontPoolBound());
+    addLeakoffShares(false);
+    finishFlowPass(model);
+    if (timeStepDue) finishTimeStep();
+}
+
+void FluidJoint::clearPressureDrops(Global& model) {
     if (Lattice* lattice = model.L())
         for (Clust* c : lattice->clusters())
             c->pressureDrop_ = 0.0;
-    applyLeakoff();
-    advectionTimeStep_ = 1e50;
+}
 
+FlowPassRun& FluidJoint::beginFlowPass(Global& model, bool initialisation, bool updateConductance) {
+    advectionTimeStep_ = 1e50;
+    if (!flowPassRun_) flowPassRun_ = std::make_shared<FlowPassRun>();
+    FlowPassRun& run = *flowPassRun_;
     const Global::Fluid& st = model.fluid();
-    FlowPass pass = preparePass(*this, model, initialisation);
+    run.pass = preparePass(*this, model, initialisation);
+    FlowPass& pass = run.pass;
     pass.flowPass = true;
     pass.updateConductance = updateConductance;
     if (pass.proppant) ensureColdGroups(FJoint::proppantGroup);
     if (!singleFluid_) ensureColdGroups(FJoint::twoFluidGroup);
     pass.apertureFollowsJoints = st.allowApertureChange && !initialisation;
-    pass.groupOption = !initialisation && !groups_ && st.apertureCapMode == 1 && st.apertureCapEffect == 1;
-    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    FlowBlockRecord pipeRecords[JointBlocks::maxBlocks];
-    FlowBlockRecord jointRecords[JointBlocks::maxBlocks];
-    pass.pipeRecords = pipeRecords;
-    pass.jointRecords = jointRecords;
+    pass.groupOption = !initialisation && groupsSaturated(model);
+    pass.pipeRecords = run.pipeRecords;
+    pass.jointRecords = run.jointRecords;
     pass.stamp = fluidpass::nextPassStamp();
-    const size_t pipeBlocks = frontPipeBlocks_.plan(uint64_t(pipes_.size()));
-    const size_t jointBlocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
-    if (pressureDropShares_.size() < pipeBlocks) pressureDropShares_.resize(pipeBlocks);
-    if (viscosityTerms_.size() < pipeBlocks) viscosityTerms_.resize(pipeBlocks);
-    for (size_t b = 0; b < pipeBlocks; ++b) {
-        pipeRecords[b].drops = &pressureDropShares_[b];
-        pipeRecords[b].viscosityTerms = &viscosityTerms_[b];
+    run.pipeBlocks = frontPipeBlocks_.plan(uint64_t(pipes_.size()));
+    run.jointBlocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
+    if (pressureDropShares_.size() < run.pipeBlocks) pressureDropShares_.resize(run.pipeBlocks);
+    if (viscosityTerms_.size() < run.pipeBlocks) viscosityTerms_.resize(run.pipeBlocks);
+    for (size_t b = 0; b < run.pipeBlocks; ++b) {
+        run.pipeRecords[b] = FlowBlockRecord();
+        run.pipeRecords[b].drops = &pressureDropShares_[b];
+        run.pipeRecords[b].viscosityTerms = &viscosityTerms_[b];
     }
-    // Groups merge in the order their pipes are met: in pipe order, here.
-    const uint64_t pipesOnPoolFrom = pass.groupOption ? std::numeric_limits<uint64_t>::max() : frontPoolBound();
-    frontPipeBlocks_.run(&flowWorker, &pass, pool, pipesOnPoolFrom);
-    frontJointBlocks_.run(&jointSums, &pass, pool, frontPoolBound());
-    checkEveryEndSummed(pipeRecords, pipeBlocks, jointRecords, jointBlocks);
-    addPressureDrops(pipeBlocks);
+    for (size_t b = 0; b < run.jointBlocks; ++b)
+        run.jointRecords[b] = FlowBlockRecord();
+    return run;
+}
+
+void FluidJoint::finishFlowPass(Global& model) {
+    const FlowPassRun& run = *flowPassRun_;
+    checkEveryEndSummed(run.pipeRecords, run.pipeBlocks, run.jointRecords, run.jointBlocks);
+    addPressureDrops(run.pipeBlocks);
 
     double maxFlow = 0.0;
     double viscositySum = 0.0;
     int64_t count = 0;
-    for (size_t b = 0; b < pipeBlocks; ++b) {
-        maxFlow = std::max(maxFlow, pipeRecords[b].maxFlow);
+    for (size_t b = 0; b < run.pipeBlocks; ++b) {
+        maxFlow = std::max(maxFlow, run.pipeRecords[b].maxFlow);
         for (double term : viscosityTerms_[b])
             viscositySum += term;
         count += int64_t(viscosityTerms_[b].size());

@@ -26,7 +26,8 @@
 
 namespace morvellattice {
 
-// One leak-off pass over the joints (fluid/FluidJoint.h runLeakoffBlocks).
+// One leak-off pass over the joints (FluidJoint::beginLeakoff, applied by
+// applyLeakoff or in the step's front chain).
 struct LeakoffPass {
     FluidJoint* network;
     Global* model;
@@ -60,7 +61,8 @@ void leakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const LeakoffPass& pass = *static_cast<const LeakoffPass*>(data);
     const FJointArray& joints = pass.network->fjoints_;
     FJoint* const* element = joints.data();
-    std::vector<FluidJoint::LeakoffShare>& shares = pass.shares[block];
+    BlockLocal<std::vector<FluidJoint::LeakoffShare>> local(pass.shares[block]);
+    std::vector<FluidJoint::LeakoffShare>& shares = local.value;
     shares.clear();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
@@ -131,28 +133,36 @@ void FluidJoint::averagePipeLengths() {
 // ---- Leak-off ----
 
 void FluidJoint::applyLeakoff() {
-    Global& model = modelOf(model_, "FluidJoint::applyLeakoff");
-    if (model.fluid().carterLeakoffOption) ensureColdGroups(FJoint::leakoffGroup);
-    LeakoffPass pass{this,
-                     &model,
-                     model.L(),
-                     model.fluid().carterLeakoffOption,
-                     model.clock().time,
-                     stepLength(model),
-                     model.fluid().fluidVolumeFactor,
-                     nullptr};
-    runLeakoffBlocks(&leakoffBlock, pass, false);
+    JointBlocks::run(beginLeakoff(), morvel::ThreadPool::global_, frontPoolBound());
+    addLeakoffShares(false);
 }
 
-// Runs block over the joints in fixed blocks, each listing its owned
-// joints' volumes, then adds them to their clusters' totals (and to
-// carterIncVol_ when stageToo) in joint order: the sums of one thread.
-void FluidJoint::runLeakoffBlocks(void (*block)(size_t, uint64_t, uint64_t, void*), LeakoffPass& pass, bool stageToo) {
+JointBlocks::Phase FluidJoint::beginLeakoff() {
+    Global& model = modelOf(model_, "FluidJoint::applyLeakoff");
+    if (model.fluid().carterLeakoffOption) ensureColdGroups(FJoint::leakoffGroup);
+    if (!leakoffPass_) leakoffPass_ = std::make_shared<LeakoffPass>();
+    *leakoffPass_ = LeakoffPass{this,
+                                &model,
+                                model.L(),
+                                model.fluid().carterLeakoffOption,
+                                model.clock().time,
+                                stepLength(model),
+                                model.fluid().fluidVolumeFactor,
+                                nullptr};
+    planLeakoffShares(*leakoffPass_);
+    return {&frontJointBlocks_, &leakoffBlock, leakoffPass_.get()};
+}
+
+void FluidJoint::planLeakoffShares(LeakoffPass& pass) {
     const size_t blocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
     if (leakoffShares_.size() < blocks) leakoffShares_.resize(blocks);
     pass.shares = leakoffShares_.data();
-    frontJointBlocks_.run(block, &pass, morvel::ThreadPool::global_, frontPoolBound());
-    for (size_t b = 0; b < blocks; ++b)
+}
+
+// The blocks' listed volumes go to their clusters' totals (and to
+// carterIncVol_ when stageToo) in joint order: the sums of one thread.
+void FluidJoint::addLeakoffShares(bool stageToo) {
+    for (size_t b = 0; b < frontJointBlocks_.size(); ++b)
         for (const LeakoffShare& share : leakoffShares_[b]) {
             if (stageToo) share.cluster->carterIncVol_ += share.volume;
             share.cluster->totalCarterLeakoff_ += share.volume;
@@ -220,7 +230,9 @@ void FluidJoint::applySimplifiedLeakoff() {
     if (!model.fluid().carterLeakoffOption) return;
     ensureColdGroups(FJoint::leakoffGroup);
     LeakoffPass pass{this, &model, model.L(), true, model.clock().time, timeStep_, 0.0, nullptr};
-    runLeakoffBlocks(&simplifiedLeakoffBlock, pass, true);
+    planLeakoffShares(pass);
+    frontJointBlocks_.run(&simplifiedLeakoffBlock, &pass, morvel::ThreadPool::global_, frontPoolBound());
+    addLeakoffShares(true);
 }
 
 // ---- Cluster aperture statistics ----

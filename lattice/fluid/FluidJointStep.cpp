@@ -159,7 +159,8 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const StepPass& pass = *static_cast<const StepPass*>(data);
     FJointArray& joints = pass.network->fjoints_;
     FJoint* const* element = joints.data();
-    StepRecord& r = pass.records[block];
+    BlockLocal<StepRecord> local(pass.records[block]);
+    StepRecord& r = local.value;
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (joints.isGhost(&j) || !j.isOpen() || j.aperture_ == 0.0) continue;
@@ -369,41 +370,75 @@ void bulkFactorBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     }
 }
 
+// unitRate_ and maxRate_ of the open joints [begin, end) = 0.
+void resetRateBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+    FluidJoint& network = *static_cast<FluidJoint*>(data);
+    FJoint* const* element = network.fjoints_.data();
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!j.isOpen()) continue;
+        j.unitRate_.reset();
+        j.maxRate_.reset();
+    }
+}
+
 } // namespace
 
+// One time-step pass: its settings and per-block records.
+struct TimeStepRun {
+    StepPass pass;
+    StepRecord initial;
+    StepRecord records[JointBlocks::maxBlocks];
+    size_t blocks = 0;
+};
+
 double FluidJoint::computeTimeStep() {
+    JointBlocks::run(beginTimeStep(), morvel::ThreadPool::global_, frontPoolBound());
+    return finishTimeStep();
+}
+
+JointBlocks::Phase FluidJoint::beginTimeStep() {
     const Global& model = modelOf(model_, "FluidJoint::computeTimeStep");
+    if (!timeStepRun_) timeStepRun_ = std::make_shared<TimeStepRun>();
+    TimeStepRun& run = *timeStepRun_;
     const double factor = model.fluid().fluidTimeStepFactor;
     // Both minima start at the maximum fluid step (before / 1.2 and x factor).
     const double explicitCap = model.fluid().simplifiedMaxTimeStep * timeStepDivisor_;
     const double cap = factor > 0.0 ? explicitCap / factor : explicitCap;
 
     // Minima and maxima only: any plan gives the same values.
-    StepRecord records[JointBlocks::maxBlocks];
-    const size_t blocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
-    for (size_t b = 0; b < blocks; ++b)
-        records[b] = {cap, cap, 0.0, explicitCap};
-    StepPass pass{this,
-                  model.L(),
-                  {&fluidTable_},
-                  model.fluid().fluidResolution,
-                  model.fluid().fluidVolumeFactor,
-                  model.fluid().apertureCapMode == 1 && model.fluid().apertureCapEffect == 1,
-                  model.fluid().fluidOptionFlag ? model.fluid().fluidOptionValue : 1.0,
-                  model.fluid().cavitationPressure,
-                  records,
-                  stepBulkFactors()};
-    if (!(pass.multiplier > 0.0))
-        throw Exception("FluidJoint::computeTimeStep: the time-step multiplier %1 is not positive", pass.multiplier);
-    frontJointBlocks_.run(&timeStepBlock, &pass, morvel::ThreadPool::global_, frontPoolBound());
+    run.initial = {cap, cap, 0.0, explicitCap};
+    run.blocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
+    for (size_t b = 0; b < run.blocks; ++b)
+        run.records[b] = run.initial;
+    run.pass = StepPass{this,
+                        model.L(),
+                        {&fluidTable_},
+                        model.fluid().fluidResolution,
+                        model.fluid().fluidVolumeFactor,
+                        model.fluid().apertureCapMode == 1 && model.fluid().apertureCapEffect == 1,
+                        model.fluid().fluidOptionFlag ? model.fluid().fluidOptionValue : 1.0,
+                        model.fluid().cavitationPressure,
+                        run.records,
+                        stepBulkFactors()};
+    if (!(run.pass.multiplier > 0.0))
+        throw Exception("FluidJoint::computeTimeStep: the time-step multiplier %1 is not positive",
+                        run.pass.multiplier);
+    return {&frontJointBlocks_, &timeStepBlock, &run.pass};
+}
+
+double FluidJoint::finishTimeStep() {
+    const Global& model = modelOf(model_, "FluidJoint::computeTimeStep");
+    const TimeStepRun& run = *timeStepRun_;
+    const double factor = model.fluid().fluidTimeStepFactor;
     jointsAdded_ = false;
 
-    StepRecord all{cap, cap, 0.0, explicitCap};
-    for (size_t b = 0; b < blocks; ++b) {
-        all.minStep = std::min(all.minStep, records[b].minStep);
-        all.minFluidStep = std::min(all.minFluidStep, records[b].minFluidStep);
-        all.maxRatio = std::max(all.maxRatio, records[b].maxRatio);
-        all.minExplicit = std::min(all.minExplicit, records[b].minExplicit);
+    StepRecord all = run.initial;
+    for (size_t b = 0; b < run.blocks; ++b) {
+        all.minStep = std::min(all.minStep, run.records[b].minStep);
+        all.minFluidStep = std::min(all.minFluidStep, run.records[b].minFluidStep);
+        all.maxRatio = std::max(all.maxRatio, run.records[b].maxRatio);
+        all.minExplicit = std::min(all.minExplicit, run.records[b].minExplicit);
     }
     timeStep_ = all.minStep / timeStepDivisor_;
     timeStep1_ = all.minFluidStep / timeStepDivisor_;
@@ -439,18 +474,21 @@ double FluidJoint::explicitStepSpan() const {
 }
 
 void FluidJoint::takeStepBulkFactors() {
-    stepBulkFactors_.resize(fjoints_.size());
-    frontJointBlocks_.plan(uint64_t(fjoints_.size()));
-    frontJointBlocks_.run(&bulkFactorBlock, this, morvel::ThreadPool::global_, frontPoolBound());
-    bulkFactorsTaken_ = true;
+    JointBlocks::run(beginBulkFactors(), morvel::ThreadPool::global_, frontPoolBound());
 }
 
-void FluidJoint::resetRateAccumulators() {
-    for (FJoint* j : fjoints_) {
-        if (!j->isOpen()) continue;
-        j->unitRate_.reset();
-        j->maxRate_.reset();
-    }
+JointBlocks::Phase FluidJoint::beginBulkFactors() {
+    stepBulkFactors_.resize(fjoints_.size());
+    frontJointBlocks_.plan(uint64_t(fjoints_.size()));
+    bulkFactorsTaken_ = true;
+    return {&frontJointBlocks_, &bulkFactorBlock, this};
+}
+
+void FluidJoint::resetRateAccumulators() { resetRateBlock(0, 0, uint64_t(fjoints_.size()), this); }
+
+JointBlocks::Phase FluidJoint::beginRateReset() {
+    frontJointBlocks_.plan(uint64_t(fjoints_.size()));
+    return {&frontJointBlocks_, &resetRateBlock, this};
 }
 
 void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoupling, bool initialisation,

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace morvellattice {
@@ -54,9 +55,42 @@ public:
     // reaches poolFrom elements (below serialBelow: see
     // FluidJoint::frontPoolBound).
     void run(Function f, void* data, morvel::ThreadPool* pool, uint64_t poolFrom = serialBelow) {
-        Call call{this, f, data};
+        Call call{this, f, data, nullptr, nullptr};
         blocks_.run(&JointBlocks::forward, &call, planned_ >= poolFrom, pool);
     }
+
+    // One pass of a chain: first, then then (when set), on each block of
+    // blocks.
+    struct Phase {
+        JointBlocks* blocks = nullptr;
+        Function first = nullptr;
+        void* firstData = nullptr;
+        Function then = nullptr;
+        void* thenData = nullptr;
+    };
+    // One phase on its own blocks, as run: first, then then when set.
+    static void run(const Phase& phase, morvel::ThreadPool* pool, uint64_t poolFrom = serialBelow) {
+        JointBlocks& self = *phase.blocks;
+        Call call{&self, phase.first, phase.firstData, phase.then, phase.thenData};
+        self.blocks_.run(&JointBlocks::forward, &call, self.planned_ >= poolFrom, pool);
+    }
+    static constexpr size_t maxPhases = 4;
+    // Passes of which each reads what the one before wrote, in one pool
+    // region when the pool has threads and a plan reaches poolFrom
+    // elements: a phase's blocks are claimed once every block of the phase
+    // before is done (a thread that comes late finds nothing left), so the
+    // values are those of the phases run one after the other. Serially:
+    // phase after phase, block after block. A block's failure stops the
+    // chain and is raised on the calling thread. Exception for more than
+    // maxPhases phases.
+    static void runChain(const Phase* phases, size_t count, morvel::ThreadPool* pool, uint64_t poolFrom);
+    // Block b of the plan: f, then g when set.
+    void runBlock(size_t b, Function f, void* data, Function g, void* gData) const {
+        const Block& block = blocks_[b];
+        f(b, block.begin, block.end, data);
+        if (g) g(b, block.begin, block.end, gData);
+    }
+    uint64_t planned() const { return planned_; }
 
 private:
     struct Block {
@@ -68,17 +102,45 @@ private:
         JointBlocks* self;
         Function f;
         void* data;
+        Function g; // after f on each block, when set
+        void* gData;
     };
 
     static void forward(Container::Iterator& first, Container::Iterator& last, uint32_t, uint32_t, void* data) {
         const Call& c = *static_cast<const Call*>(data);
-        for (Container::Iterator it = first; it != last; ++it)
-            c.f(size_t(it - c.self->blocks_.begin()), it->begin, it->end, c.data);
+        for (Container::Iterator it = first; it != last; ++it) {
+            const size_t b = size_t(it - c.self->blocks_.begin());
+            c.f(b, it->begin, it->end, c.data);
+            if (c.g) c.g(b, it->begin, it->end, c.gData);
+        }
     }
 
     Container blocks_;
     uint64_t planned_ = 0;
     uint64_t smallest_;
+};
+
+// A block's value on its worker's stack while the block runs, swapped back
+// at the block's end (a failure too): the values of neighbouring blocks
+// (records, list headers) share cache lines, which a write per element
+// would pass between the cores. A null shared value leaves value unused.
+template <class T> class BlockLocal {
+public:
+    explicit BlockLocal(T* shared) : shared_(shared) {
+        if (shared_) std::swap(value, *shared_);
+    }
+    explicit BlockLocal(T& shared) : BlockLocal(&shared) {}
+    ~BlockLocal() {
+        if (shared_) std::swap(value, *shared_);
+    }
+    BlockLocal(const BlockLocal&) = delete;
+    BlockLocal& operator=(const BlockLocal&) = delete;
+    T* shared() const { return shared_; }
+
+    T value{};
+
+private:
+    T* shared_;
 };
 
 } // namespace morvellattice

@@ -13,6 +13,7 @@
 #include "fluid/SimplifiedLogic.h"
 #include "model/ModelData.h"
 
+#include "worrin/SpinWait.h"
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
@@ -285,11 +286,17 @@ struct FoundRun {
     size_t begin, end; // in the participant's list
 };
 
+bool byJoint(const CrackConnectivity::HeldJointLinks& a, const CrackConnectivity::HeldJointLinks& b) {
+    return std::less<const FJoint*>()(a.joint, b.joint);
+}
+
 // The threaded scan of a pass, a pool region: the participants claim blocks
 // of consecutive springs and list each block's cracks in spring order, each
 // with whether update() would change a distance, a path cluster or its
-// joint's cluster if it ran on the lattice as it is. Reads only. The buffers
-// are kept from pass to pass on the model thread.
+// joint's cluster if it ran on the lattice as it is. Reads only; with a
+// phase after, the calling thread then makes the updates and the
+// participants run the phase. The buffers are kept from pass to pass on
+// the model thread.
 struct CrackScan : morvel::ThreadObject {
     // What one participant found, on cache lines of its own.
     struct alignas(64) Part {
@@ -309,21 +316,73 @@ struct CrackScan : morvel::ThreadObject {
     SpringML* const* list = nullptr;
     const NodeStore::State* state = nullptr;
     Node* const* nodes = nullptr;
+    size_t nodeCount = 0;
     int64_t end = 0;
     int64_t block = 0;
     std::atomic<int64_t> nextBlock{0};
     bool usable = false;
     const CrackConnectivitySettings* settings = nullptr;
+    bool markZones = false;
+    CrackConnectivity::HeldJointLinkList* held = nullptr;
+    size_t participants = 0;
+    // A phase after the pass in the same region, once the calling thread
+    // made the updates (for which it waits for the blocks done, or a
+    // block's failure); updated: 1 made, 2 failed.
+    morvel::ThreadObject* after = nullptr;
+    int64_t blocks = 0;
+    std::atomic<int64_t> blocksDone{0};
+    std::atomic<bool> failed{false};
+    std::atomic<int> updated{0};
 
-    void run(uint32_t participant, uint32_t) override {
+    void run(uint32_t participant, uint32_t threads) override {
+        try {
+            scanBlocks(participant);
+        } catch (...) {
+            failed.store(true, std::memory_order_relaxed);
+            if (participant == 0) updated.store(2, std::memory_order_release);
+            throw;
+        }
+        if (!after) return;
+        if (participant == 0) {
+            // Every block's cracks are listed once the last claimed block is
+            // done; a failed block is never done, and the region raises its
+            // failure.
+            for (morvel::SpinWait wait; blocksDone.load(std::memory_order_acquire) < blocks; wait.pause()) {
+                if (failed.load(std::memory_order_relaxed)) {
+                    updated.store(2, std::memory_order_release);
+                    return;
+                }
+            }
+            try {
+                updatePaths();
+            } catch (...) {
+                updated.store(2, std::memory_order_release);
+                throw;
+            }
+            updated.store(1, std::memory_order_release);
+        } else {
+            // A while: a participant kept waiting (or put off by the system)
+            // leaves the phase to those inside rather than hold the region open.
+            int seen = 0;
+            for (uint32_t k = 0; (seen = updated.load(std::memory_order_acquire)) == 0; ++k) {
+                if (k == afterWaitPauses) return;
+                morvel::cpuRelax();
+            }
+            if (seen != 1) return;
+        }
+        after->run(participant, threads);
+    }
+    static constexpr uint32_t afterWaitPauses = 4096;
+
+    void scanBlocks(uint32_t participant) {
         Part& part = parts[participant];
         std::vector<FoundCrack>& cracks = part.cracks;
-        int64_t first = part.firstChange;
         for (;;) {
             const int64_t from = nextBlock.fetch_add(1) * block;
             if (from >= end) break;
             const int64_t to = std::min(from + block, end);
             const size_t begin = cracks.size();
+            int64_t first = part.firstChange;
             forEachCrack(links, list, state, nodes, ks, from, to, [&](int64_t k) {
                 const SpringStore::Link& l = links[k];
                 const SpringML* const s = list[k];
@@ -336,12 +395,87 @@ struct CrackScan : morvel::ThreadObject {
                 cracks.push_back(FoundCrack{8 * k + 2 * int64_t(law) + (changes ? 1 : 0), l.end1, l.end2, joint});
             });
             if (cracks.size() > begin) part.runs.push_back(FoundRun{ks[from], participant, begin, cracks.size()});
+            part.firstChange = first;
+            blocksDone.fetch_add(1, std::memory_order_release);
         }
-        part.firstChange = first;
     }
+
+    // The updates of the scan in spring order, on the calling thread (the
+    // loop of beforeForcePass's serial path, made only where it changes
+    // anything).
+    void updatePaths();
 };
 
+void CrackScan::updatePaths() {
+    int64_t firstChange = -1;
+    for (size_t i = 0; i < participants; ++i) {
+        const int64_t first = parts[i].firstChange;
+        if (first >= 0 && (firstChange < 0 || first < firstChange)) firstChange = first;
+    }
+    if (firstChange < 0) return;
+
+    // The cracks from the first changing one on, in spring order.
+    order.clear();
+    for (size_t i = 0; i < participants; ++i)
+        order.insert(order.end(), parts[i].runs.begin(), parts[i].runs.end());
+    std::sort(order.begin(), order.end(), [](const FoundRun& a, const FoundRun& b) { return a.first < b.first; });
+    if (moved.size() < nodeCount) moved.resize(nodeCount, 0);
+    uint8_t* const movedNode = moved.data();
+    auto due = [movedNode](const FoundCrack& c) {
+        return c.changes() || movedNode[size_t(c.end1)] || movedNode[size_t(c.end2)];
+    };
+    for (const FoundRun& run : order) {
+        const FoundCrack* const found = parts[run.participant].cracks.data();
+        if (found[run.end - 1].spring() < firstChange) continue;
+        size_t i = run.begin;
+        while (found[i].spring() < firstChange)
+            ++i;
+        // Any crack ahead may become due: the ends and joint of each are
+        // fetched a few cracks ahead.
+        constexpr size_t ahead = 16;
+        for (; i < run.end; ++i) {
+            if (i + ahead < run.end) {
+                const FoundCrack& next = found[i + ahead];
+                __builtin_prefetch(&nodes[size_t(next.end1)]->mark_);
+                __builtin_prefetch(&nodes[size_t(next.end2)]->mark_);
+                if (next.joint) __builtin_prefetch(&next.joint->cluster_);
+            }
+            const FoundCrack& c = found[i];
+            if (!due(c)) continue;
+            Node& n1 = *nodes[size_t(c.end1)];
+            Node& n2 = *nodes[size_t(c.end2)];
+            const int32_t d1 = n1.mark_, d2 = n2.mark_;
+            const Clust* const b1 = n1.boreholeLink_;
+            const Clust* const b2 = n2.boreholeLink_;
+            carryAcross(*list[c.spring()], c.joint, c.law(), n1, n2, *settings, markZones, *held);
+            if ((n1.mark_ != d1 || n1.boreholeLink_ != b1) && !movedNode[size_t(c.end1)]) {
+                movedNode[size_t(c.end1)] = 1;
+                movedNodes.push_back(c.end1);
+            }
+            if ((n2.mark_ != d2 || n2.boreholeLink_ != b2) && !movedNode[size_t(c.end2)]) {
+                movedNode[size_t(c.end2)] = 1;
+                movedNodes.push_back(c.end2);
+            }
+        }
+    }
+    for (const int32_t n : movedNodes)
+        movedNode[size_t(n)] = 0;
+    movedNodes.clear();
+    std::sort(held->begin(), held->end(), byJoint);
+}
+
 thread_local CrackScan crackScan;
+
+// The scan holds this pass's held list, settings and phase after it only
+// while the pass runs, however it ends.
+struct ScanOfPass {
+    CrackScan& scan;
+    ~ScanOfPass() {
+        scan.after = nullptr;
+        scan.held = nullptr;
+        scan.settings = nullptr;
+    }
+};
 
 // Fewer cracks go faster in spring order on the calling thread: each one
 // there reads its spring, side records and joint one after the other (up
@@ -350,13 +484,13 @@ constexpr int64_t crackScanOnPoolFrom = 64;
 
 } // namespace
 
-void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
-                                        int64_t ownSprings, HeldJointLinkList& held) {
+bool CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
+                                        int64_t ownSprings, HeldJointLinkList& held, morvel::ThreadObject* after) {
     held.clear();
     const std::vector<Clust*>& clusters = lattice.clusters();
     const bool zones = settings.subLatticeActive && markZones && settings.subLattice != nullptr;
     // Nodes and joints link only to the lattice's clusters.
-    if (clusters.empty() && !zones) return;
+    if (clusters.empty() && !zones) return false;
     // Without a usable cluster no path moves: only fluid joints change.
     const bool usable = anyUsable(clusters);
 
@@ -370,9 +504,6 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
     Node* const* const nodeList = nodes.data();
     const int64_t count = int64_t(springs.size());
     const int64_t end = ownSprings >= 0 ? std::min(ownSprings, count) : count;
-    auto byJoint = [](const HeldJointLinks& a, const HeldJointLinks& b) {
-        return std::less<const FJoint*>()(a.joint, b.joint);
-    };
 
     morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
     CrackScan& scan = crackScan;
@@ -395,76 +526,31 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
             scan.parts[i].runs.clear();
             scan.parts[i].firstChange = -1;
         }
+        const ScanOfPass pass{scan};
         scan.ks = ks;
         scan.links = links;
         scan.list = list;
         scan.state = state;
         scan.nodes = nodeList;
+        scan.nodeCount = nodes.size();
         scan.end = crackEnd;
         scan.usable = usable;
         scan.settings = &settings;
+        scan.markZones = markZones;
+        scan.held = &held;
         // Blocks of 32 to 2048 cracks, about 8 per participant.
         scan.block = std::clamp<int64_t>(crackEnd / int64_t(8 * participants), 32, 2048);
         scan.nextBlock.store(0);
+        scan.participants = participants;
+        scan.blocks = (crackEnd + scan.block - 1) / scan.block;
+        scan.blocksDone.store(0);
+        scan.failed.store(false);
+        scan.updated.store(0);
+        scan.after = after;
         pool->runRegion(scan);
-
-        int64_t firstChange = -1;
-        for (size_t i = 0; i < participants; ++i) {
-            const int64_t first = scan.parts[i].firstChange;
-            if (first >= 0 && (firstChange < 0 || first < firstChange)) firstChange = first;
-        }
-        if (firstChange < 0) return;
-
-        // The cracks from the first changing one on, in spring order.
-        scan.order.clear();
-        for (size_t i = 0; i < participants; ++i)
-            scan.order.insert(scan.order.end(), scan.parts[i].runs.begin(), scan.parts[i].runs.end());
-        std::sort(scan.order.begin(), scan.order.end(),
-                  [](const FoundRun& a, const FoundRun& b) { return a.first < b.first; });
-        if (scan.moved.size() < nodes.size()) scan.moved.resize(nodes.size(), 0);
-        uint8_t* const moved = scan.moved.data();
-        auto due = [moved](const FoundCrack& c) {
-            return c.changes() || moved[size_t(c.end1)] || moved[size_t(c.end2)];
-        };
-        for (const FoundRun& run : scan.order) {
-            const FoundCrack* const found = scan.parts[run.participant].cracks.data();
-            if (found[run.end - 1].spring() < firstChange) continue;
-            size_t i = run.begin;
-            while (found[i].spring() < firstChange)
-                ++i;
-            // Any crack ahead may become due: the ends and joint of each are
-            // fetched a few cracks ahead.
-            constexpr size_t ahead = 16;
-            for (; i < run.end; ++i) {
-                if (i + ahead < run.end) {
-                    const FoundCrack& next = found[i + ahead];
-                    __builtin_prefetch(&nodeList[size_t(next.end1)]->mark_);
-                    __builtin_prefetch(&nodeList[size_t(next.end2)]->mark_);
-                    if (next.joint) __builtin_prefetch(&next.joint->cluster_);
-                }
-                const FoundCrack& c = found[i];
-                if (!due(c)) continue;
-                Node& n1 = *nodeList[size_t(c.end1)];
-                Node& n2 = *nodeList[size_t(c.end2)];
-                const int32_t d1 = n1.mark_, d2 = n2.mark_;
-                const Clust* const b1 = n1.boreholeLink_;
-                const Clust* const b2 = n2.boreholeLink_;
-                carryAcross(*list[c.spring()], c.joint, c.law(), n1, n2, settings, markZones, held);
-                if ((n1.mark_ != d1 || n1.boreholeLink_ != b1) && !moved[size_t(c.end1)]) {
-                    moved[size_t(c.end1)] = 1;
-                    scan.movedNodes.push_back(c.end1);
-                }
-                if ((n2.mark_ != d2 || n2.boreholeLink_ != b2) && !moved[size_t(c.end2)]) {
-                    moved[size_t(c.end2)] = 1;
-                    scan.movedNodes.push_back(c.end2);
-                }
-            }
-        }
-        for (const int32_t n : scan.movedNodes)
-            moved[size_t(n)] = 0;
-        scan.movedNodes.clear();
-        std::sort(held.begin(), held.end(), byJoint);
-        return;
+        if (after) return true;
+        scan.updatePaths();
+        return false;
     }
 
     forEachCrack(links, list, state, nodeList, ks, 0, crackEnd, [&](int64_t k) {
@@ -476,6 +562,7 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
         carryAcross(*s, joint, law, *nodeList[size_t(l.end1)], *nodeList[size_t(l.end2)], settings, markZones, held);
     });
     std::sort(held.begin(), held.end(), byJoint);
+    return false;
 }
 
 void CrackConnectivity::releaseHeldJoint(const HeldJointLinkList& held, FJoint& joint) {

@@ -16,7 +16,9 @@
 // participants find the cracks and those whose update would change
 // anything; only from the first of these on do updates run on the model
 // thread, in spring order, for the cracks that change something or meet an
-// end an earlier update of the pass moved. refresh() is serial.
+// end an earlier update of the pass moved; a phase of the caller's that
+// must follow the updates may then run in the same region. refresh() is
+// serial.
 //
 // The crack's fluid joint is attached through FJoint::setCluster. The
 // connection update of the simplified toughness-dominated regime is not
@@ -29,6 +31,10 @@
 
 #include <cstdint>
 #include <vector>
+
+namespace morvel {
+class ThreadObject;
+}
 
 namespace morvellattice {
 
@@ -111,8 +117,14 @@ public:
     // update could change anything (no cluster in the lattice and no zone
     // marking). With zone marking the pass runs on the calling thread alone
     // (the marker is called in spring order).
-    static void beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
-                                int64_t ownSprings, HeldJointLinkList& held);
+    //
+    // after (may be null): a phase the caller would run on the pool once
+    // the updates are made. Where the participants find the cracks it runs
+    // in their region, each participant calling after->run once the calling
+    // thread made the updates (no phase of after starts before them), and
+    // the answer is true; false when the caller is left to run it.
+    static bool beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
+                                int64_t ownSprings, HeldJointLinkList& held, morvel::ThreadObject* after = nullptr);
     // The links update() left to joint, if held holds it; from its spring's law.
     static void releaseHeldJoint(const HeldJointLinkList& held, FJoint& joint);
     static void releaseHeldJoints(HeldJointLinkList& held);

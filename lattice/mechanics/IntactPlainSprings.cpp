@@ -52,11 +52,13 @@ struct LawConstants {
 // A full block (blockSize intact plain springs from k0, all admitted) as
 // the checks leave it for the law in registers: each lane's end records,
 // mean size factor, stiffness and strength sums and breakable bit.
+// An end's records are found by one byte offset: e x 24 in the position
+// and state arrays, twice that in the motion array.
 struct FullBlock {
-    const DVect3* p1[lanes];
-    const DVect3* p2[lanes];
-    const NodeStore::Motion* k1[lanes];
-    const NodeStore::Motion* k2[lanes];
+    const char* position; // the node arrays
+    const char* motion;
+    size_t o1[lanes]; // the ends' offsets
+    size_t o2[lanes];
     alignas(32) double sf[lanes];
     alignas(32) double knSum[lanes];
     alignas(32) double tSum[lanes];
@@ -115,16 +117,24 @@ inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
 }
 
 // Lane l's p1 - p2 as the filling loop takes it: x and y a pair, z alone.
-[[gnu::always_inline]] inline __m128d endsXY(const FullBlock& in, int l) {
-    return _mm_sub_pd(_mm_loadu_pd(&in.p1[l]->x()), _mm_loadu_pd(&in.p2[l]->x()));
+[[gnu::always_inline]] inline const double* positionAt(const FullBlock& in, size_t o) {
+    return reinterpret_cast<const double*>(in.position + o);
 }
-[[gnu::always_inline]] inline double endsZ(const FullBlock& in, int l) { return in.p1[l]->z() - in.p2[l]->z(); }
+[[gnu::always_inline]] inline const double* velocityAt(const FullBlock& in, size_t o) {
+    return reinterpret_cast<const double*>(in.motion + 2 * o);
+}
+[[gnu::always_inline]] inline __m128d endsXY(const FullBlock& in, int l) {
+    return _mm_sub_pd(_mm_loadu_pd(positionAt(in, in.o1[l])), _mm_loadu_pd(positionAt(in, in.o2[l])));
+}
+[[gnu::always_inline]] inline double endsZ(const FullBlock& in, int l) {
+    return positionAt(in, in.o1[l])[2] - positionAt(in, in.o2[l])[2];
+}
 // Lane l's v1 - v2 in lanes 0 .. 2 of (vx, vy, vz, wx), w1 + w2 in lanes 1 .. 3 of (vz, wx, wy, wz).
 [[gnu::always_inline]] inline __m256d velocityDifference(const FullBlock& in, int l) {
-    return _mm256_sub_pd(_mm256_loadu_pd(&in.k1[l]->velocity.x()), _mm256_loadu_pd(&in.k2[l]->velocity.x()));
+    return _mm256_sub_pd(_mm256_loadu_pd(velocityAt(in, in.o1[l])), _mm256_loadu_pd(velocityAt(in, in.o2[l])));
 }
 [[gnu::always_inline]] inline __m256d spinSum(const FullBlock& in, int l) {
-    return _mm256_add_pd(_mm256_loadu_pd(&in.k1[l]->velocity.z()), _mm256_loadu_pd(&in.k2[l]->velocity.z()));
+    return _mm256_add_pd(_mm256_loadu_pd(velocityAt(in, in.o1[l]) + 2), _mm256_loadu_pd(velocityAt(in, in.o2[l]) + 2));
 }
 
 // The law's inputs of lanes j .. j + 3 of a full block.
@@ -408,45 +418,67 @@ IntactPlainSprings::Whole IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unus
     if (reinterpret_cast<uintptr_t>(slots) & 31) return Whole::declined;
     SpringStore::Link* const links = link_ + k0;
     FullBlock in;
-    unsigned breakable = 0;
+    // Per lane, for the masks after the loop: the ends' fewer connections and the flags.
+    alignas(16) int32_t fewest[lanes];
+    alignas(16) uint32_t flags[lanes];
     // The members in locals: the link writes below might alias them.
-    const NodeStore::State* const state = state_;
-    const DVect3* const position = position_;
-    const NodeStore::Motion* const motion = motion_;
+    static_assert(sizeof(NodeStore::State) == sizeof(DVect3) && sizeof(NodeStore::Motion) == 2 * sizeof(DVect3),
+                  "an end's offset in each node array");
+    const char* const state = reinterpret_cast<const char*>(state_);
+    in.position = reinterpret_cast<const char*>(position_);
+    in.motion = reinterpret_cast<const char*>(motion_);
     const LatticeMaterial* const materials = materials_;
     const uint8_t* const general = plainMaterials_ ? nullptr : generalMaterial_.data();
     const uint32_t materialCount = uint32_t(materialCount_);
     const int32_t loose = looseNodeCriterion_;
+    // The ends' state words together: a block with an end in the removed core is declined.
+    uint64_t words = 0;
     // Unrolled: lane j's stores and shifts at fixed places.
 #pragma GCC unroll 8
     for (int j = 0; j < lanes; ++j) {
-        // admitEnds's checks, in its order.
+        // admitEnds's checks (the order does not matter: any of them declines the block).
         SpringStore::Link& l = links[j];
         assert(kindAgrees(*springs[j]));
-        const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
-        const NodeStore::State& st1 = state[e1];
-        const NodeStore::State& st2 = state[e2];
-        if ((st1.word | st2.word) & inRemovedCore) return Whole::declined;
-        const uint32_t flags = l.flags;
-        const int32_t fewest = std::min(st1.connectionCount, st2.connectionCount);
-        if (!(flags & Spring::SUB_LATTICE) && fewest <= 2) l.lowConnectivity = 1;
+        const size_t o1 = size_t(l.end1) * sizeof(DVect3), o2 = size_t(l.end2) * sizeof(DVect3);
+        const NodeStore::State& st1 = *reinterpret_cast<const NodeStore::State*>(state + o1);
+        const NodeStore::State& st2 = *reinterpret_cast<const NodeStore::State*>(state + o2);
+        words |= st1.word | st2.word;
+        flags[j] = l.flags;
+        fewest[j] = std::min(st1.connectionCount, st2.connectionCount);
         const int32_t i1 = st1.material, i2 = st2.material;
-        if (uint32_t(i1) >= materialCount || uint32_t(i2) >= materialCount) return Whole::declined;
-        if (general) {
-            const uint8_t g1 = general[size_t(i1)], g2 = general[size_t(i2)];
-            if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Whole::declined;
-        }
-        in.p1[j] = &position[e1];
-        in.p2[j] = &position[e2];
-        in.k1[j] = &motion[e1];
-        in.k2[j] = &motion[e2];
+        if (std::max(uint32_t(i1), uint32_t(i2)) >= materialCount) return Whole::declined;
+        in.o1[j] = o1;
+        in.o2[j] = o2;
         in.sf[j] = 0.5 * (st1.sizeFactor + st2.sizeFactor);
         putPair(in.knSum, in.tSum, j,
                 loadPair(&materials[i1].normalStiffness) + loadPair(&materials[i2].normalStiffness));
-        const bool canBreak = !(flags & Spring::UNBREAKABLE) & (fewest > loose);
-        breakable |= unsigned(canBreak) << j;
     }
-    in.breakable = breakable;
+    if (words & inRemovedCore) return Whole::declined;
+    if (general)
+        for (int j = 0; j < lanes; ++j) {
+            const uint8_t g1 = general[size_t(state_[size_t(links[j].end1)].material)];
+            const uint8_t g2 = general[size_t(state_[size_t(links[j].end2)].material)];
+            if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Whole::declined;
+        }
+    // Lanes that may break (breakable, not unbreakable) and lanes marked of
+    // low connectivity as admitEnds marks them, four lanes a test.
+    unsigned low = 0;
+    in.breakable = 0;
+    for (int j = 0; j < lanes; j += 4) {
+        const __m128i f = _mm_load_si128(reinterpret_cast<const __m128i*>(flags + j));
+        const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(fewest + j));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i breaks =
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(f, _mm_set1_epi32(Spring::UNBREAKABLE)), zero),
+                          _mm_cmpgt_epi32(c, _mm_set1_epi32(loose)));
+        const __m128i lows =
+            _mm_andnot_si128(_mm_cmpgt_epi32(c, _mm_set1_epi32(2)),
+                             _mm_cmpeq_epi32(_mm_and_si128(f, _mm_set1_epi32(Spring::SUB_LATTICE)), zero));
+        in.breakable |= unsigned(_mm_movemask_ps(_mm_castsi128_ps(breaks))) << j;
+        low |= unsigned(_mm_movemask_ps(_mm_castsi128_ps(lows))) << j;
+    }
+    for (; low != 0; low &= low - 1)
+        links[__builtin_ctz(low)].lowConnectivity = 1;
     const LawConstants constants{pressureAreaScale_, halfStiffnessMultiplier_, dt_, shearScale_};
     BlockLanes b;
     const unsigned fail = quads::fullBlock(in, constants, mayFail_, holdMask_, load_ + k0, slots, b);

@@ -99,23 +99,27 @@ public:
     // that a caller's loop keeps them in registers across its stores.
     struct EndPrefetch {
         const SpringStore::Link* link;
-        const NodeStore::State* state;
-        const NodeStore::Motion* motion;
-        const DVect3* position;
-        size_t nodeCount;
+        uintptr_t state, motion, position; // the node arrays' addresses
+        // The addresses are made from integers: a prefetch never faults,
+        // so an end out of range needs no test.
         [[gnu::always_inline]] void operator()(int64_t k) const {
+            static_assert(sizeof(NodeStore::State) == sizeof(DVect3) && sizeof(NodeStore::Motion) == 2 * sizeof(DVect3),
+                          "an end's offset in each node array");
             const SpringStore::Link& l = link[size_t(k)];
-            const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
-            if (e1 >= nodeCount || e2 >= nodeCount) return;
-            __builtin_prefetch(&state[e1]);
-            __builtin_prefetch(&state[e2]);
-            __builtin_prefetch(&motion[e1]);
-            __builtin_prefetch(&motion[e2]);
-            __builtin_prefetch(&position[e1]);
-            __builtin_prefetch(&position[e2]);
+            const uintptr_t o1 = uintptr_t(uint32_t(l.end1)) * sizeof(DVect3);
+            const uintptr_t o2 = uintptr_t(uint32_t(l.end2)) * sizeof(DVect3);
+            __builtin_prefetch(reinterpret_cast<const void*>(state + o1));
+            __builtin_prefetch(reinterpret_cast<const void*>(state + o2));
+            __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o1));
+            __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o2));
+            __builtin_prefetch(reinterpret_cast<const void*>(position + o1));
+            __builtin_prefetch(reinterpret_cast<const void*>(position + o2));
         }
     };
-    EndPrefetch endPrefetch() const { return {link_, state_, motion_, position_, nodeCount_}; }
+    EndPrefetch endPrefetch() const {
+        return {link_, reinterpret_cast<uintptr_t>(state_), reinterpret_cast<uintptr_t>(motion_),
+                reinterpret_cast<uintptr_t>(position_)};
+    }
 
 private:
     // The checks of apply before the law: applied when spring k, s, runs

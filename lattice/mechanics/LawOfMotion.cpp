@@ -28,6 +28,8 @@ static_assert(sizeof(NodeStore::Motion) == 6 * sizeof(double) && sizeof(NodeStor
 namespace {
 
 constexpr double localDamping = 0.7;
+
+inline bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 constexpr uint64_t fixedX = Node::bit(16), fixedY = Node::bit(17), fixedZ = Node::bit(18);
 constexpr uint64_t sidePlusX = Node::bit(19), sideMinusX = Node::bit(20);
 constexpr uint64_t sidePlusY = Node::bit(21), sideMinusY = Node::bit(22);
@@ -168,7 +170,9 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
         storePair(vw + 4, v45);
 
         // Next step's sums start with the confinement and the weight -g m sf^3:
-        // written at once under confinement, else marked to restart.
+        // written at once under confinement, else marked to restart (with
+        // spin both sums). A mark or weight as it stands is not written
+        // again: its line stays clean, so it costs no write back to memory.
         if (p.confinement) {
             store.settleOwned(i);
             morvel::Accumulator* const G = store.sums[size_t(i)].force;
@@ -179,11 +183,17 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
             if (s & sideMinusX) G[0] += p.sideForce[1];
             if (s & sidePlusY) G[1] += p.sideForce[2];
             if (s & sideMinusY) G[1] += p.sideForce[3];
-        } else if (p.calibration) {
-            restart[i] = uint8_t((mark | limits | NodeStore::restartForce) & ~NodeStore::weighted);
         } else {
-            restart[i] = uint8_t(mark | limits | NodeStore::restartForce | NodeStore::weighted);
-            weight[i] = -p.gravity * nodeMass * sf * sf * sf;
+            const uint8_t both = p.spin ? NodeStore::restartMoment : 0;
+            uint8_t next = uint8_t(mark | limits | NodeStore::restartForce | both);
+            if (p.calibration) {
+                next &= uint8_t(~NodeStore::weighted);
+            } else {
+                next |= NodeStore::weighted;
+                const double w = -p.gravity * nodeMass * sf * sf * sf;
+                if (!sameBits(weight[i], w)) weight[i] = w;
+            }
+            if (restart[i] != next) restart[i] = next;
         }
 
         // u += v dt, on fixed axes too: lanes (ux, uy), (uz, Ux), (Uy, Uz)
@@ -195,15 +205,11 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
         storePair(u + 2, loadPair(u + 2) + Pair{duz, du01[0]});
         storePair(u + 4, loadPair(u + 4) + Pair{du01[1], duz});
 
-        if (p.spin) {
-            if (p.confinement) {
-                morvel::Accumulator* const N = store.sums[size_t(i)].moment;
-                N[0].reset();
-                N[1].reset();
-                N[2].reset();
-            } else {
-                restart[i] |= NodeStore::restartMoment;
-            }
+        if (p.spin && p.confinement) {
+            morvel::Accumulator* const N = store.sums[size_t(i)].moment;
+            N[0].reset();
+            N[1].reset();
+            N[2].reset();
         }
     }
     // Ghost nodes are not moved; their sums take the pass's slots.
@@ -286,7 +292,8 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
 
     MotionPass pass;
     preparePass(lattice, model, pass, sums);
-    // In long runs in node order: a node moves alone, whatever run takes
+    // In long runs in node order, each pool thread first in its share (the
+    // nodes whose springs it ran): a node moves alone, whatever run takes
     // it; the reactions are per worker (order-free in the deterministic modes).
     runListPass(&moveRun, &pass, int64_t(stores.nodes.size()), stores.nodes.serialBelow(), pool);
     // Every node took the force pass's due gather.

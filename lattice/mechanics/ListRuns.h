@@ -1,5 +1,5 @@
 // A pass over a whole list on the worker pool in long runs of consecutive
-// elements claimed in list order.
+// elements, each participant first in a share of the list of its own.
 
 #pragma once
 
@@ -11,29 +11,6 @@
 
 namespace morvellattice {
 
-// The runs of a list pass, claimed in list order through one counter, so
-// the participants stay in one narrow window of the list (records they
-// share stay in the shared cache) while each run is long enough for the
-// hardware to stream the pass's sequential arrays; runs of a few hundred
-// elements left it to start each stream afresh every few lines.
-struct ListPass : morvel::ThreadObject {
-    // Elements first .. last - 1 on participant thread of threads.
-    using Body = void (*)(int64_t first, int64_t last, uint32_t thread, uint32_t threads, void* data);
-    Body body = nullptr;
-    void* data = nullptr;
-    int64_t count = 0;
-    int64_t length = 1;
-    std::atomic<int64_t> next{0};
-
-    void run(uint32_t thread, uint32_t threads) override {
-        for (;;) {
-            const int64_t lo = next.fetch_add(length);
-            if (lo >= count) return;
-            body(lo, std::min(count, lo + length), thread, threads, data);
-        }
-    }
-};
-
 // The run length of a list pass: at least runsPerParticipant runs each, so
 // that the last ones end close together, of at most longestRun elements; a
 // multiple of 64, so runs start on whole blocks and on whole lines of
@@ -43,21 +20,149 @@ inline int64_t listRunLength(int64_t count, int64_t participants) {
     return std::clamp(count / (participants * runsPerParticipant) / 64 * 64, shortestRun, longestRun);
 }
 
+// How a list pass shares its elements out: participant p (0 the calling
+// thread) owns elements bound[p] .. bound[p + 1] - 1 and takes those runs
+// first, from the front of its share, then takes runs from the back of
+// the others' shares, so the same thread runs the same elements pass after
+// pass (their records stay in its cache) while a busy or preempted one
+// stalls nobody (the calling thread's share is mostly taken by the others
+// while it runs the companion beside the force pass). The nodes a thread
+// moves are then mostly those whose springs it ran. Shares end on
+// multiples of 64 elements (the node passes) or at the first spring of a
+// node share (byKey).
+struct ListShares {
+    static constexpr uint32_t most = 64;
+    uint32_t shares = 0; // participants that own a share
+    int64_t bound[most + 1] = {};
+
+    // Shares of count elements, even, for a pass of participants.
+    static ListShares even(int64_t count, uint32_t participants) {
+        ListShares s;
+        s.shares = std::clamp(participants, 1u, most);
+        for (uint32_t p = 0; p <= s.shares; ++p)
+            s.bound[p] = p == s.shares ? count : std::min(count, count * int64_t(p) / int64_t(s.shares) / 64 * 64);
+        return s;
+    }
+
+    // Shares of count elements whose keys ascend (a spring's first end):
+    // share p begins at the first element whose key is at least keys'
+    // bound p. Unsorted keys give some partition, still in order.
+    template <class Key> static ListShares byKey(const ListShares& keys, int64_t count, Key key) {
+        ListShares s;
+        s.shares = keys.shares;
+        for (uint32_t p = 1; p < s.shares; ++p) {
+            int64_t lo = s.bound[p - 1], hi = count;
+            while (lo < hi) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                if (key(mid) < keys.bound[p])
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            s.bound[p] = lo;
+        }
+        s.bound[s.shares] = count;
+        return s;
+    }
+};
+
+// The claims of the runs of one pass. A run is numbered in list order
+// across the shares; its elements and its number do not depend on who
+// claims it.
+class ListRunClaims {
+public:
+    struct Run {
+        int64_t first = 0, last = 0, index = 0;
+    };
+
+    // runs of length elements over shares' elements.
+    void prepare(const ListShares& shares, int64_t length) {
+        shares_ = &shares;
+        length_ = length;
+        int64_t runs = 0;
+        for (uint32_t p = 0; p < shares.shares; ++p) {
+            firstRun_[p] = runs;
+            const int64_t n = (shares.bound[p + 1] - shares.bound[p] + length - 1) / length;
+            claims_[p].runs.store(uint64_t(n) << 32, std::memory_order_relaxed);
+            runs += n;
+        }
+        runs_ = runs;
+    }
+    int64_t runCount() const { return runs_; }
+
+    // The next run of participant thread: its own share's front, then the
+    // others' backs in turn, the next share first. False when none is left.
+    bool next(uint32_t thread, uint32_t& victim, Run& run) {
+        const uint32_t n = shares_->shares;
+        if (thread < n && take(thread, false, run)) return true;
+        for (; victim < n; ++victim) {
+            const uint32_t p = (thread + 1 + victim) % n;
+            if (p != thread && take(p, true, run)) return true;
+        }
+        return false;
+    }
+
+private:
+    // Front (low half) and end (high half) of a share's unclaimed runs.
+    struct alignas(64) Claim {
+        std::atomic<uint64_t> runs{0};
+    };
+
+    bool take(uint32_t p, bool back, Run& run) {
+        uint64_t v = claims_[p].runs.load(std::memory_order_relaxed);
+        for (;;) {
+            const uint32_t front = uint32_t(v), end = uint32_t(v >> 32);
+            if (front >= end) return false;
+            const uint32_t r = back ? end - 1 : front;
+            const uint64_t rest = back ? (uint64_t(end - 1) << 32) | front : (uint64_t(end) << 32) | (front + 1);
+            if (claims_[p].runs.compare_exchange_weak(v, rest, std::memory_order_relaxed)) {
+                run.first = shares_->bound[p] + int64_t(r) * length_;
+                run.last = std::min(shares_->bound[p + 1], run.first + length_);
+                run.index = firstRun_[p] + r;
+                return true;
+            }
+        }
+    }
+
+    const ListShares* shares_ = nullptr;
+    int64_t length_ = 1;
+    int64_t runs_ = 0;
+    int64_t firstRun_[ListShares::most] = {};
+    Claim claims_[ListShares::most];
+};
+
+// A list pass on the pool: every participant runs body over the runs it claims.
+struct ListPass : morvel::ThreadObject {
+    // Elements first .. last - 1 on participant thread of threads.
+    using Body = void (*)(int64_t first, int64_t last, uint32_t thread, uint32_t threads, void* data);
+    Body body = nullptr;
+    void* data = nullptr;
+    ListRunClaims claims;
+
+    void run(uint32_t thread, uint32_t threads) override {
+        uint32_t victim = 0;
+        ListRunClaims::Run r;
+        while (claims.next(thread, victim, r))
+            body(r.first, r.last, thread, threads, data);
+    }
+};
+
 // body over elements 0 .. count - 1: at once on the calling thread without
-// a pool or below serialBelow elements, else as a list pass on the pool.
-inline void runListPass(ListPass::Body body, void* data, int64_t count, uint64_t serialBelow,
-                        morvel::ThreadPool* pool) {
+// a pool or below serialBelow elements, else as a list pass on the pool in
+// shares (ListShares::even for count when null).
+inline void runListPass(ListPass::Body body, void* data, int64_t count, uint64_t serialBelow, morvel::ThreadPool* pool,
+                        const ListShares* shares = nullptr) {
     if (count <= 0) return;
     const uint32_t poolThreads = pool ? pool->getNumberOfThreads() : 0;
     if (poolThreads == 0 || uint64_t(count) < serialBelow) {
         body(0, count, 0, 1, data);
         return;
     }
+    const ListShares even = shares ? ListShares() : ListShares::even(count, poolThreads + 1);
     ListPass pass;
     pass.body = body;
     pass.data = data;
-    pass.count = count;
-    pass.length = listRunLength(count, int64_t(poolThreads) + 1);
+    pass.claims.prepare(shares ? *shares : even, listRunLength(count, int64_t(poolThreads) + 1));
     pool->runRegion(pass);
 }
 

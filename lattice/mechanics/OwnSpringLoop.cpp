@@ -21,7 +21,6 @@ bool OwnSpringLoop::beginShared(Lattice& lattice, const Global& model, const Spr
     state_ = store.state.data();
     motion_ = store.motion.data();
     position_ = store.position.data();
-    nodeCount_ = store.position.size();
     // The lattice's rows follow the model's materials; an index past them
     // is the general path's to report.
     materials_ = lattice.runSettings().materials.data();

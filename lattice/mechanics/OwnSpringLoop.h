@@ -84,7 +84,6 @@ protected:
     const NodeStore::State* state_ = nullptr;
     const NodeStore::Motion* motion_ = nullptr;
     const DVect3* position_ = nullptr;
-    size_t nodeCount_ = 0;
     const LatticeMaterial* materials_ = nullptr; // the lattice's material table
     FacetScales facetScales_;
     int32_t materialCount_ = 0;

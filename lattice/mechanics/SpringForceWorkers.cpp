@@ -10,6 +10,7 @@
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
 #include "mechanics/BrokenSprings.h"
+#include "mechanics/CompanionJointSprings.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackConnectivity.h"
 #include "mechanics/ForceDisplacement.h"
@@ -180,23 +181,38 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     const IntactPlainSprings::EndPrefetch prefetchEnds = plain->endPrefetch();
     for (int64_t k0 = kFirst; k0 < kLast; k0 += block) {
         const int n = int(std::min<int64_t>(block, kLast - k0));
-        bool anyPlain = false, allPresent = true;
         const bool prefetchFacets = voronoi && facetsNear;
         uint8_t kinds = 0;
-        for (int j = 0; j < n; ++j) {
-            const int64_t k = k0 + j;
-            assert(springs.holdsRecord(k));
-            if (k + farAhead < kLast && !IntactPlainSprings::isIntactPlain(links[k + farAhead].kind))
-                if (const SpringML* next = list[k + farAhead]) prefetchSpring(next);
-            if (k + nearAhead < kLast) prefetchEnds(k + nearAhead);
-            // Springs the block leaves run after it: their fetches reach a block further.
-            if (prefetchFacets) voronoi->prefetchAhead(list + k + block, k + block, kLast);
-            const bool present = list[k] != nullptr;
-            if (noteEnds) incidence.noteStoredEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
-            kinds |= links[k].kind;
-            allPresent &= present;
-            anyPlain = anyPlain || IntactPlainSprings::isIntactPlain(links[k].kind);
+        if (n == block && k0 + block + farAhead <= kLast && !prefetchFacets && !noteEnds) {
+            // The common block: every fetch ahead within the run, nothing else to do a spring.
+#pragma GCC unroll 8
+            for (int j = 0; j < block; ++j) {
+                const int64_t k = k0 + j;
+                assert(springs.holdsRecord(k));
+                if (!IntactPlainSprings::isIntactPlain(links[k + farAhead].kind))
+                    if (const SpringML* next = list[k + farAhead]) prefetchSpring(next);
+                prefetchEnds(k + nearAhead);
+                kinds |= links[k].kind;
+            }
+        } else {
+            for (int j = 0; j < n; ++j) {
+                const int64_t k = k0 + j;
+                assert(springs.holdsRecord(k));
+                if (k + farAhead < kLast && !IntactPlainSprings::isIntactPlain(links[k + farAhead].kind))
+                    if (const SpringML* next = list[k + farAhead]) prefetchSpring(next);
+                if (k + nearAhead < kLast) prefetchEnds(k + nearAhead);
+                // Springs the block leaves run after it: their fetches reach a block further.
+                if (prefetchFacets) voronoi->prefetchAhead(list + k + block, k + block, kLast);
+                if (noteEnds) {
+                    const bool present = list[k] != nullptr;
+                    incidence.noteStoredEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
+                }
+                kinds |= links[k].kind;
+            }
         }
+        const bool anyPlain = kinds == 0 || std::any_of(links + k0, links + k0 + n, [](const SpringStore::Link& l) {
+                                  return IntactPlainSprings::isIntactPlain(l.kind);
+                              });
         facetsNear = (kinds & SpringStore::Facet) != 0;
         if (!anyPlain) {
             for (int j = 0; j < n; ++j) {
@@ -208,9 +224,11 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         }
         // Applied springs wrote their slots whole; the rest start cleared.
         // A block that applied whole needs its outcomes only for a stimulated-area sample's list.
-        if (plain->applyBlock(k0, n, list + k0, own, gather, outcome, n == block && kinds == 0 && allPresent) &&
-            !areaList)
-            continue;
+        // Masks of 0 are springs' (a null entry's record keeps the new mask), so such a block's
+        // entries need not be read.
+        const bool plainBlock = n == block && kinds == 0;
+        assert(!plainBlock || std::find(list + k0, list + k0 + n, nullptr) == list + k0 + n);
+        if (plain->applyBlock(k0, n, list + k0, own, gather, outcome, plainBlock) && !areaList) continue;
         for (int j = 0; j < n; ++j) {
             if (outcome[j] == IntactPlainSprings::Outcome::applied) {
                 // An intact plain spring adds to the sums only with the joint-slipped mark.
@@ -235,26 +253,6 @@ void forceRange(int64_t first, int64_t last, uint32_t thread, void* data) {
     forceChunk(a, b, thread, 0, data);
 }
 
-// The springs a companion's work leaves alone by their kind: intact plain
-// and intact Voronoi ones (without a fluid joint, a list of its own).
-bool runsBesideCompanion(uint8_t kind) {
-    return IntactPlainSprings::isIntactPlain(kind) || IntactVoronoiSprings::isIntactVoronoi(kind);
-}
-
-// Indices of the springs of the network's fluid joints, ascending: those of
-// a kind that would run beside a companion (the others never do).
-void fluidJointSprings(const Global& model, const SpringList& springs, std::vector<int64_t>& out) {
-    out.clear();
-    const FluidJoint* network = model.fluidNetwork();
-    if (!network) return;
-    const SpringStore::Link* const links = springs.store().link.data();
-    for (const FJoint* j : network->fjoints_)
-        if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0 && runsBesideCompanion(links[k].kind))
-            out.push_back(k);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-}
-
 // forceChunk over each run of consecutive indices of ks[0 .. n).
 void runIndexRuns(WorkerPass& pass, SpringList::Iterator begin, const int64_t* ks, size_t n, uint32_t thread,
                   uint32_t threads) {
@@ -268,7 +266,7 @@ void runIndexRuns(WorkerPass& pass, SpringList::Iterator begin, const int64_t* k
     }
 }
 
-// Where the springs a chunk of the pass beside a companion left lie: in
+// Where the springs a run of the pass beside a companion left lie: in
 // the list of the participant that ran it.
 struct LaterRun {
     uint32_t participant = 0;
@@ -276,8 +274,9 @@ struct LaterRun {
 };
 
 // The pass beside a companion: the calling thread runs the companion, then
-// joins the pool in the springs that run beside it; each participant notes
-// the others of its chunks for the pass after, and each chunk where they lie.
+// joins the pool in the springs that run beside it (runs claimed as in a
+// list pass); each participant notes the others of its runs for the pass
+// after, and each run where they lie.
 struct BesidePass : morvel::ThreadObject {
     WorkerPass* pass = nullptr;
     PassCompanion* companion = nullptr;
@@ -285,19 +284,17 @@ struct BesidePass : morvel::ThreadObject {
     const SpringStore::Link* links = nullptr;
     const std::vector<int64_t>* jointSprings = nullptr; // ascending
     std::vector<std::vector<int64_t>>* later = nullptr; // per participant
-    LaterRun* runs = nullptr;                           // per chunk
-    int64_t count = 0;
-    int64_t chunk = 1;
-    std::atomic<int64_t> next{0};
+    LaterRun* runs = nullptr;                           // per run
+    ListRunClaims claims;
 
     void run(uint32_t thread, uint32_t threads) override {
         if (thread == 0) companion->run();
-        for (;;) {
-            const int64_t lo = next.fetch_add(chunk);
-            if (lo >= count) return;
+        uint32_t victim = 0;
+        ListRunClaims::Run r;
+        while (claims.next(thread, victim, r)) {
             const uint32_t first = uint32_t((*later)[thread].size());
-            runChunk(lo, std::min(count, lo + chunk), thread, threads);
-            runs[lo / chunk] = LaterRun{thread, first, uint32_t((*later)[thread].size())};
+            runChunk(r.first, r.last, thread, threads);
+            runs[r.index] = LaterRun{thread, first, uint32_t((*later)[thread].size())};
         }
     }
     void runChunk(int64_t lo, int64_t hi, uint32_t thread, uint32_t threads) {
@@ -313,7 +310,7 @@ struct BesidePass : morvel::ThreadObject {
         for (int64_t k = lo; k < hi; ++k) {
             const bool jointSpring = c != cEnd && *c == k;
             if (jointSpring) ++c;
-            if (!jointSpring && runsBesideCompanion(links[k].kind)) continue;
+            if (!jointSpring && CompanionJointSprings::runsBeside(links[k].kind)) continue;
             flush(k);
             mine.push_back(k);
             from = k + 1;
@@ -348,18 +345,28 @@ void forceRun(int64_t first, int64_t last, uint32_t thread, uint32_t threads, vo
     forceChunk(from, to, thread, threads, &pass);
 }
 
+// The participants' shares of the springs: those of their nodes in the law
+// of motion (springs ascend by their first end), so a thread's springs
+// write the slots its nodes read and read the records its nodes wrote.
+ListShares springShares(const Lattice& lattice, uint32_t poolThreads) {
+    const SpringList& springs = lattice.stores().springs;
+    const SpringStore::Link* const links = springs.store().link.data();
+    return ListShares::byKey(ListShares::even(int64_t(lattice.nodeArray().size()), poolThreads + 1),
+                             int64_t(springs.size()), [links](int64_t k) { return int64_t(links[k].end1); });
+}
+
 // Fewer springs left for after the companion run on the calling thread.
 constexpr size_t laterOnPoolFrom = 64;
 constexpr size_t laterGroup = 16;
-constexpr int64_t besideChunk = 1024;
+constexpr int64_t besideRun = 1024;
 
 // The lists of a pass beside a companion, kept from pass to pass on the
 // calling thread (a pass borrows them: one inside its companion makes its own).
 struct BesideLists {
     std::vector<std::vector<int64_t>> laterOf; // per participant
-    std::vector<LaterRun> runs;                // per chunk
-    std::vector<int64_t> later;                // every chunk's, in spring order
-    std::vector<int64_t> jointSprings;
+    std::vector<LaterRun> runs;                // per run
+    std::vector<int64_t> later;                // every run's, in spring order
+    CompanionJointSprings jointSprings;
 };
 thread_local BesideLists besideLists;
 
@@ -503,14 +510,12 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         besidePass.companion = companion;
         besidePass.begin = lattice.stores().springs.begin();
         besidePass.links = lattice.stores().springs.store().link.data();
-        std::vector<int64_t>& jointSprings = borrowed.lists.jointSprings;
-        fluidJointSprings(model, lattice.stores().springs, jointSprings);
-        besidePass.jointSprings = &jointSprings;
+        besidePass.jointSprings = &borrowed.lists.jointSprings.of(model.fluidNetwork(), lattice.stores().springs);
         besidePass.later = &laterOf;
-        besidePass.count = int64_t(lattice.stores().springs.size());
-        besidePass.chunk = besideChunk;
+        const ListShares shares = springShares(lattice, pool->getNumberOfThreads());
+        besidePass.claims.prepare(shares, besideRun);
         std::vector<LaterRun>& runs = borrowed.lists.runs;
-        runs.assign(size_t((besidePass.count + besideChunk - 1) / besideChunk), LaterRun{});
+        runs.assign(size_t(besidePass.claims.runCount()), LaterRun{});
         besidePass.runs = runs.data();
         try {
             pool->runRegion(besidePass);
@@ -518,7 +523,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
             FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
             throw;
         }
-        // Chunks follow one another in spring order, each one's springs ascending.
+        // Runs follow one another in spring order, each one's springs ascending.
         for (const LaterRun& run : runs)
             later.insert(later.end(), laterOf[run.participant].begin() + run.begin,
                          laterOf[run.participant].begin() + run.end);
@@ -526,25 +531,30 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         pressureOnly.beginPass(lattice, model, *passSettings);
         broken.beginPass(lattice, model, *passSettings);
     }
-    // Cracks share end nodes: their paths move in spring order, here.
-    CrackConnectivity::beforeForcePass(lattice, passCopy.flatJoint.contact.connectivity, passCopy.fluidActive,
-                                       pass.ownSprings, heldJoints);
-    // A schedule moves nodes as their springs finish: their gather is due from the start.
-    if (schedule) gather.defer(lattice.nodeArray(), lattice.stores().incidence);
+    // The springs left for after the companion, on the pool from 64 of them:
+    // in the crack paths' region where the paths move there.
+    LaterPass laterPass;
+    laterPass.pass = &pass;
+    laterPass.begin = lattice.stores().springs.begin();
+    laterPass.springs = &later;
+    laterPass.group = laterGroup;
+    const bool laterOnPool = beside && later.size() >= laterOnPoolFrom;
     try {
+        // Cracks share end nodes: their paths move in spring order, here.
+        const bool laterRan =
+            CrackConnectivity::beforeForcePass(lattice, passCopy.flatJoint.contact.connectivity, passCopy.fluidActive,
+                                               pass.ownSprings, heldJoints, laterOnPool ? &laterPass : nullptr);
+        // A schedule moves nodes as their springs finish: their gather is due from the start.
+        if (schedule) gather.defer(lattice.nodeArray(), lattice.stores().incidence);
         if (schedule) {
             schedule->run(&forceRange, &pass);
         } else if (!beside) {
+            const ListShares shares = springShares(lattice, pool ? pool->getNumberOfThreads() : 0);
             runListPass(&forceRun, &pass, int64_t(lattice.stores().springs.size()),
-                        lattice.stores().springs.serialBelow(), pool);
-        } else if (later.size() < laterOnPoolFrom) {
+                        lattice.stores().springs.serialBelow(), pool, &shares);
+        } else if (!laterOnPool) {
             runIndexRuns(pass, lattice.stores().springs.begin(), later.data(), later.size(), 0, 1);
-        } else {
-            LaterPass laterPass;
-            laterPass.pass = &pass;
-            laterPass.begin = lattice.stores().springs.begin();
-            laterPass.springs = &later;
-            laterPass.group = laterGroup;
+        } else if (!laterRan) {
             pool->runRegion(laterPass);
         }
     } catch (...) {

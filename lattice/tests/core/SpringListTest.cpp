@@ -363,3 +363,75 @@ TEST(SpringListStore, aRestoredEndBeyond32BitsIsRefused) {
     QByteArray buffer;
     EXPECT_THROW(target.unpackBaseState(in, buffer), Exception);
 }
+
+// The force pass takes a block whose kind masks are all 0 as one of springs
+// without reading its entries: no edit may leave a null entry on a record
+// of mask 0 (a spring's, factors drawn), however the entry came to be null.
+TEST(SpringListStore, aNullEntryNeverHoldsTheRecordOfAPlainSpring) {
+    struct Edit {
+        const char* name;
+        std::function<void(SpringList&)> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"null appended to a bound list", [](SpringList& l) { l.push_back(nullptr); }},
+        {"null inserted in the middle", [](SpringList& l) { l.insert(l.begin() + 1, nullptr); }},
+        {"nulled in place, order reported",
+         [](SpringList& l) {
+             l[1] = nullptr;
+             l.orderChanged();
+         }},
+        {"nulled in place, elements reported",
+         [](SpringList& l) {
+             l[2] = nullptr;
+             l.elementsChanged();
+         }},
+        {"nulled in place, chunks reset",
+         [](SpringList& l) {
+             l[0] = nullptr;
+             l.resetChunks();
+         }},
+        {"swapped with a null appended",
+         [](SpringList& l) {
+             l.push_back(nullptr);
+             std::swap(l[1], l[4]);
+             l.orderChanged();
+         }},
+        {"entries made for springs, some left null",
+         [](SpringList& l) {
+             const size_t first = l.appendForMade(3);
+             l.endMade(first, 3);
+         }},
+        {"copied with a null entry",
+         [](SpringList& l) {
+             l[3] = nullptr;
+             l.orderChanged();
+             SpringList copy = l;
+             l = std::move(copy);
+         }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        SpringList list;
+        std::vector<std::unique_ptr<SpringML>> springs;
+        for (int k = 0; k < 4; ++k) {
+            springs.emplace_back(new SpringML);
+            springs.back()->setEnd1(k);
+            springs.back()->setEnd2(k + 1);
+            springs.back()->setVariabilityFactors(1.0, 1.0, 1.0, 1.0);
+            list.push_back(springs.back().get());
+        }
+        list.bind();
+        for (int64_t k = 0; k < 4; ++k)
+            ASSERT_EQ(list.store().link[size_t(k)].kind, 0) << "spring " << k << " is not plain";
+        e.apply(list);
+        list.bind();
+        size_t nulls = 0;
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (list[k]) continue;
+            ++nulls;
+            EXPECT_NE(list.store().link[k].kind, 0) << "null entry " << k;
+        }
+        EXPECT_GT(nulls, 0u);
+        list.clear();
+    }
+}

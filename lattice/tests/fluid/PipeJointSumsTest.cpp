@@ -9,10 +9,15 @@
 
 #include "fluid/Clust.h"
 #include "fluid/FJointGroup.h"
+#include "fluid/JointBlocks.h"
+#include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -167,7 +172,8 @@ namespace {
 // time step) over a 24 x 24 grid: three clusters crossed by every third
 // pipe and leaking off, every tenth joint dry and every other fifth part
 // full (pipes that would draw from a dry joint carry nothing), Newtonian water or a
-// power-law fluid (n = 0.6). With onPool the passes may take the pool (as
+// power-law fluid (n = 0.6); every fourth spring without a bulk factor.
+// With onPool the passes may take the pool (as
 // FluidStepRun::begin lets them), else they stay on the calling thread.
 // Beside the values: how many joints leak off, how many pipes draw from a
 // dry end, and how many values the groups gave.
@@ -178,7 +184,14 @@ struct FrontValues {
     size_t groupEntries = 0;
 };
 
-FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool grouping = false) {
+// How the front runs: its passes one by one, the values of the flow pass
+// taken before the time step (Passes) or after it (PassesThenStep,
+// PassesThenReset: the rate reset in its place); or as one chain
+// (FluidJoint::runStepFront) with the time step or the reset.
+enum class Front { Passes, PassesThenStep, PassesThenReset, ChainThenStep, ChainThenReset };
+
+FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool grouping = false,
+                        Front how = Front::Passes) {
     PoolScope::use(poolThreads);
     FlowModel m;
     if (grouping) {
@@ -210,6 +223,8 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
         j.cluster_ = clusters[(i * 7) % 3];
         j.editLeakoff().leakoffStartTime = 0.1 * double(i % 5);
         j.spring_->setRelativeMatrixPressure(1e5 + 1e4 * double(i % 3));
+        // bulk factors of 0 (the fluid's modulus) and 1 to 3e14 Pa/m
+        j.spring_->setHydraulicStart(1e14 * double(i % 4));
         if (i % 10 == 0)
             j.saturation_ = 0.0;
         else if (i % 5 == 0)
@@ -221,10 +236,17 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
     m.network->computeTimeStep();
 
     m.network->frontOnPool_ = onPool;
-    m.network->takeStepBulkFactors();
-    m.network->computeFlowRates(false, true);
     FrontValues front;
     std::vector<double>& out = front.values;
+    if (how == Front::ChainThenStep || how == Front::ChainThenReset) {
+        m.network->runStepFront(true, how == Front::ChainThenStep);
+    } else {
+        m.network->takeStepBulkFactors();
+        m.network->computeFlowRates(false, true);
+        if (how == Front::PassesThenStep) out.push_back(m.network->computeTimeStep());
+        if (how == Front::PassesThenReset) m.network->resetRateAccumulators();
+    }
+    if (how == Front::ChainThenStep) out.push_back(m.network->timeStep1_);
     for (const FJoint* j : m.network->fjoints_) {
         pushFlowSums(*j, out);
         out.push_back(j->leakoff().leakoffRate);
@@ -237,7 +259,7 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
         out.push_back(p->fromDryEnd_ ? 1.0 : 0.0);
         if (p->fromDryEnd_) ++front.dry;
     }
-    out.push_back(m.network->computeTimeStep());
+    if (how == Front::Passes) out.push_back(m.network->computeTimeStep());
     m.network->dropStepBulkFactors();
     m.network->frontOnPool_ = false;
     for (const FJoint* j : m.network->fjoints_) {
@@ -293,4 +315,140 @@ TEST(FluidStepFront, onThePoolGivesTheSerialBitsAtAnyThreadCount) {
             EXPECT_EQ(differing, 0u);
         }
     }
+}
+
+// The front as one chain of block phases (bulk factors with leak-off, the
+// pipes, the joints with the time step or the rate reset) gives the
+// values of its passes run one by one on the calling thread, at any
+// thread count; a grouping run keeps the passes.
+TEST(FluidStepFront, asOneChainGivesTheBitsOfItsPassesInTurn) {
+    PoolScope restorePool;
+    for (bool powerLaw : {false, true}) {
+        for (bool timeStep : {true, false}) {
+            SCOPED_TRACE(std::string(powerLaw ? "power-law fluid" : "Newtonian fluid") +
+                         (timeStep ? ", time step" : ", rate reset"));
+            const FrontValues passes =
+                frontValues(0, false, powerLaw, false, timeStep ? Front::PassesThenStep : Front::PassesThenReset);
+            EXPECT_GT(passes.leaking, 100u);
+            EXPECT_GT(passes.dry, 10u);
+            for (uint32_t poolThreads : {0u, 1u, 7u}) {
+                SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+                const std::vector<double> chained = frontValues(poolThreads, true, powerLaw, false,
+                                                                timeStep ? Front::ChainThenStep : Front::ChainThenReset)
+                                                        .values;
+                ASSERT_EQ(passes.values.size(), chained.size());
+                size_t differing = 0;
+                for (size_t i = 0; i < chained.size(); ++i)
+                    if (std::memcmp(&passes.values[i], &chained[i], sizeof(double)) != 0) ++differing;
+                EXPECT_EQ(differing, 0u);
+            }
+        }
+    }
+    FlowModel m;
+    m.global.fluid().apertureCapMode = 1;
+    m.global.fluid().apertureCapEffect = 1;
+    EXPECT_FALSE(m.network->frontChains());
+    EXPECT_THROW(m.network->runStepFront(true, true), Exception);
+}
+
+namespace {
+
+// Chain fixture: phase 0 writes a[i] = i + 1, phase 1 b[i] = a[n - 1 - i]
+// (a value of another block), phase 2 c[i] = b[i] + b[(i + 40) % n]; a
+// block of phase 1 may throw.
+struct ChainData {
+    explicit ChainData(size_t n) : a(n, 0.0), b(n, 0.0), c(n, 0.0) {}
+    std::vector<double> a, b, c;
+    size_t throwingBlock = SIZE_MAX;
+    std::atomic<int> laterBlocks{0};
+};
+
+// body() on the calling thread alone, with one and with seven pool threads.
+template <class Body> void onEachPool(Body body) {
+    PoolScope restorePool;
+    for (uint32_t poolThreads : {0u, 1u, 7u}) {
+        SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+        PoolScope::use(poolThreads);
+        body();
+    }
+}
+
+void chainWrite(size_t, uint64_t begin, uint64_t end, void* data) {
+    ChainData& d = *static_cast<ChainData*>(data);
+    for (uint64_t i = begin; i < end; ++i)
+        d.a[i] = double(i + 1);
+}
+
+void chainMirror(size_t block, uint64_t begin, uint64_t end, void* data) {
+    ChainData& d = *static_cast<ChainData*>(data);
+    if (block == d.throwingBlock) throw Exception("block %1 fails", int(block));
+    for (uint64_t i = begin; i < end; ++i)
+        d.b[i] = d.a[d.a.size() - 1 - i];
+}
+
+void chainSum(size_t, uint64_t begin, uint64_t end, void* data) {
+    ChainData& d = *static_cast<ChainData*>(data);
+    d.laterBlocks.fetch_add(1);
+    for (uint64_t i = begin; i < end; ++i)
+        d.c[i] = d.b[i] + d.b[(i + 40) % d.b.size()];
+}
+
+} // namespace
+
+// Each phase of a chain sees every block of the phase before done, on the
+// pool as on the calling thread; a failing block ends the chain with its
+// exception on the calling thread, and no later phase runs.
+TEST(JointBlocksChain, eachPhaseReadsTheWholePhaseBeforeAndAFailureEndsIt) {
+    const size_t n = 1000;
+    onEachPool([&] {
+        for (int round = 0; round < 20; ++round) {
+            JointBlocks blocks(16);
+            blocks.plan(n);
+            ChainData d(n);
+            const JointBlocks::Phase phases[3] = {
+                {&blocks, &chainWrite, &d}, {&blocks, &chainMirror, &d}, {&blocks, &chainSum, &d}};
+            JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0);
+            size_t wrong = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (d.c[i] != double(n - i) + double(n - (i + 40) % n)) ++wrong;
+            ASSERT_EQ(wrong, 0u);
+
+            d.throwingBlock = size_t(round) % blocks.size();
+            d.laterBlocks = 0;
+            EXPECT_THROW(JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0), Exception);
+            EXPECT_EQ(d.laterBlocks.load(), 0);
+        }
+    });
+}
+
+namespace {
+
+void chainTwice(size_t, uint64_t begin, uint64_t end, void* data) {
+    ChainData& d = *static_cast<ChainData*>(data);
+    for (uint64_t i = begin; i < end; ++i)
+        d.c[i] = 2.0 * d.a[i];
+}
+
+} // namespace
+
+// One phase on its own: its second function runs on each block after the
+// first. A chain longer than maxPhases is refused before anything runs.
+TEST(JointBlocksChain, aPhaseRunsBothFunctionsAndALongChainIsRefused) {
+    const size_t n = 1000;
+    onEachPool([&] {
+        JointBlocks blocks(16);
+        blocks.plan(n);
+        ChainData d(n);
+        JointBlocks::run({&blocks, &chainWrite, &d, &chainTwice, &d}, morvel::ThreadPool::global_, 0);
+        size_t wrong = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (d.c[i] != 2.0 * double(i + 1)) ++wrong;
+        EXPECT_EQ(wrong, 0u);
+
+        d.a.assign(n, 0.0);
+        const JointBlocks::Phase write{&blocks, &chainWrite, &d};
+        std::vector<JointBlocks::Phase> phases(JointBlocks::maxPhases + 1, write);
+        EXPECT_THROW(JointBlocks::runChain(phases.data(), phases.size(), morvel::ThreadPool::global_, 0), Exception);
+        EXPECT_EQ(std::count(d.a.begin(), d.a.end(), 0.0), std::ptrdiff_t(n));
+    });
 }

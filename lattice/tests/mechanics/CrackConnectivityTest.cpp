@@ -18,7 +18,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace contacttest;
@@ -375,6 +378,20 @@ std::vector<int> passResult(const CrackBlock& m, const CrackConnectivity::HeldJo
     return r;
 }
 
+// A phase after a pass: what each participant that runs it finds.
+struct SeenAfter : morvel::ThreadObject {
+    const CrackBlock& m;
+    const CrackConnectivity::HeldJointLinkList& held;
+    std::mutex lock;
+    std::vector<std::vector<int>> seen;
+    SeenAfter(const CrackBlock& block, const CrackConnectivity::HeldJointLinkList& links) : m(block), held(links) {}
+    void run(uint32_t, uint32_t) override {
+        std::vector<int> r = passResult(m, held);
+        std::lock_guard<std::mutex> hold(lock);
+        seen.push_back(std::move(r));
+    }
+};
+
 } // namespace
 
 // The paths and joints that the passes before the force passes leave on an
@@ -382,17 +399,20 @@ std::vector<int> passResult(const CrackBlock& m, const CrackConnectivity::HeldJo
 // on one thread going through the springs in order, while paths spread in a
 // pass across many blocks, when a new well path starts mid-run, once all
 // has settled, with or without "connect to intersected", and over a split
-// run's own springs only.
+// run's own springs only. A phase after the pass that runs in the threaded
+// scan's region meets, on every participant, what the pass left.
 TEST(CrackConnectivity, passesBeforeTheForcePassGiveTheSpringOrderResultAtAnyThreadCount) {
     struct Case {
         const char* what;
         bool connectToIntersected;
         int64_t ownSprings;
+        bool withAfter = false;
     };
     const Case cases[] = {
         {"joints keep their cluster", false, -1},
         {"connect to intersected", true, -1},
         {"a split run's own springs, ghosts after them", false, 2345},
+        {"a phase after the pass", false, -1, true},
     };
     pooltest::PoolScope restorePool;
     for (const Case& c : cases) {
@@ -408,8 +428,20 @@ TEST(CrackConnectivity, passesBeforeTheForcePassGiveTheSpringOrderResultAtAnyThr
             std::vector<std::vector<int>> passes;
             for (int pass = 0; pass < 40; ++pass) {
                 if (pass == 3) m.start(CrackBlock::index(7, 1, 9), *m.lattice->clusters()[0]);
-                CrackConnectivity::beforeForcePass(*m.lattice, settings, true, c.ownSprings, held);
+                SeenAfter after(m, held);
+                const bool ran = CrackConnectivity::beforeForcePass(*m.lattice, settings, true, c.ownSprings, held,
+                                                                    c.withAfter ? &after : nullptr);
                 passes.push_back(passResult(m, held));
+                if (c.withAfter) {
+                    // Where the participants find the cracks: 2 and 8 threads.
+                    EXPECT_EQ(ran, poolThreads > 0) << "pass " << pass;
+                    if (!ran) after.run(0, 1);
+                    EXPECT_FALSE(after.seen.empty());
+                    for (const std::vector<int>& seen : after.seen)
+                        EXPECT_EQ(seen, passes.back()) << "pass " << pass;
+                } else {
+                    EXPECT_FALSE(ran);
+                }
                 CrackConnectivity::releaseHeldJoints(held);
             }
             if (expected.empty()) {
@@ -428,6 +460,45 @@ TEST(CrackConnectivity, passesBeforeTheForcePassGiveTheSpringOrderResultAtAnyThr
             for (size_t pass = 0; pass < passes.size(); ++pass)
                 EXPECT_EQ(expected[pass], passes[pass]) << "pass " << pass;
         }
+    }
+}
+
+// A phase after the pass that fails: the pass raises the failure with the
+// paths moved as a pass without the phase moves them, and the passes after
+// it run, with their phase, as they would have.
+TEST(CrackConnectivity, aFailingPhaseAfterThePassIsRaisedAndThePassesAfterItRun) {
+    struct Failing : morvel::ThreadObject {
+        void run(uint32_t, uint32_t) override { throw std::runtime_error("the phase failed"); }
+    };
+    pooltest::PoolScope restorePool;
+    pooltest::PoolScope::use(7);
+    const CrackConnectivitySettings settings;
+    constexpr int passes = 4;
+    std::vector<std::vector<int>> expected;
+    {
+        CrackBlock reference; // one model at a time
+        CrackConnectivity::HeldJointLinkList held;
+        for (int pass = 0; pass < passes; ++pass) {
+            EXPECT_FALSE(CrackConnectivity::beforeForcePass(*reference.lattice, settings, true, -1, held, nullptr));
+            expected.push_back(passResult(reference, held));
+            CrackConnectivity::releaseHeldJoints(held);
+        }
+        EXPECT_NE(expected[0], expected[1]);
+    }
+    CrackBlock m;
+    CrackConnectivity::HeldJointLinkList held;
+    Failing failing;
+    EXPECT_THROW(CrackConnectivity::beforeForcePass(*m.lattice, settings, true, -1, held, &failing),
+                 std::runtime_error);
+    EXPECT_EQ(expected[0], passResult(m, held));
+    for (int pass = 1; pass < passes; ++pass) {
+        CrackConnectivity::releaseHeldJoints(held);
+        SeenAfter after(m, held);
+        EXPECT_TRUE(CrackConnectivity::beforeForcePass(*m.lattice, settings, true, -1, held, &after));
+        EXPECT_EQ(expected[size_t(pass)], passResult(m, held)) << "pass " << pass;
+        ASSERT_FALSE(after.seen.empty());
+        for (const std::vector<int>& seen : after.seen)
+            EXPECT_EQ(expected[size_t(pass)], seen) << "pass " << pass;
     }
 }
 

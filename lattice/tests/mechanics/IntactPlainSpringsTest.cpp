@@ -123,6 +123,14 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              for (Node* n : t.lattice.nodeArray())
                  n->vel() *= 1e-3; // far below the strength: only linked springs in tension fail
          }},
+        {"sub-lattice springs among low ends, the sub-lattice not active",
+         [](fdtest::StretchedCube& t, SpringForceSettings&) {
+             int i = 0;
+             for (Node* n : t.lattice.nodeArray())
+                 n->connectionCount() = (i++ % 3 == 0) ? 2 : 12;
+             for (size_t k = 0; k < t.lattice.stores().springs.size(); k += 2)
+                 t.lattice.stores().springs[k]->addFlags(Spring::SUB_LATTICE);
+         }},
         {"unbreakable springs, matrix pressure, low and loose ends",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
              int i = 0;

@@ -1,14 +1,21 @@
 #include "../core/PoolScope.h"
 #include "../core/SpringTestModel.h"
+#include "../fluid/NetworkTestSupport.h"
 #include "../generation/LatticeBuildSupport.h"
 
+#include "core/Node.h"
 #include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "fluid/PerforationClusters.h"
+#include "mechanics/CompanionJointSprings.h"
 #include "mechanics/SpringForceWorkers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace morvellattice;
 
@@ -145,27 +152,44 @@ struct CountingCompanion : PassCompanion {
 
 } // namespace
 
-// Beside a companion the pool runs the intact springs in chunks of 1024,
-// each participant noting the others (here the microcracks, every n-th
+// Beside a companion the pool runs the intact springs in runs of 1024 of
+// the pool threads' shares, each participant noting the others (here the microcracks, every n-th
 // spring) for after the companion: on the calling thread below 64 of them,
-// on the pool from 64. Every spring's force reaches the nodes once: the
-// node sums of the pass without companion, bit for bit.
+// on the pool from 64, there with a cluster whose path the cracks carry in
+// the region that moves the paths. Every spring's force reaches the nodes
+// once: the node sums (and paths) of the pass without companion, bit for bit.
 TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) {
     PoolScope pool;
     const struct {
         uint32_t poolThreads;
         size_t every;
-    } rows[] = {{7, 7}, {7, 997}, {3, 7}, {1, 31}};
+        bool cluster;
+    } rows[] = {{7, 7, false}, {7, 997, false}, {3, 7, false}, {1, 31, false}, {7, 7, true}, {3, 5, true}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.poolThreads << " pool threads, every " << row.every << "th cracked");
+        SCOPED_TRACE(testing::Message() << row.poolThreads << " pool threads, every " << row.every << "th cracked"
+                                        << (row.cluster ? ", a cluster's path" : ""));
         // One cube at a time (the model is a singleton).
-        auto sums = [&row](uint32_t poolThreads, PassCompanion* companion) {
+        std::vector<int32_t> paths;
+        auto sums = [&row, &paths](uint32_t poolThreads, PassCompanion* companion) {
             PoolScope::use(poolThreads);
             StrainedCube c(20.0);
             EXPECT_GT(c.lattice.stores().springs.size(), 4 * 1024u);
             for (size_t k = 3; k < c.lattice.stores().springs.size(); k += row.every)
                 c.lattice.stores().springs[k]->setBrokenState(1);
+            if (row.cluster) {
+                Clust* well = c.lattice.perforationClusters().addCluster(
+                    c.lattice, nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+                well->active_ = true;
+                for (size_t k = 3; k < c.lattice.stores().springs.size(); k += 10 * row.every) {
+                    Node& n = *c.lattice.nodeArray()[size_t(c.lattice.stores().springs[k]->end1())];
+                    n.mark_ = 1;
+                    n.boreholeLink_ = well;
+                }
+            }
             const std::vector<DVect3> forces = c.run(companion);
+            paths.clear();
+            for (const Node* n : c.lattice.nodeArray())
+                paths.push_back(n->mark_);
             size_t loaded = 0; // cracks closed by the strain carry a contact force
             for (size_t k = 3; k < c.lattice.stores().springs.size(); k += row.every)
                 loaded += c.lattice.stores().springs[k]->normalForceRef().mag() > 0.0 ? 1 : 0;
@@ -173,9 +197,14 @@ TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) 
             return forces;
         };
         const std::vector<DVect3> expected = sums(0, nullptr);
+        const std::vector<int32_t> expectedPaths = paths;
         CountingCompanion companion;
         const std::vector<DVect3> got = sums(row.poolThreads, &companion);
         EXPECT_EQ(companion.runs, 1);
+        EXPECT_EQ(paths, expectedPaths);
+        if (row.cluster) {
+            EXPECT_GT(std::count_if(paths.begin(), paths.end(), [](int32_t d) { return d > 1; }), 10);
+        }
         ASSERT_EQ(got.size(), expected.size());
         for (size_t i = 0; i < got.size(); ++i)
             for (int a = 0; a < 3; ++a)
@@ -283,4 +312,60 @@ TEST(SpringForceWorkers, spinDecidesWhetherMomentsReachTheNodes) {
             EXPECT_EQ(t.node(i).momentSum()[0].toDouble(), 0.0);
         }
     }
+}
+
+// The springs of the fluid joints, kept from pass to pass, equal those
+// found afresh after every edit a writer makes to what they are made of: a
+// joint made, its spring link moved or cleared, its spring broken, the
+// joint dropped from the list or another put in its place, the springs
+// reordered or one appended; and
+// the list is not made again while nothing moved.
+TEST(CompanionJointSprings, theKeptListFollowsEveryWriterOfWhatItIsMadeOf) {
+    networktest::NetworkModel m;
+    for (int i = 0; i < 12; ++i)
+        m.spring(DVect3(i - 6.0, 0.0, 0.0));
+    m.spring(DVect3(0.0, 3.0, 0.0), 1e-4); // jointed: runs after a companion anyway
+    SpringList& springs = m.lattice->stores().springs;
+    auto at = [&springs](size_t k) -> SpringML& { return *springs[k]; };
+    CompanionJointSprings kept;
+    auto listed = [&](const char* edit) {
+        SCOPED_TRACE(edit);
+        springs.bind();
+        std::vector<int64_t> fresh;
+        CompanionJointSprings::find(m.network, springs, fresh);
+        EXPECT_EQ(kept.of(m.network, springs), fresh);
+        return fresh;
+    };
+    using List = std::vector<int64_t>;
+    EXPECT_EQ(listed("no joint"), List{});
+    FJoint& a = *m.network->createFJoint(at(2), m.global, *m.lattice, false, 1e-3);
+    FJoint& b = *m.network->createFJoint(at(7), m.global, *m.lattice, false, 1e-3);
+    m.network->createFJoint(at(12), m.global, *m.lattice, false, 1e-3);
+    EXPECT_EQ(listed("joints made"), (List{2, 7}));
+    const uint64_t builds = kept.builds();
+    EXPECT_EQ(listed("nothing moved"), (List{2, 7}));
+    EXPECT_EQ(kept.builds(), builds);
+
+    a.setSpring(&at(9));
+    EXPECT_EQ(listed("a link moved"), (List{7, 9}));
+    a.setSpring(nullptr);
+    EXPECT_EQ(listed("a link cleared"), (List{7}));
+    a.setSpring(&at(4));
+    at(7).setBrokenState(1);
+    EXPECT_EQ(listed("a joint's spring broken"), (List{4}));
+    at(7).setBrokenState(0);
+    EXPECT_EQ(listed("mended"), (List{4, 7}));
+    auto& joints = m.network->fjoints_;
+    joints.erase(std::find(joints.begin(), joints.end(), &a));
+    EXPECT_EQ(listed("a joint dropped from the list"), (List{7}));
+    *std::find(joints.begin(), joints.end(), &b) = &a;
+    EXPECT_EQ(listed("another joint in its place"), (List{4}));
+    joints.push_back(&b);
+    EXPECT_EQ(listed("both listed"), (List{4, 7}));
+    std::swap(springs[4], springs[10]);
+    springs.orderChanged();
+    EXPECT_EQ(listed("springs reordered"), (List{7, 10}));
+    FJoint& c = *m.network->createFJoint(m.spring(DVect3(0.0, -3.0, 0.0)), m.global, *m.lattice, false, 1e-3);
+    EXPECT_EQ(listed("a spring appended with a joint"), (List{7, 10, 13}));
+    EXPECT_EQ(c.spring_, springs[13]);
 }

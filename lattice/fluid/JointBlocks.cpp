@@ -1,0 +1,75 @@
+// A chain of block passes in one pool region (JointBlocks::runChain).
+
+#include "fluid/JointBlocks.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/SpinWait.h"
+#include "worrin/ThreadPool.h"
+
+#include <atomic>
+
+namespace morvellattice {
+
+namespace {
+
+// Each phase's blocks are claimed from its counter; a participant moves on
+// to the next phase once the done count of this one is full.
+struct ChainRegion : morvel::ThreadObject {
+    const JointBlocks::Phase* phases = nullptr;
+    size_t count = 0;
+    size_t blocks[JointBlocks::maxPhases] = {};
+    std::atomic<size_t> next[JointBlocks::maxPhases] = {};
+    std::atomic<size_t> done[JointBlocks::maxPhases] = {};
+    std::atomic<bool> failed{false};
+
+    void run(uint32_t, uint32_t) override {
+        for (size_t p = 0; p < count; ++p) {
+            if (p > 0 && !awaitPhase(p - 1)) return;
+            const JointBlocks::Phase& phase = phases[p];
+            for (;;) {
+                const size_t b = next[p].fetch_add(1, std::memory_order_relaxed);
+                if (b >= blocks[p]) break;
+                try {
+                    phase.blocks->runBlock(b, phase.first, phase.firstData, phase.then, phase.thenData);
+                } catch (...) {
+                    failed.store(true, std::memory_order_relaxed);
+                    throw;
+                }
+                done[p].fetch_add(1, std::memory_order_release);
+            }
+        }
+    }
+
+    // False when a block failed.
+    bool awaitPhase(size_t p) {
+        for (morvel::SpinWait wait; done[p].load(std::memory_order_acquire) < blocks[p]; wait.pause())
+            if (failed.load(std::memory_order_relaxed)) return false;
+        return true;
+    }
+};
+
+} // namespace
+
+void JointBlocks::runChain(const Phase* phases, size_t count, morvel::ThreadPool* pool, uint64_t poolFrom) {
+    if (count > maxPhases)
+        throw Exception("JointBlocks::runChain: %1 phases, more than %2", int(count), int(maxPhases));
+    bool threaded = false;
+    for (size_t p = 0; p < count; ++p)
+        threaded = threaded || phases[p].blocks->planned() >= poolFrom;
+    if (!threaded || !pool || pool->getNumberOfThreads() == 0) {
+        for (size_t p = 0; p < count; ++p) {
+            const Phase& phase = phases[p];
+            for (size_t b = 0; b < phase.blocks->size(); ++b)
+                phase.blocks->runBlock(b, phase.first, phase.firstData, phase.then, phase.thenData);
+        }
+        return;
+    }
+    ChainRegion region;
+    region.phases = phases;
+    region.count = count;
+    for (size_t p = 0; p < count; ++p)
+        region.blocks[p] = phases[p].blocks->size();
+    pool->runRegion(region);
+}
+
+} // namespace morvellattice

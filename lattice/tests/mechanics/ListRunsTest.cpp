@@ -1,0 +1,189 @@
+#include "../core/PoolScope.h"
+
+#include "mechanics/ListRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+struct Claimed {
+    ListRunClaims::Run run;
+    uint32_t participant = 0;
+};
+
+// The runs every element fell in must be the pass's runs, each once: in
+// list order by run number, back to back from 0 to count, none longer than
+// length nor crossing a share's end.
+void expectEveryElementOnce(std::vector<Claimed> claimed, const ListShares& shares, int64_t count, int64_t length,
+                            int64_t runCount) {
+    std::sort(claimed.begin(), claimed.end(),
+              [](const Claimed& a, const Claimed& b) { return a.run.index < b.run.index; });
+    ASSERT_EQ(int64_t(claimed.size()), runCount);
+    int64_t at = 0;
+    for (size_t i = 0; i < claimed.size(); ++i) {
+        const ListRunClaims::Run& r = claimed[i].run;
+        ASSERT_EQ(r.index, int64_t(i));
+        ASSERT_EQ(r.first, at) << "run " << i;
+        ASSERT_GT(r.last, r.first) << "run " << i;
+        ASSERT_LE(r.last - r.first, length) << "run " << i;
+        const int64_t* end = std::upper_bound(shares.bound, shares.bound + shares.shares + 1, r.first);
+        ASSERT_LE(r.last, *end) << "run " << i << " crosses a share's end";
+        at = r.last;
+    }
+    EXPECT_EQ(at, count);
+}
+
+} // namespace
+
+// Participants claiming one run at a time in a given order (no threads):
+// in turn, one taking everything, seeded random orders; with 65
+// participants the last owns no share. Every element is in exactly one
+// run; a participant's claims begin with its own share's runs, front to
+// back.
+TEST(ListRuns, claimsCoverEveryElementOnceWhoeverTakesThem) {
+    const struct {
+        int64_t count;
+        uint32_t poolThreads;
+        int64_t length;
+    } rows[] = {{23555, 7, 256}, {1000000, 7, 7808},  {100, 7, 256},
+                {5000, 1, 256},  {64 * 3 + 1, 3, 64}, {70000, 64, 256}};
+    for (const auto& row : rows) {
+        const uint32_t participants = row.poolThreads + 1;
+        const ListShares shares = ListShares::even(row.count, participants);
+        ASSERT_EQ(shares.shares, std::min(participants, ListShares::most));
+        for (uint32_t p = 1; p < shares.shares; ++p)
+            EXPECT_EQ(shares.bound[p] % 64, 0);
+        // Schedules: -1 in turn, 0 .. participants - 1 that one alone, then random.
+        for (int schedule = -1; schedule < int(participants) + 3; ++schedule) {
+            SCOPED_TRACE(testing::Message()
+                         << row.count << " elements, " << row.poolThreads << " pool threads, schedule " << schedule);
+            ListRunClaims claims;
+            claims.prepare(shares, row.length);
+            std::vector<uint32_t> victim(participants, 0);
+            std::vector<bool> done(participants, false);
+            std::vector<Claimed> claimed;
+            std::vector<std::vector<int64_t>> firsts(participants);
+            std::mt19937 random(uint32_t(schedule + 11));
+            uint32_t turn = 0, left = participants;
+            while (left > 0) {
+                uint32_t p = turn++ % participants;
+                if (schedule >= 0 && schedule < int(participants))
+                    p = done[uint32_t(schedule)] ? p : uint32_t(schedule);
+                if (schedule >= int(participants)) p = uint32_t(random() % participants);
+                if (done[p]) continue;
+                Claimed c;
+                c.participant = p;
+                if (!claims.next(p, victim[p], c.run)) {
+                    done[p] = true;
+                    --left;
+                    continue;
+                }
+                claimed.push_back(c);
+                firsts[p].push_back(c.run.first);
+            }
+            expectEveryElementOnce(claimed, shares, row.count, row.length, claims.runCount());
+            // A participant's claims open with its own share's runs in order.
+            for (uint32_t p = 0; p < shares.shares; ++p) {
+                const int64_t lo = shares.bound[p], hi = shares.bound[p + 1];
+                size_t i = 0;
+                for (int64_t at = lo; i < firsts[p].size() && firsts[p][i] == at; ++i)
+                    at = std::min(hi, at + row.length);
+                for (; i < firsts[p].size(); ++i)
+                    EXPECT_FALSE(firsts[p][i] >= lo && firsts[p][i] < hi) << "participant " << p << " came back";
+            }
+        }
+    }
+}
+
+// Shares of springs by their first end: share p begins at the first spring
+// whose key reaches the node share's start; unsorted keys still give
+// shares in order inside the list.
+TEST(ListRuns, springSharesBeginAtTheirNodeSharesFirstSpring) {
+    const ListShares nodes = ListShares::even(640, 4); // 0, 128, 320, 448, 640
+    std::vector<int64_t> keys;
+    for (int64_t n = 0; n < 640; ++n)
+        for (int64_t j = 0; j < n % 5; ++j)
+            keys.push_back(n);
+    const ListShares springs =
+        ListShares::byKey(nodes, int64_t(keys.size()), [&keys](int64_t k) { return keys[size_t(k)]; });
+    ASSERT_EQ(springs.shares, 4u);
+    EXPECT_EQ(springs.bound[0], 0);
+    EXPECT_EQ(springs.bound[4], int64_t(keys.size()));
+    for (uint32_t p = 1; p < 4; ++p) {
+        const int64_t b = springs.bound[p];
+        EXPECT_GE(keys[size_t(b)], nodes.bound[p]) << p;
+        EXPECT_LT(keys[size_t(b - 1)], nodes.bound[p]) << p;
+    }
+    std::mt19937 random(5);
+    std::shuffle(keys.begin(), keys.end(), random);
+    const ListShares mixed =
+        ListShares::byKey(nodes, int64_t(keys.size()), [&keys](int64_t k) { return keys[size_t(k)]; });
+    for (uint32_t p = 0; p < 4; ++p)
+        EXPECT_LE(mixed.bound[p], mixed.bound[p + 1]) << p;
+    EXPECT_EQ(mixed.bound[4], int64_t(keys.size()));
+}
+
+namespace {
+
+struct Record {
+    std::vector<std::atomic<uint32_t>> visits;
+    std::atomic<int64_t> runsDone{0};
+    int64_t runs = 0;
+    uint32_t held = 2; // this pool thread holds its first run till the rest are done
+    std::atomic<bool> holding{false};
+    explicit Record(int64_t count) : visits(size_t(count)) {}
+};
+
+void visit(int64_t first, int64_t last, uint32_t thread, uint32_t, void* data) {
+    Record& r = *static_cast<Record*>(data);
+    if (thread == r.held && !r.holding.exchange(true))
+        while (r.runsDone.load() < r.runs - 1)
+            std::this_thread::yield();
+    for (int64_t i = first; i < last; ++i)
+        r.visits[size_t(i)].fetch_add(1);
+    r.runsDone.fetch_add(1);
+}
+
+} // namespace
+
+// On the pool, a thread held inside its first run until every other run is
+// done (its share taken by the others) or one that never joins: every
+// element is visited once; without a pool or below the serial limit the
+// calling thread visits them in one call.
+TEST(ListRuns, aPassOnThePoolVisitsEveryElementOnceWithAThreadHeld) {
+    pooltest::PoolScope scope;
+    for (uint32_t poolThreads : {0u, 1u, 7u}) {
+        for (int64_t count : {int64_t(23555), int64_t(300000)}) {
+            SCOPED_TRACE(testing::Message() << poolThreads << " pool threads, " << count << " elements");
+            pooltest::PoolScope::use(poolThreads);
+            morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+            for (int pass = 0; pass < 20; ++pass) {
+                auto r = std::make_unique<Record>(count);
+                const int64_t length = listRunLength(count, int64_t(poolThreads) + 1);
+                ListRunClaims counting;
+                const ListShares shares = ListShares::even(count, poolThreads + 1);
+                counting.prepare(shares, length);
+                r->runs = poolThreads == 0 ? 1 : counting.runCount();
+                runListPass(&visit, r.get(), count, 1024, pool);
+                EXPECT_EQ(r->runsDone.load(), r->runs);
+                for (int64_t i = 0; i < count; ++i)
+                    ASSERT_EQ(r->visits[size_t(i)].load(), 1u) << "element " << i << " pass " << pass;
+            }
+        }
+    }
+    pooltest::PoolScope::use(7);
+    Record small(1000);
+    small.runs = 1;
+    runListPass(&visit, &small, 1000, 1024, morvel::ThreadPool::global_);
+    EXPECT_EQ(small.runsDone.load(), 1);
+}
