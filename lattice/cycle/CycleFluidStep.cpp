@@ -64,6 +64,8 @@ FluidStepRun::FluidStepRun(Global& model, QElapsedTimer& timer)
     : model_(model), timer_(timer), network_(model.fluidNetwork()) {}
 
 FluidStepRun::~FluidStepRun() {
+    if (!network_) return;
+    network_->finishStepFront();
     if (bulkFactorsTaken_) network_->dropStepBulkFactors();
 }
 
@@ -153,6 +155,8 @@ bool FluidStepRun::begin(ModelCycle& cycle, const double& dtRef, bool mechanical
 }
 
 void FluidStepRun::subSteps() {
+    // The front's cluster sums, which the sub-steps read.
+    network_->finishStepFront();
     if (simplified_) return;
     FluidJoint* network = network_;
     Lattice& lattice = *model_.L();

@@ -1,8 +1,8 @@
 #pragma once
 // One fluid step of the time loop (Global::fluidStep) in three parts:
 // begin (stage activation, the flow rates, the step and its sub-step
-// count), the sub-steps (implicit sweeps, pressures, matrix flow, well flow,
-// cluster holds) and finish (the step's fluid time, the mass scale and the
+// count), the sub-steps (the front's cluster sums, implicit sweeps,
+// pressures, matrix flow, well flow, cluster holds) and finish (the step's fluid time, the mass scale and the
 // mechanical step). The step's length is known from begin on, so the time
 // loop may run the sub-steps and finish beside the next force pass
 // (ModelCycle.cpp). Used by the files of this folder only.

@@ -262,9 +262,14 @@ public:
     // (timeStepDue) or resetRateAccumulators, with their values, in one
     // chain of three block phases (JointBlocks::runChain): the bulk factors
     // with the leak-off, the pipes, the joints' sums with the time step or
-    // the reset. The sums are added after the chain. Only where
-    // frontChains says so.
+    // the reset. The time step is taken after the chain; the clusters'
+    // sums (perforation drops, leak-off totals), maxFlowRate_ and the
+    // apparent viscosity wait for finishStepFront (which the next flow
+    // pass or front makes first): nothing the force pass reads, so that
+    // they may run beside it. Only where frontChains says so.
     void runStepFront(bool updateConductance, bool timeStepDue);
+    // The sums runStepFront left; nothing when none wait.
+    void finishStepFront();
     // One process, and no grouping of saturated joints (whose pipes merge
     // groups on the calling thread in pipe order).
     bool frontChains() const;
@@ -278,7 +283,10 @@ public:
     void clearPressureDrops(Global& model);
     FlowPassRun& beginFlowPass(Global& model, bool initialisation, bool updateConductance);
     void finishFlowPass(Global& model);
+    // finishFlowPass's sums: the drops, maxFlowRate_, the apparent viscosity.
+    void addFlowPassSums(Global& model);
     std::shared_ptr<FlowPassRun> flowPassRun_;
+    bool frontTailPending_ = false; // see finishStepFront
     // A crossed cluster's share |dH| / pipeCount_ of its perforation
     // pressure drop, from one pipe.
     struct PressureDropShare {

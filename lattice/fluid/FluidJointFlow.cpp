@@ -460,6 +460,7 @@ void FluidJoint::computeConductances() {
 
 void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     Global& model = modelOf(model_, "FluidJoint::computeFlowRates");
+    finishStepFront();
     clearPressureDrops(model);
     applyLeakoff();
     FlowPassRun& run = beginFlowPass(model, initialisation, updateConductance);
@@ -484,9 +485,9 @@ bool FluidJoint::groupsSaturated(const Global& model) const {
 void FluidJoint::runStepFront(bool updateConductance, bool timeStepDue) {
     Global& model = modelOf(model_, "FluidJoint::runStepFront");
     if (!frontChains()) throw Exception("FluidJoint::runStepFront: the front of this run cannot be chained");
+    finishStepFront();
     JointBlocks::Phase phases[3];
     phases[0] = beginBulkFactors();
-    clearPressureDrops(model);
     const JointBlocks::Phase leakoff = beginLeakoff();
     phases[0].then = leakoff.first;
     phases[0].thenData = leakoff.firstData;
@@ -497,9 +498,22 @@ void FluidJoint::runStepFront(bool updateConductance, bool timeStepDue) {
     phases[2].then = step.first;
     phases[2].thenData = step.firstData;
     JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, frontPoolBound());
-    addLeakoffShares(false);
-    finishFlowPass(model);
+    const FlowPassRun& done = *flowPassRun_;
+    checkEveryEndSummed(done.pipeRecords, done.pipeBlocks, done.jointRecords, done.jointBlocks);
+    frontTailPending_ = true;
     if (timeStepDue) finishTimeStep();
+}
+
+void FluidJoint::finishStepFront() {
+    if (!frontTailPending_) return;
+    frontTailPending_ = false;
+    // Nothing between the chain and here reads or writes the clusters'
+    // drops: zeroed here, they take the same sums as zeroed before it.
+    if (Global* model = model_) {
+        clearPressureDrops(*model);
+        addLeakoffShares(false);
+        addFlowPassSums(*model);
+    }
 }
 
 void FluidJoint::clearPressureDrops(Global& model) {
@@ -541,6 +555,11 @@ FlowPassRun& FluidJoint::beginFlowPass(Global& model, bool initialisation, bool 
 void FluidJoint::finishFlowPass(Global& model) {
     const FlowPassRun& run = *flowPassRun_;
     checkEveryEndSummed(run.pipeRecords, run.pipeBlocks, run.jointRecords, run.jointBlocks);
+    addFlowPassSums(model);
+}
+
+void FluidJoint::addFlowPassSums(Global& model) {
+    const FlowPassRun& run = *flowPassRun_;
     addPressureDrops(run.pipeBlocks);
 
     double maxFlow = 0.0;

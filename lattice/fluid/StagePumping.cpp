@@ -28,6 +28,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <mutex>
 
@@ -38,6 +39,17 @@ namespace {
 constexpr double noLimit = 1e30;
 // Steps without an active stage that the simplified regime tolerates.
 constexpr int64_t idleStepLimit = 250;
+
+// Whether key is "W-name" for the 1-based well number W and the stage
+// name, without building the key.
+bool isStageKey(const QString& key, size_t well, const QString& stageName) {
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%zu", well);
+    if (n <= 0 || key.size() != n + 1 + stageName.size()) return false;
+    for (int i = 0; i < n; ++i)
+        if (key[i] != QLatin1Char(digits[i])) return false;
+    return key[n] == QLatin1Char('-') && key.midRef(n + 1) == stageName;
+}
 
 } // namespace
 
@@ -64,7 +76,8 @@ bool StagePumping::selectStage(const StageStep& step) {
     const StageRecord* previous = state_.currentStage;
     state_.currentStage = nullptr;
     state_.currentRow = InjectionRate();
-    std::vector<char> wasActive(stages_.size());
+    std::vector<char>& wasActive = wasActive_;
+    wasActive.resize(stages_.size());
     for (size_t i = 0; i < stages_.size(); ++i) {
         wasActive[i] = stages_[i].active;
         stages_[i].active = false;
@@ -76,9 +89,9 @@ bool StagePumping::selectStage(const StageStep& step) {
     for (size_t w = 0; w < wells.size() && !state_.currentStage; ++w) {
         for (const InjectionRate& row : wells[w]) {
             if (t < row.startTime || t > row.finishTime) continue;
-            const QString key = QStringLiteral("%1-%2").arg(w + 1).arg(row.stageName);
-            auto match = std::find_if(stages_.begin(), stages_.end(),
-                                      [&key](const StageRecord& s) { return !s.clusters.empty() && s.name == key; });
+            auto match = std::find_if(stages_.begin(), stages_.end(), [w, &row](const StageRecord& s) {
+                return !s.clusters.empty() && isStageKey(s.name, w + 1, row.stageName);
+            });
             if (match == stages_.end()) continue;
             if (step.simplifiedLogic && row.boundaryConditionType != InjectionRate::Rate)
                 return abort(QStringLiteral("Error: Simulation was aborted at %1 seconds because when running flow "

@@ -160,6 +160,7 @@ private:
     std::vector<StageRecord> stages_;
     WellSchedules schedule_;
     PumpingState state_;
+    std::vector<char> wasActive_; // selectStage's, kept from step to step
 };
 
 } // namespace morvellattice

@@ -187,8 +187,18 @@ struct FrontValues {
 // How the front runs: its passes one by one, the values of the flow pass
 // taken before the time step (Passes) or after it (PassesThenStep,
 // PassesThenReset: the rate reset in its place); or as one chain
-// (FluidJoint::runStepFront) with the time step or the reset.
-enum class Front { Passes, PassesThenStep, PassesThenReset, ChainThenStep, ChainThenReset };
+// (FluidJoint::runStepFront) with the time step or the reset. Then a
+// second flow pass: after the passes with the time step (PassesThenPass)
+// or after the chain whose cluster sums still wait (ChainThenPass).
+enum class Front {
+    Passes,
+    PassesThenStep,
+    PassesThenReset,
+    ChainThenStep,
+    ChainThenReset,
+    PassesThenPass,
+    ChainThenPass
+};
 
 FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool grouping = false,
                         Front how = Front::Passes) {
@@ -238,15 +248,16 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
     m.network->frontOnPool_ = onPool;
     FrontValues front;
     std::vector<double>& out = front.values;
-    if (how == Front::ChainThenStep || how == Front::ChainThenReset) {
-        m.network->runStepFront(true, how == Front::ChainThenStep);
+    if (how == Front::ChainThenStep || how == Front::ChainThenReset || how == Front::ChainThenPass) {
+        m.network->runStepFront(true, how != Front::ChainThenReset);
     } else {
         m.network->takeStepBulkFactors();
         m.network->computeFlowRates(false, true);
-        if (how == Front::PassesThenStep) out.push_back(m.network->computeTimeStep());
+        if (how == Front::PassesThenStep || how == Front::PassesThenPass) out.push_back(m.network->computeTimeStep());
         if (how == Front::PassesThenReset) m.network->resetRateAccumulators();
     }
-    if (how == Front::ChainThenStep) out.push_back(m.network->timeStep1_);
+    if (how == Front::ChainThenStep || how == Front::ChainThenPass) out.push_back(m.network->timeStep1_);
+    if (how == Front::PassesThenPass || how == Front::ChainThenPass) m.network->computeFlowRates(false, true);
     for (const FJoint* j : m.network->fjoints_) {
         pushFlowSums(*j, out);
         out.push_back(j->leakoff().leakoffRate);
@@ -262,6 +273,15 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
     if (how == Front::Passes) out.push_back(m.network->computeTimeStep());
     m.network->dropStepBulkFactors();
     m.network->frontOnPool_ = false;
+    if (how == Front::ChainThenStep || how == Front::ChainThenReset) {
+        // the chain leaves the clusters' sums, the largest flow and the
+        // viscosity to finishStepFront, once and only once
+        for (Clust* c : clusters)
+            EXPECT_EQ(c->totalCarterLeakoff_, 0.0);
+        EXPECT_EQ(m.global.fluid().apparentViscosity, 0.0);
+        m.network->finishStepFront();
+        m.network->finishStepFront();
+    }
     for (const FJoint* j : m.network->fjoints_) {
         out.push_back(j->volume_);
         out.push_back(j->pressure_);
@@ -343,6 +363,18 @@ TEST(FluidStepFront, asOneChainGivesTheBitsOfItsPassesInTurn) {
                 EXPECT_EQ(differing, 0u);
             }
         }
+    }
+    // a flow pass after the chain takes the sums the chain left first: the
+    // clusters' leak-off totals of both passes, the drops of the second
+    for (uint32_t poolThreads : {0u, 7u}) {
+        SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads, a flow pass after the front");
+        const std::vector<double> passes = frontValues(poolThreads, true, false, false, Front::PassesThenPass).values;
+        const std::vector<double> chained = frontValues(poolThreads, true, false, false, Front::ChainThenPass).values;
+        ASSERT_EQ(passes.size(), chained.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < chained.size(); ++i)
+            if (std::memcmp(&passes[i], &chained[i], sizeof(double)) != 0) ++differing;
+        EXPECT_EQ(differing, 0u);
     }
     FlowModel m;
     m.global.fluid().apertureCapMode = 1;

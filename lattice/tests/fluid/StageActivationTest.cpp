@@ -89,13 +89,16 @@ TEST(StageActivation, theFirstRowHoldingTheTimeSelectsTheOnlyActiveStage) {
         {"well 1 first even when well 2 pumps too", 5.0, "1-A"},
         {"only well 2 pumps", 15.0, "2-A"},
         {"a row naming no stage is skipped", 25.0, "1-B"},
+        {"names that only begin or end like a stage's are skipped", 55.0, "1-B"},
         {"nothing pumps", 40.0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TwoWells m;
-        m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A"), StageModel::row(20, 30, 1, 1, "C"),
-                                    StageModel::row(20, 30, 1, 1, "B")};
+        m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A"),    StageModel::row(20, 30, 1, 1, "C"),
+                                    StageModel::row(20, 30, 1, 1, "B"),   StageModel::row(50, 60, 1, 1, "AB"),
+                                    StageModel::row(50, 60, 1, 1, ""),    StageModel::row(50, 60, 1, 1, "-A"),
+                                    StageModel::row(50, 60, 1, 1, "1-A"), StageModel::row(50, 60, 1, 1, "B")};
         m.well(1).injectionRates = {StageModel::row(0, 20, 1, 1, "A")};
         m.global.stagePumping().readSchedule(m.model);
         m.global.clock().time = c.time;
