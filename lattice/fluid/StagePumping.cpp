@@ -28,7 +28,7 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <exception>
 #include <mutex>
 
@@ -40,12 +40,10 @@ constexpr double noLimit = 1e30;
 // Steps without an active stage that the simplified regime tolerates.
 constexpr int64_t idleStepLimit = 250;
 
-// Whether key is "W-name" for the 1-based well number W and the stage
-// name, without building the key.
-bool isStageKey(const QString& key, size_t well, const QString& stageName) {
-    char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%zu", well);
-    if (n <= 0 || key.size() != n + 1 + stageName.size()) return false;
+// Whether key is "W-name" for the well number W (its decimal digits) and
+// the stage name, without building the key.
+bool isStageKey(const QString& key, const char* digits, int n, const QString& stageName) {
+    if (key.size() != n + 1 + stageName.size()) return false;
     for (int i = 0; i < n; ++i)
         if (key[i] != QLatin1Char(digits[i])) return false;
     return key[n] == QLatin1Char('-') && key.midRef(n + 1) == stageName;
@@ -87,10 +85,12 @@ bool StagePumping::selectStage(const StageStep& step) {
     // a stage with clusters.
     const std::vector<std::vector<InjectionRate>>& wells = schedule_.wells;
     for (size_t w = 0; w < wells.size() && !state_.currentStage; ++w) {
+        char digits[24];
+        const int n = int(std::to_chars(digits, digits + sizeof digits, w + 1).ptr - digits);
         for (const InjectionRate& row : wells[w]) {
             if (t < row.startTime || t > row.finishTime) continue;
-            auto match = std::find_if(stages_.begin(), stages_.end(), [w, &row](const StageRecord& s) {
-                return !s.clusters.empty() && isStageKey(s.name, w + 1, row.stageName);
+            auto match = std::find_if(stages_.begin(), stages_.end(), [&](const StageRecord& s) {
+                return !s.clusters.empty() && isStageKey(s.name, digits, n, row.stageName);
             });
             if (match == stages_.end()) continue;
             if (step.simplifiedLogic && row.boundaryConditionType != InjectionRate::Rate)
