@@ -614,16 +614,16 @@ void ForcePass::updateClustersAfterMechanicalStep(Lattice& lattice, bool simplif
     }
     if (!anyOrder) sumInSpringOrder(workerClusterLogs_, clusterChangeOrder_, totals);
     if (anyOrder) {
-        totals = sums.sums(false);
+        sums.sums(false, totals);
     } else if (orderFree) {
         sums.reset(n);
         for (const ClusterVolumeChange& c : clusterChangeOrder_)
             if (c.cluster < n) sums.add(c.cluster, c.change);
         if (splitDomain() && mpiAvailable()) {
             morvel::ScopedTimer fluidJointComm(fluidJointCommTimer);
-            totals = sums.sums(true);
+            sums.sums(true, totals);
         } else {
-            totals = sums.sums(false);
+            sums.sums(false, totals);
         }
     }
     if (splitDomain()) {
