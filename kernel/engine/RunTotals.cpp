@@ -101,8 +101,9 @@ struct WellRates {
     double same = 0.0;
 };
 
-WellRates wellRates(const Global& model) {
+WellRates wellRates(const Global& model, std::vector<const Clust*>& seen) {
     WellRates r;
+    seen.clear();
     const FluidBHContainer* wells = model.boreholeNetwork();
     if (!wells || model.simplifiedLogic().active) return r;
     // A split run meters each process's share: the joints it owns, and the
@@ -110,7 +111,6 @@ WellRates wellRates(const Global& model) {
     const morvelxd::IMPIDomain* domain = splitDomain();
     const bool wellsHere = !domain || domain->getRank() == 0;
     // A few clusters per well: the ones met so far, searched in turn.
-    std::vector<const Clust*> seen;
     for (const auto& well : wells->boreholes_)
         for (int i = 0; i < well->nodeCount(); ++i) {
             const FluidBHNode& node = well->node(i);
@@ -148,7 +148,7 @@ void RunTotals::Meter::start() {
     const bool continued = !started_ && r.metered;
     if (!continued) {
         r.deliveredUntil = model ? model->clock().time : 0.0;
-        r.lastRate = model ? wellRates(*model).next : 0.0;
+        r.lastRate = model ? wellRates(*model, seen_).next : 0.0;
     }
     if (!r.metered) {
         const RunTotals t = measure(true);
@@ -175,7 +175,7 @@ void RunTotals::Meter::step() {
     const double dt = t - r.deliveredUntil;
     r.deliveredUntil = t;
     // The step just done fed the joints the rates read before it.
-    const WellRates rates = wellRates(*model);
+    const WellRates rates = wellRates(*model, seen_);
     if (dt > 0.0) r.delivered += (r.lastRate + rates.same) * dt;
     r.lastRate = rates.next;
     setRecord(r);

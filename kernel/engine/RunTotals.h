@@ -21,9 +21,11 @@
 // yet, leakedOff the stages' leak-off, drawn 0.
 
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
+class Clust;
 struct FluidMeterRecord;
 
 struct RunTotals {
@@ -100,6 +102,7 @@ struct RunTotals {
         static void setRecord(const FluidMeterRecord& r);
 
         bool started_ = false;
+        std::vector<const Clust*> seen_; // the clusters met by the last well rates, kept for the next
     };
 };
 

@@ -79,12 +79,19 @@ void mpiSumInRankOrder(double* values, int count) {
 }
 
 std::vector<double> OrderFreeSums::sums(bool split) const {
+    std::vector<double> out;
+    sums(split, out);
+    return out;
+}
+
+void OrderFreeSums::sums(bool split, std::vector<double>& out) const {
     const size_t slots = terms_.size();
     split = split && mpiAvailable();
-    std::vector<double> out(slots, 0.0);
+    out.assign(slots, 0.0);
     // Per slot: the largest magnitude and the number of terms (as doubles),
     // and whether a term is not finite.
-    std::vector<double> mine(3 * slots, 0.0);
+    std::vector<double>& mine = mine_;
+    mine.assign(3 * slots, 0.0);
     for (size_t s = 0; s < slots; ++s) {
         for (double t : terms_[s]) {
             if (std::isfinite(t))
@@ -94,18 +101,20 @@ std::vector<double> OrderFreeSums::sums(bool split) const {
         }
         mine[3 * s + 1] = double(terms_[s].size());
     }
-    std::vector<double> all = mine;
     int ranks = 1;
     if (split) {
         mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &ranks), "MPI_Comm_size");
-        all.assign(mine.size() * size_t(ranks), 0.0);
-        mpiCheck(MPI_Allgather(mine.data(), int(mine.size()), MPI_DOUBLE, all.data(), int(mine.size()), MPI_DOUBLE,
+        all_.assign(mine.size() * size_t(ranks), 0.0);
+        mpiCheck(MPI_Allgather(mine.data(), int(mine.size()), MPI_DOUBLE, all_.data(), int(mine.size()), MPI_DOUBLE,
                                MPI_COMM_WORLD),
                  "MPI_Allgather");
     }
+    const std::vector<double>& all = split ? all_ : mine;
     const bool plainMode = morvel::Accumulator::config_.deterministicType == 0;
-    std::vector<double> scale(slots, 0.0);
-    std::vector<char> plain(slots, plainMode ? 1 : 0);
+    std::vector<double>& scale = scale_;
+    scale.assign(slots, 0.0);
+    std::vector<char>& plain = plain_;
+    plain.assign(slots, plainMode ? 1 : 0);
     for (size_t s = 0; s < slots; ++s) {
         double largest = 0.0, count = 0.0;
         for (int r = 0; r < ranks; ++r) {
@@ -121,7 +130,8 @@ std::vector<double> OrderFreeSums::sums(bool split) const {
         std::frexp(count, &n);
         scale[s] = std::ldexp(1.0, 61 - e - n);
     }
-    std::vector<int64_t> units(slots, 0);
+    std::vector<int64_t>& units = units_;
+    units.assign(slots, 0);
     for (size_t s = 0; s < slots; ++s) {
         for (double t : terms_[s]) {
             if (plain[s])
@@ -138,7 +148,6 @@ std::vector<double> OrderFreeSums::sums(bool split) const {
     }
     for (size_t s = 0; s < slots; ++s)
         if (!plain[s]) out[s] = scale[s] > 0.0 ? double(units[s]) / scale[s] : 0.0;
-    return out;
 }
 
 } // namespace morvellattice

@@ -77,9 +77,14 @@ public:
     // The sums over the processes when split (collective then: every
     // process calls it with the same number of slots), else this process's.
     std::vector<double> sums(bool split) const;
+    // The same into out, with the working lists kept for the next call.
+    void sums(bool split, std::vector<double>& out) const;
 
 private:
     std::vector<std::vector<double>> terms_;
+    mutable std::vector<double> mine_, all_, scale_;
+    mutable std::vector<char> plain_;
+    mutable std::vector<int64_t> units_;
 };
 
 } // namespace morvellattice

@@ -58,23 +58,28 @@ void clearDeadLinks(SpringList::Iterator& first, SpringList::Iterator& last, uin
     }
 }
 
+// Ages an open tension event by one update pass.
+void ageEvent(AETensionEvent& e) {
+    if (e.updatesLeft_ <= 0) return;
+    ++e.age_;
+    --e.updatesLeft_;
+    e.magnitude_ = AETensionEvent::magnitudeOfValue(e.value_);
+}
+
 // Ages a chunk of tension events by one update pass.
 void ageEvents(AETensionEventVector::Iterator& first, AETensionEventVector::Iterator& last, uint32_t, uint32_t) {
-    for (AETensionEventVector::Iterator it = first; it != last; ++it) {
-        AETensionEvent& e = **it;
-        if (e.updatesLeft_ <= 0) continue;
-        ++e.age_;
-        --e.updatesLeft_;
-        e.magnitude_ = AETensionEvent::magnitudeOfValue(e.value_);
-    }
+    for (AETensionEventVector::Iterator it = first; it != last; ++it)
+        ageEvent(**it);
 }
+
+// Ageing fewer events than this costs less than waking the pool.
+constexpr size_t serialAgeingBelow = 1024;
 
 } // namespace
 
 AEContainer::AEContainer(Lattice& owner) : owner_(owner) {
     tensionEvents_.setChunkSize(tensionChunkSize);
-    // Ageing fewer events than this costs less than waking the pool.
-    tensionEvents_.setSerialBelow(1024);
+    tensionEvents_.setSerialBelow(serialAgeingBelow);
 }
 
 AEContainer::~AEContainer() { clear(); }
@@ -297,6 +302,7 @@ void AEContainer::purgeAbsorbedTensionEvents() {
         doomed.push_back(const_cast<AETensionEvent*>(e));
     tensionEvents_.resize(kept);
     tensionEvents_.resetChunks();
+    closedBefore_ = 0;
 
     // Links first, then the events, so no spring is left pointing at freed memory.
     PurgeData data{&dead};
@@ -308,6 +314,19 @@ void AEContainer::purgeAbsorbedTensionEvents() {
 void AEContainer::updateEvents() {
     tensionEvents_.resetChunks();
     if (tensionEvents_.empty()) return;
+    // A closed event stays closed (a merge sets the updates of the new
+    // event only, the last one): the pass starts after the closed ones at
+    // the front, which are found again when the list was cut or replaced.
+    const size_t n = tensionEvents_.size();
+    if (closedBefore_ > n || (closedBefore_ > 0 && tensionEvents_[closedBefore_ - 1] != lastClosed_)) closedBefore_ = 0;
+    while (closedBefore_ < n && tensionEvents_[closedBefore_]->updatesLeft_ <= 0)
+        ++closedBefore_;
+    lastClosed_ = closedBefore_ > 0 ? tensionEvents_[closedBefore_ - 1] : nullptr;
+    if (n - closedBefore_ < serialAgeingBelow) {
+        for (size_t i = closedBefore_; i < n; ++i)
+            ageEvent(*tensionEvents_[i]);
+        return;
+    }
     tensionEvents_.run(&ageEvents, true, morvel::ThreadPool::global_);
 }
 
@@ -448,6 +467,7 @@ void AEContainer::clear() {
         delete e;
     tensionEvents_.clear();
     tensionEvents_.resetChunks();
+    closedBefore_ = 0;
     for (AESlipJoint* e : slipEvents_)
         delete e;
     slipEvents_.clear();

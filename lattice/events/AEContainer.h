@@ -201,6 +201,10 @@ private:
     std::vector<Spring*> nearCellSprings_;          // scratch of claimSprings
     std::vector<AETensionEvent*> newTensionEvents_; // scratch of mergeWorkerEvents
     std::atomic<uint64_t> nextCreationOrder_{0};
+    // The update pass's start: the events before it are closed, the last of
+    // them lastClosed_ (a list cut or replaced since is seen there).
+    size_t closedBefore_ = 0;
+    const AETensionEvent* lastClosed_ = nullptr;
 };
 
 } // namespace morvellattice

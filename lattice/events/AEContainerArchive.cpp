@@ -267,6 +267,7 @@ void AEContainer::replaceTensionEvents() {
     for (AETensionEvent* e : tensionEvents_)
         delete e;
     tensionEvents_.clear();
+    closedBefore_ = 0;
 }
 
 } // namespace morvellattice

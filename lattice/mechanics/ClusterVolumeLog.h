@@ -45,4 +45,16 @@ using WorkerClusterLogs = std::vector<ClusterVolumeLog>;
 void sumInSpringOrder(const WorkerClusterLogs& logs, std::vector<ClusterVolumeChange>& order,
                       std::vector<double>& totals);
 
+// The working lists of sumOrderFree, kept by the caller between passes.
+struct OrderFreeLogScratch {
+    std::vector<double> largest, counts, scale;
+    std::vector<int64_t> units;
+};
+
+// totals[c] = the changes of cluster c over all logs as OrderFreeSums adds
+// them on one process in a deterministic mode (fixed point, in any order),
+// read from the logs where they stand. False, totals untouched, when a
+// change (of any cluster) is not finite: those sums are then plain ones.
+bool sumOrderFree(const WorkerClusterLogs& logs, OrderFreeLogScratch& scratch, std::vector<double>& totals);
+
 } // namespace morvellattice

@@ -601,29 +601,18 @@ void ForcePass::updateClustersAfterMechanicalStep(Lattice& lattice, bool simplif
     const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
     // Fixed-point sums of finite changes do not depend on the order of the
     // terms: on one process the logs are added as they stand, unsorted.
-    OrderFreeSums& sums = clusterSums_;
-    bool anyOrder = false;
-    if (orderFree && !splitDomain()) {
-        sums.reset(n);
-        anyOrder = true;
-        for (const ClusterVolumeLog& log : workerClusterLogs_)
-            for (const ClusterVolumeChange& c : log.changes()) {
-                anyOrder = anyOrder && std::isfinite(c.change);
-                if (c.cluster < n) sums.add(c.cluster, c.change);
-            }
-    }
+    const bool anyOrder = orderFree && !splitDomain() && sumOrderFree(workerClusterLogs_, clusterLogScratch_, totals);
     if (!anyOrder) sumInSpringOrder(workerClusterLogs_, clusterChangeOrder_, totals);
-    if (anyOrder) {
-        totals = sums.sums(false);
-    } else if (orderFree) {
+    if (!anyOrder && orderFree) {
+        OrderFreeSums& sums = clusterSums_;
         sums.reset(n);
         for (const ClusterVolumeChange& c : clusterChangeOrder_)
             if (c.cluster < n) sums.add(c.cluster, c.change);
         if (splitDomain() && mpiAvailable()) {
             morvel::ScopedTimer fluidJointComm(fluidJointCommTimer);
-            totals = sums.sums(true);
+            sums.sums(true, totals);
         } else {
-            totals = sums.sums(false);
+            sums.sums(false, totals);
         }
     }
     if (splitDomain()) {

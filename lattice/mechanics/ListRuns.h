@@ -64,6 +64,20 @@ struct ListShares {
         s.bound[s.shares] = count;
         return s;
     }
+
+    // Whether these are the shares byKey gives for count elements of
+    // ascending keys: each inner bound at the first element whose key
+    // reaches keys' bound, read from the two keys beside it.
+    template <class Key> bool holdByKey(const ListShares& keys, int64_t count, Key key) const {
+        if (shares != keys.shares || shares == 0 || bound[0] != 0 || bound[shares] != count) return false;
+        for (uint32_t p = 1; p < shares; ++p) {
+            const int64_t b = bound[p];
+            if (b < bound[p - 1] || b > count) return false;
+            if (b > bound[p - 1] && !(key(b - 1) < keys.bound[p])) return false;
+            if (b < count && key(b) < keys.bound[p]) return false;
+        }
+        return true;
+    }
 };
 
 // The claims of the runs of one pass. A run is numbered in list order

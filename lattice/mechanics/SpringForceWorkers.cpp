@@ -348,11 +348,19 @@ void forceRun(int64_t first, int64_t last, uint32_t thread, uint32_t threads, vo
 // The participants' shares of the springs: those of their nodes in the law
 // of motion (springs ascend by their first end), so a thread's springs
 // write the slots its nodes read and read the records its nodes wrote.
+// The last pass's shares are taken again when the keys beside their bounds
+// still place them (a search over the whole list misses the cache at every
+// probe).
+thread_local ListShares lastSpringShares;
 ListShares springShares(const Lattice& lattice, uint32_t poolThreads) {
     const SpringList& springs = lattice.stores().springs;
     const SpringStore::Link* const links = springs.store().link.data();
-    return ListShares::byKey(ListShares::even(int64_t(lattice.nodeArray().size()), poolThreads + 1),
-                             int64_t(springs.size()), [links](int64_t k) { return int64_t(links[k].end1); });
+    const ListShares nodes = ListShares::even(int64_t(lattice.nodeArray().size()), poolThreads + 1);
+    const int64_t count = int64_t(springs.size());
+    auto firstEnd = [links](int64_t k) { return int64_t(links[k].end1); };
+    if (!lastSpringShares.holdByKey(nodes, count, firstEnd))
+        lastSpringShares = ListShares::byKey(nodes, count, firstEnd);
+    return lastSpringShares;
 }
 
 // Fewer springs left for after the companion run on the calling thread.

@@ -75,6 +75,45 @@ TEST(OrderFreeSums, aSplitSumIsTheOneProcessSumInAnyOrder) {
     morvel::Accumulator::config_ = saved;
 }
 
+// One object reused from step to step, its working lists kept between the
+// calls: every call gives, into a list that held the last call's sums, the
+// sums a fresh object gives, whatever the slot counts and terms before it.
+TEST(OrderFreeSums, aReusedObjectSumsAsAFreshOne) {
+    using morvellattice::OrderFreeSums;
+    const morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
+    const std::vector<std::vector<std::vector<double>>> steps{
+        {{1.5e-3, 2.0, -7.25}, {}, {3.0e6, 1.0e-9}},
+        {{4.0}},
+        {{}, {1e300, -1e300, 5.0}, {0.1, 0.2, 0.3}, {NAN, 1.0}},
+        {{2.0, 2.0}, {-0.5}},
+    };
+    for (int mode : {0, 1}) {
+        morvel::Accumulator::config_.deterministicType = mode;
+        OrderFreeSums reused;
+        std::vector<double> out{99.0, 98.0, 97.0, 96.0, 95.0};
+        for (size_t k = 0; k < steps.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", step " << k);
+            OrderFreeSums fresh(steps[k].size());
+            reused.reset(steps[k].size());
+            for (size_t slot = 0; slot < steps[k].size(); ++slot)
+                for (double t : steps[k][slot]) {
+                    fresh.add(slot, t);
+                    reused.add(slot, t);
+                }
+            reused.sums(false, out);
+            const std::vector<double> expected = fresh.sums(false);
+            ASSERT_EQ(out.size(), expected.size());
+            for (size_t slot = 0; slot < out.size(); ++slot) {
+                if (std::isnan(expected[slot]))
+                    EXPECT_TRUE(std::isnan(out[slot])) << slot;
+                else
+                    EXPECT_EQ(out[slot], expected[slot]) << slot;
+            }
+        }
+    }
+    morvel::Accumulator::config_ = saved;
+}
+
 // The process that failed sees its own failure, every other one the
 // "elsewhere" message; with no failure anywhere every process returns.
 TEST(MpiAgree, aFailureOnOneProcessFailsEveryProcess) {

@@ -272,6 +272,47 @@ TEST(TensionEvents, updatePassAgesOpenEventsAndSetsMagnitudes) {
     EXPECT_NEAR(AETensionEvent::magnitudeOfValue(1e5), 2.0 / 3.0 * 3.0 - 3.2, 1e-15);
 }
 
+// Pass after pass, with events merged, absorbed, purged and cleared in
+// between, the update pass ages exactly the open events, as a pass over the
+// whole list does: the closed ones at the front are passed over, and found
+// again after the list was cut or emptied.
+TEST(TensionEvents, updatePassesAgeExactlyTheOpenEventsPassAfterPass) {
+    EventModel m({0.0, 10.0, 20.0, 30.0, 40.0, 40.5, 60.0}, false, 1);
+    auto passes = [&m](int count) {
+        for (int k = 0; k < count; ++k) {
+            std::vector<std::pair<int32_t, int32_t>> before;
+            for (const AETensionEvent* e : m.events().tensionEvents_)
+                before.push_back({e->age_, e->updatesLeft_});
+            m.events().updateEvents();
+            ASSERT_EQ(m.events().tensionEvents_.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i) {
+                const auto [age, left] = before[i];
+                EXPECT_EQ(m.tension(int(i)).age_, left > 0 ? age + 1 : age) << "event " << i;
+                EXPECT_EQ(m.tension(int(i)).updatesLeft_, left > 0 ? left - 1 : left) << "event " << i;
+            }
+        }
+    };
+    m.breakSprings({0});
+    passes(3);
+    m.breakSprings({1});
+    passes(6); // the first event closes at the front
+    EXPECT_EQ(m.tension(0).updatesLeft_, 0);
+    EXPECT_GT(m.tension(1).updatesLeft_, 0);
+    m.breakSprings({4});
+    passes(1);
+    m.breakSprings({5}); // absorbs the event of spring 4, which the purge drops
+    ASSERT_EQ(m.events().tensionEvents_.size(), 3u);
+    passes(3);
+    m.breakSprings({2});
+    passes(12); // every event closes
+    for (const AETensionEvent* e : m.events().tensionEvents_)
+        EXPECT_EQ(e->updatesLeft_, 0);
+    m.events().clear();
+    m.breakSprings({6});
+    passes(2);
+    EXPECT_EQ(m.tension(0).age_, 2);
+}
+
 TEST(SlipEvents, mapFollowsTheSpringUntilItsEventGoesInactive) {
     EventModel m({0.0, 1.0}, false, 0);
     m.global.clock().time = 1.0;

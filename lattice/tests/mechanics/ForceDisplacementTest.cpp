@@ -4,6 +4,7 @@
 #include "events/AEContainer.h"
 
 #include "core/FlatJoint.h"
+#include "core/MpiReduce.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "mechanics/ForceDisplacement.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -417,6 +419,45 @@ TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
         EXPECT_EQ(totals[1], 0.0);
         ASSERT_EQ(totals.size(), 2u);
     }
+}
+
+// Read from the logs where they stand, the sums are bit for bit those of
+// OrderFreeSums given the same terms (logs of many workers, magnitudes from
+// 1e-12 to 1e6 of both signs, a cluster of zeros, one without changes, one
+// beyond the list); a change that is not finite, of any cluster, refuses
+// and leaves the totals as they were.
+TEST(ForceDisplacement, orderFreeLogSumsAreThoseOfOrderFreeSums) {
+    accumulatortest::AccumulatorScope config(1, 1e10, 1e10);
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> exponent(-12.0, 6.0), sign(-1.0, 1.0);
+    const size_t clusters = 4;
+    WorkerClusterLogs logs(5);
+    OrderFreeSums expected;
+    expected.reset(clusters);
+    for (int64_t spring = 0; spring < 3000; ++spring) {
+        ClusterVolumeLog& log = logs[size_t(random() % logs.size())];
+        log.setSpring(spring);
+        const size_t cluster = size_t(random() % 5); // 3: zeros only; 4: beyond the list
+        const double change = cluster == 3 ? 0.0 : std::copysign(std::pow(10.0, exponent(random)), sign(random));
+        log.add(cluster == 2 ? 1 : cluster, change);
+        if (cluster < clusters) expected.add(cluster == 2 ? 1 : cluster, change);
+    }
+    OrderFreeLogScratch scratch;
+    std::vector<double> totals(clusters, 9.0);
+    for (int round = 0; round < 2; ++round) { // the kept lists give the same sums again
+        ASSERT_TRUE(sumOrderFree(logs, scratch, totals));
+        const std::vector<double> sums = expected.sums(false);
+        for (size_t c = 0; c < clusters; ++c)
+            EXPECT_EQ(totals[c], sums[c]) << "cluster " << c;
+    }
+    EXPECT_EQ(totals[2], 0.0);
+    EXPECT_EQ(totals[3], 0.0);
+
+    logs[2].setSpring(3000);
+    logs[2].add(7, std::numeric_limits<double>::quiet_NaN());
+    std::fill(totals.begin(), totals.end(), 9.0);
+    EXPECT_FALSE(sumOrderFree(logs, scratch, totals));
+    EXPECT_EQ(totals, std::vector<double>(clusters, 9.0));
 }
 
 // In the deterministic modes, step after step on one pass: the changes add

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -131,6 +132,52 @@ TEST(ListRuns, springSharesBeginAtTheirNodeSharesFirstSpring) {
     for (uint32_t p = 0; p < 4; ++p)
         EXPECT_LE(mixed.bound[p], mixed.bound[p + 1]) << p;
     EXPECT_EQ(mixed.bound[4], int64_t(keys.size()));
+}
+
+// Kept shares are taken again only while they are the ones a search would
+// give: a moved key beside a bound, a spring more or less, or other node
+// shares make them fail the check.
+TEST(ListRuns, keptSpringSharesHoldOnlyWhileTheSearchWouldGiveThem) {
+    const ListShares nodes = ListShares::even(640, 4);
+    std::vector<int64_t> base;
+    for (int64_t n = 0; n < 640; ++n)
+        for (int64_t j = 0; j < n % 5; ++j)
+            base.push_back(n);
+    auto keyOf = [](const std::vector<int64_t>& keys) { return [&keys](int64_t k) { return keys[size_t(k)]; }; };
+    const ListShares kept = ListShares::byKey(nodes, int64_t(base.size()), keyOf(base));
+    const size_t atBound = size_t(kept.bound[2]);
+    const struct {
+        const char* change;
+        std::function<void(std::vector<int64_t>&)> apply;
+        ListShares nodes;
+        bool holds;
+    } rows[] = {
+        {"none", [](std::vector<int64_t>&) {}, nodes, true},
+        {"keys away from the bounds", [](std::vector<int64_t>& k) { k[1] = k[0]; }, nodes, true},
+        {"first key of share 2 lowered", [atBound](std::vector<int64_t>& k) { k[atBound] = k[atBound - 1]; }, nodes,
+         false},
+        {"last key of share 1 raised", [atBound](std::vector<int64_t>& k) { k[atBound - 1] = k[atBound]; }, nodes,
+         false},
+        {"a spring more at the front", [](std::vector<int64_t>& k) { k.insert(k.begin(), 0); }, nodes, false},
+        {"the last spring gone", [](std::vector<int64_t>& k) { k.pop_back(); }, nodes, false},
+        {"three node shares", [](std::vector<int64_t>&) {}, ListShares::even(640, 3), false},
+        {"node shares of more nodes", [](std::vector<int64_t>&) {}, ListShares::even(1280, 4), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        std::vector<int64_t> keys = base;
+        row.apply(keys);
+        const int64_t count = int64_t(keys.size());
+        EXPECT_EQ(kept.holdByKey(row.nodes, count, keyOf(keys)), row.holds);
+        // What the search gives holds, and equals the kept shares when they hold.
+        const ListShares found = ListShares::byKey(row.nodes, count, keyOf(keys));
+        EXPECT_TRUE(found.holdByKey(row.nodes, count, keyOf(keys)));
+        if (row.holds) {
+            for (uint32_t p = 0; p <= kept.shares; ++p)
+                EXPECT_EQ(found.bound[p], kept.bound[p]) << p;
+        }
+    }
+    EXPECT_FALSE(ListShares().holdByKey(nodes, int64_t(base.size()), keyOf(base)));
 }
 
 namespace {
