@@ -110,8 +110,11 @@ public:
             const uintptr_t o2 = uintptr_t(uint32_t(l.end2)) * sizeof(DVect3);
             __builtin_prefetch(reinterpret_cast<const void*>(state + o1));
             __builtin_prefetch(reinterpret_cast<const void*>(state + o2));
+            // A motion record (48 bytes) crosses a line at every other node: both its ends.
             __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o1));
+            __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o1 + sizeof(NodeStore::Motion) - 1));
             __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o2));
+            __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o2 + sizeof(NodeStore::Motion) - 1));
             __builtin_prefetch(reinterpret_cast<const void*>(position + o1));
             __builtin_prefetch(reinterpret_cast<const void*>(position + o2));
         }

@@ -167,12 +167,12 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         }
         return;
     }
-    // Blocks of springs for the plain loop; the end nodes of the block after
-    // next are fetched while this one runs, spring objects of other kinds
-    // farAhead springs ahead. Whatever the block leaves runs after it, in
-    // spring order.
+    // Blocks of springs for the plain loop; the end nodes nearAhead springs
+    // ahead (near two blocks: time for a miss to memory) are fetched
+    // while this one runs, spring objects of other kinds farAhead springs
+    // ahead. Whatever the block leaves runs after it, in spring order.
     constexpr int block = IntactPlainSprings::blockSize;
-    constexpr int64_t nearAhead = 6, farAhead = 12 + block;
+    constexpr int64_t nearAhead = 14, farAhead = 12 + block;
     IntactPlainSprings::Outcome outcome[block];
     SpringML* const* const list = &*begin;
     // Facet springs come in regions: their fetches are asked for only after
