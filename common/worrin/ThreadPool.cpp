@@ -110,12 +110,15 @@ struct ThreadPool::PoolStats {
     struct Entry {
         uint64_t regions = 0, joined = 0, woke = 0, firstJoins = 0, closerSlept = 0;
         int64_t publishNs = 0, dispatchNs = 0, callerNs = 0, tailNs = 0;
+        // Serial gaps before this unit's regions and after them.
+        int64_t gapBeforeNs = 0, gapAfterNs = 0;
     };
     std::map<std::type_index, Entry> byType;
     // Serial gaps before a region (from the last region's end), by bucket.
     static constexpr int kGapBuckets = 7;
     uint64_t gaps[kGapBuckets] = {};
     int64_t gapNs = 0, firstNs = 0, lastEndNs = 0;
+    Entry* last = nullptr; // the unit of the region that ended last
     std::atomic<int64_t> firstEntryNs{0};
     std::atomic<uint32_t> joined{0};
     bool closerSlept = false;
@@ -129,8 +132,8 @@ void ThreadPool::PoolStats::report(uint32_t threads) const {
     std::fprintf(stderr, "gaps <2us <10us <50us <200us <1ms <5ms more:");
     for (uint64_t g : gaps)
         std::fprintf(stderr, " %llu", (unsigned long long)g);
-    std::fprintf(stderr, "\n%10s %8s %8s %8s %9s %9s %9s %9s %7s  unit\n", "regions", "joined/r", "woke", "slept",
-                 "pub us/r", "disp us/r", "own us/r", "tail us/r", "tot s");
+    std::fprintf(stderr, "\n%10s %8s %8s %8s %9s %9s %9s %9s %7s %8s %8s  unit\n", "regions", "joined/r", "woke",
+                 "slept", "pub us/r", "disp us/r", "own us/r", "tail us/r", "tot s", "gapb ms", "gapa ms");
     for (const auto& [type, e] : byType) {
         int status = 0;
         char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -138,12 +141,13 @@ void ThreadPool::PoolStats::report(uint32_t threads) const {
         std::free(name);
         if (text.size() > 150) text = text.substr(0, 150);
         const double r = double(e.regions);
-        std::fprintf(stderr, "%10llu %8.2f %8llu %8llu %9.2f %9.2f %9.2f %9.2f %7.3f  %s\n",
+        std::fprintf(stderr, "%10llu %8.2f %8llu %8llu %9.2f %9.2f %9.2f %9.2f %7.3f %8.2f %8.2f  %s\n",
                      (unsigned long long)e.regions, double(e.joined) / r, (unsigned long long)e.woke,
                      (unsigned long long)e.closerSlept, double(e.publishNs) * 1e-3 / r,
                      e.firstJoins ? double(e.dispatchNs) * 1e-3 / double(e.firstJoins) : 0.0,
                      double(e.callerNs) * 1e-3 / r, double(e.tailNs) * 1e-3 / r,
-                     double(e.publishNs + e.callerNs + e.tailNs) * 1e-9, text.c_str());
+                     double(e.publishNs + e.callerNs + e.tailNs) * 1e-9, double(e.gapBeforeNs) * 1e-6,
+                     double(e.gapAfterNs) * 1e-6, text.c_str());
     }
 }
 
@@ -304,6 +308,8 @@ void ThreadPool::runRegion(ThreadObject& work) {
         } else {
             const int64_t gap = t0 - s.lastEndNs;
             s.gapNs += gap;
+            e.gapBeforeNs += gap;
+            if (s.last) s.last->gapAfterNs += gap;
             constexpr int64_t bounds[PoolStats::kGapBuckets - 1] = {2000, 10000, 50000, 200000, 1000000, 5000000};
             int b = 0;
             while (b < PoolStats::kGapBuckets - 1 && gap >= bounds[b])
@@ -311,6 +317,7 @@ void ThreadPool::runRegion(ThreadObject& work) {
             ++s.gaps[b];
         }
         s.lastEndNs = t3;
+        s.last = &e;
     }
     checkForErrors();
 }

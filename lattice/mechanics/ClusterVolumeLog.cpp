@@ -9,12 +9,38 @@ void sumInSpringOrder(const WorkerClusterLogs& logs, std::vector<ClusterVolumeCh
                       std::vector<double>& totals) {
     std::fill(totals.begin(), totals.end(), 0.0);
     order.clear();
-    for (const ClusterVolumeLog& log : logs)
-        order.insert(order.end(), log.changes().begin(), log.changes().end());
-    // A spring's changes all sit in one log, in the order they were made:
-    // the stable sort keeps them so.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ClusterVolumeChange& a, const ClusterVolumeChange& b) { return a.spring < b.spring; });
+    // A log is a few runs of ascending springs (a worker's claims, each in
+    // list order). The runs are found as the logs are joined and merged
+    // pairwise, neighbour with neighbour, each merge taking the left run's
+    // change first among equal springs: the order of a stable sort of the
+    // joined logs, in about log2(runs) passes instead of a sort.
+    thread_local std::vector<size_t> starts, nextStarts;
+    thread_local std::vector<ClusterVolumeChange> merged;
+    starts.clear();
+    for (const ClusterVolumeLog& log : logs) {
+        const std::vector<ClusterVolumeChange>& changes = log.changes();
+        for (size_t i = 0; i < changes.size(); ++i)
+            if (i == 0 || changes[i].spring < changes[i - 1].spring) starts.push_back(order.size() + i);
+        order.insert(order.end(), changes.begin(), changes.end());
+    }
+    const auto bySpring = [](const ClusterVolumeChange& a, const ClusterVolumeChange& b) {
+        return a.spring < b.spring;
+    };
+    while (starts.size() > 1) {
+        merged.resize(order.size());
+        nextStarts.clear();
+        for (size_t r = 0; r < starts.size(); r += 2) {
+            const size_t begin = starts[r];
+            const size_t middle = r + 1 < starts.size() ? starts[r + 1] : order.size();
+            const size_t end = r + 2 < starts.size() ? starts[r + 2] : order.size();
+            nextStarts.push_back(begin);
+            std::merge(order.begin() + std::ptrdiff_t(begin), order.begin() + std::ptrdiff_t(middle),
+                       order.begin() + std::ptrdiff_t(middle), order.begin() + std::ptrdiff_t(end),
+                       merged.begin() + std::ptrdiff_t(begin), bySpring);
+        }
+        order.swap(merged);
+        starts.swap(nextStarts);
+    }
     for (const ClusterVolumeChange& c : order)
         if (c.cluster < totals.size()) totals[c.cluster] += c.change;
 }

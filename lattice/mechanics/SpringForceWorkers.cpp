@@ -533,8 +533,9 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         }
         // Runs follow one another in spring order, each one's springs ascending.
         for (const LaterRun& run : runs)
-            later.insert(later.end(), laterOf[run.participant].begin() + run.begin,
-                         laterOf[run.participant].begin() + run.end);
+            if (run.end > run.begin)
+                later.insert(later.end(), laterOf[run.participant].begin() + run.begin,
+                             laterOf[run.participant].begin() + run.end);
         // The companion may have changed what these loops take at their start.
         pressureOnly.beginPass(lattice, model, *passSettings);
         broken.beginPass(lattice, model, *passSettings);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <thread>
@@ -418,6 +419,50 @@ TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
         EXPECT_EQ(totals[0], c.total);
         EXPECT_EQ(totals[1], 0.0);
         ASSERT_EQ(totals.size(), 2u);
+    }
+}
+
+// Logs as workers leave them, runs of ascending springs taken out of order
+// (a spring met in two runs of one log, or in two logs, now and then): the
+// joined changes come out in the order of a stable sort by spring, the
+// totals bit for bit its sums.
+TEST(ForceDisplacement, clusterVolumeChangesInRunsComeOutAsAStableSortOfTheLogs) {
+    std::mt19937_64 random(5);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        WorkerClusterLogs logs(1 + random() % 9);
+        const int64_t springs = int64_t(1 + random() % 5000);
+        const int64_t run = int64_t(1 + random() % 300);
+        for (int64_t first = 0; first < springs; first += run) {
+            ClusterVolumeLog& log = logs[random() % logs.size()];
+            for (int64_t k = first; k < std::min(first + run, springs); ++k) {
+                if (random() % 3 == 0) continue;
+                log.setSpring(random() % 50 == 0 ? int64_t(random() % uint64_t(springs)) : k);
+                for (uint64_t n = random() % 3; n > 0; --n)
+                    log.add(random() % 4, std::ldexp(double(int64_t(random() % 2001) - 1000), int(random() % 80) - 40));
+            }
+        }
+        std::vector<ClusterVolumeChange> expected;
+        for (const ClusterVolumeLog& log : logs)
+            expected.insert(expected.end(), log.changes().begin(), log.changes().end());
+        std::stable_sort(
+            expected.begin(), expected.end(),
+            [](const ClusterVolumeChange& a, const ClusterVolumeChange& b) { return a.spring < b.spring; });
+        std::vector<double> expectedTotals(3, 0.0);
+        for (const ClusterVolumeChange& c : expected)
+            if (c.cluster < expectedTotals.size()) expectedTotals[c.cluster] += c.change;
+
+        std::vector<ClusterVolumeChange> order;
+        std::vector<double> totals(3, 1.0);
+        sumInSpringOrder(logs, order, totals);
+        ASSERT_EQ(order.size(), expected.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            ASSERT_EQ(order[i].spring, expected[i].spring) << i;
+            ASSERT_EQ(order[i].cluster, expected[i].cluster) << i;
+            ASSERT_EQ(std::memcmp(&order[i].change, &expected[i].change, sizeof(double)), 0) << i;
+        }
+        for (size_t c = 0; c < totals.size(); ++c)
+            EXPECT_EQ(std::memcmp(&totals[c], &expectedTotals[c], sizeof(double)), 0) << "cluster " << c;
     }
 }
 
