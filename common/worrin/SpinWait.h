@@ -21,6 +21,10 @@ inline void cpuRelax() {
 #endif
 }
 
+// Pause instructions a microsecond on this machine, timed once (the fastest
+// of a few runs): a pause lasts from a few to some 140 cycles by CPU.
+double pausesPerMicrosecond();
+
 // The rounds of one wait: for (SpinWait wait; !ready(); wait.pause()).
 class SpinWait {
 public:

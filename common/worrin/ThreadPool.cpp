@@ -44,24 +44,6 @@ int64_t threadTimeNs() {
 #endif
 }
 
-// Pause instructions a microsecond, the fastest of a few timed runs (a run
-// that was preempted counts fewer).
-double pausesPerMicrosecond() {
-    static const double rate = [] {
-        double best = 0.0;
-        for (int trial = 0; trial < 5; ++trial) {
-            constexpr int pauses = 2048;
-            const auto t0 = std::chrono::steady_clock::now();
-            for (int k = 0; k < pauses; ++k)
-                cpuRelax();
-            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-            if (us > 0.0) best = std::max(best, pauses / us);
-        }
-        return best > 0.0 ? best : 100.0;
-    }();
-    return rate;
-}
-
 #if defined(__linux__)
 // The low half of the ticket is the word idle threads sleep on: it changes
 // with every ticket, and 2^31 tickets never pass within one wait.
@@ -101,6 +83,24 @@ bool statsWanted() {
 }
 
 } // namespace
+
+// Pause instructions a microsecond, the fastest of a few timed runs (a run
+// that was preempted counts fewer).
+double pausesPerMicrosecond() {
+    static const double rate = [] {
+        double best = 0.0;
+        for (int trial = 0; trial < 5; ++trial) {
+            constexpr int pauses = 2048;
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int k = 0; k < pauses; ++k)
+                cpuRelax();
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            if (us > 0.0) best = std::max(best, pauses / us);
+        }
+        return best > 0.0 ? best : 100.0;
+    }();
+    return rate;
+}
 
 // Per unit type: regions, pool threads that joined, regions that found a
 // sleeper or whose caller slept for the last pool thread, and the caller's

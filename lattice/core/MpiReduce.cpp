@@ -123,12 +123,7 @@ void OrderFreeSums::sums(bool split, std::vector<double>& out) const {
             count += at[1];
             if (at[2] != 0.0) plain[s] = 1;
         }
-        if (plain[s] || largest == 0.0) continue;
-        // |sum| <= count x largest < 2^(e + n) <= 2^61 units.
-        int e = 0, n = 0;
-        std::frexp(largest, &e);
-        std::frexp(count, &n);
-        scale[s] = std::ldexp(1.0, 61 - e - n);
+        if (!plain[s]) scale[s] = orderFreeScale(largest, count);
     }
     std::vector<int64_t>& units = units_;
     units.assign(slots, 0);
@@ -137,7 +132,7 @@ void OrderFreeSums::sums(bool split, std::vector<double>& out) const {
             if (plain[s])
                 out[s] += t;
             else if (scale[s] > 0.0)
-                units[s] += int64_t(std::nearbyint(t * scale[s]));
+                units[s] += orderFreeUnits(t, scale[s]);
         }
     }
     if (split) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reductions of single values over all MPI processes (MPI_COMM_WORLD).
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -60,6 +61,20 @@ void mpiSumInRankOrder(double* values, int count);
 // two from the largest term and the number of terms over all processes),
 // the units added exactly. In mode 0, or with a term that is not finite,
 // plain double sums. Usage: add the terms this process owns, then sums().
+// The scale of an order-free sum's units, from its largest magnitude and
+// its number of terms (over all processes): |sum| <= count x largest <
+// 2^(e + n) <= 2^61 units. 0 when largest is 0 (the sum is then 0).
+inline double orderFreeScale(double largest, double count) {
+    if (largest == 0.0) return 0.0;
+    int e = 0, n = 0;
+    std::frexp(largest, &e);
+    std::frexp(count, &n);
+    return std::ldexp(1.0, 61 - e - n);
+}
+
+// A term in units of scale, rounded to nearest.
+inline int64_t orderFreeUnits(double term, double scale) { return int64_t(std::nearbyint(term * scale)); }
+
 class OrderFreeSums {
 public:
     OrderFreeSums() = default;

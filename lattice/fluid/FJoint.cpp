@@ -17,6 +17,7 @@
 #include "gorsk/Exception.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>

@@ -326,6 +326,7 @@ public:
         double volume;
     };
     std::vector<std::vector<LeakoffShare>> leakoffShares_; // per block of joints
+    size_t leakoffShareBlocks_ = 0;                        // the blocks of the plan that filled them
     // The simplified regime's leak-off of every owned open joint
     // (SimplifiedLogic::jointLeakoff's volumes), once per step: the joints
     // in fixed blocks, the clusters' carterIncVol_ and totalCarterLeakoff_

@@ -156,13 +156,14 @@ JointBlocks::Phase FluidJoint::beginLeakoff() {
 void FluidJoint::planLeakoffShares(LeakoffPass& pass) {
     const size_t blocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
     if (leakoffShares_.size() < blocks) leakoffShares_.resize(blocks);
+    leakoffShareBlocks_ = blocks;
     pass.shares = leakoffShares_.data();
 }
 
 // The blocks' listed volumes go to their clusters' totals (and to
 // carterIncVol_ when stageToo) in joint order: the sums of one thread.
 void FluidJoint::addLeakoffShares(bool stageToo) {
-    for (size_t b = 0; b < frontJointBlocks_.size(); ++b)
+    for (size_t b = 0; b < leakoffShareBlocks_; ++b)
         for (const LeakoffShare& share : leakoffShares_[b]) {
             if (stageToo) share.cluster->carterIncVol_ += share.volume;
             share.cluster->totalCarterLeakoff_ += share.volume;

@@ -57,11 +57,8 @@ void JointBlocks::runChain(const Phase* phases, size_t count, morvel::ThreadPool
     for (size_t p = 0; p < count; ++p)
         threaded = threaded || phases[p].blocks->planned() >= poolFrom;
     if (!threaded || !pool || pool->getNumberOfThreads() == 0) {
-        for (size_t p = 0; p < count; ++p) {
-            const Phase& phase = phases[p];
-            for (size_t b = 0; b < phase.blocks->size(); ++b)
-                phase.blocks->runBlock(b, phase.first, phase.firstData, phase.then, phase.thenData);
-        }
+        for (size_t p = 0; p < count; ++p)
+            run(phases[p], nullptr);
         return;
     }
     ChainRegion region;

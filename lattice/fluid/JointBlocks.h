@@ -55,8 +55,7 @@ public:
     // reaches poolFrom elements (below serialBelow: see
     // FluidJoint::frontPoolBound).
     void run(Function f, void* data, morvel::ThreadPool* pool, uint64_t poolFrom = serialBelow) {
-        Call call{this, f, data, nullptr, nullptr};
-        blocks_.run(&JointBlocks::forward, &call, planned_ >= poolFrom, pool);
+        run(Phase{this, f, data, nullptr, nullptr}, pool, poolFrom);
     }
 
     // One pass of a chain: first, then then (when set), on each block of
@@ -71,8 +70,7 @@ public:
     // One phase on its own blocks, as run: first, then then when set.
     static void run(const Phase& phase, morvel::ThreadPool* pool, uint64_t poolFrom = serialBelow) {
         JointBlocks& self = *phase.blocks;
-        Call call{&self, phase.first, phase.firstData, phase.then, phase.thenData};
-        self.blocks_.run(&JointBlocks::forward, &call, self.planned_ >= poolFrom, pool);
+        self.blocks_.run(&JointBlocks::forward, const_cast<Phase*>(&phase), self.planned_ >= poolFrom, pool);
     }
     static constexpr size_t maxPhases = 4;
     // Passes of which each reads what the one before wrote, in one pool
@@ -98,21 +96,11 @@ private:
         uint64_t end;
     };
     using Container = morvel::MultiContainer<Block, std::vector<Block>>;
-    struct Call {
-        JointBlocks* self;
-        Function f;
-        void* data;
-        Function g; // after f on each block, when set
-        void* gData;
-    };
-
     static void forward(Container::Iterator& first, Container::Iterator& last, uint32_t, uint32_t, void* data) {
-        const Call& c = *static_cast<const Call*>(data);
-        for (Container::Iterator it = first; it != last; ++it) {
-            const size_t b = size_t(it - c.self->blocks_.begin());
-            c.f(b, it->begin, it->end, c.data);
-            if (c.g) c.g(b, it->begin, it->end, c.gData);
-        }
+        const Phase& phase = *static_cast<const Phase*>(data);
+        for (Container::Iterator it = first; it != last; ++it)
+            phase.blocks->runBlock(size_t(it - phase.blocks->blocks_.begin()), phase.first, phase.firstData, phase.then,
+                                   phase.thenData);
     }
 
     Container blocks_;

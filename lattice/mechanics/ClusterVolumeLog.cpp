@@ -1,5 +1,7 @@
 #include "mechanics/ClusterVolumeLog.h"
 
+#include "core/MpiReduce.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,19 +61,13 @@ bool sumOrderFree(const WorkerClusterLogs& logs, OrderFreeLogScratch& scratch, s
             scratch.counts[c.cluster] += 1.0;
         }
     scratch.scale.assign(n, 0.0);
-    for (size_t s = 0; s < n; ++s) {
-        if (scratch.largest[s] == 0.0) continue;
-        // |sum| <= count x largest < 2^(e + k) <= 2^61 units.
-        int e = 0, k = 0;
-        std::frexp(scratch.largest[s], &e);
-        std::frexp(scratch.counts[s], &k);
-        scratch.scale[s] = std::ldexp(1.0, 61 - e - k);
-    }
+    for (size_t s = 0; s < n; ++s)
+        scratch.scale[s] = orderFreeScale(scratch.largest[s], scratch.counts[s]);
     scratch.units.assign(n, 0);
     for (const ClusterVolumeLog& log : logs)
         for (const ClusterVolumeChange& c : log.changes())
             if (c.cluster < n && scratch.scale[c.cluster] > 0.0)
-                scratch.units[c.cluster] += int64_t(std::nearbyint(c.change * scratch.scale[c.cluster]));
+                scratch.units[c.cluster] += orderFreeUnits(c.change, scratch.scale[c.cluster]);
     for (size_t s = 0; s < n; ++s)
         totals[s] = scratch.scale[s] > 0.0 ? double(scratch.units[s]) / scratch.scale[s] : 0.0;
     return true;

@@ -363,6 +363,7 @@ struct CrackScan : morvel::ThreadObject {
         } else {
             // A while: a participant kept waiting (or put off by the system)
             // leaves the phase to those inside rather than hold the region open.
+            static const uint32_t afterWaitPauses = uint32_t(morvel::pausesPerMicrosecond() * afterWaitMicroseconds);
             int seen = 0;
             for (uint32_t k = 0; (seen = updated.load(std::memory_order_acquire)) == 0; ++k) {
                 if (k == afterWaitPauses) return;
@@ -372,7 +373,7 @@ struct CrackScan : morvel::ThreadObject {
         }
         after->run(participant, threads);
     }
-    static constexpr uint32_t afterWaitPauses = 4096;
+    static constexpr double afterWaitMicroseconds = 100.0;
 
     void scanBlocks(uint32_t participant) {
         Part& part = parts[participant];

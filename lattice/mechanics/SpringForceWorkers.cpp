@@ -360,7 +360,12 @@ ListShares springShares(const Lattice& lattice, uint32_t poolThreads) {
     auto firstEnd = [links](int64_t k) { return int64_t(links[k].end1); };
     if (!lastSpringShares.holdByKey(nodes, count, firstEnd))
         lastSpringShares = ListShares::byKey(nodes, count, firstEnd);
-    return lastSpringShares;
+    // Runs start at their share's bound: on a multiple of 64, since a
+    // block's slots start on 32 bytes only from an even spring.
+    ListShares shares = lastSpringShares;
+    for (uint32_t p = 1; p < shares.shares; ++p)
+        shares.bound[p] = shares.bound[p] / 64 * 64;
+    return shares;
 }
 
 // Fewer springs left for after the companion run on the calling thread.

@@ -67,6 +67,14 @@ std::vector<double> jointSums(uint32_t poolThreads) {
     return out;
 }
 
+// Entries of a and b (of one size) whose bits differ.
+size_t differingBits(const std::vector<double>& a, const std::vector<double>& b) {
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) ++differing;
+    return differing;
+}
+
 } // namespace
 
 TEST(PipeJointSums, areTheSameAtOneTwoAndEightThreads) {
@@ -76,10 +84,7 @@ TEST(PipeJointSums, areTheSameAtOneTwoAndEightThreads) {
         SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
         const std::vector<double> more = jointSums(poolThreads);
         ASSERT_EQ(one.size(), more.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < one.size(); ++i)
-            if (std::memcmp(&one[i], &more[i], sizeof(double)) != 0) ++differing;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differingBits(one, more), 0u);
     }
 }
 
@@ -329,10 +334,7 @@ TEST(FluidStepFront, onThePoolGivesTheSerialBitsAtAnyThreadCount) {
             SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
             const std::vector<double> pooled = frontValues(poolThreads, true, powerLaw, grouping).values;
             ASSERT_EQ(serial.size(), pooled.size());
-            size_t differing = 0;
-            for (size_t i = 0; i < serial.size(); ++i)
-                if (std::memcmp(&serial[i], &pooled[i], sizeof(double)) != 0) ++differing;
-            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(differingBits(serial, pooled), 0u);
         }
     }
 }
@@ -357,10 +359,7 @@ TEST(FluidStepFront, asOneChainGivesTheBitsOfItsPassesInTurn) {
                                                                 timeStep ? Front::ChainThenStep : Front::ChainThenReset)
                                                         .values;
                 ASSERT_EQ(passes.values.size(), chained.size());
-                size_t differing = 0;
-                for (size_t i = 0; i < chained.size(); ++i)
-                    if (std::memcmp(&passes.values[i], &chained[i], sizeof(double)) != 0) ++differing;
-                EXPECT_EQ(differing, 0u);
+                EXPECT_EQ(differingBits(passes.values, chained), 0u);
             }
         }
     }
@@ -371,10 +370,7 @@ TEST(FluidStepFront, asOneChainGivesTheBitsOfItsPassesInTurn) {
         const std::vector<double> passes = frontValues(poolThreads, true, false, false, Front::PassesThenPass).values;
         const std::vector<double> chained = frontValues(poolThreads, true, false, false, Front::ChainThenPass).values;
         ASSERT_EQ(passes.size(), chained.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < chained.size(); ++i)
-            if (std::memcmp(&passes[i], &chained[i], sizeof(double)) != 0) ++differing;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differingBits(passes, chained), 0u);
     }
     FlowModel m;
     m.global.fluid().apertureCapMode = 1;
