@@ -7,17 +7,45 @@
 
 namespace morvellattice {
 
-void sumInSpringOrder(const WorkerClusterLogs& logs, std::vector<ClusterVolumeChange>& order,
-                      std::vector<double>& totals) {
-    std::fill(totals.begin(), totals.end(), 0.0);
-    order.clear();
+bool arrangeInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch) {
     // A log is a few runs of ascending springs (a worker's claims, each in
-    // list order). The runs are found as the logs are joined and merged
-    // pairwise, neighbour with neighbour, each merge taking the left run's
-    // change first among equal springs: the order of a stable sort of the
-    // joined logs, in about log2(runs) passes instead of a sort.
-    thread_local std::vector<size_t> starts, nextStarts;
-    thread_local std::vector<ClusterVolumeChange> merged;
+    // list order); runs of different workers mostly cover springs apart.
+    std::vector<SpringOrderScratch::Run>& runs = scratch.runs;
+    runs.clear();
+    for (const ClusterVolumeLog& log : logs) {
+        const std::vector<ClusterVolumeChange>& changes = log.changes();
+        const ClusterVolumeChange* const begin = changes.data();
+        const size_t n = changes.size();
+        size_t first = 0;
+        for (size_t i = 1; i < n; ++i)
+            if (begin[i].spring < begin[i - 1].spring) {
+                runs.push_back({begin + first, begin + i, runs.size()});
+                first = i;
+            }
+        if (n > 0) runs.push_back({begin + first, begin + n, runs.size()});
+    }
+    // By first spring, in the joined order among equal ones: the runs'
+    // changes in turn are then the stable sort when each run's last spring
+    // is below the next one's first, or equal to it with the run the
+    // earlier in the joined logs.
+    std::sort(runs.begin(), runs.end(), [](const SpringOrderScratch::Run& a, const SpringOrderScratch::Run& b) {
+        return a.begin->spring < b.begin->spring || (a.begin->spring == b.begin->spring && a.index < b.index);
+    });
+    bool apart = true;
+    for (size_t r = 1; r < runs.size() && apart; ++r) {
+        const int64_t last = (runs[r - 1].end - 1)->spring, next = runs[r].begin->spring;
+        apart = last < next || (last == next && runs[r - 1].index < runs[r].index);
+    }
+    if (apart) return true;
+
+    // Overlapping runs: the joined logs merged pairwise, neighbour with
+    // neighbour, each merge taking the left run's change first among equal
+    // springs, in about log2(runs) passes instead of a sort.
+    std::vector<ClusterVolumeChange>& order = scratch.order;
+    std::vector<ClusterVolumeChange>& merged = scratch.merged;
+    std::vector<size_t>& starts = scratch.starts;
+    std::vector<size_t>& nextStarts = scratch.nextStarts;
+    order.clear();
     starts.clear();
     for (const ClusterVolumeLog& log : logs) {
         const std::vector<ClusterVolumeChange>& changes = log.changes();
@@ -43,8 +71,16 @@ void sumInSpringOrder(const WorkerClusterLogs& logs, std::vector<ClusterVolumeCh
         order.swap(merged);
         starts.swap(nextStarts);
     }
-    for (const ClusterVolumeChange& c : order)
-        if (c.cluster < totals.size()) totals[c.cluster] += c.change;
+    return false;
+}
+
+void sumInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch, std::vector<double>& totals) {
+    std::fill(totals.begin(), totals.end(), 0.0);
+    double* const t = totals.data();
+    const size_t n = totals.size();
+    forEachInSpringOrder(logs, scratch, [t, n](const ClusterVolumeChange& c) {
+        if (c.cluster < n) t[c.cluster] += c.change;
+    });
 }
 
 bool sumOrderFree(const WorkerClusterLogs& logs, OrderFreeLogScratch& scratch, std::vector<double>& totals) {

@@ -38,12 +38,46 @@ private:
 // One log per pool participant.
 using WorkerClusterLogs = std::vector<ClusterVolumeLog>;
 
+// The working lists of the spring-order sums, kept by the caller between
+// passes.
+struct SpringOrderScratch {
+    // A run of ascending springs in one log; index: its place among the
+    // runs of the joined logs.
+    struct Run {
+        const ClusterVolumeChange* begin;
+        const ClusterVolumeChange* end;
+        size_t index;
+    };
+    std::vector<Run> runs;
+    std::vector<ClusterVolumeChange> order, merged;
+    std::vector<size_t> starts, nextStarts;
+};
+
+// The changes of all logs in the order of a stable sort by spring of the
+// logs joined in worker order. True: they are those of scratch.runs, in
+// turn, read from the logs where they stand (runs that follow one another
+// in spring order); false: they are scratch.order, merged.
+bool arrangeInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch);
+
+// visit(change) for the changes of all logs in spring order (as
+// arrangeInSpringOrder).
+template <class Visit>
+void forEachInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch, Visit visit) {
+    if (arrangeInSpringOrder(logs, scratch)) {
+        for (const SpringOrderScratch::Run& r : scratch.runs)
+            for (const ClusterVolumeChange* c = r.begin; c != r.end; ++c)
+                visit(*c);
+    } else {
+        for (const ClusterVolumeChange& c : scratch.order)
+            visit(c);
+    }
+}
+
 // totals[c] = the changes of cluster c over all logs, added from 0 in spring
 // order (the changes of one spring in the order its law made them).
 // totals keeps its size, the cluster count; changes of a cluster beyond it
-// are left out. order is scratch storage, kept by the caller between passes.
-void sumInSpringOrder(const WorkerClusterLogs& logs, std::vector<ClusterVolumeChange>& order,
-                      std::vector<double>& totals);
+// are left out.
+void sumInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch, std::vector<double>& totals);
 
 // The working lists of sumOrderFree, kept by the caller between passes.
 struct OrderFreeLogScratch {

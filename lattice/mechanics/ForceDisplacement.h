@@ -164,10 +164,10 @@ private:
     FlatJointBreakLists flatJointBreaks_;
     std::vector<CandidateKey> candidateKeys_;
     WorkerClusterLogs workerClusterLogs_;
-    std::vector<ClusterVolumeChange> clusterChangeOrder_; // the logs merged in spring order
-    std::vector<double> clusterVolumeTotals_;             // m3, per cluster list index
-    OrderFreeSums clusterSums_;                           // their terms, reused from step to step
-    OrderFreeLogScratch clusterLogScratch_;               // the order-free sums' lists on one process
+    SpringOrderScratch clusterChangeOrder_;   // the logs put in spring order
+    std::vector<double> clusterVolumeTotals_; // m3, per cluster list index
+    OrderFreeSums clusterSums_;               // their terms, reused from step to step
+    OrderFreeLogScratch clusterLogScratch_;   // the order-free sums' lists on one process
     MPI_Datatype pairType_ = MPI_DATATYPE_NULL;
     std::vector<std::pair<double, double>> sendBuffer_;    // one pair per cluster
     std::vector<std::pair<double, double>> receiveBuffer_; // one pair per cluster and process

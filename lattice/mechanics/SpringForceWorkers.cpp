@@ -112,8 +112,8 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     const SpringStore::Link* const links = springs.store().link.data();
     std::vector<SpringML*>* const areaList = pass.areaSprings ? &(*pass.areaSprings)[thread] : nullptr;
     // An applied spring of an own loop, as applySpringForce lists it.
-    auto listForArea = [areaList](SpringML* s) {
-        if (areaList && StimulatedArea::mayAdd(*s)) areaList->push_back(s);
+    auto listForArea = [areaList, &cs](SpringML* s) {
+        if (areaList && StimulatedArea::mayAdd(cs.stimulatedArea, *s)) areaList->push_back(s);
     };
     SpringWorkRecord r;
     // Every spring the plain loop leaves, and a plain one that fails: an
@@ -654,7 +654,7 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
     const StimulatedAreaSettings& area = settings.stimulatedArea;
     if (samplesArea(settings)) {
         if (StimulatedAreaLists* lists = settings.areaSprings) {
-            if (StimulatedArea::mayAdd(s))
+            if (StimulatedArea::mayAdd(area, s))
                 (*lists)[size_t(r.workerIndex) < lists->size() ? size_t(r.workerIndex) : 0].push_back(&s);
         } else {
             StimulatedArea::accumulateStimulatedAreaForces(lattice, area, s);

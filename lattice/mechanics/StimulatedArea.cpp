@@ -205,16 +205,25 @@ void StimulatedArea::accumulateMicrocrackArea(Lattice& lattice, const Stimulated
     }
 }
 
-bool StimulatedArea::mayAdd(const SpringML& spring) {
-    return spring.brokenState() != 0 || spring.hasFlag(jointSlipped) || spring.getJointProp();
+bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const SpringML& spring) {
+    const uint32_t flags = spring.flagWord();
+    const bool broken = spring.brokenState() != 0;
+    if (!broken) return (flags & jointSlipped) || spring.getJointProp();
+    // A broken spring stays broken and its marks stay set for the step.
+    constexpr uint32_t brokenMarks = brokenActive | brokenConductive;
+    const bool microcrackDone = !settings.trackMicrocrackArea || (flags & brokenCounted);
+    const bool stimulatedDone = !settings.trackStimulatedArea ||
+                                ((flags & (brokenMarks | jointSlipped)) == brokenMarks && spring.getFluidElement());
+    return !(microcrackDone && stimulatedDone);
 }
 
 void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
                                       StimulatedAreaLists& springs) {
-    std::vector<SpringML*> all;
-    for (std::vector<SpringML*>& list : springs) {
-        all.insert(all.end(), list.begin(), list.end());
-        list.clear();
+    if (springs.empty()) return;
+    std::vector<SpringML*>& all = springs[0];
+    for (size_t w = 1; w < springs.size(); ++w) {
+        all.insert(all.end(), springs[w].begin(), springs[w].end());
+        springs[w].clear();
     }
     std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
     all.erase(std::unique(all.begin(), all.end()), all.end());
@@ -222,6 +231,7 @@ void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSett
         accumulateStimulatedAreaForces(lattice, settings, *spring);
         accumulateMicrocrackArea(lattice, settings, *spring);
     }
+    all.clear();
 }
 
 double StimulatedArea::springArea(const SpringData& spring, double diameter) {

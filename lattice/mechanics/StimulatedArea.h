@@ -81,10 +81,13 @@ public:
     static bool isSampledStep(uint32_t stepCount, int32_t samplingInterval) {
         return stepCount <= 1 || (samplingInterval > 0 && stepCount % uint32_t(samplingInterval) == 0);
     }
-    // Whether a spring can add to a sum: broken, slipped or jointed.
-    static bool mayAdd(const SpringML& spring);
+    // Whether a spring can add to a sum, now or after a break later in the
+    // step: broken, slipped or jointed, and not a broken one whose tracked
+    // sums have all counted it already (microcrack area; active and
+    // conductive, not slipped, for the stimulated area).
+    static bool mayAdd(const StimulatedAreaSettings& settings, const SpringML& spring);
     // The listed springs' sums in spring-id order, each spring once; the
-    // lists are emptied.
+    // lists are emptied, the first one's room holding them all.
     static void addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
                                  StimulatedAreaLists& springs);
 

@@ -148,7 +148,7 @@ size_t nodesOnPaths(const Lattice& lattice) {
 // volume (sized to the cluster count), as the clusters' accumulated volume
 // change takes them.
 void addClusterVolumes(const WorkerClusterLogs& logs, std::vector<double>& volume) {
-    std::vector<ClusterVolumeChange> order;
+    SpringOrderScratch order;
     std::vector<double> totals(volume.size(), 0.0);
     sumInSpringOrder(logs, order, totals);
     for (size_t c = 0; c < volume.size(); ++c)

@@ -164,7 +164,7 @@ TEST(ContactLaw, jointVolumeChangeGoesToTheClusterSum) {
     r.relativeVelocity = {1.0, 0, 0}; // ja grows by 1e-4 m
     ASSERT_TRUE(ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, &logs[0]));
     std::vector<double> sums(2, 0.0);
-    std::vector<ClusterVolumeChange> order;
+    SpringOrderScratch order;
     sumInSpringOrder(logs, order, sums);
     expectRel(1.1e-3, j.aperture_, "joint aperture, m");
     expectRel(M_PI * 0.04 * 1.1e-3 * 1.18, j.volume_, "joint volume, m3");

@@ -164,7 +164,7 @@ TEST(FlatJointLaw, SimplifiedExchangeCarriesTheJointPressureAndMovesItsVolume) {
     // joint aperture by dt vn / 4, 1e-10 m in all; each carries -p a = -25 N.
     const SpringWorkRecord r = j.step({1e-6, 0, 0}, &logs[0]);
     std::vector<double> sums(2, 0.0);
-    std::vector<ClusterVolumeChange> order;
+    SpringOrderScratch order;
     sumInSpringOrder(logs, order, sums);
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(1.1e-9, j.element(i).contactValue_, 1e-21);

@@ -282,7 +282,7 @@ TEST(FluidLaws, fluidJointApertureAndVolumeFollowTheJoint) {
     const double before = j.fluid->volume_;
     j.step(-100.0, false, false, &logs[0]); // closes far below the floors
     std::vector<double> sums(1, 0.0);
-    std::vector<ClusterVolumeChange> order;
+    SpringOrderScratch order;
     sumInSpringOrder(logs, order, sums);
     expectRel(1e-4, j.fluid->aperture_, "held open on a cluster");
     expectRel(j.fluid->volume_ - before, sums[0], "cluster volume change");

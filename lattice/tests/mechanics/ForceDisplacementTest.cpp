@@ -390,18 +390,32 @@ TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
 // 1e17 at spring 0, 1 at spring 1 and -1e17 at spring 2 the sum of one
 // worker is (1e17 + 1) - 1e17 = 0 (the 1 is lost to rounding), while
 // adding per worker first would give 1. Changes of one spring keep their
-// order; a change of a cluster beyond the list is left out.
+// order, a spring's changes in several logs that of the logs; a change of
+// a cluster beyond the list is left out. Runs that follow one another in
+// spring order are read where they stand (apart), overlapping ones merged,
+// and so are touching ones whose shared spring's changes would otherwise
+// come out of the logs' order.
 TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
     struct Case {
         const char* name;
         std::vector<std::vector<std::pair<int64_t, double>>> workers; // (spring, change) into cluster 0
         double total;
+        bool apart;
     };
     const Case cases[] = {
-        {"one worker in order", {{{0, 1e17}, {1, 1.0}, {2, -1e17}}}, 0.0},
-        {"springs 0 and 2 on one worker, 1 on another", {{{0, 1e17}, {2, -1e17}}, {{1, 1.0}}}, 0.0},
-        {"chunks claimed out of order", {{{2, -1e17}}, {}, {{1, 1.0}}, {{0, 1e17}}}, 0.0},
-        {"the changes of one spring in the order made", {{{3, -1e17}, {3, 1.0}}, {{1, 1e17}}}, 1.0},
+        {"one worker in order", {{{0, 1e17}, {1, 1.0}, {2, -1e17}}}, 0.0, true},
+        {"springs 0 and 2 on one worker, 1 on another", {{{0, 1e17}, {2, -1e17}}, {{1, 1.0}}}, 0.0, false},
+        {"chunks claimed out of order", {{{2, -1e17}}, {}, {{1, 1.0}}, {{0, 1e17}}}, 0.0, true},
+        {"the changes of one spring in the order made", {{{3, -1e17}, {3, 1.0}}, {{1, 1e17}}}, 1.0, true},
+        {"runs apart, the later springs on the first worker", {{{3, -1e17}}, {{0, 1e17}, {1, 1.0}}}, 0.0, true},
+        {"a run of one worker after its run from the back of a share",
+         {{{4, 1.0}, {5, -1e17}, {0, 1e17}, {1, 2.0}}},
+         0.0,
+         true},
+        {"touching runs, the lower one first in the logs", {{{0, 1e17}, {2, -1e17}}, {{2, 1.0}}}, 1.0, true},
+        {"touching runs, the lower one later in the logs", {{{2, 1.0}}, {{0, 1e17}, {2, -1e17}}}, 0.0, false},
+        {"one spring in three logs", {{{2, -1e17}}, {{2, 1.0}}, {{2, 1e17}}}, 0.0, true},
+        {"touching runs within one log", {{{2, 1.0}, {0, 1e17}, {2, -1e17}}}, 0.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,31 +427,44 @@ TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
                 logs[w].add(2, 7.0);
             }
         }
-        std::vector<ClusterVolumeChange> order;
+        SpringOrderScratch order;
         std::vector<double> totals(2, 9.0);
         sumInSpringOrder(logs, order, totals);
         EXPECT_EQ(totals[0], c.total);
         EXPECT_EQ(totals[1], 0.0);
         ASSERT_EQ(totals.size(), 2u);
+        EXPECT_EQ(arrangeInSpringOrder(logs, order), c.apart);
     }
 }
 
-// Logs as workers leave them, runs of ascending springs taken out of order
-// (a spring met in two runs of one log, or in two logs, now and then): the
-// joined changes come out in the order of a stable sort by spring, the
-// totals bit for bit its sums.
+// Logs as workers leave them, runs of ascending springs claimed in list
+// order or from the back (in some rounds a spring met in two runs of one log,
+// or in two logs, now and then; in others runs apart, or touching at a
+// spring that ends one run and starts the next): the joined changes come
+// out in the order of a stable sort by spring, the totals bit for bit its
+// sums, whether the runs are read where they stand or merged.
 TEST(ForceDisplacement, clusterVolumeChangesInRunsComeOutAsAStableSortOfTheLogs) {
     std::mt19937_64 random(5);
-    for (int round = 0; round < 40; ++round) {
+    SpringOrderScratch scratch; // kept from round to round, as between passes
+    bool readApart = false, merged = false;
+    for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         WorkerClusterLogs logs(1 + random() % 9);
         const int64_t springs = int64_t(1 + random() % 5000);
         const int64_t run = int64_t(1 + random() % 300);
-        for (int64_t first = 0; first < springs; first += run) {
+        const bool strays = round % 3 == 0, touching = round % 3 == 1;
+        std::vector<int64_t> chunks; // first springs, in the order claimed
+        for (int64_t first = 0; first < springs; first += run)
+            chunks.push_back(first);
+        if (round % 2 == 1) std::reverse(chunks.begin(), chunks.end()); // each a run of its own
+        for (const int64_t first : chunks) {
             ClusterVolumeLog& log = logs[random() % logs.size()];
             for (int64_t k = first; k < std::min(first + run, springs); ++k) {
                 if (random() % 3 == 0) continue;
-                log.setSpring(random() % 50 == 0 ? int64_t(random() % uint64_t(springs)) : k);
+                if (strays && random() % 50 == 0)
+                    log.setSpring(int64_t(random() % uint64_t(springs)));
+                else
+                    log.setSpring(touching && k == first && k > 0 && random() % 2 == 0 ? k - 1 : k);
                 for (uint64_t n = random() % 3; n > 0; --n)
                     log.add(random() % 4, std::ldexp(double(int64_t(random() % 2001) - 1000), int(random() % 80) - 40));
             }
@@ -453,8 +480,10 @@ TEST(ForceDisplacement, clusterVolumeChangesInRunsComeOutAsAStableSortOfTheLogs)
             if (c.cluster < expectedTotals.size()) expectedTotals[c.cluster] += c.change;
 
         std::vector<ClusterVolumeChange> order;
+        forEachInSpringOrder(logs, scratch, [&order](const ClusterVolumeChange& c) { order.push_back(c); });
+        (arrangeInSpringOrder(logs, scratch) ? readApart : merged) = true;
         std::vector<double> totals(3, 1.0);
-        sumInSpringOrder(logs, order, totals);
+        sumInSpringOrder(logs, scratch, totals);
         ASSERT_EQ(order.size(), expected.size());
         for (size_t i = 0; i < order.size(); ++i) {
             ASSERT_EQ(order[i].spring, expected[i].spring) << i;
@@ -464,6 +493,8 @@ TEST(ForceDisplacement, clusterVolumeChangesInRunsComeOutAsAStableSortOfTheLogs)
         for (size_t c = 0; c < totals.size(); ++c)
             EXPECT_EQ(std::memcmp(&totals[c], &expectedTotals[c], sizeof(double)), 0) << "cluster " << c;
     }
+    EXPECT_TRUE(readApart);
+    EXPECT_TRUE(merged);
 }
 
 // Read from the logs where they stand, the sums are bit for bit those of

@@ -232,6 +232,62 @@ TEST(StimulatedArea, nothingWithoutHistoriesOrCluster) {
     EXPECT_TRUE(loose.lattice->statistics().clusterAreas[0].values.isEmpty());
 }
 
+// A spring is listed while a sample may still add something for it: a
+// broken one no more once every tracked sum has counted it, a jointed or
+// slipped intact one always (it may break). Not listed, a sample would
+// add nothing: sums, marks and volume stay as they were.
+TEST(StimulatedArea, springsAreListedUntilTheirSumsHaveCountedThem) {
+    enum Kind { plain, broken, jointed, slipped, slippedBroken };
+    struct Case {
+        const char* name;
+        Kind kind;
+        double aperture; // m; conductive from 1e-4
+        bool stimulated, microcrack;
+        bool listedBefore, listedAfter;
+    };
+    const Case cases[] = {
+        {"intact plain spring", plain, 2e-4, true, true, false, false},
+        {"conductive crack, both sums", broken, 2e-4, true, true, true, false},
+        {"crack not yet conductive", broken, 5e-5, true, true, true, true},
+        {"crack, microcrack area only", broken, 5e-5, false, true, true, false},
+        {"conductive crack, stimulated area only", broken, 2e-4, true, false, true, false},
+        {"crack, no sums", broken, 2e-4, false, false, false, false},
+        {"jointed intact spring", jointed, 2e-4, true, true, true, true},
+        {"slipped joint", slipped, 2e-4, true, true, true, true},
+        {"broken slipped joint", slippedBroken, 2e-4, true, true, true, true},
+    };
+    JointProp joint;
+    joint.areaFactor_ = 0.4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AreaModel m;
+        m.settings.trackStimulatedArea = c.stimulated;
+        m.settings.trackMicrocrackArea = c.microcrack;
+        SpringML& s = c.kind == plain ? m.spring() : m.crack(c.aperture);
+        if (c.kind != broken && c.kind != plain && c.kind != slippedBroken) s.setBrokenState(0);
+        if (c.kind == jointed || c.kind == slipped || c.kind == slippedBroken) s.setJointProp(&joint);
+        if (c.kind == slipped || c.kind == slippedBroken) s.addFlags(StimulatedArea::jointSlipped);
+        EXPECT_EQ(StimulatedArea::mayAdd(m.settings, s), c.listedBefore);
+        m.accumulate(s);
+        EXPECT_EQ(StimulatedArea::mayAdd(m.settings, s), c.listedAfter);
+        if (c.listedAfter) continue;
+        std::vector<double> sums;
+        for (int k = 0; k < 4; ++k)
+            sums.push_back(m.sum(k));
+        sums.push_back(m.clusterSum(0));
+        sums.push_back(m.clusterSum(1));
+        const uint32_t flags = s.flagWord();
+        const double volume = m.lattice->statistics().stimulatedVolume;
+        m.accumulate(s);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(m.sum(k), sums[size_t(k)]) << "layer sum " << k;
+        EXPECT_EQ(m.clusterSum(0), sums[4]);
+        EXPECT_EQ(m.clusterSum(1), sums[5]);
+        EXPECT_EQ(s.flagWord(), flags);
+        EXPECT_EQ(m.lattice->statistics().stimulatedVolume, volume);
+    }
+}
+
 // Initialisation: zeroed layer vectors for every cluster in both maps and
 // the cracks already present counted once; the layer sums keep what they hold.
 TEST(StimulatedArea, initialisationSizesTheSumsAndCountsPresentCracks) {
