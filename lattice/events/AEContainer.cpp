@@ -199,8 +199,17 @@ void AEContainer::mergeTensionEvent(AETensionEvent& e) {
     const DVect3 m0 = AE::springMidpoint(s0, nodes);
     const double reach = absorptionRadiusFactor * w;
 
-    // Absorb every open event with a spring near the first spring.
-    for (AETensionEvent* t : tensionEvents_) {
+    // Absorb every open event with a spring near the first spring; the
+    // closed ones at the front stay closed and are passed over.
+    const size_t n = tensionEvents_.size();
+    if (mergeClosedBefore_ > n ||
+        (mergeClosedBefore_ > 0 && tensionEvents_[mergeClosedBefore_ - 1] != mergeLastClosed_))
+        mergeClosedBefore_ = 0;
+    while (mergeClosedBefore_ < n && tensionEvents_[mergeClosedBefore_]->updatesLeft_ == 0)
+        ++mergeClosedBefore_;
+    mergeLastClosed_ = mergeClosedBefore_ > 0 ? tensionEvents_[mergeClosedBefore_ - 1] : nullptr;
+    for (size_t i = mergeClosedBefore_; i < n; ++i) {
+        AETensionEvent* t = tensionEvents_[i];
         if (t == &e || t->absorbed_.load() > 0 || t->updatesLeft_ == 0 || t->springs_.isEmpty()) continue;
         bool near = false;
         for (const SpringML* g : t->springs_) {
@@ -303,6 +312,7 @@ void AEContainer::purgeAbsorbedTensionEvents() {
     tensionEvents_.resize(kept);
     tensionEvents_.resetChunks();
     closedBefore_ = 0;
+    mergeClosedBefore_ = 0;
 
     // Links first, then the events, so no spring is left pointing at freed memory.
     PurgeData data{&dead};
@@ -468,6 +478,7 @@ void AEContainer::clear() {
     tensionEvents_.clear();
     tensionEvents_.resetChunks();
     closedBefore_ = 0;
+    mergeClosedBefore_ = 0;
     for (AESlipJoint* e : slipEvents_)
         delete e;
     slipEvents_.clear();

@@ -205,6 +205,9 @@ private:
     // them lastClosed_ (a list cut or replaced since is seen there).
     size_t closedBefore_ = 0;
     const AETensionEvent* lastClosed_ = nullptr;
+    // The same for a merge's search for open events (updates 0).
+    size_t mergeClosedBefore_ = 0;
+    const AETensionEvent* mergeLastClosed_ = nullptr;
 };
 
 } // namespace morvellattice

@@ -268,6 +268,7 @@ void AEContainer::replaceTensionEvents() {
         delete e;
     tensionEvents_.clear();
     closedBefore_ = 0;
+    mergeClosedBefore_ = 0;
 }
 
 } // namespace morvellattice

@@ -122,6 +122,39 @@ TEST(TensionEvents, closedEventsNeitherAbsorbNorKeepNearSprings) {
     EXPECT_EQ(m.spring(1).tensionEvent(), e); // left the closed event too
 }
 
+// Merges pass over the closed events at the front of the list: an open one
+// behind them is still absorbed, one closed since (now at the front once
+// the absorbed one is purged) absorbs nothing, and after the list is
+// emptied the events made anew absorb each other again.
+TEST(TensionEvents, mergesPassOverTheClosedFrontOnly) {
+    EventModel m({0.0, 10.0, 10.5, 20.0, 20.5, 40.0, 40.5}, false, 1);
+    m.breakSprings({0});
+    AETensionEvent* first = &m.tension(0);
+    first->updatesLeft_ = 0;
+    m.breakSprings({1});
+    AETensionEvent* open = &m.tension(1);
+    m.breakSprings({3});
+    AETensionEvent* laterClosed = &m.tension(2);
+    laterClosed->updatesLeft_ = 0;
+    m.breakSprings({2}); // near the open event behind the closed one
+    ASSERT_EQ(m.events().tensionEvents_.size(), 3u);
+    EXPECT_EQ(&m.tension(0), first);
+    EXPECT_EQ(&m.tension(1), laterClosed);
+    EXPECT_EQ(m.tension(2).springs_.size(), 2); // took the open event's spring
+    EXPECT_NE(&m.tension(2), open);
+    m.breakSprings({4}); // near the event closed since
+    ASSERT_EQ(m.events().tensionEvents_.size(), 4u);
+    EXPECT_EQ(laterClosed->springs_.size(), 1);
+    EXPECT_EQ(laterClosed->absorbed_.load(), 0);
+    EXPECT_EQ(m.tension(3).springs_.size(), 1);
+
+    m.events().clear();
+    m.breakSprings({5});
+    m.breakSprings({6});
+    ASSERT_EQ(m.events().tensionEvents_.size(), 1u);
+    EXPECT_EQ(m.tension(0).springs_.size(), 2);
+}
+
 // A spring held by an open event moves to the new one only when
 // |c - g| rc > |g - e| re.
 TEST(TensionEvents, openEventKeepsASpringItWeighsCloser) {
