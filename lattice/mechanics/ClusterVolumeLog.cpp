@@ -7,11 +7,12 @@
 
 namespace morvellattice {
 
-bool arrangeInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch) {
-    // A log is a few runs of ascending springs (a worker's claims, each in
-    // list order); runs of different workers mostly cover springs apart.
-    std::vector<SpringOrderScratch::Run>& runs = scratch.runs;
+size_t arrangeInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch) {
+    using Run = SpringOrderScratch::Run;
+    std::vector<Run>& runs = scratch.runs;
+    std::vector<SpringOrderScratch::Piece>& pieces = scratch.pieces;
     runs.clear();
+    pieces.clear();
     for (const ClusterVolumeLog& log : logs) {
         const std::vector<ClusterVolumeChange>& changes = log.changes();
         const ClusterVolumeChange* const begin = changes.data();
@@ -24,54 +25,37 @@ bool arrangeInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scr
             }
         if (n > 0) runs.push_back({begin + first, begin + n, runs.size()});
     }
-    // By first spring, in the joined order among equal ones: the runs'
-    // changes in turn are then the stable sort when each run's last spring
-    // is below the next one's first, or equal to it with the run the
-    // earlier in the joined logs.
-    std::sort(runs.begin(), runs.end(), [](const SpringOrderScratch::Run& a, const SpringOrderScratch::Run& b) {
-        return a.begin->spring < b.begin->spring || (a.begin->spring == b.begin->spring && a.index < b.index);
-    });
-    bool apart = true;
-    for (size_t r = 1; r < runs.size() && apart; ++r) {
-        const int64_t last = (runs[r - 1].end - 1)->spring, next = runs[r].begin->spring;
-        apart = last < next || (last == next && runs[r - 1].index < runs[r].index);
-    }
-    if (apart) return true;
-
-    // Overlapping runs: the joined logs merged pairwise, neighbour with
-    // neighbour, each merge taking the left run's change first among equal
-    // springs, in about log2(runs) passes instead of a sort.
-    std::vector<ClusterVolumeChange>& order = scratch.order;
-    std::vector<ClusterVolumeChange>& merged = scratch.merged;
-    std::vector<size_t>& starts = scratch.starts;
-    std::vector<size_t>& nextStarts = scratch.nextStarts;
-    order.clear();
-    starts.clear();
-    for (const ClusterVolumeLog& log : logs) {
-        const std::vector<ClusterVolumeChange>& changes = log.changes();
-        for (size_t i = 0; i < changes.size(); ++i)
-            if (i == 0 || changes[i].spring < changes[i - 1].spring) starts.push_back(order.size() + i);
-        order.insert(order.end(), changes.begin(), changes.end());
-    }
-    const auto bySpring = [](const ClusterVolumeChange& a, const ClusterVolumeChange& b) {
-        return a.spring < b.spring;
+    // The runs by their next change's (spring, run index), the first on
+    // top: a change comes before another of the same spring in a later run,
+    // as in the stable sort. The top run's changes go ahead of the next
+    // run's first one as a piece; the rest of the run goes back in.
+    const auto later = [](const Run& a, const Run& b) {
+        return a.begin->spring > b.begin->spring || (a.begin->spring == b.begin->spring && a.index > b.index);
     };
-    while (starts.size() > 1) {
-        merged.resize(order.size());
-        nextStarts.clear();
-        for (size_t r = 0; r < starts.size(); r += 2) {
-            const size_t begin = starts[r];
-            const size_t middle = r + 1 < starts.size() ? starts[r + 1] : order.size();
-            const size_t end = r + 2 < starts.size() ? starts[r + 2] : order.size();
-            nextStarts.push_back(begin);
-            std::merge(order.begin() + std::ptrdiff_t(begin), order.begin() + std::ptrdiff_t(middle),
-                       order.begin() + std::ptrdiff_t(middle), order.begin() + std::ptrdiff_t(end),
-                       merged.begin() + std::ptrdiff_t(begin), bySpring);
+    std::make_heap(runs.begin(), runs.end(), later);
+    while (!runs.empty()) {
+        std::pop_heap(runs.begin(), runs.end(), later);
+        Run top = runs.back();
+        runs.pop_back();
+        if (runs.empty()) {
+            pieces.push_back({top.begin, top.end});
+            break;
         }
-        order.swap(merged);
-        starts.swap(nextStarts);
+        const int64_t next = runs.front().begin->spring;
+        const ClusterVolumeChange* c = top.begin + 1;
+        if (top.index < runs.front().index)
+            while (c != top.end && c->spring <= next)
+                ++c;
+        else
+            while (c != top.end && c->spring < next)
+                ++c;
+        pieces.push_back({top.begin, c});
+        if (c == top.end) continue;
+        top.begin = c;
+        runs.push_back(top);
+        std::push_heap(runs.begin(), runs.end(), later);
     }
-    return false;
+    return pieces.size();
 }
 
 void sumInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch, std::vector<double>& totals) {

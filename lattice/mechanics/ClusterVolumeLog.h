@@ -48,29 +48,30 @@ struct SpringOrderScratch {
         const ClusterVolumeChange* end;
         size_t index;
     };
+    struct Piece {
+        const ClusterVolumeChange* begin;
+        const ClusterVolumeChange* end;
+    };
     std::vector<Run> runs;
-    std::vector<ClusterVolumeChange> order, merged;
-    std::vector<size_t> starts, nextStarts;
+    std::vector<Piece> pieces;
 };
 
 // The changes of all logs in the order of a stable sort by spring of the
-// logs joined in worker order. True: they are those of scratch.runs, in
-// turn, read from the logs where they stand (runs that follow one another
-// in spring order); false: they are scratch.order, merged.
-bool arrangeInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch);
+// logs joined in worker order, as scratch.pieces, read in turn from the
+// logs where they stand; returns their number. A log is a few runs of
+// ascending springs (a worker's claims or tiles, each in list order): the
+// runs are merged piece by piece, a piece as long as its run stays ahead
+// of the others, so runs that follow one another are a piece each.
+size_t arrangeInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch);
 
 // visit(change) for the changes of all logs in spring order (as
 // arrangeInSpringOrder).
 template <class Visit>
 void forEachInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch, Visit visit) {
-    if (arrangeInSpringOrder(logs, scratch)) {
-        for (const SpringOrderScratch::Run& r : scratch.runs)
-            for (const ClusterVolumeChange* c = r.begin; c != r.end; ++c)
-                visit(*c);
-    } else {
-        for (const ClusterVolumeChange& c : scratch.order)
-            visit(c);
-    }
+    arrangeInSpringOrder(logs, scratch);
+    for (const SpringOrderScratch::Piece& piece : scratch.pieces)
+        for (const ClusterVolumeChange* c = piece.begin; c != piece.end; ++c)
+            visit(*c);
 }
 
 // totals[c] = the changes of cluster c over all logs, added from 0 in spring

@@ -391,31 +391,31 @@ TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
 // worker is (1e17 + 1) - 1e17 = 0 (the 1 is lost to rounding), while
 // adding per worker first would give 1. Changes of one spring keep their
 // order, a spring's changes in several logs that of the logs; a change of
-// a cluster beyond the list is left out. Runs that follow one another in
-// spring order are read where they stand (apart), overlapping ones merged,
-// and so are touching ones whose shared spring's changes would otherwise
-// come out of the logs' order.
+// a cluster beyond the list is left out. They are read from the logs in
+// pieces: a run that follows the others in spring order is one piece,
+// overlapping runs take turns, and so do touching ones whose shared
+// spring's changes would otherwise come out of the logs' order.
 TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
     struct Case {
         const char* name;
         std::vector<std::vector<std::pair<int64_t, double>>> workers; // (spring, change) into cluster 0
         double total;
-        bool apart;
+        size_t pieces;
     };
     const Case cases[] = {
-        {"one worker in order", {{{0, 1e17}, {1, 1.0}, {2, -1e17}}}, 0.0, true},
-        {"springs 0 and 2 on one worker, 1 on another", {{{0, 1e17}, {2, -1e17}}, {{1, 1.0}}}, 0.0, false},
-        {"chunks claimed out of order", {{{2, -1e17}}, {}, {{1, 1.0}}, {{0, 1e17}}}, 0.0, true},
-        {"the changes of one spring in the order made", {{{3, -1e17}, {3, 1.0}}, {{1, 1e17}}}, 1.0, true},
-        {"runs apart, the later springs on the first worker", {{{3, -1e17}}, {{0, 1e17}, {1, 1.0}}}, 0.0, true},
+        {"one worker in order", {{{0, 1e17}, {1, 1.0}, {2, -1e17}}}, 0.0, 1},
+        {"springs 0 and 2 on one worker, 1 on another", {{{0, 1e17}, {2, -1e17}}, {{1, 1.0}}}, 0.0, 3},
+        {"chunks claimed out of order", {{{2, -1e17}}, {}, {{1, 1.0}}, {{0, 1e17}}}, 0.0, 3},
+        {"the changes of one spring in the order made", {{{3, -1e17}, {3, 1.0}}, {{1, 1e17}}}, 1.0, 2},
+        {"runs apart, the later springs on the first worker", {{{3, -1e17}}, {{0, 1e17}, {1, 1.0}}}, 0.0, 2},
         {"a run of one worker after its run from the back of a share",
          {{{4, 1.0}, {5, -1e17}, {0, 1e17}, {1, 2.0}}},
          0.0,
-         true},
-        {"touching runs, the lower one first in the logs", {{{0, 1e17}, {2, -1e17}}, {{2, 1.0}}}, 1.0, true},
-        {"touching runs, the lower one later in the logs", {{{2, 1.0}}, {{0, 1e17}, {2, -1e17}}}, 0.0, false},
-        {"one spring in three logs", {{{2, -1e17}}, {{2, 1.0}}, {{2, 1e17}}}, 0.0, true},
-        {"touching runs within one log", {{{2, 1.0}, {0, 1e17}, {2, -1e17}}}, 0.0, false},
+         2},
+        {"touching runs, the lower one first in the logs", {{{0, 1e17}, {2, -1e17}}, {{2, 1.0}}}, 1.0, 2},
+        {"touching runs, the lower one later in the logs", {{{2, 1.0}}, {{0, 1e17}, {2, -1e17}}}, 0.0, 3},
+        {"one spring in three logs", {{{2, -1e17}}, {{2, 1.0}}, {{2, 1e17}}}, 0.0, 3},
+        {"touching runs within one log", {{{2, 1.0}, {0, 1e17}, {2, -1e17}}}, 0.0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,7 +433,7 @@ TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
         EXPECT_EQ(totals[0], c.total);
         EXPECT_EQ(totals[1], 0.0);
         ASSERT_EQ(totals.size(), 2u);
-        EXPECT_EQ(arrangeInSpringOrder(logs, order), c.apart);
+        EXPECT_EQ(arrangeInSpringOrder(logs, order), c.pieces);
     }
 }
 
@@ -442,11 +442,10 @@ TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
 // or in two logs, now and then; in others runs apart, or touching at a
 // spring that ends one run and starts the next): the joined changes come
 // out in the order of a stable sort by spring, the totals bit for bit its
-// sums, whether the runs are read where they stand or merged.
+// sums.
 TEST(ForceDisplacement, clusterVolumeChangesInRunsComeOutAsAStableSortOfTheLogs) {
     std::mt19937_64 random(5);
     SpringOrderScratch scratch; // kept from round to round, as between passes
-    bool readApart = false, merged = false;
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         WorkerClusterLogs logs(1 + random() % 9);
@@ -481,7 +480,6 @@ TEST(ForceDisplacement, clusterVolumeChangesInRunsComeOutAsAStableSortOfTheLogs)
 
         std::vector<ClusterVolumeChange> order;
         forEachInSpringOrder(logs, scratch, [&order](const ClusterVolumeChange& c) { order.push_back(c); });
-        (arrangeInSpringOrder(logs, scratch) ? readApart : merged) = true;
         std::vector<double> totals(3, 1.0);
         sumInSpringOrder(logs, scratch, totals);
         ASSERT_EQ(order.size(), expected.size());
@@ -493,8 +491,6 @@ TEST(ForceDisplacement, clusterVolumeChangesInRunsComeOutAsAStableSortOfTheLogs)
         for (size_t c = 0; c < totals.size(); ++c)
             EXPECT_EQ(std::memcmp(&totals[c], &expectedTotals[c], sizeof(double)), 0) << "cluster " << c;
     }
-    EXPECT_TRUE(readApart);
-    EXPECT_TRUE(merged);
 }
 
 // Read from the logs where they stand, the sums are bit for bit those of
