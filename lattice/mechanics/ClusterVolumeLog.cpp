@@ -7,55 +7,19 @@
 
 namespace morvellattice {
 
-size_t arrangeInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch) {
-    using Run = SpringOrderScratch::Run;
-    std::vector<Run>& runs = scratch.runs;
-    std::vector<SpringOrderScratch::Piece>& pieces = scratch.pieces;
+void listRuns(const WorkerClusterLogs& logs, SpringOrderScratch& scratch) {
+    std::vector<SpringOrderScratch::Run>& runs = scratch.runs;
     runs.clear();
-    pieces.clear();
     for (const ClusterVolumeLog& log : logs) {
-        const std::vector<ClusterVolumeChange>& changes = log.changes();
-        const ClusterVolumeChange* const begin = changes.data();
-        const size_t n = changes.size();
+        const ClusterVolumeChange* const changes = log.changes().data();
         size_t first = 0;
-        for (size_t i = 1; i < n; ++i)
-            if (begin[i].spring < begin[i - 1].spring) {
-                runs.push_back({begin + first, begin + i, runs.size()});
-                first = i;
-            }
-        if (n > 0) runs.push_back({begin + first, begin + n, runs.size()});
-    }
-    // The runs by their next change's (spring, run index), the first on
-    // top: a change comes before another of the same spring in a later run,
-    // as in the stable sort. The top run's changes go ahead of the next
-    // run's first one as a piece; the rest of the run goes back in.
-    const auto later = [](const Run& a, const Run& b) {
-        return a.begin->spring > b.begin->spring || (a.begin->spring == b.begin->spring && a.index > b.index);
-    };
-    std::make_heap(runs.begin(), runs.end(), later);
-    while (!runs.empty()) {
-        std::pop_heap(runs.begin(), runs.end(), later);
-        Run top = runs.back();
-        runs.pop_back();
-        if (runs.empty()) {
-            pieces.push_back({top.begin, top.end});
-            break;
+        for (const size_t start : log.runStarts()) {
+            runs.push_back({changes + first, changes + start, runs.size()});
+            first = start;
         }
-        const int64_t next = runs.front().begin->spring;
-        const ClusterVolumeChange* c = top.begin + 1;
-        if (top.index < runs.front().index)
-            while (c != top.end && c->spring <= next)
-                ++c;
-        else
-            while (c != top.end && c->spring < next)
-                ++c;
-        pieces.push_back({top.begin, c});
-        if (c == top.end) continue;
-        top.begin = c;
-        runs.push_back(top);
-        std::push_heap(runs.begin(), runs.end(), later);
+        if (first < log.changes().size())
+            runs.push_back({changes + first, changes + log.changes().size(), runs.size()});
     }
-    return pieces.size();
 }
 
 void sumInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch, std::vector<double>& totals) {

@@ -8,6 +8,7 @@
 // are then the sums one worker going through the springs in order makes,
 // at any thread count and whichever worker took which chunk.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,54 +25,89 @@ class ClusterVolumeLog {
 public:
     // The spring whose law runs next: the changes that follow are its own.
     void setSpring(int64_t k) { spring_ = k; }
-    void add(size_t cluster, double change) { changes_.push_back({spring_, uint32_t(cluster), change}); }
+    void add(size_t cluster, double change) {
+        if (!changes_.empty() && spring_ < changes_.back().spring) runStarts_.push_back(changes_.size());
+        changes_.push_back({spring_, uint32_t(cluster), change});
+    }
     // Empties the log; its storage is kept for the next pass.
-    void clear() { changes_.clear(); }
+    void clear() {
+        changes_.clear();
+        runStarts_.clear();
+    }
     void reserve(size_t n) { changes_.reserve(n); }
     const std::vector<ClusterVolumeChange>& changes() const { return changes_; }
+    // Where the runs of ascending springs after the first begin: the
+    // changes whose spring is below the one before.
+    const std::vector<size_t>& runStarts() const { return runStarts_; }
 
 private:
     int64_t spring_ = -1;
     std::vector<ClusterVolumeChange> changes_;
+    std::vector<size_t> runStarts_;
 };
 
 // One log per pool participant.
 using WorkerClusterLogs = std::vector<ClusterVolumeLog>;
 
-// The working lists of the spring-order sums, kept by the caller between
-// passes.
+// The working list of the spring-order sums, kept by the caller between
+// passes: a run of ascending springs in one log, index its place among the
+// runs of the joined logs.
 struct SpringOrderScratch {
-    // A run of ascending springs in one log; index: its place among the
-    // runs of the joined logs.
     struct Run {
         const ClusterVolumeChange* begin;
         const ClusterVolumeChange* end;
         size_t index;
     };
-    struct Piece {
-        const ClusterVolumeChange* begin;
-        const ClusterVolumeChange* end;
-    };
     std::vector<Run> runs;
-    std::vector<Piece> pieces;
 };
 
-// The changes of all logs in the order of a stable sort by spring of the
-// logs joined in worker order, as scratch.pieces, read in turn from the
-// logs where they stand; returns their number. A log is a few runs of
-// ascending springs (a worker's claims or tiles, each in list order): the
-// runs are merged piece by piece, a piece as long as its run stays ahead
-// of the others, so runs that follow one another are a piece each.
-size_t arrangeInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch);
+// The logs' runs, in the joined order, into scratch.runs.
+void listRuns(const WorkerClusterLogs& logs, SpringOrderScratch& scratch);
 
-// visit(change) for the changes of all logs in spring order (as
-// arrangeInSpringOrder).
+// visit(change) for the changes of all logs in the order of a stable sort
+// by spring of the logs joined in worker order, read from the logs where
+// they stand; returns the number of pieces they were read in. A log is a
+// few runs of ascending springs (a worker's claims or tiles, each in list
+// order): the runs are merged piece by piece, a piece as long as its run
+// stays ahead of the others, so runs that follow one another are a piece
+// each.
 template <class Visit>
-void forEachInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch, Visit visit) {
-    arrangeInSpringOrder(logs, scratch);
-    for (const SpringOrderScratch::Piece& piece : scratch.pieces)
-        for (const ClusterVolumeChange* c = piece.begin; c != piece.end; ++c)
+size_t forEachInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch, Visit visit) {
+    using Run = SpringOrderScratch::Run;
+    listRuns(logs, scratch);
+    std::vector<Run>& runs = scratch.runs;
+    // The runs by their next change's (spring, run index), the first on
+    // top: a change comes before another of the same spring in a later
+    // run, as in the stable sort. The top run's changes ahead of the next
+    // run's first one go as a piece; the rest of the run goes back in.
+    const auto later = [](const Run& a, const Run& b) {
+        return a.begin->spring > b.begin->spring || (a.begin->spring == b.begin->spring && a.index > b.index);
+    };
+    std::make_heap(runs.begin(), runs.end(), later);
+    size_t pieces = 0;
+    while (!runs.empty()) {
+        std::pop_heap(runs.begin(), runs.end(), later);
+        Run top = runs.back();
+        runs.pop_back();
+        ++pieces;
+        if (runs.empty()) {
+            for (const ClusterVolumeChange* c = top.begin; c != top.end; ++c)
+                visit(*c);
+            break;
+        }
+        const int64_t next = runs.front().begin->spring;
+        const bool first = top.index < runs.front().index; // ahead of the next run at equal springs
+        const ClusterVolumeChange* c = top.begin;
+        do {
             visit(*c);
+            ++c;
+        } while (c != top.end && (c->spring < next || (first && c->spring == next)));
+        if (c == top.end) continue;
+        top.begin = c;
+        runs.push_back(top);
+        std::push_heap(runs.begin(), runs.end(), later);
+    }
+    return pieces;
 }
 
 // totals[c] = the changes of cluster c over all logs, added from 0 in spring

@@ -433,7 +433,7 @@ TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
         EXPECT_EQ(totals[0], c.total);
         EXPECT_EQ(totals[1], 0.0);
         ASSERT_EQ(totals.size(), 2u);
-        EXPECT_EQ(arrangeInSpringOrder(logs, order), c.pieces);
+        EXPECT_EQ(forEachInSpringOrder(logs, order, [](const ClusterVolumeChange&) {}), c.pieces);
     }
 }
 
