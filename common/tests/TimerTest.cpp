@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -91,4 +92,44 @@ TEST(Timer, overallKeepsWhatTakeHandsOver) {
     EXPECT_DOUBLE_EQ(Timer::overall("work"), first + second);
     Timer::resetAll();
     EXPECT_EQ(Timer::overall("work"), 0.0);
+}
+
+// A name is found by the address of its text first: a buffer that held
+// another name times its new one, a stop of a name never started makes
+// nothing, and after resetAll the names are listed again as they start.
+TEST(Timer, aReusedNameBufferTimesItsOwnName) {
+    Timer::resetAll();
+    char name[8] = "first";
+    Timer::start(name);
+    wait();
+    Timer::stop(name);
+    std::strcpy(name, "second");
+    Timer::start(name);
+    wait();
+    wait();
+    Timer::stop(name);
+    const double first = Timer::total("first");
+    const double second = Timer::total("second");
+    EXPECT_GT(first, 0.0);
+    EXPECT_GT(second, first);
+    std::strcpy(name, "third");
+    Timer::stop(name);
+    EXPECT_EQ(Timer::names(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Timer::total("third"), 0.0);
+
+    Timer::start("second");
+    Timer::resetAll();
+    EXPECT_TRUE(Timer::names().empty());
+    EXPECT_EQ(Timer::total("second"), 0.0);
+    Timer::stop("second");
+    EXPECT_EQ(Timer::total("second"), 0.0) << "a timer running before resetAll stopped after it";
+    std::strcpy(name, "second");
+    Timer::start(name);
+    Timer::start("first");
+    wait();
+    Timer::stop("first");
+    Timer::stop(name);
+    EXPECT_EQ(Timer::names(), (std::vector<std::string>{"second", "first"}));
+    EXPECT_GT(Timer::overall("second"), Timer::overall("first"));
+    Timer::resetAll();
 }

@@ -249,10 +249,14 @@ bool ThreadPool::waitTillAllDone(uint32_t timeoutMs) {
 }
 
 void ThreadPool::checkForErrors() {
+    // A failure is kept before its thread leaves the region or its run (the
+    // caller sees that exit), so the flag shows it here.
+    if (!failed_.load(std::memory_order_acquire)) return;
     std::exception_ptr e;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         std::swap(e, error_);
+        failed_.store(false, std::memory_order_relaxed);
     }
     if (e) std::rethrow_exception(e);
 }
@@ -284,6 +288,7 @@ void ThreadPool::runRegion(ThreadObject& work) {
         // must not surface in the next one.
         std::lock_guard<std::mutex> lock(mutex_);
         error_ = nullptr;
+        failed_.store(false, std::memory_order_relaxed);
         throw;
     }
     if (stats) t2 = nowNs();
@@ -368,6 +373,7 @@ void ThreadPool::keepFailure(std::exception_ptr failure) {
     // The worker lets go of its failure inside the lock, so the caller that
     // takes it from error_ holds the only reference.
     if (!error_) error_ = std::move(failure);
+    failed_.store(true, std::memory_order_release);
     failure = nullptr;
 }
 
@@ -461,6 +467,7 @@ void ThreadPool::worker(uint32_t number, uint64_t seen) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (failure && !error_) error_ = std::move(failure);
+            if (error_) failed_.store(true, std::memory_order_release);
             failure = nullptr;
             if (--running_ == 0) done_.notify_all();
         }

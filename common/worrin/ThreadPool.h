@@ -117,6 +117,10 @@ private:
     std::atomic<uint32_t> sleepers_{0};
     uint32_t running_ = 0;
     std::atomic<bool> quit_{false};
+    // Whether error_ holds a failure, set with it under mutex_: the check
+    // after every region takes the lock only then. On a line of its own,
+    // away from the counters the threads write in every region.
+    alignas(64) std::atomic<bool> failed_{false};
     std::exception_ptr error_;
 };
 

@@ -1,6 +1,7 @@
 #include "worrin/Timer.h"
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -9,13 +10,17 @@ namespace morvel {
 namespace {
 using Clock = std::chrono::steady_clock;
 struct Entry {
+    std::string_view name; // the map's key
     double total = 0.0;
     double overall = 0.0;
     bool running = false;
+    bool listed = false; // in order since the last resetAll
     Clock::time_point started;
 };
+constexpr size_t cacheSlots = 64;
 struct Timers {
     std::mutex mutex;
+    // Never erased (resetAll clears them in place): the cache keeps pointers.
     std::map<std::string, Entry, std::less<>> entries;
     std::vector<std::string> order;
 };
@@ -23,29 +28,53 @@ Timers& timers() {
     static Timers t;
     return t;
 }
-} // namespace
 
-void Timer::start(std::string_view name) {
+// start and stop look a name up here first, without the lock: a slot per
+// address of the name's text, checked against the entry's own name, so that
+// a text at a reused address finds its own entry. Set under the lock.
+Entry* cache[cacheSlots] = {};
+
+Entry*& slotOf(std::string_view name) {
+    const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(name.data())) * 0x9E3779B97F4A7C15ull;
+    return cache[size_t(key >> 58)];
+}
+
+// The entry of name (made when create), null for an unknown one.
+Entry* lookUp(std::string_view name, bool create) {
+    Entry*& slot = slotOf(name);
+    if (slot && slot->name == name) return slot;
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);
     auto it = t.entries.find(name);
     if (it == t.entries.end()) {
+        if (!create) return nullptr;
         it = t.entries.emplace(std::string(name), Entry()).first;
-        t.order.emplace_back(name);
+        it->second.name = it->first;
     }
-    it->second.running = true;
-    it->second.started = Clock::now();
+    slot = &it->second;
+    return slot;
+}
+} // namespace
+
+void Timer::start(std::string_view name) {
+    Entry* e = lookUp(name, true);
+    if (!e->listed) {
+        Timers& t = timers();
+        std::lock_guard<std::mutex> g(t.mutex);
+        t.order.emplace_back(name);
+        e->listed = true;
+    }
+    e->running = true;
+    e->started = Clock::now();
 }
 
 void Timer::stop(std::string_view name) {
-    Timers& t = timers();
-    std::lock_guard<std::mutex> g(t.mutex);
-    auto it = t.entries.find(name);
-    if (it == t.entries.end() || !it->second.running) return;
-    const double seconds = std::chrono::duration<double>(Clock::now() - it->second.started).count();
-    it->second.total += seconds;
-    it->second.overall += seconds;
-    it->second.running = false;
+    Entry* e = lookUp(name, false);
+    if (!e || !e->running) return;
+    const double seconds = std::chrono::duration<double>(Clock::now() - e->started).count();
+    e->total += seconds;
+    e->overall += seconds;
+    e->running = false;
 }
 
 double Timer::total(std::string_view name) {
@@ -91,7 +120,12 @@ void Timer::endIntervals() {
 void Timer::resetAll() {
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);
-    t.entries.clear();
+    for (auto& [name, entry] : t.entries) {
+        entry.total = 0.0;
+        entry.overall = 0.0;
+        entry.running = false;
+        entry.listed = false;
+    }
     t.order.clear();
 }
 

@@ -141,9 +141,13 @@ void ConsoleOutput::quiet() {
     previousHandler = qInstallMessageHandler(dropTraces);
 }
 
+bool ConsoleOutput::statusDue() const {
+    return !muted_ && (!sinceStatus_.isValid() || sinceStatus_.elapsed() >= updateInterval_);
+}
+
 void ConsoleOutput::status(const QString& label, const RunTotals& t, bool force) {
     if (muted_) return;
-    if (!force && sinceStatus_.isValid() && sinceStatus_.elapsed() < updateInterval_) return;
+    if (!force && !statusDue()) return;
     sinceStatus_.start();
     const QString line = QStringLiteral("%1: t = %2 s, %3 steps, %4 broken springs, injected %5 m3")
                              .arg(label)

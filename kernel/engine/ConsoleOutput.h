@@ -29,6 +29,8 @@ public:
 
     // The run's status line, at most every updateInterval ms unless forced.
     void status(const QString& label, const RunTotals& totals, bool force);
+    // Whether status without force would print now.
+    bool statusDue() const;
     // Ends a status or progress line left open on the terminal.
     void endLine();
     // From here on only warnings and errors are printed, so that the run's

@@ -34,6 +34,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <exception>
 #include <functional>
@@ -397,6 +398,10 @@ int ConsoleRun::run() {
 
     QString label;
     LatticeInterface* facade = kernel.latticeInterface();
+    // Nothing on this thread asks for the event loop's full pass often: no
+    // input or sockets, stop requests come by signal (refreshStop at every
+    // step), and the kernel's plot timer has no listener here.
+    facade->setEventPassInterval(std::chrono::milliseconds(100));
     QObject::connect(facade, &LatticeInterface::cycleStarted, [&](double) { meter_.start(); });
     QObject::connect(facade, &LatticeInterface::cycleCompleted, [&] { meter_.step(); }); // the last step
     QObject::connect(facade, &LatticeInterface::stepCountChanged, [&](int) {
@@ -404,6 +409,9 @@ int ConsoleRun::run() {
         refreshStop();
         if (stop_) kernel.setCanceled(true);
         meter_.step();
+        // The totals only for a status line due now; a split run reads them
+        // at every step (collective).
+        if (!split() && !output_.statusDue()) return;
         RunTotals t = RunTotals::measure(false);
         // Every process of a split run counts each step here: the line shows
         // the delivery of all of them.

@@ -216,21 +216,15 @@ bool LatticeInterface::checkGuiEvents() { return run_.pollEvents(); }
 
 bool LatticeInterface::pollGuiEvents() { return me_ ? me_->checkGuiEvents() : true; }
 
-namespace {
-// The longest time between two full passes of the event loop while a loop
-// polls (its timers and input wait at most this long).
-constexpr std::chrono::milliseconds fullPumpInterval{4};
-} // namespace
-
 void LatticeInterface::RunListener::pumpEvents() {
     // A time loop polls after every step: posted events (a cancel request
     // among them) are taken at every poll, the loop's full pass (timers,
-    // input, sockets) once the last one is a few ms old.
+    // input, sockets) once the last one is fullPassInterval_ old.
     // Dispatch is per thread, and so is the time of its last full pass.
     using Clock = std::chrono::steady_clock;
     thread_local Clock::time_point lastFullPass{};
     const Clock::time_point now = Clock::now();
-    if (lastFullPass != Clock::time_point{} && now - lastFullPass < fullPumpInterval) {
+    if (lastFullPass != Clock::time_point{} && now - lastFullPass < fullPassInterval_) {
         QCoreApplication::sendPostedEvents();
         return;
     }

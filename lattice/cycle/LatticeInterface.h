@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <chrono>
 #include <fstream>
 #include <vector>
 
@@ -295,6 +296,12 @@ public:
     bool checkGuiEvents();
     // The facade's answer, true (go on) while no facade exists.
     static bool pollGuiEvents();
+    // The longest time between two full passes of the event loop (timers,
+    // input, sockets) while a loop polls; posted events are taken at every
+    // poll whatever it is. 4 ms by default, which keeps an interface on the
+    // running thread responsive; a driver that has no input, sockets or
+    // timely timers there may make it longer.
+    void setEventPassInterval(std::chrono::milliseconds interval) { listener_.setFullPassInterval(interval); }
 
     void emitCycleCompleted() { emit cycleCompleted(); }
     void emitCycleStarted(double duration) { emit cycleStarted(duration); }
@@ -319,6 +326,7 @@ private:
     class RunListener : public IRunListener {
     public:
         explicit RunListener(LatticeInterface& facade) : facade_(facade) {}
+        void setFullPassInterval(std::chrono::milliseconds interval) { fullPassInterval_ = interval; }
         void pumpEvents() override;
         void aborted(bool aborted) override;
         void historyPageChanged() override;
@@ -334,6 +342,7 @@ private:
 
     private:
         LatticeInterface& facade_;
+        std::chrono::milliseconds fullPassInterval_{4};
     };
 
     // Reads path into data with the facade's output.

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <mutex>
 
@@ -47,6 +48,26 @@ bool isStageKey(const QString& key, const char* digits, int n, const QString& st
     for (int i = 0; i < n; ++i)
         if (key[i] != QLatin1Char(digits[i])) return false;
     return key[n] == QLatin1Char('-') && key.midRef(n + 1) == stageName;
+}
+
+bool sameText(const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; }
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether a holds b's values, bit for bit (texts by content).
+bool sameRow(const InjectionRate& a, const InjectionRate& b) {
+    static_assert(sizeof(InjectionRate) == 8 * sizeof(double) + 4 * sizeof(QString) + 3 * sizeof(double),
+                  "sameRow compares every field of InjectionRate");
+    return sameBits(a.startTime, b.startTime) && sameBits(a.finishTime, b.finishTime) &&
+           a.boundaryConditionType == b.boundaryConditionType && sameBits(a.initialValue, b.initialValue) &&
+           sameBits(a.finalValue, b.finalValue) &&
+           sameBits(a.initialProppantConcentration, b.initialProppantConcentration) &&
+           sameBits(a.finalProppantConcentration, b.finalProppantConcentration) &&
+           sameBits(a.fluidVolume, b.fluidVolume) && sameText(a.fluidType, b.fluidType) &&
+           sameText(a.proppantType, b.proppantType) && sameText(a.proppantSize, b.proppantSize) &&
+           sameText(a.stageName, b.stageName) && a.auxiliaryFlag == b.auxiliaryFlag &&
+           sameBits(a.auxiliaryFactor, b.auxiliaryFactor) && a.auxiliaryFlag2 == b.auxiliaryFlag2 &&
+           a.auxiliaryFlag3 == b.auxiliaryFlag3;
 }
 
 } // namespace
@@ -73,7 +94,6 @@ bool StagePumping::selectStage(const StageStep& step) {
     state_.stageChanged = false;
     const StageRecord* previous = state_.currentStage;
     state_.currentStage = nullptr;
-    state_.currentRow = InjectionRate();
     std::vector<char>& wasActive = wasActive_;
     wasActive.resize(stages_.size());
     for (size_t i = 0; i < stages_.size(); ++i) {
@@ -84,25 +104,43 @@ bool StagePumping::selectStage(const StageStep& step) {
     // The first row holding t (wells in order, rows in order) whose key names
     // a stage with clusters.
     const std::vector<std::vector<InjectionRate>>& wells = schedule_.wells;
-    for (size_t w = 0; w < wells.size() && !state_.currentStage; ++w) {
+    keys_.resize(stages_.size());
+    const InjectionRate* selected = nullptr;
+    for (size_t w = 0; w < wells.size() && !selected; ++w) {
         char digits[24];
-        const int n = int(std::to_chars(digits, digits + sizeof digits, w + 1).ptr - digits);
+        int n = -1; // the well number's digits, written when first asked for
         for (const InjectionRate& row : wells[w]) {
             if (t < row.startTime || t > row.finishTime) continue;
-            auto match = std::find_if(stages_.begin(), stages_.end(), [&](const StageRecord& s) {
-                return !s.clusters.empty() && isStageKey(s.name, digits, n, row.stageName);
-            });
-            if (match == stages_.end()) continue;
-            if (step.simplifiedLogic && row.boundaryConditionType != InjectionRate::Rate)
+            size_t k = 0;
+            for (; k < stages_.size(); ++k) {
+                const StageRecord& s = stages_[k];
+                if (s.clusters.empty()) continue;
+                StageKeyAnswer& a = keys_[k];
+                if (a.well != w || !a.name.isSharedWith(s.name) || !a.rowName.isSharedWith(row.stageName)) {
+                    if (n < 0) n = int(std::to_chars(digits, digits + sizeof digits, w + 1).ptr - digits);
+                    a = {s.name, row.stageName, w, isStageKey(s.name, digits, n, row.stageName)};
+                }
+                if (a.match) break;
+            }
+            if (k == stages_.size()) continue;
+            if (step.simplifiedLogic && row.boundaryConditionType != InjectionRate::Rate) {
+                state_.currentRow = InjectionRate();
                 return abort(QStringLiteral("Error: Simulation was aborted at %1 seconds because when running flow "
                                             "simulation with simplified logic 'Pressure'boundary condition was "
                                             "detected in the injection schedule\n"));
-            match->active = true;
-            state_.currentRow = row;
-            state_.currentStage = &*match;
+            }
+            stages_[k].active = true;
+            state_.currentStage = &stages_[k];
+            selected = &row;
             break;
         }
     }
+    // The row in force is rewritten only when another one holds (most steps
+    // keep the row of the step before).
+    if (!selected)
+        state_.currentRow = InjectionRate();
+    else if (!sameRow(state_.currentRow, *selected))
+        state_.currentRow = *selected;
 
     // A newly pumped stage opens the joints of its clusters' inner springs
     // for good: the pending joint reset is cleared with the flag, so that

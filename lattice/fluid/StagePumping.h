@@ -161,6 +161,16 @@ private:
     WellSchedules schedule_;
     PumpingState state_;
     std::vector<char> wasActive_; // selectStage's, kept from step to step
+    // selectStage's last answer per stage whether its name is the key of a
+    // well's row name: the texts it was given (held, so that a changed text
+    // no longer shares them) and the well.
+    struct StageKeyAnswer {
+        QString name;
+        QString rowName;
+        size_t well = size_t(-1);
+        bool match = false;
+    };
+    std::vector<StageKeyAnswer> keys_;
 };
 
 } // namespace morvellattice

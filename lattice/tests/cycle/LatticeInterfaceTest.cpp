@@ -20,7 +20,9 @@
 
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +150,32 @@ TEST(LatticeFacade, checkGuiEventsDeliversPendingEventsBeforeItAnswers) {
     EXPECT_TRUE(s.facade.checkGuiEvents());
     EXPECT_FALSE(s.facade.checkGuiEvents()) << "the Stop handler ran inside the third check";
     EXPECT_EQ(3, ticks);
+}
+
+// Posted events (a Stop among them) are taken at every check; the loop's
+// full pass, which serves the thread's timers, only once the last one is
+// the event-pass interval old.
+TEST(LatticeFacade, theFullPassWaitsItsIntervalAndPostedEventsDoNot) {
+    FacadeScope s;
+    LatticeInterface& f = s.facade;
+    f.setEventPassInterval(std::chrono::milliseconds(0));
+    EXPECT_TRUE(f.checkGuiEvents());
+    f.setEventPassInterval(std::chrono::hours(1));
+    int fired = 0;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
+    timer.start(0);
+    int ticks = 0;
+    s.cancelWhen([&] { return ++ticks < 3; });
+    EXPECT_TRUE(f.checkGuiEvents());
+    EXPECT_TRUE(f.checkGuiEvents());
+    EXPECT_FALSE(f.checkGuiEvents()) << "the Stop posted before the third check";
+    EXPECT_EQ(0, fired) << "a full pass within the interval";
+    s.cancelWhen(nullptr);
+    f.setEventPassInterval(std::chrono::milliseconds(0));
+    EXPECT_TRUE(f.checkGuiEvents());
+    EXPECT_EQ(1, fired) << "no full pass once the interval is over";
 }
 
 TEST(LatticeFacade, resetWithoutModelOnlyEmptiesTheImportedEvents) {

@@ -123,6 +123,47 @@ TEST(StageActivation, theFirstRowHoldingTheTimeSelectsTheOnlyActiveStage) {
     }
 }
 
+// One model updated again and again while its stage names and schedule
+// change in between: each update answers for the table and rows as they
+// are then, a name changed in place included, and the row in force follows
+// the row selected.
+TEST(StageActivation, eachUpdateFollowsTheNamesAndRowsAsTheyAreThen) {
+    TwoWells m;
+    auto pump = [&m](double rate, const char* stage) {
+        m.well(0).injectionRates = {StageModel::row(0, 10, rate, rate, stage)};
+        m.global.stagePumping().readSchedule(m.model);
+    };
+    auto update = [&m] {
+        m.global.clock().time = 5.0;
+        EXPECT_TRUE(m.global.stagePumping().updateActiveStages(m.global));
+        const StageRecord* s = m.global.pumping().currentStage;
+        return s ? s->name : QString();
+    };
+    const PumpingState& p = m.global.pumping();
+    pump(1, "A");
+    EXPECT_EQ(QString("1-A"), update());
+    EXPECT_EQ(1.0, p.currentRow.initialValue);
+    EXPECT_EQ(QString("1-A"), update()) << "the same again";
+    EXPECT_EQ(QString("A"), p.currentRow.stageName);
+
+    m.stage("1-A").name[2] = QLatin1Char('X');
+    EXPECT_EQ(QString(), update()) << "the stage renamed in place";
+    EXPECT_EQ(0.0, p.currentRow.finishTime);
+    EXPECT_EQ(QString(), p.currentRow.stageName);
+    m.stage("1-X").name = QStringLiteral("1-A");
+    EXPECT_EQ(QString("1-A"), update()) << "and back";
+    EXPECT_EQ(10.0, p.currentRow.finishTime);
+
+    pump(2, "A");
+    EXPECT_EQ(QString("1-A"), update()) << "the same stage at another rate";
+    EXPECT_EQ(2.0, p.currentRow.initialValue);
+    pump(2, "B");
+    EXPECT_EQ(QString("1-B"), update());
+    EXPECT_EQ(QString("B"), p.currentRow.stageName);
+    m.stage("1-B").clusters.clear();
+    EXPECT_EQ(QString(), update()) << "a stage without clusters is not pumped";
+}
+
 TEST(StageActivation, stageChangeIsReportedOnceAndSharedClustersStayActive) {
     StageModel m;
     // One cluster in stages A and B, stage B pumped.
