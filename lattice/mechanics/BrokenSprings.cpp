@@ -10,8 +10,9 @@
 
 namespace morvellattice {
 
-void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
-    if (!beginShared(lattice, model, settings)) return;
+void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                              const OwnSpringLoop* like) {
+    if (!beginShared(lattice, model, settings, like)) return;
     store_ = &lattice.stores().springs.store();
     nodes_ = lattice.nodeArray().data();
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;

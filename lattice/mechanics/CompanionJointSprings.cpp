@@ -6,6 +6,7 @@
 #include "fluid/FluidJoint.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace morvellattice {
 
@@ -23,17 +24,80 @@ void CompanionJointSprings::find(const FluidJoint* network, const SpringList& sp
 const std::vector<int64_t>& CompanionJointSprings::of(const FluidJoint* network, SpringList& springs) {
     if (!network) {
         springs_.clear();
+        jointSprings_.clear();
+        joints_.clear();
+        jointLinks_.clear();
         key_ = Key{};
+        made_ = false;
         return springs_;
     }
-    const Key key{network, springs.store().serial(), springs.store().kindEdits(), fjointlinks::edits(),
-                  int64_t(springs.size())};
+    SpringStore& store = springs.store();
+    const Key key{network, store.serial(), store.edits(), int64_t(springs.size())};
+    const uint64_t linkEdits = fjointlinks::edits();
+    const uint64_t kindEdits = store.kindEdits(); // edits() as taken above, and the breaks
     const FJointArray& joints = network->fjoints_;
-    if (key == key_ && joints.size() == joints_.size() && std::equal(joints.begin(), joints.end(), joints_.begin()))
-        return springs_;
-    find(network, springs, springs_);
-    joints_.assign(joints.begin(), joints.end());
-    key_ = key;
+    const size_t kept = joints_.size(), now = joints.size();
+    const bool sameKey = made_ && key == key_;
+    // The joints of the list as it was, in their places (pointers compared as bytes).
+    const bool prefix =
+        now >= kept && (kept == 0 || std::memcmp(joints.data(), joints_.data(), kept * sizeof(FJoint*)) == 0);
+    // Appended joints only: those kept link the springs they linked.
+    auto keptLinks = [&] {
+        for (size_t i = 0; i < kept; ++i)
+            if ((joints[i] ? joints[i]->spring_ : nullptr) != jointLinks_[i]) return false;
+        return true;
+    };
+    const SpringStore::Link* const links = store.link.data();
+    auto keepBeside = [links](std::vector<int64_t>& ks) {
+        ks.erase(std::remove_if(ks.begin(), ks.end(), [links](int64_t k) { return !runsBeside(links[k].kind); }),
+                 ks.end());
+    };
+    if (sameKey && prefix && now == kept && linkEdits == linkEdits_) {
+        if (kindEdits == kindEdits_) return springs_;
+        // Breaks alone (other kind edits move edits()): a broken spring
+        // runs beside no companion, so only springs listed may leave.
+        keepBeside(springs_);
+    } else if (sameKey && prefix && keptLinks()) {
+        // Joints appended, the others' springs where they were; the kinds
+        // of those moved by breaks alone, as above.
+        added_.clear();
+        for (size_t i = kept; i < now; ++i) {
+            const FJoint* const j = joints[i];
+            jointLinks_.push_back(j ? j->spring_ : nullptr);
+            if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0) added_.push_back(k);
+        }
+        joints_.insert(joints_.end(), joints.begin() + std::ptrdiff_t(kept), joints.end());
+        std::sort(added_.begin(), added_.end());
+        auto mergeIn = [](std::vector<int64_t>& into, const std::vector<int64_t>& more) {
+            const size_t before = into.size();
+            into.insert(into.end(), more.begin(), more.end());
+            std::inplace_merge(into.begin(), into.begin() + std::ptrdiff_t(before), into.end());
+            into.erase(std::unique(into.begin(), into.end()), into.end());
+        };
+        mergeIn(jointSprings_, added_);
+        keepBeside(springs_);
+        keepBeside(added_);
+        mergeIn(springs_, added_);
+        linkEdits_ = linkEdits;
+        ++appends_;
+    } else {
+        jointSprings_.clear();
+        jointLinks_.clear();
+        for (const FJoint* j : joints) {
+            jointLinks_.push_back(j ? j->spring_ : nullptr);
+            if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0) jointSprings_.push_back(k);
+        }
+        std::sort(jointSprings_.begin(), jointSprings_.end());
+        jointSprings_.erase(std::unique(jointSprings_.begin(), jointSprings_.end()), jointSprings_.end());
+        joints_.assign(joints.begin(), joints.end());
+        key_ = key;
+        linkEdits_ = linkEdits;
+        ++finds_;
+        springs_ = jointSprings_;
+        keepBeside(springs_);
+    }
+    kindEdits_ = kindEdits;
+    made_ = true;
     ++builds_;
     return springs_;
 }

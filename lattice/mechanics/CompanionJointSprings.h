@@ -2,11 +2,16 @@
 // The springs of a model's fluid joints that a force pass beside a
 // companion (SpringForceWorkers.h) would otherwise run beside it: those of
 // an intact plain or intact Voronoi kind, which read the joint the
-// companion's fluid sub-steps write. Kept from pass to pass, made again
-// only when something it is made from moved: the network, the joints of
-// its list (compared entry by entry), a joint's spring link
-// (fluid/FJointSpringLinks.h), the spring store, its kind edits
-// (SpringStore::kindEdits) or the spring count.
+// companion's fluid sub-steps write. Kept from pass to pass. The springs of
+// the joints, whatever their kind, are found again only when something
+// they are found from moved: the network, the spring store, its edits
+// (SpringStore::edits), the spring count, the joints of its list (compared
+// entry by entry) or a joint's spring link (fluid/FJointSpringLinks.h);
+// joints appended to the list while every other joint keeps its spring
+// add their springs to those found. The kinds are read again from those
+// when anything moved; after breaks alone (SpringStore::kindEdits moved,
+// its edits not) only the springs listed, since a break takes a spring out
+// and puts none in.
 
 #include "mechanics/IntactPlainSprings.h"
 #include "mechanics/IntactVoronoiSprings.h"
@@ -19,6 +24,7 @@ namespace morvellattice {
 class FJoint;
 class FluidJoint;
 class SpringList;
+class SpringML;
 
 class CompanionJointSprings {
 public:
@@ -33,25 +39,32 @@ public:
     const std::vector<int64_t>& of(const FluidJoint* network, SpringList& springs);
     // The same made afresh, without the kept list.
     static void find(const FluidJoint* network, const SpringList& springs, std::vector<int64_t>& out);
-    // Times the list was made again (for tests).
+    // Times the list was made again, and times the joints' springs were
+    // found again for it, all of them or those of appended joints (for tests).
     uint64_t builds() const { return builds_; }
+    uint64_t finds() const { return finds_; }
+    uint64_t appends() const { return appends_; }
 
 private:
-    // What the list was made from, but for the joints' list; a count of -1
-    // while no list is made.
+    // What the joints' springs were found from, but for the joints' list
+    // and their links; a count of -1 while none are found.
     struct Key {
         const FluidJoint* network = nullptr;
-        uint64_t store = 0, kindEdits = 0, linkEdits = 0;
+        uint64_t store = 0, edits = 0;
         int64_t count = -1;
         bool operator==(const Key& o) const {
-            return network == o.network && store == o.store && kindEdits == o.kindEdits && linkEdits == o.linkEdits &&
-                   count == o.count;
+            return network == o.network && store == o.store && edits == o.edits && count == o.count;
         }
     };
     std::vector<int64_t> springs_;
-    std::vector<const FJoint*> joints_; // the network's list as it was
+    std::vector<int64_t> jointSprings_;       // every joint's spring in springs, ascending, each once
+    std::vector<FJoint*> joints_;             // the network's list as it was
+    std::vector<const SpringML*> jointLinks_; // each joint's spring then
+    std::vector<int64_t> added_;              // the springs of appended joints
     Key key_;
-    uint64_t builds_ = 0;
+    uint64_t linkEdits_ = 0, kindEdits_ = 0;
+    bool made_ = false;
+    uint64_t builds_ = 0, finds_ = 0, appends_ = 0;
 };
 
 } // namespace morvellattice

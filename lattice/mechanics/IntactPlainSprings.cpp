@@ -259,8 +259,9 @@ std::atomic<bool> quadLanesAllowed{true};
 
 } // namespace
 
-void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
-    if (!beginShared(lattice, model, settings)) return;
+void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                                   const OwnSpringLoop* like) {
+    if (!beginShared(lattice, model, settings, like)) return;
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
     pressureAreaScale_ = settings.areaScale * settings.flatJoint.contact.plainPressureAreaScale;
     holdMask_ = holdBelowLimits_ ? -1 : 0;

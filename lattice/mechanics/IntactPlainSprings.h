@@ -51,7 +51,9 @@ struct SpringForceSettings;
 class IntactPlainSprings : public OwnSpringLoop {
 public:
     // Before a pass, on the model thread: the pass's tables.
-    void beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings);
+    // With like, a loop begun for the same pass, its shared tables are taken from it.
+    void beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                   const OwnSpringLoop* like = nullptr);
 
     // Whether s is of the kind this loop handles (the ends are checked by
     // apply), from its fields.

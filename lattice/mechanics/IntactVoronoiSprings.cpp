@@ -2,8 +2,9 @@
 
 namespace morvellattice {
 
-void IntactVoronoiSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
-    beginShared(lattice, model, settings);
+void IntactVoronoiSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                                     const OwnSpringLoop* like) {
+    beginShared(lattice, model, settings, like);
 }
 
 } // namespace morvellattice

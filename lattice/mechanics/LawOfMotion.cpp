@@ -287,8 +287,9 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
         sums = heapSums.data();
     }
     const double limit = NodeStore::reactionLimit();
-    for (uint32_t i = 0; i < workers; ++i)
-        sums[i].setLimit(limit);
+    sums[0].setLimit(limit);
+    for (uint32_t i = 1; i < workers; ++i)
+        sums[i] = sums[0]; // empty, with the limit
 
     MotionPass pass;
     preparePass(lattice, model, pass, sums);
@@ -299,11 +300,13 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
     // Every node took the force pass's due gather.
     stores.nodes.store().gatherTaken();
 
-    morvel::Accumulator total(limit);
-    for (uint32_t i = 0; i < workers; ++i)
-        total.merge(sums[i]);
-    // Both loaded platens react: half the sum.
-    if (pass.calibration) calibration.platenForce = 0.5 * total.toDouble();
+    // Both loaded platens react: half the sum (read in calibration mode only).
+    if (pass.calibration) {
+        morvel::Accumulator total(limit);
+        for (uint32_t i = 0; i < workers; ++i)
+            total.merge(sums[i]);
+        calibration.platenForce = 0.5 * total.toDouble();
+    }
 }
 
 struct MotionRanges::Pass {

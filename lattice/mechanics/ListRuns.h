@@ -118,8 +118,10 @@ public:
 
 private:
     // Front (low half) and end (high half) of a share's unclaimed runs.
+    // Set by prepare for its shares (and read for those only), so a pass's
+    // claims start without a write to the lines of the others.
     struct alignas(64) Claim {
-        std::atomic<uint64_t> runs{0};
+        std::atomic<uint64_t> runs;
     };
 
     bool take(uint32_t p, bool back, Run& run) {
@@ -141,7 +143,7 @@ private:
     const ListShares* shares_ = nullptr;
     int64_t length_ = 1;
     int64_t runs_ = 0;
-    int64_t firstRun_[ListShares::most] = {};
+    int64_t firstRun_[ListShares::most]; // set by prepare, as the claims
     Claim claims_[ListShares::most];
 };
 

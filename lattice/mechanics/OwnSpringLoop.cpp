@@ -10,7 +10,12 @@
 
 namespace morvellattice {
 
-bool OwnSpringLoop::beginShared(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
+bool OwnSpringLoop::beginShared(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                                const OwnSpringLoop* like) {
+    if (like) {
+        *this = *like;
+        return enabled_;
+    }
     enabled_ = SpringForceWorkers::runsOwnLoops(lattice, settings);
     if (!enabled_) return false;
     model_ = &model;

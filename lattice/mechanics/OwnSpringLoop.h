@@ -45,8 +45,11 @@ protected:
     };
 
     // Before a pass, on the model thread: the shared tables; false when the
-    // pass does not run the loops (then nothing else is set).
-    bool beginShared(Lattice& lattice, const Global& model, const SpringForceSettings& settings);
+    // pass does not run the loops (then nothing else is set). With like, a
+    // loop begun for the same lattice, model and settings, they are copied
+    // from it.
+    bool beginShared(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                     const OwnSpringLoop* like = nullptr);
     // Spring k's ends: skipped with an end in the removed core, general
     // with an end of an unknown material or two anisotropic ends, else
     // applied with e filled; marks low connectivity as prepareSpring does.

@@ -17,8 +17,9 @@ PressureOnlyLaw PressureOnlyLaw::of(const SpringForceSettings& settings) {
     return law;
 }
 
-void PressureOnlySprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
-    if (!beginShared(lattice, model, settings)) return;
+void PressureOnlySprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                                    const OwnSpringLoop* like) {
+    if (!beginShared(lattice, model, settings, like)) return;
     law_ = PressureOnlyLaw::of(settings);
     areaScale_ = settings.areaScale;
 }

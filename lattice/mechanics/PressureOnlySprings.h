@@ -87,7 +87,9 @@ struct PressureOnlyLaw {
 class PressureOnlySprings : public OwnSpringLoop {
 public:
     // Before a pass, on the model thread: the pass's settings.
-    void beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings);
+    // With like, a loop begun for the same pass, its shared tables are taken from it.
+    void beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                   const OwnSpringLoop* like = nullptr);
 
     // Whether a spring of kind mask kind and flag word flags is of the kind
     // this loop handles: OtherFlags stands for three flags, so the flag

@@ -33,6 +33,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace morvellattice {
 
@@ -319,20 +320,38 @@ struct BesidePass : morvel::ThreadObject {
     }
 };
 
-// The springs left for after the companion, on the pool in groups.
+// The springs one run of the pass beside a companion left, where they lie
+// in its participant's list, and how many the runs before it left.
+struct LaterPiece {
+    const int64_t* springs = nullptr; // ascending
+    size_t count = 0, before = 0;
+};
+
+// The springs left for after the companion, on the pool in groups: groups
+// of the pieces joined in their order (spring order), read where they lie.
 struct LaterPass : morvel::ThreadObject {
     WorkerPass* pass = nullptr;
     SpringList::Iterator begin;
-    const std::vector<int64_t>* springs = nullptr; // ascending
+    const LaterPiece* pieces = nullptr;
+    size_t pieceCount = 0;
+    size_t total = 0; // springs of all pieces
     size_t group = 1;
     std::atomic<size_t> next{0};
 
     void run(uint32_t thread, uint32_t threads) override {
-        const size_t n = springs->size();
+        const LaterPiece* const end = pieces + pieceCount;
         for (;;) {
-            const size_t lo = next.fetch_add(group);
-            if (lo >= n) return;
-            runIndexRuns(*pass, begin, springs->data() + lo, std::min(group, n - lo), thread, threads);
+            size_t lo = next.fetch_add(group);
+            if (lo >= total) return;
+            const size_t hi = std::min(lo + group, total);
+            // The last piece that starts at or before lo.
+            const LaterPiece* p =
+                std::upper_bound(pieces, end, lo, [](size_t i, const LaterPiece& q) { return i < q.before; }) - 1;
+            for (; lo < hi; ++p) {
+                const size_t from = lo - p->before, n = std::min(p->count - from, hi - lo);
+                runIndexRuns(*pass, begin, p->springs + from, n, thread, threads);
+                lo += n;
+            }
         }
     }
 };
@@ -351,15 +370,24 @@ void forceRun(int64_t first, int64_t last, uint32_t thread, uint32_t threads, vo
 // The last pass's shares are taken again when the keys beside their bounds
 // still place them (a search over the whole list misses the cache at every
 // probe).
+// Nor are those keys read again while the ends key of the pass
+// (SpringEndsKey: the store, its edits and the counts) and the pool stand.
 thread_local ListShares lastSpringShares;
-ListShares springShares(const Lattice& lattice, uint32_t poolThreads) {
+thread_local SpringEndsKey lastSharesKey;
+thread_local uint32_t lastSharesThreads = 0;
+ListShares springShares(const Lattice& lattice, uint32_t poolThreads, const SpringEndsKey& endsKey) {
     const SpringList& springs = lattice.stores().springs;
-    const SpringStore::Link* const links = springs.store().link.data();
-    const ListShares nodes = ListShares::even(int64_t(lattice.nodeArray().size()), poolThreads + 1);
     const int64_t count = int64_t(springs.size());
-    auto firstEnd = [links](int64_t k) { return int64_t(links[k].end1); };
-    if (!lastSpringShares.holdByKey(nodes, count, firstEnd))
-        lastSpringShares = ListShares::byKey(nodes, count, firstEnd);
+    if (!(endsKey == lastSharesKey && poolThreads == lastSharesThreads && lastSpringShares.shares > 0 &&
+          lastSpringShares.bound[lastSpringShares.shares] == count)) {
+        const SpringStore::Link* const links = springs.store().link.data();
+        const ListShares nodes = ListShares::even(int64_t(lattice.nodeArray().size()), poolThreads + 1);
+        auto firstEnd = [links](int64_t k) { return int64_t(links[k].end1); };
+        if (!lastSpringShares.holdByKey(nodes, count, firstEnd))
+            lastSpringShares = ListShares::byKey(nodes, count, firstEnd);
+        lastSharesKey = endsKey;
+        lastSharesThreads = poolThreads;
+    }
     // Runs start at their share's bound: on a multiple of 64, since a
     // block's slots start on 32 bytes only from an even spring.
     ListShares shares = lastSpringShares;
@@ -373,19 +401,34 @@ constexpr size_t laterOnPoolFrom = 64;
 constexpr size_t laterGroup = 16;
 constexpr int64_t besideRun = 1024;
 
-// The lists of a pass beside a companion, kept from pass to pass on the
-// calling thread (a pass borrows them: one inside its companion makes its own).
-struct BesideLists {
+// The loops and lists of a pass, kept from pass to pass on the calling
+// thread (a pass borrows them: one inside its companion makes its own), so
+// that a pass allocates nothing they hold.
+struct PassLists {
+    IntactPlainSprings plain;
+    IntactVoronoiSprings voronoi;
+    PressureOnlySprings pressureOnly;
+    BrokenSprings broken;
+    CrackConnectivity::HeldJointLinkList heldJoints;
+    // Beside a companion.
     std::vector<std::vector<int64_t>> laterOf; // per participant
     std::vector<LaterRun> runs;                // per run
-    std::vector<int64_t> later;                // every run's, in spring order
+    std::vector<LaterPiece> later;             // the runs that left springs, in spring order
     CompanionJointSprings jointSprings;
+    BesidePass besidePass;
 };
-thread_local BesideLists besideLists;
+thread_local PassLists passLists;
+thread_local bool passListsLent = false;
 
-struct BorrowedBesideLists {
-    BesideLists lists = std::move(besideLists);
-    ~BorrowedBesideLists() { besideLists = std::move(lists); }
+struct BorrowedPassLists {
+    std::unique_ptr<PassLists> own{passListsLent ? new PassLists : nullptr};
+    PassLists& lists = own ? *own : passLists;
+    BorrowedPassLists() { passListsLent = true; }
+    ~BorrowedPassLists() {
+        if (!own) passListsLent = false;
+    }
+    BorrowedPassLists(const BorrowedPassLists&) = delete;
+    BorrowedPassLists& operator=(const BorrowedPassLists&) = delete;
 };
 
 } // namespace
@@ -447,7 +490,9 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     // Flat joints that break lower their nodes' intact counts after the
     // pass; a caller that keeps no break list gets that done here. The
     // crack paths are carried before the workers start, so the laws leave them.
-    CrackConnectivity::HeldJointLinkList heldJoints;
+    BorrowedPassLists borrowed;
+    CrackConnectivity::HeldJointLinkList& heldJoints = borrowed.lists.heldJoints;
+    heldJoints.clear();
     SpringForceSettings passCopy = settings;
     const SpringForceSettings* const passSettings = &passCopy;
     FlatJointBreakLists flatJointBreaks;
@@ -497,38 +542,40 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     // loop takes its start.
     const bool beside = companion && !schedule && pool && pool->getNumberOfThreads() > 0 && pass.ownSprings < 0;
     if (companion && !beside) companion->run();
-    IntactPlainSprings plain;
+    // The loops' shared tables are made once (the plain loop's).
+    IntactPlainSprings& plain = borrowed.lists.plain;
     plain.beginPass(lattice, model, *passSettings);
     pass.plain = &plain;
-    IntactVoronoiSprings voronoi;
-    voronoi.beginPass(lattice, model, *passSettings);
+    IntactVoronoiSprings& voronoi = borrowed.lists.voronoi;
+    voronoi.beginPass(lattice, model, *passSettings, &plain);
     pass.voronoi = &voronoi;
-    PressureOnlySprings pressureOnly;
-    pressureOnly.beginPass(lattice, model, *passSettings);
+    PressureOnlySprings& pressureOnly = borrowed.lists.pressureOnly;
+    pressureOnly.beginPass(lattice, model, *passSettings, &plain);
     pass.pressureOnly = &pressureOnly;
-    BrokenSprings broken;
-    broken.beginPass(lattice, model, *passSettings);
+    BrokenSprings& broken = borrowed.lists.broken;
+    broken.beginPass(lattice, model, *passSettings, &plain);
     pass.broken = &broken;
-    BorrowedBesideLists borrowed;
-    std::vector<int64_t>& later = borrowed.lists.later;
+    std::vector<LaterPiece>& later = borrowed.lists.later;
     later.clear();
+    size_t laterCount = 0;
     if (beside) {
         const size_t participants = size_t(pool->getNumberOfThreads()) + 1;
         std::vector<std::vector<int64_t>>& laterOf = borrowed.lists.laterOf;
         if (laterOf.size() < participants) laterOf.resize(participants);
         for (std::vector<int64_t>& l : laterOf)
             l.clear();
-        BesidePass besidePass;
+        BesidePass& besidePass = borrowed.lists.besidePass;
         besidePass.pass = &pass;
         besidePass.companion = companion;
         besidePass.begin = lattice.stores().springs.begin();
         besidePass.links = lattice.stores().springs.store().link.data();
         besidePass.jointSprings = &borrowed.lists.jointSprings.of(model.fluidNetwork(), lattice.stores().springs);
         besidePass.later = &laterOf;
-        const ListShares shares = springShares(lattice, pool->getNumberOfThreads());
+        const ListShares shares = springShares(lattice, pool->getNumberOfThreads(), endsKey);
         besidePass.claims.prepare(shares, besideRun);
         std::vector<LaterRun>& runs = borrowed.lists.runs;
-        runs.assign(size_t(besidePass.claims.runCount()), LaterRun{});
+        // Every run is claimed once and writes its entry.
+        runs.resize(size_t(besidePass.claims.runCount()));
         besidePass.runs = runs.data();
         try {
             pool->runRegion(besidePass);
@@ -538,21 +585,25 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         }
         // Runs follow one another in spring order, each one's springs ascending.
         for (const LaterRun& run : runs)
-            if (run.end > run.begin)
-                later.insert(later.end(), laterOf[run.participant].begin() + run.begin,
-                             laterOf[run.participant].begin() + run.end);
+            if (run.end > run.begin) {
+                later.push_back(
+                    LaterPiece{laterOf[run.participant].data() + run.begin, run.end - run.begin, laterCount});
+                laterCount += run.end - run.begin;
+            }
         // The companion may have changed what these loops take at their start.
         pressureOnly.beginPass(lattice, model, *passSettings);
-        broken.beginPass(lattice, model, *passSettings);
+        broken.beginPass(lattice, model, *passSettings, &pressureOnly);
     }
     // The springs left for after the companion, on the pool from 64 of them:
     // in the crack paths' region where the paths move there.
     LaterPass laterPass;
     laterPass.pass = &pass;
     laterPass.begin = lattice.stores().springs.begin();
-    laterPass.springs = &later;
+    laterPass.pieces = later.data();
+    laterPass.pieceCount = later.size();
+    laterPass.total = laterCount;
     laterPass.group = laterGroup;
-    const bool laterOnPool = beside && later.size() >= laterOnPoolFrom;
+    const bool laterOnPool = beside && laterCount >= laterOnPoolFrom;
     try {
         // Cracks share end nodes: their paths move in spring order, here.
         const bool laterRan =
@@ -563,11 +614,12 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         if (schedule) {
             schedule->run(&forceRange, &pass);
         } else if (!beside) {
-            const ListShares shares = springShares(lattice, pool ? pool->getNumberOfThreads() : 0);
+            const ListShares shares = springShares(lattice, pool ? pool->getNumberOfThreads() : 0, endsKey);
             runListPass(&forceRun, &pass, int64_t(lattice.stores().springs.size()),
                         lattice.stores().springs.serialBelow(), pool, &shares);
         } else if (!laterOnPool) {
-            runIndexRuns(pass, lattice.stores().springs.begin(), later.data(), later.size(), 0, 1);
+            for (const LaterPiece& piece : later)
+                runIndexRuns(pass, lattice.stores().springs.begin(), piece.springs, piece.count, 0, 1);
         } else if (!laterRan) {
             pool->runRegion(laterPass);
         }

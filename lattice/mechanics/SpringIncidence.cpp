@@ -33,7 +33,8 @@ void SpringIncidence::refresh(int64_t nodeCount) {
     for (int64_t i = 0; i < nodeCount; ++i)
         offsets_[size_t(i) + 1] += offsets_[size_t(i)];
     entries_.resize(size_t(offsets_.back()));
-    std::vector<int64_t> next(offsets_.begin(), offsets_.end() - 1);
+    std::vector<int64_t>& next = next_;
+    next.assign(offsets_.begin(), offsets_.end() - 1);
     // Entry e = 2 k + side rises with k: each node's springs in list order.
     for (int64_t e = 0; e < slots; ++e) {
         const int64_t n = ends_[size_t(e)];

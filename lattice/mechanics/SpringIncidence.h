@@ -113,6 +113,7 @@ private:
     std::atomic<bool> changed_{true};
     PageVector<int64_t> offsets_;
     PageVector<uint32_t> entries_;
+    std::vector<int64_t> next_; // refresh's fill point of every node, kept from build to build
     int64_t nodes_ = -1;
     uint64_t builds_ = 0;
     SpringEndsKey allNoted_;

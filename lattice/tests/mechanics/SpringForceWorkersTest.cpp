@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 using namespace morvellattice;
@@ -368,4 +369,63 @@ TEST(CompanionJointSprings, theKeptListFollowsEveryWriterOfWhatItIsMadeOf) {
     FJoint& c = *m.network->createFJoint(m.spring(DVect3(0.0, -3.0, 0.0)), m.global, *m.lattice, false, 1e-3);
     EXPECT_EQ(listed("a spring appended with a joint"), (List{7, 10, 13}));
     EXPECT_EQ(c.spring_, springs[13]);
+}
+
+// What moves most from pass to pass, a break and joints appended on the
+// springs that broke, reads the kinds again and finds the springs of the
+// appended joints alone; a link of a kept joint moved finds them all.
+TEST(CompanionJointSprings, aBreakOrAppendedJointsKeepTheSpringsFoundOfTheOthers) {
+    networktest::NetworkModel m;
+    for (int i = 0; i < 10; ++i)
+        m.spring(DVect3(i - 5.0, 0.0, 0.0));
+    SpringList& springs = m.lattice->stores().springs;
+    auto at = [&springs](size_t k) -> SpringML& { return *springs[k]; };
+    CompanionJointSprings kept;
+    auto listed = [&](const char* edit) {
+        SCOPED_TRACE(edit);
+        springs.bind();
+        std::vector<int64_t> fresh;
+        CompanionJointSprings::find(m.network, springs, fresh);
+        EXPECT_EQ(kept.of(m.network, springs), fresh);
+        return fresh;
+    };
+    using List = std::vector<int64_t>;
+    m.network->createFJoint(at(4), m.global, *m.lattice, false, 1e-3);
+    FJoint& b = *m.network->createFJoint(at(7), m.global, *m.lattice, false, 1e-3);
+    EXPECT_EQ(listed("joints made"), (List{4, 7}));
+    const uint64_t finds = kept.finds();
+    struct Case {
+        const char* edit;
+        std::function<void()> make;
+        List expected;
+        uint64_t finds, appends; // more than before
+    };
+    const Case cases[] = {
+        {"a break alone", [&] { at(4).setBrokenState(1); }, List{7}, 0, 0},
+        {"joints appended",
+         [&] {
+             m.network->createFJoint(at(5), m.global, *m.lattice, false, 1e-3);
+             m.network->createFJoint(at(1), m.global, *m.lattice, false, 1e-3);
+         },
+         List{1, 5, 7}, 0, 1},
+        {"a joint appended on a broken spring",
+         [&] {
+             at(2).setBrokenState(1);
+             m.network->createFJoint(at(2), m.global, *m.lattice, false, 1e-3);
+         },
+         List{1, 5, 7}, 0, 2},
+        {"a joint appended, a kept one's link moved",
+         [&] {
+             m.network->createFJoint(at(3), m.global, *m.lattice, false, 1e-3);
+             b.setSpring(&at(8));
+         },
+         List{1, 3, 5, 8}, 1, 2},
+        {"nothing moved", [] {}, List{1, 3, 5, 8}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_EQ(listed(c.edit), c.expected);
+        EXPECT_EQ(kept.finds(), finds + c.finds) << c.edit;
+        EXPECT_EQ(kept.appends(), c.appends) << c.edit;
+    }
 }
