@@ -1,5 +1,6 @@
 #include "worrin/Timer.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -31,18 +32,19 @@ Timers& timers() {
 
 // start and stop look a name up here first, without the lock: a slot per
 // address of the name's text, checked against the entry's own name, so that
-// a text at a reused address finds its own entry. Set under the lock.
-Entry* cache[cacheSlots] = {};
+// a text at a reused address finds its own entry. Set under the lock, after
+// the entry is complete.
+std::atomic<Entry*> cache[cacheSlots] = {};
 
-Entry*& slotOf(std::string_view name) {
+std::atomic<Entry*>& slotOf(std::string_view name) {
     const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(name.data())) * 0x9E3779B97F4A7C15ull;
     return cache[size_t(key >> 58)];
 }
 
 // The entry of name (made when create), null for an unknown one.
 Entry* lookUp(std::string_view name, bool create) {
-    Entry*& slot = slotOf(name);
-    if (slot && slot->name == name) return slot;
+    std::atomic<Entry*>& slot = slotOf(name);
+    if (Entry* cached = slot.load(std::memory_order_acquire); cached && cached->name == name) return cached;
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);
     auto it = t.entries.find(name);
@@ -51,8 +53,8 @@ Entry* lookUp(std::string_view name, bool create) {
         it = t.entries.emplace(std::string(name), Entry()).first;
         it->second.name = it->first;
     }
-    slot = &it->second;
-    return slot;
+    slot.store(&it->second, std::memory_order_release);
+    return &it->second;
 }
 } // namespace
 

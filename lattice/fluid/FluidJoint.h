@@ -726,7 +726,7 @@ public:
     // the calling thread below JointBlocks::serialBelow, as the fluid work
     // beside the force pass needs (the pool is not reentrant).
     static constexpr uint64_t frontBlock = 32;
-    static constexpr uint64_t frontPoolFrom = 256;
+    static constexpr uint64_t frontPoolFrom = 64;
     JointBlocks frontJointBlocks_{frontBlock};
     JointBlocks frontPipeBlocks_{frontBlock};
     uint64_t frontPoolBound() const { return frontOnPool_ ? frontPoolFrom : JointBlocks::serialBelow; }
