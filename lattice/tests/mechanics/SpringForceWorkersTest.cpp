@@ -315,6 +315,31 @@ TEST(SpringForceWorkers, spinDecidesWhetherMomentsReachTheNodes) {
     }
 }
 
+namespace {
+
+// A row of n plain springs along x, a kept list of their joints' springs,
+// and that list checked against one found afresh.
+struct KeptJointSprings {
+    networktest::NetworkModel m;
+    SpringList& springs = m.lattice->stores().springs;
+    CompanionJointSprings kept;
+    explicit KeptJointSprings(int n) {
+        for (int i = 0; i < n; ++i)
+            m.spring(DVect3(i - 0.5 * n, 0.0, 0.0));
+    }
+    SpringML& at(size_t k) { return *springs[k]; }
+    std::vector<int64_t> listed(const char* edit) {
+        SCOPED_TRACE(edit);
+        springs.bind();
+        std::vector<int64_t> fresh;
+        CompanionJointSprings::find(m.network, springs, fresh);
+        EXPECT_EQ(kept.of(m.network, springs), fresh);
+        return fresh;
+    }
+};
+
+} // namespace
+
 // The springs of the fluid joints, kept from pass to pass, equal those
 // found afresh after every edit a writer makes to what they are made of: a
 // joint made, its spring link moved or cleared, its spring broken, the
@@ -322,21 +347,13 @@ TEST(SpringForceWorkers, spinDecidesWhetherMomentsReachTheNodes) {
 // reordered or one appended; and
 // the list is not made again while nothing moved.
 TEST(CompanionJointSprings, theKeptListFollowsEveryWriterOfWhatItIsMadeOf) {
-    networktest::NetworkModel m;
-    for (int i = 0; i < 12; ++i)
-        m.spring(DVect3(i - 6.0, 0.0, 0.0));
+    KeptJointSprings f(12);
+    networktest::NetworkModel& m = f.m;
     m.spring(DVect3(0.0, 3.0, 0.0), 1e-4); // jointed: runs after a companion anyway
-    SpringList& springs = m.lattice->stores().springs;
-    auto at = [&springs](size_t k) -> SpringML& { return *springs[k]; };
-    CompanionJointSprings kept;
-    auto listed = [&](const char* edit) {
-        SCOPED_TRACE(edit);
-        springs.bind();
-        std::vector<int64_t> fresh;
-        CompanionJointSprings::find(m.network, springs, fresh);
-        EXPECT_EQ(kept.of(m.network, springs), fresh);
-        return fresh;
-    };
+    SpringList& springs = f.springs;
+    CompanionJointSprings& kept = f.kept;
+    auto at = [&f](size_t k) -> SpringML& { return f.at(k); };
+    auto listed = [&f](const char* edit) { return f.listed(edit); };
     using List = std::vector<int64_t>;
     EXPECT_EQ(listed("no joint"), List{});
     FJoint& a = *m.network->createFJoint(at(2), m.global, *m.lattice, false, 1e-3);
@@ -375,20 +392,11 @@ TEST(CompanionJointSprings, theKeptListFollowsEveryWriterOfWhatItIsMadeOf) {
 // springs that broke, reads the kinds again and finds the springs of the
 // appended joints alone; a link of a kept joint moved finds them all.
 TEST(CompanionJointSprings, aBreakOrAppendedJointsKeepTheSpringsFoundOfTheOthers) {
-    networktest::NetworkModel m;
-    for (int i = 0; i < 10; ++i)
-        m.spring(DVect3(i - 5.0, 0.0, 0.0));
-    SpringList& springs = m.lattice->stores().springs;
-    auto at = [&springs](size_t k) -> SpringML& { return *springs[k]; };
-    CompanionJointSprings kept;
-    auto listed = [&](const char* edit) {
-        SCOPED_TRACE(edit);
-        springs.bind();
-        std::vector<int64_t> fresh;
-        CompanionJointSprings::find(m.network, springs, fresh);
-        EXPECT_EQ(kept.of(m.network, springs), fresh);
-        return fresh;
-    };
+    KeptJointSprings f(10);
+    networktest::NetworkModel& m = f.m;
+    CompanionJointSprings& kept = f.kept;
+    auto at = [&f](size_t k) -> SpringML& { return f.at(k); };
+    auto listed = [&f](const char* edit) { return f.listed(edit); };
     using List = std::vector<int64_t>;
     m.network->createFJoint(at(4), m.global, *m.lattice, false, 1e-3);
     FJoint& b = *m.network->createFJoint(at(7), m.global, *m.lattice, false, 1e-3);
