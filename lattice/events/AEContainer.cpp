@@ -202,13 +202,8 @@ void AEContainer::mergeTensionEvent(AETensionEvent& e) {
     // Absorb every open event with a spring near the first spring; the
     // closed ones at the front stay closed and are passed over.
     const size_t n = tensionEvents_.size();
-    if (mergeClosedBefore_ > n ||
-        (mergeClosedBefore_ > 0 && tensionEvents_[mergeClosedBefore_ - 1] != mergeLastClosed_))
-        mergeClosedBefore_ = 0;
-    while (mergeClosedBefore_ < n && tensionEvents_[mergeClosedBefore_]->updatesLeft_ == 0)
-        ++mergeClosedBefore_;
-    mergeLastClosed_ = mergeClosedBefore_ > 0 ? tensionEvents_[mergeClosedBefore_ - 1] : nullptr;
-    for (size_t i = mergeClosedBefore_; i < n; ++i) {
+    const size_t open = mergeFront_.skip(tensionEvents_, [](const AETensionEvent& t) { return t.updatesLeft_ == 0; });
+    for (size_t i = open; i < n; ++i) {
         AETensionEvent* t = tensionEvents_[i];
         if (t == &e || t->absorbed_.load() > 0 || t->updatesLeft_ == 0 || t->springs_.isEmpty()) continue;
         bool near = false;
@@ -311,8 +306,8 @@ void AEContainer::purgeAbsorbedTensionEvents() {
         doomed.push_back(const_cast<AETensionEvent*>(e));
     tensionEvents_.resize(kept);
     tensionEvents_.resetChunks();
-    closedBefore_ = 0;
-    mergeClosedBefore_ = 0;
+    ageingFront_.reset();
+    mergeFront_.reset();
 
     // Links first, then the events, so no spring is left pointing at freed memory.
     PurgeData data{&dead};
@@ -328,12 +323,9 @@ void AEContainer::updateEvents() {
     // event only, the last one): the pass starts after the closed ones at
     // the front, which are found again when the list was cut or replaced.
     const size_t n = tensionEvents_.size();
-    if (closedBefore_ > n || (closedBefore_ > 0 && tensionEvents_[closedBefore_ - 1] != lastClosed_)) closedBefore_ = 0;
-    while (closedBefore_ < n && tensionEvents_[closedBefore_]->updatesLeft_ <= 0)
-        ++closedBefore_;
-    lastClosed_ = closedBefore_ > 0 ? tensionEvents_[closedBefore_ - 1] : nullptr;
-    if (n - closedBefore_ < serialAgeingBelow) {
-        for (size_t i = closedBefore_; i < n; ++i)
+    const size_t open = ageingFront_.skip(tensionEvents_, [](const AETensionEvent& t) { return t.updatesLeft_ <= 0; });
+    if (n - open < serialAgeingBelow) {
+        for (size_t i = open; i < n; ++i)
             ageEvent(*tensionEvents_[i]);
         return;
     }
@@ -477,8 +469,8 @@ void AEContainer::clear() {
         delete e;
     tensionEvents_.clear();
     tensionEvents_.resetChunks();
-    closedBefore_ = 0;
-    mergeClosedBefore_ = 0;
+    ageingFront_.reset();
+    mergeFront_.reset();
     for (AESlipJoint* e : slipEvents_)
         delete e;
     slipEvents_.clear();

@@ -201,13 +201,25 @@ private:
     std::vector<Spring*> nearCellSprings_;          // scratch of claimSprings
     std::vector<AETensionEvent*> newTensionEvents_; // scratch of mergeWorkerEvents
     std::atomic<uint64_t> nextCreationOrder_{0};
-    // The update pass's start: the events before it are closed, the last of
-    // them lastClosed_ (a list cut or replaced since is seen there).
-    size_t closedBefore_ = 0;
-    const AETensionEvent* lastClosed_ = nullptr;
-    // The same for a merge's search for open events (updates 0).
-    size_t mergeClosedBefore_ = 0;
-    const AETensionEvent* mergeLastClosed_ = nullptr;
+    // Where a pass over the open events starts: the events before it are
+    // closed (a closed event never opens again), the last of them kept to
+    // see a list cut or replaced since.
+    struct ClosedFront {
+        size_t before = 0;
+        const AETensionEvent* last = nullptr;
+        // The start after the closed events at the front of events.
+        template <class Closed> size_t skip(const AETensionEventVector& events, Closed closed) {
+            const size_t n = events.size();
+            if (before > n || (before > 0 && events[before - 1] != last)) before = 0;
+            while (before < n && closed(*events[before]))
+                ++before;
+            last = before > 0 ? events[before - 1] : nullptr;
+            return before;
+        }
+        void reset() { before = 0; }
+    };
+    ClosedFront ageingFront_; // the update pass's (updates <= 0)
+    ClosedFront mergeFront_;  // a merge's search for open events (updates 0)
 };
 
 } // namespace morvellattice

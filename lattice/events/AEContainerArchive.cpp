@@ -267,8 +267,8 @@ void AEContainer::replaceTensionEvents() {
     for (AETensionEvent* e : tensionEvents_)
         delete e;
     tensionEvents_.clear();
-    closedBefore_ = 0;
-    mergeClosedBefore_ = 0;
+    ageingFront_.reset();
+    mergeFront_.reset();
 }
 
 } // namespace morvellattice

@@ -28,7 +28,6 @@ const std::vector<int64_t>& CompanionJointSprings::of(const FluidJoint* network,
         joints_.clear();
         jointLinks_.clear();
         key_ = Key{};
-        made_ = false;
         return springs_;
     }
     SpringStore& store = springs.store();
@@ -37,7 +36,7 @@ const std::vector<int64_t>& CompanionJointSprings::of(const FluidJoint* network,
     const uint64_t kindEdits = store.kindEdits(); // edits() as taken above, and the breaks
     const FJointArray& joints = network->fjoints_;
     const size_t kept = joints_.size(), now = joints.size();
-    const bool sameKey = made_ && key == key_;
+    const bool sameKey = key == key_; // never the key before a first find
     // The joints of the list as it was, in their places (pointers compared as bytes).
     const bool prefix =
         now >= kept && (kept == 0 || std::memcmp(joints.data(), joints_.data(), kept * sizeof(FJoint*)) == 0);
@@ -79,7 +78,7 @@ const std::vector<int64_t>& CompanionJointSprings::of(const FluidJoint* network,
         keepBeside(added_);
         mergeIn(springs_, added_);
         linkEdits_ = linkEdits;
-        ++appends_;
+        if (now > kept) ++appends_;
     } else {
         jointSprings_.clear();
         jointLinks_.clear();
@@ -97,7 +96,6 @@ const std::vector<int64_t>& CompanionJointSprings::of(const FluidJoint* network,
         keepBeside(springs_);
     }
     kindEdits_ = kindEdits;
-    made_ = true;
     ++builds_;
     return springs_;
 }

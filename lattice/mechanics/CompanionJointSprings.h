@@ -63,7 +63,6 @@ private:
     std::vector<int64_t> added_;              // the springs of appended joints
     Key key_;
     uint64_t linkEdits_ = 0, kindEdits_ = 0;
-    bool made_ = false;
     uint64_t builds_ = 0, finds_ = 0, appends_ = 0;
 };
 

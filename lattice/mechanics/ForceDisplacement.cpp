@@ -602,11 +602,11 @@ void ForcePass::updateClustersAfterMechanicalStep(Lattice& lattice, bool simplif
     // Fixed-point sums of finite changes do not depend on the order of the
     // terms: on one process the logs are added as they stand, unsorted.
     const bool anyOrder = orderFree && !splitDomain() && sumOrderFree(workerClusterLogs_, clusterLogScratch_, totals);
-    if (!orderFree) sumInSpringOrder(workerClusterLogs_, clusterChangeOrder_, totals);
+    if (!orderFree) sumInSpringOrder(workerClusterLogs_, clusterRunScratch_, totals);
     if (!anyOrder && orderFree) {
         OrderFreeSums& sums = clusterSums_;
         sums.reset(n);
-        forEachInSpringOrder(workerClusterLogs_, clusterChangeOrder_, [&sums, n](const ClusterVolumeChange& c) {
+        forEachInSpringOrder(workerClusterLogs_, clusterRunScratch_, [&sums, n](const ClusterVolumeChange& c) {
             if (c.cluster < n) sums.add(c.cluster, c.change);
         });
         if (splitDomain() && mpiAvailable()) {

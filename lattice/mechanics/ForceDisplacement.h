@@ -164,7 +164,7 @@ private:
     FlatJointBreakLists flatJointBreaks_;
     std::vector<CandidateKey> candidateKeys_;
     WorkerClusterLogs workerClusterLogs_;
-    SpringOrderScratch clusterChangeOrder_;   // the logs put in spring order
+    SpringOrderScratch clusterRunScratch_;    // the logs' runs, merged in spring order
     std::vector<double> clusterVolumeTotals_; // m3, per cluster list index
     OrderFreeSums clusterSums_;               // their terms, reused from step to step
     OrderFreeLogScratch clusterLogScratch_;   // the order-free sums' lists on one process

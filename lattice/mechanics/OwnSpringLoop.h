@@ -25,7 +25,9 @@ class OwnSpringLoop {
 public:
     enum class Outcome { applied, skipped, general };
 
-    // Whether the pass runs the loop at all.
+    // Whether the pass runs the loop at all. A loop is kept from pass to
+    // pass: what else it holds means something only while it is enabled
+    // (a disabled begin leaves the last pass's tables).
     bool enabled() const { return enabled_; }
 
     // Before a pass's loop: the spring store's arrays (the pass binds the

@@ -112,6 +112,13 @@ void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, c
     }
 }
 
+namespace {
+// A broken (not slipped) spring whose stimulated area is counted: active
+// and conductive both.
+constexpr uint32_t brokenAreaMarks = StimulatedArea::brokenActive | StimulatedArea::brokenConductive;
+bool brokenAreaCounted(uint32_t flags) { return (flags & brokenAreaMarks) == brokenAreaMarks; }
+} // namespace
+
 void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& s,
                                                     SpringML& spring) {
     Lattice::Statistics& stats = lattice.statistics();
@@ -149,9 +156,7 @@ void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const Stim
 
     if (!spring.getFluidElement())
         throw Exception("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (2)");
-    if ((flags & (StimulatedArea::brokenActive | StimulatedArea::brokenConductive)) ==
-        (StimulatedArea::brokenActive | StimulatedArea::brokenConductive))
-        return;
+    if (brokenAreaCounted(flags)) return;
     const FJoint& joint = *spring.getFluidElement();
     const double area = brokenPart(spring, As);
     if (!(spring.flagWord() & StimulatedArea::brokenActive) && joint.cluster_) {
@@ -209,11 +214,12 @@ bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const Spring
     const uint32_t flags = spring.flagWord();
     const bool broken = spring.brokenState() != 0;
     if (!broken) return (flags & jointSlipped) || spring.getJointProp();
-    // A broken spring stays broken and its marks stay set for the step.
-    constexpr uint32_t brokenMarks = brokenActive | brokenConductive;
+    // A broken spring stays broken and its marks stay set for the step; the
+    // tests are those the two sums return early on (one without a fluid
+    // element is kept, for the error the stimulated area raises).
     const bool microcrackDone = !settings.trackMicrocrackArea || (flags & brokenCounted);
     const bool stimulatedDone = !settings.trackStimulatedArea ||
-                                ((flags & (brokenMarks | jointSlipped)) == brokenMarks && spring.getFluidElement());
+                                (!(flags & jointSlipped) && brokenAreaCounted(flags) && spring.getFluidElement());
     return !(microcrackDone && stimulatedDone);
 }
 
