@@ -103,15 +103,14 @@ TEST(Timer, aReusedNameBufferTimesItsOwnName) {
     Timer::start(name);
     wait();
     Timer::stop(name);
+    const double first = Timer::total("first");
     std::strcpy(name, "second");
     Timer::start(name);
     wait();
-    wait();
     Timer::stop(name);
-    const double first = Timer::total("first");
-    const double second = Timer::total("second");
     EXPECT_GT(first, 0.0);
-    EXPECT_GT(second, first);
+    EXPECT_EQ(Timer::total("first"), first) << "the second name's interval went to the first";
+    EXPECT_GT(Timer::total("second"), 0.0);
     std::strcpy(name, "third");
     Timer::stop(name);
     EXPECT_EQ(Timer::names(), (std::vector<std::string>{"first", "second"}));
