@@ -119,6 +119,13 @@ struct ThreadPool::PoolStats {
     uint64_t gaps[kGapBuckets] = {};
     int64_t gapNs = 0, firstNs = 0, lastEndNs = 0;
     Entry* last = nullptr; // the unit of the region that ended last
+    // The longest gaps: start (ns after the first region), length, units around.
+    struct LongGap {
+        int64_t atNs, ns;
+        const Entry *before, *after;
+    };
+    static constexpr size_t kLongGaps = 12;
+    std::vector<LongGap> longest;
     std::atomic<int64_t> firstEntryNs{0};
     std::atomic<uint32_t> joined{0};
     bool closerSlept = false;
@@ -134,12 +141,14 @@ void ThreadPool::PoolStats::report(uint32_t threads) const {
         std::fprintf(stderr, " %llu", (unsigned long long)g);
     std::fprintf(stderr, "\n%10s %8s %8s %8s %9s %9s %9s %9s %7s %8s %8s  unit\n", "regions", "joined/r", "woke",
                  "slept", "pub us/r", "disp us/r", "own us/r", "tail us/r", "tot s", "gapb ms", "gapa ms");
+    std::map<const Entry*, std::string> names;
     for (const auto& [type, e] : byType) {
         int status = 0;
         char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
         std::string text = status == 0 && name ? name : type.name();
         std::free(name);
         if (text.size() > 150) text = text.substr(0, 150);
+        names[&e] = text.substr(0, 90);
         const double r = double(e.regions);
         std::fprintf(stderr, "%10llu %8.2f %8llu %8llu %9.2f %9.2f %9.2f %9.2f %7.3f %8.2f %8.2f  %s\n",
                      (unsigned long long)e.regions, double(e.joined) / r, (unsigned long long)e.woke,
@@ -149,6 +158,10 @@ void ThreadPool::PoolStats::report(uint32_t threads) const {
                      double(e.publishNs + e.callerNs + e.tailNs) * 1e-9, double(e.gapBeforeNs) * 1e-6,
                      double(e.gapAfterNs) * 1e-6, text.c_str());
     }
+    std::fprintf(stderr, "longest gaps (at s, ms, after / before):\n");
+    for (const LongGap& g : longest)
+        std::fprintf(stderr, "%8.3f %8.3f  %s\n%18s %s\n", double(g.atNs) * 1e-9, double(g.ns) * 1e-6,
+                     g.before ? names[g.before].c_str() : "-", "", names[g.after].c_str());
 }
 
 ThreadPool* ThreadPool::global_ = nullptr;
@@ -320,6 +333,13 @@ void ThreadPool::runRegion(ThreadObject& work) {
             while (b < PoolStats::kGapBuckets - 1 && gap >= bounds[b])
                 ++b;
             ++s.gaps[b];
+            if (s.longest.size() < PoolStats::kLongGaps || gap > s.longest.back().ns) {
+                if (s.longest.size() == PoolStats::kLongGaps) s.longest.pop_back();
+                const PoolStats::LongGap g{s.lastEndNs - s.firstNs, gap, s.last, &e};
+                s.longest.insert(std::upper_bound(s.longest.begin(), s.longest.end(), g,
+                                                  [](const auto& x, const auto& y) { return x.ns > y.ns; }),
+                                 g);
+            }
         }
         s.lastEndNs = t3;
         s.last = &e;

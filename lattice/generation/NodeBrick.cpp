@@ -166,24 +166,79 @@ double NodeBrick::pressureAreaScale(const Pbrick& header, const std::vector<Pbri
         nearestOnly = nearestOnly && reach <= 0.5 * edge[a];
     }
     double lengths = 0.0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        for (size_t j = nearestOnly ? i + 1 : i; j < p.size(); ++j) {
-            DVect3 r = p[j] - p[i];
-            for (int a = 0; a < 3; ++a)
-                r[a] -= edge[a] * std::round(r[a] / edge[a]);
-            if (nearestOnly) {
-                const double L = r.mag();
-                if (L < reach) lengths += L;
-                continue;
-            }
-            const double share = i == j ? 0.5 : 1.0;
-            for (int kx = -shifts[0]; kx <= shifts[0]; ++kx)
-                for (int ky = -shifts[1]; ky <= shifts[1]; ++ky)
-                    for (int kz = -shifts[2]; kz <= shifts[2]; ++kz) {
-                        const double L = (r + DVect3(kx * edge[0], ky * edge[1], kz * edge[2])).mag();
-                        if (L > 0.0 && L < reach) lengths += share * L;
-                    }
+    auto addPair = [&](size_t i, size_t j) {
+        DVect3 r = p[j] - p[i];
+        for (int a = 0; a < 3; ++a)
+            r[a] -= edge[a] * std::round(r[a] / edge[a]);
+        if (nearestOnly) {
+            const double L = r.mag();
+            if (L < reach) lengths += L;
+            return;
         }
+        const double share = i == j ? 0.5 : 1.0;
+        for (int kx = -shifts[0]; kx <= shifts[0]; ++kx)
+            for (int ky = -shifts[1]; ky <= shifts[1]; ++ky)
+                for (int kz = -shifts[2]; kz <= shifts[2]; ++kz) {
+                    const double L = (r + DVect3(kx * edge[0], ky * edge[1], kz * edge[2])).mag();
+                    if (L > 0.0 && L < reach) lengths += share * L;
+                }
+    };
+    // Periodic cells no smaller than the reach (with a margin for rounding):
+    // a pair within reach lies in neighbouring cells. With three cells or
+    // more along each axis the 27 around a node are distinct; otherwise
+    // every pair is tried.
+    int cells[3];
+    bool celled = nearestOnly;
+    for (int a = 0; a < 3; ++a) {
+        cells[a] = int(std::min(1024.0, std::floor(edge[a] / (reach * (1.0 + 1e-9)))));
+        celled = celled && cells[a] >= 3;
+    }
+    if (!celled) {
+        for (size_t i = 0; i < p.size(); ++i)
+            for (size_t j = nearestOnly ? i + 1 : i; j < p.size(); ++j)
+                addPair(i, j);
+        return lengths > 0.0 ? 3.0 * volume / (d * d * lengths) : 1.0;
+    }
+    auto cellAlong = [&](size_t i, int a) {
+        double u = (p[i][a] - header.boxMin[a]) / edge[a];
+        u -= std::floor(u);
+        return std::min(int(u * cells[a]), cells[a] - 1);
+    };
+    const size_t cellCount = size_t(cells[0]) * size_t(cells[1]) * size_t(cells[2]);
+    auto cellIndex = [&](int x, int y, int z) {
+        return (size_t(z) * size_t(cells[1]) + size_t(y)) * size_t(cells[0]) + size_t(x);
+    };
+    std::vector<int> where(3 * p.size());
+    std::vector<size_t> first(cellCount + 1, 0), members(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        for (int a = 0; a < 3; ++a)
+            where[3 * i + size_t(a)] = cellAlong(i, a);
+        ++first[cellIndex(where[3 * i], where[3 * i + 1], where[3 * i + 2]) + 1];
+    }
+    for (size_t c = 0; c < cellCount; ++c)
+        first[c + 1] += first[c];
+    {
+        std::vector<size_t> fill(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < p.size(); ++i)
+            members[fill[cellIndex(where[3 * i], where[3 * i + 1], where[3 * i + 2])]++] = i;
+    }
+    // Each node's partners above it in index order, so that the lengths are
+    // summed in the order of the all-pairs loop.
+    std::vector<size_t> partners;
+    for (size_t i = 0; i < p.size(); ++i) {
+        partners.clear();
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    auto wrap = [](int c, int n) { return c < 0 ? c + n : c >= n ? c - n : c; };
+                    const size_t c = cellIndex(wrap(where[3 * i] + dx, cells[0]), wrap(where[3 * i + 1] + dy, cells[1]),
+                                               wrap(where[3 * i + 2] + dz, cells[2]));
+                    for (size_t m = first[c]; m < first[c + 1]; ++m)
+                        if (members[m] > i) partners.push_back(members[m]);
+                }
+        std::sort(partners.begin(), partners.end());
+        for (const size_t j : partners)
+            addPair(i, j);
     }
     return lengths > 0.0 ? 3.0 * volume / (d * d * lengths) : 1.0;
 }

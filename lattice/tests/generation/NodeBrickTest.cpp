@@ -307,6 +307,73 @@ TEST(NodeBrickPressureArea, isThePlaneShareOfACrossingSpring) {
     }
 }
 
+// The sum over neighbouring cells is the sum over all pairs, bit for bit:
+// the built-in packing, a random one whose reach gives exactly three cells
+// along an axis, and one with nodes on the box's faces and its cells' walls.
+TEST(NodeBrickPressureArea, cellsGiveTheBitsOfAllPairs) {
+    auto allPairs = [](const Pbrick& h, const std::vector<PbrickNode>& nodes, double searchFactor) {
+        const DVect3 edge = h.edge();
+        std::vector<DVect3> p;
+        for (const PbrickNode& n : nodes)
+            if (!n.isImage()) p.push_back(n.position());
+        const double volume = edge.x() * edge.y() * edge.z();
+        const double d = std::cbrt(volume / double(p.size()));
+        const double reach = searchFactor * d;
+        double lengths = 0.0;
+        for (size_t i = 0; i < p.size(); ++i)
+            for (size_t j = i + 1; j < p.size(); ++j) {
+                DVect3 r = p[j] - p[i];
+                for (int a = 0; a < 3; ++a)
+                    r[a] -= edge[a] * std::round(r[a] / edge[a]);
+                if (r.mag() < reach) lengths += r.mag();
+            }
+        return 3.0 * volume / (d * d * lengths);
+    };
+    auto brick = [](const DVect3& edge, const std::vector<DVect3>& points) {
+        Pbrick h;
+        for (int a = 0; a < 3; ++a) {
+            h.boxMin[a] = -0.5 * edge[a];
+            h.boxMax[a] = 0.5 * edge[a];
+        }
+        std::vector<PbrickNode> nodes(points.size());
+        for (size_t i = 0; i < points.size(); ++i)
+            for (int a = 0; a < 3; ++a)
+                nodes[i].pos[a] = points[i][a] - 0.5 * edge[a];
+        return std::make_pair(h, nodes);
+    };
+    uint64_t seed = 7;
+    auto uniform = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return double(seed >> 11) * 0x1.0p-53;
+    };
+    // 216 nodes in a 1 x 1 x 1.6 box: d = 0.1947, reach 1.5 d = 0.292, three cells along x and y.
+    std::vector<DVect3> random, onWalls;
+    for (int i = 0; i < 216; ++i)
+        random.push_back(DVect3(uniform(), uniform(), 1.6 * uniform()));
+    // A grid of 0.25 on a box of 1: nodes on x = 0 (the same as x = 1) and on the walls of four cells.
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                onWalls.push_back(DVect3(0.25 * i, 0.25 * j + 0.01 * uniform(), 0.25 * k + 0.125 * (i & 1)));
+    NodeBrick builtIn;
+    builtIn.read(QString());
+    struct Case {
+        const char* name;
+        std::pair<Pbrick, std::vector<PbrickNode>> brick;
+        double searchFactor;
+    };
+    const Case cases[] = {
+        {"the built-in packing", {builtIn.header(), builtIn.nodes()}, 1.2874},
+        {"a random packing, three cells across", brick(DVect3(1.0, 1.0, 1.6), random), 1.5},
+        {"nodes on the walls", brick(DVect3(1.0, 1.0, 1.0), onWalls), 1.2874},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(allPairs(c.brick.first, c.brick.second, c.searchFactor),
+                  NodeBrick::pressureAreaScale(c.brick.first, c.brick.second, c.searchFactor));
+    }
+}
+
 // ---- reading from a directory ----
 
 TEST(NodeBrickRead, fileInTheDirectoryTakesPrecedenceAndEveryReadReplaces) {
