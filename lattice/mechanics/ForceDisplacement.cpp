@@ -378,12 +378,28 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
 
     lattice.acousticEmission().mergeWorkerEvents();
     lattice.acousticEmission().purgeAbsorbedTensionEvents();
-    updateClustersAfterMechanicalStep(lattice, simplifiedRegime);
+    // The clusters' volume changes are summed beside the law of motion,
+    // which reads no cluster (on one process: a split run exchanges them).
+    const bool clustersBeside = motion && !tiled && !domain;
+    if (!clustersBeside) updateClustersAfterMechanicalStep(lattice, simplifiedRegime);
     timer.stop();
     if (tiled) {
         // The nodes the region left, once a tile had a candidate.
         morvel::ScopedTimer motionTimer("MOT time");
         tiles_.finish();
+    } else if (clustersBeside) {
+        struct Clusters {
+            ForcePass* pass;
+            Lattice* lattice;
+            bool simplifiedRegime;
+        } clusters{this, &lattice, simplifiedRegime};
+        lattice.motion().lawOfMotion(
+            lattice, model,
+            [](void* data) {
+                const Clusters& c = *static_cast<const Clusters*>(data);
+                c.pass->updateClustersAfterMechanicalStep(*c.lattice, c.simplifiedRegime);
+            },
+            &clusters);
     } else if (motion) {
         lattice.motion().lawOfMotion(lattice, model);
     }

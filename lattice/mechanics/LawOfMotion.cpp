@@ -268,10 +268,13 @@ void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accu
 
 } // namespace
 
-void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
+void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*), void* besideData) {
     morvel::ScopedTimer timer("MOT time");
     Lattice::Stores& stores = lattice.stores();
-    if (stores.nodes.empty()) return;
+    if (stores.nodes.empty()) {
+        if (beside) beside(besideData);
+        return;
+    }
     CalibrationState& calibration = calibrationState();
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
@@ -296,7 +299,8 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model) {
     // In long runs in node order, each pool thread first in its share (the
     // nodes whose springs it ran): a node moves alone, whatever run takes
     // it; the reactions are per worker (order-free in the deterministic modes).
-    runListPass(&moveRun, &pass, int64_t(stores.nodes.size()), stores.nodes.serialBelow(), pool);
+    runListPass(&moveRun, &pass, int64_t(stores.nodes.size()), stores.nodes.serialBelow(), pool, nullptr, beside,
+                besideData);
     // Every node took the force pass's due gather.
     stores.nodes.store().gatherTaken();
 

@@ -34,8 +34,9 @@ public:
     // and the moment sums are cleared. In calibration mode the platen
     // force = 0.5 x sum of |Fz| over z-fixed nodes. dt = the lattice's
     // mechanical time step estimate. Exception for a node whose material
-    // has no lattice record.
-    void lawOfMotion(Lattice& lattice, Global& model);
+    // has no lattice record. beside (when set) runs on the calling thread
+    // at the pass's start, work that reads and writes no node.
+    void lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*) = nullptr, void* besideData = nullptr);
     // Lattice::resetNodeVelocities: velocity := 0 on every node with
     // neither bit 16 nor bit 31.
     void resetNodeVelocities(Lattice& lattice) const;

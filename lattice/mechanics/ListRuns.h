@@ -154,8 +154,13 @@ struct ListPass : morvel::ThreadObject {
     Body body = nullptr;
     void* data = nullptr;
     ListRunClaims claims;
+    // Run by the calling thread before it claims runs, work that touches
+    // none of the pass's elements; the others take its share meanwhile.
+    void (*beside)(void*) = nullptr;
+    void* besideData = nullptr;
 
     void run(uint32_t thread, uint32_t threads) override {
+        if (thread == 0 && beside) beside(besideData);
         uint32_t victim = 0;
         ListRunClaims::Run r;
         while (claims.next(thread, victim, r))
@@ -165,13 +170,15 @@ struct ListPass : morvel::ThreadObject {
 
 // body over elements 0 .. count - 1: at once on the calling thread without
 // a pool or below serialBelow elements, else as a list pass on the pool in
-// shares (ListShares::even for count when null).
+// shares (ListShares::even for count when null). beside (when set) runs on
+// the calling thread first, before the pass there, beside it on the pool.
 inline void runListPass(ListPass::Body body, void* data, int64_t count, uint64_t serialBelow, morvel::ThreadPool* pool,
-                        const ListShares* shares = nullptr) {
-    if (count <= 0) return;
+                        const ListShares* shares = nullptr, void (*beside)(void*) = nullptr,
+                        void* besideData = nullptr) {
     const uint32_t poolThreads = pool ? pool->getNumberOfThreads() : 0;
-    if (poolThreads == 0 || uint64_t(count) < serialBelow) {
-        body(0, count, 0, 1, data);
+    if (count <= 0 || poolThreads == 0 || uint64_t(count) < serialBelow) {
+        if (beside) beside(besideData);
+        if (count > 0) body(0, count, 0, 1, data);
         return;
     }
     const ListShares even = shares ? ListShares() : ListShares::even(count, poolThreads + 1);
@@ -179,6 +186,8 @@ inline void runListPass(ListPass::Body body, void* data, int64_t count, uint64_t
     pass.body = body;
     pass.data = data;
     pass.claims.prepare(shares ? *shares : even, listRunLength(count, int64_t(poolThreads) + 1));
+    pass.beside = beside;
+    pass.besideData = besideData;
     pool->runRegion(pass);
 }
 

@@ -234,3 +234,61 @@ TEST(ListRuns, aPassOnThePoolVisitsEveryElementOnceWithAThreadHeld) {
     runListPass(&visit, &small, 1000, 1024, morvel::ThreadPool::global_);
     EXPECT_EQ(small.runsDone.load(), 1);
 }
+
+namespace {
+
+// Work beside a pass: on the calling thread, once, before its first run;
+// it waits for the others to finish every run but its own share's last
+// ones, so that the others take the caller's share meanwhile.
+struct Beside {
+    Record* record = nullptr;
+    std::thread::id caller;
+    std::atomic<int> calls{0};
+    std::atomic<int64_t> runsBefore{-1};
+    bool waitForOthers = false;
+};
+
+void besideWork(void* data) {
+    Beside& b = *static_cast<Beside*>(data);
+    EXPECT_EQ(std::this_thread::get_id(), b.caller);
+    b.runsBefore.store(b.record->runsDone.load());
+    b.calls.fetch_add(1);
+    if (b.waitForOthers)
+        while (b.record->runsDone.load() < b.record->runs - 1)
+            std::this_thread::yield();
+}
+
+} // namespace
+
+// The calling thread's work beside a pass runs once, before the pass when
+// the calling thread runs it alone; on the pool the others take its share.
+TEST(ListRuns, workBesideAPassRunsOnceOnTheCallingThread) {
+    pooltest::PoolScope scope;
+    struct Case {
+        uint32_t poolThreads;
+        int64_t count;
+        bool alone; // the calling thread runs the pass by itself
+    };
+    for (const Case c : {Case{0, 300000, true}, Case{7, 1000, true}, Case{7, 0, true}, Case{7, 300000, false}}) {
+        SCOPED_TRACE(testing::Message() << c.poolThreads << " pool threads, " << c.count << " elements");
+        pooltest::PoolScope::use(c.poolThreads);
+        Record r(c.count);
+        r.held = 99; // none held
+        const ListShares shares = ListShares::even(std::max<int64_t>(c.count, 1), c.poolThreads + 1);
+        ListRunClaims counting;
+        counting.prepare(shares, listRunLength(std::max<int64_t>(c.count, 1), int64_t(c.poolThreads) + 1));
+        r.runs = c.alone ? (c.count > 0 ? 1 : 0) : counting.runCount();
+        Beside b;
+        b.record = &r;
+        b.caller = std::this_thread::get_id();
+        b.waitForOthers = !c.alone;
+        runListPass(&visit, &r, c.count, 1024, morvel::ThreadPool::global_, nullptr, &besideWork, &b);
+        EXPECT_EQ(b.calls.load(), 1);
+        if (c.alone) {
+            EXPECT_EQ(b.runsBefore.load(), 0);
+        }
+        EXPECT_EQ(r.runsDone.load(), r.runs);
+        for (int64_t i = 0; i < c.count; ++i)
+            ASSERT_EQ(r.visits[size_t(i)].load(), 1u) << "element " << i;
+    }
+}
