@@ -172,10 +172,38 @@ private:
         taken_ += uint64_t(n);
         return true;
     }
+    // The block held goes to the writer as it is; a spare one takes its place.
     bool drain() {
         const size_t n = size_t(pptr() - pbase());
+        bool handed = !failed_.load();
+        if (n != 0) {
+            block_.resize(n);
+            handed = handOver(block_);
+            block_.resize(size_t(blockBytes));
+        }
         setp(block_.data(), block_.data() + block_.size());
-        return n == 0 ? !failed_.load() : hand(block_.data(), n);
+        return handed;
+    }
+    // Queues bytes for the writer and leaves a spare block (or none) in its
+    // place; false (bytes kept) once the device failed.
+    bool handOver(std::vector<char>& bytes) {
+        if (failed_.load()) return false;
+        const size_t n = bytes.size();
+        std::vector<char> spare;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return queue_.size() + hashed_.size() < heldBlocks || failed_.load(); });
+            if (failed_.load()) return false;
+            if (!spare_.empty()) {
+                spare = std::move(spare_.front());
+                spare_.pop_front();
+            }
+            queue_.push_back(std::move(bytes));
+        }
+        changed_.notify_all();
+        bytes = std::move(spare);
+        taken_ += uint64_t(n);
+        return true;
     }
     // The hasher takes the queued blocks, the writer the hashed ones, in
     // their order; the written ones are kept for reuse.

@@ -11,10 +11,10 @@
 #include "exports/JointExportSource.h"
 #include "exports/LayerLabels.h"
 #include "exports/MicrocrackGeometry.h"
+#include "exports/PooledLines.h"
 #include "exports/RankGather.h"
 #include "exports/SpringWalk.h"
 
-#include "core/BlockPass.h"
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/IMPIDomain.h"
@@ -26,14 +26,10 @@
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
-#include "worrin/ThreadPool.h"
-
 #include <QSaveFile>
 #include <QTextStream>
 
-#include <algorithm>
 #include <cmath>
-#include <exception>
 #include <vector>
 
 namespace morvellattice {
@@ -181,33 +177,11 @@ int MicrocrackTableExport::rows(QTextStream& out, QByteArray* keyed, const ILatt
         QString key;
     };
     std::vector<Taken> taken;
-    std::vector<QString> texts;
-    std::vector<std::exception_ptr> failures;
     const auto flush = [&] {
-        const size_t n = taken.size();
-        if (n == 0) return;
-        const morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-        const size_t participants = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
-        const size_t block = std::max<size_t>(8, n / (4 * participants));
-        texts.assign((n + block - 1) / block, QString());
-        failures.assign(texts.size(), nullptr);
-        const size_t bad = runBlocks(n, block, [&](size_t from, size_t to) {
-            QTextStream text(&texts[from / block]);
-            size_t k = from;
-            try {
-                for (; k < to; ++k)
-                    format(text, taken[k].spring, taken[k].a, taken[k].b, taken[k].key);
-            } catch (...) {
-                failures[from / block] = std::current_exception();
-                return k;
-            }
-            text.flush();
-            return n;
+        writePooledLines(out, taken.size(), [&](QTextStream& to, size_t k) {
+            format(to, taken[k].spring, taken[k].a, taken[k].b, taken[k].key);
         });
         taken.clear();
-        if (bad < n) std::rethrow_exception(failures[bad / block]);
-        for (const QString& text : texts)
-            out << text;
     };
     // progress every 10000 springs (main lattice) or 100 zones (sub-lattice);
     // events may have begun a rebuild
