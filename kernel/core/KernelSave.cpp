@@ -23,6 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -102,6 +106,7 @@ private:
 class StateWriteBuffer : public std::streambuf {
 public:
     explicit StateWriteBuffer(QIODevice& device) : device_(device), block_(size_t(blockBytes)) {
+        if (const auto* file = qobject_cast<const QFileDevice*>(&device)) handle_ = file->handle();
         setp(block_.data(), block_.data() + block_.size());
         hasher_ = std::thread([this] { hashBlocks(); });
         writer_ = std::thread([this] { writeBlocks(); });
@@ -149,6 +154,7 @@ protected:
 private:
     static constexpr qint64 blockBytes = 1 << 20;
     static constexpr size_t heldBlocks = 8;
+    static constexpr uint64_t syncBytes = uint64_t(8) << 20;
 
     // Queues a copy of n bytes for the writer; false once the device failed.
     bool hand(const char* s, size_t n) {
@@ -250,6 +256,15 @@ private:
             }
             done += w;
         }
+#ifdef Q_OS_LINUX
+        // The disk starts on what is written while the rest is packed, so
+        // that the closing fsync waits for less (the device is unbuffered).
+        unsynced_ += uint64_t(n);
+        if (handle_ >= 0 && unsynced_ >= syncBytes) {
+            unsynced_ = 0;
+            ::sync_file_range(handle_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+#endif
     }
     // Lets the writer finish what is queued and end.
     void stop() {
@@ -264,6 +279,8 @@ private:
     }
 
     QIODevice& device_;
+    int handle_ = -1;       // the file's descriptor, -1 for another device
+    uint64_t unsynced_ = 0; // the writer's bytes since its last sync_file_range
     std::vector<char> block_;
     Sha1 hash_; // the hasher's until it has ended
     uint64_t taken_ = 0;
