@@ -23,6 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -102,6 +106,7 @@ private:
 class StateWriteBuffer : public std::streambuf {
 public:
     explicit StateWriteBuffer(QIODevice& device) : device_(device), block_(size_t(blockBytes)) {
+        if (const auto* file = qobject_cast<const QFileDevice*>(&device)) handle_ = file->handle();
         setp(block_.data(), block_.data() + block_.size());
         hasher_ = std::thread([this] { hashBlocks(); });
         writer_ = std::thread([this] { writeBlocks(); });
@@ -149,6 +154,7 @@ protected:
 private:
     static constexpr qint64 blockBytes = 1 << 20;
     static constexpr size_t heldBlocks = 8;
+    static constexpr uint64_t syncBytes = uint64_t(8) << 20;
 
     // Queues a copy of n bytes for the writer; false once the device failed.
     bool hand(const char* s, size_t n) {
@@ -172,10 +178,38 @@ private:
         taken_ += uint64_t(n);
         return true;
     }
+    // The block held goes to the writer as it is; a spare one takes its place.
     bool drain() {
         const size_t n = size_t(pptr() - pbase());
+        bool handed = !failed_.load();
+        if (n != 0) {
+            block_.resize(n);
+            handed = handOver(block_);
+            block_.resize(size_t(blockBytes));
+        }
         setp(block_.data(), block_.data() + block_.size());
-        return n == 0 ? !failed_.load() : hand(block_.data(), n);
+        return handed;
+    }
+    // Queues bytes for the writer and leaves a spare block (or none) in its
+    // place; false (bytes kept) once the device failed.
+    bool handOver(std::vector<char>& bytes) {
+        if (failed_.load()) return false;
+        const size_t n = bytes.size();
+        std::vector<char> spare;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return queue_.size() + hashed_.size() < heldBlocks || failed_.load(); });
+            if (failed_.load()) return false;
+            if (!spare_.empty()) {
+                spare = std::move(spare_.front());
+                spare_.pop_front();
+            }
+            queue_.push_back(std::move(bytes));
+        }
+        changed_.notify_all();
+        bytes = std::move(spare);
+        taken_ += uint64_t(n);
+        return true;
     }
     // The hasher takes the queued blocks, the writer the hashed ones, in
     // their order; the written ones are kept for reuse.
@@ -222,6 +256,15 @@ private:
             }
             done += w;
         }
+#ifdef Q_OS_LINUX
+        // The disk starts on what is written while the rest is packed, so
+        // that the closing fsync waits for less (the device is unbuffered).
+        unsynced_ += uint64_t(n);
+        if (handle_ >= 0 && unsynced_ >= syncBytes) {
+            unsynced_ = 0;
+            ::sync_file_range(handle_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+#endif
     }
     // Lets the writer finish what is queued and end.
     void stop() {
@@ -236,6 +279,8 @@ private:
     }
 
     QIODevice& device_;
+    int handle_ = -1;       // the file's descriptor, -1 for another device
+    uint64_t unsynced_ = 0; // the writer's bytes since its last sync_file_range
     std::vector<char> block_;
     Sha1 hash_; // the hasher's until it has ended
     uint64_t taken_ = 0;

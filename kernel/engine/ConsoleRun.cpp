@@ -29,8 +29,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -53,6 +55,17 @@ extern "C" void requestStop(int signal) {
 QString stepName(const BatchSimulationData& step, int index) {
     return step.description.isEmpty() ? QStringLiteral("step %1").arg(index + 1)
                                       : QStringLiteral("step %1 '%2'").arg(index + 1).arg(step.description);
+}
+
+// Copies the bytes of from to the new file to; false (to not written) when
+// a read or write fails.
+bool copiedWhole(const QString& from, const QString& to) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return false;
+    QSaveFile out(to);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
 bool definesHistory(const ModelData& model, int kind) {
@@ -636,6 +649,20 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
     written_ << table;
 }
 
+QString ConsoleRun::sameTable(const Kernel& kernel, ResultKind kind,
+                              const std::vector<BatchSimulationData>& steps) const {
+    const auto& done = postProcessed_;
+    if (split() || steps.empty() || done.step != int(steps.size()) - 1 || done.steps != kernel.stepCount() ||
+        done.time != kernel.simulationTime())
+        return QString();
+    // the post-processing's microcrack table may be over the sub-lattice;
+    // the fluid-element and grid tables are not written through here
+    if (kind == ResultKind::Microcracks && microcrackTableSettings(steps.back().postProcess).subLattice)
+        return QString();
+    if (kind == ResultKind::FluidElements || kind == ResultKind::MicrocrackGrid) return QString();
+    return done.files.writtenAs(QLatin1String(resultExport(kind).suffix));
+}
+
 QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps,
                                      StagedFiles& staged) {
     const QString& project = project_;
@@ -651,14 +678,14 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
     bool cancel = false;
     // Writes one table through its temporary; a failure (the export's
     // reason, a thrown failure, no file) is listed and the table dropped.
-    auto table = [&](const QString& what, const QString& target, const std::function<void(const QString&)>& write) {
+    // write answers the export's failure.
+    auto table = [&](const QString& what, const QString& target, const std::function<QString(const QString&)>& write) {
         QString why;
         const QString temporary = stage(staged, target, why);
         QString failure = why;
         if (!temporary.isEmpty()) {
             try {
-                write(temporary);
-                failure = kernel.exportFailure();
+                failure = write(temporary);
             } catch (const Exception& e) {
                 failure = e.message();
             }
@@ -677,10 +704,16 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
     };
 
     // Writes the registered table of kind from p to its file beside the project.
+    // A table the last post-processing wrote alike is copied from there.
     auto write = [&](ResultKind kind, const PostProcess& p) {
         const ResultExport& e = resultExport(kind);
+        const QString same = &p == &last ? sameTable(kernel, kind, steps) : QString();
         table(QStringLiteral("%1 table").arg(QLatin1String(e.what)), base + QLatin1String(e.suffix),
-              [&](const QString& file) { e.write(kernel, file, {p}, &cancel); });
+              [&](const QString& file) {
+                  if (!same.isEmpty() && copiedWhole(same, file)) return QString();
+                  e.write(kernel, file, {p}, &cancel);
+                  return kernel.exportFailure();
+              });
     };
     if (!model.histories.empty()) write(ResultKind::History, last);
     write(ResultKind::Microcracks, last);
@@ -720,8 +753,10 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
             continue;
         }
         const ResultExport& e = resultExport(ResultKind::FluidElements);
-        table(QStringLiteral("%1 table").arg(QLatin1String(e.what)), file,
-              [&](const QString& temporary) { e.write(kernel, temporary, {p}, &cancel); });
+        table(QStringLiteral("%1 table").arg(QLatin1String(e.what)), file, [&](const QString& temporary) {
+            e.write(kernel, temporary, {p}, &cancel);
+            return kernel.exportFailure();
+        });
     }
     if (last.outputMcUsingGrid) writeMicrocrackGrid(kernel, last, base, staged, failures, &cancel);
     if (last.outputJointNormalDisplacement) write(ResultKind::JointNormalDisplacement, last);
@@ -734,6 +769,10 @@ void ConsoleRun::postProcess(Kernel& kernel, const BatchSimulationData& step, in
     const QFileInfo project(project_);
     files.beginStep(index);
     kernel.postProcessExecute(step.postProcess, project.absolutePath(), project.fileName(), &files);
+    postProcessed_.step = index;
+    postProcessed_.steps = kernel.stepCount();
+    postProcessed_.time = kernel.simulationTime();
+    postProcessed_.files = files;
     postProcessFiles_ << files.writtenFiles();
     for (const QString& why : files.failures())
         postProcessFailures_

@@ -56,7 +56,9 @@
 #include "RunRecord.h"
 #include "RunTotals.h"
 
+#include "exports/PostProcessBatch.h"
 #include "exports/RankGather.h"
+#include "exports/ResultExports.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -70,7 +72,6 @@ class BatchSimulationData;
 class Kernel;
 class ModelData;
 class ParametricStudyData;
-class PostProcessBatch;
 class StagedFiles;
 struct PostProcess;
 
@@ -126,6 +127,11 @@ private:
     // Writes the tables to their temporaries; one text per table not written.
     QStringList writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps,
                              StagedFiles& staged);
+    // The post-processing file holding the bytes the result table of kind
+    // would get from last, the final step's settings: written by that step
+    // with the same settings, the model not moved on since, a single
+    // process. Empty when the table is to be exported.
+    QString sameTable(const Kernel& kernel, ResultKind kind, const std::vector<BatchSimulationData>& steps) const;
     void writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const QString& base, StagedFiles& staged,
                              QStringList& failures, bool* cancel);
 
@@ -140,6 +146,16 @@ private:
     QStringList written_;
     QStringList postProcessFiles_;
     QStringList postProcessFailures_;
+    // The last post-processing: its step, the kernel's step count and time
+    // then, and the tables it wrote (PostProcessBatch::writtenAs). A result
+    // table the same export would write again over the model as it was is
+    // copied from there (sameTable).
+    struct {
+        int step = -1;
+        unsigned long steps = 0;
+        double time = 0.0;
+        PostProcessBatch files;
+    } postProcessed_;
     QByteArray projectDigest_;
     int stop_ = 0;
     // The collectives of a split run, once its process boxes are set up

@@ -13,6 +13,7 @@
 
 #include "exports/ExportFile.h"
 #include "exports/LayerLabels.h"
+#include "exports/PooledLines.h"
 #include "exports/RankGather.h"
 
 #include "core/IGlobal.h"
@@ -152,16 +153,33 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
     QTextStream out(&file);
     int64_t written = slips + tensions;
     if (!ranks.split()) {
+        // The events are taken here and their rows formatted on the pool,
+        // written in order before each progress point (events there may
+        // rebuild the model) and at the end of each kind.
+        std::vector<const IAE*> taken;
+        const auto flush = [&](bool slip) {
+            writePooledLines(out, taken.size(), [&](QTextStream& row, size_t k) {
+                if (slip)
+                    slipRow(*taken[k], row);
+                else
+                    tensionRow(*taken[k], row);
+            });
+            taken.clear();
+        };
         out << header;
         for (int i = 0; i < slips && stopped.isEmpty(); ++i) {
+            if (i % 10000 == 0) flush(true);
             if (!goOn(i, i)) break;
-            if (const IAE* e = lattice->slipEvent(i)) slipRow(*e, out);
+            if (const IAE* e = lattice->slipEvent(i)) taken.push_back(e);
         }
+        flush(true);
         if (stopped.isEmpty()) session_.status(QStringLiteral("Exporting broken spring events"), slips);
         for (int j = 0; j < tensions && stopped.isEmpty(); ++j) {
+            if (j % 10000 == 0) flush(false);
             if (!goOn(j, slips + j)) break;
-            if (const IAE* e = lattice->tensionEvent(j)) tensionRow(*e, out);
+            if (const IAE* e = lattice->tensionEvent(j)) taken.push_back(e);
         }
+        flush(false);
         if (stopped.isEmpty()) out << '\n';
     } else {
         // Every process sends the rows of the events whose centre it owns;

@@ -1,11 +1,14 @@
 #include "exports/HistoryTable.h"
 
+#include "exports/PooledLines.h"
+
 #include "history/IHistoryContainer.h"
 #include "model/History.h"
 #include "model/UnitFactors.h"
 
 #include <QTextStream>
 
+#include <algorithm>
 #include <limits>
 
 namespace morvellattice {
@@ -133,18 +136,24 @@ int writeHistoryTable(QTextStream& out, IHistoryContainer& records, const QStrin
     out << '\n';
     out.setRealNumberNotation(QTextStream::ScientificNotation);
     out.setRealNumberPrecision(10);
-    std::vector<double> record(static_cast<size_t>(width), 0.0);
+    // the records read here, their lines formatted on the pool
+    const size_t w = static_cast<size_t>(width);
+    std::vector<double> record(w, 0.0), kept;
     const int count = records.numRecords();
     int i = 0;
     for (; i < count; ++i) {
         if (keepGoing && !keepGoing(i)) break;
         records.getRecord(i, record.data(), static_cast<uint32_t>(width));
         if (startTime > record[0]) continue;
-        out << record[0];
-        for (int j = 1; j < width; ++j)
-            out << ',' << historyValueShown(kinds[j - 1], record[j], fieldUnits);
-        out << '\n';
+        kept.insert(kept.end(), record.begin(), record.end());
     }
+    writePooledLines(out, kept.size() / w, [&](QTextStream& line, size_t r) {
+        const double* record = kept.data() + r * w;
+        line << record[0];
+        for (size_t j = 1; j < w; ++j)
+            line << ',' << historyValueShown(kinds[j - 1], record[j], fieldUnits);
+        line << '\n';
+    });
     return i;
 }
 
@@ -155,15 +164,22 @@ bool writeHistoryColumns(QTextStream& out, IHistoryContainer& records, int recor
     for (const QString& label : labels)
         out << ',' << quoted(label);
     out << '\n';
-    std::vector<double> record(static_cast<size_t>(recordWidth), 0.0);
+    // the records read here, their lines formatted on the pool
+    const size_t w = static_cast<size_t>(recordWidth);
     const int count = records.numRecords();
+    std::vector<double> record(w, 0.0), all;
+    all.reserve(size_t(std::max(count, 0)) * w);
     for (int i = 0; i < count; ++i) {
         records.getRecord(i, record.data(), static_cast<uint32_t>(recordWidth));
-        out << record[0];
-        for (size_t j = 0; j < columns.size(); ++j)
-            out << ',' << historyValueShown(kinds[j], record[static_cast<size_t>(columns[j])], fieldUnits);
-        out << '\n';
+        all.insert(all.end(), record.begin(), record.end());
     }
+    writePooledLines(out, size_t(std::max(count, 0)), [&](QTextStream& line, size_t r) {
+        const double* record = all.data() + r * w;
+        line << record[0];
+        for (size_t j = 0; j < columns.size(); ++j)
+            line << ',' << historyValueShown(kinds[j], record[static_cast<size_t>(columns[j])], fieldUnits);
+        line << '\n';
+    });
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "exports/JointExportSource.h"
 #include "exports/LayerLabels.h"
 #include "exports/MicrocrackGeometry.h"
+#include "exports/PooledLines.h"
 #include "exports/RankGather.h"
 #include "exports/SpringWalk.h"
 
@@ -143,11 +144,51 @@ int MicrocrackTableExport::rows(QTextStream& out, QByteArray* keyed, const ILatt
     const bool field = session_.fieldUnits();
     const double density = model->fluidDensity(field);
     const RankGather ranks(session_.domain());
+    // One spring's line; key names its cluster (ISpring::boreholeName).
+    const auto format = [&](QTextStream& to, const ISpring* spring, const INode* a, const INode* b,
+                            const QString& key) {
+        DVect3 p1, p2, location;
+        if (grid) {
+            p1 = a->position(field);
+            p2 = b->position(field);
+            location = (p1 + p2) * 0.5;
+        } else {
+            a = lattice->node(spring->end1());
+            p1 = lattice->nodePosition(spring->end1(), field);
+            p2 = lattice->nodePosition(spring->end2(), field);
+            location = spring->location(field);
+            if (location.x() == 0.0 && location.y() == 0.0 && location.z() == 0.0) location = (p1 + p2) * 0.5;
+        }
+        const QString layer = LayerLabels(session_.data()).of(a, settings.quoteTexts);
+        double dip = 0.0, dipDirection = 0.0;
+        orientation(p1, p2, dip, dipDirection);
+        const DVect3 point = placed(location, settings.reference, settings.rotation);
+        line(to, lattice, spring, density, apertureCap, layer, point, dip, dipDirection, key);
+    };
+    // A walk that is not split takes its springs first; their lines are
+    // formatted on the worker pool, a text per block, and written in walk
+    // order before each progress point (events there may rebuild the model)
+    // and at the end. The cluster keys are read on this thread: a cluster
+    // names itself once, on first asking.
+    struct Taken {
+        const ISpring* spring;
+        const INode* a;
+        const INode* b;
+        QString key;
+    };
+    std::vector<Taken> taken;
+    const auto flush = [&] {
+        writePooledLines(out, taken.size(), [&](QTextStream& to, size_t k) {
+            format(to, taken[k].spring, taken[k].a, taken[k].b, taken[k].key);
+        });
+        taken.clear();
+    };
     // progress every 10000 springs (main lattice) or 100 zones (sub-lattice);
     // events may have begun a rebuild
     const auto pause = [&](int64_t i) {
         const bool due = grid ? i % 100 == 0 : (i + 1) % 10000 == 0;
         if (!due) return true;
+        flush();
         if (!session_.progressPoint(static_cast<int>(i), cancel)) return false;
         model = session_.model();
         if (!model || !model->isModelReady()) {
@@ -174,40 +215,28 @@ int MicrocrackTableExport::rows(QTextStream& out, QByteArray* keyed, const ILatt
     QString text;
     QTextStream lineOut(&text);
     const auto row = [&](const ISpring* spring, const INode* a, const INode* b, int64_t key1, int64_t key2) {
-        DVect3 p1, p2, location;
-        if (grid) {
-            p1 = a->position(field);
-            p2 = b->position(field);
-            location = (p1 + p2) * 0.5;
-        } else {
-            a = lattice->node(spring->end1());
-            p1 = lattice->nodePosition(spring->end1(), field);
-            p2 = lattice->nodePosition(spring->end2(), field);
-            location = spring->location(field);
-            if (location.x() == 0.0 && location.y() == 0.0 && location.z() == 0.0) location = (p1 + p2) * 0.5;
-        }
-        const QString layer = LayerLabels(session_.data()).of(a, settings.quoteTexts);
-        double dip = 0.0, dipDirection = 0.0;
-        orientation(p1, p2, dip, dipDirection);
-        const DVect3 point = placed(location, settings.reference, settings.rotation);
+        QString key = QString::fromStdString(spring->boreholeName(lattice));
         if (keyed) {
             text.clear();
-            line(lineOut, lattice, spring, density, apertureCap, layer, point, dip, dipDirection);
+            format(lineOut, spring, a, b, key);
             lineOut.flush();
             text.chop(1);
             RankGather::appendRow(*keyed, key1, key2, text.toUtf8());
         } else {
-            line(out, lattice, spring, density, apertureCap, layer, point, dip, dipDirection);
+            taken.push_back({spring, a, b, std::move(key)});
         }
         ++count;
     };
-    if (!walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row)) return -1;
-    return count;
+    const bool whole = walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row);
+    // the lines taken before a stop stay
+    flush();
+    return whole ? count : -1;
 }
 
 void MicrocrackTableExport::line(QTextStream& out, const ILattice* lattice, const ISpring* spring,
                                  const double& density, const double& apertureCap, const QString& layer,
-                                 const Vector3<double>& location, const double& dip, const double& dipDirection) const {
+                                 const Vector3<double>& location, const double& dip, const double& dipDirection,
+                                 const QString& key) const {
     const bool field = session_.fieldUnits();
     const double radius = units::shown(0.5 * lattice->springRadius(spring), field, units::feetPerMetre);
     const double aperture = spring->fluidValue(field, apertureCap, 0);
@@ -215,7 +244,6 @@ void MicrocrackTableExport::line(QTextStream& out, const ILattice* lattice, cons
                             units::convert(aperture, field, units::per(units::inchesPerFoot)) * density;
     const double capped = units::shown(spring->fluidValue(false, apertureCap, 3), field, units::inchesPerMetre);
     const double conductivity = spring->fluidValue(field, apertureCap, 1);
-    const QString key = QString::fromStdString(spring->boreholeName(lattice));
     // a label holding a separator or a quote is written as a CSV text
     const QString cluster = csvField(session_.data() ? session_.data()->clusterLabel(key, false) : key);
     out << location.x() << ", " << location.y() << ", " << location.z() << ", " << layer << ',' << dip << ','

@@ -38,7 +38,7 @@ public:
 private:
     void line(QTextStream& out, const ILattice* lattice, const ISpring* spring, const double& density,
               const double& apertureCap, const QString& layer, const Vector3<double>& location, const double& dip,
-              const double& dipDirection) const;
+              const double& dipDirection, const QString& key) const;
 
     ExportSession session_;
     MicrocrackTableSettings settings_;

@@ -10,6 +10,7 @@ void PostProcessBatch::beginStep(int step) {
     earlier_.unite(current_);
     current_.clear();
     written_.clear();
+    bySuffix_.clear();
     failures_.clear();
     step_ = step;
 }

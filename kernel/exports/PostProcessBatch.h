@@ -17,6 +17,7 @@
 // replaces another's file; a name this step took already, or a stamped name
 // taken too, is a clash: the file is not written and the clash is reported.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,13 @@ public:
     static QStringList fixedTargets(const PostProcess& post, const QString& folder, const QString& name);
 
     void written(const QString& file) { written_ << file; }
+    // file written as the step's table ending in suffix (writtenAs answers it
+    // until the next step begins).
+    void written(const QString& file, const QString& suffix) {
+        written_ << file;
+        bySuffix_.insert(suffix, file);
+    }
+    QString writtenAs(const QString& suffix) const { return bySuffix_.value(suffix); }
     void failed(const QString& why) { failures_ << why; }
     const QStringList& writtenFiles() const { return written_; }
     const QStringList& failures() const { return failures_; }
@@ -59,6 +67,7 @@ private:
     QSet<QString> earlier_;
     QSet<QString> current_;
     QStringList written_;
+    QHash<QString, QString> bySuffix_;
     QStringList failures_;
 };
 

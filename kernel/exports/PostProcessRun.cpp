@@ -114,7 +114,7 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
             failure = e.message();
         }
         if (failure.isEmpty())
-            files.written(file);
+            files.written(file, suffix);
         else
             files.failed(QStringLiteral("'%1' was not written: %2").arg(file, failure));
     };

@@ -18,36 +18,24 @@ namespace morvellattice {
 
 using namespace latticesection;
 
-namespace {
-// Bytes of node records moved through the archive at once.
-constexpr size_t blockBytes = size_t(4) << 20;
-} // namespace
-
 int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar) const {
     Lattice::Stores& stores = lattice.stores();
     const Lattice::RunSettings& run = lattice.runSettings();
     // Every record has the length of a fresh node's; records move to and from
     // the archive a few megabytes at a time.
     const int length = Node::packedBytes();
-    const int32_t perBlock = std::max<int32_t>(1, int32_t(blockBytes / size_t(length)));
 
     if (ar.isStore()) {
         const int32_t count = storedCount(stores.nodes.size(), "node");
         int32_t written = count;
         ar.archiveInt32(written);
-        PackedWriter out;
-        out.reserve(size_t(perBlock) * size_t(length));
-        int32_t held = 0;
-        for (const Node* node : stores.nodes) {
+        // Packed on the pool, a block of nodes into a buffer of its own, and
+        // written block after block.
+        writePooledRecords(ar, size_t(count), size_t(length), [&](PackedWriter& out, size_t k) {
+            const Node* node = stores.nodes[k];
             if (!node) throw Exception("Unable to save model state: the lattice holds an empty node entry");
             node->packStateTo(out);
-            if (++held == perBlock) {
-                ar.archiveBytes(const_cast<char*>(out.data()), int32_t(out.size()));
-                out.clear();
-                held = 0;
-            }
-        }
-        if (held) ar.archiveBytes(const_cast<char*>(out.data()), int32_t(out.size()));
+        });
         return count;
     }
 
