@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
@@ -55,6 +56,19 @@ template <typename Body> size_t runBlocks(size_t count, size_t block, Body body)
     else
         pass.run(0, 1);
     return pass.firstBad.load();
+}
+
+// v holding n copies of value, written on the worker pool: with an
+// UntouchedAllocator the resize writes nothing, and the pages of a fresh
+// buffer are first touched by the pass.
+template <typename T, typename A> void assignOnPool(std::vector<T, A>& v, size_t n, const T& value) {
+    v.clear();
+    v.resize(n);
+    T* const data = v.data();
+    runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        std::fill(data + from, data + to, value);
+        return n;
+    });
 }
 
 } // namespace morvellattice

@@ -9,7 +9,9 @@
 // again. Buffers below releasePagesMinimum bytes are left to the allocator.
 
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace morvellattice {
@@ -50,5 +52,23 @@ template <typename T, size_t Alignment = alignof(T)> struct PageAllocator {
 
 // The hot arrays of the node and spring stores and of the force pass.
 template <typename T> using PageVector = std::vector<T, PageAllocator<T>>;
+
+// Base, except that the elements a resize adds are left as the memory
+// gives them: the vector's owner writes every one of them, on the worker
+// pool, so that the pages of a fresh buffer are first touched there and not
+// by a serial fill on the calling thread.
+template <typename Base> struct UntouchedAllocator : Base {
+    template <typename U> struct rebind {
+        using other = UntouchedAllocator<typename std::allocator_traits<Base>::template rebind_alloc<U>>;
+    };
+    UntouchedAllocator() = default;
+    template <typename B> UntouchedAllocator(const UntouchedAllocator<B>& other) : Base(other) {}
+    template <typename U> void construct(U*) noexcept {}
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <typename T> using UntouchedVector = std::vector<T, UntouchedAllocator<std::allocator<T>>>;
 
 } // namespace morvellattice

@@ -20,6 +20,7 @@
 #include "core/FlatJoint.h"
 #include "core/JointProp.h"
 #include "core/Node.h"
+#include "core/ReleasePages.h"
 #include "core/SpringML.h"
 #include "cycle/MechanicalTimeStep.h"
 #include "mechanics/JointSpringLaw.h"
@@ -79,7 +80,8 @@ double MechanicalTimeStep::accumulateSpringGeometry(Lattice& lattice, const Glob
             if (Node* n = nodes[i]) n->stiffnessSum_ = 0.0;
         return stores.nodes.size();
     });
-    std::vector<double> rotational(stores.nodes.size(), 0.0);
+    UntouchedVector<double> rotational;
+    assignOnPool(rotational, stores.nodes.size(), 0.0);
 
     // The share of spring i; throws for a material without record. With
     // deferFluid a joint with fluid is only marked deferred.
@@ -138,8 +140,10 @@ double MechanicalTimeStep::accumulateSpringGeometry(Lattice& lattice, const Glob
     const size_t participants = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
     const size_t allNodes = stores.nodes.size();
     const size_t ranges = participants > 1 && allNodes >= 4096 ? participants : 1;
-    std::vector<Share> shares(std::min(size_t(std::max<int64_t>(springCount, 0)), windowSprings));
-    std::vector<Ends> ends(shares.size());
+    // Written by the finding pass before they are read (the entries past a
+    // failure are never read).
+    UntouchedVector<Share> shares(std::min(size_t(std::max<int64_t>(springCount, 0)), windowSprings));
+    UntouchedVector<Ends> ends(shares.size());
     for (int64_t first = 0; first < springCount; first += int64_t(windowSprings)) {
         const size_t count = std::min(size_t(springCount - first), windowSprings);
         const size_t bad = runBlocks(count, blockFor(count), [&](size_t from, size_t to) {

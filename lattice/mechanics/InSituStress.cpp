@@ -96,8 +96,8 @@ void forEachSpring(SpringList* springVector, const std::vector<Spring*>* springL
 
 // The initial forces of every spring of the list, as forEachSpring with
 // Spring::applyInitialStress, the springs' forces found block by block on
-// the worker pool (per-spring writes) and the end nodes' counts added on
-// the calling thread, so the result is the serial one at any thread count.
+// the worker pool (per-spring writes), then the end nodes' counts, so the
+// result is the serial one at any thread count.
 // A failure is raised for the lowest spring that fails, its ends and those
 // of the springs before it counted, as a serial pass would leave them
 // (springs beyond it may hold their new forces too).
@@ -138,12 +138,16 @@ void applyInitialStressOnPool(SpringList& springs, NodeArray& nodes, const Globa
         }
         return count;
     });
-    for (size_t i = 0; i < std::min(bad, count); ++i) {
-        if (const SpringML* s = list[i]) {
-            ++ends[s->end1()]->springCount_;
-            ++ends[s->end2()]->springCount_;
-        }
-    }
+    // Integer counts: the same in any order.
+    const size_t counted = std::min(bad, count);
+    runBlocks(counted, blockFor(counted), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (const SpringML* s = list[i]) {
+                __atomic_fetch_add(&ends[s->end1()]->springCount_, 1, __ATOMIC_RELAXED);
+                __atomic_fetch_add(&ends[s->end2()]->springCount_, 1, __ATOMIC_RELAXED);
+            }
+        return counted;
+    });
     if (bad < count) {
         SpringML& s = *list[bad];
         s.applyInitialStress(model, *ends[s.end1()], *ends[s.end2()], field); // raises the failure again

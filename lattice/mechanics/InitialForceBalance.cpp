@@ -9,6 +9,7 @@
 #include "core/JointProp.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
+#include "core/ReleasePages.h"
 #include "core/SpringML.h"
 #include "core/SpringStore.h"
 
@@ -61,9 +62,10 @@ enum class Ends { take, skip, outside };
 // pass. Returns the lowest k whose end lies outside (then the lists are
 // not made), else count.
 template <typename EndsOf>
-size_t nodeEntries(size_t count, size_t n, EndsOf ends, std::vector<int64_t>& offsets, std::vector<uint32_t>& entries) {
+size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>& offsets,
+                   UntouchedVector<uint32_t>& entries) {
     const size_t block = blockFor(count);
-    offsets.assign(n + 1, 0);
+    assignOnPool(offsets, n + 1, int64_t(0));
     const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
         int64_t e1 = 0, e2 = 0;
         for (size_t k = from; k < to; ++k) {
@@ -78,8 +80,14 @@ size_t nodeEntries(size_t count, size_t n, EndsOf ends, std::vector<int64_t>& of
     if (bad < count) return bad;
     for (size_t i = 0; i < n; ++i)
         offsets[i + 1] += offsets[i];
-    entries.assign(size_t(offsets[n]), 0);
-    std::vector<int64_t> next(offsets.begin(), offsets.end() - 1);
+    // Every entry is written once below.
+    entries.clear();
+    entries.resize(size_t(offsets[n]));
+    UntouchedVector<int64_t> next(n);
+    runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        std::copy(offsets.begin() + int64_t(from), offsets.begin() + int64_t(to), next.begin() + int64_t(from));
+        return n;
+    });
     runBlocks(count, block, [&](size_t from, size_t to) {
         int64_t e1 = 0, e2 = 0;
         for (size_t k = from; k < to; ++k)
@@ -135,10 +143,22 @@ struct Term {
 };
 
 struct Sums {
-    std::vector<DVect3> force, moment; // per node
+    UntouchedVector<DVect3> force, moment; // per node
+    // n nodes whose values the caller writes.
+    void size(size_t n) {
+        force.clear();
+        force.resize(n);
+        moment.clear();
+        moment.resize(n);
+    }
+    // n zeros, written on the worker pool.
     void reset(size_t n) {
-        force.assign(n, DVect3());
-        moment.assign(n, DVect3());
+        size(n);
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            std::fill(force.begin() + int64_t(from), force.begin() + int64_t(to), DVect3());
+            std::fill(moment.begin() + int64_t(from), moment.begin() + int64_t(to), DVect3());
+            return n;
+        });
     }
 };
 
@@ -171,7 +191,7 @@ public:
         measured_ = free_;
         // The weight of the next steps (the law of motion's preload), where
         // something can carry it.
-        nodeWeight_.assign(n, 0.0);
+        assignOnPool(nodeWeight_, n, 0.0);
         const double g = model.mechanics().gravity;
         const auto& materials = lattice.runSettings().materials;
         if (g != 0.0 && heldAlongZ.load() && !model.calibration().calibrationMode)
@@ -269,10 +289,11 @@ public:
         const size_t n = measured_.size();
         const SpringList& springs = lattice_.stores().springs;
         const size_t count = springs.size();
-        std::vector<double> magnitude(count, 0.0);
+        UntouchedVector<double> magnitude;
+        assignOnPool(magnitude, count, 0.0);
         // Entries 2 k (end 1) and 2 k + 1 (end 2) of every node, sorted.
-        std::vector<int64_t> offsets;
-        std::vector<uint32_t> entries;
+        UntouchedVector<int64_t> offsets;
+        UntouchedVector<uint32_t> entries;
         const size_t bad = nodeEntries(
             count, n,
             [&](size_t k, int64_t& e1, int64_t& e2) {
@@ -334,24 +355,41 @@ public:
                 return n;
             });
         };
+        // Whether a node's residual exceeds the tolerance: noted once per
+        // block, so that the threads do not write one flag node by node.
         std::atomic<bool> exceeded{false};
-        auto noteExceeded = [&](size_t i) {
-            if (r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance)
-                exceeded.store(true, std::memory_order_relaxed);
+        auto overNodesNotingExceeded = [&](auto&& body) {
+            runBlocks(n, block, [&](size_t from, size_t to) {
+                bool over = false;
+                for (size_t i = from; i < to; ++i) {
+                    body(i);
+                    over |= r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance;
+                }
+                if (over) exceeded.store(true, std::memory_order_relaxed);
+                return n;
+            });
         };
+        // The vectors' pages first touched on the worker pool: every value
+        // is written before it is read.
         Sums x, z, p, q;
-        x.reset(n);
-        z.reset(n);
-        q.reset(n);
-        std::vector<double> rzTerm(n), rrTerm(n), pqTerm(n);
-        overNodes([&](size_t i) {
+        x.size(n);
+        z.size(n);
+        p.size(n);
+        q.size(n);
+        UntouchedVector<double> rzTerm(n), rrTerm(n), pqTerm(n);
+        overNodesNotingExceeded([&](size_t i) {
             mask(r.force[i], r.moment[i], free_[i]);
             precondition(r, z, i);
+            p.force[i] = z.force[i];
+            p.moment[i] = z.moment[i];
+            x.force[i] = DVect3();
+            x.moment[i] = DVect3();
+            q.force[i] = DVect3();
+            q.moment[i] = DVect3();
             rzTerm[i] = dotTerm(r, z, i);
             rrTerm[i] = dotTerm(r, r, i);
-            noteExceeded(i);
+            pqTerm[i] = 0.0;
         });
-        p = z;
         double rz = sumInOrder(rzTerm);
         const double r0Norm = std::sqrt(sumInOrder(rrTerm));
         int64_t it = 0;
@@ -363,19 +401,23 @@ public:
             if (!(pq > 0.0)) break;
             const double alpha = rz / pq;
             exceeded.store(false);
-            overNodes([&](size_t i) {
+            overNodesNotingExceeded([&](size_t i) {
                 x.force[i] += p.force[i] * alpha;
                 x.moment[i] += p.moment[i] * alpha;
                 r.force[i] += q.force[i] * -alpha;
                 r.moment[i] += q.moment[i] * -alpha;
-                noteExceeded(i);
                 rrTerm[i] = dotTerm(r, r, i);
                 precondition(r, z, i);
                 rzTerm[i] = dotTerm(r, z, i);
             });
-            done = !exceeded.load() || std::sqrt(sumInOrder(rrTerm)) <= relativeTolerance * r0Norm;
+            if (!exceeded.load()) {
+                done = true;
+                break;
+            }
+            double rr = 0.0, rzNext = 0.0;
+            sumBothInOrder(rrTerm, rzTerm, rr, rzNext);
+            done = std::sqrt(rr) <= relativeTolerance * r0Norm;
             if (done) break;
-            const double rzNext = sumInOrder(rzTerm);
             const double beta = rzNext / rz;
             rz = rzNext;
             overNodes([&](size_t i) {
@@ -403,7 +445,9 @@ public:
             throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
         const SpringList& springs = lattice_.stores().springs;
         const size_t count = springs.size();
-        termOf_.assign(count, -1);
+        // termOf_, terms_ and springOf_ are written whole by the second pass.
+        termOf_.clear();
+        termOf_.resize(count);
         const size_t block = blockFor(count);
         std::vector<int64_t> firstTerm((count + block - 1) / block + 1, 0);
         const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
@@ -428,7 +472,9 @@ public:
         const int64_t termCount = firstTerm.back();
         if (termCount > int64_t(INT32_MAX))
             throw Exception("Initial force balance: %1 springs are too many for its node lists", termCount);
+        terms_.clear();
         terms_.resize(size_t(termCount));
+        springOf_.clear();
         springOf_.resize(size_t(termCount));
         runBlocks(count, block, [&](size_t from, size_t to) {
             int64_t next = firstTerm[from / block];
@@ -439,10 +485,12 @@ public:
                     terms_[size_t(next)] = t;
                     springOf_[size_t(next)] = int64_t(k);
                     ++next;
+                } else {
+                    termOf_[k] = -1;
                 }
             return count;
         });
-        termForce_.assign(terms_.size(), DVect3());
+        assignOnPool(termForce_, terms_.size(), DVect3());
 
         // Entries offsets_[i] .. offsets_[i + 1]: the terms of node i in
         // spring order, 2 k for end 1 and 2 k + 1 for end 2 of term k.
@@ -592,11 +640,13 @@ private:
     // before end 2: the sums of a serial pass over the terms.
     void diagonal() {
         const size_t n = free_.size();
-        diagonal_.reset(n);
+        diagonal_.size(n);
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
                 DVect3& df = diagonal_.force[i];
                 DVect3& dm = diagonal_.moment[i];
+                df = DVect3();
+                dm = DVect3();
                 for (int64_t e = offsets_[i]; e < offsets_[i + 1]; ++e) {
                     const uint32_t entry = entries_[size_t(e)];
                     const Term& t = terms_[entry >> 1];
@@ -631,24 +681,38 @@ private:
     static double dotTerm(const Sums& a, const Sums& b, size_t i) {
         return a.force[i].dot(b.force[i]) + a.moment[i].dot(b.moment[i]);
     }
-    static double sumInOrder(const std::vector<double>& terms) {
+    static double sumInOrder(const UntouchedVector<double>& terms) {
         double s = 0.0;
         for (const double t : terms)
             s += t;
         return s;
     }
+    // Two such sums in one loop: two independent chains of additions, each
+    // in index order, in the time of one.
+    static void sumBothInOrder(const UntouchedVector<double>& a, const UntouchedVector<double>& b, double& sa,
+                               double& sb) {
+        const double* const pa = a.data();
+        const double* const pb = b.data();
+        double s = 0.0, t = 0.0;
+        for (size_t i = 0, n = a.size(); i < n; ++i) {
+            s += pa[i];
+            t += pb[i];
+        }
+        sa = s;
+        sb = t;
+    }
 
     const Lattice& lattice_;
     bool spin_ = true;
-    std::vector<FreeMask> free_;     // the solve's: an axis without stiffness is dropped
-    std::vector<FreeMask> measured_; // the law of motion's
-    std::vector<double> nodeWeight_; // N along z
-    std::vector<Term> terms_;
-    std::vector<int64_t> springOf_; // the spring-list index of each term
-    std::vector<int32_t> termOf_;   // per spring, its term or -1
-    std::vector<DVect3> termForce_; // W d of each term in the current product
-    std::vector<int64_t> offsets_;
-    std::vector<uint32_t> entries_;
+    std::vector<FreeMask> free_;         // the solve's: an axis without stiffness is dropped
+    std::vector<FreeMask> measured_;     // the law of motion's
+    UntouchedVector<double> nodeWeight_; // N along z
+    UntouchedVector<Term> terms_;
+    UntouchedVector<int64_t> springOf_; // the spring-list index of each term
+    UntouchedVector<int32_t> termOf_;   // per spring, its term or -1
+    UntouchedVector<DVect3> termForce_; // W d of each term in the current product
+    UntouchedVector<int64_t> offsets_;
+    UntouchedVector<uint32_t> entries_;
     Sums diagonal_;
 };
 

@@ -1,5 +1,6 @@
 #include "mechanics/SpringGather.h"
 
+#include "core/BlockPass.h"
 #include "core/WideLanes.h"
 
 #include "core/NodeArray.h"
@@ -75,7 +76,7 @@ void SpringGather::beginPass(int64_t springCount, bool spin) {
     spin_ = spin;
     if (spin) {
         forces_ = decltype(forces_)();
-        if (slots_.size() != n) slots_.assign(n, SpringSlot());
+        if (slots_.size() != n) assignOnPool(slots_, n, SpringSlot());
         if (second_.size() != n) second_.assign(n, 0);
         if (secondCount_ != n) {
             // calloc leaves the pages of a large buffer untouched until written.

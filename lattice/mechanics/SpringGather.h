@@ -127,7 +127,7 @@ private:
     // With spin only: F and m1 of every spring, the second-moment marks and
     // m2 of the springs marked. The second moments are only touched where
     // written, so a pass without them keeps those pages unused.
-    std::vector<SpringSlot, PageAllocator<SpringSlot, 64>> slots_;
+    std::vector<SpringSlot, UntouchedAllocator<PageAllocator<SpringSlot, 64>>> slots_; // zeroed on the pool
     PageVector<uint8_t> second_;
     struct Free {
         void operator()(DVect3* p) const;

@@ -222,13 +222,49 @@ void Grid::sortSprings(const Lattice& lattice) {
     }
     for (size_t z = 0; z < zones_.size(); ++z)
         zones_[z]->reserveSprings(entries[z]);
+    // The listing by ranges of zones of about equal entries, a range on a
+    // participant walking the window in spring order: each zone's lists as
+    // the serial walk makes them, in the room reserved above.
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t ranges =
+        zones_.empty() ? 1 : std::min(zones_.size(), pool ? size_t(pool->getNumberOfThreads()) + 1 : 1);
+    std::vector<int32_t> firstZone(ranges + 1, int32_t(zones_.size()));
+    {
+        uint64_t all = 0;
+        for (const uint32_t e : entries)
+            all += e;
+        uint64_t sum = 0;
+        size_t r = 1;
+        firstZone[0] = 0;
+        for (size_t z = 0; z < zones_.size() && r < ranges; ++z) {
+            sum += entries[z];
+            while (r < ranges && sum * ranges >= all * r)
+                firstZone[r++] = int32_t(z + 1);
+        }
+    }
     for (size_t first = 0; first < count; first += windowSprings) {
         const size_t n = std::min(count - first, windowSprings);
         const size_t bad = placeWindow(first, n);
-        for (size_t i = 0; i < n; ++i) {
-            if (i == bad) placeOf(*this, nodes, springs[first + i]); // raises the first failure again
-            list(zones_, placed[i], springs[first + i]);
-        }
+        const size_t listed = std::min(bad, n);
+        runBlocks(ranges, 1, [&](size_t from, size_t to) {
+            for (size_t r = from; r < to; ++r) {
+                const int32_t lo = firstZone[r], hi = firstZone[r + 1];
+                for (size_t i = 0; i < listed; ++i) {
+                    const Placement& p = placed[i];
+                    const bool in1 = p.z1 >= lo && p.z1 < hi, in2 = p.z2 >= lo && p.z2 < hi;
+                    if (p.z1 < 0 || !(in1 || in2)) continue;
+                    const ISpring* spring = springs[first + i];
+                    if (p.z1 == p.z2) {
+                        zones_[size_t(p.z1)]->addSpring(spring, 0, true);
+                        continue;
+                    }
+                    if (in1) zones_[size_t(p.z1)]->addSpring(spring, 1, p.firstOwns);
+                    if (in2) zones_[size_t(p.z2)]->addSpring(spring, 2, !p.firstOwns);
+                }
+            }
+            return ranges;
+        });
+        if (bad < n) placeOf(*this, nodes, springs[first + bad]); // raises the first failure again
     }
 }
 

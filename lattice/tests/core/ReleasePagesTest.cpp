@@ -34,6 +34,9 @@ TEST(ReleasePages, ReturnsTheBuffersPages) {
     if (residentBytes() == 0) GTEST_SKIP() << "no /proc/self/statm";
     constexpr size_t bytes = size_t(16) << 20;
     std::vector<uint8_t> v(bytes, 0x5a); // touched: resident
+    // The first call maps the page of its code (and those around it): made
+    // before the count, so that only the buffer's pages tell.
+    releasePages(nullptr, 0);
     const int64_t before = residentBytes();
     releasePages(v);
     const int64_t after = residentBytes();
