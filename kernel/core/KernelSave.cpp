@@ -156,26 +156,33 @@ private:
     static constexpr size_t heldBlocks = 8;
     static constexpr uint64_t syncBytes = uint64_t(8) << 20;
 
-    // Queues a copy of n bytes for the writer; false once the device failed.
-    bool hand(const char* s, size_t n) {
+    // Waits for room in the queue (one producer: the room stays) and takes a
+    // spare block, if any; false once the device failed.
+    bool waitForRoom(std::vector<char>& spare) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.size() + hashed_.size() < heldBlocks || failed_.load(); });
         if (failed_.load()) return false;
-        std::vector<char> bytes;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return queue_.size() + hashed_.size() < heldBlocks || failed_.load(); });
-            if (failed_.load()) return false;
-            if (!spare_.empty()) {
-                bytes = std::move(spare_.front());
-                spare_.pop_front();
-            }
+        if (!spare_.empty()) {
+            spare = std::move(spare_.front());
+            spare_.pop_front();
         }
-        bytes.assign(s, s + n);
+        return true;
+    }
+    void enqueue(std::vector<char>&& bytes, size_t n) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(std::move(bytes));
         }
         changed_.notify_all();
         taken_ += uint64_t(n);
+    }
+    // Queues a copy of n bytes for the writer; false once the device failed.
+    bool hand(const char* s, size_t n) {
+        if (failed_.load()) return false;
+        std::vector<char> bytes;
+        if (!waitForRoom(bytes)) return false;
+        bytes.assign(s, s + n);
+        enqueue(std::move(bytes), n);
         return true;
     }
     // The block held goes to the writer as it is; a spare one takes its place.
@@ -194,21 +201,11 @@ private:
     // place; false (bytes kept) once the device failed.
     bool handOver(std::vector<char>& bytes) {
         if (failed_.load()) return false;
-        const size_t n = bytes.size();
         std::vector<char> spare;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return queue_.size() + hashed_.size() < heldBlocks || failed_.load(); });
-            if (failed_.load()) return false;
-            if (!spare_.empty()) {
-                spare = std::move(spare_.front());
-                spare_.pop_front();
-            }
-            queue_.push_back(std::move(bytes));
-        }
-        changed_.notify_all();
+        if (!waitForRoom(spare)) return false;
+        const size_t n = bytes.size();
+        enqueue(std::move(bytes), n);
         bytes = std::move(spare);
-        taken_ += uint64_t(n);
         return true;
     }
     // The hasher takes the queued blocks, the writer the hashed ones, in
