@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,10 @@ template <typename Base> struct UntouchedAllocator : Base {
     };
     UntouchedAllocator() = default;
     template <typename B> UntouchedAllocator(const UntouchedAllocator<B>& other) : Base(other) {}
-    template <typename U> void construct(U*) noexcept {}
+    template <typename U> void construct(U*) noexcept {
+        static_assert(std::is_trivially_copyable<U>::value && std::is_trivially_destructible<U>::value,
+                      "an element left unwritten must need no construction");
+    }
     template <typename U, typename... Args> void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }

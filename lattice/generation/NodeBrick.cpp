@@ -186,11 +186,14 @@ double NodeBrick::pressureAreaScale(const Pbrick& header, const std::vector<Pbri
     // Periodic cells no smaller than the reach (with a margin for rounding):
     // a pair within reach lies in neighbouring cells. With three cells or
     // more along each axis the 27 around a node are distinct; otherwise
-    // every pair is tried.
+    // every pair is tried. Larger cells serve as well: no more along an
+    // axis than the cube root of the node count (a short reach would ask
+    // for far more cells than nodes).
+    const double mostPerAxis = std::max(3.0, std::ceil(std::cbrt(double(p.size()))));
     int cells[3];
     bool celled = nearestOnly;
     for (int a = 0; a < 3; ++a) {
-        cells[a] = int(std::min(1024.0, std::floor(edge[a] / (reach * (1.0 + 1e-9)))));
+        cells[a] = int(std::min(mostPerAxis, std::floor(edge[a] / (reach * (1.0 + 1e-9)))));
         celled = celled && cells[a] >= 3;
     }
     if (!celled) {

@@ -366,6 +366,7 @@ TEST(NodeBrickPressureArea, cellsGiveTheBitsOfAllPairs) {
         {"the built-in packing", {builtIn.header(), builtIn.nodes()}, 1.2874},
         {"a random packing, three cells across", brick(DVect3(1.0, 1.0, 1.6), random), 1.5},
         {"nodes on the walls", brick(DVect3(1.0, 1.0, 1.0), onWalls), 1.2874},
+        {"a short reach: fewer, larger cells than it asks for", brick(DVect3(1.0, 1.0, 1.6), random), 0.6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
