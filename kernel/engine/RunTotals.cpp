@@ -120,9 +120,16 @@ WellRates wellRates(const Global& model, std::vector<const Clust*>& seen) {
                 if (wellsHere) r.same += node.clusterRate_;
             } else if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
                 seen.push_back(c);
+                if (!domain) {
+                    // Only a split run's exchange makes ghost joints: one
+                    // process reads the rate alone, a line of each joint.
+                    for (const IFJoint* joint : c->fJointsIn_)
+                        r.next += static_cast<const FJoint*>(joint)->injectionRate_;
+                    continue;
+                }
                 for (const IFJoint* joint : c->fJointsIn_) {
                     const FJoint& j = *static_cast<const FJoint*>(joint);
-                    if (!j.isGhost_ && (!domain || j.isOwnedHere())) r.next += j.injectionRate_;
+                    if (!j.isGhost_ && j.isOwnedHere()) r.next += j.injectionRate_;
                 }
             }
         }
