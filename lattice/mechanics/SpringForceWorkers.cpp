@@ -275,9 +275,12 @@ struct LaterRun {
 };
 
 // The springs a participant's runs left, in the order it ran them; a line
-// of its own, as its participant appends to it while the others do.
+// of its own, as its participant appends to it while the others do. Its
+// participant empties it as it joins the pass, which it numbers: a list of
+// another number is one of a participant that did not join.
 struct alignas(64) LaterList {
     std::vector<int64_t> springs;
+    uint64_t pass = 0;
 };
 
 // The pass beside a companion: the calling thread runs the companion, then
@@ -292,9 +295,13 @@ struct BesidePass : morvel::ThreadObject {
     const std::vector<int64_t>* jointSprings = nullptr; // ascending
     std::vector<LaterList>* later = nullptr;            // per participant
     LaterRun* runs = nullptr;                           // per run
+    uint64_t number = 0;                                // of the pass
     ListRunClaims claims;
 
     void run(uint32_t thread, uint32_t threads) override {
+        LaterList& mine = (*later)[thread];
+        mine.springs.clear();
+        mine.pass = number;
         if (thread == 0) companion->run();
         uint32_t victim = 0;
         ListRunClaims::Run r;
@@ -571,9 +578,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         const size_t participants = size_t(pool->getNumberOfThreads()) + 1;
         std::vector<LaterList>& laterOf = borrowed.lists.laterOf;
         if (laterOf.size() < participants) laterOf.resize(participants);
-        for (LaterList& l : laterOf)
-            l.springs.clear();
         BesidePass& besidePass = borrowed.lists.besidePass;
+        ++besidePass.number;
         besidePass.pass = &pass;
         besidePass.companion = companion;
         besidePass.begin = lattice.stores().springs.begin();
@@ -595,12 +601,13 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         // On the pool the participants' lists are the pieces as they stand
         // (the runs' entries, written by every participant, are not read);
         // fewer springs go on this thread run by run, in spring order.
+        auto joined = [&laterOf, &besidePass](size_t p) { return laterOf[p].pass == besidePass.number; };
         for (size_t p = 0; p < participants; ++p)
-            laterCount += laterOf[p].springs.size();
+            if (joined(p)) laterCount += laterOf[p].springs.size();
         if (laterCount >= laterOnPoolFrom) {
             size_t before = 0;
             for (size_t p = 0; p < participants; ++p)
-                if (const size_t n = laterOf[p].springs.size()) {
+                if (const size_t n = joined(p) ? laterOf[p].springs.size() : 0) {
                     later.push_back(LaterPiece{laterOf[p].springs.data(), n, before});
                     before += n;
                 }
