@@ -402,10 +402,21 @@ double FJoint::nodeLevel(const Lattice* lattice) const {
     return 0.5 * double(lattice->nodeAt(spring_->end1()).mark_ + lattice->nodeAt(spring_->end2()).mark_);
 }
 
-double FJoint::springSize(const Lattice* lattice) const {
+double FJoint::springSize(const Lattice* lattice) const { return springSize(lattice, nullptr); }
+
+double FJoint::springSize(const Lattice* lattice, const NodeArray* nodes) const {
     if (!spring_) return 1.0;
     if (!lattice) throw Exception("FJoint::springSize: the model has no lattice");
-    return 0.5 * (lattice->nodeAt(spring_->end1()).sizeFactor() + lattice->nodeAt(spring_->end2()).sizeFactor());
+    const int64_t e1 = spring_->end1(), e2 = spring_->end2();
+    // Bound, node i's record is record i of the array's store.
+    if (nodes && nodes->isBound()) {
+        const int64_t n = int64_t(nodes->size());
+        if (e1 >= 0 && e1 < n && e2 >= 0 && e2 < n && (*nodes)[size_t(e1)] && (*nodes)[size_t(e2)]) {
+            const NodeStore::State* const state = nodes->store().state.data();
+            return 0.5 * (state[e1].sizeFactor + state[e2].sizeFactor);
+        }
+    }
+    return 0.5 * (lattice->nodeAt(e1).sizeFactor() + lattice->nodeAt(e2).sizeFactor());
 }
 
 FJoint* FJoint::neighbourThrough(const Pipe& pipe) const { return pipe.other(this); }

@@ -52,6 +52,7 @@ namespace morvellattice {
 class Clust;
 class Global;
 class Lattice;
+class NodeArray;
 class FJgroup;
 class FluidJoint;
 class PackedWriter;
@@ -375,6 +376,9 @@ public:
     // Mean size factor of the spring's two end nodes in lattice (1 without
     // a spring; Exception for a spring without lattice).
     double springSize(const Lattice* lattice) const;
+    // The same, read from nodes (lattice's node array, taken once by a
+    // caller that asks for many joints) by index while it is bound.
+    double springSize(const Lattice* lattice, const NodeArray* nodes) const;
     // The pipe's other end seen from this joint.
     FJoint* neighbourThrough(const Pipe& pipe) const;
     // True without an initialised process domain; otherwise when the

@@ -81,11 +81,12 @@ void FJointCellSpace::joinNeighbours(FJoint& joint, const Global& model, double 
     const double fluidResolution = model.fluid().fluidResolution;
     const Lattice* lattice = model.L();
     const double ownSize = joint.springSize(lattice);
+    const NodeArray* const nodes = lattice ? &lattice->nodeArray() : nullptr;
     const DVect3 r(reach, reach, reach);
     forEachInBox(joint.position_ - r, joint.position_ + r, [&](FJoint* f) {
         if (f == &joint) return;
         // Reach R = fluid resolution x the larger spring size.
-        const double R = fluidResolution * std::max(ownSize, f->springSize(lattice));
+        const double R = fluidResolution * std::max(ownSize, f->springSize(lattice, nodes));
         const double d = (f->position_ - joint.position_).mag();
         if (d > R) return;
         if (pairs && (pairs->count({f->seq_, joint.seq_}) || pairs->count({joint.seq_, f->seq_}))) return;

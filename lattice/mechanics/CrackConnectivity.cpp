@@ -298,11 +298,17 @@ bool byJoint(const CrackConnectivity::HeldJointLinks& a, const CrackConnectivity
 // participants run the phase. The buffers are kept from pass to pass on
 // the model thread.
 struct CrackScan : morvel::ThreadObject {
-    // What one participant found, on cache lines of its own.
+    // What one participant found, on cache lines of its own; emptied by
+    // its participant as it joins the scan, so a part whose scan number is
+    // not the pass's was left by a participant that did not join it. The
+    // number is stored (release) once the part is emptied: one that joins
+    // late, while the updates of a phase after read the parts, empties a
+    // part they then read as empty either way.
     struct alignas(64) Part {
         std::vector<FoundCrack> cracks;
         std::vector<FoundRun> runs;
         int64_t firstChange = -1; // the first changing crack's spring
+        uint64_t scan = 0;
     };
     std::vector<Part> parts;     // per participant
     std::vector<FoundRun> order; // every run, in spring order
@@ -325,6 +331,7 @@ struct CrackScan : morvel::ThreadObject {
     bool markZones = false;
     CrackConnectivity::HeldJointLinkList* held = nullptr;
     size_t participants = 0;
+    uint64_t scanNumber = 0; // of the pass; parts of other numbers are empty
     // A phase after the pass in the same region, once the calling thread
     // made the updates (for which it waits for the blocks done, or a
     // block's failure); updated: 1 made, 2 failed.
@@ -375,8 +382,18 @@ struct CrackScan : morvel::ThreadObject {
     }
     static constexpr double afterWaitMicroseconds = 100.0;
 
+    // The part of participant in this pass.
+    const Part* partOf(size_t participant) const {
+        const Part& part = parts[participant];
+        return __atomic_load_n(&part.scan, __ATOMIC_ACQUIRE) == scanNumber ? &part : nullptr;
+    }
+
     void scanBlocks(uint32_t participant) {
         Part& part = parts[participant];
+        part.cracks.clear();
+        part.runs.clear();
+        part.firstChange = -1;
+        __atomic_store_n(&part.scan, scanNumber, __ATOMIC_RELEASE);
         std::vector<FoundCrack>& cracks = part.cracks;
         for (;;) {
             const int64_t from = nextBlock.fetch_add(1) * block;
@@ -410,7 +427,8 @@ struct CrackScan : morvel::ThreadObject {
 void CrackScan::updatePaths() {
     int64_t firstChange = -1;
     for (size_t i = 0; i < participants; ++i) {
-        const int64_t first = parts[i].firstChange;
+        const Part* const part = partOf(i);
+        const int64_t first = part ? part->firstChange : -1;
         if (first >= 0 && (firstChange < 0 || first < firstChange)) firstChange = first;
     }
     if (firstChange < 0) return;
@@ -418,7 +436,7 @@ void CrackScan::updatePaths() {
     // The cracks from the first changing one on, in spring order.
     order.clear();
     for (size_t i = 0; i < participants; ++i)
-        order.insert(order.end(), parts[i].runs.begin(), parts[i].runs.end());
+        if (const Part* const part = partOf(i)) order.insert(order.end(), part->runs.begin(), part->runs.end());
     std::sort(order.begin(), order.end(), [](const FoundRun& a, const FoundRun& b) { return a.first < b.first; });
     if (moved.size() < nodeCount) moved.resize(nodeCount, 0);
     uint8_t* const movedNode = moved.data();
@@ -522,11 +540,8 @@ bool CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
         // update changes nothing. The result is that of the loop below.
         const size_t participants = size_t(pool->getNumberOfThreads()) + 1;
         if (scan.parts.size() < participants) scan.parts.resize(participants);
-        for (size_t i = 0; i < participants; ++i) {
-            scan.parts[i].cracks.clear();
-            scan.parts[i].runs.clear();
-            scan.parts[i].firstChange = -1;
-        }
+        // Each participant empties its own part (those lines are its).
+        ++scan.scanNumber;
         const ScanOfPass pass{scan};
         scan.ks = ks;
         scan.links = links;

@@ -274,6 +274,15 @@ struct LaterRun {
     uint32_t begin = 0, end = 0;
 };
 
+// The springs a participant's runs left, in the order it ran them; a line
+// of its own, as its participant appends to it while the others do. Its
+// participant empties it as it joins the pass, which it numbers: a list of
+// another number is one of a participant that did not join.
+struct alignas(64) LaterList {
+    std::vector<int64_t> springs;
+    uint64_t pass = 0;
+};
+
 // The pass beside a companion: the calling thread runs the companion, then
 // joins the pool in the springs that run beside it (runs claimed as in a
 // list pass); each participant notes the others of its runs for the pass
@@ -284,22 +293,26 @@ struct BesidePass : morvel::ThreadObject {
     SpringList::Iterator begin;
     const SpringStore::Link* links = nullptr;
     const std::vector<int64_t>* jointSprings = nullptr; // ascending
-    std::vector<std::vector<int64_t>>* later = nullptr; // per participant
+    std::vector<LaterList>* later = nullptr;            // per participant
     LaterRun* runs = nullptr;                           // per run
+    uint64_t number = 0;                                // of the pass
     ListRunClaims claims;
 
     void run(uint32_t thread, uint32_t threads) override {
+        LaterList& mine = (*later)[thread];
+        mine.springs.clear();
+        mine.pass = number;
         if (thread == 0) companion->run();
         uint32_t victim = 0;
         ListRunClaims::Run r;
         while (claims.next(thread, victim, r)) {
-            const uint32_t first = uint32_t((*later)[thread].size());
+            const uint32_t first = uint32_t((*later)[thread].springs.size());
             runChunk(r.first, r.last, thread, threads);
-            runs[r.index] = LaterRun{thread, first, uint32_t((*later)[thread].size())};
+            runs[r.index] = LaterRun{thread, first, uint32_t((*later)[thread].springs.size())};
         }
     }
     void runChunk(int64_t lo, int64_t hi, uint32_t thread, uint32_t threads) {
-        std::vector<int64_t>& mine = (*later)[thread];
+        std::vector<int64_t>& mine = (*later)[thread].springs;
         const int64_t* c = std::lower_bound(jointSprings->data(), jointSprings->data() + jointSprings->size(), lo);
         const int64_t* const cEnd = jointSprings->data() + jointSprings->size();
         int64_t from = lo;
@@ -320,15 +333,18 @@ struct BesidePass : morvel::ThreadObject {
     }
 };
 
-// The springs one run of the pass beside a companion left, where they lie
-// in its participant's list, and how many the runs before it left.
+// Springs the pass beside a companion left, where they lie, and how many
+// the pieces before them hold.
 struct LaterPiece {
-    const int64_t* springs = nullptr; // ascending
+    const int64_t* springs = nullptr;
     size_t count = 0, before = 0;
 };
 
 // The springs left for after the companion, on the pool in groups: groups
-// of the pieces joined in their order (spring order), read where they lie.
+// of the pieces joined in their order, read where they lie. Any order of
+// the springs gives the same forces, lists and sums: every spring writes
+// only its own slot and joint, and what goes to the workers' lists is put
+// in order after the pass.
 struct LaterPass : morvel::ThreadObject {
     WorkerPass* pass = nullptr;
     SpringList::Iterator begin;
@@ -411,9 +427,9 @@ struct PassLists {
     BrokenSprings broken;
     CrackConnectivity::HeldJointLinkList heldJoints;
     // Beside a companion.
-    std::vector<std::vector<int64_t>> laterOf; // per participant
-    std::vector<LaterRun> runs;                // per run
-    std::vector<LaterPiece> later;             // the runs that left springs, in spring order
+    std::vector<LaterList> laterOf; // per participant
+    std::vector<LaterRun> runs;     // per run
+    std::vector<LaterPiece> later;  // the pieces left for after the companion
     CompanionJointSprings jointSprings;
     BesidePass besidePass;
 };
@@ -560,11 +576,10 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     size_t laterCount = 0;
     if (beside) {
         const size_t participants = size_t(pool->getNumberOfThreads()) + 1;
-        std::vector<std::vector<int64_t>>& laterOf = borrowed.lists.laterOf;
+        std::vector<LaterList>& laterOf = borrowed.lists.laterOf;
         if (laterOf.size() < participants) laterOf.resize(participants);
-        for (std::vector<int64_t>& l : laterOf)
-            l.clear();
         BesidePass& besidePass = borrowed.lists.besidePass;
+        ++besidePass.number;
         besidePass.pass = &pass;
         besidePass.companion = companion;
         besidePass.begin = lattice.stores().springs.begin();
@@ -583,13 +598,25 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
             FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
             throw;
         }
-        // Runs follow one another in spring order, each one's springs ascending.
-        for (const LaterRun& run : runs)
-            if (run.end > run.begin) {
-                later.push_back(
-                    LaterPiece{laterOf[run.participant].data() + run.begin, run.end - run.begin, laterCount});
-                laterCount += run.end - run.begin;
-            }
+        // On the pool the participants' lists are the pieces as they stand
+        // (the runs' entries, written by every participant, are not read);
+        // fewer springs go on this thread run by run, in spring order.
+        auto joined = [&laterOf, &besidePass](size_t p) { return laterOf[p].pass == besidePass.number; };
+        for (size_t p = 0; p < participants; ++p)
+            if (joined(p)) laterCount += laterOf[p].springs.size();
+        if (laterCount >= laterOnPoolFrom) {
+            size_t before = 0;
+            for (size_t p = 0; p < participants; ++p)
+                if (const size_t n = joined(p) ? laterOf[p].springs.size() : 0) {
+                    later.push_back(LaterPiece{laterOf[p].springs.data(), n, before});
+                    before += n;
+                }
+        } else if (laterCount > 0) {
+            for (const LaterRun& run : runs)
+                if (run.end > run.begin)
+                    later.push_back(
+                        LaterPiece{laterOf[run.participant].springs.data() + run.begin, run.end - run.begin, 0});
+        }
         // The companion may have changed what these loops take at their start.
         pressureOnly.beginPass(lattice, model, *passSettings);
         broken.beginPass(lattice, model, *passSettings, &pressureOnly);

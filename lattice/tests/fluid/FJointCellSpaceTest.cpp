@@ -51,3 +51,61 @@ TEST(FJointCellSpace, closestJointIsTheLastOfEquallyNearOnesAndSinksCanBeSkipped
     EXPECT_EQ(nullptr, cells.findClosest({0, 0, 0}, 0.4, false));
     EXPECT_EQ(&far, cells.findClosest({3.2, 0, 0}, 0.5, false));
 }
+
+// The spring size read by index from a bound node array is the one read
+// through the nodes, after each writer of what it is made of: the array
+// bound, a size written through a node, a node appended, an end moved,
+// nodes reordered in place (the array then unbound, read through the
+// nodes), the array bound again.
+TEST(FJointCellSpace, theSpringSizeReadFromTheBoundArrayIsTheOneReadThroughTheNodes) {
+    NetworkModel m;
+    std::vector<FJoint*> joints;
+    std::vector<SpringML*> springs;
+    for (int i = 0; i < 4; ++i) {
+        springs.push_back(&m.spring({double(i), 0, 0}));
+        joints.push_back(m.network->createFJoint(*springs.back(), m.global, *m.lattice, false, 1e-3));
+    }
+    NodeArray& nodes = m.lattice->nodeArray();
+    auto throughNodes = [&m](const SpringML& s) {
+        return 0.5 * (m.lattice->nodeAt(s.end1()).sizeFactor() + m.lattice->nodeAt(s.end2()).sizeFactor());
+    };
+    const struct {
+        const char* writer;
+        void (*write)(NetworkModel&, std::vector<SpringML*>&);
+        bool bound;
+    } rows[] = {
+        {"bound", [](NetworkModel& m, std::vector<SpringML*>&) { m.lattice->nodeArray().bind(); }, true},
+        {"a size written through a node",
+         [](NetworkModel& m, std::vector<SpringML*>& s) { m.lattice->nodeAt(s[1]->end2()).sizeFactor() = 0.25; }, true},
+        {"a node appended",
+         [](NetworkModel& m, std::vector<SpringML*>&) {
+             m.addNode({5, 5, 5}, 3.0);
+         },
+         true},
+        {"an end moved",
+         [](NetworkModel& m, std::vector<SpringML*>& s) { s[2]->setEnd1(int64_t(m.lattice->nodeArray().size()) - 1); },
+         true},
+        {"two nodes swapped in place",
+         [](NetworkModel& m, std::vector<SpringML*>& s) {
+             NodeArray& nodes = m.lattice->nodeArray();
+             std::swap(nodes[size_t(s[1]->end2())], nodes[size_t(s[3]->end1())]);
+             nodes.orderChanged();
+         },
+         false},
+        {"bound again", [](NetworkModel& m, std::vector<SpringML*>&) { m.lattice->nodeArray().bind(); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.writer);
+        row.write(m, springs);
+        EXPECT_EQ(row.bound, nodes.isBound());
+        for (size_t k = 0; k < joints.size(); ++k) {
+            EXPECT_EQ(throughNodes(*springs[k]), joints[k]->springSize(m.lattice, &nodes)) << k;
+            EXPECT_EQ(throughNodes(*springs[k]), joints[k]->springSize(m.lattice)) << k;
+        }
+    }
+    EXPECT_EQ(0.5 * (3.0 + 1.0), joints[2]->springSize(m.lattice, &nodes));
+    EXPECT_EQ(0.5 * (1.0 + 1.0), joints[1]->springSize(m.lattice, &nodes));
+    EXPECT_EQ(0.5 * (0.25 + 1.0), joints[3]->springSize(m.lattice, &nodes));
+    FJoint lone(99);
+    EXPECT_EQ(1.0, lone.springSize(m.lattice, &nodes));
+}
