@@ -15,6 +15,9 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <atomic>
+#include <thread>
+
 namespace morvellattice {
 
 namespace {
@@ -25,12 +28,46 @@ QString tooLargeText(qint64 bytes) {
         .arg(Kernel::maxProjectFileBytes >> 20);
 }
 
+// The built-in template is read on a thread of its own while the first
+// project is parsed; the loader waits for it only where it checks the
+// project's item names. A failure there is met again on the loader's call.
+class TemplateAhead {
+public:
+    TemplateAhead() {
+        if (!read_.load(std::memory_order_acquire))
+            reader_ = std::thread([] {
+                try {
+                    KnownItems::projectTemplate();
+                    read_.store(true, std::memory_order_release);
+                } catch (...) {
+                }
+            });
+    }
+    ~TemplateAhead() { wait(); }
+    TemplateAhead(const TemplateAhead&) = delete;
+    TemplateAhead& operator=(const TemplateAhead&) = delete;
+    const KnownItems& known() {
+        wait();
+        return KnownItems::projectTemplate();
+    }
+
+private:
+    void wait() {
+        if (reader_.joinable()) reader_.join();
+    }
+    static std::atomic<bool> read_;
+    std::thread reader_;
+};
+
+std::atomic<bool> TemplateAhead::read_{false};
+
 } // namespace
 
 QStringList Kernel::loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch,
                                 ParametricStudyData* study) {
     if (!model || !batch) return {QStringLiteral("No model description or batch to load the project into")};
     model->clear();
+    TemplateAhead templateItems;
 
     // Refused by its size before anything is read; a stream of unknown
     // length is read up to the bound.
@@ -61,7 +98,7 @@ QStringList Kernel::loadXmlFile(QIODevice& source, ModelData* model, BatchSimula
     const QStringList pages = db.populateModelData(model, *batch, study);
     if (!db.refusedValue().isEmpty()) return {messages.first().isEmpty() ? db.refusedValue() : messages.first()};
     messages << pages;
-    messages << KnownItems::projectTemplate().unknownItems(db.root);
+    messages << templateItems.known().unknownItems(db.root);
     return messages;
 }
 

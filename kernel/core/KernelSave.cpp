@@ -100,14 +100,16 @@ private:
 
 // The stream buffer a state body is written through: the bytes go to the
 // device in blocks and into a SHA-1, each on a thread of its own while the
-// body is packed (a few blocks held between them). The first failure of the
-// device stops the writing and keeps its reason ("No space left on device");
-// the writes after it fail.
+// body is packed. Up to heldBytes are held between them, so that a round
+// of records is handed over while the previous one is still hashed and
+// written; the blocks are reused, none is cleared before it is filled. The
+// first failure of the device stops the writing and keeps its reason ("No
+// space left on device"); the writes after it fail.
 class StateWriteBuffer : public std::streambuf {
 public:
-    explicit StateWriteBuffer(QIODevice& device) : device_(device), block_(size_t(blockBytes)) {
+    explicit StateWriteBuffer(QIODevice& device) : device_(device), block_(newBlock()) {
         if (const auto* file = qobject_cast<const QFileDevice*>(&device)) handle_ = file->handle();
-        setp(block_.data(), block_.data() + block_.size());
+        setp(block_.bytes.get(), block_.bytes.get() + blockBytes);
         hasher_ = std::thread([this] { hashBlocks(); });
         writer_ = std::thread([this] { writeBlocks(); });
     }
@@ -140,97 +142,80 @@ protected:
         return traits_type::not_eof(c);
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
-        if (n < std::streamsize(epptr() - pptr())) {
-            std::memcpy(pptr(), s, size_t(n));
-            pbump(int(n));
-            return n;
+        std::streamsize done = 0;
+        while (done < n) {
+            if (pptr() == epptr() && !drain()) return done;
+            const std::streamsize k = std::min<std::streamsize>(epptr() - pptr(), n - done);
+            std::memcpy(pptr(), s + done, size_t(k));
+            pbump(int(k));
+            done += k;
         }
-        // A long run of bytes goes out as it is, after what is held.
-        if (!drain() || !hand(s, size_t(n))) return 0;
         return n;
     }
     int sync() override { return drain() ? 0 : -1; }
 
 private:
-    static constexpr qint64 blockBytes = 1 << 20;
-    static constexpr size_t heldBlocks = 8;
+    static constexpr size_t blockBytes = size_t(1) << 20;
+    static constexpr size_t heldBytes = size_t(16) << 20; // a round of pooled records
     static constexpr uint64_t syncBytes = uint64_t(8) << 20;
 
-    // Waits for room in the queue (one producer: the room stays) and takes a
-    // spare block, if any; false once the device failed.
-    bool waitForRoom(std::vector<char>& spare) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return queue_.size() + hashed_.size() < heldBlocks || failed_.load(); });
-        if (failed_.load()) return false;
-        if (!spare_.empty()) {
-            spare = std::move(spare_.front());
-            spare_.pop_front();
-        }
-        return true;
-    }
-    void enqueue(std::vector<char>&& bytes, size_t n) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(std::move(bytes));
-        }
-        changed_.notify_all();
-        taken_ += uint64_t(n);
-    }
-    // Queues a copy of n bytes for the writer; false once the device failed.
-    bool hand(const char* s, size_t n) {
-        if (failed_.load()) return false;
-        std::vector<char> bytes;
-        if (!waitForRoom(bytes)) return false;
-        bytes.assign(s, s + n);
-        enqueue(std::move(bytes), n);
-        return true;
-    }
-    // The block held goes to the writer as it is; a spare one takes its place.
+    // blockBytes of storage, size of them filled.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+    };
+    static Block newBlock() { return Block{std::unique_ptr<char[]>(new char[blockBytes]), 0}; }
+
+    // The block filled goes to the hasher; a spare one (or a new one) takes
+    // its place. Waits for room (one producer: the room stays); false once
+    // the device failed.
     bool drain() {
         const size_t n = size_t(pptr() - pbase());
-        bool handed = !failed_.load();
-        if (n != 0) {
-            block_.resize(n);
-            handed = handOver(block_);
-            block_.resize(size_t(blockBytes));
-        }
-        setp(block_.data(), block_.data() + block_.size());
-        return handed;
-    }
-    // Queues bytes for the writer and leaves a spare block (or none) in its
-    // place; false (bytes kept) once the device failed.
-    bool handOver(std::vector<char>& bytes) {
         if (failed_.load()) return false;
-        std::vector<char> spare;
-        if (!waitForRoom(spare)) return false;
-        const size_t n = bytes.size();
-        enqueue(std::move(bytes), n);
-        bytes = std::move(spare);
+        if (n != 0) {
+            Block spare;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return held_ + blockBytes <= heldBytes || failed_.load(); });
+                if (failed_.load()) return false;
+                if (!spare_.empty()) {
+                    spare = std::move(spare_.front());
+                    spare_.pop_front();
+                }
+                block_.size = n;
+                held_ += n;
+                queue_.push_back(std::move(block_));
+            }
+            changed_.notify_all();
+            taken_ += uint64_t(n);
+            block_ = spare.bytes ? std::move(spare) : newBlock();
+        }
+        setp(block_.bytes.get(), block_.bytes.get() + blockBytes);
         return true;
     }
     // The hasher takes the queued blocks, the writer the hashed ones, in
     // their order; the written ones are kept for reuse.
     void hashBlocks() {
-        passOn(queue_, hashed_, hashEnded_, [this](std::vector<char>& b) { hashBlock(b); });
+        passOn(queue_, hashed_, hashEnded_, [this](const Block& b) { hash_.addData(b.bytes.get(), b.size); });
     }
     void writeBlocks() {
-        passOn(hashed_, spare_, writeEnded_, [this](std::vector<char>& b) { writeBlock(b); });
+        passOn(hashed_, spare_, writeEnded_, [this](const Block& b) { writeBlock(b); });
     }
-    template <typename Work>
-    void passOn(std::deque<std::vector<char>>& from, std::deque<std::vector<char>>& to, bool& ended, Work work) {
+    template <typename Work> void passOn(std::deque<Block>& from, std::deque<Block>& to, bool& ended, Work work) {
         for (;;) {
-            std::vector<char> bytes;
+            Block block;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 changed_.wait(lock, [&] { return !from.empty() || ended; });
                 if (from.empty()) break;
-                bytes = std::move(from.front());
+                block = std::move(from.front());
                 from.pop_front();
             }
-            work(bytes);
+            work(block);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (&to != &spare_ || spare_.size() < 2 * heldBlocks) to.push_back(std::move(bytes));
+                if (&to == &spare_) held_ -= block.size;
+                to.push_back(std::move(block));
             }
             changed_.notify_all();
         }
@@ -239,12 +224,11 @@ private:
         if (&ended == &hashEnded_) writeEnded_ = true;
         changed_.notify_all();
     }
-    void hashBlock(const std::vector<char>& bytes) { hash_.addData(bytes.data(), bytes.size()); }
-    void writeBlock(const std::vector<char>& bytes) {
+    void writeBlock(const Block& block) {
         if (failed_.load()) return;
-        const qint64 n = qint64(bytes.size());
+        const qint64 n = qint64(block.size);
         for (qint64 done = 0; done < n;) {
-            const qint64 w = device_.write(bytes.data() + done, n - done);
+            const qint64 w = device_.write(block.bytes.get() + done, n - done);
             if (w <= 0) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 failure_ = device_.errorString().isEmpty() ? QStringLiteral("the write failed") : device_.errorString();
@@ -278,12 +262,15 @@ private:
     QIODevice& device_;
     int handle_ = -1;       // the file's descriptor, -1 for another device
     uint64_t unsynced_ = 0; // the writer's bytes since its last sync_file_range
-    std::vector<char> block_;
-    Sha1 hash_; // the hasher's until it has ended
+    Block block_;           // the one being filled
+    Sha1 hash_;             // the hasher's until it has ended
     uint64_t taken_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<char>> queue_, hashed_, spare_;
+    // Queued, hashed (both held) and written blocks: at most
+    // heldBytes / blockBytes + 1 blocks are ever made.
+    std::deque<Block> queue_, hashed_, spare_;
+    size_t held_ = 0;
     bool hashEnded_ = false, writeEnded_ = false;
     std::atomic<bool> failed_{false};
     QString failure_;

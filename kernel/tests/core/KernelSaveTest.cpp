@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,6 +72,37 @@ public:
         return 0;
     }
     Kind kind = LatticeException;
+};
+
+// A kernel whose archive writes a long state of known bytes: single bytes,
+// short runs, runs across the writer's blocks and runs longer than one.
+class PatternArchiveKernel : public kerneltest::ProbeKernel {
+public:
+    static QByteArray body(qint64 bytes) {
+        QByteArray b(int(bytes), Qt::Uninitialized);
+        uint32_t x = 12345;
+        for (char& c : b) {
+            x = x * 1103515245u + 12345u;
+            c = char(x >> 24);
+        }
+        return b;
+    }
+    unsigned archive(ModelData*, std::fstream& stream, bool store, bool) override {
+        if (!store) return 0;
+        const QByteArray b = body(bytes);
+        static const int runs[] = {1, 1, 7, 4096, 1 << 20, (1 << 20) - 3, 3 << 20, 1, 65536, 700000, 9 << 20};
+        for (int done = 0, i = 0; done < b.size(); ++i) {
+            const int n = std::min(runs[i % (sizeof(runs) / sizeof(runs[0]))], b.size() - done);
+            if (n == 1)
+                stream.put(b[done]);
+            else
+                stream.write(b.constData() + done, n);
+            if (!stream) throw Exception("the state could not be written");
+            done += n;
+        }
+        return 0;
+    }
+    qint64 bytes = 0;
 };
 
 // A device that takes capacity bytes, then fails as a full disk does.
@@ -523,6 +556,43 @@ TEST(StateFileSave, aFullDiskKeepsItsReasonAndBalancedQuotes) {
     EXPECT_EQ(0, text.count(QLatin1Char('\'')) % 2) << text.toStdString();
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
     EXPECT_EQ(cube.state, readAll(cube.stateFile));
+}
+
+// A state of many blocks, more than the writer holds at once, reaches the
+// device byte for byte behind the project digest, with the trailer and the
+// digest of the bytes hashed; a device that fails anywhere in it, also after
+// many blocks were handed over, keeps its reason.
+TEST(StateFileSave, aLongStateIsWrittenInOrderAndAFailureAnywhereKeepsItsReason) {
+    kerneltest::BasicKernelScope<PatternArchiveKernel> s;
+    PatternArchiveKernel& k = *s.kernel;
+    const QByteArray digest = sha1("project");
+    const QByteArray record("a run record");
+    for (const qint64 bytes : {qint64(0), qint64(1), qint64(1) << 20, (qint64(41) << 20) + 17}) {
+        SCOPED_TRACE(bytes);
+        k.bytes = bytes;
+        const QByteArray body = PatternArchiveKernel::body(bytes);
+        const QByteArray hashed = body + StateFileTrailer::hashedPart(record, uint64_t(bytes));
+        const QByteArray expected = digest + hashed + StateFileTrailer::closingPart(sha1(hashed));
+        QBuffer device;
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        ModelData model;
+        k.writeState(&device, digest, &model, false, record);
+        ASSERT_EQ(expected.size(), device.data().size());
+        EXPECT_TRUE(expected == device.data());
+    }
+    k.bytes = (qint64(41) << 20) + 17;
+    for (const qint64 capacity :
+         {qint64(20), qint64(21), qint64(5) << 20, (qint64(30) << 20) + 5, k.bytes + 20, k.bytes + 40}) {
+        SCOPED_TRACE(capacity);
+        FullDevice device(capacity);
+        ModelData model;
+        try {
+            k.writeState(&device, digest, &model, false, record);
+            ADD_FAILURE() << "a full device took the state";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral(": No space left on device"))) << e.message().toStdString();
+        }
+    }
 }
 
 // The trailer's bytes (a golden form: the layout of the state file), and a
