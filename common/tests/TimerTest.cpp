@@ -11,6 +11,7 @@
 
 using morvel::ScopedTimer;
 using morvel::Timer;
+using morvel::TimerId;
 
 namespace {
 
@@ -130,5 +131,51 @@ TEST(Timer, aReusedNameBufferTimesItsOwnName) {
     Timer::stop(name);
     EXPECT_EQ(Timer::names(), (std::vector<std::string>{"second", "first"}));
     EXPECT_GT(Timer::overall("second"), Timer::overall("first"));
+    Timer::resetAll();
+}
+
+// A timer found once times the same total as its name: made, it is not
+// listed until it starts (first by name or by id, in that order), and it
+// keeps timing after resetAll, which keeps its entry.
+TEST(TimerId, timesTheTotalOfItsName) {
+    Timer::resetAll();
+    const TimerId id("by id");
+    EXPECT_TRUE(Timer::names().empty()) << "listed before it started";
+    EXPECT_EQ(Timer::total("by id"), 0.0);
+    Timer::start("by name");
+    id.start();
+    wait();
+    id.stop();
+    const double first = Timer::total("by id");
+    EXPECT_GT(first, 0.0);
+    wait();
+    EXPECT_EQ(Timer::total("by id"), first) << "left running after stop";
+    EXPECT_EQ(Timer::names(), (std::vector<std::string>{"by name", "by id"}));
+    Timer::stop("by name");
+
+    // By name and by id, one timer: a start by name is stopped by the id
+    // and the other way round; a second stop adds nothing.
+    Timer::start("by id");
+    wait();
+    id.stop();
+    id.stop();
+    const double second = Timer::total("by id");
+    EXPECT_GT(second, first);
+    id.start();
+    wait();
+    Timer::stop("by id");
+    EXPECT_GT(Timer::total("by id"), second);
+    EXPECT_DOUBLE_EQ(Timer::overall("by id"), Timer::total("by id"));
+
+    Timer::resetAll();
+    {
+        ScopedTimer scoped(id);
+        wait();
+    }
+    const double scoped = Timer::total("by id");
+    EXPECT_GT(scoped, 0.0);
+    wait();
+    EXPECT_EQ(Timer::total("by id"), scoped) << "a scope over an id left it running";
+    EXPECT_EQ(Timer::names(), (std::vector<std::string>{"by id"}));
     Timer::resetAll();
 }

@@ -8,9 +8,8 @@
 
 namespace morvel {
 
-namespace {
 using Clock = std::chrono::steady_clock;
-struct Entry {
+struct TimerEntry {
     std::string_view name; // the map's key
     double total = 0.0;
     double overall = 0.0;
@@ -18,6 +17,9 @@ struct Entry {
     bool listed = false; // in order since the last resetAll
     Clock::time_point started;
 };
+
+namespace {
+using Entry = TimerEntry;
 constexpr size_t cacheSlots = 64;
 struct Timers {
     std::mutex mutex;
@@ -56,28 +58,38 @@ Entry* lookUp(std::string_view name, bool create) {
     slot.store(&it->second, std::memory_order_release);
     return &it->second;
 }
-} // namespace
 
-void Timer::start(std::string_view name) {
-    Entry* e = lookUp(name, true);
+void startEntry(Entry* e) {
     if (!e->listed) {
         Timers& t = timers();
         std::lock_guard<std::mutex> g(t.mutex);
-        t.order.emplace_back(name);
+        t.order.emplace_back(e->name);
         e->listed = true;
     }
     e->running = true;
     e->started = Clock::now();
 }
 
-void Timer::stop(std::string_view name) {
-    Entry* e = lookUp(name, false);
-    if (!e || !e->running) return;
+void stopEntry(Entry* e) {
+    if (!e->running) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - e->started).count();
     e->total += seconds;
     e->overall += seconds;
     e->running = false;
 }
+} // namespace
+
+void Timer::start(std::string_view name) { startEntry(lookUp(name, true)); }
+
+void Timer::stop(std::string_view name) {
+    if (Entry* e = lookUp(name, false)) stopEntry(e);
+}
+
+TimerId::TimerId(std::string_view name) : entry_(lookUp(name, true)) {}
+
+void TimerId::start() const { startEntry(entry_); }
+
+void TimerId::stop() const { stopEntry(entry_); }
 
 double Timer::total(std::string_view name) {
     Timers& t = timers();

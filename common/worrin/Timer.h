@@ -10,6 +10,8 @@
 
 namespace morvel {
 
+struct TimerEntry;
+
 class Timer {
 public:
     static void start(std::string_view name);
@@ -30,23 +32,38 @@ public:
     static void resetAll();
 };
 
+// A named timer found once (its entry is made then and never erased, not
+// even by resetAll): start and stop by it read the clock without looking the
+// name up. The name is listed as it first starts, as by Timer::start.
+class TimerId {
+public:
+    explicit TimerId(std::string_view name);
+    void start() const;
+    void stop() const;
+
+private:
+    TimerEntry* entry_;
+};
+
 // Runs a named timer over a scope: started on construction, stopped by
 // stop() or on every way out of the scope (return, exception), once.
 class ScopedTimer {
 public:
-    explicit ScopedTimer(const char* name) : name_(name) { Timer::start(name_); }
+    explicit ScopedTimer(const char* name) : ScopedTimer(TimerId(name)) {}
+    explicit ScopedTimer(const TimerId& id) : id_(id) { id_.start(); }
     ~ScopedTimer() { stop(); }
     ScopedTimer(const ScopedTimer&) = delete;
     ScopedTimer& operator=(const ScopedTimer&) = delete;
 
     void stop() {
-        if (!name_) return;
-        Timer::stop(name_);
-        name_ = nullptr;
+        if (!running_) return;
+        id_.stop();
+        running_ = false;
     }
 
 private:
-    const char* name_;
+    TimerId id_;
+    bool running_ = true;
 };
 
 } // namespace morvel

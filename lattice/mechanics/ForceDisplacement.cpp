@@ -51,6 +51,11 @@ namespace morvellattice {
 
 namespace {
 
+// The step's timers, found once.
+const morvel::TimerId fdTime(ForcePass::fdTimer);
+const morvel::TimerId breakageTime(ForcePass::breakageTimer);
+const morvel::TimerId motionTime("MOT time");
+
 int32_t intactCount(const Node& n) { return n.loadConnectionCount(); }
 
 DVect3 midpoint(const Node& a, const Node& b) { return (a.pos() + b.pos()) * 0.5; }
@@ -132,7 +137,7 @@ void ForcePass::forceDisplacementAndMotion(Lattice& lattice, Global& model, bool
 
 void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
                      bool approximatePressureGradient, bool motion, PassCompanion* companion) {
-    morvel::ScopedTimer timer(fdTimer);
+    morvel::ScopedTimer timer(fdTime);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     resetWorkerClusterSums(workers);
@@ -186,7 +191,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     FlatJointLaw::registerBreaks(lattice, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----
-    morvel::ScopedTimer breakage(breakageTimer);
+    morvel::ScopedTimer breakage(breakageTime);
 
     morvelxd::IMPIDomain* domain = splitDomain();
     // The candidates' forces go to their slots once the breaks are decided
@@ -385,7 +390,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     timer.stop();
     if (tiled) {
         // The nodes the region left, once a tile had a candidate.
-        morvel::ScopedTimer motionTimer("MOT time");
+        morvel::ScopedTimer motionTimer(motionTime);
         tiles_.finish();
     } else if (clustersBeside) {
         struct Clusters {

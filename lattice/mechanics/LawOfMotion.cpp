@@ -27,6 +27,8 @@ static_assert(sizeof(NodeStore::Motion) == 6 * sizeof(double) && sizeof(NodeStor
 
 namespace {
 
+const morvel::TimerId motionTime("MOT time");
+
 constexpr double localDamping = 0.7;
 
 inline bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -269,7 +271,7 @@ void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accu
 } // namespace
 
 void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*), void* besideData) {
-    morvel::ScopedTimer timer("MOT time");
+    morvel::ScopedTimer timer(motionTime);
     Lattice::Stores& stores = lattice.stores();
     if (stores.nodes.empty()) {
         if (beside) beside(besideData);
