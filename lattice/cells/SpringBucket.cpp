@@ -355,18 +355,34 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
     // per cell index, so each cell costs three adds. The far bound is kept
     // a little above its exact value and the near one below, so the two
     // tests never decide a cell the spring-by-spring test could disagree on.
-    std::vector<double> nearFace2[3], farFace2[3];
+    // The six rows in one buffer, on the stack for a small range.
+    constexpr size_t inlineFaces = 96;
+    double faceStack[inlineFaces];
+    std::vector<double> faceHeap;
+    const size_t faces = 2 * size_t(hi[0] - lo[0] + hi[1] - lo[1] + hi[2] - lo[2] + 3);
+    double* face = faceStack;
+    if (faces > inlineFaces) {
+        faceHeap.resize(faces);
+        face = faceHeap.data();
+    }
+    const double* nearFace2[3];
+    const double* farFace2[3];
     for (int a = 0; a < 3; ++a) {
         const int32_t n = grid_.count(a);
         const double inf = std::numeric_limits<double>::infinity();
+        double* const nearRow = face;
+        double* const farRow = face + (hi[a] - lo[a] + 1);
+        face = farRow + (hi[a] - lo[a] + 1);
+        nearFace2[a] = nearRow;
+        farFace2[a] = farRow;
         for (int32_t k = lo[a]; k <= hi[a]; ++k) {
             const double low = k == 0 ? -inf : grid_.origin[a] + double(k) * grid_.cellSize - margin_;
             const double high = k == n - 1 ? inf : grid_.origin[a] + double(k + 1) * grid_.cellSize + margin_;
             const double p = point[a];
             const double d = p < low ? low - p : (p > high ? p - high : 0.0);
             const double f = std::max(std::abs(p - low), std::abs(high - p));
-            nearFace2[a].push_back(d * d * (1.0 - 1e-9));
-            farFace2[a].push_back(f * f * (1.0 + 1e-9));
+            nearRow[k - lo[a]] = d * d * (1.0 - 1e-9);
+            farRow[k - lo[a]] = f * f * (1.0 + 1e-9);
         }
     }
     auto reach = [&](size_t c, int32_t kz) {

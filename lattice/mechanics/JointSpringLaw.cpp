@@ -95,7 +95,8 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
 
 } // namespace
 
-JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice, const Global* model) {
+JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice, const Global* model,
+                                                       const ContactLawSettings* contact) {
     JointSpringLawSettings s;
     s.timeStep = lattice.runSettings().timeStepEstimate;
     s.microseismicity = lattice.acousticEmission().active_;
@@ -105,7 +106,7 @@ JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice, const G
         s.modelTime = model->clock().time;
         s.stimulatedArea = model->mechanics().trackStimulatedArea;
     }
-    s.fluid = ContactLaw::currentSettings(lattice, model);
+    s.fluid = contact ? *contact : ContactLaw::currentSettings(lattice, model);
     return s;
 }
 

@@ -87,7 +87,10 @@ public:
 
     // Settings of model for a pass over lattice; defaults for a null model.
     // Call on the model thread.
-    static JointSpringLawSettings currentSettings(Lattice& lattice, const Global* model);
+    // contact, when given, is the fluid's contact settings made already
+    // (ContactLaw::currentSettings of the same lattice and model).
+    static JointSpringLawSettings currentSettings(Lattice& lattice, const Global* model,
+                                                  const ContactLawSettings* contact = nullptr);
 
     // One step of the jointed spring r.spring (record prepared for this
     // step). dt = 1 with unitStep, else settings.timeStep. nodes: the

@@ -452,7 +452,7 @@ struct BorrowedPassLists {
 SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const Global& model) {
     SpringForceSettings s;
     s.flatJoint = FlatJointLaw::currentSettings(lattice, &model);
-    s.joint = JointSpringLaw::currentSettings(lattice, &model);
+    s.joint = JointSpringLaw::currentSettings(lattice, &model, &s.flatJoint.contact);
     s.spin = lattice.runSettings().spin;
     s.thermalActive = model.thermal().thermalActive;
     s.simplifiedRegime = model.run().simplifiedRegime == 1;
