@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace morvellattice {
@@ -49,6 +51,11 @@ class LocalRecord {
 public:
     explicit LocalRecord(FlowBlockRecord& shared)
         : record_(shared), drops_(record_.value.drops), terms_(record_.value.viscosityTerms), record(record_.value) {
+        // The pass's counts start here, on the worker, not on the driver:
+        // the record's line comes from the core that last wrote it once.
+        record.maxFlow = 0.0;
+        record.computedPipes = 0;
+        record.pipeEnds = 0;
         if (drops_.shared()) record.drops = &drops_.value;
         if (terms_.shared()) record.viscosityTerms = &terms_.value;
     }
@@ -383,7 +390,7 @@ void flowWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
 }
 
 FlowPass preparePass(FluidJoint& network, const Global& model, bool initialisation) {
-    FlowPass pass;
+    FlowPass pass = FlowPass(); // padding zeroed too: passes compare as bytes
     pass.network = &network;
     pass.fluids = NetworkFluids::of(network);
     PipeFlow::Settings& law = pass.law;
@@ -431,11 +438,24 @@ void checkEveryEndSummed(const FlowBlockRecord* pipeRecords, size_t pipeBlocks, 
                         ends, pipes);
 }
 
+// to := from, writing only the cache lines that differ: the pool's cores
+// hold the pass of the step before, and most of it is unchanged.
+void copyChangedLines(FlowPass& to, const FlowPass& from) {
+    static_assert(std::is_trivially_copyable<FlowPass>::value, "FlowPass is copied as bytes");
+    constexpr size_t line = 64;
+    unsigned char* t = reinterpret_cast<unsigned char*>(&to);
+    const unsigned char* f = reinterpret_cast<const unsigned char*>(&from);
+    for (size_t at = 0; at < sizeof(FlowPass); at += line) {
+        const size_t n = std::min(line, sizeof(FlowPass) - at);
+        if (std::memcmp(t + at, f + at, n) != 0) std::memcpy(t + at, f + at, n);
+    }
+}
+
 } // namespace
 
 // One flow pass: its settings and per-block records.
 struct FlowPassRun {
-    FlowPass pass;
+    alignas(64) FlowPass pass;
     FlowBlockRecord pipeRecords[JointBlocks::maxBlocks];
     FlowBlockRecord jointRecords[JointBlocks::maxBlocks];
     size_t pipeBlocks = 0;
@@ -527,8 +547,7 @@ FlowPassRun& FluidJoint::beginFlowPass(Global& model, bool initialisation, bool 
     if (!flowPassRun_) flowPassRun_ = std::make_shared<FlowPassRun>();
     FlowPassRun& run = *flowPassRun_;
     const Global::Fluid& st = model.fluid();
-    run.pass = preparePass(*this, model, initialisation);
-    FlowPass& pass = run.pass;
+    FlowPass pass = preparePass(*this, model, initialisation);
     pass.flowPass = true;
     pass.updateConductance = updateConductance;
     if (pass.proppant) ensureColdGroups(FJoint::proppantGroup);
@@ -538,17 +557,18 @@ FlowPassRun& FluidJoint::beginFlowPass(Global& model, bool initialisation, bool 
     pass.pipeRecords = run.pipeRecords;
     pass.jointRecords = run.jointRecords;
     pass.stamp = fluidpass::nextPassStamp();
+    copyChangedLines(run.pass, pass);
     run.pipeBlocks = frontPipeBlocks_.plan(uint64_t(pipes_.size()));
     run.jointBlocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
     if (pressureDropShares_.size() < run.pipeBlocks) pressureDropShares_.resize(run.pipeBlocks);
     if (viscosityTerms_.size() < run.pipeBlocks) viscosityTerms_.resize(run.pipeBlocks);
+    // The workers zero the counts (LocalRecord); the lists stay where they
+    // were unless the list table moved.
     for (size_t b = 0; b < run.pipeBlocks; ++b) {
-        run.pipeRecords[b] = FlowBlockRecord();
-        run.pipeRecords[b].drops = &pressureDropShares_[b];
-        run.pipeRecords[b].viscosityTerms = &viscosityTerms_[b];
+        FlowBlockRecord& record = run.pipeRecords[b];
+        if (record.drops != &pressureDropShares_[b]) record.drops = &pressureDropShares_[b];
+        if (record.viscosityTerms != &viscosityTerms_[b]) record.viscosityTerms = &viscosityTerms_[b];
     }
-    for (size_t b = 0; b < run.jointBlocks; ++b)
-        run.jointRecords[b] = FlowBlockRecord();
     return run;
 }
 

@@ -155,6 +155,38 @@ TEST(FlowPass, storedConductancesServeAPassWithoutUpdate) {
     EXPECT_NEAR(b.outflowRate_.toDouble(), -2.0 * C * 2e6, 1e-12 * C * 2e6);
 }
 
+TEST(FlowPass, eachPassReportsItsOwnLargestFlow) {
+    // The per-block records serve pass after pass: a second pass at half
+    // the pressures (flows linear in the drop, exactly halved) reports half
+    // the first pass's largest flow, on one pipe and on a grid of many
+    // blocks, at one thread and at eight.
+    struct Case {
+        const char* name;
+        int grid; // 0: two joints and one pipe
+    };
+    for (const Case& c : {Case{"one pipe", 0}, Case{"40 x 40 grid", 40}}) {
+        expectSameBitsAtOneAndEightThreads([&c] {
+            FlowModel m;
+            if (c.grid == 0) {
+                FJoint& a = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3, 1e6);
+                FJoint& b = m.addJoint(DVect3(1.0, 0.0, 0.0), 1e-3, 3e6);
+                m.connect(a, b, 1e-3, 1.0);
+            } else {
+                m.addGrid(c.grid, 0.0, 1e6);
+            }
+            m.prepare();
+            m.network->computeFlowRates(false, true);
+            const double first = m.network->maxFlowRate_;
+            EXPECT_GT(first, 0.0) << c.name;
+            for (FJoint* j : m.network->fjoints_)
+                j->pressure_ *= 0.5;
+            m.network->computeFlowRates(false, false);
+            EXPECT_EQ(m.network->maxFlowRate_, 0.5 * first) << c.name;
+            return std::vector<double>{first, m.network->maxFlowRate_};
+        });
+    }
+}
+
 TEST(FlowPass, resultsDoNotDependOnTheThreadCount) {
     // A 40 x 40 grid with uneven pressures, run on the calling thread alone
     // and with 7 pool threads.
