@@ -1,5 +1,7 @@
 #include "generation/NodeBrick.h"
 
+#include "core/BlockPass.h"
+
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
@@ -166,10 +168,15 @@ double NodeBrick::pressureAreaScale(const Pbrick& header, const std::vector<Pbri
         nearestOnly = nearestOnly && reach <= 0.5 * edge[a];
     }
     double lengths = 0.0;
-    auto addPair = [&](size_t i, size_t j) {
+    // The branch from i to the nearest image of j.
+    auto nearest = [&](size_t i, size_t j) {
         DVect3 r = p[j] - p[i];
         for (int a = 0; a < 3; ++a)
             r[a] -= edge[a] * std::round(r[a] / edge[a]);
+        return r;
+    };
+    auto addPair = [&](size_t i, size_t j) {
+        const DVect3 r = nearest(i, j);
         if (nearestOnly) {
             const double L = r.mag();
             if (L < reach) lengths += L;
@@ -226,23 +233,40 @@ double NodeBrick::pressureAreaScale(const Pbrick& header, const std::vector<Pbri
             members[fill[cellIndex(where[3 * i], where[3 * i + 1], where[3 * i + 2])]++] = i;
     }
     // Each node's partners above it in index order, so that the lengths are
-    // summed in the order of the all-pairs loop.
-    std::vector<size_t> partners;
-    for (size_t i = 0; i < p.size(); ++i) {
-        partners.clear();
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    auto wrap = [](int c, int n) { return c < 0 ? c + n : c >= n ? c - n : c; };
-                    const size_t c = cellIndex(wrap(where[3 * i] + dx, cells[0]), wrap(where[3 * i + 1] + dy, cells[1]),
-                                               wrap(where[3 * i + 2] + dz, cells[2]));
-                    for (size_t m = first[c]; m < first[c + 1]; ++m)
-                        if (members[m] > i) partners.push_back(members[m]);
-                }
-        std::sort(partners.begin(), partners.end());
-        for (const size_t j : partners)
-            addPair(i, j);
-    }
+    // summed in the order of the all-pairs loop: the lengths within reach
+    // listed per block of nodes on the worker pool, then added up block by
+    // block on the calling thread.
+    const size_t count = p.size();
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    const size_t block = std::max(size_t(256), count / (8 * threads));
+    std::vector<std::vector<double>> within((count + block - 1) / block);
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        std::vector<size_t> partners;
+        std::vector<double>& out = within[from / block];
+        for (size_t i = from; i < to; ++i) {
+            partners.clear();
+            for (int dz = -1; dz <= 1; ++dz)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        auto wrap = [](int c, int n) { return c < 0 ? c + n : c >= n ? c - n : c; };
+                        const size_t c =
+                            cellIndex(wrap(where[3 * i] + dx, cells[0]), wrap(where[3 * i + 1] + dy, cells[1]),
+                                      wrap(where[3 * i + 2] + dz, cells[2]));
+                        for (size_t m = first[c]; m < first[c + 1]; ++m)
+                            if (members[m] > i) partners.push_back(members[m]);
+                    }
+            std::sort(partners.begin(), partners.end());
+            for (const size_t j : partners) {
+                const double L = nearest(i, j).mag();
+                if (L < reach) out.push_back(L);
+            }
+        }
+        return count;
+    });
+    for (const std::vector<double>& lengthsOfBlock : within)
+        for (const double L : lengthsOfBlock)
+            lengths += L;
     return lengths > 0.0 ? 3.0 * volume / (d * d * lengths) : 1.0;
 }
 

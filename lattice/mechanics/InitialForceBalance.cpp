@@ -162,6 +162,74 @@ struct Sums {
     }
 };
 
+// A sum of per-node terms in node order, ((t0 + t1) + t2) + ..., the bits
+// of a serial loop (with b, a second such sum alongside), added up while
+// the pass that writes the terms is still running: a pass marks each range
+// of nodes done once its terms are written, and whoever takes the chain
+// adds the done ranges that continue it. After the pass, finish() adds
+// what is left on the calling thread.
+class ChainedSum {
+public:
+    ChainedSum(const double* a, const double* b, size_t n) : a_(a), b_(b), n_(n), endAt_(n + 1, 0) {}
+
+    // From a fresh start: the terms of the next pass.
+    void restart() {
+        pos_ = 0;
+        sum_[0] = sum_[1] = 0.0;
+    }
+    // Terms from .. to - 1 are written.
+    void done(size_t from, size_t to) {
+        if (from >= to) return;
+        __atomic_store_n(&endAt_[from], int64_t(to), __ATOMIC_SEQ_CST);
+        advance();
+    }
+    double finish(double* second = nullptr) {
+        advance();
+        if (pos_ != n_) throw Exception("Initial force balance: a range of nodes was not summed");
+        if (second) *second = sum_[1];
+        return sum_[0];
+    }
+
+private:
+    void advance() {
+        for (;;) {
+            if (busy_.exchange(true, std::memory_order_seq_cst)) return;
+            size_t pos = pos_;
+            int64_t to = 0;
+            while (pos < n_ && (to = __atomic_load_n(&endAt_[pos], __ATOMIC_SEQ_CST)) != 0) {
+                __atomic_store_n(&endAt_[pos], int64_t(0), __ATOMIC_RELAXED);
+                add(pos, size_t(to));
+                pos = size_t(to);
+            }
+            pos_ = pos;
+            busy_.store(false, std::memory_order_seq_cst);
+            // A range marked while the chain was taken continues it.
+            if (pos >= n_ || __atomic_load_n(&endAt_[pos], __ATOMIC_SEQ_CST) == 0) return;
+        }
+    }
+    void add(size_t from, size_t to) {
+        double s = sum_[0], t = sum_[1];
+        if (b_)
+            for (size_t i = from; i < to; ++i) {
+                s += a_[i];
+                t += b_[i];
+            }
+        else
+            for (size_t i = from; i < to; ++i)
+                s += a_[i];
+        sum_[0] = s;
+        sum_[1] = t;
+    }
+
+    const double* const a_;
+    const double* const b_;
+    const size_t n_;
+    std::vector<int64_t> endAt_; // per range start, its end once done, else 0
+    std::atomic<bool> busy_{false};
+    size_t pos_ = 0; // the chain's next node, under busy_
+    double sum_[2] = {0.0, 0.0};
+};
+
 class Balance {
 public:
     // The free axes and weights on the worker pool, node by node; the
@@ -357,15 +425,21 @@ public:
         };
         // Whether a node's residual exceeds the tolerance: noted once per
         // block, so that the threads do not write one flag node by node.
+        // With chain, the block's terms are added to its sums: in blocks of
+        // fewer nodes, so that the chain starts early in the pass.
         std::atomic<bool> exceeded{false};
-        auto overNodesNotingExceeded = [&](auto&& body) {
-            runBlocks(n, block, [&](size_t from, size_t to) {
+        morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+        const size_t chainBlock =
+            std::max(size_t(1024), n / (16 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1)));
+        auto overNodesNotingExceeded = [&](ChainedSum* chain, auto&& body) {
+            runBlocks(n, chain ? chainBlock : block, [&](size_t from, size_t to) {
                 bool over = false;
                 for (size_t i = from; i < to; ++i) {
                     body(i);
                     over |= r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance;
                 }
                 if (over) exceeded.store(true, std::memory_order_relaxed);
+                if (chain) chain->done(from, to);
                 return n;
             });
         };
@@ -377,7 +451,8 @@ public:
         p.size(n);
         q.size(n);
         UntouchedVector<double> rzTerm(n), rrTerm(n), pqTerm(n);
-        overNodesNotingExceeded([&](size_t i) {
+        ChainedSum pqSum(pqTerm.data(), nullptr, n), rrSum(rrTerm.data(), rzTerm.data(), n);
+        overNodesNotingExceeded(nullptr, [&](size_t i) {
             mask(r.force[i], r.moment[i], free_[i]);
             precondition(r, z, i);
             p.force[i] = z.force[i];
@@ -396,12 +471,14 @@ public:
         bool done = r0Norm == 0.0 || !exceeded.load();
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
-            apply(lattice, p, q, pqTerm.data());
-            const double pq = sumInOrder(pqTerm);
+            pqSum.restart();
+            apply(lattice, p, q, pqTerm.data(), &pqSum);
+            const double pq = pqSum.finish();
             if (!(pq > 0.0)) break;
             const double alpha = rz / pq;
             exceeded.store(false);
-            overNodesNotingExceeded([&](size_t i) {
+            rrSum.restart();
+            overNodesNotingExceeded(&rrSum, [&](size_t i) {
                 x.force[i] += p.force[i] * alpha;
                 x.moment[i] += p.moment[i] * alpha;
                 r.force[i] += q.force[i] * -alpha;
@@ -414,8 +491,8 @@ public:
                 done = true;
                 break;
             }
-            double rr = 0.0, rzNext = 0.0;
-            sumBothInOrder(rrTerm, rzTerm, rr, rzNext);
+            double rzNext = 0.0;
+            const double rr = rrSum.finish(&rzNext);
             done = std::sqrt(rr) <= relativeTolerance * r0Norm;
             if (done) break;
             const double beta = rzNext / rz;
@@ -560,12 +637,13 @@ private:
         const Balance* balance;
         const Sums* x;
         Sums* y;
-        double* xyTerm; // per node, its term of the dot product x . y
+        double* xyTerm;    // per node, its term of the dot product x . y
+        ChainedSum* xySum; // their sum
         SpringList::Iterator firstSpring;
         NodeArray::Iterator firstNode;
     };
-    void apply(Lattice& lattice, const Sums& x, Sums& y, double* xyTerm) {
-        ApplyPass pass{this, &x, &y, xyTerm, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
+    void apply(Lattice& lattice, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
+        ApplyPass pass{this, &x, &y, xyTerm, xySum, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
         lattice.stores().springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
         lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
@@ -633,6 +711,7 @@ private:
             p.y->moment[size_t(i)] = m;
             p.xyTerm[i] = dotTerm(*p.x, *p.y, size_t(i));
         }
+        p.xySum->done(size_t(first - p.firstNode), size_t(last - p.firstNode));
     }
 
     // The diagonal of K; a free axis without stiffness is held. Node by
@@ -686,20 +765,6 @@ private:
         for (const double t : terms)
             s += t;
         return s;
-    }
-    // Two such sums in one loop: two independent chains of additions, each
-    // in index order, in the time of one.
-    static void sumBothInOrder(const UntouchedVector<double>& a, const UntouchedVector<double>& b, double& sa,
-                               double& sb) {
-        const double* const pa = a.data();
-        const double* const pb = b.data();
-        double s = 0.0, t = 0.0;
-        for (size_t i = 0, n = a.size(); i < n; ++i) {
-            s += pa[i];
-            t += pb[i];
-        }
-        sa = s;
-        sb = t;
     }
 
     const Lattice& lattice_;

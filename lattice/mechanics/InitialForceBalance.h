@@ -27,8 +27,9 @@
 // contact stiffness W_j (SPD once the free nodes hang on held ones).
 // Conjugate gradients with a Jacobi preconditioner. K x takes two passes on
 // the worker pool, each spring's W d once, then every node's sum over its
-// springs in spring order; the dot products run in node order on the
-// calling thread: the result does not depend on the number of threads. The
+// springs in spring order; the dot products are summed in node order, by
+// whichever thread continues the chain of the terms already written while
+// the pass runs: the result does not depend on the number of threads. The
 // set-up runs on the pool too: the free axes node by node, the terms in two
 // passes over the springs (counted per block, then made and numbered in
 // spring order) and each node's list of terms sorted into spring order; a

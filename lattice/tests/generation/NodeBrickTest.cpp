@@ -1,4 +1,6 @@
 #include "generation/NodeBrick.h"
+
+#include "../core/PoolScope.h"
 #include "assembly/Lattice.h"
 #include "cycle/LatticeParts.h"
 
@@ -307,8 +309,9 @@ TEST(NodeBrickPressureArea, isThePlaneShareOfACrossingSpring) {
     }
 }
 
-// The sum over neighbouring cells is the sum over all pairs, bit for bit:
-// the built-in packing, a random one whose reach gives exactly three cells
+// The sum over neighbouring cells is the sum over all pairs, bit for bit,
+// on the calling thread alone and with 1, 2 and 8 pool threads: the
+// built-in packing, a random one whose reach gives exactly three cells
 // along an axis, and one with nodes on the box's faces and its cells' walls.
 TEST(NodeBrickPressureArea, cellsGiveTheBitsOfAllPairs) {
     auto allPairs = [](const Pbrick& h, const std::vector<PbrickNode>& nodes, double searchFactor) {
@@ -368,10 +371,15 @@ TEST(NodeBrickPressureArea, cellsGiveTheBitsOfAllPairs) {
         {"nodes on the walls", brick(DVect3(1.0, 1.0, 1.0), onWalls), 1.2874},
         {"a short reach: fewer, larger cells than it asks for", brick(DVect3(1.0, 1.0, 1.6), random), 0.6},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(allPairs(c.brick.first, c.brick.second, c.searchFactor),
-                  NodeBrick::pressureAreaScale(c.brick.first, c.brick.second, c.searchFactor));
+    pooltest::PoolScope restore;
+    for (const uint32_t threads : {0u, 1u, 2u, 8u}) {
+        SCOPED_TRACE(threads);
+        pooltest::PoolScope::use(threads);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(allPairs(c.brick.first, c.brick.second, c.searchFactor),
+                      NodeBrick::pressureAreaScale(c.brick.first, c.brick.second, c.searchFactor));
+        }
     }
 }
 
