@@ -5,6 +5,7 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "cells/SpringBucket.h"
+#include "core/BlockPass.h"
 #include "core/JointProp.h"
 #include "core/ProcessDomain.h"
 #include "generation/JointCutting.h"
@@ -30,6 +31,9 @@ namespace {
 using units::degreesToRadians;
 using units::pascalPerMetrePerGigapascalPerMetre;
 constexpr double parallelDeterminant = 1e-6;
+// From this many springs in a facet's cells the crossings are found on the
+// worker pool.
+constexpr size_t crossingSpringsOnPool = 4096;
 
 // A point of a set (model units) in metres, in the model frame when the
 // set's coordinates are global.
@@ -235,37 +239,70 @@ void JointCutting::applyFacetJoint(Lattice& lattice, SpringBucket& cells, NodeAr
     const bool limited = !model.limitRangeVectBool;
     const DVect3& from = model.limitRangeVectFrom;
     const DVect3& to = model.limitRangeVectTo;
+    // Whether the segment of spring s crosses the triangle: its geometry
+    // alone. An end outside the node array raises the pass's error.
+    auto crosses = [&](const SpringData& s) {
+        const DVect3& a = pass.position(s.end1());
+        const DVect3& b = pass.position(s.end2());
+        const DVect3 d = b - a;
+        const double h = d.mag();
+        if (!(h > 0.0)) return false;
+        const DVect3 u = d / h;
+        if (limited) {
+            bool outside = false;
+            for (int ax = 0; ax < 3; ++ax)
+                outside = outside || a[ax] < from[ax] || a[ax] > to[ax];
+            if (outside) return false;
+        }
+
+        // Segment a + t u, 0 <= t <= h, against the triangle (Moeller-Trumbore).
+        const DVect3 p = u.cross(e2);
+        const double det = e1.dot(p);
+        if (std::fabs(det) < parallelDeterminant) return false;
+        const DVect3 sv = a - v1;
+        const double beta = sv.dot(p) / det;
+        if (beta < 0.0 || beta > 1.0) return false;
+        const DVect3 q = sv.cross(e1);
+        const double gamma = u.dot(q) / det;
+        if (gamma < 0.0 || beta + gamma > 1.0) return false;
+        const double t = e2.dot(q) / det;
+        return t >= 0.0 && t <= h;
+    };
+    // The crossing springs found on the worker pool, a list per block of
+    // cells in cell order (each spring sits in one cell), then cut on the
+    // calling thread in that order, where the springs' joints decide: the
+    // cuts of a serial walk over the cells. A failure stops the block's list
+    // there; the springs before it are cut and the walk over its cell raises
+    // it again.
+    size_t springCount = 0;
+    for (int cell : cellNumbers)
+        springCount += cells.cell(cell).size();
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    const size_t cellTotal = cellNumbers.size();
+    const size_t block = springCount < crossingSpringsOnPool ? std::max(cellTotal, size_t(1))
+                                                             : std::max(cellTotal / (16 * threads), size_t(1));
+    std::vector<std::vector<SpringData*>> crossing((cellTotal + block - 1) / block);
+    const size_t bad = runBlocks(cellTotal, block, [&](size_t first, size_t last) {
+        std::vector<SpringData*>& found = crossing[first / block];
+        size_t c = first;
+        try {
+            for (; c < last; ++c)
+                for (Spring* spring : cells.cell(cellNumbers[c])) {
+                    SpringData& s = spring->dataPart(op);
+                    if (s.getJointProp() != joint && crosses(s)) found.push_back(&s);
+                }
+        } catch (...) {
+            return c;
+        }
+        return cellTotal;
+    });
     int32_t cut = 0;
-    for (int cell : cellNumbers) {
-        for (Spring* spring : cells.cell(cell)) {
-            SpringData& s = spring->dataPart(op);
+    const size_t lastBlock = bad < cellTotal ? bad / block : crossing.size() - 1;
+    for (size_t k = 0; k <= lastBlock && k < crossing.size(); ++k)
+        for (SpringData* found : crossing[k]) {
+            SpringData& s = *found;
             if (s.getJointProp() == joint) continue;
-            const DVect3& a = pass.position(s.end1());
-            const DVect3& b = pass.position(s.end2());
-            const DVect3 d = b - a;
-            const double h = d.mag();
-            if (!(h > 0.0)) continue;
-            const DVect3 u = d / h;
-            if (limited) {
-                bool outside = false;
-                for (int ax = 0; ax < 3; ++ax)
-                    outside = outside || a[ax] < from[ax] || a[ax] > to[ax];
-                if (outside) continue;
-            }
-
-            // Segment a + t u, 0 <= t <= h, against the triangle (Moeller-Trumbore).
-            const DVect3 p = u.cross(e2);
-            const double det = e1.dot(p);
-            if (std::fabs(det) < parallelDeterminant) continue;
-            const DVect3 sv = a - v1;
-            const double beta = sv.dot(p) / det;
-            if (beta < 0.0 || beta > 1.0) continue;
-            const DVect3 q = sv.cross(e1);
-            const double gamma = u.dot(q) / det;
-            if (gamma < 0.0 || beta + gamma > 1.0) continue;
-            const double t = e2.dot(q) / det;
-            if (t < 0.0 || t > h) continue;
-
             if (s.getJointProp() &&
                 JointPass::planeAngle(s.getJointProp()->normal_, joint->normal_) > pass.toleranceAngle) {
                 s.addFlags(Spring::SKIP_MECH);
@@ -277,7 +314,13 @@ void JointCutting::applyFacetJoint(Lattice& lattice, SpringBucket& cells, NodeAr
             // halves of a spring shared by two processes, counted once over both
             cut += pass.cutShare(s);
         }
-    }
+    if (bad < cellTotal)
+        for (Spring* spring : cells.cell(cellNumbers[bad])) {
+            const SpringData& s = spring->dataPart(op);
+            if (s.getJointProp() == joint) continue;
+            pass.position(s.end1());
+            pass.position(s.end2());
+        }
     joint->areaFactor_ = noSpringVector ? 1.0 : pass.stiffnessScaleOfShares(cut);
 }
 

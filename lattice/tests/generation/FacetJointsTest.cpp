@@ -3,12 +3,17 @@
 
 #include "JointTestSupport.h"
 
+#include "../core/PoolScope.h"
 #include "core/JointProp.h"
 #include "model/ImportedJointSets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace morvellattice;
 using jointtest::GridLattice;
@@ -124,6 +129,92 @@ TEST(FacetJoint, limitRangeKeepsJointsToSpringsStartingInside) {
         JointProp* joint = g.joint(xNormal);
         wholePlane(g, joint, 1.5);
         EXPECT_EQ(c.cut, g.cut(joint).size());
+    }
+}
+
+// Tilted facets through a lattice of 20^3 nodes, whose cells hold enough
+// springs to be searched on the worker pool: the same springs cut, skipped
+// and counted at any thread count, with an old joint at a large angle on
+// some of them, a second facet of the same joint, and an end outside the
+// node array, raised after the springs before it in cell order are cut.
+TEST(FacetJoint, cutsAreTheSerialOnesAtAnyThreadCount) {
+    struct Outcome {
+        std::vector<int> joint; // per spring: 0 none, 1 old, 2 the facets'
+        std::vector<bool> skip; // SKIP_MECH
+        double areaFactor = 0.0;
+        std::string error;
+        bool operator==(const Outcome& o) const {
+            return joint == o.joint && skip == o.skip && areaFactor == o.areaFactor && error == o.error;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool badEnd;
+    };
+    for (const Case c : {Case{"facets", false}, Case{"an end outside the nodes", true}}) {
+        SCOPED_TRACE(c.name);
+        Outcome serial;
+        pooltest::PoolScope restore;
+        for (const uint32_t threads : {0u, 1u, 2u, 8u}) {
+            SCOPED_TRACE(threads);
+            pooltest::PoolScope::use(threads);
+            auto run = [](bool badEnd, int facets) {
+                GridLattice g(20);
+                JointProp* old = g.joint({0.0, 0.0, 1.0});
+                for (int y = 0; y < 20; y += 3)
+                    for (int z = 0; z < 20; z += 2)
+                        g.xSpring(9, y, z)->setJointProp(old);
+                const SpringML* bad = g.xSpring(12, 10, 10);
+                if (badEnd) g.xSpring(12, 10, 10)->setEnd2(1000000);
+                JointProp* joint = g.joint(DVect3(1.0, 1.0, 0.2).unit());
+                Outcome out;
+                try {
+                    if (facets > 0) facet(g, joint, {19.4, -0.4, -0.4}, {-0.4, 19.4, -0.4}, {-0.4, 19.4, 19.4});
+                    if (facets > 1) facet(g, joint, {19.4, -0.4, -0.4}, {-0.4, 19.4, 19.4}, {19.4, -0.4, 19.4});
+                } catch (const Exception& e) {
+                    out.error = e.what();
+                }
+                out.areaFactor = joint->areaFactor_;
+                for (const SpringML* s : g.lattice->stores().springs) {
+                    out.joint.push_back(!s->getJointProp() ? 0 : s->getJointProp() == old ? 1 : 2);
+                    out.skip.push_back(s->hasFlag(Spring::SKIP_MECH));
+                }
+                // The springs a serial walk over the cells meets before the bad one.
+                std::vector<bool> before(out.joint.size(), false);
+                std::map<const Spring*, size_t> index;
+                for (const SpringML* s : g.lattice->stores().springs)
+                    index.emplace(s, index.size());
+                bool met = false;
+                for (int32_t cell = 0; cell < g.cells().cellCount() && !met; ++cell)
+                    for (const Spring* s : g.cells().cell(cell)) {
+                        if (s == bad) met = true;
+                        if (met) break;
+                        before[index.at(s)] = true;
+                    }
+                return std::make_pair(out, before);
+            };
+            const Outcome out = run(c.badEnd, 2).first;
+            if (threads == 0) {
+                serial = out;
+                EXPECT_EQ(c.badEnd, !out.error.empty());
+                EXPECT_LT(100, std::count(out.joint.begin(), out.joint.end(), 2));
+                EXPECT_LT(0, std::count(out.skip.begin(), out.skip.end(), true));
+                if (c.badEnd) {
+                    // The first facet's cuts of the springs before the bad one, nothing after it.
+                    const auto good = run(false, 1);
+                    Outcome expected = run(false, 0).first;
+                    for (size_t k = 0; k < expected.joint.size(); ++k)
+                        if (good.second[k]) {
+                            expected.joint[k] = good.first.joint[k];
+                            expected.skip[k] = good.first.skip[k];
+                        }
+                    EXPECT_EQ(expected.joint, out.joint);
+                    EXPECT_EQ(expected.skip, out.skip);
+                }
+            } else {
+                EXPECT_TRUE(serial == out);
+            }
+        }
     }
 }
 
