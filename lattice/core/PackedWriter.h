@@ -33,8 +33,12 @@ public:
     const char* data() const { return bytes_.data(); }
     size_t size() const { return used_; }
     void clear() { used_ = 0; }
+    // Room for n bytes in all; an empty writer drops its storage first
+    // rather than copying it.
     void reserve(size_t n) {
-        if (n > bytes_.size()) bytes_.resize(n);
+        if (n <= bytes_.size()) return;
+        if (used_ == 0) bytes_.clear();
+        bytes_.resize(n);
     }
 
     PackedWriter& operator<<(bool v) {

@@ -96,6 +96,7 @@ template <typename Pack> void writePooledRecords(Archive& ar, size_t count, size
         const size_t bad = runBlocks(n, chunk, [&](size_t from, size_t to) {
             PackedWriter& out = packed[from / chunk];
             out.clear();
+            out.reserve((to - from) * recordBytes);
             for (size_t k = from; k < to; ++k) {
                 try {
                     pack(out, first + k);
