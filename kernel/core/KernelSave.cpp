@@ -11,6 +11,7 @@
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 
+#include "core/PackedWriter.h"
 #include "cycle/LatticeInterface.h"
 #include "projectwriter/HfData2File.h"
 #include "study/BatchSimulation.h"
@@ -102,10 +103,12 @@ private:
 // device in blocks and into a SHA-1, each on a thread of its own while the
 // body is packed. Up to heldBytes are held between them, so that a round
 // of records is handed over while the previous one is still hashed and
-// written; the blocks are reused, none is cleared before it is filled. The
-// first failure of the device stops the writing and keeps its reason ("No
-// space left on device"); the writes after it fail.
-class StateWriteBuffer : public std::streambuf {
+// written; the blocks are reused, none is cleared before it is filled.
+// Packed records are taken over in the packers' own buffers, which go the
+// same way and come back to the packers once written. The first failure of
+// the device stops the writing and keeps its reason ("No space left on
+// device"); the writes after it fail.
+class StateWriteBuffer : public std::streambuf, public PackedSink {
 public:
     explicit StateWriteBuffer(QIODevice& device) : device_(device), block_(newBlock()) {
         if (const auto* file = qobject_cast<const QFileDevice*>(&device)) handle_ = file->handle();
@@ -130,6 +133,33 @@ public:
     QString failure() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return failure_;
+    }
+
+    // Queues the bytes after those put so far, without a copy; a written
+    // buffer of an earlier take (or none) takes their place.
+    bool take(std::vector<char>& bytes, size_t size) override {
+        if (!drain()) return false;
+        if (size == 0) return true;
+        std::vector<char> spare;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return held_ + size <= heldBytes || held_ == 0 || failed_.load(); });
+            if (failed_.load()) return false;
+            if (!spareTaken_.empty()) {
+                spare = std::move(spareTaken_.back());
+                spareTaken_.pop_back();
+                spareTakenBytes_ -= spare.size();
+            }
+            Block block;
+            block.taken = std::move(bytes);
+            block.size = size;
+            held_ += size;
+            queue_.push_back(std::move(block));
+        }
+        changed_.notify_all();
+        taken_ += uint64_t(size);
+        bytes = std::move(spare);
+        return true;
     }
 
 protected:
@@ -159,12 +189,14 @@ private:
     static constexpr size_t heldBytes = size_t(16) << 20; // a round of pooled records
     static constexpr uint64_t syncBytes = uint64_t(8) << 20;
 
-    // blockBytes of storage, size of them filled.
+    // blockBytes of storage, or a buffer taken over; size of them filled.
     struct Block {
         std::unique_ptr<char[]> bytes;
+        std::vector<char> taken;
         size_t size = 0;
+        const char* data() const { return bytes ? bytes.get() : taken.data(); }
     };
-    static Block newBlock() { return Block{std::unique_ptr<char[]>(new char[blockBytes]), 0}; }
+    static Block newBlock() { return Block{std::unique_ptr<char[]>(new char[blockBytes]), {}, 0}; }
 
     // The block filled goes to the hasher; a spare one (or a new one) takes
     // its place. Waits for room (one producer: the room stays); false once
@@ -196,7 +228,7 @@ private:
     // The hasher takes the queued blocks, the writer the hashed ones, in
     // their order; the written ones are kept for reuse.
     void hashBlocks() {
-        passOn(queue_, hashed_, hashEnded_, [this](const Block& b) { hash_.addData(b.bytes.get(), b.size); });
+        passOn(queue_, hashed_, hashEnded_, [this](const Block& b) { hash_.addData(b.data(), b.size); });
     }
     void writeBlocks() {
         passOn(hashed_, spare_, writeEnded_, [this](const Block& b) { writeBlock(b); });
@@ -212,10 +244,21 @@ private:
                 from.pop_front();
             }
             work(block);
+            std::vector<char> dropped;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (&to == &spare_) held_ -= block.size;
-                to.push_back(std::move(block));
+                if (&to == &spare_ && !block.bytes) {
+                    // Taken buffers are kept for the packers up to heldBytes.
+                    if (spareTakenBytes_ + block.taken.size() <= heldBytes) {
+                        spareTakenBytes_ += block.taken.size();
+                        spareTaken_.push_back(std::move(block.taken));
+                    } else {
+                        dropped = std::move(block.taken);
+                    }
+                } else {
+                    to.push_back(std::move(block));
+                }
             }
             changed_.notify_all();
         }
@@ -228,7 +271,7 @@ private:
         if (failed_.load()) return;
         const qint64 n = qint64(block.size);
         for (qint64 done = 0; done < n;) {
-            const qint64 w = device_.write(block.bytes.get() + done, n - done);
+            const qint64 w = device_.write(block.data() + done, n - done);
             if (w <= 0) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 failure_ = device_.errorString().isEmpty() ? QStringLiteral("the write failed") : device_.errorString();
@@ -270,6 +313,8 @@ private:
     // Queued, hashed (both held) and written blocks: at most
     // heldBytes / blockBytes + 1 blocks are ever made.
     std::deque<Block> queue_, hashed_, spare_;
+    std::vector<std::vector<char>> spareTaken_; // written buffers of takes
+    size_t spareTakenBytes_ = 0;
     size_t held_ = 0;
     bool hashEnded_ = false, writeEnded_ = false;
     std::atomic<bool> failed_{false};

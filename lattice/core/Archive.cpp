@@ -1,5 +1,7 @@
 #include "core/Archive.h"
 
+#include "core/PackedWriter.h"
+
 #include "gorsk/Exception.h"
 #include "gorsk/SymTensor.h"
 #include "worrin/Accumulator.h"
@@ -174,6 +176,23 @@ void Archive::archiveBytes(void* data, int32_t length) {
     } else if (writeEnabled_) {
         if (length < 0) throw Exception(kWriteFailed);
         put(data, size_t(length));
+    }
+}
+
+void Archive::archivePacked(PackedWriter& packed) {
+    PackedSink* const sink = store_ && writeEnabled_ && output_ && packed.size() != 0
+                                 ? dynamic_cast<PackedSink*>(output_->rdbuf())
+                                 : nullptr;
+    if (!sink) {
+        archiveBytes(const_cast<char*>(packed.data()), int32_t(packed.size()));
+        packed.clear();
+        return;
+    }
+    if (packed.size() > size_t(INT32_MAX)) throw Exception(kWriteFailed);
+    // A failed stream stays failed, as after a failed write.
+    if (!*output_ || !packed.handTo(*sink)) {
+        output_->setstate(std::ios::badbit);
+        throw Exception(kWriteFailed);
     }
 }
 

@@ -32,6 +32,8 @@ class Accumulator;
 
 namespace morvellattice {
 
+class PackedWriter;
+
 class Archive {
 public:
     // The text of every restore that meets a damaged or truncated state;
@@ -105,6 +107,10 @@ public:
     void archiveSymTensor(SymTensor& t);
     // A raw block of plain values in their memory image.
     void archiveBytes(void* data, int32_t length);
+    // Stores the packed bytes as archiveBytes does; a stream buffer that is
+    // a PackedSink takes them over whole (the writer then holds a spare
+    // buffer), any other stream copies them. The writer is left empty.
+    void archivePacked(PackedWriter& packed);
     // 64-bit count = length + 1, the characters, a NUL. A restored count of 0
     // leaves the string as it was; the text ends at the first NUL.
     void archiveStdString(std::string& s);

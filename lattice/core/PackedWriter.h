@@ -18,13 +18,27 @@
 
 namespace morvellattice {
 
+// A stream buffer that takes packed bytes over whole instead of copying
+// them: take queues the first size bytes of bytes in the stream's order and
+// leaves a spare buffer (possibly empty) in its place; false once the
+// stream failed.
+class PackedSink {
+public:
+    virtual ~PackedSink() = default;
+    virtual bool take(std::vector<char>& bytes, size_t size) = 0;
+};
+
 class PackedWriter {
 public:
     const char* data() const { return bytes_.data(); }
     size_t size() const { return used_; }
     void clear() { used_ = 0; }
+    // Room for n bytes in all; an empty writer drops its storage first
+    // rather than copying it.
     void reserve(size_t n) {
-        if (n > bytes_.size()) bytes_.resize(n);
+        if (n <= bytes_.size()) return;
+        if (used_ == 0) bytes_.clear();
+        bytes_.resize(n);
     }
 
     PackedWriter& operator<<(bool v) {
@@ -52,6 +66,13 @@ public:
     }
     void writeRawData(const char* p, size_t n) {
         if (n) std::memcpy(room(n), p, n);
+    }
+    // Hands the bytes to sink; the writer is then empty, with the storage
+    // the sink gave back.
+    bool handTo(PackedSink& sink) {
+        const size_t n = used_;
+        used_ = 0;
+        return sink.take(bytes_, n);
     }
 
 private:

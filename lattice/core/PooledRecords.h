@@ -81,8 +81,9 @@ void readPooledRecords(Archive& ar, size_t count, size_t length, Make make, Deco
 
 // Writes count records, record i appended by pack(out, i) (any thread, each
 // once; it may throw), about recordBytes each: a round of them packed on the
-// pool, then written in record order. The first failure in record order is
-// rethrown before its round is written.
+// pool, then written in record order (a stream that takes packed bytes over
+// keeps them without a copy). The first failure in record order is rethrown
+// before its round is written.
 template <typename Pack> void writePooledRecords(Archive& ar, size_t count, size_t recordBytes, Pack pack) {
     const size_t perRound = std::max<size_t>(1, pooledRecordBytes / std::max<size_t>(1, recordBytes));
     std::vector<PackedWriter> packed;
@@ -95,6 +96,7 @@ template <typename Pack> void writePooledRecords(Archive& ar, size_t count, size
         const size_t bad = runBlocks(n, chunk, [&](size_t from, size_t to) {
             PackedWriter& out = packed[from / chunk];
             out.clear();
+            out.reserve((to - from) * recordBytes);
             for (size_t k = from; k < to; ++k) {
                 try {
                     pack(out, first + k);
@@ -107,7 +109,7 @@ template <typename Pack> void writePooledRecords(Archive& ar, size_t count, size
         });
         if (bad < n) std::rethrow_exception(failures[bad / chunk]);
         for (size_t b = 0; b * chunk < n; ++b)
-            ar.archiveBytes(const_cast<char*>(packed[b].data()), int32_t(packed[b].size()));
+            ar.archivePacked(packed[b]);
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "KernelTestSupport.h"
 
+#include "core/Archive.h"
 #include "core/Kernel.h"
+#include "core/PackedWriter.h"
 #include "core/StateFileTrailer.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
@@ -75,7 +77,9 @@ public:
 };
 
 // A kernel whose archive writes a long state of known bytes: single bytes,
-// short runs, runs across the writer's blocks and runs longer than one.
+// short runs, runs across the writer's blocks and runs longer than one;
+// with packed set, runs streamed between runs handed over as packed
+// records, one longer than the writer holds at once.
 class PatternArchiveKernel : public kerneltest::ProbeKernel {
 public:
     static QByteArray body(qint64 bytes) {
@@ -90,6 +94,10 @@ public:
     unsigned archive(ModelData*, std::fstream& stream, bool store, bool) override {
         if (!store) return 0;
         const QByteArray b = body(bytes);
+        if (packed) {
+            writePacked(stream, b);
+            return 0;
+        }
         static const int runs[] = {1, 1, 7, 4096, 1 << 20, (1 << 20) - 3, 3 << 20, 1, 65536, 700000, 9 << 20};
         for (int done = 0, i = 0; done < b.size(); ++i) {
             const int n = std::min(runs[i % (sizeof(runs) / sizeof(runs[0]))], b.size() - done);
@@ -103,6 +111,26 @@ public:
         return 0;
     }
     qint64 bytes = 0;
+    bool packed = false;
+
+private:
+    static void writePacked(std::fstream& stream, const QByteArray& b) {
+        Archive ar(&stream, true, true, false);
+        PackedWriter out;
+        static const int runs[] = {1, 3, 0, 4096, 1 << 20, 5, (17 << 20) + 3, 7, 700000, 65536, 1, 9 << 20};
+        for (int done = 0, i = 0; done < b.size(); ++i) {
+            const int n = std::min(runs[i % (sizeof(runs) / sizeof(runs[0]))], b.size() - done);
+            if (i % 2 == 0) {
+                stream.write(b.constData() + done, n);
+                if (!stream) throw Exception("the state could not be written");
+            } else {
+                out.writeRawData(b.constData() + done, size_t(n));
+                ar.archivePacked(out);
+                if (out.size() != 0) throw Exception("the packed bytes were left in the writer");
+            }
+            done += n;
+        }
+    }
 };
 
 // A device that takes capacity bytes, then fails as a full disk does.
@@ -560,39 +588,45 @@ TEST(StateFileSave, aFullDiskKeepsItsReasonAndBalancedQuotes) {
 
 // A state of many blocks, more than the writer holds at once, reaches the
 // device byte for byte behind the project digest, with the trailer and the
-// digest of the bytes hashed; a device that fails anywhere in it, also after
-// many blocks were handed over, keeps its reason.
+// digest of the bytes hashed, whether streamed or partly handed over as
+// packed records; a device that fails anywhere in it, also after many
+// blocks were handed over, keeps its reason.
 TEST(StateFileSave, aLongStateIsWrittenInOrderAndAFailureAnywhereKeepsItsReason) {
     kerneltest::BasicKernelScope<PatternArchiveKernel> s;
     PatternArchiveKernel& k = *s.kernel;
     const QByteArray digest = sha1("project");
     const QByteArray record("a run record");
-    for (const qint64 bytes : {qint64(0), qint64(1), qint64(1) << 20, (qint64(41) << 20) + 17}) {
-        SCOPED_TRACE(bytes);
-        k.bytes = bytes;
-        const QByteArray body = PatternArchiveKernel::body(bytes);
-        const QByteArray hashed = body + StateFileTrailer::hashedPart(record, uint64_t(bytes));
-        const QByteArray expected = digest + hashed + StateFileTrailer::closingPart(sha1(hashed));
-        QBuffer device;
-        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
-        ModelData model;
-        k.writeState(&device, digest, &model, false, record);
-        ASSERT_EQ(expected.size(), device.data().size());
-        EXPECT_TRUE(expected == device.data());
-    }
-    k.bytes = (qint64(41) << 20) + 17;
-    for (const qint64 capacity :
-         {qint64(20), qint64(21), qint64(5) << 20, (qint64(30) << 20) + 5, k.bytes + 20, k.bytes + 40}) {
-        SCOPED_TRACE(capacity);
-        FullDevice device(capacity);
-        ModelData model;
-        try {
+    for (const bool packed : {false, true})
+        for (const qint64 bytes : {qint64(0), qint64(1), qint64(1) << 20, (qint64(41) << 20) + 17}) {
+            SCOPED_TRACE(testing::Message() << bytes << (packed ? " packed" : " streamed"));
+            k.bytes = bytes;
+            k.packed = packed;
+            const QByteArray body = PatternArchiveKernel::body(bytes);
+            const QByteArray hashed = body + StateFileTrailer::hashedPart(record, uint64_t(bytes));
+            const QByteArray expected = digest + hashed + StateFileTrailer::closingPart(sha1(hashed));
+            QBuffer device;
+            ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+            ModelData model;
             k.writeState(&device, digest, &model, false, record);
-            ADD_FAILURE() << "a full device took the state";
-        } catch (const Exception& e) {
-            EXPECT_TRUE(e.message().endsWith(QStringLiteral(": No space left on device"))) << e.message().toStdString();
+            ASSERT_EQ(expected.size(), device.data().size());
+            EXPECT_TRUE(expected == device.data());
         }
-    }
+    k.bytes = (qint64(41) << 20) + 17;
+    for (const bool packed : {false, true})
+        for (const qint64 capacity :
+             {qint64(20), qint64(21), qint64(5) << 20, (qint64(30) << 20) + 5, k.bytes + 20, k.bytes + 40}) {
+            SCOPED_TRACE(testing::Message() << capacity << (packed ? " packed" : " streamed"));
+            k.packed = packed;
+            FullDevice device(capacity);
+            ModelData model;
+            try {
+                k.writeState(&device, digest, &model, false, record);
+                ADD_FAILURE() << "a full device took the state";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.message().endsWith(QStringLiteral(": No space left on device")))
+                    << e.message().toStdString();
+            }
+        }
 }
 
 // The trailer's bytes (a golden form: the layout of the state file), and a

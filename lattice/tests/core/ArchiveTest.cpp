@@ -2,6 +2,7 @@
 
 #include "core/Archive.h"
 #include "core/ArchiveInputDevice.h"
+#include "core/PackedWriter.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/SymTensor.h"
@@ -611,6 +612,96 @@ TEST(ArchiveStore, failedWriteIsReported) {
     EXPECT_THROW(ar.archiveDouble(d), Exception);
     Archive sides(nullptr, nullptr, true, true, false);
     EXPECT_THROW(sides.archiveDouble(d), Exception);
+}
+
+namespace {
+
+// A stream buffer that takes packed bytes over: everything it is given, in
+// order, and the buffers it gave back; it fails from the failAt-th take on.
+class TakingBuffer : public std::streambuf, public morvellattice::PackedSink {
+public:
+    std::string bytes;
+    int takes = 0;
+    int failAt = -1;
+    bool take(std::vector<char>& b, size_t size) override {
+        if (takes++ == failAt) return false;
+        bytes.append(b.data(), size);
+        b.assign(64, 'x'); // a spare the writer reuses
+        return true;
+    }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        bytes.append(s, size_t(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) bytes.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+};
+
+} // namespace
+
+// Packed bytes land where archiveBytes would put them: taken over by a sink,
+// copied by any other stream, nothing with writing disabled; the writer is
+// left empty, and a sink's failure fails the stream for the writes after it.
+TEST(ArchiveStore, packedBytesGoInOrderWhetherTakenOrCopied) {
+    const std::string first(100, 'a'), second(3000, 'b');
+    const std::string expected = le32(7) + first + le32(8) + second + le32(9);
+    auto writeAll = [&](Archive& ar, morvellattice::PackedWriter& out) {
+        int32_t v = 7;
+        ar.archiveInt32(v);
+        out.writeRawData(first.data(), first.size());
+        ar.archivePacked(out);
+        EXPECT_EQ(0u, out.size());
+        v = 8;
+        ar.archiveInt32(v);
+        out.writeRawData(second.data(), second.size());
+        ar.archivePacked(out);
+        EXPECT_EQ(0u, out.size());
+        ar.archivePacked(out); // nothing packed: nothing written
+        v = 9;
+        ar.archiveInt32(v);
+    };
+    {
+        TakingBuffer sink;
+        std::iostream stream(&sink);
+        Archive ar(&stream, true, true, false);
+        morvellattice::PackedWriter out;
+        writeAll(ar, out);
+        EXPECT_EQ(expected, sink.bytes);
+        EXPECT_EQ(2, sink.takes);
+    }
+    {
+        std::stringstream ss;
+        Archive ar(&ss, true, true, false);
+        morvellattice::PackedWriter out;
+        writeAll(ar, out);
+        EXPECT_EQ(expected, ss.str());
+    }
+    {
+        TakingBuffer sink;
+        std::iostream stream(&sink);
+        Archive ar(&stream, true, false, false);
+        morvellattice::PackedWriter out;
+        writeAll(ar, out);
+        EXPECT_EQ("", sink.bytes);
+        EXPECT_EQ(0, sink.takes);
+    }
+    {
+        TakingBuffer sink;
+        sink.failAt = 0;
+        std::iostream stream(&sink);
+        Archive ar(&stream, true, true, false);
+        morvellattice::PackedWriter out;
+        out.writeRawData(first.data(), first.size());
+        EXPECT_THROW(ar.archivePacked(out), Exception);
+        EXPECT_FALSE(stream.good());
+        int32_t v = 1;
+        EXPECT_THROW(ar.archiveInt32(v), Exception);
+        EXPECT_EQ("", sink.bytes);
+    }
 }
 
 TEST(ArchiveInputDevice, readsAheadAndLeavesTheArchiveBehindTheBytesConsumed) {
