@@ -30,6 +30,10 @@ void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const Sprin
     usableCluster_ = CrackConnectivity::anyUsable(lattice.clusters());
 }
 
+void BrokenSprings::noteClusters(const Lattice& lattice) {
+    if (enabled()) usableCluster_ = CrackConnectivity::anyUsable(lattice.clusters());
+}
+
 BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather& gather,
                                             ClusterVolumeLog* clusterVolumeChange) {
     SpringStore::Link& l = link_[size_t(k)];

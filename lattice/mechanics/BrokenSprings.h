@@ -77,6 +77,8 @@ public:
 
     // Whether the pass carries cluster paths across cracks (a usable cluster).
     bool updatesConnectivity() const { return usableCluster_; }
+    // After a begun pass's clusters changed state (its companion ran).
+    void noteClusters(const Lattice& lattice);
 
 private:
     SpringStore* store_ = nullptr;

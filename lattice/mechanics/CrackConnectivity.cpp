@@ -528,8 +528,11 @@ bool CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
     CrackScan& scan = crackScan;
     scan.crackList.update(springs.store(), count);
     const int32_t* const ks = scan.crackList.springs.data();
-    const int64_t crackEnd = std::lower_bound(scan.crackList.springs.begin(), scan.crackList.springs.end(), end) -
-                             scan.crackList.springs.begin();
+    // The list ascends: a split run's own springs end inside it.
+    const std::vector<int32_t>& cracks = scan.crackList.springs;
+    const int64_t crackEnd = cracks.empty() || cracks.back() < end
+                                 ? int64_t(cracks.size())
+                                 : std::lower_bound(cracks.begin(), cracks.end(), end) - cracks.begin();
     if (pool && pool->getNumberOfThreads() > 0 && !zones && crackEnd >= crackScanOnPoolFrom) {
         // Threaded: the participants find the cracks and which of them would
         // change anything on the lattice as it is. Up to the first such crack

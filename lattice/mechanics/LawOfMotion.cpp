@@ -270,6 +270,27 @@ void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accu
 
 } // namespace
 
+namespace {
+
+// The even node shares of the last pass on this thread, taken again while
+// the node count and the participants stand.
+struct EvenNodeShares {
+    int64_t count = -1;
+    uint32_t participants = 0;
+    ListShares shares;
+    const ListShares& of(int64_t nodeCount, uint32_t passParticipants) {
+        if (nodeCount != count || passParticipants != participants) {
+            shares = ListShares::even(nodeCount, passParticipants);
+            count = nodeCount;
+            participants = passParticipants;
+        }
+        return shares;
+    }
+};
+thread_local EvenNodeShares evenNodeShares;
+
+} // namespace
+
 void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*), void* besideData) {
     morvel::ScopedTimer timer(motionTime);
     Lattice::Stores& stores = lattice.stores();
@@ -301,8 +322,9 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(vo
     // In long runs in node order, each pool thread first in its share (the
     // nodes whose springs it ran): a node moves alone, whatever run takes
     // it; the reactions are per worker (order-free in the deterministic modes).
-    runListPass(&moveRun, &pass, int64_t(stores.nodes.size()), stores.nodes.serialBelow(), pool, nullptr, beside,
-                besideData);
+    const int64_t nodeCount = int64_t(stores.nodes.size());
+    runListPass(&moveRun, &pass, nodeCount, stores.nodes.serialBelow(), pool, &evenNodeShares.of(nodeCount, workers),
+                beside, besideData);
     // Every node took the force pass's due gather.
     stores.nodes.store().gatherTaken();
 

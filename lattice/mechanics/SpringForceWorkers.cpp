@@ -617,9 +617,9 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
                     later.push_back(
                         LaterPiece{laterOf[run.participant].springs.data() + run.begin, run.end - run.begin, 0});
         }
-        // The companion may have changed what these loops take at their start.
-        pressureOnly.beginPass(lattice, model, *passSettings);
-        broken.beginPass(lattice, model, *passSettings, &pressureOnly);
+        // The companion changes no table the loops share (the intact loops
+        // read them meanwhile), but it may change the clusters' state.
+        broken.noteClusters(lattice);
     }
     // The springs left for after the companion, on the pool from 64 of them:
     // in the crack paths' region where the paths move there.

@@ -215,6 +215,69 @@ TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) 
 
 namespace {
 
+// Sets a cluster's state when it runs.
+struct ClusterSwitch : PassCompanion {
+    Clust* cluster = nullptr;
+    bool active = false;
+    void run() override { cluster->active_ = active; }
+};
+
+} // namespace
+
+// A companion that switches a cluster on or off: the cracks after it carry
+// the paths as a pass without companion does with the cluster in that state
+// from the start (paths and node sums bit for bit).
+TEST(SpringForceWorkers, theCracksAfterACompanionSeeTheClustersAsItLeftThem) {
+    PoolScope pool;
+    const struct {
+        uint32_t poolThreads;
+        size_t every;
+        bool active; // the cluster's state after the companion
+    } rows[] = {{7, 7, true}, {3, 5, true}, {7, 7, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.poolThreads << " pool threads, every " << row.every << "th cracked, "
+                                        << (row.active ? "switched on" : "switched off"));
+        std::vector<int32_t> paths;
+        auto sums = [&row, &paths](uint32_t poolThreads, bool active, ClusterSwitch* companion) {
+            PoolScope::use(poolThreads);
+            StrainedCube c(20.0);
+            for (size_t k = 3; k < c.lattice.stores().springs.size(); k += row.every)
+                c.lattice.stores().springs[k]->setBrokenState(1);
+            Clust* well = c.lattice.perforationClusters().addCluster(
+                c.lattice, nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+            well->active_ = active;
+            for (size_t k = 3; k < c.lattice.stores().springs.size(); k += 10 * row.every) {
+                Node& n = *c.lattice.nodeArray()[size_t(c.lattice.stores().springs[k]->end1())];
+                n.mark_ = 1;
+                n.boreholeLink_ = well;
+            }
+            if (companion) companion->cluster = well;
+            const std::vector<DVect3> forces = c.run(companion);
+            paths.clear();
+            for (const Node* n : c.lattice.nodeArray())
+                paths.push_back(n->mark_);
+            return forces;
+        };
+        const std::vector<DVect3> expected = sums(0, row.active, nullptr);
+        const std::vector<int32_t> expectedPaths = paths;
+        const auto moved = std::count_if(paths.begin(), paths.end(), [](int32_t d) { return d > 1; });
+        if (row.active)
+            EXPECT_GT(moved, 10);
+        else
+            EXPECT_EQ(moved, 0);
+        ClusterSwitch companion;
+        companion.active = row.active;
+        const std::vector<DVect3> got = sums(row.poolThreads, !row.active, &companion);
+        EXPECT_EQ(paths, expectedPaths);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            for (int a = 0; a < 3; ++a)
+                ASSERT_EQ(got[i][a], expected[i][a]) << "node " << i << " axis " << a;
+    }
+}
+
+namespace {
+
 // Two nodes 1 m apart along x joined by one plain spring: kn = 3e9 N/m,
 // tensile limit 2e3 N; end 1 moves at v along x for a unit step.
 struct PulledSpring : springtest::TestModel {
