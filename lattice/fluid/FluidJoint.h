@@ -30,6 +30,7 @@
 // registered.
 
 #include "fluid/ClusterSum.h"
+#include "fluid/ExactSum.h"
 #include "fluid/FJoint.h"
 #include "fluid/FJointCellSpace.h"
 #include "fluid/FJointGroup.h"
@@ -761,6 +762,10 @@ public:
         std::vector<ConjugateLink> links;
     };
     std::vector<ConjugateRows> conjugateRows_;
+    // Per block, its partial dot product: every pass writes each block's
+    // before the sum reads it, so the array is kept rather than cleared
+    // each solve.
+    std::vector<ExactSum> conjugateDots_;
 
     // ---- Cluster boundary pipes and fines plugging (PipeClusters.cpp, ProppantFines.cpp) ----
     // Once per model initialisation, after the clusters know their inside

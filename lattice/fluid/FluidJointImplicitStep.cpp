@@ -616,7 +616,8 @@ bool FluidJoint::sweepsCannotConverge() const {
 int32_t FluidJoint::solveImplicitByConjugateGradients() {
     Global& model = modelOf(model_, "FluidJoint::solveImplicitByConjugateGradients");
     const Global::Fluid& st = model.fluid();
-    ExactSum dot[JointBlocks::maxBlocks];
+    if (conjugateDots_.size() < JointBlocks::maxBlocks) conjugateDots_.resize(JointBlocks::maxBlocks);
+    ExactSum* const dot = conjugateDots_.data();
     double largest[JointBlocks::maxBlocks] = {};
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     ConjugatePass pass{this, 0.0, dot, largest, implicitOwned()};
