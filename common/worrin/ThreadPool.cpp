@@ -362,11 +362,15 @@ void ThreadPool::closeRegion() {
     // sleeps until the last one leaves: yielding instead hands the core to
     // other processes on a loaded machine, and the caller comes back a time
     // slice later.
+    // The clock is read only once the first spins did not see them leave.
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + kCloserSpin;
+    Clock::time_point until = Clock::time_point::max();
     for (uint32_t spins = 1; inside_.load() != 0; ++spins) {
         cpuRelax();
-        if (spins % 64 == 0 && Clock::now() >= until) {
+        if (spins % 64 != 0) continue;
+        const Clock::time_point now = Clock::now();
+        if (until == Clock::time_point::max()) until = now + kCloserSpin;
+        if (now >= until) {
             // The mark and the count share one atomic: the thread whose exit
             // takes the count to 0 sees the mark, or the caller sees 0.
             if (stats_) stats_->closerSlept = true;
