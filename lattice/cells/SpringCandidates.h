@@ -12,6 +12,7 @@
 #include "gorsk/Exception.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 #include <unordered_set>
 #include <utility>
@@ -21,16 +22,28 @@ namespace morvellattice {
 
 // Cell numbers outside the cell space are ignored.
 inline std::vector<SpringML*> springsInCells(const SpringBucket& bucket, const std::unordered_set<int>& cells) {
-    std::vector<SpringML*> springs;
+    // The keys are read once per spring and sorted beside the pointers, so
+    // the sort compares in a flat array instead of through the springs.
+    struct Keyed {
+        int64_t id, end1, end2;
+        SpringML* spring;
+    };
+    std::vector<Keyed> keyed;
     const int count = bucket.cellCount();
     for (const int c : cells) {
         if (c < 0 || c >= count) continue;
-        for (Spring* s : bucket.cell(c))
-            springs.push_back(static_cast<SpringML*>(s));
+        for (Spring* s : bucket.cell(c)) {
+            SpringML* spring = static_cast<SpringML*>(s);
+            keyed.push_back({spring->id_, spring->end1(), spring->end2(), spring});
+        }
     }
-    std::sort(springs.begin(), springs.end(), [](const SpringML* a, const SpringML* b) {
-        return std::make_tuple(a->id_, a->end1(), a->end2()) < std::make_tuple(b->id_, b->end1(), b->end2());
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return std::make_tuple(a.id, a.end1, a.end2) < std::make_tuple(b.id, b.end1, b.end2);
     });
+    std::vector<SpringML*> springs;
+    springs.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        springs.push_back(k.spring);
     return springs;
 }
 

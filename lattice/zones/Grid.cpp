@@ -208,16 +208,29 @@ void Grid::sortSprings(const Lattice& lattice) {
             return n;
         });
     };
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t ranges =
+        zones_.empty() ? 1 : std::min(zones_.size(), pool ? size_t(pool->getNumberOfThreads()) + 1 : 1);
+    // The counts by ranges of zones of equal width, each participant
+    // walking the whole window for the zones of its range.
     std::vector<uint32_t> entries(zones_.size(), 0);
+    const size_t zoneCount = zones_.size();
     for (size_t first = 0; first < count; first += windowSprings) {
         const size_t n = std::min(count - first, windowSprings);
         const size_t bad = placeWindow(first, n);
-        for (size_t i = 0; i < n && i < bad; ++i) {
-            const Placement& p = placed[i];
-            if (p.z1 < 0) continue;
-            ++entries[size_t(p.z1)];
-            if (p.z2 != p.z1) ++entries[size_t(p.z2)];
-        }
+        const size_t counted = std::min(bad, n);
+        runBlocks(ranges, 1, [&](size_t from, size_t to) {
+            for (size_t r = from; r < to; ++r) {
+                const int32_t lo = int32_t(zoneCount * r / ranges), hi = int32_t(zoneCount * (r + 1) / ranges);
+                for (size_t i = 0; i < counted; ++i) {
+                    const Placement& p = placed[i];
+                    if (p.z1 < 0) continue;
+                    if (p.z1 >= lo && p.z1 < hi) ++entries[size_t(p.z1)];
+                    if (p.z2 != p.z1 && p.z2 >= lo && p.z2 < hi) ++entries[size_t(p.z2)];
+                }
+            }
+            return ranges;
+        });
         if (bad < n) break; // the listing round raises it
     }
     for (size_t z = 0; z < zones_.size(); ++z)
@@ -225,9 +238,6 @@ void Grid::sortSprings(const Lattice& lattice) {
     // The listing by ranges of zones of about equal entries, a range on a
     // participant walking the window in spring order: each zone's lists as
     // the serial walk makes them, in the room reserved above.
-    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
-    const size_t ranges =
-        zones_.empty() ? 1 : std::min(zones_.size(), pool ? size_t(pool->getNumberOfThreads()) + 1 : 1);
     std::vector<int32_t> firstZone(ranges + 1, int32_t(zones_.size()));
     {
         uint64_t all = 0;

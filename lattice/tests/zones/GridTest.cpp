@@ -443,7 +443,9 @@ TEST(ZoneGridBuild, listsAreTheSerialOnesAtAnyThreadCount) {
 }
 
 TEST(ZoneGridBuild, listsAreTakenAtTheirSizeWithoutGrowthSlack) {
-    for (const uint32_t threads : {0u, 4u}) {
+    // The entries are counted by ranges of zones, one per participant: 1000
+    // zones split unevenly over 3 and 9 of them.
+    for (const uint32_t threads : {0u, 2u, 4u, 8u}) {
         SCOPED_TRACE(threads);
         PoolScope pool(threads);
         ScatteredLattice m({});
