@@ -6,7 +6,7 @@
 
 #include "gorsk/CheapSpinLock.h"
 
-#include <QList>
+#include <QVector>
 
 #include <vector>
 
@@ -21,10 +21,11 @@ struct LatticeFailureRecord {
     SpringML* spring = nullptr; // the spring that failed; not owned
 };
 
-// The latency list with its own lock (Lattice::GuardedFailures).
+// The latency list with its own lock (Lattice::GuardedFailures), in break
+// order; the records lie in one block.
 struct GuardedFailures {
     CheapSpinLock lock;
-    QList<LatticeFailureRecord> records;
+    QVector<LatticeFailureRecord> records;
 };
 
 struct LatticeFailures {

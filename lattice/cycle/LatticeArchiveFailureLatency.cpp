@@ -14,7 +14,7 @@ namespace morvellattice {
 using namespace latticesection;
 
 void LatticeSection::archiveFailureLatency(LatticeFailures& failures, const LatticeStores& stores, Archive& ar) const {
-    QList<LatticeFailureRecord>& records = failures.failureLatencyList.records;
+    QVector<LatticeFailureRecord>& records = failures.failureLatencyList.records;
     const int32_t count =
         restoredCount(ar, storedCount(size_t(records.size()), "failure latency"), latencyEntryBytes, "failure latency");
     if (ar.isStore()) {

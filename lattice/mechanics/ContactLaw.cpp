@@ -180,7 +180,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
                     (cs.subLatticeActive && s.getSubLatticeLinkCount() > 0 && f > 0.0);
         }
         if (fails && candidates) {
-            candidates->push_back(SpringBreakCandidate{&s, r});
+            candidates->push_back(SpringBreakCandidate{&s, r, -1, s.end1(), s.end2(), s.id_});
             return false;
         }
         return true;

@@ -65,9 +65,11 @@ void dropSpringReferences(Lattice& lattice, HistContainer* histories, const Remo
         for (Hist_base* h = histories->firstHistory(); h; h = h->next())
             if (auto* s = dynamic_cast<SpringHist*>(h))
                 if (s->spring() && springs.count(key(s->spring()))) s->bindSpring(nullptr);
-    QList<Lattice::FailureRecord>& records = lattice.failures().failureLatencyList.records;
-    for (auto it = records.begin(); it != records.end();)
-        it = it->spring && springs.count(key(it->spring)) ? records.erase(it) : std::next(it);
+    QVector<Lattice::FailureRecord>& records = lattice.failures().failureLatencyList.records;
+    records.erase(
+        std::remove_if(records.begin(), records.end(),
+                       [&](const Lattice::FailureRecord& r) { return r.spring && springs.count(key(r.spring)); }),
+        records.end());
     QSet<SpringML*>& open = lattice.wells().clusterSprings.springs;
     for (auto it = open.begin(); it != open.end();)
         it = springs.count(key(*it)) ? open.erase(it) : std::next(it);

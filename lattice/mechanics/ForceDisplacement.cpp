@@ -224,14 +224,14 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     for (size_t w = 0; w < lists.size(); ++w) {
         for (size_t i = 0; i < lists[w].size(); ++i) {
             const SpringBreakCandidate& c = lists[w][i];
-            const SpringML& s = *c.spring;
-            if (intactCount(lattice.nodeAt(s.end1())) <= criterion ||
-                intactCount(lattice.nodeAt(s.end2())) <= criterion) {
+            const Node& n1 = lattice.nodeAt(c.end1);
+            const Node& n2 = lattice.nodeAt(c.end2);
+            if (intactCount(n1) <= criterion || intactCount(n2) <= criterion) {
                 applyCandidate(c);
                 continue;
             }
-            const int64_t id = domain ? domain->globalSpringId(s.id_) : s.id_;
-            const DVect3 m = midpoint(lattice.nodeAt(s.end1()), lattice.nodeAt(s.end2()));
+            const int64_t id = domain ? domain->globalSpringId(c.springId) : c.springId;
+            const DVect3 m = midpoint(n1, n2);
             keys.push_back(CandidateKey{BreakKey{1.0 / c.record.effectiveTensileForce, id, m.x(), m.y(), m.z()},
                                         uint32_t(w), uint32_t(i)});
         }
@@ -269,8 +269,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             SpringML& s = *c.record.spring;
             bool passes = true;
             if (latency) {
-                const Node& n1 = lattice.nodeAt(s.end1());
-                const Node& n2 = lattice.nodeAt(s.end2());
+                const Node& n1 = lattice.nodeAt(c.end1);
+                const Node& n2 = lattice.nodeAt(c.end2);
                 const double t = latencyRadiusSquared(m, model.geometry().resolution, n1.sizeFactor(), n2.sizeFactor());
                 const DVect3 p = midpoint(n1, n2);
                 passes = !recent.anyWithin(p, t, &s);
@@ -450,9 +450,12 @@ void ForcePass::pruneLatencyLists(Lattice& lattice, const Global& model) {
     const double now = model.clock().time;
     const double window = model.mechanics().latencyStepMultiplier * model.clock().timeStep;
     list.lock.acquire();
-    QList<Lattice::FailureRecord>& records = list.records;
-    for (int i = records.size() - 1; i >= 0; --i)
-        if (now - records[i].time > window) records.removeAt(i);
+    // Expired entries out in one pass, the others kept in break order.
+    QVector<Lattice::FailureRecord>& records = list.records;
+    if (!records.isEmpty())
+        records.erase(std::remove_if(records.begin(), records.end(),
+                                     [&](const Lattice::FailureRecord& r) { return now - r.time > window; }),
+                      records.end());
     list.lock.release();
     morvelxd::IMPIDomain* domain = splitDomain();
     if (domain && domain->getRank() == 0) {

@@ -47,13 +47,16 @@ struct SpringWorkRecord {
     INode* endNode2 = nullptr;
 };
 
-// A spring that failed in this pass with a copy of its work record and
-// its slot in the pass's SpringGather (its index in the spring list; -1
-// when queued outside a pass).
+// A spring that failed in this pass with a copy of its work record, its
+// slot in the pass's SpringGather (its index in the spring list; -1 when
+// queued outside a pass) and its ends and id as the law found them (a
+// break keeps them), so that the breakage reads no spring to order them.
 struct SpringBreakCandidate {
     SpringML* spring = nullptr;
     SpringWorkRecord record;
     int64_t slot = -1;
+    int64_t end1 = -1, end2 = -1;
+    int64_t springId = -1;
 };
 
 } // namespace morvellattice

@@ -152,6 +152,45 @@ TEST(ForceDisplacement, latencyHoldsBackNearbyBreaksUntilTheEntryExpires) {
     EXPECT_EQ(t.lattice->failures().failureLatencyList.records[0].spring, &weak);
 }
 
+// Pruning at t = 5 with k dt = 2 drops every entry older than 2 s, wherever
+// it lies in the list (an entry without a spring too), and keeps the others
+// in break order, exactly k dt old ones included.
+TEST(ForceDisplacement, pruningDropsExpiredEntriesAndKeepsTheOthersInOrder) {
+    SpringModel t({{0, 0, 0}, {1, 0, 0}});
+    t.global.mechanics().latencyStepMultiplier = 2.0;
+    t.global.clock().timeStep = 1.0;
+    t.global.clock().time = 5.0;
+    SpringML& a = t.addSpring(1, 0, 1);
+    SpringML& b = t.addSpring(2, 0, 1);
+    SpringML& c = t.addSpring(3, 0, 1);
+    struct Entry {
+        double time;
+        SpringML* spring;
+        bool kept;
+    };
+    const std::vector<Entry> entries = {{0.0, &a, false},      {5.0, &b, true},      {1.0, &c, false}, {3.0, &a, true},
+                                        {2.5, nullptr, false}, {4.0, nullptr, true}, {2.9, &c, false}, {6.0, &b, true}};
+    auto& records = t.lattice->failures().failureLatencyList.records;
+    for (const Entry& e : entries) {
+        Lattice::FailureRecord r;
+        r.time = e.time;
+        r.spring = e.spring;
+        records.append(r);
+    }
+    t.lattice->forcePass().pruneLatencyLists(*t.lattice, t.global);
+    std::vector<std::pair<double, SpringML*>> expected, left;
+    for (const Entry& e : entries)
+        if (e.kept) expected.emplace_back(e.time, e.spring);
+    for (const Lattice::FailureRecord& r : records)
+        left.emplace_back(r.time, r.spring);
+    EXPECT_EQ(left, expected);
+    t.lattice->forcePass().pruneLatencyLists(*t.lattice, t.global);
+    EXPECT_EQ(records.size(), int(expected.size()));
+    t.global.clock().time = 100.0;
+    t.lattice->forcePass().pruneLatencyLists(*t.lattice, t.global);
+    EXPECT_TRUE(records.isEmpty());
+}
+
 // A node with exactly criterion + 1 = 3 intact springs and two springs
 // failing with equal forces: the smaller id breaks first, the second is
 // refused because the count has dropped to the criterion, and keeps its
