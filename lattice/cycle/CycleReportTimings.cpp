@@ -9,6 +9,7 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "mechanics/ForceDisplacement.h"
+#include "mechanics/LawOfMotion.h"
 
 #include "core/MpiReduce.h"
 #include "worrin/Timer.h"
@@ -33,10 +34,10 @@ double take(const char* name) { return morvel::Timer::take(name); }
 
 void ModelCycle::reportTimings(morvelxd::IMPIDomain* domain) {
     barrier();
-    const double motion = take("MOT time");
-    const double forces = take("FD time");
-    const double nodeComm = take("Node forces comm time");
-    const double breakage = take("Spring breakage time");
+    const double motion = take(LawOfMotion::motionTimer);
+    const double forces = take(ForcePass::fdTimer);
+    const double nodeComm = take(ForcePass::nodeForcesCommTimer);
+    const double breakage = take(ForcePass::breakageTimer);
     const double sbUpdate = take("SB update Lattice time");
     const double sbInterpolate = take("SB InterpolateVel time");
     const double sbForces = take("SB FD time");

@@ -23,6 +23,7 @@
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackJointCoupling.h"
 #include "mechanics/LatencyIndex.h"
+#include "mechanics/LawOfMotion.h"
 #include "mechanics/MatrixPasses.h"
 #include "mechanics/SpringCount.h"
 #include "mechanics/SpringForceWorkers.h"
@@ -54,7 +55,7 @@ namespace {
 // The step's timers, found once.
 const morvel::TimerId fdTime(ForcePass::fdTimer);
 const morvel::TimerId breakageTime(ForcePass::breakageTimer);
-const morvel::TimerId motionTime("MOT time");
+const morvel::TimerId motionTime(LawOfMotion::motionTimer);
 
 int32_t intactCount(const Node& n) { return n.loadConnectionCount(); }
 

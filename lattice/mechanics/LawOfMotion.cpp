@@ -27,7 +27,7 @@ static_assert(sizeof(NodeStore::Motion) == 6 * sizeof(double) && sizeof(NodeStor
 
 namespace {
 
-const morvel::TimerId motionTime("MOT time");
+const morvel::TimerId motionTime(LawOfMotion::motionTimer);
 
 constexpr double localDamping = 0.7;
 
@@ -267,10 +267,6 @@ void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accu
         pass.sideForce[i] = model.calibration().calibrationState[i];
     pass.reaction = reaction;
 }
-
-} // namespace
-
-namespace {
 
 // The even node shares of the last pass on this thread, taken again while
 // the node count and the participants stand.

@@ -18,6 +18,9 @@ class Lattice;
 
 class LawOfMotion : public LawOfMotionView {
 public:
+    // The timer of the nodes' motion, wherever a pass moves them.
+    static constexpr const char* motionTimer = "MOT time";
+
     // Lattice::lawOfMotion: one mechanical step of every own node (ghosts
     // are the exchange's), on the worker pool: a node whose intact spring
     // count is at most the loose-node criterion (and not in a removed core)
