@@ -3,6 +3,8 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/NodeBucket.h"
+#include "core/NodeArray.h"
+#include "core/SpringML.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
@@ -83,13 +85,39 @@ void FJointCellSpace::joinNeighbours(FJoint& joint, const Global& model, double 
     const double ownSize = joint.springSize(lattice);
     const NodeArray* const nodes = lattice ? &lattice->nodeArray() : nullptr;
     const DVect3 r(reach, reach, reach);
+    // The joints of the box first; what their sizes read is fetched a level
+    // at a time (joint, spring, end nodes) over all of them, so that the
+    // misses of one level overlap, then they are taken in visiting order.
+    std::vector<FJoint*>& near = near_;
+    near.clear();
     forEachInBox(joint.position_ - r, joint.position_ + r, [&](FJoint* f) {
         if (f == &joint) return;
+        __builtin_prefetch(&f->spring_);
+        __builtin_prefetch(&f->position_);
+        near.push_back(f);
+    });
+    for (const FJoint* f : near)
+        if (const SpringML* s = f->spring_) __builtin_prefetch(&s->marker_);
+    if (nodes && nodes->isBound()) {
+        const NodeStore::State* const state = nodes->store().state.data();
+        const int64_t n = int64_t(nodes->size());
+        for (const FJoint* f : near)
+            if (const SpringML* s = f->spring_) {
+                const int64_t e1 = s->end1(), e2 = s->end2();
+                if (e1 >= 0 && e1 < n && e2 >= 0 && e2 < n) {
+                    __builtin_prefetch(&(*nodes)[size_t(e1)]);
+                    __builtin_prefetch(&(*nodes)[size_t(e2)]);
+                    __builtin_prefetch(&state[e1].sizeFactor);
+                    __builtin_prefetch(&state[e2].sizeFactor);
+                }
+            }
+    }
+    for (FJoint* f : near) {
         // Reach R = fluid resolution x the larger spring size.
         const double R = fluidResolution * std::max(ownSize, f->springSize(lattice, nodes));
         const double d = (f->position_ - joint.position_).mag();
-        if (d > R) return;
-        if (pairs && (pairs->count({f->seq_, joint.seq_}) || pairs->count({joint.seq_, f->seq_}))) return;
+        if (d > R) continue;
+        if (pairs && (pairs->count({f->seq_, joint.seq_}) || pairs->count({joint.seq_, f->seq_}))) continue;
         Pipe* pipe = network_.makePipe(joint, *f);
         pipe->length_ = std::max(0.5 * R, d);
         onPipe(*pipe, *f);
@@ -97,7 +125,7 @@ void FJointCellSpace::joinNeighbours(FJoint& joint, const Global& model, double 
             pairs->insert({f->seq_, joint.seq_});
             pairs->insert({joint.seq_, f->seq_});
         }
-    });
+    }
 }
 
 void FJointCellSpace::connect(FJoint& joint, const Global& model, double reach, PairSet* pairs) {

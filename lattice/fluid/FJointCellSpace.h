@@ -107,6 +107,7 @@ private:
     int32_t cellCount_ = 0;
     std::vector<Cell> cells_;
     std::vector<ChainLink> links_;
+    std::vector<FJoint*> near_; // joinNeighbours' joints of the box, kept for its next call
     double cellSize_ = 0.0;
     DVect3 origin_;
     int32_t nx_ = 0;

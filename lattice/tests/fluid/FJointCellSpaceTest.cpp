@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace networktest;
@@ -108,4 +110,55 @@ TEST(FJointCellSpace, theSpringSizeReadFromTheBoundArrayIsTheOneReadThroughTheNo
     EXPECT_EQ(0.5 * (0.25 + 1.0), joints[3]->springSize(m.lattice, &nodes));
     FJoint lone(99);
     EXPECT_EQ(1.0, lone.springSize(m.lattice, &nodes));
+}
+
+// A joint made during the run is joined to exactly the joints of its box
+// within R = fluid resolution x the larger spring size of the two, in the
+// box's visiting order, each pipe max(R / 2, d) long.
+TEST(FJointCellSpace, aNewJointJoinsTheJointsWithinTheLargerSpringSizeInVisitingOrder) {
+    const struct {
+        DVect3 at;
+        double sizeFactor;
+        bool joined;
+        double length;
+    } rows[] = {
+        {{0.6, 0, 0}, 1.0, true, 0.6},
+        {{1.2, 0, 0}, 1.0, false, 0.0},
+        {{1.2, 0.1, 0}, 1.5, true, std::sqrt(1.45)},
+        {{-0.3, 0.2, 0}, 2.0, true, 1.0},
+        {{0, -0.9, -0.5}, 1.0, false, 0.0},
+        {{0, -0.9, -0.5}, 1.25, true, std::sqrt(1.06)},
+        {{0.1, 0.1, 0.1}, 0.5, true, 0.5},
+        {{1.9, 1.9, 1.9}, 3.5, true, std::sqrt(3 * 1.9 * 1.9)},
+        {{1.9, 1.9, 1.9}, 1.0, false, 0.0},
+        {{-2.5, 0, 0}, 4.0, false, 0.0}, // outside the box
+    };
+    NetworkModel m;
+    std::vector<FJoint*> joints;
+    for (const auto& row : rows)
+        joints.push_back(
+            m.network->createFJoint(m.spring(row.at, -1.0, row.sizeFactor), m.global, *m.lattice, false, 1e-3));
+    SpringML& s = m.spring(DVect3(0, 0, 0));
+    // The visiting order of the box, joined joints taken from it.
+    std::vector<FJoint*> order;
+    m.network->cellSpace_->forEachInBox(DVect3(-1, -1, -1), DVect3(1, 1, 1), [&](FJoint* f) { order.push_back(f); });
+    const size_t before = m.network->pipes_.size();
+    FJoint* fresh = m.network->createFJoint(s, m.global, *m.lattice, true, 1e-3);
+    ASSERT_NE(nullptr, fresh);
+    std::vector<std::pair<FJoint*, double>> expected, made;
+    for (FJoint* f : order)
+        for (size_t k = 0; k < joints.size(); ++k)
+            if (f == joints[k] && rows[k].joined) expected.push_back({f, rows[k].length});
+    size_t i = 0;
+    for (Pipe* p : m.network->pipes_)
+        if (i++ >= before) {
+            EXPECT_EQ(fresh, p->fjoint1_);
+            made.push_back({p->fjoint2_, p->length_});
+        }
+    ASSERT_EQ(expected.size(), made.size());
+    for (size_t k = 0; k < made.size(); ++k) {
+        EXPECT_EQ(expected[k].first, made[k].first) << k;
+        EXPECT_DOUBLE_EQ(expected[k].second, made[k].second) << k;
+    }
+    EXPECT_EQ(made.size(), size_t(fresh->pipeCount_));
 }
