@@ -413,8 +413,11 @@ int ConsoleRun::run() {
     LatticeInterface* facade = kernel.latticeInterface();
     // Nothing on this thread asks for the event loop's full pass often: no
     // input or sockets, stop requests come by signal (refreshStop at every
-    // step), and the kernel's plot timer has no listener here.
+    // step), the kernel's plot timer has no listener here, and nothing posts
+    // to this thread what a step must answer: the posted events wait for
+    // the full pass too.
     facade->setEventPassInterval(std::chrono::milliseconds(100));
+    facade->setPostedEventsAtEveryPoll(false);
     QObject::connect(facade, &LatticeInterface::cycleStarted, [&](double) { meter_.start(); });
     QObject::connect(facade, &LatticeInterface::cycleCompleted, [&] { meter_.step(); }); // the last step
     QObject::connect(facade, &LatticeInterface::stepCountChanged, [&](int) {

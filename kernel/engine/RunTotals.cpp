@@ -175,9 +175,11 @@ void RunTotals::Meter::start() {
 }
 
 void RunTotals::Meter::step() {
-    const Global* model = Global::instance();
-    if (!model) return;
-    FluidMeterRecord r = record();
+    // Called at every model step: the network's record in place.
+    Global* model = Global::instance();
+    FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    if (!network) return;
+    FluidMeterRecord& r = network->meter_;
     const double t = model->clock().time;
     const double dt = t - r.deliveredUntil;
     r.deliveredUntil = t;
@@ -185,7 +187,6 @@ void RunTotals::Meter::step() {
     const WellRates rates = wellRates(*model, seen_);
     if (dt > 0.0) r.delivered += (r.lastRate + rates.same) * dt;
     r.lastRate = rates.next;
-    setRecord(r);
 }
 
 double RunTotals::Meter::injected(bool overProcesses) const {

@@ -29,6 +29,10 @@
 
 namespace morvellattice {
 
+namespace {
+const morvel::TimerId fluidTime(FluidStepRun::fluidTimer);
+} // namespace
+
 int32_t fluidSubStepCount(double dtRef, double dt, double factor, int32_t previous, int32_t maximum) {
     double n = std::trunc(dtRef / dt * factor);
     if (!(n > 0.0)) n = 0.0;
@@ -71,7 +75,7 @@ FluidStepRun::~FluidStepRun() {
 
 bool FluidStepRun::begin(ModelCycle& cycle, const double& dtRef, bool mechanical, bool matrixFlow, double dtStep) {
     // Both timers cover the whole fluid step, stage activation included.
-    fluidTime_.emplace("Fluid time");
+    fluidTime_.emplace(fluidTime);
     timer_.restart();
     mechanical_ = mechanical;
     matrixFlow_ = matrixFlow;

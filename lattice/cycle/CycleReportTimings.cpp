@@ -8,6 +8,7 @@
 #include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
+#include "cycle/FluidStepRun.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/LawOfMotion.h"
 
@@ -46,7 +47,7 @@ void ModelCycle::reportTimings(morvelxd::IMPIDomain* domain) {
     const double fjTemperatureComm = take("FJoint comm temperature time");
     const double thermal = take("Thermal cycle");
     const double fjImplicitComm = take("FJoint comm implict time");
-    const double fluid = take("Fluid time");
+    const double fluid = take(FluidStepRun::fluidTimer);
     const double fluidReduce = take("Fluid time-step-all-reduce");
     const double boreholeReduce = take("Borehole logic-all-reduce");
     const double clusterVolumeComm = take("Cluster volume comm time");

@@ -23,6 +23,9 @@ class ModelCycle;
 
 class FluidStepRun {
 public:
+    // The timer of the fluid step, begin to finish.
+    static constexpr const char* fluidTimer = "Fluid time";
+
     // For a model with a fluid network; timer covers begin to finish.
     FluidStepRun(Global& model, QElapsedTimer& timer);
     ~FluidStepRun();

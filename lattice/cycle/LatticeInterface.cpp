@@ -218,14 +218,15 @@ bool LatticeInterface::pollGuiEvents() { return me_ ? me_->checkGuiEvents() : tr
 
 void LatticeInterface::RunListener::pumpEvents() {
     // A time loop polls after every step: posted events (a cancel request
-    // among them) are taken at every poll, the loop's full pass (timers,
-    // input, sockets) once the last one is fullPassInterval_ old.
+    // among them) are taken at every poll unless the driver leaves them to
+    // the full pass, the loop's full pass (timers, input, sockets, posted
+    // events) once the last one is fullPassInterval_ old.
     // Dispatch is per thread, and so is the time of its last full pass.
     using Clock = std::chrono::steady_clock;
     thread_local Clock::time_point lastFullPass{};
     const Clock::time_point now = Clock::now();
     if (lastFullPass != Clock::time_point{} && now - lastFullPass < fullPassInterval_) {
-        QCoreApplication::sendPostedEvents();
+        if (postedAtEveryPoll_) QCoreApplication::sendPostedEvents();
         return;
     }
     QCoreApplication::processEvents();

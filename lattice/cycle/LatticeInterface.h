@@ -302,6 +302,10 @@ public:
     // running thread responsive; a driver that has no input, sockets or
     // timely timers there may make it longer.
     void setEventPassInterval(std::chrono::milliseconds interval) { listener_.setFullPassInterval(interval); }
+    // Whether the polls between two full passes take the posted events (the
+    // default); a driver to which nothing posts what a run must answer
+    // within the interval (a stop, a pause) may leave them to the full pass.
+    void setPostedEventsAtEveryPoll(bool every) { listener_.setPostedEventsAtEveryPoll(every); }
 
     void emitCycleCompleted() { emit cycleCompleted(); }
     void emitCycleStarted(double duration) { emit cycleStarted(duration); }
@@ -327,6 +331,7 @@ private:
     public:
         explicit RunListener(LatticeInterface& facade) : facade_(facade) {}
         void setFullPassInterval(std::chrono::milliseconds interval) { fullPassInterval_ = interval; }
+        void setPostedEventsAtEveryPoll(bool every) { postedAtEveryPoll_ = every; }
         void pumpEvents() override;
         void aborted(bool aborted) override;
         void historyPageChanged() override;
@@ -343,6 +348,7 @@ private:
     private:
         LatticeInterface& facade_;
         std::chrono::milliseconds fullPassInterval_{4};
+        bool postedAtEveryPoll_ = true;
     };
 
     // Reads path into data with the facade's output.

@@ -178,6 +178,33 @@ TEST(LatticeFacade, theFullPassWaitsItsIntervalAndPostedEventsDoNot) {
     EXPECT_EQ(1, fired) << "no full pass once the interval is over";
 }
 
+// A driver that leaves the posted events to the full pass sees a Stop posted
+// between two full passes at the next one, not before; by default the next
+// check takes it.
+TEST(LatticeFacade, postedEventsLeftToTheFullPassWaitForIt) {
+    for (const bool everyPoll : {true, false}) {
+        FacadeScope s;
+        LatticeInterface& f = s.facade;
+        f.setEventPassInterval(std::chrono::milliseconds(0));
+        EXPECT_TRUE(f.checkGuiEvents());
+        f.setEventPassInterval(std::chrono::hours(1));
+        f.setPostedEventsAtEveryPoll(everyPoll);
+        int ticks = 0;
+        s.cancelWhen([&] {
+            ++ticks;
+            return false;
+        });
+        bool goOn = true;
+        for (int poll = 0; poll < 4 && goOn; ++poll)
+            goOn = f.checkGuiEvents();
+        EXPECT_EQ(!everyPoll, goOn) << "posted events at every poll: " << everyPoll;
+        EXPECT_EQ(everyPoll ? 1 : 0, ticks) << "posted events at every poll: " << everyPoll;
+        f.setEventPassInterval(std::chrono::milliseconds(0));
+        EXPECT_FALSE(f.checkGuiEvents()) << "the full pass takes the posted Stop; every poll: " << everyPoll;
+        EXPECT_LE(1, ticks);
+    }
+}
+
 TEST(LatticeFacade, resetWithoutModelOnlyEmptiesTheImportedEvents) {
     FacadeScope s;
     LatticeInterface& f = s.facade;
