@@ -30,6 +30,10 @@ inline std::vector<SpringML*> springsInCells(const SpringBucket& bucket, const s
     };
     std::vector<Keyed> keyed;
     const int count = bucket.cellCount();
+    size_t listed = 0;
+    for (const int c : cells)
+        if (c >= 0 && c < count) listed += bucket.cell(c).size();
+    keyed.reserve(listed);
     for (const int c : cells) {
         if (c < 0 || c >= count) continue;
         for (Spring* s : bucket.cell(c)) {

@@ -2,6 +2,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
@@ -45,9 +46,14 @@ int JointPass::worldRank() {
 }
 
 void JointPass::clearMarks() {
+    // Node by node on the worker pool: a pass per joint facet over every node.
     const uint64_t keep = ~Node::bit(cutMark);
-    for (Node* n : nodes_)
-        if (n) n->state() &= keep;
+    const size_t n = nodes_.size();
+    runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (Node* node = nodes_[i]) node->state() &= keep;
+        return n;
+    });
     marked_ = 0;
     markedHere_ = 0;
 }

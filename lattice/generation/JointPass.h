@@ -5,8 +5,8 @@
 // springs cut by the current joint; plus the walk over the springs a pass
 // is given (the lattice's spring list, or a plain list for the sub-lattice).
 //
-// Runs on the calling thread only; the node mark (state bit 26) is scratch
-// state of one joint at a time.
+// Runs on the calling thread, the marks cleared on the worker pool; the
+// node mark (state bit 26) is scratch state of one joint at a time.
 
 #include "core/Node.h"
 #include "core/NodeArray.h"

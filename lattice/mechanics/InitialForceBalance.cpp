@@ -55,6 +55,20 @@ constexpr FreeMask rotation(int axis) { return FreeMask(8u << axis); }
 // outside the nodes (the pass stops there).
 enum class Ends { take, skip, outside };
 
+// Frees the buffers on the worker pool, a buffer a block: their pages go
+// back to the system side by side instead of one buffer after another on
+// the calling thread.
+template <typename... V> void freeOnPool(V&... buffers) {
+    constexpr size_t n = sizeof...(V);
+    void (*const release[n])(void*) = {[](void* b) { V().swap(*static_cast<V*>(b)); }...};
+    void* const data[n] = {&buffers...};
+    runBlocks(n, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            release[k](data[k]);
+        return n;
+    });
+}
+
 // Entries offsets[i] .. offsets[i + 1] list the items ending at node i in
 // increasing k: 2 k for end 1 and 2 k + 1 for end 2 of every item that
 // ends(k, e1, e2) takes. Integer counts and slots taken on the worker pool
@@ -403,6 +417,7 @@ public:
             forceSum += f;
         // Every spring that applies a force has its two entries.
         forces += int64_t(entries.size() / 2);
+        freeOnPool(magnitude, offsets, entries);
     }
 
     // Solves K x = r (r is used up) and adds dF = W d(x) to the corrected
@@ -508,7 +523,15 @@ public:
                 springs[size_t(springOf_[k])]->normalForceRef() += terms_[k].force(contactMotion(terms_[k], x));
             return terms_.size();
         });
+        freeOnPool(x.force, x.moment, z.force, z.moment, p.force, p.moment, q.force, q.moment, rzTerm, rrTerm, pqTerm);
         return done ? it : -it;
+    }
+
+    // Frees the buffers of the solve; the law of motion's axes and weights
+    // stay for further residuals.
+    void releaseSolve() {
+        freeOnPool(free_, terms_, springOf_, termOf_, termForce_, offsets_, entries_, diagonal_.force,
+                   diagonal_.moment);
     }
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
@@ -795,19 +818,21 @@ InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, cons
     Outcome out;
     out.converged = true;
     Sums r;
-    {
-        Balance balance(lattice, model);
-        balance.residual(r, &out.before);
-        out.after = out.before;
-        if (out.before.typicalForce == 0.0) return out;
-        balance.collectTerms(model);
-        if (balance.correctedCount() == 0) return out;
-        const int64_t it = balance.solve(lattice, r, out.before.typicalForce, model.geometry().resolution);
-        out.iterations = it < 0 ? -it : it;
-        out.converged = it >= 0;
-        out.balancedSprings = balance.correctedCount();
-    }
-    out.after = measure(lattice, model);
+    Balance balance(lattice, model);
+    balance.residual(r, &out.before);
+    out.after = out.before;
+    if (out.before.typicalForce == 0.0) return out;
+    balance.collectTerms(model);
+    if (balance.correctedCount() == 0) return out;
+    const int64_t it = balance.solve(lattice, r, out.before.typicalForce, model.geometry().resolution);
+    out.iterations = it < 0 ? -it : it;
+    out.converged = it >= 0;
+    out.balancedSprings = balance.correctedCount();
+    // The corrected forces measured against the same axes and weights that
+    // a fresh measure() takes, in the residual's buffers.
+    balance.releaseSolve();
+    balance.residual(r, &out.after);
+    freeOnPool(r.force, r.moment);
     return out;
 }
 

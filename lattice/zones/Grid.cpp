@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace morvellattice {
@@ -55,9 +56,10 @@ const Node& endNode(const NodeArray& nodes, const SpringML& spring, int64_t end)
 // The zones a spring is listed in: z1 == z2 for a spring within one zone
 // (end code 0, owner), else z1 with end code 1 and z2 with end code 2, the
 // zone holding the midpoint owning it. z1 < 0: no spring, nothing listed.
+// Trivial, so that a buffer of them is left untouched until placed.
 struct Placement {
-    int32_t z1 = -1, z2 = -1;
-    bool firstOwns = true;
+    int32_t z1, z2;
+    bool firstOwns;
 };
 
 // A spring between p1 and p2, cut by a joint at cutAt() when cut.
@@ -78,7 +80,7 @@ Placement placeBetween(const Grid& grid, const DVect3& p1, const DVect3& p2, boo
 // A spring of a lattice's own list (none: nothing listed), read without
 // virtual calls.
 Placement placeOf(const Grid& grid, const NodeArray& nodes, const SpringML* s) {
-    if (!s) return {};
+    if (!s) return {-1, -1, true};
     const DVect3 p1 = endNode(nodes, *s, s->end1()).pos();
     const DVect3 p2 = endNode(nodes, *s, s->end2()).pos();
     const bool cut = s->getJointProp() && std::fabs(s->SpringData::jointCrossing()) > jointCrossingThreshold;
@@ -98,6 +100,9 @@ void list(const std::vector<ZoneExport*>& zones, const Placement& p, const ISpri
 // Springs placed per window of the build: bounds the placements' buffer
 // (12 MB, 12 bytes a spring).
 constexpr size_t windowSprings = size_t(1) << 20;
+
+// Per-block entry counts of every zone a one-window build may keep (4 MB).
+constexpr size_t blockZoneCounts = size_t(1) << 19;
 
 } // namespace
 
@@ -185,6 +190,81 @@ void Grid::build(Global& global, const ModelData& model, double spacing, bool ma
 }
 
 void Grid::sortSprings(const Lattice& lattice) {
+    const SpringList& springs = lattice.stores().springs;
+    const size_t count = springs.size();
+    const size_t block = blockFor(count);
+    const size_t blocks = (count + block - 1) / block;
+    if (count <= windowSprings && zones_.size() * blocks <= blockZoneCounts)
+        listByBlocks(lattice, block);
+    else
+        listByZoneRanges(lattice);
+}
+
+void Grid::listByBlocks(const Lattice& lattice, size_t block) {
+    // The springs are placed once, block by block on the worker pool, each
+    // block counting its entries per zone; a block's entries of a zone go
+    // after those of the blocks before it, so a second pass lists them on
+    // the pool at those places, every zone's lists as the serial walk makes
+    // them. A failure is raised for the lowest spring that fails, after the
+    // springs before it are listed.
+    const SpringList& springs = lattice.stores().springs;
+    const NodeArray& nodes = lattice.stores().nodes;
+    const size_t count = springs.size();
+    const size_t zoneCount = zones_.size();
+    const size_t blocks = (count + block - 1) / block;
+    std::unique_ptr<Placement[]> placed(new Placement[count]);
+    std::vector<size_t> at(blocks * zoneCount, 0);
+    const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
+        size_t* const entries = at.data() + from / block * zoneCount;
+        size_t i = from;
+        try {
+            for (; i < to; ++i) {
+                const Placement p = placeOf(*this, nodes, springs[i]);
+                placed[i] = p;
+                if (p.z1 < 0) continue;
+                ++entries[size_t(p.z1)];
+                if (p.z2 != p.z1) ++entries[size_t(p.z2)];
+            }
+        } catch (...) {
+            return i;
+        }
+        return count;
+    });
+    // The blocks up to the failing one; its counts stop at the failure.
+    const size_t listedBlocks = bad < count ? bad / block + 1 : blocks;
+    for (size_t z = 0; z < zoneCount; ++z) {
+        size_t total = 0;
+        for (size_t b = 0; b < listedBlocks; ++b)
+            total += at[b * zoneCount + z];
+        size_t next = zones_[z]->appendSpringRoom(total);
+        for (size_t b = 0; b < listedBlocks; ++b) {
+            const size_t n = at[b * zoneCount + z];
+            at[b * zoneCount + z] = next;
+            next += n;
+        }
+    }
+    runBlocks(listedBlocks, 1, [&](size_t from, size_t to) {
+        for (size_t b = from; b < to; ++b) {
+            size_t* const next = at.data() + b * zoneCount;
+            const size_t end = std::min(bad, (b + 1) * block);
+            for (size_t i = b * block; i < end; ++i) {
+                const Placement& p = placed[i];
+                if (p.z1 < 0) continue;
+                const ISpring* spring = springs[i];
+                if (p.z1 == p.z2) {
+                    zones_[size_t(p.z1)]->setSpring(next[p.z1]++, spring, 0, true);
+                    continue;
+                }
+                zones_[size_t(p.z1)]->setSpring(next[p.z1]++, spring, 1, p.firstOwns);
+                zones_[size_t(p.z2)]->setSpring(next[p.z2]++, spring, 2, !p.firstOwns);
+            }
+        }
+        return listedBlocks;
+    });
+    if (bad < count) placeOf(*this, nodes, springs[bad]); // raises the first failure again
+}
+
+void Grid::listByZoneRanges(const Lattice& lattice) {
     // The springs are placed block by block on the worker pool into a
     // window, then listed on the calling thread in spring order, so every
     // zone's lists are the serial ones at any thread count. A failure is

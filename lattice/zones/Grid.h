@@ -30,6 +30,7 @@
 #include "gorsk/Vector.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -93,6 +94,12 @@ public:
     const int32_t* zoneCounts() const { return zoneCounts_; } // nx, ny, nz
 
 private:
+    // sortSprings for one window of springs and few zones: placed once, in
+    // blocks of block springs, listed on the pool at per-block offsets.
+    void listByBlocks(const Lattice& lattice, size_t block);
+    // sortSprings in windows, each listed on the pool by ranges of zones.
+    void listByZoneRanges(const Lattice& lattice);
+
     std::vector<ZoneExport*> zones_; // owned
     DVect3 zoneSize_;
     DVect3 origin_;

@@ -86,6 +86,13 @@ void ZoneExport::reserveSprings(size_t count) {
     springCodes_.reserve(springCodes_.size() + count);
 }
 
+size_t ZoneExport::appendSpringRoom(size_t count) {
+    const size_t first = springs_.size();
+    springs_.resize(first + count, nullptr);
+    springCodes_.resize(first + count, 0);
+    return first;
+}
+
 double ZoneExport::setExtent(const DCube& box) {
     extent_ = box;
     volume_ = volume(false);

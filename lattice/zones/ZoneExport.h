@@ -31,6 +31,13 @@ public:
     // is known, so that the lists have no growth slack.
     void reserveSprings(size_t count);
     void reserveNodes(size_t count) { nodes_.reserve(nodes_.size() + count); }
+    // Appends count empty spring entries and answers the index of the first;
+    // setSpring fills them, from any thread, each entry once.
+    size_t appendSpringRoom(size_t count);
+    void setSpring(size_t index, const ISpring* spring, int32_t endCode, bool owner) {
+        springs_[index] = spring;
+        springCodes_[index] = zonecode::pack(endCode, owner);
+    }
     // The computed data, null until one of the data operations ran.
     const ZoneData* data() const { return data_; }
     bool isDataComputed() const { return dataComputed_; }

@@ -5,6 +5,8 @@
 
 #include "../core/PoolScope.h"
 #include "core/JointProp.h"
+#include "core/Node.h"
+#include "generation/JointPass.h"
 #include "model/ImportedJointSets.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,41 @@ TEST(FacetJoint, cutsAreTheSerialOnesAtAnyThreadCount) {
             } else {
                 EXPECT_TRUE(serial == out);
             }
+        }
+    }
+}
+
+// A facet clears the cut marks (node state bit 26) of every node before it
+// cuts: with a stale mark on every node of a 20^3 lattice, the marks left
+// are the ends of the springs the facet cut, and its area factor is that of
+// a lattice without stale marks, at any thread count.
+TEST(FacetJoint, staleCutMarksAreClearedOnEveryNode) {
+    const uint64_t mark = Node::bit(JointPass::cutMark);
+    pooltest::PoolScope restore;
+    double unmarkedFactor = 0.0;
+    for (const uint32_t threads : {0u, 2u, 8u}) {
+        SCOPED_TRACE(threads);
+        pooltest::PoolScope::use(threads);
+        for (const bool stale : {false, true}) {
+            SCOPED_TRACE(stale ? "stale marks" : "no marks");
+            GridLattice g(20);
+            if (stale)
+                for (Node* n : g.nodes())
+                    n->state() |= mark;
+            JointProp* joint = g.joint(DVect3(1.0, 1.0, 0.2).unit());
+            facet(g, joint, {19.4, -0.4, -0.4}, {-0.4, 19.4, -0.4}, {-0.4, 19.4, 19.4});
+            std::vector<bool> ends(g.nodes().size(), false);
+            size_t cut = 0;
+            for (const SpringML* s : g.lattice->stores().springs)
+                if (s->getJointProp() == joint) {
+                    ends[size_t(s->end1())] = ends[size_t(s->end2())] = true;
+                    ++cut;
+                }
+            ASSERT_LT(100u, cut);
+            for (size_t i = 0; i < ends.size(); ++i)
+                ASSERT_EQ(ends[i], (g.nodes()[i]->state() & mark) != 0) << "node " << i;
+            if (!stale && threads == 0) unmarkedFactor = joint->areaFactor_;
+            EXPECT_EQ(unmarkedFactor, joint->areaFactor_);
         }
     }
 }

@@ -289,3 +289,43 @@ TEST(InitialForceBalance, sameBitsAtAnyThreadCount) {
         }
     }
 }
+
+// The imbalance the balance reports after its solve is the one a fresh
+// measure of the balanced lattice finds, bit for bit: with rollers, weight,
+// Voronoi facets and without rotations, with no pool and with 8 threads;
+// also with a node whose springs are all broken, which the solve cannot
+// move but whose force the law of motion meets.
+TEST(InitialForceBalance, imbalanceAfterTheSolveIsAFreshMeasure) {
+    pooltest::PoolScope pool;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool isolated : {false, true}) {
+            SCOPED_TRACE(isolated ? "a node with broken springs only" : "every spring intact");
+            for (const uint32_t threads : {0u, 8u}) {
+                SCOPED_TRACE(threads);
+                StressedCube cube(c, int(threads));
+                Lattice& lattice = cube.lattice();
+                SpringList& springs = lattice.stores().springs;
+                lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &springs, nullptr,
+                                                           lattice.nodeArray(), false);
+                const int64_t lone = lattice.nodeCount() / 2;
+                int broken = 0;
+                if (isolated)
+                    for (SpringML* s : springs)
+                        if (s->end1() == lone || s->end2() == lone) {
+                            s->setBrokenState(1);
+                            ++broken;
+                        }
+                ASSERT_EQ(isolated, broken > 0);
+                const InitialForceBalance::Outcome o = InitialForceBalance::balance(lattice, *cube.global);
+                ASSERT_GT(o.balancedSprings, 0);
+                if (!isolated) EXPECT_LT(o.after.force, o.before.force);
+                const InitialForceBalance::Imbalance fresh = InitialForceBalance::measure(lattice, *cube.global);
+                EXPECT_EQ(fresh.force, o.after.force);
+                EXPECT_EQ(fresh.moment, o.after.moment);
+                EXPECT_EQ(fresh.node, o.after.node);
+                EXPECT_EQ(fresh.typicalForce, o.after.typicalForce);
+            }
+        }
+    }
+}

@@ -462,3 +462,62 @@ TEST(ZoneGridBuild, listsAreTakenAtTheirSizeWithoutGrowthSlack) {
         EXPECT_GT(listed, 12000u - 12);
     }
 }
+
+TEST(ZoneGridBuild, listsMatchSpringBySpringMappingForAnyZoneCount) {
+    // One zone, a few dozen, and more zones than per-block counts are kept
+    // for (the build then lists by ranges of zones); the reference maps the
+    // springs one at a time in list order up to the first failure.
+    struct Case {
+        const char* name;
+        double spacing;
+        std::vector<std::pair<int, int>> outside;
+    };
+    const Case cases[] = {
+        {"one zone", 20.0, {}},
+        {"one zone, a spring outside", 20.0, {{7003, 2}}},
+        {"64 zones", 2.5, {}},
+        {"64 zones, springs outside in two blocks", 2.5, {{9001, 2}, {4100, 1}}},
+        {"216000 zones", 10.0 / 60.0, {}},
+        {"216000 zones, a spring outside", 10.0 / 60.0, {{6001, 1}}},
+    };
+    const auto entries = [](const Grid& grid) {
+        std::vector<std::vector<std::tuple<int64_t, int32_t, bool>>> zones(size_t(grid.zoneCount()));
+        for (int32_t i = 0; i < grid.zoneCount(); ++i) {
+            const ZoneExport& z = *grid.zoneExport(i);
+            for (size_t k = 0; k < z.springs().size(); ++k)
+                zones[size_t(i)].emplace_back(z.springs()[k]->id(), z.springEnds()[int(k)], z.springOwners()[int(k)]);
+        }
+        return zones;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string expectedFailure = "no failure";
+        std::vector<std::vector<std::tuple<int64_t, int32_t, bool>>> expected;
+        {
+            ScatteredLattice reference(c.outside);
+            Grid mapped;
+            mapped.build(reference.global, reference.model, c.spacing, false, false);
+            try {
+                for (const SpringML* s : reference.lattice->stores().springs)
+                    if (s) mapped.mapSpring(*reference.lattice, *s);
+            } catch (const Exception& e) {
+                expectedFailure = e.what();
+            }
+            expected = entries(mapped);
+        }
+        for (const uint32_t threads : {0u, 2u, 8u}) {
+            SCOPED_TRACE(threads);
+            PoolScope pool(threads);
+            ScatteredLattice m(c.outside);
+            Grid grid;
+            std::string failure = "no failure";
+            try {
+                grid.build(m.global, m.model, c.spacing, true, false);
+            } catch (const Exception& e) {
+                failure = e.what();
+            }
+            EXPECT_EQ(failure, expectedFailure);
+            EXPECT_TRUE(entries(grid) == expected);
+        }
+    }
+}
