@@ -27,13 +27,21 @@ QString decoded(const QDir& folder, const QByteArray& line) {
     return folder.absoluteFilePath(QUrl::fromPercentEncoding(line));
 }
 
-// Names in folder that fit pattern (anchored).
-QStringList matching(const QDir& folder, const QRegularExpression& pattern) {
+// Names in folder that fit pattern (anchored), which no name without one of
+// the leads can fit: only names with one are matched, so that a folder with
+// nothing left over never has the pattern compiled.
+QStringList matching(const QDir& folder, const QStringList& leads, const QRegularExpression& pattern) {
     QStringList found;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (pattern.match(name).hasMatch()) found << folder.absoluteFilePath(name);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const bool led =
+            std::any_of(leads.begin(), leads.end(), [&](const QString& lead) { return name.startsWith(lead); });
+        if (led && pattern.match(name).hasMatch()) found << folder.absoluteFilePath(name);
+    }
     return found;
 }
+
+// The lead of the names a pattern for file name's journals or temporaries fits.
+QString leadOf(const QString& name) { return name + QLatin1Char('.'); }
 
 } // namespace
 
@@ -57,7 +65,9 @@ QStringList StagedFiles::recover(const QStringList& targets) {
     const QDir folder = state.absoluteDir();
     const QString stateName = QRegularExpression::escape(state.fileName());
     // Journals of killed runs, the oldest first: finish their renaming.
-    QStringList journals = matching(folder, QRegularExpression(QStringLiteral("^%1\\.\\d+\\.commit$").arg(stateName)));
+    const QStringList stateLead{leadOf(state.fileName())};
+    QStringList journals =
+        matching(folder, stateLead, QRegularExpression(QStringLiteral("^%1\\.\\d+\\.commit$").arg(stateName)));
     std::stable_sort(journals.begin(), journals.end(), [](const QString& a, const QString& b) {
         return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
     });
@@ -97,20 +107,22 @@ QStringList StagedFiles::recover(const QStringList& targets) {
     names << targets;
     names.removeDuplicates();
     QStringList patterns{QStringLiteral("^%1\\.\\d+\\.commit\\.[A-Za-z0-9]{6}$").arg(stateName)};
+    QStringList leads = stateLead;
     for (const QString& target : names) {
         const QFileInfo info(target);
         if (info.absoluteDir() != folder) {
             const QString name = QRegularExpression::escape(info.fileName());
             for (const QString& left :
-                 matching(info.absoluteDir(),
+                 matching(info.absoluteDir(), {leadOf(info.fileName())},
                           QRegularExpression(QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?$").arg(name))))
                 if (QFile::remove(left)) done << QStringLiteral("Removed '%1', left by a stopped run").arg(left);
             continue;
         }
         patterns << QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?$")
                         .arg(QRegularExpression::escape(info.fileName()));
+        leads << leadOf(info.fileName());
     }
-    for (const QString& left : matching(folder, QRegularExpression(patterns.join(QLatin1Char('|')))))
+    for (const QString& left : matching(folder, leads, QRegularExpression(patterns.join(QLatin1Char('|')))))
         if (QFile::remove(left)) done << QStringLiteral("Removed '%1', left by a stopped run").arg(left);
     return done;
 }

@@ -6,9 +6,11 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
+#include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "fluid/FluidPassSupport.h"
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace morvellattice {
 
@@ -34,22 +37,36 @@ DVect3 midpoint(const Lattice& lattice, const SpringML& spring) {
 void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped) {
     fjoints_.clear();
     fjoints_.resetChunks();
-    for (SpringML* spring : lattice.stores().springs) {
-        if (!spring) continue;
-        if (spring->getFlags() & listedInsteadBit) {
-            skipped.push_back(spring);
-            continue;
+    // The springs listed instead or with a joint property, found on the
+    // worker pool a list per block; their joints made in list order.
+    const SpringList& springs = lattice.stores().springs;
+    const size_t count = springs.size();
+    const size_t block = blockFor(count);
+    std::vector<std::vector<SpringML*>> taken((count + block - 1) / block);
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        std::vector<SpringML*>& found = taken[from / block];
+        for (size_t i = from; i < to; ++i) {
+            SpringML* spring = springs[i];
+            if (spring && ((spring->getFlags() & listedInsteadBit) || spring->hasJointProp())) found.push_back(spring);
         }
-        if (!spring->hasJointProp()) continue;
-        const DVect3 position = midpoint(lattice, *spring);
-        FJoint* joint = new FJoint(nextFJointSeq());
-        fjoints_.push_back(joint);
-        joint->setSpring(spring);
-        spring->setFluidElement(joint);
-        joint->position_ = position;
-        joint->aperture_ = spring->initialFluidAperture();
-        if (model_) setFaceArea(*joint, *model_, lattice);
-    }
+        return count;
+    });
+    for (const std::vector<SpringML*>& found : taken)
+        for (SpringML* spring : found) {
+            if (spring->getFlags() & listedInsteadBit) {
+                skipped.push_back(spring);
+                continue;
+            }
+            if (!spring->hasJointProp()) continue;
+            const DVect3 position = midpoint(lattice, *spring);
+            FJoint* joint = new FJoint(nextFJointSeq());
+            fjoints_.push_back(joint);
+            joint->setSpring(spring);
+            spring->setFluidElement(joint);
+            joint->position_ = position;
+            joint->aperture_ = spring->initialFluidAperture();
+            if (model_) setFaceArea(*joint, *model_, lattice);
+        }
     fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
 }
 

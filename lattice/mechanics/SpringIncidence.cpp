@@ -1,9 +1,12 @@
 #include "mechanics/SpringIncidence.h"
 
+#include "core/BlockPass.h"
 #include "core/SpringStore.h"
 #include "gorsk/Exception.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace morvellattice {
 
@@ -13,7 +16,7 @@ SpringEndsKey SpringEndsKey::of(SpringStore& store, const SpringIncidence& incid
 
 void SpringIncidence::resize(int64_t springCount) {
     if (ends_.size() == size_t(2 * springCount)) return;
-    ends_.assign(size_t(2 * springCount), -1);
+    assignOnPool(ends_, size_t(2 * springCount), int32_t(-1));
     changed_.store(true, std::memory_order_relaxed);
 }
 
@@ -26,20 +29,60 @@ void SpringIncidence::refresh(int64_t nodeCount) {
     if (nodeCount > int64_t(std::numeric_limits<int32_t>::max()))
         throw Exception("The spring incidence holds at most %1 nodes; the lattice has %2",
                         int64_t(std::numeric_limits<int32_t>::max()), nodeCount);
-    auto valid = [nodeCount](int64_t n) { return n >= 0 && n < nodeCount; };
-    offsets_.assign(size_t(nodeCount) + 1, 0);
-    for (int64_t e = 0; e < slots; ++e)
-        if (valid(ends_[size_t(e)])) ++offsets_[size_t(ends_[size_t(e)]) + 1];
-    for (int64_t i = 0; i < nodeCount; ++i)
-        offsets_[size_t(i) + 1] += offsets_[size_t(i)];
-    entries_.resize(size_t(offsets_.back()));
-    std::vector<int64_t>& next = next_;
-    next.assign(offsets_.begin(), offsets_.end() - 1);
-    // Entry e = 2 k + side rises with k: each node's springs in list order.
-    for (int64_t e = 0; e < slots; ++e) {
-        const int64_t n = ends_[size_t(e)];
-        if (valid(n)) entries_[size_t(next[size_t(n)]++)] = uint32_t(e);
-    }
+    const size_t n = size_t(nodeCount), e = size_t(slots);
+    const int32_t* const ends = ends_.data();
+    auto valid = [nodeCount](int64_t node) { return node >= 0 && node < nodeCount; };
+    // Counts and fill slots taken on the worker pool in any order, then
+    // each node's entries sorted: the lists of a serial pass.
+    assignOnPool(offsets_, n + 1, int64_t(0));
+    int64_t* const offsets = offsets_.data();
+    const size_t endBlock = blockFor(e);
+    runBlocks(e, endBlock, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (valid(ends[i])) __atomic_fetch_add(&offsets[size_t(ends[i]) + 1], 1, __ATOMIC_RELAXED);
+        return e;
+    });
+    // Running sum by blocks of nodes: each block's total, their prefix in
+    // block order, then each block's own prefix from its start.
+    const size_t nodeBlock = blockFor(n);
+    const size_t nodeBlocks = (n + nodeBlock - 1) / nodeBlock;
+    std::vector<int64_t> base(nodeBlocks + 1, 0);
+    runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
+        int64_t sum = 0;
+        for (size_t i = from; i < to; ++i)
+            sum += offsets[i + 1];
+        base[from / nodeBlock + 1] = sum;
+        return n;
+    });
+    for (size_t b = 0; b < nodeBlocks; ++b)
+        base[b + 1] += base[b];
+    next_.clear();
+    next_.resize(n);
+    int64_t* const next = next_.data();
+    runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
+        int64_t sum = base[from / nodeBlock];
+        for (size_t i = from; i < to; ++i) {
+            next[i] = sum;
+            sum += offsets[i + 1];
+            offsets[i + 1] = sum;
+        }
+        return n;
+    });
+    // Every entry is written once below.
+    entries_.clear();
+    entries_.resize(size_t(offsets[n]));
+    uint32_t* const entries = entries_.data();
+    runBlocks(e, endBlock, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (valid(ends[i]))
+                entries[size_t(__atomic_fetch_add(&next[size_t(ends[i])], 1, __ATOMIC_RELAXED))] = uint32_t(i);
+        return e;
+    });
+    runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            std::sort(entries + offsets[i], entries + offsets[i + 1]);
+        return n;
+    });
     nodes_ = nodeCount;
     ++builds_;
     changed_.store(false, std::memory_order_relaxed);

@@ -109,11 +109,13 @@ private:
         return end >= 0 && end <= int64_t(std::numeric_limits<int32_t>::max()) ? int32_t(end) : -1;
     }
 
-    PageVector<int32_t> ends_; // end 1, end 2 of every spring as last noted
+    // Written on the worker pool: a resize leaves the new elements as they are.
+    template <typename T> using Vector = std::vector<T, UntouchedAllocator<PageAllocator<T>>>;
+    Vector<int32_t> ends_; // end 1, end 2 of every spring as last noted
     std::atomic<bool> changed_{true};
-    PageVector<int64_t> offsets_;
-    PageVector<uint32_t> entries_;
-    std::vector<int64_t> next_; // refresh's fill point of every node, kept from build to build
+    Vector<int64_t> offsets_;
+    Vector<uint32_t> entries_;
+    UntouchedVector<int64_t> next_; // refresh's fill point of every node, kept from build to build
     int64_t nodes_ = -1;
     uint64_t builds_ = 0;
     SpringEndsKey allNoted_;

@@ -5,10 +5,12 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
+#include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
+#include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
 #include "mechanics/SpringCount.h"
@@ -17,6 +19,7 @@
 #include "gorsk/Exception.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace morvellattice {
 
@@ -102,14 +105,26 @@ void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, c
     for (const Clust* cluster : lattice.wells().clusters)
         for (Lattice::ClusterValues& map : stats.clusterAreas)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
-    // Cracks present at initialisation: every spring whose fluid joint this process owns.
+    // Cracks present at initialisation: every spring whose fluid joint this
+    // process owns. The springs with a fluid joint are found on the worker
+    // pool, a list per block, and summed in list order.
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
-    for (SpringML* spring : lattice.stores().springs) {
-        if (!spring->getFluidElement()) continue;
-        if (split && !spring->getFluidElement()->isOwnedHere()) continue;
-        accumulateMicrocrackArea(lattice, s, *spring);
-    }
+    const SpringList& springs = lattice.stores().springs;
+    const size_t count = springs.size();
+    const size_t block = blockFor(count);
+    std::vector<std::vector<SpringML*>> jointed((count + block - 1) / block);
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        std::vector<SpringML*>& found = jointed[from / block];
+        for (size_t i = from; i < to; ++i)
+            if (springs[i]->getFluidElement()) found.push_back(springs[i]);
+        return count;
+    });
+    for (const std::vector<SpringML*>& found : jointed)
+        for (SpringML* spring : found) {
+            if (split && !spring->getFluidElement()->isOwnedHere()) continue;
+            accumulateMicrocrackArea(lattice, s, *spring);
+        }
 }
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 using namespace morvellattice;
 
@@ -226,4 +227,31 @@ TEST(StagedFiles, recoverCompletesAJournalledReplacementAndRemovesTemporaries) {
     EXPECT_TRUE(done.join('\n').contains("Completed the replacement of 2 files that a stopped run had begun"))
         << done.join('\n').toStdString();
     EXPECT_TRUE(done.join('\n').contains("Removed the damaged journal")) << done.join('\n').toStdString();
+}
+
+// Leftovers are told from other files by their whole name, in the state's
+// folder and in a target's own folder: names that only begin or end like
+// one stay.
+TEST(StagedFiles, recoverRemovesExactlyTheLeftoversOfTheStateAndTargets) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QString state = dir.filePath("m.sav"), mc = dir.filePath("m_mc.csv"), far = dir.filePath("sub/f.csv");
+    struct Case {
+        QString name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"m.sav.12.part", true},          {"m.sav.12.commit.x9Y8z7", true},  {"m_mc.csv.3.part.AbCdEf", true},
+        {"sub/f.csv.5.part", true},       {"sub/f.csv.5.part.Zz09Aa", true}, {"m.sav2.12.part", false},
+        {"xm.sav.12.part", false},        {"m.sav.12.partx", false},         {"m_mc.csv.part", false},
+        {"m_mc.csv.3.part.AbCdE", false}, {"sub/m.sav.12.part", false},      {"f.csv.5.part", false},
+        {"sub/f.csv.x.part", false},      {"M.sav.12.part", false},
+    };
+    for (const Case& c : cases)
+        writeFile(dir.filePath(c.name), "left");
+    StagedFiles staged(state);
+    const QStringList done = staged.recover({mc, far});
+    for (const Case& c : cases)
+        EXPECT_EQ(!c.removed, QFile::exists(dir.filePath(c.name))) << c.name.toStdString();
+    EXPECT_EQ(5, done.filter("left by a stopped run").size()) << done.join('\n').toStdString();
 }

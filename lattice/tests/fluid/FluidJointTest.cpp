@@ -6,6 +6,7 @@
 #include "NetworkTestSupport.h"
 #include "cycle/LatticeParts.h"
 
+#include "../core/PoolScope.h"
 #include "../cycle/DomainScope.h"
 
 #include "assembly/ModelBuildStages.h"
@@ -22,6 +23,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace networktest;
 
@@ -67,6 +69,48 @@ TEST(FluidJointCreation, everyJointSpringGetsAJointAndListedSpringsGoToTheList) 
     EXPECT_DOUBLE_EQ(6e-4, m.network->fjoints_[2]->aperture_);
     EXPECT_NEAR(0.0, (a->position_ - DVect3(2, 0, 0)).mag(), 1e-15);
     EXPECT_EQ(0u, m.network->getNumberPipes()) << "the fluid initialisation connects them";
+}
+
+// Over many blocks of springs, with and without pool threads: the joints in
+// spring order, numbered from 0, each at its spring's midpoint with its
+// aperture, and the listed springs in spring order.
+TEST(FluidJointCreation, jointsAndListedSpringsKeepSpringOrderOverManyBlocks) {
+    for (uint32_t threads : {0u, 1u, 7u}) {
+        SCOPED_TRACE(testing::Message() << threads << " pool threads");
+        pooltest::PoolScope scope;
+        pooltest::PoolScope::use(threads);
+        NetworkModel m;
+        std::vector<SpringML*> jointed, listed;
+        std::vector<DVect3> centres;
+        for (int i = 0; i < 15000; ++i) {
+            const int k = (i * 7919) % 15000;
+            const DVect3 centre(0.5 * i, 0.25 * (k % 7), 0);
+            if (k % 3 == 0) {
+                jointed.push_back(&m.spring(centre, 1e-4 * (1 + k % 11)));
+                centres.push_back(centre);
+            } else if (k % 29 == 0) {
+                SpringML& s = m.spring(centre, k % 2 ? 2e-4 : -1.0);
+                s.addFlags(0x1);
+                listed.push_back(&s);
+            } else {
+                m.spring(centre);
+            }
+        }
+        std::vector<SpringML*> skipped;
+        m.network->createFJoints(*m.lattice, skipped);
+        EXPECT_EQ(listed, skipped);
+        ASSERT_EQ(jointed.size(), size_t(m.network->getNumberFJoints()));
+        for (size_t j = 0; j < jointed.size(); ++j) {
+            const FJoint* joint = m.network->fjoints_[j];
+            ASSERT_EQ(jointed[j], joint->spring_) << "joint " << j;
+            ASSERT_EQ(joint, jointed[j]->getFluidElement());
+            ASSERT_EQ(int64_t(j), joint->seq_);
+            ASSERT_EQ(jointed[j]->initialFluidAperture(), joint->aperture_);
+            ASSERT_NEAR(0.0, (joint->position_ - centres[j]).mag(), 1e-9) << "joint " << j;
+        }
+        for (SpringML* s : listed)
+            EXPECT_EQ(nullptr, s->getFluidElement());
+    }
 }
 
 TEST(FluidJointCreation, aLatticeWithoutJointSpringsHasNoJoints) {

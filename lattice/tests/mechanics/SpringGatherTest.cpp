@@ -245,6 +245,52 @@ TEST(SpringIncidence, listsEachNodesSpringsInListOrderAndDropsEndsOutsideTheNode
     EXPECT_EQ(incidence.offsets()[2] - incidence.offsets()[1], 3);
 }
 
+TEST(SpringIncidence, poolBuildGivesTheSerialListsOverManyBlocks) {
+    // Ends spread over more than one block of springs and of nodes, some
+    // outside the nodes; the lists checked against a walk in spring order,
+    // with and without pool threads and after a rebuild over fewer nodes.
+    const int64_t springs = 40000;
+    struct Case {
+        uint32_t threads;
+        int64_t nodes, fewerNodes;
+    };
+    for (const Case c : {Case{0, 9000, 5000}, Case{1, 9000, 4097}, Case{7, 9000, 5000}, Case{7, 3, 1}}) {
+        SCOPED_TRACE("threads " + std::to_string(c.threads) + ", nodes " + std::to_string(c.nodes));
+        PoolScope scope;
+        PoolScope::use(c.threads);
+        SpringIncidence incidence;
+        incidence.resize(springs);
+        std::vector<int64_t> ends(size_t(2 * springs));
+        uint64_t x = 12345;
+        for (int64_t k = 0; k < springs; ++k) {
+            for (int side = 0; side < 2; ++side) {
+                x = x * 6364136223846793005u + 1442695040888963407u;
+                // Mostly near k, as a generated lattice lists them; now and
+                // then far off or outside the nodes.
+                const int64_t r = int64_t(x >> 33);
+                int64_t n = (k * c.nodes / springs + r % 40 - 20 + c.nodes) % c.nodes;
+                if (r % 97 == 0) n = r % c.nodes;
+                if (r % 101 == 0) n = r % 3 == 0 ? -1 : c.nodes + r % 5;
+                ends[size_t(2 * k + side)] = n;
+            }
+            incidence.noteEnds(k, ends[size_t(2 * k)], ends[size_t(2 * k + 1)]);
+        }
+        for (const int64_t nodes : {c.nodes, c.fewerNodes}) {
+            incidence.refresh(nodes);
+            ASSERT_TRUE(incidence.isCurrent(springs, nodes));
+            std::vector<std::vector<uint32_t>> expected(static_cast<size_t>(nodes));
+            for (size_t e = 0; e < ends.size(); ++e)
+                if (ends[e] >= 0 && ends[e] < nodes) expected[size_t(ends[e])].push_back(uint32_t(e));
+            ASSERT_EQ(incidence.offsets()[0], 0);
+            for (int64_t n = 0; n < nodes; ++n) {
+                const std::vector<uint32_t> got(incidence.entries() + incidence.offsets()[n],
+                                                incidence.entries() + incidence.offsets()[n + 1]);
+                ASSERT_EQ(got, expected[size_t(n)]) << "node " << n << " of " << nodes;
+            }
+        }
+    }
+}
+
 TEST(SpringGather, momentsReachEachEndWhetherSharedOrDistinct) {
     // Spring 0 (nodes 0-1) with m1 != m2, spring 1 (nodes 1-2) with one
     // moment on both ends; the gather written at once and left due.

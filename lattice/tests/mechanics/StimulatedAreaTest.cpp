@@ -1,3 +1,4 @@
+#include "../core/PoolScope.h"
 #include "ContactTestSupport.h"
 
 #include "core/JointProp.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace morvellattice;
 using contacttest::HandModel;
@@ -302,6 +305,49 @@ TEST(StimulatedArea, initialisationSizesTheSumsAndCountsPresentCracks) {
     EXPECT_TRUE(s.hasFlag(StimulatedArea::brokenCounted));
     m.accumulate(s);
     EXPECT_NEAR(0.25 * As, m.clusterSum(0), 1e-15);
+}
+
+// Initialisation over a lattice of many blocks of springs, cracks scattered
+// among intact springs and joints without a crack, every crack of its own
+// diameter: alone and with pool threads the sums of adding the cracks one
+// by one in spring order, to the bit, and every crack counted once.
+TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
+    // threads < 0: the sums sized first, then each crack added as it is made.
+    const auto run = [](int threads) {
+        pooltest::PoolScope scope;
+        pooltest::PoolScope::use(uint32_t(std::max(threads, 0)));
+        AreaModel m;
+        if (threads < 0) StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+        std::vector<SpringML*> cracks;
+        for (int i = 0; i < 20000; ++i) {
+            const int k = (i * 7919) % 20000;
+            if (k % 13 == 0 || k % 17 == 0) {
+                SpringML& s = m.crack(1e-3);
+                m.nodeAt(s.end1()).sizeFactor() = 0.5 + 1e-4 * (k % 997);
+                if (threads < 0) StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, s);
+                cracks.push_back(&s);
+            } else if (k % 5 == 0) {
+                m.jointOn(m.spring()).aperture_ = 1e-3; // a joint that is no crack
+            } else {
+                m.spring();
+            }
+        }
+        if (threads >= 0) StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+        for (SpringML* s : cracks)
+            EXPECT_TRUE(s->hasFlag(StimulatedArea::brokenCounted));
+        const std::vector<double> sums = {m.clusterSum(0), m.clusterSum(1), m.sum(0), m.sum(1)};
+        // Counted once: accumulating again adds nothing.
+        for (SpringML* s : cracks)
+            StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, *s);
+        EXPECT_EQ(sums[0], m.clusterSum(0));
+        return sums;
+    };
+    const std::vector<double> inOrder = run(-1);
+    EXPECT_GT(inOrder[0], 0.0);
+    for (int threads : {0, 1, 7}) {
+        SCOPED_TRACE(testing::Message() << threads << " pool threads");
+        EXPECT_EQ(inOrder, run(threads));
+    }
 }
 
 // The force workers add the sums on the first step and on every multiple
