@@ -248,11 +248,7 @@ void LatticeInterface::RunListener::zoneGridRebuilt(const IGlobal& model, ModelD
 
 void LatticeInterface::RunListener::cycleStarted(double duration) { facade_.emitCycleStarted(duration); }
 
-void LatticeInterface::RunListener::stepCountChanged(int steps) {
-    for (const auto& hook : facade_.stepHooks_)
-        hook(steps);
-    facade_.emitStepCountChanged(steps);
-}
+void LatticeInterface::RunListener::stepCountChanged(int steps) { facade_.emitStepCountChanged(steps); }
 
 void LatticeInterface::RunListener::cycleCompleted() { facade_.emitCycleCompleted(); }
 

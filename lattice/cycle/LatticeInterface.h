@@ -315,7 +315,12 @@ public:
 
     void emitCycleCompleted() { emit cycleCompleted(); }
     void emitCycleStarted(double duration) { emit cycleStarted(duration); }
-    void emitStepCountChanged(int steps) { emit stepCountChanged(steps); }
+    // The step hooks, then the signal.
+    void emitStepCountChanged(int steps) {
+        for (const auto& hook : stepHooks_)
+            hook(steps);
+        emit stepCountChanged(steps);
+    }
     void emitUpdateHistoryPageSignal() { emit updateHistoryPage(); }
     void emitUpdateProgress(int percent) { emit updateProgress(percent); }
     void emitSinkActive(bool active) { emit sinkActive(active); }

@@ -389,7 +389,7 @@ TEST(LatticeFacade, itsRunControlRelaysTheRunToItsSignals) {
 
 // The step hooks see every step the run reports, in the order they were
 // added and before the signal's receivers; a hook that cancels is seen by
-// the receivers after it. The facade's own emitter sends the signal alone.
+// the receivers after it. The facade's own emitter calls them alike.
 TEST(LatticeFacade, stepHooksRunInOrderBeforeTheStepSignal) {
     FacadeScope s;
     LatticeInterface& f = s.facade;
@@ -406,7 +406,7 @@ TEST(LatticeFacade, stepHooksRunInOrderBeforeTheStepSignal) {
     run.stepCountChanged(2);
     f.emitStepCountChanged(3);
     EXPECT_EQ((std::vector<std::string>{"first 1", "second 1", "signal 1", "first 2", "second 2", "signal 2 canceled",
-                                        "signal 3 canceled"}),
+                                        "first 3", "second 3", "signal 3 canceled"}),
               seen);
 }
 
