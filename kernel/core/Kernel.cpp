@@ -27,7 +27,7 @@ Kernel::Kernel() : QObject(nullptr) {
 
     LatticeInterface* f = lattice_;
     connect(f, &LatticeInterface::cycleStarted, this, &Kernel::onCycleStarted);
-    connect(f, &LatticeInterface::stepCountChanged, this, &Kernel::onStepCountChanged);
+    f->addStepHook([this](int steps) { onStepCountChanged(steps); });
     connect(f, &LatticeInterface::cycleCompleted, this, &Kernel::onCycleCompleted);
     connect(f, &LatticeInterface::updateJointPage, this, &Kernel::updateJointPage);
     connect(f, &LatticeInterface::updateHistoryPage, this, &Kernel::updateHistoryPage);

@@ -420,7 +420,7 @@ int ConsoleRun::run() {
     facade->setPostedEventsAtEveryPoll(false);
     QObject::connect(facade, &LatticeInterface::cycleStarted, [&](double) { meter_.start(); });
     QObject::connect(facade, &LatticeInterface::cycleCompleted, [&] { meter_.step(); }); // the last step
-    QObject::connect(facade, &LatticeInterface::stepCountChanged, [&](int) {
+    facade->addStepHook([&](int) {
         // The step under way runs to its end; the cycle stops after it.
         refreshStop();
         if (stop_) kernel.setCanceled(true);

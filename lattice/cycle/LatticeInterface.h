@@ -33,6 +33,7 @@
 #include <QVector>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 struct SimulationOptions;
@@ -307,9 +308,19 @@ public:
     // within the interval (a stop, a pause) may leave them to the full pass.
     void setPostedEventsAtEveryPoll(bool every) { listener_.setPostedEventsAtEveryPoll(every); }
 
+    // Called in their order at the start of every step, before the
+    // receivers of stepCountChanged and without its dispatch: the owner's and
+    // the driver's per-step work. Kept for the facade's life.
+    void addStepHook(std::function<void(int steps)> hook) { stepHooks_.push_back(std::move(hook)); }
+
     void emitCycleCompleted() { emit cycleCompleted(); }
     void emitCycleStarted(double duration) { emit cycleStarted(duration); }
-    void emitStepCountChanged(int steps) { emit stepCountChanged(steps); }
+    // The step hooks, then the signal.
+    void emitStepCountChanged(int steps) {
+        for (const auto& hook : stepHooks_)
+            hook(steps);
+        emit stepCountChanged(steps);
+    }
     void emitUpdateHistoryPageSignal() { emit updateHistoryPage(); }
     void emitUpdateProgress(int percent) { emit updateProgress(percent); }
     void emitSinkActive(bool active) { emit sinkActive(active); }
@@ -365,6 +376,7 @@ private:
 
     IGlobal* model_ = nullptr;
     RunListener listener_{*this};
+    std::vector<std::function<void(int)>> stepHooks_;
     RunControl run_;
     int noThreads_ = 12;
     DXFData* modelDxfData_ = nullptr;

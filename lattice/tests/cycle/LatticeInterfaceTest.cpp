@@ -387,6 +387,29 @@ TEST(LatticeFacade, itsRunControlRelaysTheRunToItsSignals) {
               seen);
 }
 
+// The step hooks see every step the run reports, in the order they were
+// added and before the signal's receivers; a hook that cancels is seen by
+// the receivers after it. The facade's own emitter calls them alike.
+TEST(LatticeFacade, stepHooksRunInOrderBeforeTheStepSignal) {
+    FacadeScope s;
+    LatticeInterface& f = s.facade;
+    RunControl& run = f.runControl();
+    std::vector<std::string> seen;
+    QObject::connect(&f, &LatticeInterface::stepCountChanged,
+                     [&](int n) { seen.push_back("signal " + std::to_string(n) + (f.canceled() ? " canceled" : "")); });
+    f.addStepHook([&](int n) { seen.push_back("first " + std::to_string(n)); });
+    f.addStepHook([&](int n) {
+        seen.push_back("second " + std::to_string(n));
+        if (n == 2) f.setCanceled(true);
+    });
+    run.stepCountChanged(1);
+    run.stepCountChanged(2);
+    f.emitStepCountChanged(3);
+    EXPECT_EQ((std::vector<std::string>{"first 1", "second 1", "signal 1", "first 2", "second 2", "signal 2 canceled",
+                                        "first 3", "second 3", "signal 3 canceled"}),
+              seen);
+}
+
 // A model runs with the run control it is handed: the facade's settings and
 // cancel flag reach a model the facade does not hold only through it, and a
 // model handed none keeps a quiet one of its own, which no facade reaches.
