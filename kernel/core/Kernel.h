@@ -31,6 +31,7 @@
 #include <QVector>
 
 #include <fstream>
+#include <memory>
 #include <vector>
 
 class QDir;
@@ -140,6 +141,16 @@ public:
     // and no process failed.
     bool saveState(const QString& path, const QString& stateName, const QByteArray& projectDigest, ModelData* model,
                    const QByteArray& runRecord);
+    // saveState whose end runs on a thread of its own while the caller goes
+    // on: the state is packed at once, its last bytes are hashed and written
+    // and the file synced there. finishSaveState waits for it and answers as
+    // saveState would, reporting every failure (the packing's too) only then.
+    // The model may change or be released once beginSaveState returns. A
+    // split run saves whole in beginSaveState, reporting at once. Nothing
+    // else saves or restores in between.
+    void beginSaveState(const QString& path, const QString& stateName, const QByteArray& projectDigest,
+                        ModelData* model, const QByteArray& runRecord);
+    bool finishSaveState();
     // Resets the model, then restores the state file of projectFile when it
     // exists and begins with the project file's digest. Empty on success or
     // when there is no state file (no model is held then), else the reason.
@@ -596,10 +607,18 @@ protected:
     // save of a split run without writing. Throws Exception with the reason.
     void writeState(QIODevice* device, const QByteArray& projectDigest, ModelData* model, bool resultsFile,
                     const QByteArray& runRecord);
+    // A state whose end may still be written and synced, and its report.
+    struct StateSync;
+    struct StateSyncEnd {
+        void operator()(StateSync* sync) const;
+    };
     // saveModel and saveState: the state written to path (through a
     // temporary beside it renamed over it when viaTemporary) and reported.
+    // With deferred, the report is held there and a single process leaves
+    // the end of the file (its last bytes, the closing digest, the fsync)
+    // to deferred's thread.
     bool storeState(const QString& path, const QString& stateName, bool viaTemporary, const QByteArray& projectDigest,
-                    ModelData* model, bool resultsFile, const QByteArray& runRecord);
+                    ModelData* model, bool resultsFile, const QByteArray& runRecord, StateSync* deferred = nullptr);
 
     // True when the run is split over processes (its domain set up).
     bool splitRun() const;
@@ -631,6 +650,7 @@ protected:
     QString exportFailure_;
     // The private folder prepareMpiTempFile made for it (rank 0).
     QString mpiTempFolder_;
+    std::unique_ptr<StateSync, StateSyncEnd> stateSync_; // beginSaveState's
 };
 
 } // namespace morvellattice

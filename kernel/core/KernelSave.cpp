@@ -36,6 +36,7 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <streambuf>
@@ -333,6 +334,41 @@ bool syncToDisk(QFile& file) {
 #endif
 }
 
+// The state's digest, body and trailer written through a buffer whose
+// hasher and writer may still run (body archives the lattice state into
+// the stream). Throws Exception with the reason.
+std::unique_ptr<StateWriteBuffer> writeStateBody(QIODevice& device, const QByteArray& projectDigest,
+                                                 const QByteArray& runRecord,
+                                                 const std::function<void(std::fstream&)>& body) {
+    if (device.write(projectDigest) != projectDigest.size())
+        throw Exception(QStringLiteral("Unable to write the header of the state file: %1").arg(device.errorString()));
+    auto buffer = std::make_unique<StateWriteBuffer>(device);
+    std::fstream stream;
+    stream.std::ios::rdbuf(buffer.get());
+    try {
+        body(stream);
+    } catch (const Exception& e) {
+        // A failed write names the device's reason ("No space left on device").
+        if (!buffer->failure().isEmpty()) throw Exception(e.message() + QStringLiteral(": ") + buffer->failure());
+        throw;
+    }
+    const QByteArray trailer = StateFileTrailer::hashedPart(runRecord, buffer->bytes());
+    buffer->sputn(trailer.constData(), trailer.size());
+    return buffer;
+}
+
+// Waits until the buffer's bytes are hashed and written, then writes the
+// closing digest. Throws Exception with the reason.
+void writeStateEnd(QIODevice& device, StateWriteBuffer& buffer) {
+    if (!buffer.finish())
+        throw Exception(QStringLiteral("Unable to save model state: the state file could not be written: %1")
+                            .arg(buffer.failure()));
+    const QByteArray closing = StateFileTrailer::closingPart(buffer.digest());
+    if (device.write(closing) != closing.size())
+        throw Exception(QStringLiteral("Unable to save model state: the state file could not be written: %1")
+                            .arg(device.errorString()));
+}
+
 } // namespace
 
 QByteArray Kernel::getFileHash(const QString& path) {
@@ -394,11 +430,53 @@ bool Kernel::saveState(const QString& path, const QString& stateName, const QByt
     return storeState(path, stateName, false, projectDigest, model, false, runRecord);
 }
 
+struct Kernel::StateSync {
+    ~StateSync() {
+        if (thread.joinable()) thread.join();
+    }
+    QFile file;
+    std::unique_ptr<StateWriteBuffer> buffer; // the body still hashed and written
+    std::thread thread;                       // the end of the file and its fsync, then its close
+    bool written = false;
+    bool created = false; // the file did not exist before the save
+    QString stateName;
+    QString failure;               // the report held
+    const char* endForm = nullptr; // the thread's failure: its form and reason
+    QString endFailure;
+};
+
+void Kernel::StateSyncEnd::operator()(StateSync* sync) const { delete sync; }
+
+void Kernel::beginSaveState(const QString& path, const QString& stateName, const QByteArray& projectDigest,
+                            ModelData* model, const QByteArray& runRecord) {
+    stateSync_.reset(new StateSync);
+    stateSync_->written = storeState(path, stateName, false, projectDigest, model, false, runRecord,
+                                     splitRun() ? nullptr : stateSync_.get());
+}
+
+bool Kernel::finishSaveState() {
+    if (!stateSync_) return false;
+    const std::unique_ptr<StateSync, StateSyncEnd> sync = std::move(stateSync_);
+    if (sync->thread.joinable()) sync->thread.join();
+    if (sync->written && sync->endForm) {
+        // Cut short or not on the disk: no state, as saveState leaves it.
+        sync->written = false;
+        sync->failure = QString::fromLatin1(sync->endForm).arg(sync->stateName, sync->endFailure);
+        if (sync->created) QFile::remove(sync->file.fileName());
+    }
+    if (!sync->failure.isEmpty()) error(sync->failure);
+    return sync->written;
+}
+
 bool Kernel::storeState(const QString& path, const QString& stateName, bool viaTemporary,
                         const QByteArray& projectDigest, ModelData* model, bool resultsFile,
-                        const QByteArray& runRecord) {
+                        const QByteArray& runRecord, StateSync* deferred) {
     auto failed = [&](const char* form, const QString& reason) {
-        error(QString::fromLatin1(form).arg(stateName, reason));
+        const QString text = QString::fromLatin1(form).arg(stateName, reason);
+        if (deferred)
+            deferred->failure = text;
+        else
+            error(text);
         return false;
     };
     const bool writer = writesFiles();
@@ -407,7 +485,10 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
                                             .arg(runRecord.size())
                                             .arg(StateFileTrailer::maxRunRecord));
     bool keep = false;
-    QFile file;
+    // A single process's deferred save leaves its file to deferred's thread.
+    const bool later = deferred && !splitRun() && writesFiles();
+    QFile ownFile;
+    QFile& file = later ? deferred->file : ownFile;
     // Only a file this save created is removed after a failure.
     const bool created = !viaTemporary && !QFileInfo::exists(path);
     // A split run's processes agree twice: whether rank 0 opened its file
@@ -440,16 +521,49 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
         // Only rank 0 opens: it fails with its own reason, the others with this.
         agreed(failure, "Unable to save model state: rank 0 could not open the state file");
         try {
-            writeState(writer ? &file : nullptr, projectDigest, model, resultsFile, runRecord);
-            // On the disk before it replaces the previous state.
-            if (writer && !syncToDisk(file))
-                throw Exception(QStringLiteral("Writing '%1' failed: %2").arg(file.fileName(), file.errorString()));
+            if (later) {
+                deferred->buffer = writeStateBody(file, projectDigest, runRecord, [&](std::fstream& stream) {
+                    archive(model, stream, true, resultsFile);
+                });
+            } else {
+                writeState(writer ? &file : nullptr, projectDigest, model, resultsFile, runRecord);
+                // On the disk before it replaces the previous state.
+                if (writer && !syncToDisk(file))
+                    throw Exception(QStringLiteral("Writing '%1' failed: %2").arg(file.fileName(), file.errorString()));
+            }
         } catch (...) {
             failure = std::current_exception();
         }
         agreed(failure, writer ? "Unable to save model state: saving failed on another process"
                                : "Unable to save model state: the state file was not written");
         if (!writer) return true;
+        if (later) {
+            deferred->created = created;
+            deferred->stateName = stateName;
+            deferred->thread = std::thread([deferred] {
+                try {
+                    writeStateEnd(deferred->file, *deferred->buffer);
+                    if (!syncToDisk(deferred->file))
+                        throw Exception(QStringLiteral("Writing '%1' failed: %2")
+                                            .arg(deferred->file.fileName(), deferred->file.errorString()));
+                } catch (const Exception& e) {
+                    deferred->endForm = createFailedForm;
+                    deferred->endFailure = e.message();
+                } catch (const char* text) {
+                    deferred->endForm = fileErrorForm;
+                    deferred->endFailure = QString::fromUtf8(text ? text : "");
+                } catch (const std::exception& e) {
+                    deferred->endForm = fileErrorForm;
+                    deferred->endFailure = QString::fromUtf8(e.what());
+                } catch (...) {
+                    deferred->endForm = fileErrorForm;
+                    deferred->endFailure = QStringLiteral("unknown failure");
+                }
+                deferred->buffer.reset();
+                deferred->file.close();
+            });
+            return true;
+        }
         file.close();
         if (temporary) temporary->commit();
         keep = true;
@@ -477,27 +591,9 @@ void Kernel::writeState(QIODevice* device, const QByteArray& projectDigest, Mode
         archive(model, none, true, resultsFile);
         return;
     }
-    if (device->write(projectDigest) != projectDigest.size())
-        throw Exception(QStringLiteral("Unable to write the header of the state file: %1").arg(device->errorString()));
-    StateWriteBuffer buffer(*device);
-    std::fstream stream;
-    stream.std::ios::rdbuf(&buffer);
-    try {
-        archive(model, stream, true, resultsFile);
-    } catch (const Exception& e) {
-        // A failed write names the device's reason ("No space left on device").
-        if (!buffer.failure().isEmpty()) throw Exception(e.message() + QStringLiteral(": ") + buffer.failure());
-        throw;
-    }
-    const QByteArray trailer = StateFileTrailer::hashedPart(runRecord, buffer.bytes());
-    buffer.sputn(trailer.constData(), trailer.size());
-    if (!buffer.finish())
-        throw Exception(QStringLiteral("Unable to save model state: the state file could not be written: %1")
-                            .arg(buffer.failure()));
-    const QByteArray closing = StateFileTrailer::closingPart(buffer.digest());
-    if (device->write(closing) != closing.size())
-        throw Exception(QStringLiteral("Unable to save model state: the state file could not be written: %1")
-                            .arg(device->errorString()));
+    const std::unique_ptr<StateWriteBuffer> buffer = writeStateBody(
+        *device, projectDigest, runRecord, [&](std::fstream& stream) { archive(model, stream, true, resultsFile); });
+    writeStateEnd(*device, *buffer);
 }
 
 unsigned Kernel::archive(ModelData* model, std::fstream& stream, bool store, bool resultsFile) {

@@ -38,8 +38,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <functional>
+#include <string>
 
 namespace morvellattice {
 
@@ -90,10 +92,11 @@ QString lockHolder(const QLockFile& lock) {
         .arg(host.isEmpty() ? QStringLiteral("this machine") : host);
 }
 
-// With an active sub-lattice: its active zones, springs and broken springs.
-void printSubLatticeSummary(const Kernel& kernel) {
+// With an active sub-lattice, the summary's line of its active zones,
+// springs and broken springs; else empty.
+std::string subLatticeSummary(const Kernel& kernel) {
     const IGrid* grid = kernel.isSubLatticeActive() ? kernel.getSubLatticeGrid() : nullptr;
-    if (!grid) return;
+    if (!grid) return std::string();
     int active = 0;
     long long springs = 0, broken = 0;
     for (int32_t i = 0; i < grid->zoneCount(); ++i) {
@@ -105,8 +108,11 @@ void printSubLatticeSummary(const Kernel& kernel) {
             broken += s->brokenState() != 0;
         }
     }
-    std::printf("  sub-lattice: %d of %d zones active, %lld springs in them, %lld broken\n", active,
-                int(grid->zoneCount()), springs, broken);
+    char line[160];
+    const int n =
+        std::snprintf(line, sizeof line, "  sub-lattice: %d of %d zones active, %lld springs in them, %lld broken\n",
+                      active, int(grid->zoneCount()), springs, broken);
+    return std::string(line, size_t(std::clamp(n, 0, int(sizeof line) - 1)));
 }
 
 } // namespace
@@ -490,18 +496,47 @@ int ConsoleRun::run() {
     const double runSeconds = wall.elapsed() * 1e-3;
 
     // The tables first, then the state; nothing replaces the earlier files
-    // before the state is whole. Every process of a split run takes part in
-    // both (they are gathered to rank 0, which writes the files).
+    // before the state is whole on the disk. Every process of a split run
+    // takes part in both (they are gathered to rank 0, which writes the
+    // files). A single process leaves the end of the state's writing and its
+    // fsync to a thread of their own: the summary's figures are taken and
+    // the model released meanwhile.
     QStringList failures = writeResults(kernel, model, steps, staged);
+    const QByteArray runRecord = complete ? QByteArray() : reached.encode();
     QString why;
     const QString stateTemporary = stage(staged, stateFile, why);
-    const bool saved = !stateTemporary.isEmpty() && kernel.saveState(stateTemporary, stateFile, projectDigest_, &model,
-                                                                     complete ? QByteArray() : reached.encode());
+    bool saved = false;
+    if (split())
+        saved =
+            !stateTemporary.isEmpty() && kernel.saveState(stateTemporary, stateFile, projectDigest_, &model, runRecord);
+    else if (!stateTemporary.isEmpty())
+        kernel.beginSaveState(stateTemporary, stateFile, projectDigest_, &model, runRecord);
     // The summary's counts, summed over the processes of a split run
     // (collective: before the other processes leave).
     const RunTotals::Counts counts = summedCounts();
     const RunTotals t = RunTotals::measure(true);
     const double injected = meter_.injected(true);
+    // taken: what the joints (or, in the simplified regime, the stages) took
+    // in from the wells during the run; stored: what they hold beyond the
+    // fluid they held at the start; drawn: the pore fluid new cracks took
+    // from the rock matrix (the start's figures are the model's)
+    const double taken = t.taken - meter_.initialTaken();
+    const double stored = t.stored - meter_.initialStore();
+    const double drawn = t.drawn - meter_.initialDrawn();
+    const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
+    const double unbalanced = t.unbalanced - meter_.initialUnbalanced();
+    const std::string subLattice = subLatticeSummary(kernel);
+    const IGlobal* global = kernel.getGlobal();
+    const bool withLattice = global && const_cast<IGlobal*>(global)->getLattice();
+    bool projectChanged = false;
+    if (!split()) {
+        projectChanged = Kernel::getFileHash(project) != projectDigest_;
+        // Only warnings and errors from here on: the release's progress
+        // lines do not show.
+        output_.quiet();
+        kernel.resetModel();
+        saved = !stateTemporary.isEmpty() && kernel.finishSaveState();
+    }
     // Kernel::saveState answers alike on every process.
     if (!speaks()) return !saved ? exitFailure : complete ? 0 : exitStopped;
     if (!saved) {
@@ -523,7 +558,8 @@ int ConsoleRun::run() {
         if (!QFileInfo(f).isFile()) written_.removeAll(f);
     written_.prepend(stateFile);
     written_ << postProcessFiles_;
-    if (Kernel::getFileHash(project) != projectDigest_)
+    if (split()) projectChanged = Kernel::getFileHash(project) != projectDigest_;
+    if (projectChanged)
         output_.warning(QStringLiteral("'%1' changed while the run went on: the state saved belongs to the content "
                                        "the run loaded, and a run over the changed file starts from the beginning")
                             .arg(project));
@@ -541,19 +577,10 @@ int ConsoleRun::run() {
                 runSeconds > 0.0 ? (simulated - startTime) / runSeconds : 0.0);
     std::printf("  %.0f nodes, %.0f springs, %.0f broken springs\n", counts.nodes, counts.springs,
                 counts.brokenSprings);
-    printSubLatticeSummary(kernel);
-    if (const IGlobal* global = kernel.getGlobal(); global && const_cast<IGlobal*>(global)->getLattice())
+    std::fputs(subLattice.c_str(), stdout);
+    if (withLattice)
         std::printf("  microseismic events: %.0f (%.0f from broken springs and %.0f from slipping joints)\n",
                     counts.tensionEvents + counts.slipEvents, counts.tensionEvents, counts.slipEvents);
-    // taken: what the joints (or, in the simplified regime, the stages) took
-    // in from the wells during the run; stored: what they hold beyond the
-    // fluid they held at the start; drawn: the pore fluid new cracks took
-    // from the rock matrix
-    const double taken = t.taken - meter_.initialTaken();
-    const double stored = t.stored - meter_.initialStore();
-    const double drawn = t.drawn - meter_.initialDrawn();
-    const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
-    const double unbalanced = t.unbalanced - meter_.initialUnbalanced();
     std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3 (the wells delivered %.9g m3)\n", taken,
                 stored, leakedOff, injected);
     // the simplified regime: pumped, not yet taken up by the fractures

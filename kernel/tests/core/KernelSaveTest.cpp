@@ -713,3 +713,76 @@ TEST(StateFileRestore, checksTheTrailerAndReadsAStateWithout) {
     EXPECT_EQ(1, cube.s.output.errors.size());
     EXPECT_EQ(cube.state.size(), readAll(cube.stateFile).size());
 }
+
+// A save whose closing fsync is left running answers, writes and reports as
+// saveState does, but reports only when finished: over a new file, over an
+// existing one, on a full device, into a missing folder, with a run record
+// too long. A failure leaves no file it created.
+TEST(StateFileSave, aDeferredSyncSavesAndReportsAsTheWholeSaveOnlyWhenFinished) {
+    SavedCube cube;
+    kerneltest::ProbeKernel& k = *cube.s.kernel;
+    const QByteArray digest = Kernel::getFileHash(cube.project);
+    const struct {
+        const char* what;
+        QString path;
+        QByteArray record;
+        bool saved;
+        bool device; // a full device
+    } cases[] = {
+        {"a new file", cube.s.path("new.sav"), QByteArray("a record"), true, false},
+        {"over the earlier state", cube.stateFile, QByteArray(), true, false},
+        {"a full device", QStringLiteral("/dev/full"), QByteArray(), false, true},
+        {"a missing folder", cube.s.path("missing/cube.sav"), QByteArray(), false, false},
+        {"a record too long", cube.s.path("long.sav"), QByteArray(4097, 'r'), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool existed = QFileInfo::exists(c.path);
+        cube.s.output.errors.clear();
+        EXPECT_EQ(c.saved, k.saveState(c.path, cube.stateFile, digest, &cube.model, c.record));
+        const QStringList whole = cube.s.output.errors;
+        const QByteArray written = readAll(c.path);
+        if (!existed && QFileInfo(c.path).isFile()) QFile::remove(c.path);
+        if (c.path == cube.stateFile) writeFile(c.path, cube.state);
+
+        cube.s.output.errors.clear();
+        k.beginSaveState(c.path, cube.stateFile, digest, &cube.model, c.record);
+        EXPECT_TRUE(cube.s.output.errors.isEmpty()) << cube.s.output.errors.join('\n').toStdString();
+        EXPECT_EQ(c.saved, k.finishSaveState());
+        ASSERT_EQ(whole.size(), cube.s.output.errors.size());
+        if (c.device) {
+            // Where a full device is found depends on how far its writer got.
+            const QString form =
+                QStringLiteral("Model will not be saved. Failure creating file '%1'").arg(cube.stateFile);
+            EXPECT_TRUE(cube.s.output.errors[0].startsWith(form)) << cube.s.output.errors[0].toStdString();
+            EXPECT_TRUE(cube.s.output.errors[0].contains(QStringLiteral("No space left on device")));
+        } else {
+            EXPECT_EQ(whole, cube.s.output.errors);
+        }
+        EXPECT_EQ(c.saved ? 0 : 1, whole.size());
+        EXPECT_TRUE(written == readAll(c.path));
+        if (!existed) {
+            EXPECT_EQ(c.saved, QFileInfo(c.path).isFile());
+        }
+    }
+    // Nothing begun, nothing saved; a second finish has nothing to answer.
+    EXPECT_FALSE(k.finishSaveState());
+    // The state saved with a deferred sync restores.
+    ASSERT_EQ(QString(), k.restoreState(cube.project, &cube.model, digest, nullptr));
+}
+
+// The console run releases the model while the deferred end is written and
+// synced: the file is the whole save's, byte for byte, and restores the run.
+TEST(StateFileSave, theModelReleasedBeforeTheDeferredEndLeavesTheSameFile) {
+    SavedCube cube;
+    kerneltest::ProbeKernel& k = *cube.s.kernel;
+    const QByteArray digest = Kernel::getFileHash(cube.project);
+    const QString path = cube.s.path("released.sav");
+    k.beginSaveState(path, cube.stateFile, digest, &cube.model, QByteArray());
+    k.resetModel();
+    EXPECT_EQ(nullptr, k.getGlobal());
+    ASSERT_TRUE(k.finishSaveState()) << cube.s.output.errors.join('\n').toStdString();
+    EXPECT_TRUE(cube.state == readAll(path));
+    ASSERT_EQ(QString(), k.restoreState(cube.project, &cube.model, digest, nullptr));
+    EXPECT_NE(nullptr, k.getGlobal());
+}
