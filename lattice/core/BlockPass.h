@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace morvellattice {
@@ -69,6 +70,30 @@ template <typename T, typename A> void assignOnPool(std::vector<T, A>& v, size_t
         std::fill(data + from, data + to, value);
         return n;
     });
+}
+
+// The entries of items (indexable, with size()) for which keep(entry)
+// holds, in index order: found on the worker pool a list per block and
+// joined in block order, so the result is the serial walk's.
+template <typename Items, typename Keep> auto keptInOrder(const Items& items, Keep keep) {
+    using T = std::decay_t<decltype(items[0])>;
+    const size_t count = items.size();
+    const size_t block = blockFor(count);
+    std::vector<std::vector<T>> found((count + block - 1) / block);
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        std::vector<T>& mine = found[from / block];
+        for (size_t i = from; i < to; ++i)
+            if (keep(items[i])) mine.push_back(items[i]);
+        return count;
+    });
+    size_t total = 0;
+    for (const std::vector<T>& part : found)
+        total += part.size();
+    std::vector<T> kept;
+    kept.reserve(total);
+    for (const std::vector<T>& part : found)
+        kept.insert(kept.end(), part.begin(), part.end());
+    return kept;
 }
 
 } // namespace morvellattice

@@ -38,35 +38,25 @@ void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped
     fjoints_.clear();
     fjoints_.resetChunks();
     // The springs listed instead or with a joint property, found on the
-    // worker pool a list per block; their joints made in list order.
-    const SpringList& springs = lattice.stores().springs;
-    const size_t count = springs.size();
-    const size_t block = blockFor(count);
-    std::vector<std::vector<SpringML*>> taken((count + block - 1) / block);
-    runBlocks(count, block, [&](size_t from, size_t to) {
-        std::vector<SpringML*>& found = taken[from / block];
-        for (size_t i = from; i < to; ++i) {
-            SpringML* spring = springs[i];
-            if (spring && ((spring->getFlags() & listedInsteadBit) || spring->hasJointProp())) found.push_back(spring);
-        }
-        return count;
+    // worker pool; their joints made in spring order.
+    const std::vector<SpringML*> taken = keptInOrder(lattice.stores().springs, [](const SpringML* spring) {
+        return spring && ((spring->getFlags() & listedInsteadBit) || spring->hasJointProp());
     });
-    for (const std::vector<SpringML*>& found : taken)
-        for (SpringML* spring : found) {
-            if (spring->getFlags() & listedInsteadBit) {
-                skipped.push_back(spring);
-                continue;
-            }
-            if (!spring->hasJointProp()) continue;
-            const DVect3 position = midpoint(lattice, *spring);
-            FJoint* joint = new FJoint(nextFJointSeq());
-            fjoints_.push_back(joint);
-            joint->setSpring(spring);
-            spring->setFluidElement(joint);
-            joint->position_ = position;
-            joint->aperture_ = spring->initialFluidAperture();
-            if (model_) setFaceArea(*joint, *model_, lattice);
+    for (SpringML* spring : taken) {
+        if (spring->getFlags() & listedInsteadBit) {
+            skipped.push_back(spring);
+            continue;
         }
+        if (!spring->hasJointProp()) continue;
+        const DVect3 position = midpoint(lattice, *spring);
+        FJoint* joint = new FJoint(nextFJointSeq());
+        fjoints_.push_back(joint);
+        joint->setSpring(spring);
+        spring->setFluidElement(joint);
+        joint->position_ = position;
+        joint->aperture_ = spring->initialFluidAperture();
+        if (model_) setFaceArea(*joint, *model_, lattice);
+    }
     fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
 }
 

@@ -106,25 +106,15 @@ void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, c
         for (Lattice::ClusterValues& map : stats.clusterAreas)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
     // Cracks present at initialisation: every spring whose fluid joint this
-    // process owns. The springs with a fluid joint are found on the worker
-    // pool, a list per block, and summed in list order.
+    // process owns, found on the worker pool and summed in spring order.
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
-    const SpringList& springs = lattice.stores().springs;
-    const size_t count = springs.size();
-    const size_t block = blockFor(count);
-    std::vector<std::vector<SpringML*>> jointed((count + block - 1) / block);
-    runBlocks(count, block, [&](size_t from, size_t to) {
-        std::vector<SpringML*>& found = jointed[from / block];
-        for (size_t i = from; i < to; ++i)
-            if (springs[i]->getFluidElement()) found.push_back(springs[i]);
-        return count;
-    });
-    for (const std::vector<SpringML*>& found : jointed)
-        for (SpringML* spring : found) {
-            if (split && !spring->getFluidElement()->isOwnedHere()) continue;
-            accumulateMicrocrackArea(lattice, s, *spring);
-        }
+    const std::vector<SpringML*> jointed = keptInOrder(
+        lattice.stores().springs, [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
+    for (SpringML* spring : jointed) {
+        if (split && !spring->getFluidElement()->isOwnedHere()) continue;
+        accumulateMicrocrackArea(lattice, s, *spring);
+    }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // A vector of the untouched allocator adds elements without writing them;
-// assignOnPool writes every one of them on the worker pool.
+// assignOnPool writes every one of them on the worker pool, and keptInOrder
+// filters on it in index order.
 
 #include "core/BlockPass.h"
 #include "core/ReleasePages.h"
@@ -33,6 +34,23 @@ TEST(UntouchedAllocator, AssignOnPoolWritesEveryElementAtAnySizeAndThreadCount) 
                     ASSERT_EQ(v[i], 42) << "element " << i << " of " << n << ", " << threads << " threads";
             }
     }
+}
+
+TEST(BlockPass, KeptInOrderIsTheSerialFilterAtAnySizeAndThreadCount) {
+    pooltest::PoolScope scope;
+    // Kept entries thin and bunched, so that some blocks keep none.
+    auto keep = [](int64_t v) { return v % 7 == 3 || (v / 5000) % 9 == 4; };
+    for (const uint32_t threads : {0u, 1u, 3u, 8u})
+        for (const size_t n : {size_t(0), size_t(1), size_t(4097), size_t(300000)}) {
+            pooltest::PoolScope::use(threads);
+            std::vector<int64_t> items(n);
+            for (size_t i = 0; i < n; ++i)
+                items[i] = int64_t((i * 2654435761u) % 1000003);
+            std::vector<int64_t> serial;
+            for (int64_t v : items)
+                if (keep(v)) serial.push_back(v);
+            EXPECT_EQ(keptInOrder(items, keep), serial) << n << " items, " << threads << " threads";
+        }
 }
 
 TEST(UntouchedAllocator, ConstructsWhatItIsGivenAndKeepsTheBaseAlignment) {
