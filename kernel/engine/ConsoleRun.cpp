@@ -1,5 +1,6 @@
 #include "ConsoleRun.h"
 
+#include "FileSyncs.h"
 #include "RunTotals.h"
 #include "StagedFiles.h"
 
@@ -60,12 +61,13 @@ QString stepName(const BatchSimulationData& step, int index) {
 }
 
 // Copies the bytes of from to the new file to; false (to not written) when
-// a read or write fails.
-bool copiedWhole(const QString& from, const QString& to) {
+// a read or write fails. With syncs, to's sync is left to them.
+bool copiedWhole(const QString& from, const QString& to, FileSyncs* syncs) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) return false;
+    if (syncs) return syncs->write(to, bytes);
     QSaveFile out(to);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
@@ -501,7 +503,9 @@ int ConsoleRun::run() {
     // files). A single process leaves the end of the state's writing and its
     // fsync to a thread of their own: the summary's figures are taken and
     // the model released meanwhile.
-    QStringList failures = writeResults(kernel, model, steps, staged);
+    // A single process's copied tables are synced while the state is written.
+    FileSyncs syncs;
+    QStringList failures = writeResults(kernel, model, steps, staged, split() ? nullptr : &syncs);
     const QByteArray runRecord = complete ? QByteArray() : reached.encode();
     QString why;
     const QString stateTemporary = stage(staged, stateFile, why);
@@ -546,6 +550,7 @@ int ConsoleRun::run() {
                         .arg(stateFile, stateTemporary.isEmpty() ? why : output_.lastError()));
     }
     bool stateReplaced = false;
+    syncs.wait();
     const QStringList notReplaced = staged.commit(stateReplaced);
     if (!stateReplaced)
         return fail(QStringLiteral("the state file '%1' was not saved: %2. The earlier state and results were left "
@@ -694,7 +699,7 @@ QString ConsoleRun::sameTable(const Kernel& kernel, ResultKind kind,
 }
 
 QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps,
-                                     StagedFiles& staged) {
+                                     StagedFiles& staged, FileSyncs* syncs) {
     const QString& project = project_;
     const QString base = project.left(project.size() - 4);
     const PostProcess& last = steps.back().postProcess;
@@ -740,7 +745,7 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
         const QString same = &p == &last ? sameTable(kernel, kind, steps) : QString();
         table(QStringLiteral("%1 table").arg(QLatin1String(e.what)), base + QLatin1String(e.suffix),
               [&](const QString& file) {
-                  if (!same.isEmpty() && copiedWhole(same, file)) return QString();
+                  if (!same.isEmpty() && copiedWhole(same, file, syncs)) return QString();
                   e.write(kernel, file, {p}, &cancel);
                   return kernel.exportFailure();
               });

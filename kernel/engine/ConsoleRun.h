@@ -73,6 +73,7 @@ class Kernel;
 class ModelData;
 class ParametricStudyData;
 class StagedFiles;
+class FileSyncs;
 struct PostProcess;
 
 class ConsoleRun {
@@ -125,8 +126,9 @@ private:
     // The result files of the run, to write beside the project.
     QStringList resultTargets(const std::vector<BatchSimulationData>& steps) const;
     // Writes the tables to their temporaries; one text per table not written.
+    // syncs, when given, takes the syncs of the tables copied.
     QStringList writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps,
-                             StagedFiles& staged);
+                             StagedFiles& staged, FileSyncs* syncs);
     // The post-processing file holding the bytes the result table of kind
     // would get from last, the final step's settings: written by that step
     // with the same settings, the model not moved on since, a single

@@ -1,22 +1,28 @@
 // Parts of the console engine on their own: kernel messages as the console
 // shows them, the record a stopped run leaves and the exact remainder of its
 // step, and the staged replacement of the state and results (a commit, a
-// state that cannot be replaced, a renaming a killed run left half done).
+// state that cannot be replaced, a renaming a killed run left half done),
+// and the tables written whole with their syncs left to a thread.
 
 #include "../ConsoleOutput.h"
+#include "../FileSyncs.h"
 #include "../RunRecord.h"
 #include "../StagedFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <random>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace morvellattice;
 
@@ -254,4 +260,86 @@ TEST(StagedFiles, recoverRemovesExactlyTheLeftoversOfTheStateAndTargets) {
     for (const Case& c : cases)
         EXPECT_EQ(!c.removed, QFile::exists(dir.filePath(c.name))) << c.name.toStdString();
     EXPECT_EQ(5, done.filter("left by a stopped run").size()) << done.join('\n').toStdString();
+}
+
+// Tables written whole while their syncs go on: they stage and commit as the
+// others do, and no earlier file is replaced before the commit.
+TEST(FileSyncs, tablesWrittenWholeAreCommittedWithTheState) {
+    QTemporaryDir dir;
+    const QString state = dir.filePath("m.sav"), mc = dir.filePath("m_mc.csv"), pres = dir.filePath("m_pres.csv"),
+                  inj = dir.filePath("m_inj.csv");
+    writeFile(state, "old state");
+    writeFile(mc, "old cracks");
+    QFile::setPermissions(mc, QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray large(3 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& c : large)
+        c = char(random());
+    {
+        StagedFiles staged(state);
+        FileSyncs syncs;
+        QString why;
+        ASSERT_TRUE(syncs.write(staged.stage(mc, why), large));
+        ASSERT_TRUE(syncs.write(staged.stage(pres, why), "t,p\n0,1\n"));
+        ASSERT_TRUE(syncs.write(staged.stage(inj, why), QByteArray()));
+        writeFile(staged.stage(state, why), "new state");
+        EXPECT_EQ("old cracks", contents(mc));
+        EXPECT_FALSE(QFileInfo::exists(pres));
+        syncs.wait();
+        EXPECT_EQ("old cracks", contents(mc));
+        bool stateReplaced = false;
+        EXPECT_EQ(QStringList(), staged.commit(stateReplaced));
+        EXPECT_TRUE(stateReplaced);
+    }
+    EXPECT_EQ("new state", contents(state));
+    EXPECT_TRUE(contents(mc) == large);
+    EXPECT_EQ("t,p\n0,1\n", contents(pres));
+    EXPECT_TRUE(QFileInfo(inj).isFile());
+    EXPECT_EQ(0, QFileInfo(inj).size());
+    EXPECT_EQ(QFile::ReadOwner | QFile::WriteOwner,
+              QFile::permissions(mc) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    EXPECT_EQ((QStringList{"m.sav", "m_inj.csv", "m_mc.csv", "m_pres.csv"}), filesIn(dir));
+}
+
+// A table that cannot be written whole answers false and leaves nothing at
+// its temporary (the caller then writes it anew or drops it), and whatever
+// stood in its place before stays as it was.
+TEST(FileSyncs, aFailedWriteLeavesNothingBehind) {
+    QTemporaryDir dir;
+    const QString there = dir.filePath("there.csv");
+    writeFile(there, "earlier");
+    const struct {
+        const char* what;
+        QString path;
+        rlim_t sizeLimit; // 0: none
+    } cases[] = {
+        {"a missing folder", dir.filePath("gone/m_mc.csv"), 0},
+        {"a file already there", there, 0},
+        {"a write cut short (file size limit)", dir.filePath("m_mc.csv"), 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileSyncs syncs;
+        rlimit before{};
+        ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &before));
+        void (*signal)(int) = SIG_DFL;
+        if (c.sizeLimit) {
+            signal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit cut = before;
+            cut.rlim_cur = c.sizeLimit;
+            ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &cut));
+        }
+        const bool written = syncs.write(c.path, QByteArray(64 << 10, 'x'));
+        if (c.sizeLimit) {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, signal);
+        }
+        EXPECT_FALSE(written);
+        syncs.wait();
+        if (c.path == there)
+            EXPECT_EQ("earlier", contents(there));
+        else
+            EXPECT_FALSE(QFileInfo::exists(c.path));
+    }
+    EXPECT_EQ((QStringList{"there.csv"}), filesIn(dir));
 }
