@@ -411,11 +411,20 @@ uint64_t ThreadPool::awaitTicket(uint64_t seen) {
         if (k == pauses) break;
         cpuRelax();
     }
-    const int64_t until = threadTimeNs() + int64_t(kSpinMicroseconds) * 1000;
+    // While the region this thread left is still open the caller works on
+    // alone and starts the next one soon after: the yields' time counts
+    // from its close.
+    int64_t until = threadTimeNs() + int64_t(kSpinMicroseconds) * 1000;
     for (uint32_t k = 1;; ++k) {
         const uint64_t ticket = ticket_.load();
         if (ticket != seen || quit_.load()) return ticket;
-        if (k % kYieldsPerLook == 0 && threadTimeNs() >= until) break;
+        if (k % kYieldsPerLook == 0) {
+            const int64_t now = threadTimeNs();
+            if ((seen & 1u) != 0 && open_.load(std::memory_order_relaxed) == seen)
+                until = now + int64_t(kSpinMicroseconds) * 1000;
+            else if (now >= until)
+                break;
+        }
         std::this_thread::yield();
     }
 #if defined(__linux__)

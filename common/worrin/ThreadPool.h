@@ -10,7 +10,8 @@
 // and the region ends as soon as the caller's share is done and no pool
 // thread is still inside; a thread that wakes later leaves the unit alone.
 // Idle threads spin for about kSpinMicroseconds, then yield for about as
-// long of their own run time before they sleep, so passes that follow one
+// long of their own run time before they sleep (counted from the close of
+// a region they left while it was still open), so passes that follow one
 // another find them awake.
 //
 // Starting threads: when the system refuses thread k of the n asked for,

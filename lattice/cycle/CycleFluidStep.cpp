@@ -69,7 +69,12 @@ FluidStepRun::FluidStepRun(Global& model, QElapsedTimer& timer)
 
 FluidStepRun::~FluidStepRun() {
     if (!network_) return;
-    network_->finishStepFront();
+    // Left pending only when a failure ended the step before its sub-steps:
+    // that failure goes on, not the check of the front's sums.
+    try {
+        network_->finishStepFront();
+    } catch (...) {
+    }
     if (bulkFactorsTaken_) network_->dropStepBulkFactors();
 }
 

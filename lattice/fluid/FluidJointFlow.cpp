@@ -518,8 +518,8 @@ void FluidJoint::runStepFront(bool updateConductance, bool timeStepDue) {
     phases[2].then = step.first;
     phases[2].thenData = step.firstData;
     JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, frontPoolBound());
-    const FlowPassRun& done = *flowPassRun_;
-    checkEveryEndSummed(done.pipeRecords, done.pipeBlocks, done.jointRecords, done.jointBlocks);
+    // The chain's records are checked with its sums: their lines come from
+    // the pool's cores once, where the tail may run beside the force pass.
     frontTailPending_ = true;
     if (timeStepDue) finishTimeStep();
 }
@@ -527,6 +527,9 @@ void FluidJoint::runStepFront(bool updateConductance, bool timeStepDue) {
 void FluidJoint::finishStepFront() {
     if (!frontTailPending_) return;
     frontTailPending_ = false;
+    // Every computed pipe's two ends summed, before the sums are taken.
+    const FlowPassRun& done = *flowPassRun_;
+    checkEveryEndSummed(done.pipeRecords, done.pipeBlocks, done.jointRecords, done.jointBlocks);
     // Nothing between the chain and here reads or writes the clusters'
     // drops: zeroed here, they take the same sums as zeroed before it.
     if (Global* model = model_) {

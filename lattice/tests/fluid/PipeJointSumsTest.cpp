@@ -379,6 +379,41 @@ TEST(FluidStepFront, asOneChainGivesTheBitsOfItsPassesInTurn) {
     EXPECT_THROW(m.network->runStepFront(true, true), Exception);
 }
 
+// A pipe whose joint is missing from the network's joint list would lose
+// its flows: the front fails before it adds its sums, chained or in passes,
+// on one thread and on the pool, and leaves nothing pending after it.
+TEST(FluidStepFront, failsWhenAJointOfAPipeIsMissingFromTheList) {
+    PoolScope restorePool;
+    for (bool chained : {false, true})
+        for (uint32_t poolThreads : {0u, 7u}) {
+            SCOPED_TRACE(std::string(chained ? "chained" : "in passes") + ", " + std::to_string(poolThreads + 1) +
+                         " threads");
+            PoolScope::use(poolThreads);
+            FlowModel m;
+            m.addGrid(24, 2e5, 1.37e4);
+            m.prepare();
+            m.network->computeConductances();
+            m.network->computeTimeStep();
+            m.network->frontOnPool_ = true;
+            FJoint* const missing = m.network->fjoints_.back();
+            m.network->fjoints_.erase(m.network->fjoints_.end() - 1);
+            m.network->fjoints_.resetChunks();
+            if (chained) {
+                EXPECT_THROW(
+                    {
+                        m.network->runStepFront(true, true);
+                        m.network->finishStepFront();
+                    },
+                    Exception);
+            } else {
+                m.network->takeStepBulkFactors();
+                EXPECT_THROW(m.network->computeFlowRates(false, true), Exception);
+            }
+            EXPECT_NO_THROW(m.network->finishStepFront());
+            m.network->fjoints_.add(missing);
+        }
+}
+
 namespace {
 
 // Chain fixture: phase 0 writes a[i] = i + 1, phase 1 b[i] = a[n - 1 - i]
