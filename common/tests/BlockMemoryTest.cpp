@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -128,4 +129,110 @@ TEST(BlockMemory, isSafeUnderConcurrentUse) {
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(testPool.liveCount(), 0u);
+}
+
+// An emptied pool gives its blocks back and starts afresh: the next object
+// takes a new block (a free list kept from before would hand out released
+// memory without one); live objects, pooled or from operator new, keep it.
+TEST(BlockMemory, releaseIfEmptyGivesBackOnlyAnEmptyPool) {
+    struct Case {
+        std::size_t pooled, large; // objects left alive
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {30, 2}};
+    for (const Case& c : cases) {
+        morvel::BlockMemory pool(512, "releaseMemory");
+        std::vector<void*> small, large;
+        for (int i = 0; i < 40; ++i)
+            small.push_back(pool.alloc(48));
+        for (int i = 0; i < 3; ++i)
+            large.push_back(pool.alloc(3000));
+        const std::size_t blocks = pool.blockCount();
+        ASSERT_GT(blocks, 1u);
+        while (small.size() > c.pooled) {
+            pool.free(small.back(), 48);
+            small.pop_back();
+        }
+        while (large.size() > c.large) {
+            pool.free(large.back(), 3000);
+            large.pop_back();
+        }
+        for (std::size_t i = 0; i < small.size(); ++i)
+            *static_cast<std::size_t*>(small[i]) = i;
+        const bool empty = small.empty() && large.empty();
+        EXPECT_EQ(pool.releaseIfEmpty(), empty ? blocks : 0u) << c.pooled << " " << c.large;
+        EXPECT_EQ(pool.blockCount(), empty ? 0u : blocks);
+        EXPECT_EQ(pool.liveCount(), small.size() + large.size());
+        for (std::size_t i = 0; i < small.size(); ++i)
+            EXPECT_EQ(*static_cast<std::size_t*>(small[i]), i);
+        // Used again, the pool hands out fresh objects of every size.
+        std::vector<void*> again;
+        for (int i = 0; i < 20; ++i) {
+            again.push_back(pool.alloc(i % 2 ? 48 : 200));
+            if (empty && i == 0) EXPECT_EQ(pool.blockCount(), 1u);
+        }
+        std::set<void*> distinct(again.begin(), again.end());
+        distinct.insert(small.begin(), small.end());
+        EXPECT_EQ(distinct.size(), again.size() + small.size());
+        for (std::size_t i = 0; i < again.size(); ++i)
+            pool.free(again[i], i % 2 ? 48 : 200);
+        for (void* p : small)
+            pool.free(p, 48);
+        for (void* p : large)
+            pool.free(p, 3000);
+        const std::size_t held = pool.blockCount();
+        EXPECT_EQ(pool.releaseIfEmpty(), held);
+        EXPECT_EQ(pool.blockCount(), 0u);
+        EXPECT_EQ(pool.liveCount(), 0u);
+    }
+}
+
+TEST(BlockMemory, releaseEmptyPoolsSkipsThePoolsInUse) {
+    morvel::BlockMemory empty(512, "emptiedMemory"), used(512, "usedMemory");
+    std::vector<void*> objects;
+    for (int i = 0; i < 30; ++i) {
+        objects.push_back(empty.alloc(64));
+        objects.push_back(used.alloc(64));
+    }
+    for (std::size_t i = 0; i < objects.size(); i += 2)
+        empty.free(objects[i], 64);
+    const std::size_t emptyBlocks = empty.blockCount(), usedBlocks = used.blockCount();
+    EXPECT_GE(morvel::BlockMemory::releaseEmptyPools(), emptyBlocks);
+    EXPECT_EQ(empty.blockCount(), 0u);
+    EXPECT_EQ(used.blockCount(), usedBlocks);
+    EXPECT_EQ(morvel::BlockMemory::find("emptiedMemory"), &empty);
+    for (std::size_t i = 1; i < objects.size(); i += 2)
+        used.free(objects[i], 64);
+}
+
+// Releases tried while other threads take and give back objects never take
+// the memory of an object that is out: each thread finds its own values.
+TEST(BlockMemory, releaseIsSafeUnderConcurrentUse) {
+    morvel::BlockMemory pool(1024, "raceMemory");
+    std::atomic<bool> done{false};
+    std::atomic<int> corrupted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 4000; ++i) {
+                const std::size_t bytes = 32 + std::size_t(i % 4) * 16;
+                std::size_t* a = static_cast<std::size_t*>(pool.alloc(bytes));
+                std::size_t* b = static_cast<std::size_t*>(pool.alloc(bytes));
+                a[0] = b[1] = std::size_t(t * 100000 + i);
+                std::this_thread::yield();
+                if (a[0] != std::size_t(t * 100000 + i) || b[1] != a[0]) ++corrupted;
+                pool.free(a, bytes);
+                pool.free(b, bytes);
+            }
+        });
+    std::thread releaser([&] {
+        while (!done.load())
+            pool.releaseIfEmpty();
+    });
+    for (auto& t : threads)
+        t.join();
+    done = true;
+    releaser.join();
+    EXPECT_EQ(corrupted.load(), 0);
+    EXPECT_EQ(pool.liveCount(), 0u);
+    pool.releaseIfEmpty();
+    EXPECT_EQ(pool.blockCount(), 0u);
 }

@@ -1,6 +1,8 @@
 #include "worrin/BlockMemory.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -52,6 +54,30 @@ BlockMemory* BlockMemory::find(const std::string& name) {
     for (BlockMemory* p : r.pools)
         if (p->name_ == name) return p;
     return nullptr;
+}
+
+std::size_t BlockMemory::releaseIfEmpty() {
+    std::vector<char*> blocks;
+    {
+        std::lock_guard<CheapSpinLock> g(lock_);
+        if (live_ != 0) return 0;
+        blocks.swap(blocks_);
+        cursor_ = nullptr;
+        left_ = 0;
+        std::fill(std::begin(free_), std::end(free_), nullptr);
+    }
+    for (char* b : blocks)
+        std::free(b);
+    return blocks.size();
+}
+
+std::size_t BlockMemory::releaseEmptyPools() {
+    Registry& r = registry();
+    std::lock_guard<CheapSpinLock> g(r.lock);
+    std::size_t released = 0;
+    for (BlockMemory* p : r.pools)
+        released += p->releaseIfEmpty();
+    return released;
 }
 
 void BlockMemory::newBlockLocked() {

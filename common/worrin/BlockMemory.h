@@ -34,6 +34,13 @@ public:
     std::size_t liveCount() const { return live_; }
     std::size_t blockCount() const { return blocks_.size(); }
 
+    // With no object out, the blocks go back to the system and the pool
+    // starts afresh (the next object takes a new block). A pool with objects
+    // alive is left as it is. The blocks given back.
+    std::size_t releaseIfEmpty();
+    // releaseIfEmpty on every registered pool; the blocks given back.
+    static std::size_t releaseEmptyPools();
+
     // A pool registered under this name, or null.
     static BlockMemory* find(const std::string& name);
 

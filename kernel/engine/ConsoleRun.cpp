@@ -26,6 +26,8 @@
 #include "zones/IGrid.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/BlockMemory.h"
+#include "worrin/ThreadPool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +45,9 @@
 #include <exception>
 #include <functional>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace morvellattice {
 
@@ -115,6 +120,19 @@ std::string subLatticeSummary(const Kernel& kernel) {
         std::snprintf(line, sizeof line, "  sub-lattice: %d of %d zones active, %lld springs in them, %lld broken\n",
                       active, int(grid->zoneCount()), springs, broken);
     return std::string(line, size_t(std::clamp(n, 0, int(sizeof line) - 1)));
+}
+
+// What the released model leaves goes while the state's fsync runs, so that
+// the exit finds little to unmap: the pools' blocks, the pool's idle threads
+// (nothing after runs a pass: an empty pool stays for the kernel's teardown)
+// and the memory the allocator keeps of what was freed.
+void releaseAfterModel() {
+    morvel::BlockMemory::releaseEmptyPools();
+    morvel::ThreadPool::destroyGlobal();
+    morvel::ThreadPool::createGlobal(0);
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -539,6 +557,7 @@ int ConsoleRun::run() {
         // lines do not show.
         output_.quiet();
         kernel.resetModel();
+        releaseAfterModel();
         saved = !stateTemporary.isEmpty() && kernel.finishSaveState();
     }
     // Kernel::saveState answers alike on every process.
