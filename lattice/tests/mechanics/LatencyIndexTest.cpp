@@ -93,7 +93,7 @@ TEST(LatencyIndex, aResetIndexAnswersAsAFreshOne) {
         double cell;
         size_t breaks;
     } steps[] = {
-        {"first step", 0.5, 40},  {"fewer breaks", 0.5, 5},      {"none", 0.5, 0},
+        {"first step", 0.5, 40},   {"fewer breaks", 0.5, 5},     {"none", 0.5, 0},
         {"more: grows", 0.5, 900}, {"smaller cells", 0.05, 120}, {"larger cells", 4.0, 60},
     };
     std::mt19937 g(5);
