@@ -171,9 +171,9 @@ void AEContainer::mergeWorkerEvents() {
         newTensionEvents_.insert(newTensionEvents_.end(), list.begin(), list.end());
         list.clear();
     }
-    std::stable_sort(
-        newTensionEvents_.begin(), newTensionEvents_.end(),
-        [](const AETensionEvent* a, const AETensionEvent* b) { return a->creationOrder_ < b->creationOrder_; });
+    // Creation orders are distinct: a plain sort gives the stable one's order, without its buffer.
+    std::sort(newTensionEvents_.begin(), newTensionEvents_.end(),
+              [](const AETensionEvent* a, const AETensionEvent* b) { return a->creationOrder_ < b->creationOrder_; });
     morvelxd::IMPIDomain* domain = splitDomain();
     for (AETensionEvent* e : newTensionEvents_) {
         if (domain) {

@@ -67,11 +67,13 @@ const std::vector<int64_t>& CompanionJointSprings::of(const FluidJoint* network,
         }
         joints_.insert(joints_.end(), joints.begin() + std::ptrdiff_t(kept), joints.end());
         std::sort(added_.begin(), added_.end());
-        auto mergeIn = [](std::vector<int64_t>& into, const std::vector<int64_t>& more) {
-            const size_t before = into.size();
-            into.insert(into.end(), more.begin(), more.end());
-            std::inplace_merge(into.begin(), into.begin() + std::ptrdiff_t(before), into.end());
-            into.erase(std::unique(into.begin(), into.end()), into.end());
+        // Through the kept scratch list: an in-place merge would take a buffer each time.
+        auto mergeIn = [this](std::vector<int64_t>& into, const std::vector<int64_t>& more) {
+            if (more.empty()) return;
+            merged_.resize(into.size() + more.size());
+            std::merge(into.begin(), into.end(), more.begin(), more.end(), merged_.begin());
+            merged_.erase(std::unique(merged_.begin(), merged_.end()), merged_.end());
+            into.swap(merged_);
         };
         mergeIn(jointSprings_, added_);
         keepBeside(springs_);

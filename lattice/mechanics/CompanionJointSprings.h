@@ -61,6 +61,7 @@ private:
     std::vector<FJoint*> joints_;             // the network's list as it was
     std::vector<const SpringML*> jointLinks_; // each joint's spring then
     std::vector<int64_t> added_;              // the springs of appended joints
+    std::vector<int64_t> merged_;             // scratch of a merge of those
     Key key_;
     uint64_t linkEdits_ = 0, kindEdits_ = 0;
     uint64_t builds_ = 0, finds_ = 0, appends_ = 0;

@@ -199,7 +199,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     // (on a split run by rank 0) and reach the nodes with the pass's gather,
     // in each node's spring order: a node's sum is then made as one process
     // makes it, in any accumulation mode.
-    std::vector<const SpringBreakCandidate*> unslotted;
+    std::vector<const SpringBreakCandidate*>& unslotted = unslotted_;
+    unslotted.clear();
     auto applyCandidate = [&](const SpringBreakCandidate& c) {
         if (c.slot >= 0)
             SpringForceWorkers::applySpringForce(lattice, settings, c.record, &gather, c.slot);
@@ -257,7 +258,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
         // The latency test against the recent breaks by cell, the list read once.
         const double m = model.mechanics().latencyRadiusMultiplier;
         const bool latency = m > 0.0 && model.mechanics().latencyStepMultiplier > 0.0;
-        LatencyIndex recent(m * model.geometry().resolution);
+        LatencyIndex& recent = recentBreaks_;
+        recent.reset(m * model.geometry().resolution);
         if (latency && !keys.empty()) {
             latencyList.lock.acquire();
             for (const Lattice::FailureRecord& e : latencyList.records)

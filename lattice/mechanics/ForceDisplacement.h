@@ -15,6 +15,7 @@
 #include "core/MpiReduce.h"
 #include "mechanics/BreakCandidateRecord.h"
 #include "mechanics/ClusterVolumeLog.h"
+#include "mechanics/LatencyIndex.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/StepTiles.h"
 
@@ -163,6 +164,8 @@ private:
     StimulatedAreaLists areaSprings_;
     FlatJointBreakLists flatJointBreaks_;
     std::vector<CandidateKey> candidateKeys_;
+    std::vector<const SpringBreakCandidate*> unslotted_; // candidates without a slot
+    LatencyIndex recentBreaks_{1.0};                     // the latency test's recent breaks
     WorkerClusterLogs workerClusterLogs_;
     SpringOrderScratch clusterRunScratch_;    // the logs' runs, merged in spring order
     std::vector<double> clusterVolumeTotals_; // m3, per cluster list index

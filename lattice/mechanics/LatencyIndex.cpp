@@ -1,5 +1,6 @@
 #include "mechanics/LatencyIndex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,16 +20,50 @@ int64_t cellCoordinate(double v) {
 
 } // namespace
 
-LatencyIndex::LatencyIndex(double cell) : inverseCell_(cell > 0.0 && std::isfinite(cell) ? 1.0 / cell : 1.0) {}
+LatencyIndex::LatencyIndex(double cell) { reset(cell); }
+
+void LatencyIndex::reset(double cell) {
+    inverseCell_ = cell > 0.0 && std::isfinite(cell) ? 1.0 / cell : 1.0;
+    entries_.clear();
+    for (const size_t i : used_)
+        slots_[i].last = -1;
+    used_.clear();
+}
 
 LatencyIndex::Cell LatencyIndex::cellOf(const DVect3& p) const {
     return Cell{cellCoordinate(p.x() * inverseCell_), cellCoordinate(p.y() * inverseCell_),
                 cellCoordinate(p.z() * inverseCell_)};
 }
 
+size_t LatencyIndex::slotOf(const Cell& c) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t(hashOf(c) >> 16) & mask;
+    while (slots_[i].last >= 0 && !(slots_[i].cell == c))
+        i = (i + 1) & mask;
+    return i;
+}
+
+void LatencyIndex::grow() {
+    std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()), Slot{Cell{0, 0, 0}, -1});
+    old.swap(slots_);
+    for (size_t& u : used_) {
+        const size_t i = slotOf(old[u].cell);
+        slots_[i] = old[u];
+        u = i;
+    }
+}
+
 void LatencyIndex::add(const DVect3& p, const SpringML* spring) {
-    cells_[cellOf(p)].push_back(uint32_t(entries_.size()));
-    entries_.push_back(Entry{p, spring});
+    if (2 * (used_.size() + 1) > slots_.size()) grow();
+    const Cell c = cellOf(p);
+    const size_t i = slotOf(c);
+    Slot& slot = slots_[i];
+    if (slot.last < 0) {
+        slot.cell = c;
+        used_.push_back(i);
+    }
+    entries_.push_back(Entry{p, spring, slot.last});
+    slot.last = int32_t(entries_.size() - 1);
 }
 
 bool LatencyIndex::anyWithin(const DVect3& c, double t, const SpringML* spring) const {
@@ -45,10 +80,8 @@ bool LatencyIndex::anyWithin(const DVect3& c, double t, const SpringML* spring) 
     for (int64_t x = lo.x - 1; x <= hi.x + 1; ++x)
         for (int64_t y = lo.y - 1; y <= hi.y + 1; ++y)
             for (int64_t z = lo.z - 1; z <= hi.z + 1; ++z) {
-                const auto it = cells_.find(Cell{x, y, z});
-                if (it == cells_.end()) continue;
-                for (const uint32_t i : it->second)
-                    if (holdsBack(entries_[i], c, t, spring)) return true;
+                for (int32_t i = slots_[slotOf(Cell{x, y, z})].last; i >= 0; i = entries_[size_t(i)].next)
+                    if (holdsBack(entries_[size_t(i)], c, t, spring)) return true;
             }
     return false;
 }

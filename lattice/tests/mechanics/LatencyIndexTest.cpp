@@ -83,3 +83,41 @@ TEST(LatencyIndex, aBreakExactlyOnTheRadiusDoesNotHoldBack) {
     EXPECT_FALSE(index.anyWithin(DVect3(2.0, 0.0, 0.0), 1.0, springNo(1))); // its own break
     EXPECT_FALSE(LatencyIndex(1.0).anyWithin(DVect3(), 1.0, nullptr));
 }
+
+// An index kept from step to step answers after each reset as a fresh one
+// does: nothing of the breaks before stays, whether the next step holds
+// fewer breaks, more (its table grows), none, or cells of another edge.
+TEST(LatencyIndex, aResetIndexAnswersAsAFreshOne) {
+    const struct {
+        const char* name;
+        double cell;
+        size_t breaks;
+    } steps[] = {
+        {"first step", 0.5, 40},   {"fewer breaks", 0.5, 5},     {"none", 0.5, 0},
+        {"more: grows", 0.5, 900}, {"smaller cells", 0.05, 120}, {"larger cells", 4.0, 60},
+    };
+    std::mt19937 g(5);
+    std::uniform_real_distribution<double> at(-3.0, 3.0), radius(0.0, 0.8);
+    LatencyIndex kept(1.0);
+    size_t next = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        kept.reset(step.cell);
+        LatencyIndex fresh(step.cell);
+        std::vector<Break> breaks;
+        for (size_t i = 0; i < step.breaks; ++i, ++next) {
+            const Break b{DVect3(at(g), at(g), at(g)), springNo(next)};
+            breaks.push_back(b);
+            kept.add(b.p, b.spring);
+            fresh.add(b.p, b.spring);
+        }
+        EXPECT_EQ(kept.size(), step.breaks);
+        for (int q = 0; q < 500; ++q) {
+            const DVect3 p(at(g), at(g), at(g));
+            const double r = radius(g);
+            const bool expected = walk(breaks, p, r * r, springNo(1000000));
+            ASSERT_EQ(kept.anyWithin(p, r * r, springNo(1000000)), expected) << "query " << q;
+            ASSERT_EQ(fresh.anyWithin(p, r * r, springNo(1000000)), expected) << "query " << q;
+        }
+    }
+}
