@@ -334,6 +334,27 @@ bool syncToDisk(QFile& file) {
 #endif
 }
 
+// How a save reports a failure: its form (the state's name and the reason
+// fill it) and its reason. An Exception (an interruption included: its state
+// text is its message) failed the file's creation, anything else the file.
+struct SaveFailure {
+    const char* form;
+    QString reason;
+};
+SaveFailure saveFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        return {createFailedForm, e.message()};
+    } catch (const char* text) {
+        return {fileErrorForm, QString::fromUtf8(text ? text : "")};
+    } catch (const std::exception& e) {
+        return {fileErrorForm, QString::fromUtf8(e.what())};
+    } catch (...) {
+        return {fileErrorForm, QStringLiteral("unknown failure")};
+    }
+}
+
 // The state's digest, body and trailer written through a buffer whose
 // hasher and writer may still run (body archives the lattice state into
 // the stream). Throws Exception with the reason.
@@ -546,18 +567,10 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
                     if (!syncToDisk(deferred->file))
                         throw Exception(QStringLiteral("Writing '%1' failed: %2")
                                             .arg(deferred->file.fileName(), deferred->file.errorString()));
-                } catch (const Exception& e) {
-                    deferred->endForm = createFailedForm;
-                    deferred->endFailure = e.message();
-                } catch (const char* text) {
-                    deferred->endForm = fileErrorForm;
-                    deferred->endFailure = QString::fromUtf8(text ? text : "");
-                } catch (const std::exception& e) {
-                    deferred->endForm = fileErrorForm;
-                    deferred->endFailure = QString::fromUtf8(e.what());
                 } catch (...) {
-                    deferred->endForm = fileErrorForm;
-                    deferred->endFailure = QStringLiteral("unknown failure");
+                    const SaveFailure f = saveFailure(std::current_exception());
+                    deferred->endForm = f.form;
+                    deferred->endFailure = f.reason;
                 }
                 deferred->buffer.reset();
                 deferred->file.close();
@@ -567,14 +580,9 @@ bool Kernel::storeState(const QString& path, const QString& stateName, bool viaT
         file.close();
         if (temporary) temporary->commit();
         keep = true;
-    } catch (const Exception& e) { // an interruption included: its state text is its message
-        failed(createFailedForm, e.message());
-    } catch (const char* text) {
-        failed(fileErrorForm, QString::fromUtf8(text ? text : ""));
-    } catch (const std::exception& e) {
-        failed(fileErrorForm, QString::fromUtf8(e.what()));
     } catch (...) {
-        failed(fileErrorForm, QStringLiteral("unknown failure"));
+        const SaveFailure f = saveFailure(std::current_exception());
+        failed(f.form, f.reason);
     }
     // A state written in place and cut short is no state.
     if (!keep && created && file.isOpen()) {

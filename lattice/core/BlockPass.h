@@ -59,6 +59,26 @@ template <typename Body> size_t runBlocks(size_t count, size_t block, Body body)
     return pass.firstBad.load();
 }
 
+// Running totals by blocks of [0, count), block indices each: bases[b] is
+// the sum of value(i) over the blocks before block b, bases.back() the whole
+// sum. Each block is summed on the worker pool, the blocks' sums are added
+// in block order.
+template <typename Value> auto blockBases(size_t count, size_t block, Value value) {
+    using T = std::decay_t<decltype(value(size_t(0)))>;
+    const size_t blocks = (count + block - 1) / block;
+    std::vector<T> bases(blocks + 1, T(0));
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        T sum = T(0);
+        for (size_t i = from; i < to; ++i)
+            sum += value(i);
+        bases[from / block + 1] = sum;
+        return count;
+    });
+    for (size_t b = 0; b < blocks; ++b)
+        bases[b + 1] += bases[b];
+    return bases;
+}
+
 // v holding n copies of value, written on the worker pool: with an
 // UntouchedAllocator the resize writes nothing, and the pages of a fresh
 // buffer are first touched by the pass.

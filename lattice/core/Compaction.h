@@ -32,16 +32,7 @@ size_t compactInPlace(size_t count, Keep keep, Move move, Stash stash, Put put, 
     const size_t block = blockFor(count);
     const size_t blocks = (count + block - 1) / block;
     // rank[b]: kept entries before block b.
-    std::vector<size_t> rank(blocks + 1, 0);
-    runBlocks(count, block, [&](size_t from, size_t to) {
-        size_t k = 0;
-        for (size_t i = from; i < to; ++i)
-            k += keep(i) ? 1 : 0;
-        rank[from / block + 1] = k;
-        return count;
-    });
-    for (size_t b = 0; b < blocks; ++b)
-        rank[b + 1] += rank[b];
+    const std::vector<size_t> rank = blockBases(count, block, [&](size_t i) { return size_t(keep(i) ? 1 : 0); });
     // firstPut[b]: put-aside slots of the blocks before b; block b puts
     // aside its kept entries whose rank is below its first index.
     std::vector<size_t> firstPut(blocks + 1, 0);

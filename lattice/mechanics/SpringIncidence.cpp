@@ -45,17 +45,7 @@ void SpringIncidence::refresh(int64_t nodeCount) {
     // Running sum by blocks of nodes: each block's total, their prefix in
     // block order, then each block's own prefix from its start.
     const size_t nodeBlock = blockFor(n);
-    const size_t nodeBlocks = (n + nodeBlock - 1) / nodeBlock;
-    std::vector<int64_t> base(nodeBlocks + 1, 0);
-    runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
-        int64_t sum = 0;
-        for (size_t i = from; i < to; ++i)
-            sum += offsets[i + 1];
-        base[from / nodeBlock + 1] = sum;
-        return n;
-    });
-    for (size_t b = 0; b < nodeBlocks; ++b)
-        base[b + 1] += base[b];
+    const std::vector<int64_t> base = blockBases(n, nodeBlock, [&](size_t i) { return offsets[i + 1]; });
     next_.clear();
     next_.resize(n);
     int64_t* const next = next_.data();
