@@ -101,6 +101,23 @@ struct WellRates {
     double same = 0.0;
 };
 
+// sum plus the injection rates of the joints in list order, of all of them
+// or (a split run) of those this process owns; added in a local so that
+// the running sum stays in a register across the joints.
+double addJointRates(double sum, const QVector<IFJoint*>& joints) {
+    for (const IFJoint* joint : joints)
+        sum += static_cast<const FJoint*>(joint)->injectionRate_;
+    return sum;
+}
+
+double addOwnedJointRates(double sum, const QVector<IFJoint*>& joints) {
+    for (const IFJoint* joint : joints) {
+        const FJoint& j = *static_cast<const FJoint*>(joint);
+        if (!j.isGhost_ && j.isOwnedHere()) sum += j.injectionRate_;
+    }
+    return sum;
+}
+
 WellRates wellRates(const Global& model, std::vector<const Clust*>& seen) {
     WellRates r;
     seen.clear();
@@ -120,17 +137,9 @@ WellRates wellRates(const Global& model, std::vector<const Clust*>& seen) {
                 if (wellsHere) r.same += node.clusterRate_;
             } else if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
                 seen.push_back(c);
-                if (!domain) {
-                    // Only a split run's exchange makes ghost joints: one
-                    // process reads the rate alone, a line of each joint.
-                    for (const IFJoint* joint : c->fJointsIn_)
-                        r.next += static_cast<const FJoint*>(joint)->injectionRate_;
-                    continue;
-                }
-                for (const IFJoint* joint : c->fJointsIn_) {
-                    const FJoint& j = *static_cast<const FJoint*>(joint);
-                    if (!j.isGhost_ && j.isOwnedHere()) r.next += j.injectionRate_;
-                }
+                // Only a split run's exchange makes ghost joints: one
+                // process reads the rate alone, a line of each joint.
+                r.next = domain ? addOwnedJointRates(r.next, c->fJointsIn_) : addJointRates(r.next, c->fJointsIn_);
             }
         }
     return r;

@@ -23,6 +23,7 @@
 #include "worrin/ThreadPool.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <chrono>
 #include <memory>
 
@@ -249,6 +250,16 @@ void LatticeInterface::RunListener::zoneGridRebuilt(const IGlobal& model, ModelD
 void LatticeInterface::RunListener::cycleStarted(double duration) { facade_.emitCycleStarted(duration); }
 
 void LatticeInterface::RunListener::stepCountChanged(int steps) { facade_.emitStepCountChanged(steps); }
+
+void LatticeInterface::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&LatticeInterface::stepCountChanged))
+        stepCountReceivers_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void LatticeInterface::disconnectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&LatticeInterface::stepCountChanged))
+        stepCountReceivers_.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void LatticeInterface::RunListener::cycleCompleted() { facade_.emitCycleCompleted(); }
 

@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -315,11 +316,12 @@ public:
 
     void emitCycleCompleted() { emit cycleCompleted(); }
     void emitCycleStarted(double duration) { emit cycleStarted(duration); }
-    // The step hooks, then the signal.
+    // The step hooks, then the signal (not emitted while nothing is
+    // connected to it: a run emits it at every step).
     void emitStepCountChanged(int steps) {
         for (const auto& hook : stepHooks_)
             hook(steps);
-        emit stepCountChanged(steps);
+        if (stepCountReceivers_.load(std::memory_order_relaxed) > 0) emit stepCountChanged(steps);
     }
     void emitUpdateHistoryPageSignal() { emit updateHistoryPage(); }
     void emitUpdateProgress(int percent) { emit updateProgress(percent); }
@@ -335,6 +337,11 @@ signals:
     void simulationAborted(bool aborted);
     void sinkActive(bool active);
     void multistepActive(bool active);
+
+protected:
+    // Count the connections to stepCountChanged.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     // Relays the run's events to the facade's signals and the event loop.
@@ -377,6 +384,9 @@ private:
     IGlobal* model_ = nullptr;
     RunListener listener_{*this};
     std::vector<std::function<void(int)>> stepHooks_;
+    // Connections to stepCountChanged; a disconnection Qt reports without
+    // its signal leaves the count high, so the signal is then still emitted.
+    std::atomic<int> stepCountReceivers_{0};
     RunControl run_;
     int noThreads_ = 12;
     DXFData* modelDxfData_ = nullptr;

@@ -46,12 +46,15 @@ void ClusterPressures::updateClusterPressures(Lattice& lattice) const {
     // In the deterministic modes the sums one process makes, whatever the split.
     const bool orderFree = morvel::Accumulator::config_.deterministicType != 0;
     OrderFreeSums sums(orderFree ? clusters.size() : 0);
-    for (size_t c = 0; orderFree && c < clusters.size(); ++c)
+    // A cluster without a path set (not activated yet) sums nothing.
+    for (size_t c = 0; orderFree && c < clusters.size(); ++c) {
+        if (clusters[c]->fluidJointSet_.empty()) continue;
         for (IFJoint* reader : clusters[c]->fJointsIn_) {
             FJoint* joint = static_cast<FJoint*>(reader);
             if (!joint || (split && !joint->isOwnedHere())) continue;
             if (clusters[c]->fluidJointSet_.count(joint) != 0) sums.add(c, joint->getPressure(false));
         }
+    }
     const std::vector<double> orderFreeSums = orderFree ? sums.sums(reduce) : std::vector<double>();
     for (size_t c = 0; c < clusters.size(); ++c) {
         Clust* cluster = clusters[c];
@@ -59,7 +62,7 @@ void ClusterPressures::updateClusterPressures(Lattice& lattice) const {
         double sum = 0.0;
         if (orderFree) {
             sum = orderFreeSums[c];
-        } else {
+        } else if (!cluster->fluidJointSet_.empty()) {
             for (IFJoint* reader : cluster->fJointsIn_) {
                 FJoint* joint = static_cast<FJoint*>(reader);
                 if (!joint) continue;

@@ -410,6 +410,43 @@ TEST(LatticeFacade, stepHooksRunInOrderBeforeTheStepSignal) {
               seen);
 }
 
+// The step signal reaches exactly the receivers connected at each step,
+// however they were connected and left: by handle, by a destroyed context
+// object, by name, by receiver; with none it is not sent.
+TEST(LatticeFacade, stepSignalFollowsItsConnections) {
+    FacadeScope s;
+    LatticeInterface& f = s.facade;
+    RunControl& run = f.runControl();
+    std::vector<std::string> seen;
+    auto note = [&](const char* who) { return [&seen, who](int n) { seen.push_back(who + std::to_string(n)); }; };
+    int hooked = 0;
+    f.addStepHook([&](int) { ++hooked; });
+
+    run.stepCountChanged(1); // no receiver yet
+    QMetaObject::Connection a = QObject::connect(&f, &LatticeInterface::stepCountChanged, note("a"));
+    run.stepCountChanged(2);
+    auto context = std::make_unique<QObject>();
+    QObject::connect(&f, &LatticeInterface::stepCountChanged, context.get(), note("b"));
+    QObject::disconnect(a);
+    QObject::disconnect(a); // a second disconnection of the same handle
+    run.stepCountChanged(3);
+    context.reset(); // its connection goes with it
+    run.stepCountChanged(4);
+    run.stepCountChanged(5);
+    QObject receiver;
+    QObject::connect(&f, &LatticeInterface::updateJointPage, [&] { seen.push_back("relayed"); });
+    QObject::connect(&f, SIGNAL(stepCountChanged(int)), &f, SIGNAL(updateJointPage()));
+    QObject::connect(&f, &LatticeInterface::stepCountChanged, &receiver, note("c"));
+    run.stepCountChanged(6);
+    QObject::disconnect(&f, nullptr, &receiver, nullptr); // everything to the receiver
+    QObject::disconnect(&f, SIGNAL(stepCountChanged(int)), &f, SIGNAL(updateJointPage()));
+    run.stepCountChanged(7);
+    QObject::connect(&f, &LatticeInterface::stepCountChanged, note("d"));
+    run.stepCountChanged(8);
+    EXPECT_EQ((std::vector<std::string>{"a2", "b3", "relayed", "c6", "d8"}), seen);
+    EXPECT_EQ(8, hooked); // the hooks at every step, receivers or not
+}
+
 // A model runs with the run control it is handed: the facade's settings and
 // cancel flag reach a model the facade does not hold only through it, and a
 // model handed none keeps a quiet one of its own, which no facade reaches.

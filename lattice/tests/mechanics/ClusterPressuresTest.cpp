@@ -1,4 +1,5 @@
 #include "mechanics/ClusterPressures.h"
+#include "../core/AccumulatorScope.h"
 #include "ServicesTestSupport.h"
 #include "cycle/LatticeParts.h"
 
@@ -48,6 +49,43 @@ TEST(ClusterPressure, isTheMeanOverThePathSetByThePathCount) {
         pc.cluster->pressure_ = 123.0;
         pc.model.lattice->clusterPressures().updateClusterPressures(*pc.model.lattice);
         EXPECT_DOUBLE_EQ(c.expected, pc.cluster->getPressure(false));
+    }
+}
+
+// Clusters not activated yet (no path set) between activated ones, in
+// every accumulation mode: each cluster's pressure is its own path set's
+// mean, wherever it stands in the list.
+TEST(ClusterPressure, clustersWithoutPathSetLeaveTheOthersTheirMeans) {
+    struct Seeded {
+        std::vector<double> pressures;
+        size_t pathSeeds;
+        int32_t pathCount;
+        double expected; // Pa
+    };
+    const Seeded seeded[] = {
+        {{5e6, 7e6}, 0, 2, 0.0},      {{1e6, 2e6, 9e6}, 2, 2, 1.5e6}, {{3e6}, 0, 1, 0.0},
+        {{4e6, 6e6, 8e6}, 3, 3, 6e6}, {{2e6, 2e6}, 0, 0, 0.0},
+    };
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        accumulatortest::AccumulatorScope config(mode, 1e10, 1e10);
+        contacttest::HandModel model;
+        std::vector<Clust*> clusters;
+        for (const Seeded& c : seeded) {
+            Clust* cluster = &model.cluster(true);
+            for (size_t i = 0; i < c.pressures.size(); ++i) {
+                FJoint& j = model.jointOn(model.join(0, 0));
+                j.pressure_ = c.pressures[i];
+                cluster->fJointsIn_.push_back(&j);
+                if (i < c.pathSeeds) cluster->fluidJointSet_.insert(&j);
+            }
+            cluster->fluidJointCount_ = c.pathCount;
+            cluster->pressure_ = 123.0;
+            clusters.push_back(cluster);
+        }
+        model.lattice->clusterPressures().updateClusterPressures(*model.lattice);
+        for (size_t k = 0; k < clusters.size(); ++k)
+            EXPECT_DOUBLE_EQ(seeded[k].expected, clusters[k]->getPressure(false)) << "cluster " << k;
     }
 }
 
