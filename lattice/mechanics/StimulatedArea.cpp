@@ -19,6 +19,7 @@
 #include "gorsk/Exception.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace morvellattice {
@@ -228,12 +229,33 @@ bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const Spring
     return !(microcrackDone && stimulatedDone);
 }
 
+namespace {
+// Whether both sums would return for the spring without a change, read from
+// its own marks as they stand after the step's breaks: a jointed intact
+// spring whose microcrack area is counted, a counted crack. The others are
+// left to the sums (ownership, cluster and the errors are theirs).
+bool addsNothing(const StimulatedAreaSettings& s, const SpringML& spring) {
+    const uint32_t flags = spring.flagWord();
+    const bool broken = spring.brokenState() != 0;
+    const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
+    if (s.trackStimulatedArea && (slipped || (broken && !(brokenAreaCounted(flags) && spring.getFluidElement()))))
+        return false;
+    if (!s.trackMicrocrackArea) return true;
+    return broken ? (flags & StimulatedArea::brokenCounted) != 0
+                  : (!spring.getJointProp() || (flags & StimulatedArea::jointedCounted) != 0);
+}
+} // namespace
+
 void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
                                       StimulatedAreaLists& springs) {
     if (springs.empty()) return;
+    // Most listed springs are joints counted on an earlier sample: they are
+    // dropped before the sort, which then orders only those that add.
     std::vector<SpringML*>& all = springs[0];
+    const auto adds = [&settings](SpringML* spring) { return !addsNothing(settings, *spring); };
+    all.erase(std::partition(all.begin(), all.end(), adds), all.end());
     for (size_t w = 1; w < springs.size(); ++w) {
-        all.insert(all.end(), springs[w].begin(), springs[w].end());
+        std::copy_if(springs[w].begin(), springs[w].end(), std::back_inserter(all), adds);
         springs[w].clear();
     }
     std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
