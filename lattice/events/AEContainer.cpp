@@ -155,15 +155,22 @@ void AEContainer::mergeWorkerEvents() {
     // are taken in an order that does not: slip events by spring id (one
     // spring each when created), tension events in creation order.
     if (recordsSlip(mode_)) {
-        const size_t first = slipEvents_.size();
+        // Keyed by (spring id, place met): the stable order by spring id,
+        // each event's spring read once.
+        newSlipEvents_.clear();
         for (std::vector<AESlipJoint*>& list : workerSlipEvents_) {
-            slipEvents_.insert(slipEvents_.end(), list.begin(), list.end());
+            for (AESlipJoint* e : list)
+                newSlipEvents_.push_back({e->springs_.first()->id_, newSlipEvents_.size(), e});
             list.clear();
         }
-        std::stable_sort(slipEvents_.begin() + long(first), slipEvents_.end(),
-                         [](const AESlipJoint* a, const AESlipJoint* b) {
-                             return a->springs_.first()->id_ < b->springs_.first()->id_;
-                         });
+        if (newSlipEvents_.size() > 1)
+            std::sort(newSlipEvents_.begin(), newSlipEvents_.end(),
+                      [](const KeyedSlipEvent& a, const KeyedSlipEvent& b) {
+                          return a.springId != b.springId ? a.springId < b.springId : a.met < b.met;
+                      });
+        for (const KeyedSlipEvent& k : newSlipEvents_)
+            slipEvents_.push_back(k.event);
+        newSlipEvents_.clear();
     }
     if (!recordsTension(mode_)) return;
     newTensionEvents_.clear();

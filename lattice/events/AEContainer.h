@@ -200,6 +200,12 @@ private:
     std::atomic<int32_t> mappedSprings_{0};
     std::vector<Spring*> nearCellSprings_;          // scratch of claimSprings
     std::vector<AETensionEvent*> newTensionEvents_; // scratch of mergeWorkerEvents
+    struct KeyedSlipEvent {
+        int64_t springId;
+        size_t met;
+        AESlipJoint* event;
+    };
+    std::vector<KeyedSlipEvent> newSlipEvents_; // scratch of mergeWorkerEvents
     std::atomic<uint64_t> nextCreationOrder_{0};
     // Where a pass over the open events starts: the events before it are
     // closed (a closed event never opens again), the last of them kept to

@@ -93,7 +93,9 @@ public:
     }
     // Adds pipe unless it is there; the place and whether it was added.
     std::pair<const_iterator, bool> insert(Pipe* pipe) {
-        const_iterator at = std::lower_bound(begin(), end(), pipe, PipeOrder());
+        // A new pipe numbers above the others: its place is found at the back.
+        const const_iterator at =
+            !empty() && PipeOrder()(*(end() - 1), pipe) ? end() : std::lower_bound(begin(), end(), pipe, PipeOrder());
         if (at != end() && !PipeOrder()(pipe, *at)) return {at, false};
         const size_t place = size_t(at - begin());
         if (size() == capacity()) grow();

@@ -228,12 +228,56 @@ bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const Spring
     return !(microcrackDone && stimulatedDone);
 }
 
+namespace {
+// Whether both sums would return for the spring without a change, read from
+// its own marks as they stand after the step's breaks: a jointed intact
+// spring whose microcrack area is counted, a counted crack. The others are
+// left to the sums (ownership, cluster and the errors are theirs).
+bool addsNothing(const StimulatedAreaSettings& s, const SpringML& spring) {
+    const uint32_t flags = spring.flagWord();
+    const bool broken = spring.brokenState() != 0;
+    const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
+    if (s.trackStimulatedArea && (slipped || (broken && !(brokenAreaCounted(flags) && spring.getFluidElement()))))
+        return false;
+    if (!s.trackMicrocrackArea) return true;
+    if (broken) return (flags & StimulatedArea::brokenCounted) != 0;
+    // The mark first: it spares the joint property's side record.
+    return (flags & StimulatedArea::jointedCounted) != 0 || !spring.getJointProp();
+}
+
+// Appends the springs of from that add something to to (which may be from
+// itself: the kept ones are packed at its front). The springs a few places
+// ahead are fetched while one is read.
+void keepAdding(const StimulatedAreaSettings& s, std::vector<SpringML*>& from, std::vector<SpringML*>& to) {
+    constexpr size_t ahead = 12;
+    const size_t n = from.size();
+    size_t kept = &from == &to ? 0 : to.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + ahead < n) {
+            const char* next = reinterpret_cast<const char*>(from[i + ahead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + sizeof(SpringML) - 1);
+        }
+        SpringML* spring = from[i];
+        if (addsNothing(s, *spring)) continue;
+        if (&from == &to)
+            to[kept++] = spring;
+        else
+            to.push_back(spring);
+    }
+    if (&from == &to) to.resize(kept);
+}
+} // namespace
+
 void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
                                       StimulatedAreaLists& springs) {
     if (springs.empty()) return;
+    // Most listed springs are joints counted on an earlier sample: they are
+    // dropped before the sort, which then orders only those that add.
     std::vector<SpringML*>& all = springs[0];
+    keepAdding(settings, all, all);
     for (size_t w = 1; w < springs.size(); ++w) {
-        all.insert(all.end(), springs[w].begin(), springs[w].end());
+        keepAdding(settings, springs[w], all);
         springs[w].clear();
     }
     std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 using namespace morvellattice;
@@ -404,4 +405,45 @@ TEST(EventContainer, excavationAndCarryOverKeepEventsWithoutSprings) {
     EXPECT_EQ(m.lattice->tensionEvent(0), &m.tension(0));
     EXPECT_EQ(m.lattice->slipEvent(0), slip);
     EXPECT_THROW(m.lattice->slipEvent(1), std::out_of_range);
+}
+
+// The slip events of a step, met on any workers in any order, follow the
+// events of earlier steps by spring id, whatever worker met them.
+TEST(SlipEvents, newEventsOfAStepJoinTheListBySpringId) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int>> met; // (worker, spring) in creation order
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"one", {{2, 4}}},
+        {"several on one worker, falling ids", {{0, 7}, {0, 5}, {0, 2}, {0, 1}}},
+        {"several on many workers", {{3, 6}, {1, 2}, {3, 0}, {0, 7}, {2, 3}, {1, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventModel m({0, 2, 4, 6, 8, 10, 12, 14, 16, 18}, false, 2);
+        // Earlier steps: springs 9 and then 8.
+        for (int k : {9, 8}) {
+            m.events().prepareWorkerLists(4);
+            m.events().createSlipEvent(1, m.spring(k), 0.0, 1.0, 1.0, 1.0);
+            m.events().mergeWorkerEvents();
+        }
+        m.events().prepareWorkerLists(4);
+        std::vector<int64_t> expected = {m.spring(9).id_, m.spring(8).id_};
+        std::vector<int64_t> step;
+        for (const auto& [worker, k] : c.met) {
+            ASSERT_NE(m.events().createSlipEvent(worker, m.spring(k), 0.0, 1.0, 1.0, 1.0), nullptr);
+            step.push_back(m.spring(k).id_);
+        }
+        std::sort(step.begin(), step.end());
+        expected.insert(expected.end(), step.begin(), step.end());
+        m.events().mergeWorkerEvents();
+        std::vector<int64_t> ids;
+        for (const AESlipJoint* e : m.events().slipEvents_)
+            ids.push_back(e->springs_.first()->id_);
+        EXPECT_EQ(expected, ids);
+        for (const auto& list : m.events().workerSlipEvents_)
+            EXPECT_TRUE(list.empty());
+    }
 }

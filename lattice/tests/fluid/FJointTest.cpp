@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace networktest;
@@ -435,6 +436,29 @@ TEST(FJointNeighbours, thePipeSetKeepsEachPipeOnceInOrderThroughInsertsAndErases
     EXPECT_TRUE(set.find(pipes[1].get()) == set.end());
     set.clear();
     EXPECT_TRUE(set.empty());
+}
+
+// Pipes inserted rising (as a growing network makes them), falling or
+// mixed, and each again: the set holds them once, in the order of an
+// ordered set of the same pipes.
+TEST(FJointNeighbours, thePipeSetOrdersPipesHoweverTheyArrive) {
+    const std::vector<std::vector<int64_t>> orders = {
+        {}, {7}, {1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1}, {3, 8, 1, 9, 9, 2, 10, 0}, {5, 5, 5}};
+    for (const std::vector<int64_t>& numbers : orders) {
+        SCOPED_TRACE(testing::PrintToString(numbers));
+        std::vector<std::unique_ptr<Pipe>> pipes;
+        for (int64_t n : numbers)
+            pipes.push_back(std::make_unique<Pipe>(n));
+        PipeSet set;
+        std::set<Pipe*, PipeOrder> reference;
+        for (const auto& p : pipes) {
+            EXPECT_TRUE(set.insert(p.get()).second);
+            reference.insert(p.get());
+        }
+        for (const auto& p : pipes)
+            EXPECT_FALSE(set.insert(p.get()).second);
+        EXPECT_EQ(std::vector<Pipe*>(reference.begin(), reference.end()), std::vector<Pipe*>(set.begin(), set.end()));
+    }
 }
 
 TEST(FJointState, stateTextFromTheSpring) {

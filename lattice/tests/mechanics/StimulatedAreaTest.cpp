@@ -450,3 +450,96 @@ TEST(StimulatedArea, listedSpringsAddUpInSpringOrderWhateverWorkerMetThem) {
             EXPECT_EQ(one.volume, other.volume);
         }
 }
+
+// The listed springs of a sampled step, most of them joints and cracks an
+// earlier sample counted, a few new cracks and slipped joints among them,
+// dealt over the workers and some met twice: the sums, the marks and the
+// volume come out as the plain walk of every listed spring in id order
+// gives them, for each set of tracked sums.
+TEST(StimulatedArea, springsCountedBeforeAddNothingToASampledStep) {
+    enum Kind { countedJoint, newJoint, countedCrack, newCrack, looseCrack, slippedJoint };
+    struct Case {
+        const char* name;
+        std::vector<Kind> springs;
+        bool stimulated, microcrack;
+    };
+    const std::vector<Kind> mixed = {countedJoint, newCrack, countedJoint, countedCrack, slippedJoint, countedJoint,
+                                     newJoint,     newCrack, looseCrack,   countedJoint, countedCrack, countedJoint};
+    const Case cases[] = {
+        {"nothing listed", {}, true, true},
+        {"only counted springs", {countedJoint, countedCrack, countedJoint, countedCrack}, true, true},
+        {"one new crack among counted joints", {countedJoint, countedJoint, newCrack, countedJoint}, true, true},
+        {"several breaks and slips, both sums", mixed, true, true},
+        {"several breaks and slips, microcrack area", mixed, false, true},
+        {"several breaks and slips, stimulated area", mixed, true, false},
+        {"several breaks and slips, no sums", mixed, false, false},
+    };
+    struct Result {
+        std::vector<double> sums;
+        std::vector<uint32_t> flags;
+        double volume = 0.0;
+        bool operator==(const Result& o) const { return sums == o.sums && flags == o.flags && volume == o.volume; }
+    };
+    JointProp joint;
+    joint.areaFactor_ = 0.29;
+    const auto run = [&joint](const Case& c, uint32_t workers, bool plainWalk) {
+        AreaModel m;
+        m.settings.trackStimulatedArea = c.stimulated;
+        m.settings.trackMicrocrackArea = c.microcrack;
+        std::vector<SpringML*> made;
+        for (size_t i = 0; i < c.springs.size(); ++i) {
+            const Kind kind = c.springs[i];
+            SpringML& s = m.crack(0.5e-4 * double(1 + i % 3), kind != looseCrack);
+            m.nodeAt(s.end1()).sizeFactor() = 0.7 + 0.03 * double(i);
+            if (kind == countedJoint || kind == newJoint || kind == slippedJoint) {
+                s.setBrokenState(0);
+                s.setJointProp(&joint);
+            }
+            if (kind == slippedJoint) s.addFlags(StimulatedArea::jointSlipped);
+            // An earlier sample's count.
+            if (kind == countedJoint || kind == countedCrack) {
+                s.getFluidElement()->aperture_ = 1e-3;
+                m.accumulate(s);
+            }
+            made.push_back(&s);
+        }
+        StimulatedAreaLists lists(workers);
+        for (size_t k = 0; k < made.size(); ++k)
+            lists[(k * 5) % workers].push_back(made[(k * 7) % made.size()]);
+        if (!made.empty()) lists[workers - 1].push_back(made[made.size() / 2]);
+        if (plainWalk) {
+            std::vector<SpringML*> all;
+            for (const auto& list : lists)
+                all.insert(all.end(), list.begin(), list.end());
+            std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
+            all.erase(std::unique(all.begin(), all.end()), all.end());
+            for (SpringML* s : all)
+                m.accumulate(*s);
+        } else {
+            StimulatedArea::addInSpringOrder(*m.lattice, m.settings, lists);
+            for (const auto& list : lists)
+                EXPECT_TRUE(list.empty());
+        }
+        Result r;
+        for (int layer = 0; layer < 2; ++layer) {
+            for (int k = 0; k < 4; ++k)
+                r.sums.push_back(m.sum(k, layer));
+            r.sums.push_back(m.clusterSum(0, layer));
+            r.sums.push_back(m.clusterSum(1, layer));
+        }
+        for (const SpringML* s : made)
+            r.flags.push_back(s->flagWord());
+        r.volume = m.lattice->statistics().stimulatedVolume;
+        for (SpringML* s : made)
+            s->setJointProp(nullptr);
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result plain = run(c, 1, true);
+        for (uint32_t workers : {1u, 3u, 8u}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers");
+            EXPECT_TRUE(plain == run(c, workers, false));
+        }
+    }
+}
