@@ -141,7 +141,6 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     morvel::ScopedTimer timer(fdTime);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
-    resetWorkerClusterSums(workers);
 
     SpringForceSettings settings = SpringForceWorkers::currentSettings(lattice, model);
     settings.thermalActive = thermal;
@@ -155,6 +154,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
 
     // Stimulated-area sums of the step's springs, once every break is known.
     // The lists are the pass's own; a step that failed may have left entries.
+    // The candidate lists and cluster logs are emptied by the force workers.
     auto emptied = [workers](auto& lists) -> auto& {
         lists.resize(workers);
         for (auto& list : lists)
@@ -163,7 +163,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     };
     StimulatedAreaLists& areaSprings = emptied(areaSprings_);
     settings.areaSprings = &areaSprings;
-    BreakCandidateLists& lists = emptied(candidates_);
+    BreakCandidateLists& lists = candidates_;
     // ---- flat-joint breaks of the pass: kept per worker, registered in spring-id order ----
     // (their nodes' intact counts are lowered there, before the collection reads them)
     FlatJointBreakLists& flatJointBreaks = emptied(flatJointBreaks_);
@@ -258,8 +258,9 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
         // The latency test against the recent breaks by cell, the list read once.
         const double m = model.mechanics().latencyRadiusMultiplier;
         const bool latency = m > 0.0 && model.mechanics().latencyStepMultiplier > 0.0;
+        // Read only for candidates: emptied when there are some.
         LatencyIndex& recent = recentBreaks_;
-        recent.reset(m * model.geometry().resolution);
+        if (!keys.empty()) recent.reset(m * model.geometry().resolution);
         if (latency && !keys.empty()) {
             latencyList.lock.acquire();
             for (const Lattice::FailureRecord& e : latencyList.records)

@@ -388,28 +388,33 @@ void forceRun(int64_t first, int64_t last, uint32_t thread, uint32_t threads, vo
 // probe).
 // Nor are those keys read again while the ends key of the pass
 // (SpringEndsKey: the store, its edits and the counts) and the pool stand.
-thread_local ListShares lastSpringShares;
-thread_local SpringEndsKey lastSharesKey;
-thread_local uint32_t lastSharesThreads = 0;
-ListShares springShares(const Lattice& lattice, uint32_t poolThreads, const SpringEndsKey& endsKey) {
+// Runs start at their share's bound: on a multiple of 64, since a block's
+// slots start on 32 bytes only from an even spring. Those bounds are kept
+// with the shares.
+struct KeptSpringShares {
+    ListShares found;
+    ListShares runs; // found, its inner bounds on multiples of 64
+    SpringEndsKey key;
+    uint32_t threads = 0;
+};
+thread_local KeptSpringShares keptSpringShares;
+const ListShares& springShares(const Lattice& lattice, uint32_t poolThreads, const SpringEndsKey& endsKey) {
+    KeptSpringShares& kept = keptSpringShares;
     const SpringList& springs = lattice.stores().springs;
     const int64_t count = int64_t(springs.size());
-    if (!(endsKey == lastSharesKey && poolThreads == lastSharesThreads && lastSpringShares.shares > 0 &&
-          lastSpringShares.bound[lastSpringShares.shares] == count)) {
+    if (!(endsKey == kept.key && poolThreads == kept.threads && kept.found.shares > 0 &&
+          kept.found.bound[kept.found.shares] == count)) {
         const SpringStore::Link* const links = springs.store().link.data();
         const ListShares nodes = ListShares::even(int64_t(lattice.nodeArray().size()), poolThreads + 1);
         auto firstEnd = [links](int64_t k) { return int64_t(links[k].end1); };
-        if (!lastSpringShares.holdByKey(nodes, count, firstEnd))
-            lastSpringShares = ListShares::byKey(nodes, count, firstEnd);
-        lastSharesKey = endsKey;
-        lastSharesThreads = poolThreads;
+        if (!kept.found.holdByKey(nodes, count, firstEnd)) kept.found = ListShares::byKey(nodes, count, firstEnd);
+        kept.key = endsKey;
+        kept.threads = poolThreads;
+        kept.runs = kept.found;
+        for (uint32_t p = 1; p < kept.runs.shares; ++p)
+            kept.runs.bound[p] = kept.runs.bound[p] / 64 * 64;
     }
-    // Runs start at their share's bound: on a multiple of 64, since a
-    // block's slots start on 32 bytes only from an even spring.
-    ListShares shares = lastSpringShares;
-    for (uint32_t p = 1; p < shares.shares; ++p)
-        shares.bound[p] = shares.bound[p] / 64 * 64;
-    return shares;
+    return kept.runs;
 }
 
 // Fewer springs left for after the companion run on the calling thread.
@@ -586,6 +591,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         besidePass.links = lattice.stores().springs.store().link.data();
         besidePass.jointSprings = &borrowed.lists.jointSprings.of(model.fluidNetwork(), lattice.stores().springs);
         besidePass.later = &laterOf;
+        // A copy: the claims read it while the companion may run a pass of its own.
         const ListShares shares = springShares(lattice, pool->getNumberOfThreads(), endsKey);
         besidePass.claims.prepare(shares, besideRun);
         std::vector<LaterRun>& runs = borrowed.lists.runs;
@@ -641,7 +647,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         if (schedule) {
             schedule->run(&forceRange, &pass);
         } else if (!beside) {
-            const ListShares shares = springShares(lattice, pool ? pool->getNumberOfThreads() : 0, endsKey);
+            const ListShares& shares = springShares(lattice, pool ? pool->getNumberOfThreads() : 0, endsKey);
             runListPass(&forceRun, &pass, int64_t(lattice.stores().springs.size()),
                         lattice.stores().springs.serialBelow(), pool, &shares);
         } else if (!laterOnPool) {

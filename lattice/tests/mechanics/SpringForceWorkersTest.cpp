@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 using namespace morvellattice;
@@ -210,6 +211,61 @@ TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) 
         for (size_t i = 0; i < got.size(); ++i)
             for (int a = 0; a < 3; ++a)
                 ASSERT_EQ(got[i][a], expected[i][a]) << "node " << i << " axis " << a;
+    }
+}
+
+// Passes in a row beside a companion take the springs' shares kept from
+// the pass before while the springs and the pool stand, and find them
+// again when either moves: every pass gives the node sums of the same
+// passes without companion, bit for bit.
+TEST(SpringForceWorkers, passesInARowBesideACompanionFollowThePoolAndTheSprings) {
+    PoolScope pool;
+    enum class Edit { none, reorder, append };
+    struct Case {
+        const char* edit;
+        uint32_t poolThreads;
+        Edit springs;
+    };
+    const Case cases[] = {{"first pass", 7, Edit::none},         {"nothing moved", 7, Edit::none},
+                          {"fewer pool threads", 3, Edit::none}, {"springs reordered", 3, Edit::reorder},
+                          {"more pool threads", 7, Edit::none},  {"a spring appended", 7, Edit::append},
+                          {"nothing moved again", 7, Edit::none}};
+    auto passes = [&cases](bool beside) {
+        std::vector<std::vector<DVect3>> sums;
+        PoolScope::use(beside ? cases[0].poolThreads : 0);
+        StrainedCube c(20.0);
+        SpringList& springs = c.lattice.stores().springs;
+        for (size_t k = 3; k < springs.size(); k += 7)
+            springs[k]->setBrokenState(1);
+        CountingCompanion companion;
+        for (const Case& e : cases) {
+            if (beside) PoolScope::use(e.poolThreads);
+            if (e.springs == Edit::reorder) {
+                std::swap(springs[10], springs[springs.size() / 2]);
+                springs.orderChanged();
+            } else if (e.springs == Edit::append) {
+                // Between the ends of the first spring and the middle one: stretched.
+                SpringML* s = new SpringML;
+                s->id_ = int64_t(springs.size()) + 1;
+                s->setEnd1(springs[0]->end1());
+                s->setEnd2(springs[springs.size() / 2]->end2());
+                springs.push_back(s);
+            }
+            sums.push_back(c.run(beside ? &companion : nullptr));
+        }
+        EXPECT_EQ(companion.runs, beside ? int(std::size(cases)) : 0);
+        EXPECT_GT(springs.back()->normalForceRef().mag(), 0.0); // the appended spring pulls its ends
+        return sums;
+    };
+    const std::vector<std::vector<DVect3>> expected = passes(false);
+    const std::vector<std::vector<DVect3>> got = passes(true);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t p = 0; p < got.size(); ++p) {
+        SCOPED_TRACE(cases[p].edit);
+        ASSERT_EQ(got[p].size(), expected[p].size());
+        for (size_t i = 0; i < got[p].size(); ++i)
+            for (int a = 0; a < 3; ++a)
+                ASSERT_EQ(got[p][i][a], expected[p][i][a]) << "node " << i << " axis " << a;
     }
 }
 
