@@ -215,19 +215,6 @@ void StimulatedArea::accumulateMicrocrackArea(Lattice& lattice, const Stimulated
     }
 }
 
-bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const SpringML& spring) {
-    const uint32_t flags = spring.flagWord();
-    const bool broken = spring.brokenState() != 0;
-    if (!broken) return (flags & jointSlipped) || spring.getJointProp();
-    // A broken spring stays broken and its marks stay set for the step; the
-    // tests are those the two sums return early on (one without a fluid
-    // element is kept, for the error the stimulated area raises).
-    const bool microcrackDone = !settings.trackMicrocrackArea || (flags & brokenCounted);
-    const bool stimulatedDone = !settings.trackStimulatedArea ||
-                                (!(flags & jointSlipped) && brokenAreaCounted(flags) && spring.getFluidElement());
-    return !(microcrackDone && stimulatedDone);
-}
-
 namespace {
 // Whether both sums would return for the spring without a change, read from
 // its own marks as they stand after the step's breaks: a jointed intact
@@ -268,6 +255,13 @@ void keepAdding(const StimulatedAreaSettings& s, std::vector<SpringML*>& from, s
     if (&from == &to) to.resize(kept);
 }
 } // namespace
+
+bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const SpringML& spring) {
+    // A broken spring stays broken and its marks stay set for the step; an
+    // intact one may still break in it.
+    if (spring.brokenState() != 0) return !addsNothing(settings, spring);
+    return (spring.flagWord() & jointSlipped) || spring.getJointProp();
+}
 
 void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
                                       StimulatedAreaLists& springs) {
