@@ -77,8 +77,21 @@ int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(StatClock::now().time_since_epoch()).count();
 }
 
+// The processor time of the thread that exits the process (the one that
+// ran the regions): with the regions' wall time it bounds the serial work.
+void reportExitThreadTime() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0)
+        std::fprintf(stderr, "pool stats: exiting thread on a processor %.3f s\n",
+                     double(t.tv_sec) + double(t.tv_nsec) * 1e-9);
+}
+
 bool statsWanted() {
-    static const bool wanted = std::getenv("DRAVO_POOL_STATS") != nullptr;
+    static const bool wanted = [] {
+        if (std::getenv("DRAVO_POOL_STATS") == nullptr) return false;
+        std::atexit(&reportExitThreadTime);
+        return true;
+    }();
     return wanted;
 }
 
