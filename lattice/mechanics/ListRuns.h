@@ -16,7 +16,7 @@ namespace morvellattice {
 // multiple of 64, so runs start on whole blocks and on whole lines of
 // one-byte records.
 inline int64_t listRunLength(int64_t count, int64_t participants) {
-    constexpr int64_t longestRun = 16384, shortestRun = 256, runsPerParticipant = 16;
+    constexpr int64_t longestRun = 16384, shortestRun = 64, runsPerParticipant = 32;
     return std::clamp(count / (participants * runsPerParticipant) / 64 * 64, shortestRun, longestRun);
 }
 

@@ -420,7 +420,12 @@ const ListShares& springShares(const Lattice& lattice, uint32_t poolThreads, con
 // Fewer springs left for after the companion run on the calling thread.
 constexpr size_t laterOnPoolFrom = 64;
 constexpr size_t laterGroup = 16;
-constexpr int64_t besideRun = 1024;
+// The run length of the springs beside the companion: short on a small
+// lattice, so that the last runs end close together, and up to 1024
+// springs on a large one, where claims then cost little.
+int64_t besideRunLength(int64_t springs, int64_t participants) {
+    return std::clamp<int64_t>(springs / (participants * 64) / 64 * 64, 256, 1024);
+}
 
 // The loops and lists of a pass, kept from pass to pass on the calling
 // thread (a pass borrows them: one inside its companion makes its own), so
@@ -593,7 +598,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         besidePass.later = &laterOf;
         // A copy: the claims read it while the companion may run a pass of its own.
         const ListShares shares = springShares(lattice, pool->getNumberOfThreads(), endsKey);
-        besidePass.claims.prepare(shares, besideRun);
+        besidePass.claims.prepare(shares,
+                                  besideRunLength(int64_t(lattice.stores().springs.size()), int64_t(participants)));
         std::vector<LaterRun>& runs = borrowed.lists.runs;
         // Every run is claimed once and writes its entry.
         runs.resize(size_t(besidePass.claims.runCount()));
