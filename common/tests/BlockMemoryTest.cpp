@@ -167,7 +167,9 @@ TEST(BlockMemory, releaseIfEmptyGivesBackOnlyAnEmptyPool) {
         std::vector<void*> again;
         for (int i = 0; i < 20; ++i) {
             again.push_back(pool.alloc(i % 2 ? 48 : 200));
-            if (empty && i == 0) EXPECT_EQ(pool.blockCount(), 1u);
+            if (empty && i == 0) {
+                EXPECT_EQ(pool.blockCount(), 1u);
+            }
         }
         std::set<void*> distinct(again.begin(), again.end());
         distinct.insert(small.begin(), small.end());

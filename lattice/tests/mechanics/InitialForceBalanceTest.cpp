@@ -319,7 +319,9 @@ TEST(InitialForceBalance, imbalanceAfterTheSolveIsAFreshMeasure) {
                 ASSERT_EQ(isolated, broken > 0);
                 const InitialForceBalance::Outcome o = InitialForceBalance::balance(lattice, *cube.global);
                 ASSERT_GT(o.balancedSprings, 0);
-                if (!isolated) EXPECT_LT(o.after.force, o.before.force);
+                if (!isolated) {
+                    EXPECT_LT(o.after.force, o.before.force);
+                }
                 const InitialForceBalance::Imbalance fresh = InitialForceBalance::measure(lattice, *cube.global);
                 EXPECT_EQ(fresh.force, o.after.force);
                 EXPECT_EQ(fresh.moment, o.after.moment);
