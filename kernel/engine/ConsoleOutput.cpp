@@ -40,34 +40,43 @@ void ConsoleOutput::information(const QString& text) {
 
 QString ConsoleOutput::consoleText(const QString& text) {
     // What the desktop program's texts say of its own windows, and what
-    // holds for the engine instead (in this order).
+    // holds for the engine instead (in this order). A rule applies only to a
+    // text holding its key (each match holds it), so most texts compile no
+    // expression.
     static const struct {
+        QLatin1String key;
         QRegularExpression desktop;
         QString console;
     } rules[] = {
-        {QRegularExpression(QStringLiteral("Note that if you continue you may get spurious values for the cluster "
+        {QLatin1String("Note that if you continue"),
+         QRegularExpression(QStringLiteral("Note that if you continue you may get spurious values for the cluster "
                                            "pressure\\.")),
          QStringLiteral("The run goes on: its cluster pressures may be spurious.")},
-        {QRegularExpression(QStringLiteral("Did you added history records ?\\(History Page\\)\\?|Did you run a "
+        {QLatin1String("Did you "),
+         QRegularExpression(QStringLiteral("Did you added history records ?\\(History Page\\)\\?|Did you run a "
                                            "simulation\\?")),
          QString()},
-        {QRegularExpression(QStringLiteral("Make sure that you have Fluid Option ON\\.")),
+        {QLatin1String("Fluid Option ON"),
+         QRegularExpression(QStringLiteral("Make sure that you have Fluid Option ON\\.")),
          QStringLiteral("The model has no fluid flow.")},
-        {QRegularExpression(QStringLiteral("Make sure that you have activated Sub-Lattice checkbox on "
+        {QLatin1String("activated Sub-Lattice"),
+         QRegularExpression(QStringLiteral("Make sure that you have activated Sub-Lattice checkbox on "
                                            "Solution/Mechanical Tab\\.")),
          QStringLiteral("The model has no sub-lattice.")},
         // "(tab 'History)'", "(Features/Proppant tab)"
-        {QRegularExpression(QStringLiteral("\\s*\\((?:tab '[^')]*\\)'|[\\w/ ]+ tab\\))")), QString()},
+        {QLatin1String("tab"), QRegularExpression(QStringLiteral("\\s*\\((?:tab '[^')]*\\)'|[\\w/ ]+ tab\\))")),
+         QString()},
         // "on TAB Solution/Fluid'", "on tab 'Main Rock/Stress-Calibration'"
-        {QRegularExpression(QStringLiteral("\\s+(?:on|in) (?:TAB|tab) (?:'[^']*'|[\\w/-]+)")),
+        {QLatin1String("tab"), QRegularExpression(QStringLiteral("\\s+(?:on|in) (?:TAB|tab) (?:'[^']*'|[\\w/-]+)")),
          QStringLiteral(" in the project file")},
         // "checkbox in the Solution tab", "on Features/Propant tab", "in 'Features/Proppant' tab"
-        {QRegularExpression(QStringLiteral("(?: check ?box)?\\s+(?:in|on) (?:the )?'?[\\w/ -]+?'? [Tt]ab\\b\\.?")),
+        {QLatin1String("tab"),
+         QRegularExpression(QStringLiteral("(?: check ?box)?\\s+(?:in|on) (?:the )?'?[\\w/ -]+?'? [Tt]ab\\b\\.?")),
          QStringLiteral(" in the project file")},
     };
     QString t = text;
     for (const auto& rule : rules)
-        t.replace(rule.desktop, rule.console);
+        if (t.contains(rule.key, Qt::CaseInsensitive)) t.replace(rule.desktop, rule.console);
     // One line: each line a sentence, or the part of one before a colon.
     QString joined;
     for (QString line : t.split(QLatin1Char('\n'))) {

@@ -107,6 +107,24 @@ void Archive::archiveDouble(double& v) {
     std::memcpy(&v, &u, sizeof u);
 }
 
+void Archive::storeDoubles(const double* v, size_t n) {
+    if (!store_ || !writeEnabled_) return;
+    constexpr size_t piece = 512;
+    unsigned char b[piece * sizeof(double)];
+    while (n > 0) {
+        const size_t m = std::min(n, piece);
+        for (size_t k = 0; k < m; ++k) {
+            uint64_t u;
+            std::memcpy(&u, v + k, sizeof u);
+            for (size_t i = 0; i < sizeof u; ++i)
+                b[k * sizeof u + i] = static_cast<unsigned char>(u >> (8 * i));
+        }
+        put(b, m * sizeof(double));
+        v += m;
+        n -= m;
+    }
+}
+
 void Archive::archiveBool(bool& v) {
     unsigned char b = v ? 1 : 0;
     archiveLittleEndian(b);
@@ -283,10 +301,7 @@ void Archive::archiveDoubleVector(QVector<double>& v) {
     } else if (writeEnabled_) {
         int32_t count = v.size();
         archiveInt32(count);
-        for (int32_t i = 0; i < count; ++i) {
-            double x = v.at(i);
-            archiveDouble(x);
-        }
+        storeDoubles(v.constData(), size_t(count));
     }
 }
 

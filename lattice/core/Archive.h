@@ -88,6 +88,9 @@ public:
         if (!store_) e = static_cast<E>(v);
     }
     void archiveDouble(double& v);
+    // A store of n doubles as archiveDouble stores them one by one, a few
+    // kilobytes to a write; a restore reads nothing.
+    void storeDoubles(const double* v, size_t n);
     // 1 byte; a restored bool is true for any non-zero byte.
     void archiveBool(bool& v);
     void archiveBool(char& v);

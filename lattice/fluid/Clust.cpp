@@ -169,8 +169,7 @@ void Clust::SampleWindow::archive(Archive& ar) {
     if (ar.isStore()) {
         ar.archiveInt32(next);
         ar.archiveInt32(capacity);
-        for (double& v : values)
-            ar.archiveDouble(v);
+        ar.storeDoubles(values.data(), values.size());
         return;
     }
     int32_t storedNext = 0;
