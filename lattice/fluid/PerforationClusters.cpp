@@ -8,6 +8,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "cells/SpringBucket.h"
 #include "cells/SpringCandidates.h"
+#include "core/BlockPass.h"
 #include "fluid/Clust.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
@@ -253,23 +254,47 @@ void PerforationClusters::markSphere(Lattice& lattice, Clust& cluster, const std
     if (!bucket) return;
     const DVect3 centre = cluster.position_;
     const double radius = cluster.radius_;
+    const NodeArray& nodes = lattice.stores().nodes;
 
-    for (SpringML* spring : springsInCells(*bucket, cells)) {
+    // Where each spring's ends lie is found on the pool (reads only); the
+    // marks and claims follow in list order on this thread. A claim links
+    // its spring, so a spring listed twice is claimed once, as before.
+    enum : uint8_t { Apart, BothIn, FirstIn, SecondIn };
+    const std::vector<SpringML*> springs = springsInCells(*bucket, cells);
+    const size_t n = springs.size();
+    std::vector<uint8_t> where(n, Apart);
+    const size_t bad = runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const SpringML& spring = *springs[k];
+            if (spring.fluidLink()) continue;
+            if (jointFilter && !passesJointFilter(spring, jointSetIds)) continue;
+            const int64_t a = spring.end1(), b = spring.end2();
+            if (a < 0 || b < 0 || a >= int64_t(nodes.size()) || b >= int64_t(nodes.size()) || !nodes[size_t(a)] ||
+                !nodes[size_t(b)])
+                return k;
+            const double d1 = (nodes[size_t(a)]->pos() - centre).mag();
+            const double d2 = (nodes[size_t(b)]->pos() - centre).mag();
+            if (d1 < radius && d2 < radius)
+                where[k] = BothIn;
+            else if ((d1 < radius && d2 > radius) || (d2 < radius && d1 > radius))
+                where[k] = d1 < radius ? FirstIn : SecondIn;
+        }
+        return n;
+    });
+    for (size_t k = 0; k < n; ++k) {
+        SpringML* spring = springs[k];
         if (spring->fluidLink()) continue;
-        if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
-        const auto ends = springEnds(lattice.stores().nodes, *spring);
-        Node& n1 = *ends.first;
-        Node& n2 = *ends.second;
-        const double d1 = (n1.pos() - centre).mag();
-        const double d2 = (n2.pos() - centre).mag();
-
-        if (d1 < radius && d2 < radius) {
+        if (k == bad) springEnds(nodes, *spring); // throws: an end outside the lattice
+        if (where[k] == Apart) continue;
+        Node& n1 = *nodes[size_t(spring->end1())];
+        Node& n2 = *nodes[size_t(spring->end2())];
+        if (where[k] == BothIn) {
             n1.state() |= inCluster;
             n2.state() |= inCluster;
             cluster.claim(*spring, false);
-        } else if ((d1 < radius && d2 > radius) || (d2 < radius && d1 > radius)) {
-            Node& inside = d1 < radius ? n1 : n2;
-            Node& outside = d1 < radius ? n2 : n1;
+        } else {
+            Node& inside = where[k] == FirstIn ? n1 : n2;
+            Node& outside = where[k] == FirstIn ? n2 : n1;
             inside.state() |= inCluster;
             outside.state() |= clusterBoundary;
             cluster.claim(*spring, true);
