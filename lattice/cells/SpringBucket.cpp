@@ -3,6 +3,7 @@
 #include "cells/NodeBucket.h"
 #include "core/BlockPass.h"
 #include "core/NodeArray.h"
+#include "core/ReleasePages.h"
 #include "core/RunControl.h"
 #include "core/Spring.h"
 #include "core/SpringList.h"
@@ -92,7 +93,9 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     // below then reads them where it would compute them, up to the first
     // spring whose ends are refused, which it meets as before.
     const size_t listed0 = size_t(springs.size());
-    std::vector<int32_t> knownCells;
+    // Every entry is written by the pass below (0 for a null one), none
+    // by a serial fill first.
+    UntouchedVector<int32_t> knownCells;
     size_t known = 0;
     morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
     if (!keep && total > 0 && pool && pool->getNumberOfThreads() > 0 && listed0 >= parallelCellsFrom) {
@@ -103,7 +106,10 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
         known = runBlocks(listed0, blockFor(listed0), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
                 const Spring* spring = first[i];
-                if (!spring) continue;
+                if (!spring) {
+                    knownCells[i] = 0;
+                    continue;
+                }
                 if (!endsInRange(nodeData, nodeCount, *spring)) return i;
                 knownCells[i] = grid_.cellOf((nodeData[spring->end1()]->pos() + nodeData[spring->end2()]->pos()) * 0.5);
             }
@@ -112,7 +118,7 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     }
     auto cellAt = [&](size_t i, const Spring* spring) { return i < known ? knownCells[i] : cellOf(spring); };
     if (known == listed0 && known > 0 && checkEvents) {
-        fillKnownCells(springs.data(), knownCells, total, run);
+        fillKnownCells(springs.data(), knownCells.data(), knownCells.size(), total, run);
         return;
     }
 
@@ -193,12 +199,12 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
 }
 
 template <typename Entry>
-void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32_t>& cells, size_t total,
+void SpringBucket::fillKnownCells(Entry* const* springs, const int32_t* cells, size_t listedCount, size_t total,
                                   RunControl& run) {
     // The serial fill's event checks, all before the work: a cancel at the
     // check of spring k enters the springs before k, as there.
-    const size_t listed = run.pollEvery(cells.size(), eventCheckInterval);
-    const bool cancelled = listed < cells.size();
+    const size_t listed = run.pollEvery(listedCount, eventCheckInterval);
+    const bool cancelled = listed < listedCount;
 
     // Counts per cell (integer adds in any order), then the offsets.
     std::vector<uint32_t> start(total + 1, 0);
@@ -237,7 +243,7 @@ void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32
             firstCell[p - 1],
             size_t(std::lower_bound(start.begin(), start.begin() + ptrdiff_t(total), uint32_t(entered * p / ranges)) -
                    start.begin()));
-    std::vector<uint16_t> rangeOf(total);
+    UntouchedVector<uint16_t> rangeOf(total); // every cell in one range below
     for (size_t p = 0; p < ranges; ++p)
         std::fill(rangeOf.begin() + ptrdiff_t(firstCell[p]), rangeOf.begin() + ptrdiff_t(firstCell[p + 1]),
                   uint16_t(p));
@@ -262,7 +268,7 @@ void SpringBucket::fillKnownCells(Entry* const* springs, const std::vector<int32
         }
     }
     rangeStart[ranges] = place;
-    std::vector<uint32_t> order(entered);
+    UntouchedVector<uint32_t> order(entered); // every place written by the pass
     runBlocks(listed, block, [&](size_t from, size_t to) {
         size_t* next = &handed[(from / block) * ranges];
         for (size_t i = from; i < to; ++i)

@@ -189,9 +189,9 @@ private:
     void fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
                   bool checkEvents, RunControl& run);
     // A fill onto empty cells whose springs' cells are all known (cells[i]
-    // for entry i), on the worker pool.
+    // for entry i of listed), on the worker pool.
     template <typename Entry>
-    void fillKnownCells(Entry* const* springs, const std::vector<int32_t>& cells, size_t total, RunControl& run);
+    void fillKnownCells(Entry* const* springs, const int32_t* cells, size_t listed, size_t total, RunControl& run);
 
     CellGrid grid_;
     double margin_ = 0.0;
