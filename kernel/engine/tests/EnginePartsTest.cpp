@@ -74,6 +74,11 @@ TEST(ConsoleText, oneLineOfSentencesWithoutTheDesktopsAdvice) {
         {"Please enter a value for proppant density (Features/Proppant tab).",
          "Please enter a value for proppant density."},
         {"\tUnable to read file 'g.cor'. File does not exist.", "Unable to read file 'g.cor'. File does not exist."},
+        {"No fluid history. Make sure that you have Fluid Option ON.",
+         "No fluid history. The model has no fluid flow."},
+        {"No zones. Make sure that you have activated Sub-Lattice checkbox on Solution/Mechanical Tab.",
+         "No zones. The model has no sub-lattice."},
+        {"No history data. Did you added history records (History Page)?", "No history data."},
         {"A plain warning.", "A plain warning."},
         {"", ""},
     };

@@ -18,10 +18,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using archivebytes::dbl;
 using archivebytes::le32;
@@ -353,6 +355,41 @@ TEST(ArchiveEncoding, eachPrimitiveWritesExactlyItsBytes) {
         EXPECT_EQ(hex(stored(r.store)), hex(r.bytes)) << r.name;
         EXPECT_EQ(stored(r.store, false), "") << r.name << " with writing disabled";
     }
+}
+
+TEST(ArchiveEncoding, storedDoublesMatchOneByOneStoresAtEveryLength) {
+    // Lengths around the writes of a few kilobytes; values with every byte
+    // distinct, signed zeros, a NaN payload and infinities.
+    std::vector<double> values;
+    for (int i = 0; i < 1100; ++i) {
+        uint64_t u = 0x0102030405060708ull * uint64_t(i + 1) ^ (uint64_t(i) << 56);
+        double d;
+        std::memcpy(&d, &u, sizeof d);
+        values.push_back(d);
+    }
+    values[3] = -0.0;
+    values[4] = std::numeric_limits<double>::infinity();
+    values[600] = -std::numeric_limits<double>::infinity();
+    uint64_t nan = 0x7ff8000000000abcull;
+    std::memcpy(&values[511], &nan, sizeof nan);
+    for (const size_t n : {size_t(0), size_t(1), size_t(511), size_t(512), size_t(513), size_t(1024), size_t(1100)}) {
+        const std::string one = stored([&](Archive& a) {
+            for (size_t k = 0; k < n; ++k) {
+                double v = values[k];
+                a.archiveDouble(v);
+            }
+        });
+        ASSERT_EQ(one.size(), n * 8);
+        EXPECT_EQ(stored([&](Archive& a) { a.storeDoubles(values.data(), n); }), one) << n << " doubles";
+        EXPECT_EQ(stored([&](Archive& a) { a.storeDoubles(values.data(), n); }, false), "") << n;
+    }
+    // A restore reads nothing.
+    std::stringstream ss(le64(7), std::ios::in | std::ios::out | std::ios::binary);
+    Archive ar(&ss, false, true, false);
+    ar.storeDoubles(values.data(), values.size());
+    uint64_t next = 0;
+    ar.archiveUInt64(next);
+    EXPECT_EQ(next, 7u);
 }
 
 TEST(ArchiveRoundTrip, restoresEveryKindBitForBitAndConsumesExactlyTheSavedBytes) {
