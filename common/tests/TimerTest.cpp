@@ -179,3 +179,46 @@ TEST(TimerId, timesTheTotalOfItsName) {
     EXPECT_EQ(Timer::names(), (std::vector<std::string>{"by id"}));
     Timer::resetAll();
 }
+
+// A hand-over ends one interval and begins the next: a timer around both
+// takes at least their sum; the first stops, the second runs on until
+// stopped (once, by the scope that took it over), and a hand-over from a
+// stopped scope only starts the second. The second is listed as it starts.
+TEST(TimerId, handOverJoinsTwoIntervals) {
+    Timer::resetAll();
+    const TimerId outer("outer"), first("first"), second("second");
+    outer.start();
+    {
+        ScopedTimer scope(first);
+        wait();
+        scope.handOver(second);
+        wait();
+        EXPECT_GT(Timer::total("first"), 0.0);
+        const double firstTotal = Timer::total("first");
+        wait();
+        EXPECT_EQ(Timer::total("first"), firstTotal) << "the first runs on after the hand-over";
+        EXPECT_EQ(Timer::total("second"), 0.0) << "the second counts once it stops";
+        ScopedTimer taken(second, ScopedTimer::Running{});
+        wait();
+    }
+    const double both = Timer::total("first") + Timer::total("second");
+    const double secondTotal = Timer::total("second");
+    EXPECT_GT(secondTotal, 0.0);
+    wait();
+    EXPECT_EQ(Timer::total("second"), secondTotal) << "the scope that took the second over left it running";
+    outer.stop();
+    EXPECT_LE(both, Timer::total("outer"));
+    EXPECT_EQ(Timer::names(), (std::vector<std::string>{"outer", "first", "second"}));
+
+    Timer::resetAll();
+    {
+        ScopedTimer scope(first);
+        scope.stop();
+        wait();
+        scope.handOver(second);
+        wait();
+        second.stop();
+    }
+    EXPECT_GT(Timer::total("second"), 0.0) << "a hand-over from a stopped scope starts the second";
+    Timer::resetAll();
+}

@@ -59,7 +59,7 @@ Entry* lookUp(std::string_view name, bool create) {
     return &it->second;
 }
 
-void startEntry(Entry* e) {
+void startEntry(Entry* e, Clock::time_point now) {
     if (!e->listed) {
         Timers& t = timers();
         std::lock_guard<std::mutex> g(t.mutex);
@@ -67,15 +67,19 @@ void startEntry(Entry* e) {
         e->listed = true;
     }
     e->running = true;
-    e->started = Clock::now();
+    e->started = now;
 }
+void startEntry(Entry* e) { startEntry(e, Clock::now()); }
 
-void stopEntry(Entry* e) {
+void stopEntry(Entry* e, Clock::time_point now) {
     if (!e->running) return;
-    const double seconds = std::chrono::duration<double>(Clock::now() - e->started).count();
+    const double seconds = std::chrono::duration<double>(now - e->started).count();
     e->total += seconds;
     e->overall += seconds;
     e->running = false;
+}
+void stopEntry(Entry* e) {
+    if (e->running) stopEntry(e, Clock::now());
 }
 } // namespace
 
@@ -90,6 +94,12 @@ TimerId::TimerId(std::string_view name) : entry_(lookUp(name, true)) {}
 void TimerId::start() const { startEntry(entry_); }
 
 void TimerId::stop() const { stopEntry(entry_); }
+
+void TimerId::stopAndStart(const TimerId& next) const {
+    const Clock::time_point now = Clock::now();
+    stopEntry(entry_, now);
+    startEntry(next.entry_, now);
+}
 
 double Timer::total(std::string_view name) {
     Timers& t = timers();

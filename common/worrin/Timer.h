@@ -40,6 +40,9 @@ public:
     explicit TimerId(std::string_view name);
     void start() const;
     void stop() const;
+    // Stops this timer and starts next at one reading of the clock: the
+    // interval of one ends where that of the other begins.
+    void stopAndStart(const TimerId& next) const;
 
 private:
     TimerEntry* entry_;
@@ -51,6 +54,9 @@ class ScopedTimer {
 public:
     explicit ScopedTimer(const char* name) : ScopedTimer(TimerId(name)) {}
     explicit ScopedTimer(const TimerId& id) : id_(id) { id_.start(); }
+    // Takes over a timer the caller started (TimerId::stopAndStart).
+    struct Running {};
+    ScopedTimer(const TimerId& id, Running) : id_(id) {}
     ~ScopedTimer() { stop(); }
     ScopedTimer(const ScopedTimer&) = delete;
     ScopedTimer& operator=(const ScopedTimer&) = delete;
@@ -58,6 +64,14 @@ public:
     void stop() {
         if (!running_) return;
         id_.stop();
+        running_ = false;
+    }
+    // Stops this timer and starts next (left running) at one clock reading.
+    void handOver(const TimerId& next) {
+        if (running_)
+            id_.stopAndStart(next);
+        else
+            next.start();
         running_ = false;
     }
 

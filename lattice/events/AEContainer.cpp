@@ -182,6 +182,7 @@ void AEContainer::mergeWorkerEvents() {
     std::sort(newTensionEvents_.begin(), newTensionEvents_.end(),
               [](const AETensionEvent* a, const AETensionEvent* b) { return a->creationOrder_ < b->creationOrder_; });
     morvelxd::IMPIDomain* domain = splitDomain();
+    bool appended = false;
     for (AETensionEvent* e : newTensionEvents_) {
         if (domain) {
             const double p[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
@@ -192,9 +193,12 @@ void AEContainer::mergeWorkerEvents() {
         }
         tensionEvents_.push_back(e);
         mergeTensionEvent(*e);
+        appended = true;
     }
     newTensionEvents_.clear();
-    tensionEvents_.updateChunks(true, morvel::ThreadPool::global_);
+    // Every other change of the list resets its chunks: without an append
+    // the plan stands.
+    if (appended) tensionEvents_.updateChunks(true, morvel::ThreadPool::global_);
 }
 
 void AEContainer::mergeTensionEvent(AETensionEvent& e) {

@@ -325,7 +325,6 @@ struct CrackScan : morvel::ThreadObject {
     size_t nodeCount = 0;
     int64_t end = 0;
     int64_t block = 0;
-    std::atomic<int64_t> nextBlock{0};
     bool usable = false;
     const CrackConnectivitySettings* settings = nullptr;
     bool markZones = false;
@@ -337,7 +336,11 @@ struct CrackScan : morvel::ThreadObject {
     // block's failure); updated: 1 made, 2 failed.
     morvel::ThreadObject* after = nullptr;
     int64_t blocks = 0;
-    std::atomic<int64_t> blocksDone{0};
+    // Written by the participants during the scan: on lines apart from the
+    // set-up above, which the calling thread then writes without taking
+    // them back from the participants' caches.
+    alignas(64) std::atomic<int64_t> nextBlock{0};
+    alignas(64) std::atomic<int64_t> blocksDone{0};
     std::atomic<bool> failed{false};
     std::atomic<int> updated{0};
 

@@ -391,12 +391,16 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     // which reads no cluster (on one process: a split run exchanges them).
     const bool clustersBeside = motion && !tiled && !domain;
     if (!clustersBeside) updateClustersAfterMechanicalStep(lattice, simplifiedRegime);
-    timer.stop();
-    if (tiled) {
+    // The motion's time starts where the force pass's ends (one clock reading).
+    if (!motion) {
+        timer.stop();
+    } else if (tiled) {
         // The nodes the region left, once a tile had a candidate.
-        morvel::ScopedTimer motionTimer(motionTime);
+        timer.handOver(motionTime);
+        morvel::ScopedTimer motionTimer(motionTime, morvel::ScopedTimer::Running{});
         tiles_.finish();
     } else if (clustersBeside) {
+        timer.handOver(motionTime);
         struct Clusters {
             ForcePass* pass;
             Lattice* lattice;
@@ -408,9 +412,10 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                 const Clusters& c = *static_cast<const Clusters*>(data);
                 c.pass->updateClustersAfterMechanicalStep(*c.lattice, c.simplifiedRegime);
             },
-            &clusters);
-    } else if (motion) {
-        lattice.motion().lawOfMotion(lattice, model);
+            &clusters, true);
+    } else {
+        timer.handOver(motionTime);
+        lattice.motion().lawOfMotion(lattice, model, nullptr, nullptr, true);
     }
 }
 

@@ -287,8 +287,10 @@ thread_local EvenNodeShares evenNodeShares;
 
 } // namespace
 
-void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*), void* besideData) {
-    morvel::ScopedTimer timer(motionTime);
+void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*), void* besideData,
+                              bool timerStarted) {
+    morvel::ScopedTimer timer(motionTime, morvel::ScopedTimer::Running{});
+    if (!timerStarted) motionTime.start();
     Lattice::Stores& stores = lattice.stores();
     if (stores.nodes.empty()) {
         if (beside) beside(besideData);

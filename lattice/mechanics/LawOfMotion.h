@@ -39,7 +39,9 @@ public:
     // mechanical time step estimate. Exception for a node whose material
     // has no lattice record. beside (when set) runs on the calling thread
     // at the pass's start, work that reads and writes no node.
-    void lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*) = nullptr, void* besideData = nullptr);
+    // timerStarted: the caller started the motion timer, which this stops.
+    void lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*) = nullptr, void* besideData = nullptr,
+                     bool timerStarted = false);
     // Lattice::resetNodeVelocities: velocity := 0 on every node with
     // neither bit 16 nor bit 31.
     void resetNodeVelocities(Lattice& lattice) const;

@@ -46,7 +46,10 @@ void settleChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t
 
 } // namespace
 
-SpringGather::~SpringGather() { completeDue(); }
+SpringGather::~SpringGather() {
+    completeDue();
+    if (held_) held_->release();
+}
 
 void SpringGather::completeDue(NodeArray& nodes, morvel::ThreadPool* pool) {
     if (!dueIn_) return;
@@ -64,7 +67,6 @@ void SpringGather::completeDue(NodeArray& nodes, morvel::ThreadPool* pool) {
 void SpringGather::completeDue() {
     if (!dueIn_) return;
     dueIn_->completeGather();
-    dueIn_->release();
     dueIn_ = nullptr;
 }
 
@@ -130,11 +132,21 @@ void SpringGather::updateDue(const NodeArray& nodes, const SpringIncidence& inci
 
 void SpringGather::defer(NodeArray& nodes, SpringIncidence& incidence) {
     completeDue();
-    if (nodes.empty()) return;
+    if (nodes.empty()) {
+        if (held_) held_->release();
+        held_ = nullptr;
+        return;
+    }
     nodes.bind();
     incidence.refresh(int64_t(nodes.size()));
-    dueIn_ = &nodes.store();
-    dueIn_->retain();
+    // The store's reference is kept from pass to pass: no atomic update
+    // per pass while the nodes stay in one store.
+    if (held_ != &nodes.store()) {
+        nodes.store().retain();
+        if (held_) held_->release();
+        held_ = &nodes.store();
+    }
+    dueIn_ = held_;
     dueIn_->deferGather(termsFor(incidence, int64_t(nodes.size())));
 }
 

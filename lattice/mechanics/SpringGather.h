@@ -119,7 +119,8 @@ public:
 private:
     GatherSlots termsFor(const SpringIncidence& incidence, int64_t nodeCount) const;
 
-    NodeStore* dueIn_ = nullptr; // the store the gather is due in, one reference held
+    NodeStore* dueIn_ = nullptr; // the store the gather is due in (held_)
+    NodeStore* held_ = nullptr;  // the store of the last deferred gather, one reference held
     bool spin_ = false;
     PageVector<DVect3> forces_; // without spin
     // Slots start on a cache line: a block of eight springs from a multiple

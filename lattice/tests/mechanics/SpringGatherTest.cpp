@@ -224,6 +224,27 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
     }
 }
 
+// The gather holds one reference to its nodes' store from pass to pass,
+// not one more per pass, and the law of motion takes each pass's gather.
+TEST(SpringGather, holdsOneReferenceToTheNodesStoreFromPassToPass) {
+    PoolScope::use(3);
+    fdtest::StretchedCube t;
+    NodeStore* store = &t.lattice.nodeArray().store();
+    const int64_t before = store->refs_.load();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
+        t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
+        EXPECT_EQ(store->refs_.load(), before + 1);
+        EXPECT_TRUE(store->anyGatherDue());
+        t.lattice.motion().lawOfMotion(t.lattice, t.cube.global);
+        EXPECT_FALSE(store->anyGatherDue());
+        EXPECT_EQ(store->refs_.load(), before + 1);
+        t.cube.global.clock().time += 1.0;
+    }
+    ASSERT_EQ(&t.lattice.nodeArray().store(), store);
+}
+
 TEST(SpringIncidence, listsEachNodesSpringsInListOrderAndDropsEndsOutsideTheNodes) {
     SpringIncidence incidence;
     incidence.resize(4);
