@@ -101,8 +101,17 @@ struct RunTotals {
         static FluidMeterRecord record();
         static void setRecord(const FluidMeterRecord& r);
 
+    public:
+        // A kind-0 cluster the last well rates met, in the order met, with
+        // its injection count then (Clust::insideRate_).
+        struct SeenCluster {
+            const Clust* cluster;
+            uint32_t writes;
+        };
+
+    private:
         bool started_ = false;
-        std::vector<const Clust*> seen_; // the clusters met by the last well rates, kept for the next
+        std::vector<SeenCluster> seen_; // the clusters met by the last well rates, kept for the next
     };
 };
 

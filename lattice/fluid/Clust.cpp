@@ -280,6 +280,7 @@ bool Clust::matchesKey(const ClusterKey& key, const ModelData& model) const {
 }
 
 void Clust::addFJointIn(FJoint& joint) {
+    forgetInsideRate();
     fJointsIn_.push_back(readerOf(joint));
     globalFluidJointCount_ = int32_t(fJointsIn_.size());
 }
@@ -485,6 +486,7 @@ void Clust::archiveFluidJoints(Archive& ar, const FluidJoint* network) {
 }
 
 void Clust::relinkFluidJoints(const QHash<int64_t, FJoint*>& idMap) {
+    forgetInsideRate();
     if (!restoredJoints_.pending) return;
     auto resolve = [&idMap](const std::vector<int64_t>& numbers, QVector<IFJoint*>& joints) {
         joints.clear();
