@@ -19,6 +19,7 @@
 #include "mechanics/SpringCount.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace morvellattice {
@@ -111,10 +112,18 @@ double addJointRates(double sum, const QVector<IFJoint*>& joints) {
 }
 
 // The same sum when every joint holds rate: added as often, in turn, so
-// that it rounds as the walk over the joints does.
-double addEqualRates(double sum, double rate, int32_t count) {
+// that it rounds as the walk over the joints does. The cluster's last such
+// sum is taken again for the same bits in.
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double addEqualRates(double sum, double rate, int32_t count, RunTotals::Meter::SeenCluster& last) {
+    if (last.count == count && sameBits(last.from, sum) && sameBits(last.rate, rate)) return last.sum;
+    last.from = sum;
+    last.rate = rate;
+    last.count = count;
     for (int32_t i = 0; i < count; ++i)
         sum += rate;
+    last.sum = sum;
     return sum;
 }
 
@@ -162,14 +171,18 @@ WellRates wellRates(const Global& model, std::vector<RunTotals::Meter::SeenClust
                     r.next = addOwnedJointRates(r.next, c->fJointsIn_);
                 else if (next < kept && seen[next].cluster == c && seen[next].writes != share.writes &&
                          c->insideRateKnown())
-                    r.next = addEqualRates(r.next, share.rate, share.count);
+                    r.next = addEqualRates(r.next, share.rate, share.count, seen[next]);
                 else
                     r.next = addJointRates(r.next, c->fJointsIn_);
-                const RunTotals::Meter::SeenCluster met{c, share.writes};
-                if (next < kept)
-                    seen[next] = met;
-                else
-                    seen.push_back(met);
+                if (next < kept && seen[next].cluster == c) {
+                    seen[next].writes = share.writes;
+                } else {
+                    const RunTotals::Meter::SeenCluster met{c, share.writes};
+                    if (next < kept)
+                        seen[next] = met;
+                    else
+                        seen.push_back(met);
+                }
                 ++next;
             }
         }
