@@ -19,6 +19,7 @@
 #include "mechanics/SpringCount.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace morvellattice {
@@ -110,6 +111,22 @@ double addJointRates(double sum, const QVector<IFJoint*>& joints) {
     return sum;
 }
 
+// The same sum when every joint holds rate: added as often, in turn, so
+// that it rounds as the walk over the joints does. The cluster's last such
+// sum is taken again for the same bits in.
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double addEqualRates(double sum, double rate, int32_t count, RunTotals::Meter::SeenCluster& last) {
+    if (last.count == count && sameBits(last.from, sum) && sameBits(last.rate, rate)) return last.sum;
+    last.from = sum;
+    last.rate = rate;
+    last.count = count;
+    for (int32_t i = 0; i < count; ++i)
+        sum += rate;
+    last.sum = sum;
+    return sum;
+}
+
 double addOwnedJointRates(double sum, const QVector<IFJoint*>& joints) {
     for (const IFJoint* joint : joints) {
         const FJoint& j = *static_cast<const FJoint*>(joint);
@@ -118,11 +135,20 @@ double addOwnedJointRates(double sum, const QVector<IFJoint*>& joints) {
     return sum;
 }
 
-WellRates wellRates(const Global& model, std::vector<const Clust*>& seen) {
+// The rates of the clusters met: seen holds each kind-0 cluster met, with
+// the count of its injections (Clust::insideRate_) when it was read. A
+// cluster whose inside joints all took the well's share by an injection
+// since the previous reading adds that share as often as it has joints;
+// the others are read joint by joint.
+WellRates wellRates(const Global& model, std::vector<RunTotals::Meter::SeenCluster>& seen) {
     WellRates r;
-    seen.clear();
+    const size_t kept = seen.size();
+    size_t next = 0;
     const FluidBHContainer* wells = model.boreholeNetwork();
-    if (!wells || model.simplifiedLogic().active) return r;
+    if (!wells || model.simplifiedLogic().active) {
+        seen.clear();
+        return r;
+    }
     // A split run meters each process's share: the joints it owns, and the
     // wells (held alike by every process) on rank 0.
     const morvelxd::IMPIDomain* domain = splitDomain();
@@ -135,13 +161,32 @@ WellRates wellRates(const Global& model, std::vector<const Clust*>& seen) {
             if (!c) continue;
             if (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel) {
                 if (wellsHere) r.same += node.clusterRate_;
-            } else if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
-                seen.push_back(c);
+            } else if (std::find_if(seen.begin(), seen.begin() + next, [c](const RunTotals::Meter::SeenCluster& s) {
+                           return s.cluster == c;
+                       }) == seen.begin() + next) {
+                const Clust::InsideRate& share = c->insideRate_;
                 // Only a split run's exchange makes ghost joints: one
                 // process reads the rate alone, a line of each joint.
-                r.next = domain ? addOwnedJointRates(r.next, c->fJointsIn_) : addJointRates(r.next, c->fJointsIn_);
+                if (domain)
+                    r.next = addOwnedJointRates(r.next, c->fJointsIn_);
+                else if (next < kept && seen[next].cluster == c && seen[next].writes != share.writes &&
+                         c->insideRateKnown())
+                    r.next = addEqualRates(r.next, share.rate, share.count, seen[next]);
+                else
+                    r.next = addJointRates(r.next, c->fJointsIn_);
+                if (next < kept && seen[next].cluster == c) {
+                    seen[next].writes = share.writes;
+                } else {
+                    const RunTotals::Meter::SeenCluster met{c, share.writes};
+                    if (next < kept)
+                        seen[next] = met;
+                    else
+                        seen.push_back(met);
+                }
+                ++next;
             }
         }
+    seen.resize(next);
     return r;
 }
 

@@ -101,8 +101,20 @@ struct RunTotals {
         static FluidMeterRecord record();
         static void setRecord(const FluidMeterRecord& r);
 
+    public:
+        // A kind-0 cluster the last well rates met, in the order met, with
+        // its injection count then (Clust::insideRate_), and its last sum
+        // of equal rates: from plus rate added count times.
+        struct SeenCluster {
+            const Clust* cluster;
+            uint32_t writes;
+            int32_t count = -1;
+            double from = 0.0, rate = 0.0, sum = 0.0;
+        };
+
+    private:
         bool started_ = false;
-        std::vector<const Clust*> seen_; // the clusters met by the last well rates, kept for the next
+        std::vector<SeenCluster> seen_; // the clusters met by the last well rates, kept for the next
     };
 };
 

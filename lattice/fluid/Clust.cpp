@@ -279,6 +279,7 @@ bool Clust::matchesKey(const ClusterKey& key, const ModelData& model) const {
 }
 
 void Clust::addFJointIn(FJoint& joint) {
+    forgetInsideRate();
     fJointsIn_.push_back(readerOf(joint));
     globalFluidJointCount_ = int32_t(fJointsIn_.size());
 }
@@ -484,6 +485,7 @@ void Clust::archiveFluidJoints(Archive& ar, const FluidJoint* network) {
 }
 
 void Clust::relinkFluidJoints(const QHash<int64_t, FJoint*>& idMap) {
+    forgetInsideRate();
     if (!restoredJoints_.pending) return;
     auto resolve = [&idMap](const std::vector<int64_t>& numbers, QVector<IFJoint*>& joints) {
         joints.clear();

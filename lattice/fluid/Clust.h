@@ -217,6 +217,21 @@ public:
     int32_t avgApertureCount_ = 0;
     QVector<IFJoint*> fJointsIn_; // not owned
     QVector<IFJoint*> fJointsInOut_;
+    // The rate FluidBorehole::applyClusterInjection last gave every inside
+    // joint (a kind-0 cluster without ghost joints) and the size fJointsIn_
+    // had then; count -1 when not known. The other writers of the inside
+    // joints' rates clear it (the cluster hold, the simplified regime's
+    // start, addFJointIn, the relink after a restore), and a list that
+    // shrank no longer has its count. writes counts the injections.
+    struct InsideRate {
+        double rate = 0.0;
+        int32_t count = -1;
+        uint32_t writes = 0;
+    };
+    InsideRate insideRate_;
+    // Whether every joint of fJointsIn_ holds insideRate_.rate.
+    bool insideRateKnown() const { return insideRate_.count >= 0 && insideRate_.count == fJointsIn_.size(); }
+    void forgetInsideRate() { insideRate_.count = -1; }
     QString stageName_; // stage name, or comma-separated names
     bool active_ = false;
     bool firstActivation_ = true;     // set until the first activation attached the inner joints

@@ -76,10 +76,18 @@ void FluidBorehole::applyClusterInjection(double dt, const FlowContext& ctx) {
             // Kind 0: the share spread evenly over the inside joints.
             const int32_t c = cluster->globalFluidJointCount_;
             const double share = c != 0 && in ? x.clusterRate_ / c : 0.0;
+            bool every = true;
             for (IFJoint* reader : cluster->fJointsIn_) {
                 auto* joint = static_cast<FJoint*>(reader);
-                if (!joint->isGhost_) joint->injectionRate_ = share;
+                if (!joint->isGhost_)
+                    joint->injectionRate_ = share;
+                else
+                    every = false;
             }
+            Clust::InsideRate& kept = cluster->insideRate_;
+            kept.rate = share;
+            kept.count = every ? int32_t(cluster->fJointsIn_.size()) : -1;
+            ++kept.writes;
             if (!in)
                 for (IFJoint* reader : cluster->fJointsInOut_) {
                     auto* joint = static_cast<FJoint*>(reader);

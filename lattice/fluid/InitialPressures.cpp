@@ -341,6 +341,7 @@ void FluidJoint::applyClusterHoldMode() {
     const Global::Fluid& st = model->fluid();
     for (Clust* c : st.heldClusters) {
         if (!c) continue;
+        c->forgetInsideRate();
         for (IFJoint* j : c->fJointsIn_) {
             if (st.clusterHoldMode == 0) {
                 j->setPressureFree(true);
@@ -358,6 +359,7 @@ void FluidJoint::holdClusterPressures() {
     const Global::Fluid& st = model->fluid();
     for (Clust* c : st.heldClusters) {
         if (!c) continue;
+        c->forgetInsideRate();
         for (IFJoint* j : c->fJointsIn_) {
             j->setProppantConcentration(st.clusterHoldConcentration);
             j->setPressure(st.clusterHoldPressure);

@@ -33,6 +33,7 @@ void SimplifiedLogic::startCycle(bool isActive, bool approximateGradient) {
     if (!active) return;
     const Lattice* lattice = modelOf(model_, "SimplifiedLogic::startCycle").L();
     for (Clust* c : lattice->clusters()) {
+        c->forgetInsideRate();
         for (IFJoint* j : c->fJointsIn_)
             j->setInjectionRate(0.0);
         for (IFJoint* j : c->fJointsInOut_)

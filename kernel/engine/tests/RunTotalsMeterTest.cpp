@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -151,6 +152,102 @@ TEST_F(MeterTest, deliveryIsThePlainWalksSumStepByStep) {
         lastRate = next;
         meter.step();
         EXPECT_EQ(delivered, meter.injected()) << "at t = " << s.time;
+    }
+    EXPECT_NE(0.0, delivered);
+}
+
+// The shares the wells' injection gives the inside joints are taken as the
+// injection left them, and every other change of a rate or of an inside
+// list since is read from the joints: after each change the meter's
+// delivery equals, bit for bit, the plain walk's. Rates whose repeated
+// sums round differently from their products, so that a share added for
+// a joint too many or too few shows.
+TEST_F(MeterTest, deliveryFollowsTheInjectedSharesAndEveryOtherChange) {
+    Clust& a = cluster(Clust::ClusterRecord, 5);
+    Clust& b = cluster(Clust::ClusterRecord, 3);
+    FluidBorehole& w = well({&a, &b, &a}); // A fed from two nodes: the last one's share holds
+    FluidJoint& network = *global.fluidNetwork();
+    auto joint = [](Clust& c, int i) { return static_cast<FJoint*>(c.fJointsIn_[i]); };
+
+    struct Step {
+        const char* change;
+        bool inject;
+        double rateA, rateB;
+        std::function<void()> edit; // after the injection, or before it with first
+        bool first = false;
+    };
+    const Step steps[] = {
+        {"injection", true, 0.1, 1.0 / 3.0, [] {}},
+        {"another injection", true, 0.7, 1e-3, [] {}},
+        {"no injection, a rate written directly", false, 0.0, 0.0, [&] { joint(a, 2)->injectionRate_ = 0.3; }},
+        {"injection, then the inside joints made again", true, 0.2, 0.3,
+         [&] {
+             const QVector<IFJoint*> old = b.fJointsIn_;
+             b.fJointsIn_.clear();
+             for (IFJoint* j : old) {
+                 b.addFJointIn(*static_cast<FJoint*>(j));
+                 static_cast<FJoint*>(j)->injectionRate_ = 0.0;
+             }
+         }},
+        {"injection", true, 0.2, 0.3, [] {}},
+        {"injection, then the cluster held", true, 0.9, 0.1,
+         [&] {
+             global.fluid().clusterHoldMode = 1;
+             global.fluid().heldClusters = {&a};
+             network.holdClusterPressures();
+             global.fluid().clusterHoldMode = 0;
+             global.fluid().heldClusters.clear();
+         }},
+        {"injection, then a joint added with a rate", true, 0.3, 0.1,
+         [&] {
+             joints.push_back(std::make_unique<FJoint>(int64_t(joints.size()) + 1));
+             a.addFJointIn(*joints.back());
+             joints.back()->injectionRate_ = 0.05;
+         }},
+        {"injection, then a joint dropped", true, 0.3, 0.1, [&] { a.fJointsIn_.removeLast(); }},
+        {"injection", true, 0.3, 0.1, [] {}},
+        {"injection into a cluster with a ghost joint", true, 0.6, 0.7,
+         [&] {
+             joint(b, 0)->isGhost_ = true;
+             joint(b, 0)->injectionRate_ = 0.0;
+         },
+         true},
+        {"injection, ghost again", true, 0.6, 0.7, [] {}},
+        {"injection, then the joints relinked", true, 0.4, 0.7,
+         [&] {
+             joint(b, 0)->isGhost_ = false;
+             joint(a, 1)->injectionRate_ = 2.0;
+             a.relinkFluidJoints({});
+         }},
+    };
+
+    global.clock().time = 0.0;
+    RunTotals::Meter meter;
+    meter.start();
+    double next = 0.0, same = 0.0;
+    plainRates(next, same);
+    double lastRate = next, delivered = 0.0;
+    int k = 0;
+    for (const Step& s : steps) {
+        if (s.first) s.edit();
+        if (s.inject) {
+            w.node(1).clusterRate_ = s.rateA;
+            w.node(2).clusterRate_ = s.rateB;
+            w.node(3).clusterRate_ = 3.0 * s.rateA;
+            w.applyClusterInjection(1.0, FluidBorehole::FlowContext());
+        }
+        if (!s.first) s.edit();
+        global.clock().time = double(++k);
+        plainRates(next, same);
+        delivered += lastRate + same;
+        lastRate = next;
+        meter.step();
+        EXPECT_EQ(delivered, meter.injected()) << s.change;
+        // The next step's rate, delivered by the step after it.
+        global.clock().time = double(++k);
+        delivered += lastRate;
+        meter.step();
+        EXPECT_EQ(delivered, meter.injected()) << s.change << ", read again";
     }
     EXPECT_NE(0.0, delivered);
 }
