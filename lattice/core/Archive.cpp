@@ -109,10 +109,10 @@ void Archive::archiveDouble(double& v) {
 
 void Archive::storeDoubles(const double* v, size_t n) {
     if (!store_ || !writeEnabled_) return;
-    constexpr size_t piece = 512;
-    unsigned char b[piece * sizeof(double)];
+    constexpr size_t batch = 512;
+    unsigned char b[batch * sizeof(double)];
     while (n > 0) {
-        const size_t m = std::min(n, piece);
+        const size_t m = std::min(n, batch);
         for (size_t k = 0; k < m; ++k) {
             uint64_t u;
             std::memcpy(&u, v + k, sizeof u);
