@@ -1,4 +1,5 @@
 #include "worrin/BlockMemory.h"
+#include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
@@ -237,4 +238,107 @@ TEST(BlockMemory, releaseIsSafeUnderConcurrentUse) {
     EXPECT_EQ(pool.liveCount(), 0u);
     pool.releaseIfEmpty();
     EXPECT_EQ(pool.blockCount(), 0u);
+}
+
+// Objects released in stretches that threads link at once go back as the
+// same frees one after another would: on top of what was free before, the
+// allocations after hand them out newest first. Empty stretches change
+// nothing; objects from operator new go back as well.
+TEST(BlockMemory, freeChainedLeavesThePoolAsFreesInOrderWould) {
+    struct Case {
+        std::size_t bytes;
+        std::vector<std::size_t> stretches;
+    } cases[] = {{64, {10}}, {64, {3, 0, 7, 1, 9}}, {48, {0, 40, 0}}, {2000, {2, 3}}};
+    for (const Case& c : cases) {
+        std::size_t n = 0;
+        for (std::size_t s : c.stretches)
+            n += s;
+        // Which object each allocation after the release takes, by index
+        // (-1: the one freed before them).
+        auto reuse = [&](bool chained) {
+            morvel::BlockMemory pool(4096, "chainMemory");
+            std::vector<void*> objects(n);
+            for (void*& p : objects)
+                p = pool.alloc(c.bytes);
+            void* earlier = pool.alloc(c.bytes);
+            pool.free(earlier, c.bytes);
+            if (chained) {
+                struct Stretch {
+                    void* first = nullptr;
+                    void* last = nullptr;
+                };
+                std::vector<Stretch> linked(c.stretches.size());
+                std::vector<std::thread> threads;
+                std::size_t from = 0;
+                for (std::size_t s = 0; s < c.stretches.size(); ++s) {
+                    threads.emplace_back([&, s, from] {
+                        for (std::size_t i = from; i < from + c.stretches[s]; ++i) {
+                            morvel::BlockMemory::chainFreed(objects[i], linked[s].last);
+                            if (!linked[s].first) linked[s].first = objects[i];
+                            linked[s].last = objects[i];
+                        }
+                    });
+                    from += c.stretches[s];
+                }
+                for (std::thread& t : threads)
+                    t.join();
+                for (std::size_t s = 0; s < c.stretches.size(); ++s)
+                    pool.freeChained(linked[s].first, linked[s].last, c.stretches[s], c.bytes);
+            } else {
+                for (void* p : objects)
+                    pool.free(p, c.bytes);
+            }
+            EXPECT_EQ(pool.liveCount(), 0u);
+            std::vector<std::ptrdiff_t> taken;
+            std::vector<void*> again(n + 1);
+            for (void*& p : again) {
+                p = pool.alloc(c.bytes);
+                const auto at = std::find(objects.begin(), objects.end(), p);
+                taken.push_back(p == earlier ? -1 : at == objects.end() ? -2 : at - objects.begin());
+            }
+            for (void* p : again)
+                pool.free(p, c.bytes);
+            return taken;
+        };
+        const std::vector<std::ptrdiff_t> serial = reuse(false);
+        EXPECT_EQ(serial, reuse(true)) << c.bytes;
+        if (c.bytes < 1024) {
+            std::vector<std::ptrdiff_t> newestFirst;
+            for (std::size_t i = n; i-- > 0;)
+                newestFirst.push_back(std::ptrdiff_t(i));
+            newestFirst.push_back(-1);
+            EXPECT_EQ(newestFirst, serial);
+        }
+    }
+}
+
+// With workers, the blocks of the empty pools go back on the pool threads
+// and those of a pool in use stay, its objects untouched; an emptied pool
+// hands out fresh memory again.
+TEST(BlockMemory, releaseEmptyPoolsOnWorkersSkipsThePoolsInUse) {
+    morvel::ThreadPool workers(3);
+    morvel::BlockMemory empty(262144, "emptiedOnWorkers"), used(262144, "usedOnWorkers");
+    std::vector<void*> gone, kept;
+    for (int i = 0; i < 20000; ++i) {
+        gone.push_back(empty.alloc(64));
+        kept.push_back(used.alloc(64));
+        *static_cast<int*>(kept.back()) = i;
+    }
+    for (void* p : gone)
+        empty.free(p, 64);
+    const std::size_t emptyBlocks = empty.blockCount(), usedBlocks = used.blockCount();
+    ASSERT_GT(emptyBlocks, 2u);
+    EXPECT_GE(morvel::BlockMemory::releaseEmptyPools(&workers), emptyBlocks);
+    EXPECT_EQ(empty.blockCount(), 0u);
+    EXPECT_EQ(used.blockCount(), usedBlocks);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(*static_cast<int*>(kept[i]), int(i));
+    void* fresh = empty.alloc(64);
+    EXPECT_EQ(empty.blockCount(), 1u);
+    *static_cast<int*>(fresh) = 7;
+    empty.free(fresh, 64);
+    for (void* p : kept)
+        used.free(p, 64);
+    EXPECT_GE(morvel::BlockMemory::releaseEmptyPools(&workers), usedBlocks);
+    EXPECT_EQ(used.blockCount(), 0u);
 }

@@ -1,12 +1,21 @@
 #include "worrin/BlockMemory.h"
 
+#include "worrin/ThreadPool.h"
+
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace morvel {
 
@@ -19,9 +28,6 @@ Registry& registry() {
     static Registry r;
     return r;
 }
-struct FreeNode {
-    FreeNode* next;
-};
 } // namespace
 
 BlockMemory::BlockMemory(std::size_t blockSize, std::string name, std::size_t granule)
@@ -56,28 +62,82 @@ BlockMemory* BlockMemory::find(const std::string& name) {
     return nullptr;
 }
 
+bool BlockMemory::takeBlocksIfEmpty(std::vector<char*>& blocks) {
+    std::lock_guard<CheapSpinLock> g(lock_);
+    if (live_ != 0) return false;
+    blocks.insert(blocks.end(), blocks_.begin(), blocks_.end());
+    blocks_.clear();
+    cursor_ = nullptr;
+    left_ = 0;
+    std::fill(std::begin(free_), std::end(free_), nullptr);
+    return true;
+}
+
 std::size_t BlockMemory::releaseIfEmpty() {
     std::vector<char*> blocks;
-    {
-        std::lock_guard<CheapSpinLock> g(lock_);
-        if (live_ != 0) return 0;
-        blocks.swap(blocks_);
-        cursor_ = nullptr;
-        left_ = 0;
-        std::fill(std::begin(free_), std::end(free_), nullptr);
-    }
+    if (!takeBlocksIfEmpty(blocks)) return 0;
     for (char* b : blocks)
         std::free(b);
     return blocks.size();
 }
 
-std::size_t BlockMemory::releaseEmptyPools() {
+namespace {
+
+// Frees blocks, each claimed by one participant, its whole pages given back
+// to the system first: a block the allocator keeps in its heap then holds
+// none, and one it maps alone is unmapped without pages to drop.
+struct BlockRelease final : ThreadObject {
+    struct Block {
+        char* data;
+        std::size_t bytes;
+    };
+    std::vector<Block> blocks;
+    std::atomic<std::size_t> next{0};
+
+    void run(uint32_t, uint32_t) override {
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < blocks.size();) {
+            dropPages(blocks[i]);
+            std::free(blocks[i].data);
+        }
+    }
+    static void dropPages(const Block& b) {
+#if defined(__linux__)
+        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        // The allocator writes its links into the first bytes of a freed block.
+        constexpr uintptr_t allocatorHead = 64;
+        const uintptr_t begin = (uintptr_t(b.data) + allocatorHead + page - 1) & ~(page - 1);
+        const uintptr_t end = (uintptr_t(b.data) + b.bytes) & ~(page - 1);
+        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#else
+        (void)b;
+#endif
+    }
+};
+
+} // namespace
+
+std::size_t BlockMemory::releaseEmptyPools(ThreadPool* workers) {
     Registry& r = registry();
-    std::lock_guard<CheapSpinLock> g(r.lock);
-    std::size_t released = 0;
-    for (BlockMemory* p : r.pools)
-        released += p->releaseIfEmpty();
-    return released;
+    if (!workers || workers->getNumberOfThreads() == 0) {
+        std::lock_guard<CheapSpinLock> g(r.lock);
+        std::size_t released = 0;
+        for (BlockMemory* p : r.pools)
+            released += p->releaseIfEmpty();
+        return released;
+    }
+    BlockRelease release;
+    {
+        std::lock_guard<CheapSpinLock> g(r.lock);
+        std::vector<char*> taken;
+        for (BlockMemory* p : r.pools) {
+            taken.clear();
+            if (!p->takeBlocksIfEmpty(taken)) continue;
+            for (char* b : taken)
+                release.blocks.push_back({b, p->blockSize_});
+        }
+    }
+    workers->runRegion(release);
+    return release.blocks.size();
 }
 
 void BlockMemory::newBlockLocked() {
@@ -158,6 +218,27 @@ void BlockMemory::free(void* p, std::size_t bytes) {
     std::lock_guard<CheapSpinLock> g(lock_);
     --live_;
     releaseLocked(p, cls);
+}
+
+void BlockMemory::freeChained(void* first, void* last, std::size_t count, std::size_t bytes) {
+    if (count == 0) return;
+    const std::size_t size = (bytes + granule_ - 1) / granule_ * granule_;
+    if (size >= kPooledLimit || size > blockSize_) {
+        // From operator new: each one goes back, last to first.
+        for (FreeNode* n = static_cast<FreeNode*>(last); n;) {
+            FreeNode* const next = n == first ? nullptr : n->next;
+            ::operator delete(n);
+            n = next;
+        }
+        std::lock_guard<CheapSpinLock> g(lock_);
+        live_ -= count;
+        return;
+    }
+    const std::size_t cls = size / granule_;
+    std::lock_guard<CheapSpinLock> g(lock_);
+    static_cast<FreeNode*>(first)->next = static_cast<FreeNode*>(free_[cls]);
+    free_[cls] = last;
+    live_ -= count;
 }
 
 } // namespace morvel

@@ -8,10 +8,13 @@
 #include "gorsk/CheapSpinLock.h"
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace morvel {
+
+class ThreadPool;
 
 class BlockMemory {
 public:
@@ -26,6 +29,15 @@ public:
     // the same addresses as count calls of alloc in a row.
     void allocMany(std::size_t bytes, std::size_t count, void** out);
     void free(void* p, std::size_t bytes);
+    // Objects of one size released from several threads at once, as free
+    // calls in a set order would release them: each thread links the
+    // objects of its stretch of that order with chainFreed(p, previous),
+    // previous being the object of the stretch released before p (null for
+    // its first), and the stretches then go back in order, one lock each,
+    // by freeChained(first, last, count, bytes). The pool is left as the
+    // count free calls, first to last, would leave it.
+    static void chainFreed(void* p, void* previous) { ::new (p) FreeNode{static_cast<FreeNode*>(previous)}; }
+    void freeChained(void* first, void* last, std::size_t count, std::size_t bytes);
 
     const std::string& name() const { return name_; }
     std::size_t blockSize() const { return blockSize_; }
@@ -38,13 +50,19 @@ public:
     // starts afresh (the next object takes a new block). A pool with objects
     // alive is left as it is. The blocks given back.
     std::size_t releaseIfEmpty();
-    // releaseIfEmpty on every registered pool; the blocks given back.
-    static std::size_t releaseEmptyPools();
+    // releaseIfEmpty on every registered pool; the blocks given back. With
+    // workers, their pages and then the blocks go back on the worker pool
+    // (from the thread that runs its regions, outside a region).
+    static std::size_t releaseEmptyPools(ThreadPool* workers = nullptr);
 
     // A pool registered under this name, or null.
     static BlockMemory* find(const std::string& name);
 
 private:
+    // A released object's first bytes: the next one of its free list.
+    struct FreeNode {
+        FreeNode* next;
+    };
     static constexpr std::size_t kBlockAlign = 16;
     static constexpr std::size_t kPooledLimit = 1024; // smallest size taken from operator new
     static constexpr std::size_t kClasses = kPooledLimit / 8;
@@ -58,6 +76,9 @@ private:
     void newBlockLocked();
     // p onto the free list of its class, lock held.
     void releaseLocked(void* p, std::size_t cls);
+    // With no object out, the blocks move to blocks and the pool starts
+    // afresh; true when they did.
+    bool takeBlocksIfEmpty(std::vector<char*>& blocks);
 
     std::size_t blockSize_;
     std::size_t granule_;

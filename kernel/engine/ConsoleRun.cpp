@@ -123,11 +123,11 @@ std::string subLatticeSummary(const Kernel& kernel) {
 }
 
 // What the released model leaves goes while the state's fsync runs, so that
-// the exit finds little to unmap: the pools' blocks, the pool's idle threads
-// (nothing after runs a pass: an empty pool stays for the kernel's teardown)
-// and the memory the allocator keeps of what was freed.
+// the exit finds little to unmap: the pools' blocks (on the worker pool), the
+// pool's idle threads (nothing after runs a pass: an empty pool stays for the
+// kernel's teardown) and the memory the allocator keeps of what was freed.
 void releaseAfterModel() {
-    morvel::BlockMemory::releaseEmptyPools();
+    morvel::BlockMemory::releaseEmptyPools(morvel::ThreadPool::global_);
     morvel::ThreadPool::destroyGlobal();
     morvel::ThreadPool::createGlobal(0);
 #if defined(__GLIBC__)

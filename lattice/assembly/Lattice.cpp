@@ -107,13 +107,14 @@ void Lattice::progress(morvel::IKernelOutput* sink, int code, const QString& tex
 
 void Lattice::destroyNodes() {
     progress(run_.output, -1, QStringLiteral("Deleting nodes"));
-    const int64_t n = int64_t(stores_.nodes.size());
-    for (int64_t i = 0; i < n; ++i) {
-        if (i % nodesPerProgressUpdate == 0)
-            progress(run_.output, boundedPercent(double(i) / double(n) * 100.0), QString());
-        delete stores_.nodes[size_t(i)];
+    const size_t n = stores_.nodes.size();
+    for (size_t from = 0; from < n; from += size_t(nodesPerProgressUpdate)) {
+        progress(run_.output, boundedPercent(double(from) / double(n) * 100.0), QString());
+        stores_.nodes.deleteNodes(from, std::min(n, from + size_t(nodesPerProgressUpdate)));
     }
-    stores_.nodes.clear();
+    // The force pass's hold on the nodes' store goes with them.
+    stores_.gather.releaseNodes();
+    stores_.nodes.clearDropping();
     stores_.nodes.resetChunks();
     progress(run_.output, 101, QString());
 }
@@ -121,14 +122,13 @@ void Lattice::destroyNodes() {
 void Lattice::destroySprings() {
     morvel::IKernelOutput* facade = runControl_->output();
     progress(facade ? facade : run_.output, -1, QStringLiteral("Deleting springs"));
-    const int64_t count = int64_t(stores_.springs.size());
+    const size_t count = stores_.springs.size();
     const double total = stats_.nextSpringId != 0 ? double(stats_.nextSpringId) : 1.0;
-    for (int64_t b = 1; b <= count; ++b) {
-        if ((b - 1) % springsPerProgressUpdate == 0)
-            progress(run_.output, boundedPercent(double(b) / total * 100.0), QString());
-        delete stores_.springs[size_t(b - 1)];
+    for (size_t from = 0; from < count; from += size_t(springsPerProgressUpdate)) {
+        progress(run_.output, boundedPercent(double(from + 1) / total * 100.0), QString());
+        stores_.springs.deleteSprings(from, std::min(count, from + size_t(springsPerProgressUpdate)));
     }
-    stores_.springs.clear();
+    stores_.springs.clearDropping();
     stores_.springs.resetChunks();
 }
 

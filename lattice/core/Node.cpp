@@ -59,7 +59,8 @@ Node& Node::operator=(const Node& o) {
 
 Node::~Node() {
     lock_.release();
-    store_->release();
+    // Without a store: its array gave the reference back for it.
+    if (store_) store_->release();
 }
 
 const void* Node::convertToType(uint32_t type) const {

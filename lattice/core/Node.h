@@ -217,7 +217,7 @@ private:
         slot_ = slot;
     }
 
-    NodeStore* store_ = nullptr; // one reference held
+    NodeStore* store_ = nullptr; // one reference held (null: its array's, given back)
     int64_t slot_ = 0;
 };
 

@@ -1,10 +1,13 @@
 #include "core/NodeArray.h"
 
+#include "core/BlockPass.h"
 #include "core/Compaction.h"
 
 #include "gorsk/Exception.h"
 
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace morvellattice {
 
@@ -74,6 +77,67 @@ void NodeArray::clear() {
     store_->release();
     store_ = NodeStore::create();
     markBound();
+}
+
+void NodeArray::clearDropping() {
+    store_->completeGather();
+    store_->releasePagesBeforeDrop();
+    clear();
+}
+
+void NodeArray::deleteNodes(size_t from, size_t to) {
+    Node** const nodes = data() + from;
+    const size_t n = to > from ? to - from : 0;
+    if (n == 0) return;
+    // The null entries take default records at the next bind.
+    bound_ = false;
+    const size_t block = blockFor(n);
+    const bool plain = runBlocks(n, block, [&](size_t a, size_t b) {
+                           for (size_t i = a; i < b; ++i)
+                               if (nodes[i] && typeid(*nodes[i]) != typeid(Node)) return i;
+                           return n;
+                       }) == n;
+    if (!plain) {
+        for (size_t i = 0; i < n; ++i) {
+            delete nodes[i];
+            nodes[i] = nullptr;
+        }
+        return;
+    }
+    // Each block chains its nodes' memory in index order; the chains go back
+    // to the pool in block order.
+    struct Freed {
+        void* first = nullptr;
+        void* last = nullptr;
+        size_t count = 0;
+        int64_t references = 0; // held on this array's store
+    };
+    std::vector<Freed> blocks((n + block - 1) / block);
+    NodeStore* const mine = store_;
+    runBlocks(n, block, [&](size_t a, size_t b) {
+        Freed& freed = blocks[a / block];
+        for (size_t i = a; i < b; ++i) {
+            Node* const node = nodes[i];
+            if (!node) continue;
+            nodes[i] = nullptr;
+            if (node->store_ == mine) {
+                node->store_ = nullptr;
+                ++freed.references;
+            }
+            node->Node::~Node();
+            morvel::BlockMemory::chainFreed(node, freed.last);
+            if (!freed.first) freed.first = node;
+            freed.last = node;
+            ++freed.count;
+        }
+        return n;
+    });
+    int64_t references = 0;
+    for (const Freed& freed : blocks) {
+        Node::pool().freeChained(freed.first, freed.last, freed.count, sizeof(Node));
+        references += freed.references;
+    }
+    mine->release(references);
 }
 
 size_t NodeArray::appendForMade(size_t n) {

@@ -41,6 +41,16 @@ public:
     void push_back(Node* node);
     // Empties the sequence; the nodes keep their values in the old store.
     void clear();
+    // clear() for an array whose nodes are gone: a due gather is completed
+    // and, when the array holds the old store's last reference, the store's
+    // pages go back to the system on the worker pool first.
+    void clearDropping();
+    // Deletes the nodes of entries [from, to) and nulls the entries, on the
+    // worker pool. The nodes' pool is left as deleting them in index order
+    // leaves it (free list included), and the references they held on the
+    // array's store go back with one count. With a node of a kind derived
+    // from Node among them, they are deleted one by one, in index order.
+    void deleteNodes(size_t from, size_t to);
     // Keeps, in their order, the entries whose flag in keep (one per entry)
     // is set. Every node that goes is first handed, in index order, to
     // destroy, which ends it; the kept nodes' records then move down within

@@ -34,6 +34,7 @@ NodeStore* NodeStore::create() { return new NodeStore; }
 NodeStore::~NodeStore() {
     // A model build drops one nursery of a few MB per 16384 nodes; their
     // pages go back to the system rather than stay resident in the heap.
+    if (pagesReleased_) return;
     releasePages(position);
     releasePages(motion);
     releasePages(travel);
@@ -43,6 +44,13 @@ NodeStore::~NodeStore() {
     releasePages(restart);
     releasePages(weight);
     releasePages(gathered_);
+}
+
+void NodeStore::releasePagesBeforeDrop() {
+    if (refs_.load(std::memory_order_acquire) != 1 || dueActive_) return;
+    releasePagesOnPool({pagesOf(position), pagesOf(motion), pagesOf(travel), pagesOf(state), pagesOf(loose),
+                        pagesOf(sums), pagesOf(restart), pagesOf(weight), pagesOf(gathered_)});
+    pagesReleased_ = true;
 }
 
 NodeStore* NodeStore::nursery() {

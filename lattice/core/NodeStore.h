@@ -217,9 +217,15 @@ public:
     static NodeStore* nursery();
 
     void retain(int64_t n = 1) { refs_.fetch_add(n, std::memory_order_relaxed); }
-    void release() {
-        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    void release(int64_t n = 1) {
+        if (n > 0 && refs_.fetch_sub(n, std::memory_order_acq_rel) == n) delete this;
     }
+    // With the caller's reference the only one, the pages of the records go
+    // back to the system now, on the worker pool (releasePagesOnPool), and
+    // not one array after another when the store goes; the caller drops its
+    // reference next. Nothing while another holder keeps the store or a
+    // gather is due in it.
+    void releasePagesBeforeDrop();
 
     int64_t size() const { return int64_t(state.size()); }
     void reserve(size_t n);
@@ -313,6 +319,7 @@ public:
     NodeStore& operator=(const NodeStore&) = delete;
 
     std::atomic<int64_t> refs_{1};
+    bool pagesReleased_ = false;
 };
 
 } // namespace morvellattice

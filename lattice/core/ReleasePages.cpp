@@ -1,7 +1,10 @@
 #include "core/ReleasePages.h"
 
+#include "core/BlockPass.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -10,20 +13,59 @@
 
 namespace morvellattice {
 
-void releasePages(const void* data, size_t bytes) {
+namespace {
+
+// The whole pages of a buffer about to be freed: the allocator writes its
+// free-list links into the first bytes of a freed block, so the first page
+// stays. Empty when there are none or the buffer is small.
+struct PageRange {
+    uintptr_t begin = 0, end = 0;
+};
+PageRange wholePages(const void* data, size_t bytes) {
 #if defined(__linux__)
-    if (!data || bytes < releasePagesMinimum) return;
+    if (!data || bytes < releasePagesMinimum) return {};
     static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    // The allocator writes its free-list links into the first bytes of a
-    // freed block: the first page stays.
     constexpr uintptr_t allocatorHead = 64;
     const uintptr_t begin = (uintptr_t(data) + allocatorHead + page - 1) & ~(page - 1);
     const uintptr_t end = (uintptr_t(data) + bytes) & ~(page - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    return end > begin ? PageRange{begin, end} : PageRange{};
 #else
     (void)data;
     (void)bytes;
+    return {};
 #endif
+}
+
+void dropPages(const PageRange& r) {
+#if defined(__linux__)
+    if (r.end > r.begin) madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED);
+#else
+    (void)r;
+#endif
+}
+
+} // namespace
+
+void releasePages(const void* data, size_t bytes) { dropPages(wholePages(data, bytes)); }
+
+void releasePagesOnPool(std::initializer_list<PageSpan> buffers) {
+    // Pieces that end on 2 MB boundaries, so that none splits a huge page
+    // another one drops; each is given back by one participant.
+    constexpr uintptr_t piece = uintptr_t(2) << 20;
+    std::vector<PageRange> pieces;
+    for (const PageSpan& b : buffers) {
+        const PageRange whole = wholePages(b.data, b.bytes);
+        for (uintptr_t at = whole.begin; at < whole.end;) {
+            const uintptr_t next = std::min(whole.end, (at + piece) & ~(piece - 1));
+            pieces.push_back({at, next});
+            at = next;
+        }
+    }
+    runBlocks(pieces.size(), 1, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            dropPages(pieces[i]);
+        return pieces.size();
+    });
 }
 
 namespace {

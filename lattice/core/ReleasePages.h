@@ -9,6 +9,7 @@
 // again. Buffers below releasePagesMinimum bytes are left to the allocator.
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -26,6 +27,18 @@ void releasePages(const void* data, size_t bytes);
 template <typename T, typename A> void releasePages(const std::vector<T, A>& v) {
     releasePages(v.data(), v.capacity() * sizeof(T));
 }
+
+// The same for several buffers at once, on the worker pool in pieces of up
+// to 2 MB (the calling thread alone without a pool); from the thread that
+// runs the passes, outside a pass.
+struct PageSpan {
+    const void* data;
+    size_t bytes;
+};
+template <typename T, typename A> PageSpan pagesOf(const std::vector<T, A>& v) {
+    return {v.data(), v.capacity() * sizeof(T)};
+}
+void releasePagesOnPool(std::initializer_list<PageSpan> buffers);
 
 // Buffers of hugePagesMinimum bytes or more start on a 2 MB boundary and
 // ask for transparent huge pages, which the system gives on request only:

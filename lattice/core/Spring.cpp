@@ -26,7 +26,8 @@ Spring::Spring() : store_(SpringStore::nursery()) {
 
 Spring::~Spring() {
     delete sideRecords_;
-    store_->release();
+    // Without a store: its list gave the reference back for it.
+    if (store_) store_->release();
 }
 
 const void* Spring::convertToType(uint32_t type) const {

@@ -6,9 +6,9 @@
 //
 // Every spring comes from the process-wide pool "springMemory" (256000-byte
 // blocks) by its own size and goes back there through its virtual
-// destructor. The answers of ISpring given here are those of the abstract
-// base (zero, null, empty, 1.0 for the variability factors and the joint
-// crossing); SpringData gives the real ones.
+// destructor (a list's springs also in bulk, SpringList::deleteSprings). The answers of ISpring given here are those of
+// the abstract base (zero, null, empty, 1.0 for the variability factors and the joint crossing); SpringData gives the
+// real ones.
 //
 // The hot fields (end indices, flag word, broken state, kind mask, total
 // force, matrix pressure, low-connectivity flag) live in a SpringStore
@@ -353,7 +353,7 @@ public:
 
 private:
     mutable SpringSideRecords* sideRecords_ = nullptr; // owned; null while every group has its defaults
-    SpringStore* store_ = nullptr;                     // one reference held
+    SpringStore* store_ = nullptr;                     // one reference held (null: its list's, given back)
     int32_t slot_ = 0;
 
 public:

@@ -1,10 +1,13 @@
 #include "core/SpringList.h"
 
+#include "core/BlockPass.h"
 #include "core/Compaction.h"
 
 #include "gorsk/Exception.h"
 
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace morvellattice {
 
@@ -72,6 +75,11 @@ void SpringList::clear() {
     markBound();
 }
 
+void SpringList::clearDropping() {
+    store_->releasePagesBeforeDrop();
+    clear();
+}
+
 void SpringList::keepInOrder(const std::vector<char>& keep) {
     keepInOrder(keep, [this](SpringML* spring) {
         // Bound: the spring holds record slot_ of this store.
@@ -136,6 +144,67 @@ void SpringList::endMade(size_t first, size_t n) {
     for (size_t k = first; k < first + n; ++k)
         unmade += (*this)[k] ? 0 : 1;
     store_->release(unmade);
+}
+
+void SpringList::deleteSprings(size_t from, size_t to) {
+    SpringML** const springs = data() + from;
+    const size_t n = to > from ? to - from : 0;
+    if (n == 0) return;
+    // The null entries take default records at the next bind.
+    bound_ = false;
+    const size_t block = blockFor(n);
+    // A kind of spring derived from SpringML goes by its own destructor and
+    // size, and a spring model's release of its state need not be thread
+    // safe: with either among the springs, they go one by one.
+    const bool plain = runBlocks(n, block, [&](size_t a, size_t b) {
+                           for (size_t i = a; i < b; ++i) {
+                               const SpringML* const s = springs[i];
+                               if (s && (typeid(*s) != typeid(SpringML) || (s->kindMask() & SpringStore::Model)))
+                                   return i;
+                           }
+                           return n;
+                       }) == n;
+    if (!plain) {
+        for (size_t i = 0; i < n; ++i) {
+            delete springs[i];
+            springs[i] = nullptr;
+        }
+        return;
+    }
+    // Each block chains its springs' memory in index order; the chains go
+    // back to the pool in block order.
+    struct Freed {
+        void* first = nullptr;
+        void* last = nullptr;
+        size_t count = 0;
+        int64_t references = 0; // held on this list's store
+    };
+    std::vector<Freed> blocks((n + block - 1) / block);
+    SpringStore* const mine = store_;
+    runBlocks(n, block, [&](size_t a, size_t b) {
+        Freed& freed = blocks[a / block];
+        for (size_t i = a; i < b; ++i) {
+            SpringML* const spring = springs[i];
+            if (!spring) continue;
+            springs[i] = nullptr;
+            if (spring->store_ == mine) {
+                spring->store_ = nullptr;
+                ++freed.references;
+            }
+            spring->SpringML::~SpringML();
+            morvel::BlockMemory::chainFreed(spring, freed.last);
+            if (!freed.first) freed.first = spring;
+            freed.last = spring;
+            ++freed.count;
+        }
+        return n;
+    });
+    int64_t references = 0;
+    for (const Freed& freed : blocks) {
+        Spring::pool().freeChained(freed.first, freed.last, freed.count, sizeof(SpringML));
+        references += freed.references;
+    }
+    mine->release(references);
 }
 
 void SpringList::reserve(size_t n) {

@@ -40,6 +40,10 @@ public:
     void push_back(SpringML* spring);
     // Empties the sequence; the springs keep their values in the old store.
     void clear();
+    // clear() for a list whose springs are gone: when the list holds the
+    // old store's last reference, the store's pages go back to the system
+    // on the worker pool first.
+    void clearDropping();
     // Keeps, in their order, the springs whose flag in keep (one per entry)
     // is set; null entries go too. The kept springs' records move down
     // within the store, so the list stays bound without a copy of the
@@ -76,6 +80,13 @@ public:
         return spring;
     }
     void endMade(size_t first, size_t n);
+    // Deletes the springs of entries [from, to) and nulls the entries, on
+    // the worker pool. The springs' pool is left as deleting them in index
+    // order leaves it (free list included), and the references they held on
+    // the list's store go back with one count. With a spring of a spring
+    // model among them (whose release of its state need not be thread
+    // safe) they are deleted one by one, in index order.
+    void deleteSprings(size_t from, size_t to);
     void reserve(size_t n);
     void resetChunks();
     void elementsChanged() override;

@@ -110,10 +110,18 @@ int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
 const SpringStore::Values SpringStore::noValues_{};
 
 SpringStore::~SpringStore() {
-    releasePages(link);
-    releasePages(load);
-    releasePages(values_, valueCount_ * sizeof(Values));
+    if (!pagesReleased_) {
+        releasePages(link);
+        releasePages(load);
+        releasePages(values_, valueCount_ * sizeof(Values));
+    }
     std::free(values_);
+}
+
+void SpringStore::releasePagesBeforeDrop() {
+    if (refs_.load(std::memory_order_acquire) != 1) return;
+    releasePagesOnPool({pagesOf(link), pagesOf(load), {values_, valueCount_ * sizeof(Values)}});
+    pagesReleased_ = true;
 }
 
 SpringStore::Values* SpringStore::makeValueTable() {

@@ -125,6 +125,12 @@ public:
     // caller takes its own reference for the slot it appends.
     static SpringStore* nursery();
 
+    // With the caller's reference the only one, the pages of the records go
+    // back to the system now, on the worker pool (releasePagesOnPool), and
+    // not one array after another when the store goes; the caller drops its
+    // reference next. Nothing while another holder keeps the store.
+    void releasePagesBeforeDrop();
+
     void retain(int64_t n = 1) { refs_.fetch_add(n, std::memory_order_relaxed); }
     void release(int64_t n = 1) {
         if (n > 0 && refs_.fetch_sub(n, std::memory_order_acq_rel) == n) delete this;
@@ -190,6 +196,7 @@ private:
     const uint64_t serial_;
     Values* values_ = nullptr; // owned (malloc); null until made
     size_t valueCount_ = 0;    // records the table covers
+    bool pagesReleased_ = false;
     static const Values noValues_;
 };
 

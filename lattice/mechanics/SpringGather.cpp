@@ -51,6 +51,12 @@ SpringGather::~SpringGather() {
     if (held_) held_->release();
 }
 
+void SpringGather::releaseNodes() {
+    completeDue();
+    if (held_) held_->release();
+    held_ = nullptr;
+}
+
 void SpringGather::completeDue(NodeArray& nodes, morvel::ThreadPool* pool) {
     if (!dueIn_) return;
     // Once the law of motion took the gather no node waits: no pool region.

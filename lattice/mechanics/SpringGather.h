@@ -112,6 +112,9 @@ public:
     bool anySecondMoment() const { return anySecond_.load(std::memory_order_relaxed); }
     // Completes a due gather of this pass's slots; nothing when none is due.
     void completeDue();
+    // completeDue(), and the reference on the nodes' store goes back: for
+    // nodes that go. The next deferred gather takes the store of its nodes.
+    void releaseNodes();
     // The same on the pool, when the gather is due in the store of nodes
     // and not yet taken there.
     void completeDue(NodeArray& nodes, morvel::ThreadPool* pool);

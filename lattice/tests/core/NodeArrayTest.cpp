@@ -4,6 +4,10 @@
 #include "core/NodeArray.h"
 #include "core/Node.h"
 
+#include "worrin/BlockMemory.h"
+
+#include "PoolScope.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,4 +177,78 @@ TEST(NodeArrayStore, aCopiedNodeHasARecordOfItsOwn) {
     c.material() = 8;
     EXPECT_EQ(a->material(), 3);
     EXPECT_EQ(c.connectionCount(), 13);
+}
+
+namespace {
+
+// A node of a kind of its own, larger than Node.
+struct MarkedNode : Node {
+    explicit MarkedNode(int* ended) : ended(ended) {}
+    ~MarkedNode() override { ++*ended; }
+    int* ended;
+    double more[4] = {};
+};
+
+} // namespace
+
+// The bulk delete on the pool, in two ranges and blocks of thousands of
+// nodes, leaves the nodes' pool as deleting them in index order does: the
+// nodes made next take the memory of the deleted ones, the last deleted
+// first. Null entries stay null, a node holding its record in another store
+// goes alike, and the emptied array gives its store up. A node of a derived
+// kind among them makes them go one by one, its own destructor run.
+TEST(NodeArrayDelete, leavesTheNodesPoolAsDeletesInIndexOrder) {
+    pooltest::PoolScope scope;
+    pooltest::PoolScope::use(3);
+    constexpr size_t n = 12000;
+    int ended = 0;
+    auto reuse = [&](int mode) { // 0 one by one, 1 bulk, 2 bulk with a derived node
+        NodeArray nodes;
+        for (size_t k = 0; k < n; ++k)
+            nodes.push_back(k % 1000 == 7            ? nullptr
+                            : mode == 2 && k == 9000 ? new MarkedNode(&ended)
+                                                     : taggedNode(int(k)));
+        delete nodes[100];
+        nodes[100] = taggedNode(3);
+        std::vector<void*> made;
+        for (Node* node : nodes)
+            if (node) made.push_back(node);
+        const size_t live = Node::pool().liveCount();
+        if (mode == 0) {
+            for (Node*& node : nodes) {
+                delete node;
+                node = nullptr;
+            }
+        } else {
+            nodes.deleteNodes(0, 5000);
+            nodes.deleteNodes(5000, n);
+        }
+        EXPECT_EQ(std::count(nodes.begin(), nodes.end(), nullptr), std::ptrdiff_t(n));
+        EXPECT_EQ(Node::pool().liveCount(), live - made.size());
+        std::vector<std::ptrdiff_t> taken;
+        if (mode != 2) {
+            std::vector<void*> again(made.size());
+            Node::pool().allocMany(sizeof(Node), again.size(), again.data());
+            for (void* p : again) {
+                const auto at = std::find(made.begin(), made.end(), p);
+                taken.push_back(at == made.end() ? -1 : at - made.begin());
+            }
+            for (void* p : again)
+                Node::pool().free(p, sizeof(Node));
+        }
+        nodes.clearDropping();
+        EXPECT_TRUE(nodes.empty());
+        nodes.push_back(taggedNode(4));
+        expectTagsAtIndices(nodes, {4});
+        delete nodes[0];
+        return taken;
+    };
+    const std::vector<std::ptrdiff_t> serial = reuse(0);
+    std::vector<std::ptrdiff_t> lastFirst(serial.size());
+    for (size_t i = 0; i < lastFirst.size(); ++i)
+        lastFirst[i] = std::ptrdiff_t(lastFirst.size() - 1 - i);
+    EXPECT_EQ(lastFirst, serial);
+    EXPECT_EQ(serial, reuse(1));
+    reuse(2);
+    EXPECT_EQ(ended, 1);
 }

@@ -6,6 +6,8 @@
 
 #include "core/ReleasePages.h"
 
+#include "PoolScope.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -55,6 +57,36 @@ TEST(ReleasePages, LeavesSmallAndEmptyBuffers) {
         ASSERT_EQ(small[i], 0x77) << i;
     releasePages(std::vector<double>());
     releasePages(nullptr, size_t(1) << 30);
+}
+
+// Several buffers at once on the pool, in pieces cut at 2 MB boundaries:
+// every whole page of each buffer reads 0 afterwards, the bytes before the
+// first and after the last keep theirs, and a buffer below the minimum is
+// left alone. With or without pool threads.
+TEST(ReleasePages, ReturnsTheWholePagesOfEachBufferOnThePool) {
+    for (const uint32_t threads : {0u, 3u}) {
+        SCOPED_TRACE(threads);
+        pooltest::PoolScope scope;
+        pooltest::PoolScope::use(threads);
+        std::vector<uint8_t> a((size_t(9) << 20) + 12345, 0x5a), b(size_t(3) << 20, 0x6b);
+        std::vector<uint8_t> small(releasePagesMinimum - 1, 0x77);
+        const int64_t before = residentBytes();
+        releasePagesOnPool({pagesOf(a), pagesOf(b), pagesOf(small)});
+        if (before > 0) {
+            EXPECT_GE(before - residentBytes(), int64_t(a.size() + b.size()) - (int64_t(64) << 10));
+        }
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        for (const std::vector<uint8_t>* v : {&a, &b}) {
+            const uintptr_t data = uintptr_t(v->data());
+            const uintptr_t first = (data + 64 + page - 1) & ~(page - 1);
+            const uintptr_t end = (data + v->capacity()) & ~(page - 1);
+            const uint8_t fill = (*v)[0];
+            for (uintptr_t at = data; at < data + v->size(); at += at + 512 < first || at >= end ? 1 : 512)
+                ASSERT_EQ((*v)[at - data], at >= first && at < end ? 0 : fill) << at - data;
+        }
+        for (size_t i = 0; i < small.size(); i += 4096)
+            ASSERT_EQ(small[i], 0x77) << i;
+    }
 }
 
 // Whether the system gives transparent huge pages at all.

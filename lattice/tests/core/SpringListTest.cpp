@@ -4,11 +4,14 @@
 
 #include "core/SpringList.h"
 #include "core/FlatJoint.h"
+#include "core/ISpringModel.h"
 #include "core/JointProp.h"
 #include "core/SpringML.h"
 #include "mechanics/IntactPlainSprings.h"
 
 #include "gorsk/Exception.h"
+
+#include "PoolScope.h"
 
 #include <gtest/gtest.h>
 
@@ -434,4 +437,139 @@ TEST(SpringListStore, aNullEntryNeverHoldsTheRecordOfAPlainSpring) {
         EXPECT_GT(nulls, 0u);
         list.clear();
     }
+}
+
+namespace {
+
+// A spring model that counts the states it is handed back.
+class CountingModel : public morvellattice::ISpringModel {
+public:
+    const char* name() const override { return "counting"; }
+    void* createSpringState() override { return new char[8]; }
+    int32_t springStateSize() const override { return 8; }
+    void releaseSpringState(void* state) override {
+        delete[] static_cast<char*>(state);
+        ++released;
+    }
+    int released = 0;
+};
+
+// A main-lattice spring of a kind of its own, larger than SpringML.
+struct MarkedSpring : SpringML {
+    explicit MarkedSpring(int* ended) : ended(ended) {}
+    ~MarkedSpring() override { ++*ended; }
+    int* ended;
+    double more[4] = {};
+};
+
+} // namespace
+
+// The bulk delete on the pool, in two ranges and blocks of thousands of
+// springs, leaves the springs' pool as deleting them in index order does:
+// the springs made next take the memory of the deleted ones, the last
+// deleted first. Null entries stay null; a spring holding its record in
+// another store (written through the index) and springs with side records
+// go alike, and the emptied list gives its store up.
+TEST(SpringListDelete, leavesTheSpringsPoolAsDeletesInIndexOrder) {
+    pooltest::PoolScope scope;
+    pooltest::PoolScope::use(3);
+    constexpr size_t n = 12000;
+    auto reuse = [&](bool bulk) {
+        SpringList list;
+        for (size_t k = 0; k < n; ++k) {
+            SpringML* s = k % 1000 == 7 ? nullptr : taggedSpring(int(k % 50));
+            if (s && k % 3 == 0) s->setHydraulicStart(1.0 + double(k));
+            list.push_back(s);
+        }
+        delete list[100];
+        list[100] = taggedSpring(3);
+        std::vector<void*> springs;
+        for (SpringML* s : list)
+            if (s) springs.push_back(s);
+        const size_t live = Spring::pool().liveCount();
+        if (bulk) {
+            list.deleteSprings(0, 5000);
+            list.deleteSprings(5000, n);
+        } else {
+            for (SpringML*& s : list) {
+                delete s;
+                s = nullptr;
+            }
+        }
+        EXPECT_EQ(list.size(), n);
+        EXPECT_EQ(std::count(list.begin(), list.end(), nullptr), std::ptrdiff_t(n));
+        EXPECT_EQ(Spring::pool().liveCount(), live - springs.size());
+        std::vector<void*> again(springs.size());
+        Spring::pool().allocMany(sizeof(SpringML), again.size(), again.data());
+        std::vector<std::ptrdiff_t> taken;
+        for (void* p : again) {
+            const auto at = std::find(springs.begin(), springs.end(), p);
+            taken.push_back(at == springs.end() ? -1 : at - springs.begin());
+        }
+        for (void* p : again)
+            Spring::pool().free(p, sizeof(SpringML));
+        list.clearDropping();
+        EXPECT_TRUE(list.empty());
+        list.push_back(taggedSpring(4));
+        expectTagsAtIndices(list, {4});
+        delete list[0];
+        return taken;
+    };
+    const std::vector<std::ptrdiff_t> serial = reuse(false);
+    std::vector<std::ptrdiff_t> lastFirst(serial.size());
+    for (size_t i = 0; i < lastFirst.size(); ++i)
+        lastFirst[i] = std::ptrdiff_t(lastFirst.size() - 1 - i);
+    EXPECT_EQ(lastFirst, serial);
+    EXPECT_EQ(serial, reuse(true));
+}
+
+// A spring of a derived kind or of a spring model among them makes the
+// springs go one by one: the derived destructor runs, the model gets every
+// state back.
+TEST(SpringListDelete, derivedSpringsAndModelStatesGoOneByOne) {
+    pooltest::PoolScope scope;
+    pooltest::PoolScope::use(3);
+    CountingModel model;
+    const struct {
+        const char* name;
+        bool derived, modelled;
+    } cases[] = {{"plain", false, false}, {"derived", true, false}, {"modelled", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ended = 0;
+        model.released = 0;
+        SpringList list;
+        for (int k = 0; k < 9000; ++k) {
+            SpringML* s = c.derived && k == 8000 ? new MarkedSpring(&ended) : new SpringML;
+            if (c.modelled && k % 2 == 0) {
+                s->setSpringModel(&model);
+                s->setModelState(model.createSpringState());
+            }
+            list.push_back(s);
+        }
+        const size_t live = Spring::pool().liveCount();
+        list.deleteSprings(0, list.size());
+        EXPECT_EQ(ended, c.derived ? 1 : 0);
+        EXPECT_EQ(model.released, c.modelled ? 4500 : 0);
+        EXPECT_EQ(Spring::pool().liveCount(), live - 9000);
+        EXPECT_EQ(std::count(list.begin(), list.end(), nullptr), 9000);
+        list.clearDropping();
+    }
+}
+
+// The pages of a store go back only while the caller holds its one
+// reference: a store another holder keeps reads as it was.
+TEST(SpringListDelete, aSharedStoreKeepsItsPages) {
+    SpringStore* store = SpringStore::create();
+    const int64_t first = store->appendNew(100000);
+    for (int64_t i = first; i < store->size(); ++i)
+        store->link[size_t(i)].end2 = int32_t(i);
+    store->retain();
+    store->releasePagesBeforeDrop();
+    for (int64_t i = first; i < store->size(); i += 997)
+        ASSERT_EQ(store->link[size_t(i)].end2, int32_t(i));
+    store->release();
+    store->releasePagesBeforeDrop();
+    EXPECT_EQ(store->link[50000].end2, 0) << "the pages were given back";
+    store->release();
 }
