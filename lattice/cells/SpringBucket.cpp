@@ -176,7 +176,7 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     if (entered > UINT32_MAX) throw Exception("Too many springs (%1) for the spring cells", uint64_t(entered));
     for (size_t c = 0; c < total; ++c)
         start[c + 1] += start[c];
-    std::vector<Spring*> flat(entered);
+    UntouchedVector<Spring*> flat(entered); // every place written below
     const auto first = springs.begin();
     for (size_t i = done; i-- > 0;) {
         Spring* spring = first[i];
@@ -275,7 +275,7 @@ void SpringBucket::fillKnownCells(Entry* const* springs, const int32_t* cells, s
             if (springs[i]) order[next[rangeOf[size_t(cells[i])]]++] = uint32_t(i);
         return listed;
     });
-    std::vector<Spring*> flat(entered);
+    UntouchedVector<Spring*> flat(entered); // every place written by the pass
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     runBlocks(ranges, 1, [&](size_t from, size_t to) {
         for (size_t p = from; p < to; ++p)
@@ -305,7 +305,7 @@ void SpringBucket::insert(Spring* spring, const NodeArray& nodes) {
 
 void SpringBucket::clear() {
     std::vector<uint32_t>().swap(start_);
-    std::vector<Spring*>().swap(springs_);
+    UntouchedVector<Spring*>().swap(springs_);
     std::vector<std::vector<Spring*>>().swap(added_);
 }
 

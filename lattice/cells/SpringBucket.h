@@ -19,6 +19,7 @@
 // several worker threads at once while nobody changes the space.
 
 #include "cells/CellGrid.h"
+#include "core/ReleasePages.h"
 
 #include "gorsk/Vector.h"
 
@@ -196,7 +197,7 @@ private:
     CellGrid grid_;
     double margin_ = 0.0;
     std::vector<uint32_t> start_;             // cellCount() + 1 offsets into springs_; empty without cells
-    std::vector<Spring*> springs_;            // filled springs, cell by cell
+    UntouchedVector<Spring*> springs_;        // filled springs, cell by cell
     std::vector<std::vector<Spring*>> added_; // per cell, springs inserted after the fill; empty until then
 };
 

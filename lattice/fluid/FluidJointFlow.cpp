@@ -460,6 +460,10 @@ struct FlowPassRun {
     FlowBlockRecord jointRecords[JointBlocks::maxBlocks];
     size_t pipeBlocks = 0;
     size_t jointBlocks = 0;
+    // The list tables the first linkedBlocks pipe records point into.
+    const void* linkedDrops = nullptr;
+    const void* linkedTerms = nullptr;
+    size_t linkedBlocks = 0;
 };
 
 void FluidJoint::computeConductances() {
@@ -565,12 +569,20 @@ FlowPassRun& FluidJoint::beginFlowPass(Global& model, bool initialisation, bool 
     run.jointBlocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
     if (pressureDropShares_.size() < run.pipeBlocks) pressureDropShares_.resize(run.pipeBlocks);
     if (viscosityTerms_.size() < run.pipeBlocks) viscosityTerms_.resize(run.pipeBlocks);
-    // The workers zero the counts (LocalRecord); the lists stay where they
-    // were unless the list table moved.
-    for (size_t b = 0; b < run.pipeBlocks; ++b) {
-        FlowBlockRecord& record = run.pipeRecords[b];
-        if (record.drops != &pressureDropShares_[b]) record.drops = &pressureDropShares_[b];
-        if (record.viscosityTerms != &viscosityTerms_[b]) record.viscosityTerms = &viscosityTerms_[b];
+    // The workers zero the counts (LocalRecord) and leave each record's
+    // list pointers as they found them: the records are linked again only
+    // when a list table moved or more blocks came, and their lines, which
+    // the workers wrote last, are not read here otherwise.
+    if (run.linkedDrops != pressureDropShares_.data() || run.linkedTerms != viscosityTerms_.data() ||
+        run.linkedBlocks < run.pipeBlocks) {
+        for (size_t b = 0; b < run.pipeBlocks; ++b) {
+            FlowBlockRecord& record = run.pipeRecords[b];
+            record.drops = &pressureDropShares_[b];
+            record.viscosityTerms = &viscosityTerms_[b];
+        }
+        run.linkedDrops = pressureDropShares_.data();
+        run.linkedTerms = viscosityTerms_.data();
+        run.linkedBlocks = run.pipeBlocks;
     }
     return run;
 }

@@ -151,6 +151,7 @@ struct StepPass {
     bool groupsOnly;           // cap mode 1 with cap effect 1: grouped joints only drop their sums
     double multiplier;         // the pressure update divides the modulus by it
     double cavitationPressure; // Pa
+    StepRecord initial;        // each block's record starts at it
     StepRecord* records;
     const double* bulkFactors; // FluidJoint::stepBulkFactors
 };
@@ -159,8 +160,10 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const StepPass& pass = *static_cast<const StepPass*>(data);
     FJointArray& joints = pass.network->fjoints_;
     FJoint* const* element = joints.data();
-    BlockLocal<StepRecord> local(pass.records[block]);
-    StepRecord& r = local.value;
+    // The block's record starts here, on its worker, and is written once
+    // at its end: the driver leaves the records' lines alone until it
+    // reduces them.
+    StepRecord r = pass.initial;
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (joints.isGhost(&j) || !j.isOpen() || j.aperture_ == 0.0) continue;
@@ -184,6 +187,7 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         j.unitRate_.reset();
         j.maxRate_.reset();
     }
+    pass.records[block] = r;
 }
 
 // ---- Pressure update ----
@@ -387,7 +391,6 @@ void resetRateBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 // One time-step pass: its settings and per-block records.
 struct TimeStepRun {
     StepPass pass;
-    StepRecord initial;
     StepRecord records[JointBlocks::maxBlocks];
     size_t blocks = 0;
 };
@@ -407,10 +410,7 @@ JointBlocks::Phase FluidJoint::beginTimeStep() {
     const double cap = factor > 0.0 ? explicitCap / factor : explicitCap;
 
     // Minima and maxima only: any plan gives the same values.
-    run.initial = {cap, cap, 0.0, explicitCap};
     run.blocks = frontJointBlocks_.plan(uint64_t(fjoints_.size()));
-    for (size_t b = 0; b < run.blocks; ++b)
-        run.records[b] = run.initial;
     run.pass = StepPass{this,
                         model.L(),
                         {&fluidTable_},
@@ -419,6 +419,7 @@ JointBlocks::Phase FluidJoint::beginTimeStep() {
                         model.fluid().apertureCapMode == 1 && model.fluid().apertureCapEffect == 1,
                         model.fluid().fluidOptionFlag ? model.fluid().fluidOptionValue : 1.0,
                         model.fluid().cavitationPressure,
+                        {cap, cap, 0.0, explicitCap},
                         run.records,
                         stepBulkFactors()};
     if (!(run.pass.multiplier > 0.0))
@@ -433,7 +434,7 @@ double FluidJoint::finishTimeStep() {
     const double factor = model.fluid().fluidTimeStepFactor;
     jointsAdded_ = false;
 
-    StepRecord all = run.initial;
+    StepRecord all = run.pass.initial;
     for (size_t b = 0; b < run.blocks; ++b) {
         all.minStep = std::min(all.minStep, run.records[b].minStep);
         all.minFluidStep = std::min(all.minFluidStep, run.records[b].minFluidStep);

@@ -134,6 +134,44 @@ TEST(ClusterSums, pressureDropsAreAddedInPipeOrderAtAnyThreadCount) {
     }
 }
 
+TEST(ClusterSums, pressureDropsFollowThePipesAsTheNetworkGrows) {
+    // A flow pass over 180 pipes (one block), then over 1079 (five blocks,
+    // the blocks' lists moved): every third pipe crosses one of three
+    // clusters, and each pass's drops are the sums in pipe order of the
+    // pipes it has.
+    PoolScope restorePool;
+    for (uint32_t poolThreads : {0u, 7u}) {
+        SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+        PoolScope::use(poolThreads);
+        FlowModel m;
+        m.addGrid(10, 1e5, 1.37e5);
+        Clust* clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
+        const int32_t counts[3] = {7, 11, 13};
+        auto expectDrops = [&] {
+            m.prepare();
+            double expected[3] = {0.0, 0.0, 0.0};
+            for (size_t i = 0; i < m.network->pipes_.size(); ++i) {
+                if (i % 3 != 0) continue;
+                Pipe& p = m.pipe(i);
+                const size_t k = (i / 3) % 3;
+                p.boundaryCluster_ = clusters[k];
+                clusters[k]->pipeCount_ = counts[k];
+                expected[k] += std::fabs(p.fjoint2_->pressure_ - p.fjoint1_->pressure_) / counts[k];
+            }
+            m.network->computeFlowRates(false, true);
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(clusters[k]->pressureDrop_, expected[k]) << "cluster " << k;
+        };
+        expectDrops();
+        for (int k = 0; k < 900; ++k) {
+            FJoint& joint = m.addJoint(DVect3(20.0 + k, 0.0, 0.0), 2e-4, 1e5 + 977.0 * (k % 13));
+            if (k > 0) m.connect(m.joint(m.network->fjoints_.size() - 2), joint, 2e-4, 1.0);
+        }
+        ASSERT_EQ(m.network->pipes_.size(), 1079u);
+        expectDrops();
+    }
+}
+
 TEST(ClusterSums, carterLeakoffTotalsAreAddedInJointOrderAtAnyThreadCount) {
     // 900 joints (four blocks) of three active clusters, each 10 kPa or more
     // above its spring's 1e5 Pa with its leak-off clock running, so that
