@@ -84,6 +84,14 @@ Lattice::~Lattice() {
     if (const IClusterStore* store = perforationClusters_.view()) store->deleteClusters(wells_.clusters);
     if (IAcousticEvents* events = acousticEmission_.view()) events->clear();
     run_.modelData = nullptr;
+    // The force pass's buffers go with the stores: their pages go back
+    // first, in one pass on the pool.
+    std::vector<PageSpan> buffers;
+    stores_.gather.appendPages(buffers);
+    stores_.incidence.appendPages(buffers);
+    buffers.push_back(pagesOf(stores_.springValues));
+    buffers.push_back(pagesOf(stores_.springValueUsed));
+    releasePagesOnPool(buffers);
     progress(run_.output, 101, QString());
 }
 

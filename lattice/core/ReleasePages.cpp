@@ -48,7 +48,9 @@ void dropPages(const PageRange& r) {
 
 void releasePages(const void* data, size_t bytes) { dropPages(wholePages(data, bytes)); }
 
-void releasePagesOnPool(std::initializer_list<PageSpan> buffers) {
+void releasePagesOnPool(std::initializer_list<PageSpan> buffers) { releasePagesOnPool(std::vector<PageSpan>(buffers)); }
+
+void releasePagesOnPool(const std::vector<PageSpan>& buffers) {
     // Pieces that end on 2 MB boundaries, so that none splits a huge page
     // another one drops; each is given back by one participant.
     constexpr uintptr_t piece = uintptr_t(2) << 20;

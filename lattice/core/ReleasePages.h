@@ -39,6 +39,7 @@ template <typename T, typename A> PageSpan pagesOf(const std::vector<T, A>& v) {
     return {v.data(), v.capacity() * sizeof(T)};
 }
 void releasePagesOnPool(std::initializer_list<PageSpan> buffers);
+void releasePagesOnPool(const std::vector<PageSpan>& buffers);
 
 // Buffers of hugePagesMinimum bytes or more start on a 2 MB boundary and
 // ask for transparent huge pages, which the system gives on request only:

@@ -51,6 +51,13 @@ SpringGather::~SpringGather() {
     if (held_) held_->release();
 }
 
+void SpringGather::appendPages(std::vector<PageSpan>& out) const {
+    out.push_back(pagesOf(forces_));
+    out.push_back(pagesOf(slots_));
+    out.push_back(pagesOf(second_));
+    out.push_back({secondMoments_.get(), secondCount_ * sizeof(DVect3)});
+}
+
 void SpringGather::releaseNodes() {
     completeDue();
     if (held_) held_->release();

@@ -115,6 +115,9 @@ public:
     // completeDue(), and the reference on the nodes' store goes back: for
     // nodes that go. The next deferred gather takes the store of its nodes.
     void releaseNodes();
+    // The slot buffers, for a release of their pages before the gather
+    // goes (no pass runs in between).
+    void appendPages(std::vector<PageSpan>& out) const;
     // The same on the pool, when the gather is due in the store of nodes
     // and not yet taken there.
     void completeDue(NodeArray& nodes, morvel::ThreadPool* pool);

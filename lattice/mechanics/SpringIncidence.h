@@ -102,6 +102,14 @@ public:
     }
     // The passes that noted every stored end so far.
     int64_t storedNotings() const { return storedNotings_; }
+    // The buffers, for a release of their pages before the incidence goes
+    // (no pass runs in between).
+    void appendPages(std::vector<PageSpan>& out) const {
+        out.push_back(pagesOf(ends_));
+        out.push_back(pagesOf(offsets_));
+        out.push_back(pagesOf(entries_));
+        out.push_back(pagesOf(next_));
+    }
 
 private:
     // An end as kept: -1 (no node) for any value outside 0 .. 2^31 - 1.

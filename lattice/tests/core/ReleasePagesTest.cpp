@@ -72,8 +72,10 @@ TEST(ReleasePages, ReturnsTheWholePagesOfEachBufferOnThePool) {
         std::vector<uint8_t> small(releasePagesMinimum - 1, 0x77);
         const int64_t before = residentBytes();
         releasePagesOnPool({pagesOf(a), pagesOf(b), pagesOf(small)});
+        // All but a few pages at the ends of each buffer; what else the
+        // call touches (its list of pieces, the pool's stacks) counts against it.
         if (before > 0) {
-            EXPECT_GE(before - residentBytes(), int64_t(a.size() + b.size()) - (int64_t(64) << 10));
+            EXPECT_GE(before - residentBytes(), int64_t(a.size() + b.size()) - (int64_t(256) << 10));
         }
         const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
         for (const std::vector<uint8_t>* v : {&a, &b}) {
