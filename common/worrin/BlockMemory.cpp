@@ -224,12 +224,13 @@ void BlockMemory::freeChained(void* first, void* last, std::size_t count, std::s
     if (count == 0) return;
     const std::size_t size = (bytes + granule_ - 1) / granule_ * granule_;
     if (size >= kPooledLimit || size > blockSize_) {
-        // From operator new: each one goes back, last to first.
-        for (FreeNode* n = static_cast<FreeNode*>(last); n;) {
-            FreeNode* const next = n == first ? nullptr : n->next;
-            ::operator delete(n);
-            n = next;
-        }
+        // From operator new: each one goes back, first to last.
+        std::vector<FreeNode*> chain;
+        chain.reserve(count);
+        for (FreeNode* n = static_cast<FreeNode*>(last); chain.size() < count; n = n->next)
+            chain.push_back(n);
+        for (std::size_t i = chain.size(); i-- > 0;)
+            ::operator delete(chain[i]);
         std::lock_guard<CheapSpinLock> g(lock_);
         live_ -= count;
         return;
