@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -341,4 +345,73 @@ TEST(BlockMemory, releaseEmptyPoolsOnWorkersSkipsThePoolsInUse) {
         used.free(p, 64);
     EXPECT_GE(morvel::BlockMemory::releaseEmptyPools(&workers), usedBlocks);
     EXPECT_EQ(used.blockCount(), 0u);
+}
+
+namespace {
+// Whether the page of p is resident.
+bool resident(const void* p) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    unsigned char in = 0;
+    if (mincore(reinterpret_cast<void*>(uintptr_t(p) / page * page), 1, &in) != 0) return false;
+    return (in & 1) != 0;
+}
+// Whether the system populates pages on request.
+bool populates() {
+#ifdef MADV_POPULATE_WRITE
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void* p = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const bool ok = p != MAP_FAILED && madvise(p, page, MADV_POPULATE_WRITE) == 0;
+    if (p != MAP_FAILED) munmap(p, page);
+    return ok;
+#else
+    return false;
+#endif
+}
+} // namespace
+
+// Blocks larger than malloc ever takes from its heap are fresh memory. The
+// pages the next objects take are resident once populated ahead: the rest
+// of the current block and the block the pool takes next, whose pages no
+// object touched; the objects out keep their values. The block after that
+// one is fresh until populated again, and without pool threads nothing is
+// populated. The spare goes back with the pool's blocks.
+TEST(BlockMemory, populateAheadMakesTheNextObjectsPagesResident) {
+    if (!populates()) GTEST_SKIP() << "the system does not populate pages";
+    const std::size_t block = std::size_t(33) << 20, size = 512, perBlock = block / size;
+    morvel::BlockMemory pool(block, "aheadMemory");
+    morvel::ThreadPool none(0), threads(3);
+    std::vector<void*> objects;
+    auto takeBlock = [&] {
+        const std::size_t blocks = pool.blockCount();
+        while (pool.blockCount() == blocks) {
+            objects.push_back(pool.alloc(size));
+            *static_cast<std::size_t*>(objects.back()) = objects.size();
+        }
+        return static_cast<char*>(objects.back());
+    };
+    char* first = takeBlock();
+    pool.populateAhead(&none);
+    EXPECT_FALSE(resident(first + block / 2));
+    pool.populateAhead(&threads);
+    EXPECT_TRUE(resident(first + block / 2));
+    EXPECT_TRUE(resident(first + size * (perBlock - 1)));
+    char* second = takeBlock();
+    EXPECT_TRUE(resident(second + block / 2));
+    EXPECT_TRUE(resident(second + size * (perBlock - 1)));
+    char* third = takeBlock();
+    EXPECT_FALSE(resident(third + block / 2));
+    pool.populateAhead(&threads);
+    EXPECT_TRUE(resident(third + block / 2));
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(i + 1, *static_cast<std::size_t*>(objects[i])) << i;
+    for (void* p : objects)
+        pool.free(p, size);
+    EXPECT_EQ(3u, pool.releaseIfEmpty());
+    EXPECT_EQ(0u, pool.blockCount());
+    // Populating before the first block does nothing; the next block is fresh.
+    pool.populateAhead(&threads);
+    char* again = static_cast<char*>(pool.alloc(size));
+    EXPECT_EQ(1u, pool.blockCount());
+    EXPECT_FALSE(resident(again + block / 2));
+    pool.free(again, size);
 }

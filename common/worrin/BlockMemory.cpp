@@ -2,8 +2,12 @@
 
 #include "worrin/ThreadPool.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -28,6 +32,49 @@ Registry& registry() {
     static Registry r;
     return r;
 }
+// Cleared when the system refuses to populate pages (a kernel before 5.14).
+std::atomic<bool> canPopulate{true};
+
+// Faults in the whole pages of two ranges, some 64 KiB a claim, on the
+// threads of a region; the contents stay as they are.
+class PopulatePages final : public ThreadObject {
+public:
+    PopulatePages(char* a, char* aEnd, char* b, char* bEnd) {
+        const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        add(0, a, aEnd, page);
+        add(1, b, bEnd, page);
+        chunks_[0] = (size_[0] + chunk - 1) / chunk;
+        chunks_[1] = (size_[1] + chunk - 1) / chunk;
+    }
+    std::size_t chunks() const { return chunks_[0] + chunks_[1]; }
+    void run(uint32_t, uint32_t) override {
+#ifdef MADV_POPULATE_WRITE
+        for (;;) {
+            std::size_t k = next_.fetch_add(1, std::memory_order_relaxed);
+            if (k >= chunks()) return;
+            const int r = k < chunks_[0] ? 0 : 1;
+            if (r == 1) k -= chunks_[0];
+            const std::size_t from = k * chunk;
+            if (madvise(start_[r] + from, std::min(chunk, size_[r] - from), MADV_POPULATE_WRITE) != 0 &&
+                errno == EINVAL)
+                canPopulate.store(false, std::memory_order_relaxed);
+        }
+#endif
+    }
+
+private:
+    static constexpr std::size_t chunk = std::size_t(1) << 16;
+    void add(int r, char* from, char* to, uintptr_t page) {
+        const uintptr_t first = (uintptr_t(from) + page - 1) / page * page;
+        const uintptr_t last = uintptr_t(to) / page * page;
+        start_[r] = reinterpret_cast<char*>(first);
+        size_[r] = from && last > first ? std::size_t(last - first) : 0;
+    }
+    char* start_[2] = {};
+    std::size_t size_[2] = {};
+    std::size_t chunks_[2] = {};
+    std::atomic<std::size_t> next_{0};
+};
 } // namespace
 
 BlockMemory::BlockMemory(std::size_t blockSize, std::string name, std::size_t granule)
@@ -52,6 +99,7 @@ BlockMemory::~BlockMemory() {
     }
     for (char* b : blocks_)
         std::free(b);
+    std::free(spare_);
 }
 
 BlockMemory* BlockMemory::find(const std::string& name) {
@@ -62,7 +110,7 @@ BlockMemory* BlockMemory::find(const std::string& name) {
     return nullptr;
 }
 
-bool BlockMemory::takeBlocksIfEmpty(std::vector<char*>& blocks) {
+bool BlockMemory::takeBlocksIfEmpty(std::vector<char*>& blocks, char*& spare) {
     std::lock_guard<CheapSpinLock> g(lock_);
     if (live_ != 0) return false;
     blocks.insert(blocks.end(), blocks_.begin(), blocks_.end());
@@ -70,14 +118,20 @@ bool BlockMemory::takeBlocksIfEmpty(std::vector<char*>& blocks) {
     cursor_ = nullptr;
     left_ = 0;
     std::fill(std::begin(free_), std::end(free_), nullptr);
+    spare = spare_;
+    spare_ = nullptr;
+    residentBlock_ = nullptr;
+    settled_.store(true, std::memory_order_relaxed);
     return true;
 }
 
 std::size_t BlockMemory::releaseIfEmpty() {
     std::vector<char*> blocks;
-    if (!takeBlocksIfEmpty(blocks)) return 0;
+    char* spare = nullptr;
+    if (!takeBlocksIfEmpty(blocks, spare)) return 0;
     for (char* b : blocks)
         std::free(b);
+    std::free(spare);
     return blocks.size();
 }
 
@@ -126,27 +180,75 @@ std::size_t BlockMemory::releaseEmptyPools(ThreadPool* workers) {
         return released;
     }
     BlockRelease release;
+    std::size_t released = 0;
     {
         std::lock_guard<CheapSpinLock> g(r.lock);
         std::vector<char*> taken;
         for (BlockMemory* p : r.pools) {
             taken.clear();
-            if (!p->takeBlocksIfEmpty(taken)) continue;
+            char* spare = nullptr;
+            if (!p->takeBlocksIfEmpty(taken, spare)) continue;
+            released += taken.size();
+            if (spare) taken.push_back(spare);
             for (char* b : taken)
                 release.blocks.push_back({b, p->blockSize_});
         }
     }
     workers->runRegion(release);
-    return release.blocks.size();
+    return released;
 }
 
-void BlockMemory::newBlockLocked() {
+char* BlockMemory::systemBlock() const {
     char* block =
         static_cast<char*>(std::aligned_alloc(kBlockAlign, (blockSize_ + kBlockAlign - 1) / kBlockAlign * kBlockAlign));
     if (!block) throw std::bad_alloc();
+    return block;
+}
+
+void BlockMemory::newBlockLocked() {
+    // The spare is resident whole; a fresh block from the system is not.
+    char* block = spare_ ? spare_ : systemBlock();
     blocks_.push_back(block);
+    residentBlock_ = spare_ ? block : nullptr;
+    spare_ = nullptr;
+    settled_.store(false, std::memory_order_relaxed);
     cursor_ = block;
     left_ = blockSize_ / granule_ * granule_;
+}
+
+void BlockMemory::populateAhead(ThreadPool* pool) {
+    if (settled_.load(std::memory_order_relaxed) || !pool || pool->getNumberOfThreads() == 0 ||
+        !canPopulate.load(std::memory_order_relaxed))
+        return;
+    char* rest = nullptr;
+    char* restEnd = nullptr;
+    bool needSpare = false;
+    {
+        std::lock_guard<CheapSpinLock> g(lock_);
+        if (!blocks_.empty() && residentBlock_ != blocks_.back()) {
+            rest = cursor_;
+            restEnd = cursor_ + left_;
+            residentBlock_ = blocks_.back();
+        }
+        needSpare = !spare_;
+    }
+    char* spare = nullptr;
+    try {
+        if (needSpare) spare = systemBlock();
+    } catch (const std::bad_alloc&) {
+        return; // the pool takes its next block when it needs one
+    }
+    PopulatePages pages(rest, restEnd, spare, spare ? spare + blockSize_ : nullptr);
+    if (pages.chunks() > 0) pool->runRegion(pages);
+    {
+        std::lock_guard<CheapSpinLock> g(lock_);
+        if (spare && !spare_) {
+            spare_ = spare;
+            spare = nullptr;
+        }
+        settled_.store(spare_ && !blocks_.empty() && residentBlock_ == blocks_.back(), std::memory_order_relaxed);
+    }
+    std::free(spare); // another call's spare came first
 }
 
 void* BlockMemory::takeLocked(std::size_t size, std::size_t cls) {

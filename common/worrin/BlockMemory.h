@@ -7,6 +7,7 @@
 
 #include "gorsk/CheapSpinLock.h"
 
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <string>
@@ -55,6 +56,17 @@ public:
     // (from the thread that runs its regions, outside a region).
     static std::size_t releaseEmptyPools(ThreadPool* workers = nullptr);
 
+    // Faults in ahead of use, on pool's threads, the pages the next objects
+    // take: the rest of the current block and a spare block that the pool
+    // takes as its next one, so that the caller making them later does not
+    // stop on a first touch of fresh memory. Contents are left alone (the
+    // pages are populated, not written): objects made meanwhile are safe.
+    // Nothing (one atomic load) before the pool's first block or once both
+    // are resident, without pool threads, or where the system cannot
+    // populate pages. Not from inside a pool region, nor beside
+    // releaseIfEmpty.
+    void populateAhead(ThreadPool* pool);
+
     // A pool registered under this name, or null.
     static BlockMemory* find(const std::string& name);
 
@@ -76,9 +88,11 @@ private:
     void newBlockLocked();
     // p onto the free list of its class, lock held.
     void releaseLocked(void* p, std::size_t cls);
-    // With no object out, the blocks move to blocks and the pool starts
-    // afresh; true when they did.
-    bool takeBlocksIfEmpty(std::vector<char*>& blocks);
+    // With no object out, the blocks move to blocks, the spare block (or
+    // null) to spare, and the pool starts afresh; true when they did.
+    bool takeBlocksIfEmpty(std::vector<char*>& blocks, char*& spare);
+    // A block from the system; std::bad_alloc when it has none.
+    char* systemBlock() const;
 
     std::size_t blockSize_;
     std::size_t granule_;
@@ -89,6 +103,11 @@ private:
     std::size_t left_ = 0;
     void* free_[kClasses] = {};
     std::size_t live_ = 0;
+    char* spare_ = nullptr;         // a resident block, taken before a fresh one
+    char* residentBlock_ = nullptr; // the current block once its rest is resident
+    // Nothing for populateAhead: no block yet, or residentBlock_ is the
+    // current block and spare_ is held.
+    std::atomic<bool> settled_{true};
 };
 
 } // namespace morvel

@@ -318,6 +318,29 @@ constexpr size_t parallelNearFrom = 2048;
 // the margin on every side (open towards the outside on a boundary layer,
 // which also holds the midpoints beyond the grid).
 enum class CellReach : uint8_t { outside, inside, partly };
+
+// The springs a block of a visited search finds, handed to the visit a
+// buffer at a time: the block allocates nothing, and nothing is left to
+// free on the calling thread after the region.
+class VisitBuffer {
+public:
+    VisitBuffer(SpringBucket::NearVisit visit, void* data) : visit_(visit), data_(data) {}
+    void push_back(Spring* spring) {
+        if (count_ == capacity) flush();
+        springs_[count_++] = spring;
+    }
+    void flush() {
+        if (count_ > 0) visit_(springs_, count_, data_);
+        count_ = 0;
+    }
+
+private:
+    static constexpr size_t capacity = 256;
+    SpringBucket::NearVisit visit_;
+    void* data_;
+    size_t count_ = 0;
+    Spring* springs_[capacity];
+};
 } // namespace
 
 void SpringBucket::findSpringsNear(const NodeArray& nodes, const DVect3& point, const double& radius,
@@ -346,12 +369,12 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
     const double radius2 = radius * radius;
     const int32_t nx = grid_.nx;
     const int32_t nxy = grid_.nx * grid_.ny;
+    const int32_t wx = hi[0] - lo[0] + 1;
     const int32_t wy = hi[1] - lo[1] + 1;
-    const size_t columns = size_t(hi[0] - lo[0] + 1) * size_t(wy);
-    // Column c: the cells (lo_x + c / wy, lo_y + c % wy, lo_z .. hi_z).
-    auto cellIndex = [&](size_t c, int32_t kz) {
-        return lo[0] + int32_t(c / size_t(wy)) + nx * (lo[1] + int32_t(c % size_t(wy))) + nxy * kz;
-    };
+    const size_t columns = size_t(wx) * size_t(wy);
+    // Column c: the cells (lo_x + c / wy, lo_y + c % wy, lo_z .. hi_z); a
+    // cell by its offsets (ix, iy) in the box and its z index.
+    auto cellIndex = [&](int32_t ix, int32_t iy, int32_t kz) { return lo[0] + ix + nx * (lo[1] + iy) + nxy * kz; };
 
     // A midpoint moves by at most the margin along each axis after filling,
     // so it stays in its cell's box widened by the margin: a cell whose
@@ -391,18 +414,20 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
             farRow[k - lo[a]] = f * f * (1.0 + 1e-9);
         }
     }
-    auto reach = [&](size_t c, int32_t kz) {
-        const size_t ix = c / size_t(wy), iy = c % size_t(wy), iz = size_t(kz - lo[2]);
+    auto reach = [&](int32_t ix, int32_t iy, int32_t kz) {
+        const int32_t iz = kz - lo[2];
         if (nearFace2[0][ix] + nearFace2[1][iy] + nearFace2[2][iz] >= radius2) return CellReach::outside;
         if (farFace2[0][ix] + farFace2[1][iy] + farFace2[2][iz] < radius2) return CellReach::inside;
         return CellReach::partly;
     };
-    auto scan = [&](size_t c, std::vector<Spring*>& found) {
+    // found: a std::vector or a VisitBuffer.
+    auto scan = [&](size_t c, auto& found) {
+        const int32_t ix = int32_t(c / size_t(wy)), iy = int32_t(c % size_t(wy));
         for (int32_t kz = lo[2]; kz <= hi[2]; ++kz) {
-            const CellReach r = reach(c, kz);
+            const CellReach r = reach(ix, iy, kz);
             if (r == CellReach::outside) continue;
             if (r == CellReach::inside) {
-                for (Spring* s : cell(cellIndex(c, kz))) {
+                for (Spring* s : cell(cellIndex(ix, iy, kz))) {
                     if (!endsInRange(nodeData, nodeCount, *s)) {
                         endPosition(nodeData, nodeCount, s->end1());
                         endPosition(nodeData, nodeCount, s->end2());
@@ -411,7 +436,7 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
                 }
                 continue;
             }
-            for (Spring* s : cell(cellIndex(c, kz))) {
+            for (Spring* s : cell(cellIndex(ix, iy, kz))) {
                 // |(x_a + x_b) / 2 - point|^2 < radius^2
                 const DVect3 mid =
                     (endPosition(nodeData, nodeCount, s->end1()) + endPosition(nodeData, nodeCount, s->end2())) * 0.5;
@@ -420,11 +445,23 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
         }
     };
 
+    // The springs of the cells read, counted row by row along x, where the
+    // cells' offsets lie side by side; the first rows' offsets are fetched
+    // together before.
     size_t listed = 0;
-    if (pool && pool->getNumberOfThreads() > 0 && columns > 1)
-        for (size_t c = 0; c < columns && listed < parallelNearFrom; ++c)
-            for (int32_t kz = lo[2]; kz <= hi[2]; ++kz)
-                if (reach(c, kz) != CellReach::outside) listed += cell(cellIndex(c, kz)).size();
+    const bool mayShare = pool && pool->getNumberOfThreads() > 0 && columns > 1;
+    if (mayShare)
+        for (int32_t kz = lo[2], rows = 0; kz <= hi[2] && rows < 64; ++kz)
+            for (int32_t iy = 0; iy < wy && rows < 64; ++iy, ++rows) {
+                const uint32_t* row = start_.data() + cellIndex(0, iy, kz);
+                __builtin_prefetch(row);
+                __builtin_prefetch(row + wx);
+            }
+    if (mayShare)
+        for (int32_t kz = lo[2]; kz <= hi[2] && listed < parallelNearFrom; ++kz)
+            for (int32_t iy = 0; iy < wy && listed < parallelNearFrom; ++iy)
+                for (int32_t ix = 0; ix < wx; ++ix)
+                    if (reach(ix, iy, kz) != CellReach::outside) listed += cell(cellIndex(ix, iy, kz)).size();
     if (listed < parallelNearFrom) {
         for (size_t c = 0; c < columns; ++c)
             scan(c, out);
@@ -432,17 +469,25 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
         return;
     }
     // Some 16 blocks of columns per thread, each listing its own; joined in
-    // block order.
+    // block order. A visit takes each block's springs as they are found.
     const size_t block = std::max<size_t>(1, columns / (16 * (size_t(pool->getNumberOfThreads()) + 1)));
+    if (visit) {
+        runBlocks(columns, block, [&](size_t from, size_t to) {
+            VisitBuffer found(visit, data);
+            for (size_t c = from; c < to; ++c)
+                scan(c, found);
+            found.flush();
+            return columns;
+        });
+        return;
+    }
     std::vector<std::vector<Spring*>> parts((columns + block - 1) / block);
     runBlocks(columns, block, [&](size_t from, size_t to) {
         std::vector<Spring*>& found = parts[from / block];
         for (size_t c = from; c < to; ++c)
             scan(c, found);
-        if (visit && !found.empty()) visit(found.data(), found.size(), data);
         return columns;
     });
-    if (visit) return; // the springs were handed over block by block
     for (const std::vector<Spring*>& part : parts)
         out.insert(out.end(), part.begin(), part.end());
 }

@@ -145,9 +145,9 @@ public:
     // of range in a cell read raises std::out_of_range, naming the first bad
     // spring's node on one thread, any bad one's on the pool. With visit,
     // the springs of out are also handed to visit(springs, count, data),
-    // each once: on the pool block by block as the blocks are tested
-    // (several blocks at once), and out is then left unspecified, else the
-    // whole list at the end.
+    // each once: on the pool in pieces as the blocks are tested (several
+    // blocks at once), and out is then left unspecified, else the whole
+    // list at the end.
     using NearVisit = void (*)(Spring* const* springs, size_t count, void* data);
     void listSpringsNear(const NodeArray& nodes, const DVect3& point, double radius, std::vector<Spring*>& out,
                          NearVisit visit = nullptr, void* data = nullptr) const;

@@ -43,15 +43,15 @@ template <typename T> std::vector<T*>& workerList(std::vector<std::vector<T*>>& 
 }
 
 struct PurgeData {
-    const std::unordered_set<const AETensionEvent*>* dead;
+    const std::vector<AETensionEvent*>* dead; // sorted by address
 };
 
 // Clears the links of a chunk of springs that point to a purged event.
 void clearDeadLinks(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
-    const std::unordered_set<const AETensionEvent*>& dead = *static_cast<PurgeData*>(data)->dead;
+    const std::vector<AETensionEvent*>& dead = *static_cast<PurgeData*>(data)->dead;
     for (SpringList::Iterator it = first; it != last; ++it) {
         SpringML* s = *it;
-        if (!s || !s->tensionEvent() || dead.find(s->tensionEvent()) == dead.end()) continue;
+        if (!s || !s->tensionEvent() || !std::binary_search(dead.begin(), dead.end(), s->tensionEvent())) continue;
         s->lock_.acquire();
         s->setTensionEvent(nullptr);
         s->lock_.release();
@@ -86,8 +86,19 @@ AEContainer::~AEContainer() { clear(); }
 
 void AEContainer::prepareWorkerLists(int32_t workers) {
     if (!active_) return;
-    if (recordsSlip(mode_)) resizeAndEmpty(workerSlipEvents_, workers);
-    if (recordsTension(mode_)) resizeAndEmpty(workerTensionEvents_, workers);
+    // Lists that hold nothing and number enough stay as they are.
+    const bool more = workers > 0;
+    if (recordsSlip(mode_) &&
+        (slipEventsMade_ != slipListsEmptiedAt_ || (more && workerSlipEvents_.size() < size_t(workers)))) {
+        resizeAndEmpty(workerSlipEvents_, workers);
+        slipListsEmptiedAt_ = slipEventsMade_;
+    }
+    const uint64_t tensionsMade = nextCreationOrder_.load();
+    if (recordsTension(mode_) &&
+        (tensionsMade != tensionListsEmptiedAt_ || (more && workerTensionEvents_.size() < size_t(workers)))) {
+        resizeAndEmpty(workerTensionEvents_, workers);
+        tensionListsEmptiedAt_ = tensionsMade;
+    }
 }
 
 void AEContainer::createTensionEvent(int32_t worker, SpringML& spring, double time) {
@@ -111,6 +122,7 @@ AESlipJoint* AEContainer::createSlipEvent(int32_t worker, SpringML& spring, doub
     e->id_ = PositionId::of(owner_.runSettings().modelData, e->position_);
     list.push_back(e);
     lock_.acquire();
+    ++slipEventsMade_;
     const auto before = slipEventOfSpring_.size();
     slipEventOfSpring_.insert(&spring, e);
     if (slipEventOfSpring_.size() != before) mappedSprings_.fetch_add(1, std::memory_order_relaxed);
@@ -154,7 +166,7 @@ void AEContainer::mergeWorkerEvents() {
     // Which worker met a spring depends on the thread count; the new events
     // are taken in an order that does not: slip events by spring id (one
     // spring each when created), tension events in creation order.
-    if (recordsSlip(mode_)) {
+    if (recordsSlip(mode_) && slipEventsMade_ != slipListsEmptiedAt_) {
         // Keyed by (spring id, place met): the stable order by spring id,
         // each event's spring read once.
         newSlipEvents_.clear();
@@ -171,13 +183,16 @@ void AEContainer::mergeWorkerEvents() {
         for (const KeyedSlipEvent& k : newSlipEvents_)
             slipEvents_.push_back(k.event);
         newSlipEvents_.clear();
+        slipListsEmptiedAt_ = slipEventsMade_;
     }
-    if (!recordsTension(mode_)) return;
+    const uint64_t tensionsMade = nextCreationOrder_.load();
+    if (!recordsTension(mode_) || tensionsMade == tensionListsEmptiedAt_) return;
     newTensionEvents_.clear();
     for (std::vector<AETensionEvent*>& list : workerTensionEvents_) {
         newTensionEvents_.insert(newTensionEvents_.end(), list.begin(), list.end());
         list.clear();
     }
+    tensionListsEmptiedAt_ = tensionsMade;
     // Creation orders are distinct: a plain sort gives the stable one's order, without its buffer.
     std::sort(newTensionEvents_.begin(), newTensionEvents_.end(),
               [](const AETensionEvent* a, const AETensionEvent* b) { return a->creationOrder_ < b->creationOrder_; });
@@ -301,20 +316,19 @@ void AEContainer::claimSprings(AETensionEvent& e) {
 void AEContainer::purgeAbsorbedTensionEvents() {
     if (!active_ || !absorbedFlag_ || mode_ == 0) return;
     absorbedFlag_ = false;
-    std::unordered_set<const AETensionEvent*> dead;
+    std::vector<AETensionEvent*>& dead = deadTensionEvents_;
+    dead.clear();
     size_t kept = 0;
     for (size_t i = 0; i < tensionEvents_.size(); ++i) {
         AETensionEvent* e = tensionEvents_[i];
         if (e->absorbed_.load() > 0)
-            dead.insert(e);
+            dead.push_back(e);
         else
             tensionEvents_[kept++] = e;
     }
     if (dead.empty()) return;
-    std::vector<AETensionEvent*> doomed;
-    doomed.reserve(dead.size());
-    for (const AETensionEvent* e : dead)
-        doomed.push_back(const_cast<AETensionEvent*>(e));
+    std::sort(dead.begin(), dead.end());
+    dead.erase(std::unique(dead.begin(), dead.end()), dead.end());
     tensionEvents_.resize(kept);
     tensionEvents_.resetChunks();
     ageingFront_.reset();
@@ -323,8 +337,9 @@ void AEContainer::purgeAbsorbedTensionEvents() {
     // Links first, then the events, so no spring is left pointing at freed memory.
     PurgeData data{&dead};
     owner_.stores().springs.run(&clearDeadLinks, &data, true, morvel::ThreadPool::global_);
-    for (AETensionEvent* e : doomed)
+    for (AETensionEvent* e : dead)
         delete e;
+    dead.clear();
 }
 
 void AEContainer::updateEvents() {
@@ -487,6 +502,8 @@ void AEContainer::clear() {
     slipEvents_.clear();
     resizeAndEmpty(workerSlipEvents_, 0);
     resizeAndEmpty(workerTensionEvents_, 0);
+    slipListsEmptiedAt_ = slipEventsMade_;
+    tensionListsEmptiedAt_ = nextCreationOrder_.load();
     slipEventOfSpring_.clear();
     mappedSprings_.store(0);
 }

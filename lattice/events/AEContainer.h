@@ -177,15 +177,34 @@ public:
     // every rank when rank 0 refuses what it gathered.
     void archiveSlipEvents(Archive& ar, Lattice* lattice);
 
+    // The new events by worker index (owned), until the merge or the next
+    // preparation empties the lists; only createSlipEvent and
+    // createTensionEvent append to them.
+    const std::vector<std::vector<AESlipJoint*>>& workerSlipEvents() const { return workerSlipEvents_; }
+    const std::vector<std::vector<AETensionEvent*>>& workerTensionEvents() const { return workerTensionEvents_; }
+
     bool active_ = false;
     int32_t mode_ = 0;
     bool absorbedFlag_ = false;
+
+private:
+    // Beside the switches, what a step without new events reads: the counts
+    // of events made into the worker lists (slip ones under lock_, tension
+    // ones numbered by nextCreationOrder_) and the counts at which the lists
+    // of each kind were last emptied. Equal counts: those lists are empty,
+    // and the step passes them by.
+    uint64_t slipEventsMade_ = 0;
+    std::atomic<uint64_t> nextCreationOrder_{0};
+    uint64_t slipListsEmptiedAt_ = 0;
+    uint64_t tensionListsEmptiedAt_ = 0;
+    std::vector<std::vector<AESlipJoint*>> workerSlipEvents_;
+    std::vector<std::vector<AETensionEvent*>> workerTensionEvents_;
+
+public:
     AETensionEventVector tensionEvents_;   // in merge order, owned
     std::vector<AESlipJoint*> slipEvents_; // in creation order, owned
     QHash<const SpringML*, AESlipJoint*> slipEventOfSpring_;
-    CheapSpinLock lock_;                                            // guards slipEventOfSpring_
-    std::vector<std::vector<AESlipJoint*>> workerSlipEvents_;       // owned
-    std::vector<std::vector<AETensionEvent*>> workerTensionEvents_; // owned
+    CheapSpinLock lock_; // guards slipEventOfSpring_ and slipEventsMade_
 
 private:
     AESlipJoint* slipEventOf(const SpringML& spring);
@@ -198,15 +217,15 @@ private:
     // Entries of slipEventOfSpring_, readable without lock_ so that a pass
     // over springs that never slipped skips the lock.
     std::atomic<int32_t> mappedSprings_{0};
-    std::vector<Spring*> nearCellSprings_;          // scratch of claimSprings
-    std::vector<AETensionEvent*> newTensionEvents_; // scratch of mergeWorkerEvents
+    std::vector<Spring*> nearCellSprings_;           // scratch of claimSprings
+    std::vector<AETensionEvent*> newTensionEvents_;  // scratch of mergeWorkerEvents
+    std::vector<AETensionEvent*> deadTensionEvents_; // scratch of the purge
     struct KeyedSlipEvent {
         int64_t springId;
         size_t met;
         AESlipJoint* event;
     };
     std::vector<KeyedSlipEvent> newSlipEvents_; // scratch of mergeWorkerEvents
-    std::atomic<uint64_t> nextCreationOrder_{0};
     // Where a pass over the open events starts: the events before it are
     // closed (a closed event never opens again), the last of them kept to
     // see a list cut or replaced since.

@@ -62,40 +62,68 @@ int32_t FJointCellSpace::cellOf(const DVect3& p) const {
            nx_ * (axisIndex(p.y(), origin_.y(), ny_) + ny_ * axisIndex(p.z(), origin_.z(), nz_));
 }
 
-void FJointCellSpace::add(FJoint* joint) {
-    if (!joint || cellCount_ == 0) return;
-    Cell& c = cells_[size_t(cellOf(joint->position_))];
+bool FJointCellSpace::lists(int32_t number, const FJoint* joint) const {
+    const Cell& c = cells_[size_t(number)];
+    if (c.head == joint) return true;
+    for (int32_t l = c.first; l >= 0; l = links_[size_t(l)].next)
+        if (links_[size_t(l)].joint == joint) return true;
+    return false;
+}
+
+void FJointCellSpace::enter(int32_t number, FJoint* joint) {
+    Cell& c = cells_[size_t(number)];
     if (!c.head) {
         c.head = joint;
         return;
     }
-    if (c.head == joint) return;
-    for (int32_t l = c.first; l >= 0; l = links_[size_t(l)].next)
-        if (links_[size_t(l)].joint == joint) return;
     // Directly after the head: head, newest, older.
     links_.push_back(ChainLink{joint, c.first});
     c.first = int32_t(links_.size() - 1);
 }
 
+void FJointCellSpace::add(FJoint* joint) {
+    if (!joint || cellCount_ == 0) return;
+    const int32_t number = cellOf(joint->position_);
+    if (!lists(number, joint)) enter(number, joint);
+}
+
 template <typename OnPipe>
 void FJointCellSpace::joinNeighbours(FJoint& joint, const Global& model, double reach, PairSet* pairs,
                                      OnPipe&& onPipe) {
-    const double fluidResolution = model.fluid().fluidResolution;
-    const Lattice* lattice = model.L();
-    const double ownSize = joint.springSize(lattice);
-    const NodeArray* const nodes = lattice ? &lattice->nodeArray() : nullptr;
     const DVect3 r(reach, reach, reach);
     // The joints of the box first; what their sizes read is fetched a level
     // at a time (joint, spring, end nodes) over all of them, so that the
     // misses of one level overlap, then they are taken in visiting order.
+    // The walk reads the joint's own cell too (the box holds its position
+    // unless reach is negative or NaN): whether the joint is listed there is
+    // seen on the way, and it is entered as add would enter it.
+    const int32_t own = cellCount_ > 0 ? cellOf(joint.position_) : -1;
+    bool ownCellRead = false;
+    bool listed = false;
     std::vector<FJoint*>& near = near_;
     near.clear();
-    forEachInBox(joint.position_ - r, joint.position_ + r, [&](FJoint* f) {
-        if (f == &joint) return;
-        __builtin_prefetch(&f->spring_);
-        __builtin_prefetch(&f->position_);
-        near.push_back(f);
+    forEachCellInBox(joint.position_ - r, joint.position_ + r, [&](int32_t number, const Cell& c) {
+        const bool ownCell = number == own;
+        ownCellRead = ownCellRead || ownCell;
+        forEachOfCell(c, [&](FJoint* f) {
+            if (f == &joint) {
+                listed = listed || ownCell;
+                return;
+            }
+            __builtin_prefetch(&f->spring_);
+            __builtin_prefetch(&f->position_);
+            near.push_back(f);
+        });
     });
+    if (!ownCellRead)
+        add(&joint);
+    else if (!listed)
+        enter(own, &joint);
+
+    const double fluidResolution = model.fluid().fluidResolution;
+    const Lattice* lattice = model.L();
+    const double ownSize = joint.springSize(lattice);
+    const NodeArray* const nodes = lattice ? &lattice->nodeArray() : nullptr;
     for (const FJoint* f : near)
         if (const SpringML* s = f->spring_) __builtin_prefetch(&s->marker_);
     if (nodes && nodes->isBound()) {
@@ -129,7 +157,6 @@ void FJointCellSpace::joinNeighbours(FJoint& joint, const Global& model, double 
 }
 
 void FJointCellSpace::connect(FJoint& joint, const Global& model, double reach, PairSet* pairs) {
-    add(&joint);
     joinNeighbours(joint, model, reach, pairs, [&](Pipe& pipe, FJoint& f) {
         pipe.aperture_ = 0.5 * (joint.aperture_ + f.aperture_);
         f.pipes_.insert(&pipe);
@@ -162,9 +189,17 @@ void setVolumeFromLength(FJoint& joint, double volumeFactor, const FluidTable& f
 } // namespace
 
 void FJointCellSpace::connectNew(FJoint& joint, const Global& model, bool connectFlag) {
-    add(&joint);
-    if (!connectFlag) return;
-    const double reach = model.fluid().fluidResolution * joint.springSize(model.L());
+    if (!connectFlag) {
+        add(&joint);
+        return;
+    }
+    double reach = 0.0;
+    try {
+        reach = model.fluid().fluidResolution * joint.springSize(model.L());
+    } catch (...) {
+        add(&joint); // in its cell whatever fails, as before its pipes
+        throw;
+    }
     const double volumeFactor = model.fluid().fluidVolumeFactor;
     const double a = fluidpass::stepMultiplier(model);
     const double cavitation = model.fluid().cavitationPressure;

@@ -99,7 +99,16 @@ private:
 
     int32_t axisIndex(double v, double o, int32_t n) const;
     void clear();
-    // Joins joint to the joints within reach; see connect and connectNew.
+    // Whether joint is the head or in the chain of cell number.
+    bool lists(int32_t number, const FJoint* joint) const;
+    // Enters joint, not listed there, into cell number: head, newest, older.
+    void enter(int32_t number, FJoint* joint);
+    // Calls f(number, cell) for every cell covering lo..hi, x outermost.
+    template <typename F> void forEachCellInBox(const DVect3& lo, const DVect3& hi, F&& f) const;
+    // Calls f(FJoint*) for the joints of cell c, head first.
+    template <typename F> void forEachOfCell(const Cell& c, F&& f) const;
+    // Adds joint (as add does, its cell's chain read once with the box) and
+    // joins it to the joints within reach; see connect and connectNew.
     template <typename OnPipe>
     void joinNeighbours(FJoint& joint, const Global& model, double reach, PairSet* pairs, OnPipe&& onPipe);
 
@@ -115,7 +124,7 @@ private:
     int32_t nz_ = 0;
 };
 
-template <typename F> void FJointCellSpace::forEachInBox(const DVect3& lo, const DVect3& hi, F&& f) const {
+template <typename F> void FJointCellSpace::forEachCellInBox(const DVect3& lo, const DVect3& hi, F&& f) const {
     if (cellCount_ == 0) return;
     const int32_t i0 = axisIndex(lo.x(), origin_.x(), nx_), i1 = axisIndex(hi.x(), origin_.x(), nx_);
     const int32_t j0 = axisIndex(lo.y(), origin_.y(), ny_), j1 = axisIndex(hi.y(), origin_.y(), ny_);
@@ -123,12 +132,20 @@ template <typename F> void FJointCellSpace::forEachInBox(const DVect3& lo, const
     for (int32_t i = i0; i <= i1; ++i)
         for (int32_t j = j0; j <= j1; ++j)
             for (int32_t k = k0; k <= k1; ++k) {
-                const Cell& c = cells_[size_t(i + nx_ * (j + ny_ * k))];
-                if (!c.head) continue;
-                f(c.head);
-                for (int32_t l = c.first; l >= 0; l = links_[size_t(l)].next)
-                    f(links_[size_t(l)].joint);
+                const int32_t number = i + nx_ * (j + ny_ * k);
+                f(number, cells_[size_t(number)]);
             }
+}
+
+template <typename F> void FJointCellSpace::forEachOfCell(const Cell& c, F&& f) const {
+    if (!c.head) return;
+    f(c.head);
+    for (int32_t l = c.first; l >= 0; l = links_[size_t(l)].next)
+        f(links_[size_t(l)].joint);
+}
+
+template <typename F> void FJointCellSpace::forEachInBox(const DVect3& lo, const DVect3& hi, F&& f) const {
+    forEachCellInBox(lo, hi, [&](int32_t, const Cell& c) { forEachOfCell(c, f); });
 }
 
 } // namespace morvellattice

@@ -56,6 +56,10 @@
 #include <set>
 #include <vector>
 
+namespace morvel {
+class ThreadPool;
+}
+
 namespace morvellattice {
 
 struct FlowPassRun;
@@ -122,6 +126,12 @@ public:
     // (FJointCellSpace::connectNew). std::out_of_range for an end outside
     // the node vector.
     FJoint* createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect, double aperture = 0.0);
+    // The memory the next joints, their cold groups and their pipes take
+    // made resident on pool's threads (BlockMemory::populateAhead), so that
+    // breaks to come make them without page faults. Model thread, outside
+    // pool regions; nothing unless createFJoint ran since the last call (or
+    // for the first call).
+    void populateGrowth(morvel::ThreadPool* pool);
     // Gives joint the face area of its spring (fluidpass::crackFaceArea;
     // none for a joint without a spring or with an end outside the node
     // vector): at creation and when a state restores the joint.
@@ -573,6 +583,8 @@ public:
     // the stable step (and gives the joint its volume) before the next
     // pressure update, and computeTimeStep clears it.
     bool jointsAdded_ = false;
+    // Set by createFJoint, cleared by populateGrowth.
+    bool populateDue_ = true;
     // Sum of V (s + p / K) over the open joints held here, in container
     // order (K divided by the step multiplier when its option is on); in a
     // split run over the joints this process owns, so that the sum over

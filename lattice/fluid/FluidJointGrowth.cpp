@@ -92,6 +92,7 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
     FJoint* joint = new FJoint(seq);
     fjoints_.add(joint);
     jointsAdded_ = true;
+    populateDue_ = true;
     joint->setSpring(&spring);
     {
         std::lock_guard<CheapSpinLock> springGuard(spring.lock_);
@@ -120,6 +121,14 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
     joint->aperture_ = std::max(l, 1e-6);
     cellSpace_->connectNew(*joint, model, connect);
     return joint;
+}
+
+void FluidJoint::populateGrowth(morvel::ThreadPool* pool) {
+    if (!populateDue_) return;
+    populateDue_ = false;
+    FJoint::pool().populateAhead(pool);
+    FJointThermal::coldPool().populateAhead(pool);
+    Pipe::pool().populateAhead(pool);
 }
 
 // ---- Model-build entry points ----

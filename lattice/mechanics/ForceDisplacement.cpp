@@ -387,6 +387,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
 
     lattice.acousticEmission().mergeWorkerEvents();
     lattice.acousticEmission().purgeAbsorbedTensionEvents();
+    if (FluidJoint* network = model.fluidNetwork()) network->populateGrowth(morvel::ThreadPool::global_);
     // The clusters' volume changes are summed beside the law of motion,
     // which reads no cluster (on one process: a split run exchanges them).
     const bool clustersBeside = motion && !tiled && !domain;

@@ -250,6 +250,56 @@ TEST(TensionEvents, recordingFollowsTheSwitchAndTheKinds) {
     EXPECT_THROW(m.events().createTensionEvent(1, m.spring(0), m.global.clock().time), Exception);
 }
 
+// New events reach the merge whatever came before it: made in a pass; not
+// twice; made between passes, dropped by the next preparation; on a worker
+// that a preparation for more workers added; left by a merge that does not
+// record their kind for a later one that does; gone with a clear.
+TEST(EventContainer, workerListsReachTheMergeWhateverCameBefore) {
+    using Step = void (*)(EventModel&);
+    const Step prepare2 = [](EventModel& m) { m.events().prepareWorkerLists(2); };
+    const Step tension = [](EventModel& m) { m.events().createTensionEvent(1, m.spring(0), 0.0); };
+    const Step slip = [](EventModel& m) { m.events().createSlipEvent(0, m.spring(1), 0.0, 1.0, 1.0, 1.0); };
+    const Step merge = [](EventModel& m) { m.events().mergeWorkerEvents(); };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        int32_t tensions, slips;
+    } rows[] = {
+        {"made in a pass", {prepare2, tension, slip, merge}, 1, 1},
+        {"merged twice", {prepare2, tension, slip, merge, merge}, 1, 1},
+        {"made between passes", {prepare2, merge, tension, prepare2, merge}, 0, 0},
+        {"on a worker added",
+         {[](EventModel& m) { m.events().prepareWorkerLists(1); }, merge,
+          [](EventModel& m) { m.events().prepareWorkerLists(3); },
+          [](EventModel& m) { m.events().createTensionEvent(2, m.spring(0), 0.0); }, merge},
+         1,
+         0},
+        {"slips only, then both",
+         {prepare2, tension, slip, [](EventModel& m) { m.events().mode_ = 0; }, merge,
+          [](EventModel& m) { m.events().mode_ = 2; }, merge},
+         1,
+         1},
+        {"tensions only, then both",
+         {prepare2, tension, slip, [](EventModel& m) { m.events().mode_ = 1; }, merge,
+          [](EventModel& m) { m.events().mode_ = 2; }, merge},
+         1,
+         1},
+        {"cleared", {prepare2, tension, [](EventModel& m) { m.events().clear(); }, prepare2, merge}, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EventModel m({0.0, 5.0}, false, 2);
+        for (const Step step : row.steps)
+            step(m);
+        EXPECT_EQ(row.tensions, m.events().tensionEventCount());
+        EXPECT_EQ(row.slips, m.events().slipEventCount());
+        for (const auto& list : m.events().workerTensionEvents())
+            EXPECT_TRUE(list.empty());
+        for (const auto& list : m.events().workerSlipEvents())
+            EXPECT_TRUE(list.empty());
+    }
+}
+
 TEST(TensionEvents, newEventCarriesTimeAndPositionId) {
     EventModel m({-50.0 + 1.5 * 100.0 / 2e6}, false, 1);
     for (Node* n : m.lattice->nodeArray()) // into the box x in [-100, 0], z in [-100, 0]
@@ -257,7 +307,7 @@ TEST(TensionEvents, newEventCarriesTimeAndPositionId) {
     m.global.clock().time = 7.0;
     m.events().prepareWorkerLists(1);
     m.events().createTensionEvent(0, m.spring(0), m.global.clock().time);
-    const AETensionEvent& e = *m.events().workerTensionEvents_[0].front();
+    const AETensionEvent& e = *m.events().workerTensionEvents()[0].front();
     EXPECT_EQ(e.time_, 7.0);
     EXPECT_EQ(e.updatesLeft_, 8);
     EXPECT_EQ(e.value_, 0.0);
@@ -443,7 +493,7 @@ TEST(SlipEvents, newEventsOfAStepJoinTheListBySpringId) {
         for (const AESlipJoint* e : m.events().slipEvents_)
             ids.push_back(e->springs_.first()->id_);
         EXPECT_EQ(expected, ids);
-        for (const auto& list : m.events().workerSlipEvents_)
+        for (const auto& list : m.events().workerSlipEvents())
             EXPECT_TRUE(list.empty());
     }
 }

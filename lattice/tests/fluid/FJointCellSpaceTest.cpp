@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -161,4 +162,73 @@ TEST(FJointCellSpace, aNewJointJoinsTheJointsWithinTheLargerSpringSizeInVisiting
         EXPECT_DOUBLE_EQ(expected[k].second, made[k].second) << k;
     }
     EXPECT_EQ(made.size(), size_t(fresh->pipeCount_));
+}
+
+// Joining a joint enters it into its own cell as add does, from the box's
+// walk: the head of an empty cell, else the newest after the head; not
+// again when it is listed there already, but when it is listed only in
+// another cell; and, with a box that does not reach its cell (a negative
+// or NaN reach), as add alone. It is joined to the others within reach in
+// the box's order, never to itself.
+TEST(FJointCellSpace, joiningEntersTheJointIntoItsCellAsAddDoes) {
+    const struct {
+        const char* name;
+        int others;        // joints in its cell before it
+        bool listed;       // the joint in its cell already, after them
+        bool listedBeside; // the joint listed in the next cell only
+        double reach;
+    } rows[] = {
+        {"an empty cell", 0, false, false, 1.5},           {"a cell with a head", 1, false, false, 1.5},
+        {"a cell with a chain", 3, false, false, 1.5},     {"listed already", 3, true, false, 1.5},
+        {"listed as the head", 0, true, false, 1.5},       {"listed in the next cell", 2, false, true, 1.5},
+        {"a box without its cell", 2, false, false, -1.0}, {"a NaN reach", 2, false, false, std::nan("")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        NetworkModel m;
+        FJointCellSpace& cells = *m.network->cellSpace_;
+        const DVect3 at(0.5, 0.5, 0.5);
+        std::vector<FJoint*> others;
+        for (int i = 0; i < row.others; ++i)
+            others.push_back(&m.joint(at + DVect3(0.1 * i, 0.0, 0.0)));
+        FJoint& beside = m.joint(at + DVect3(1.0, 0.0, 0.0));
+        FJoint& joint = m.joint(at);
+        // The cells again without the joint, then the joint where the row has it.
+        cells.init(1.0, DVect3(-8, -8, -8), 16, 16, 16);
+        for (FJoint* f : others)
+            cells.add(f);
+        cells.add(&beside);
+        if (row.listed) cells.add(&joint);
+        if (row.listedBeside) {
+            joint.position_ = beside.position_;
+            cells.add(&joint);
+            joint.position_ = at;
+        }
+        // Its cell as add leaves it: head, newest, older.
+        std::vector<FJoint*> expected{&joint};
+        if (!others.empty()) {
+            expected.insert(expected.begin(), others[0]);
+            expected.insert(expected.end(), others.rbegin(), others.rend() - 1);
+        }
+        // The box's order without the joint: its cell, then the next one.
+        std::vector<FJoint*> near;
+        if (row.reach > 0.0) {
+            near.assign(expected.begin(), expected.end());
+            near.erase(std::find(near.begin(), near.end(), &joint));
+            near.push_back(&beside);
+        }
+        const size_t before = m.network->pipes_.size();
+        cells.connect(joint, m.global, row.reach, nullptr);
+        std::vector<FJoint*> own;
+        cells.forEachInBox(at, at, [&](FJoint* f) { own.push_back(f); });
+        EXPECT_EQ(expected, own);
+        std::vector<FJoint*> joined;
+        size_t i = 0;
+        for (Pipe* p : m.network->pipes_)
+            if (i++ >= before) {
+                EXPECT_EQ(&joint, p->fjoint1_);
+                joined.push_back(p->fjoint2_);
+            }
+        EXPECT_EQ(near, joined);
+    }
 }

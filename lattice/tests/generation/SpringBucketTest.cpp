@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <mutex>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -408,6 +410,49 @@ TEST(SpringBucketSearch, listSameAtAnyThreadCount) {
             fewer.add(field.nodes.position(i));
         std::vector<Spring*> listed;
         EXPECT_THROW(cells.listSpringsNear(fewer.nodes, {1.0, 0.75, 0.5}, 3.0, listed), std::out_of_range);
+    }
+}
+
+// A visited search hands every spring of the list to the visit exactly
+// once, in pieces, at 1, 2 and 8 threads: for a few springs, for a cube of
+// thousands that goes to the pool, and for the whole field, whose blocks
+// of columns hold more springs than one piece.
+TEST(SpringBucketSearch, visitTakesEachListedSpringOnce) {
+    pooltest::PoolScope restorePool;
+    RandomSprings field(4242, 40000);
+    SpringBucket cells;
+    RunControl run;
+    cells.fill(field.springs.springs, field.nodeCells, field.nodes.nodes, 0.05, true, run);
+    struct Visited {
+        std::mutex lock;
+        std::vector<Spring*> springs;
+    };
+    auto take = [](Spring* const* springs, size_t count, void* data) {
+        Visited& v = *static_cast<Visited*>(data);
+        std::lock_guard<std::mutex> hold(v.lock);
+        v.springs.insert(v.springs.end(), springs, springs + count);
+    };
+    const struct {
+        DVect3 point;
+        double radius;
+    } queries[] = {{{1.0, 0.75, 0.5}, 0.2}, {{0.3, 1.2, 0.1}, 0.9}, {{1.0, 0.75, 0.5}, 3.0}};
+    for (const uint32_t poolThreads : {0u, 1u, 7u}) {
+        pooltest::PoolScope::use(poolThreads);
+        for (size_t q = 0; q < std::size(queries); ++q) {
+            SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads, query " + std::to_string(q));
+            std::vector<Spring*> listed;
+            cells.listSpringsNear(field.nodes.nodes, queries[q].point, queries[q].radius, listed);
+            Visited visited;
+            std::vector<Spring*> out;
+            cells.listSpringsNear(field.nodes.nodes, queries[q].point, queries[q].radius, out, take, &visited);
+            std::sort(listed.begin(), listed.end());
+            std::sort(visited.springs.begin(), visited.springs.end());
+            EXPECT_TRUE(listed == visited.springs)
+                << visited.springs.size() << " visited, " << listed.size() << " listed";
+            if (q == 2) {
+                EXPECT_EQ(40000u, visited.springs.size());
+            }
+        }
     }
 }
 

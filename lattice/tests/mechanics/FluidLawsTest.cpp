@@ -342,7 +342,7 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
         events.active_ = true;
         events.mode_ = 1;
         events.prepareWorkerLists(1);
-        const std::vector<AETensionEvent*>& created = events.workerTensionEvents_[0];
+        const std::vector<AETensionEvent*>& created = events.workerTensionEvents()[0];
         f.settings.contact.cavitationPressure = cavitation;
         ASSERT_TRUE(f.step());
         EXPECT_EQ(0.0, f.spring->pressureAtBreak());

@@ -240,7 +240,7 @@ void jointSpringSlipEvents(const CaseRow& c) {
     j.compress(c.number("compression"));
     j.step({0.0, 2e5 / (kS * dt), 0.0});
     ASSERT_TRUE(j.spring->hasFlag(Spring::JOINT_SLIPPED));
-    const std::vector<AESlipJoint*>& opened = events.workerSlipEvents_[3];
+    const std::vector<AESlipJoint*>& opened = events.workerSlipEvents()[3];
     ASSERT_EQ(size_t(c.number("opened")), opened.size());
     if (open) {
         if (c.flag("added"))
