@@ -8,8 +8,8 @@
 
 namespace morvellattice {
 
-ProgressReporter::ProgressReporter(const QString& text, double total, morvel::IKernelOutput* sink)
-    : total_(total), sink_(sink), text_(text) {
+ProgressReporter::ProgressReporter(const QString& text, double total, morvel::IKernelOutput* sink, Events events)
+    : total_(total), sink_(sink), events_(events), text_(text) {
     send(-1, text_);
 }
 
@@ -32,7 +32,7 @@ void ProgressReporter::report(int32_t code, const QString& text) { send(code, te
 
 void ProgressReporter::send(int32_t code, const QString& text) const {
     if (sink_) sink_->progress(code, text);
-    QCoreApplication::processEvents();
+    if (events_ == Events::processed) QCoreApplication::processEvents();
 }
 
 } // namespace morvellattice

@@ -9,6 +9,8 @@
 // Every report is followed by QCoreApplication::processEvents(), so the
 // loop must tolerate the interface acting in between (a cancel request).
 // A null sink receives nothing; the events are processed all the same.
+// A loop that pumps its driver's events itself after every step (the time
+// loop) has its reports leave them to it: they process none.
 
 #include <QString>
 #include <cstdint>
@@ -21,8 +23,11 @@ namespace morvellattice {
 
 class ProgressReporter {
 public:
+    // Who processes the interface's events after a report.
+    enum class Events { processed, pumpedByLoop };
+
     // total: the amount that means 100 percent (a time, a count).
-    ProgressReporter(const QString& text, double total, morvel::IKernelOutput* sink);
+    ProgressReporter(const QString& text, double total, morvel::IKernelOutput* sink, Events events = Events::processed);
     ~ProgressReporter();
     ProgressReporter(const ProgressReporter&) = delete;
     ProgressReporter& operator=(const ProgressReporter&) = delete;
@@ -46,6 +51,7 @@ private:
     double total_;
     int32_t percent_ = 0;
     morvel::IKernelOutput* sink_;
+    Events events_;
     QString text_;
 };
 

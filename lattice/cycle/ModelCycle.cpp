@@ -290,7 +290,10 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
                                          options.label};
     bool stopped = false;
     {
-        ProgressReporter progress(options.label, options.duration, model_.output());
+        // The loop pumps the driver's events once after every step: its
+        // reports leave them to it.
+        ProgressReporter progress(options.label, options.duration, model_.output(),
+                                  ProgressReporter::Events::pumpedByLoop);
         // Events are pumped before the first step and after every step (the
         // loop's test changes nothing between the end of one step and the
         // start of the next).

@@ -24,6 +24,7 @@
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
+#include "worrin/SharedStore.h"
 
 #include <QLocale>
 
@@ -94,18 +95,23 @@ bool StagePumping::selectStage(const StageStep& step) {
     state_.stageChanged = false;
     const StageRecord* previous = state_.currentStage;
     state_.currentStage = nullptr;
+    // Each stage's flag is stored once it is known, and only where it
+    // changes: the fluid passes read the records.
     std::vector<char>& wasActive = wasActive_;
     wasActive.resize(stages_.size());
-    for (size_t i = 0; i < stages_.size(); ++i) {
+    for (size_t i = 0; i < stages_.size(); ++i)
         wasActive[i] = stages_[i].active;
-        stages_[i].active = false;
-    }
+    auto setActiveStage = [this](size_t active) {
+        for (size_t i = 0; i < stages_.size(); ++i)
+            morvel::storeChanged(stages_[i].active, i == active);
+    };
 
     // The first row holding t (wells in order, rows in order) whose key names
     // a stage with clusters.
     const std::vector<std::vector<InjectionRate>>& wells = schedule_.wells;
     keys_.resize(stages_.size());
     const InjectionRate* selected = nullptr;
+    size_t selectedStage = stages_.size();
     for (size_t w = 0; w < wells.size() && !selected; ++w) {
         char digits[24];
         int n = -1; // the well number's digits, written when first asked for
@@ -125,16 +131,18 @@ bool StagePumping::selectStage(const StageStep& step) {
             if (k == stages_.size()) continue;
             if (step.simplifiedLogic && row.boundaryConditionType != InjectionRate::Rate) {
                 state_.currentRow = InjectionRate();
+                setActiveStage(stages_.size());
                 return abort(QStringLiteral("Error: Simulation was aborted at %1 seconds because when running flow "
                                             "simulation with simplified logic 'Pressure'boundary condition was "
                                             "detected in the injection schedule\n"));
             }
-            stages_[k].active = true;
+            selectedStage = k;
             state_.currentStage = &stages_[k];
             selected = &row;
             break;
         }
     }
+    setActiveStage(selectedStage);
     // The row in force is rewritten only when another one holds (most steps
     // keep the row of the step before).
     if (!selected)

@@ -6,6 +6,8 @@
 #include "mechanics/ContactLaw.h"
 #include "mechanics/SpringForceWorkers.h"
 
+#include "worrin/SharedStore.h"
+
 #include <cassert>
 
 namespace morvellattice {
@@ -13,25 +15,27 @@ namespace morvellattice {
 void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                               const OwnSpringLoop* like) {
     if (!beginShared(lattice, model, settings, like)) return;
-    store_ = &lattice.stores().springs.store();
-    nodes_ = lattice.nodeArray().data();
-    halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
-    areaScale_ = settings.areaScale;
-    contact_ = &settings.flatJoint.contact;
-    facetPressureAreaScale_ = contact_->voronoiPressureAreaScale;
-    plainPressureAreaScale_ = contact_->plainPressureAreaScale;
-    switches_.thermalActive = settings.thermalActive;
-    switches_.fluidActive = settings.fluidActive;
-    switches_.simplifiedRegime = settings.simplifiedRegime;
-    switches_.approximatePressureGradient = settings.approximatePressureGradient;
+    // Stored where changed, as the shared tables.
+    using morvel::storeChanged;
+    storeChanged(store_, &lattice.stores().springs.store());
+    storeChanged(nodes_, static_cast<Node* const*>(lattice.nodeArray().data()));
+    storeChanged(halfStiffnessMultiplier_, settings.halfStiffnessMultiplier);
+    storeChanged(areaScale_, settings.areaScale);
+    storeChanged(contact_, &settings.flatJoint.contact);
+    storeChanged(facetPressureAreaScale_, contact_->voronoiPressureAreaScale);
+    storeChanged(plainPressureAreaScale_, contact_->plainPressureAreaScale);
+    storeChanged(switches_.thermalActive, settings.thermalActive);
+    storeChanged(switches_.fluidActive, settings.fluidActive);
+    storeChanged(switches_.simplifiedRegime, settings.simplifiedRegime);
+    storeChanged(switches_.approximatePressureGradient, settings.approximatePressureGradient);
     // Nodes link only to the lattice's clusters, whose state the pass does
     // not change: with none usable no path distance or cluster moves, and
     // the update of a crack without a fluid joint is a no-op.
-    usableCluster_ = CrackConnectivity::anyUsable(lattice.clusters());
+    storeChanged(usableCluster_, CrackConnectivity::anyUsable(lattice.clusters()));
 }
 
 void BrokenSprings::noteClusters(const Lattice& lattice) {
-    if (enabled()) usableCluster_ = CrackConnectivity::anyUsable(lattice.clusters());
+    if (enabled()) morvel::storeChanged(usableCluster_, CrackConnectivity::anyUsable(lattice.clusters()));
 }
 
 BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather& gather,

@@ -24,7 +24,6 @@ void CompanionJointSprings::find(const FluidJoint* network, const SpringList& sp
 const std::vector<int64_t>& CompanionJointSprings::of(const FluidJoint* network, SpringList& springs) {
     if (!network) {
         springs_.clear();
-        jointSprings_.clear();
         joints_.clear();
         jointLinks_.clear();
         key_ = Key{};
@@ -75,27 +74,25 @@ const std::vector<int64_t>& CompanionJointSprings::of(const FluidJoint* network,
             merged_.erase(std::unique(merged_.begin(), merged_.end()), merged_.end());
             into.swap(merged_);
         };
-        mergeIn(jointSprings_, added_);
         keepBeside(springs_);
         keepBeside(added_);
         mergeIn(springs_, added_);
         linkEdits_ = linkEdits;
         if (now > kept) ++appends_;
     } else {
-        jointSprings_.clear();
+        springs_.clear();
         jointLinks_.clear();
         for (const FJoint* j : joints) {
             jointLinks_.push_back(j ? j->spring_ : nullptr);
-            if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0) jointSprings_.push_back(k);
+            if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0) springs_.push_back(k);
         }
-        std::sort(jointSprings_.begin(), jointSprings_.end());
-        jointSprings_.erase(std::unique(jointSprings_.begin(), jointSprings_.end()), jointSprings_.end());
+        keepBeside(springs_);
+        std::sort(springs_.begin(), springs_.end());
+        springs_.erase(std::unique(springs_.begin(), springs_.end()), springs_.end());
         joints_.assign(joints.begin(), joints.end());
         key_ = key;
         linkEdits_ = linkEdits;
         ++finds_;
-        springs_ = jointSprings_;
-        keepBeside(springs_);
     }
     kindEdits_ = kindEdits;
     ++builds_;

@@ -57,7 +57,6 @@ private:
         }
     };
     std::vector<int64_t> springs_;
-    std::vector<int64_t> jointSprings_;       // every joint's spring in springs, ascending, each once
     std::vector<FJoint*> joints_;             // the network's list as it was
     std::vector<const SpringML*> jointLinks_; // each joint's spring then
     std::vector<int64_t> added_;              // the springs of appended joints

@@ -245,9 +245,15 @@ struct CrackList {
                 if (links[k].kind & crackedKinds) mine.push_back(int32_t(k));
             return size_t(count);
         });
-        springs.clear();
+        // Resized, not emptied and appended to: a list that grows by a break
+        // at a time then keeps its storage.
+        size_t total = 0;
         for (const std::vector<int32_t>& mine : blocks)
-            springs.insert(springs.end(), mine.begin(), mine.end());
+            total += mine.size();
+        springs.resize(total);
+        int32_t* at = springs.data();
+        for (const std::vector<int32_t>& mine : blocks)
+            at = std::copy(mine.begin(), mine.end(), at);
     }
 };
 

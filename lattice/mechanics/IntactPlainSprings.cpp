@@ -4,6 +4,8 @@
 
 #include "mechanics/SpringForceWorkers.h"
 
+#include "worrin/SharedStore.h"
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -262,13 +264,15 @@ std::atomic<bool> quadLanesAllowed{true};
 void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                                    const OwnSpringLoop* like) {
     if (!beginShared(lattice, model, settings, like)) return;
-    halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
-    pressureAreaScale_ = settings.areaScale * settings.flatJoint.contact.plainPressureAreaScale;
-    holdMask_ = holdBelowLimits_ ? -1 : 0;
-    quadLanes_ = quadLanesAllowed.load(std::memory_order_relaxed) && wideLanesAvailable();
-    streamSlots_ = settings.streamSlots;
+    // Stored where changed, as the shared tables.
+    using morvel::storeChanged;
+    storeChanged(halfStiffnessMultiplier_, settings.halfStiffnessMultiplier);
+    storeChanged(pressureAreaScale_, settings.areaScale * settings.flatJoint.contact.plainPressureAreaScale);
+    storeChanged(holdMask_, int64_t(holdBelowLimits_ ? -1 : 0));
+    storeChanged(quadLanes_, quadLanesAllowed.load(std::memory_order_relaxed) && wideLanesAvailable());
+    storeChanged(streamSlots_, settings.streamSlots);
     // full blocks stream their slots: a pass that keeps them in cache takes the lanes
-    fullBlocks_ = quadLanes_ && !subLatticeActive_ && streamSlots_;
+    storeChanged(fullBlocks_, quadLanes_ && !subLatticeActive_ && streamSlots_);
 }
 
 void IntactPlainSprings::allowQuadLanes(bool allowed) { quadLanesAllowed.store(allowed, std::memory_order_relaxed); }

@@ -11,6 +11,7 @@
 
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
+#include "worrin/SharedStore.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
 
@@ -232,13 +233,15 @@ void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t
 }
 
 // The pass of one step over the lattice's nodes; reaction: one sum per
-// worker, with the reaction limit.
+// worker, with the reaction limit. A pass kept from step to step is stored
+// only where it changed: the workers of the last pass read it.
 void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accumulator* reaction) {
+    using morvel::storeChanged;
     Lattice::Stores& stores = lattice.stores();
     const Lattice::RunSettings& run = lattice.runSettings();
     CalibrationState& calibration = lattice.motion().calibrationState();
-    pass.materials = run.materials.data();
-    pass.materialCount = int64_t(run.materials.size());
+    storeChanged(pass.materials, run.materials.data());
+    storeChanged(pass.materialCount, int64_t(run.materials.size()));
     // A split run also moves the copies its node exchange keeps current.
     int64_t own = int64_t(stores.nodes.size());
     int64_t owned = own;
@@ -248,24 +251,24 @@ void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accu
     }
     stores.nodes.bind();
     NodeStore& store = stores.nodes.store();
-    pass.state = store.state.data();
-    pass.loose = store.loose.data();
-    pass.motion = store.motion.data();
-    pass.travel = store.travel.data();
-    pass.store = &store;
-    pass.ownCount = own;
-    pass.reactionCount = owned;
-    pass.dt = run.timeStepEstimate;
-    pass.massScale = model.clock().massScaleFactor;
-    pass.gravity = model.mechanics().gravity;
-    pass.inertiaScale = 0.1 * model.geometry().resolution * model.geometry().resolution;
-    pass.looseCriterion = model.mechanics().looseNodeCriterion;
-    pass.calibration = !calibration.nodes.empty();
-    pass.confinement = pass.calibration && model.calibration().calibrationConfinement != 0.0;
-    pass.spin = run.spin;
+    storeChanged(pass.state, static_cast<const NodeStore::State*>(store.state.data()));
+    storeChanged(pass.loose, store.loose.data());
+    storeChanged(pass.motion, store.motion.data());
+    storeChanged(pass.travel, store.travel.data());
+    storeChanged(pass.store, &store);
+    storeChanged(pass.ownCount, own);
+    storeChanged(pass.reactionCount, owned);
+    storeChanged(pass.dt, run.timeStepEstimate);
+    storeChanged(pass.massScale, model.clock().massScaleFactor);
+    storeChanged(pass.gravity, model.mechanics().gravity);
+    storeChanged(pass.inertiaScale, 0.1 * model.geometry().resolution * model.geometry().resolution);
+    storeChanged(pass.looseCriterion, model.mechanics().looseNodeCriterion);
+    storeChanged(pass.calibration, !calibration.nodes.empty());
+    storeChanged(pass.confinement, pass.calibration && model.calibration().calibrationConfinement != 0.0);
+    storeChanged(pass.spin, run.spin);
     for (int i = 0; i < 4; ++i)
-        pass.sideForce[i] = model.calibration().calibrationState[i];
-    pass.reaction = reaction;
+        storeChanged(pass.sideForce[i], model.calibration().calibrationState[i]);
+    storeChanged(pass.reaction, reaction);
 }
 
 // The even node shares of the last pass on this thread, taken again while
@@ -284,6 +287,14 @@ struct EvenNodeShares {
     }
 };
 thread_local EvenNodeShares evenNodeShares;
+
+// The node pass of the law of motion and its list pass, kept on the
+// calling thread from step to step.
+struct KeptMotionPass {
+    MotionPass motion;
+    ListPass list;
+};
+thread_local KeptMotionPass keptMotionPass;
 
 } // namespace
 
@@ -315,14 +326,14 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(vo
     for (uint32_t i = 1; i < workers; ++i)
         sums[i] = sums[0]; // empty, with the limit
 
-    MotionPass pass;
+    MotionPass& pass = keptMotionPass.motion;
     preparePass(lattice, model, pass, sums);
     // In long runs in node order, each pool thread first in its share (the
     // nodes whose springs it ran): a node moves alone, whatever run takes
     // it; the reactions are per worker (order-free in the deterministic modes).
     const int64_t nodeCount = int64_t(stores.nodes.size());
-    runListPass(&moveRun, &pass, nodeCount, stores.nodes.serialBelow(), pool, &evenNodeShares.of(nodeCount, workers),
-                beside, besideData);
+    runListPass(keptMotionPass.list, &moveRun, &pass, nodeCount, stores.nodes.serialBelow(), pool,
+                &evenNodeShares.of(nodeCount, workers), beside, besideData);
     // Every node took the force pass's due gather.
     stores.nodes.store().gatherTaken();
 

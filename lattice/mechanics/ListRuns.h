@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "worrin/SharedStore.h"
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
@@ -89,18 +90,20 @@ public:
         int64_t first = 0, last = 0, index = 0;
     };
 
-    // runs of length elements over shares' elements.
+    // runs of length elements over shares' elements. What the participants
+    // of the last pass read is stored only where it changed; the claims are
+    // set anew.
     void prepare(const ListShares& shares, int64_t length) {
-        shares_ = &shares;
-        length_ = length;
+        morvel::storeChanged(shares_, &shares);
+        morvel::storeChanged(length_, length);
         int64_t runs = 0;
         for (uint32_t p = 0; p < shares.shares; ++p) {
-            firstRun_[p] = runs;
+            morvel::storeChanged(firstRun_[p], runs);
             const int64_t n = (shares.bound[p + 1] - shares.bound[p] + length - 1) / length;
             claims_[p].runs.store(uint64_t(n) << 32, std::memory_order_relaxed);
             runs += n;
         }
-        runs_ = runs;
+        morvel::storeChanged(runs_, runs);
     }
     int64_t runCount() const { return runs_; }
 
@@ -143,7 +146,7 @@ private:
     const ListShares* shares_ = nullptr;
     int64_t length_ = 1;
     int64_t runs_ = 0;
-    int64_t firstRun_[ListShares::most]; // set by prepare, as the claims
+    int64_t firstRun_[ListShares::most] = {}; // set by prepare, as the claims
     Claim claims_[ListShares::most];
 };
 
@@ -172,8 +175,11 @@ struct ListPass : morvel::ThreadObject {
 // a pool or below serialBelow elements, else as a list pass on the pool in
 // shares (ListShares::even for count when null). beside (when set) runs on
 // the calling thread first, before the pass there, beside it on the pool.
-inline void runListPass(ListPass::Body body, void* data, int64_t count, uint64_t serialBelow, morvel::ThreadPool* pool,
-                        const ListShares* shares = nullptr, void (*beside)(void*) = nullptr,
+// pass: the caller's for a pass it makes again and again (its set-up is
+// then stored only where it changed, ListRunClaims::prepare); it holds a
+// pass's shares only while that pass runs.
+inline void runListPass(ListPass& pass, ListPass::Body body, void* data, int64_t count, uint64_t serialBelow,
+                        morvel::ThreadPool* pool, const ListShares* shares = nullptr, void (*beside)(void*) = nullptr,
                         void* besideData = nullptr) {
     const uint32_t poolThreads = pool ? pool->getNumberOfThreads() : 0;
     if (count <= 0 || poolThreads == 0 || uint64_t(count) < serialBelow) {
@@ -181,14 +187,21 @@ inline void runListPass(ListPass::Body body, void* data, int64_t count, uint64_t
         if (count > 0) body(0, count, 0, 1, data);
         return;
     }
-    const ListShares even = shares ? ListShares() : ListShares::even(count, poolThreads + 1);
-    ListPass pass;
-    pass.body = body;
-    pass.data = data;
+    ListShares even;
+    if (!shares) even = ListShares::even(count, poolThreads + 1);
+    morvel::storeChanged(pass.body, body);
+    morvel::storeChanged(pass.data, data);
     pass.claims.prepare(shares ? *shares : even, listRunLength(count, int64_t(poolThreads) + 1));
-    pass.beside = beside;
-    pass.besideData = besideData;
+    morvel::storeChanged(pass.beside, beside);
+    morvel::storeChanged(pass.besideData, besideData);
     pool->runRegion(pass);
+}
+
+inline void runListPass(ListPass::Body body, void* data, int64_t count, uint64_t serialBelow, morvel::ThreadPool* pool,
+                        const ListShares* shares = nullptr, void (*beside)(void*) = nullptr,
+                        void* besideData = nullptr) {
+    ListPass pass;
+    runListPass(pass, body, data, count, serialBelow, pool, shares, beside, besideData);
 }
 
 } // namespace morvellattice

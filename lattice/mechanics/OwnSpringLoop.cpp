@@ -7,49 +7,60 @@
 #include "mechanics/SpringVariability.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/SharedStore.h"
 
 namespace morvellattice {
 
 bool OwnSpringLoop::beginShared(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                                 const OwnSpringLoop* like) {
+    // The workers of the last pass read these lines: only what changed is stored.
     if (like) {
-        *this = *like;
+        morvel::storeChanged<OwnSpringLoopTables>(*this, *like);
+        morvel::storeChanged(generalMaterial_, like->generalMaterial_);
         return enabled_;
     }
-    enabled_ = SpringForceWorkers::runsOwnLoops(lattice, settings);
-    if (!enabled_) return false;
-    model_ = &model;
+    if (!SpringForceWorkers::runsOwnLoops(lattice, settings)) {
+        morvel::storeChanged(enabled_, false);
+        return false;
+    }
+    OwnSpringLoopTables t;
+    t.enabled_ = true;
+    t.model_ = &model;
     lattice.stores().springs.bind();
-    bindSprings(lattice.stores().springs.store());
+    SpringStore& springs = lattice.stores().springs.store();
+    t.link_ = springs.link.data();
+    t.load_ = springs.load.data();
     lattice.nodeArray().bind();
     const NodeStore& store = lattice.nodeArray().store();
-    state_ = store.state.data();
-    motion_ = store.motion.data();
-    position_ = store.position.data();
+    t.state_ = store.state.data();
+    t.motion_ = store.motion.data();
+    t.position_ = store.position.data();
     // The lattice's rows follow the model's materials; an index past them
     // is the general path's to report.
-    materials_ = lattice.runSettings().materials.data();
-    facetScales_ = lattice.runSettings().facetScales;
-    materialCount_ = int32_t(lattice.runSettings().materials.size());
-    generalMaterial_.assign(size_t(materialCount_), 0);
-    for (int32_t i = 0; i < materialCount_; ++i) {
+    t.materials_ = lattice.runSettings().materials.data();
+    t.facetScales_ = lattice.runSettings().facetScales;
+    t.materialCount_ = int32_t(lattice.runSettings().materials.size());
+    if (generalMaterial_.size() != size_t(t.materialCount_)) generalMaterial_.assign(size_t(t.materialCount_), 0);
+    t.plainMaterials_ = true;
+    for (int32_t i = 0; i < t.materialCount_; ++i) {
+        uint8_t g = 0;
         try {
-            if (model.material(i).anisotropic) generalMaterial_[size_t(i)] = 1;
+            if (model.material(i).anisotropic) g = 1;
         } catch (const Exception&) {
-            generalMaterial_[size_t(i)] = 2; // the general path reports it
+            g = 2; // the general path reports it
         }
+        morvel::storeChanged(generalMaterial_[size_t(i)], g);
+        t.plainMaterials_ = t.plainMaterials_ && g == 0;
     }
-    plainMaterials_ = true;
-    for (uint8_t g : generalMaterial_)
-        plainMaterials_ = plainMaterials_ && g == 0;
     const ContactLawSettings& cs = settings.flatJoint.contact;
-    dt_ = settings.unitStep ? 1.0 : cs.timeStep;
-    shearScale_ = cs.reduceMatrixStiffness ? cs.matrixStiffnessFactor : 1.0;
-    looseNodeCriterion_ = cs.looseNodeCriterion;
-    holdBelowLimits_ = !cs.calibrationMode && cs.elasticMode && cs.preventMicrocracking;
-    mayFail_ = !cs.elasticMode;
-    subLatticeActive_ = cs.subLatticeActive;
-    spin_ = lattice.runSettings().spin;
+    t.dt_ = settings.unitStep ? 1.0 : cs.timeStep;
+    t.shearScale_ = cs.reduceMatrixStiffness ? cs.matrixStiffnessFactor : 1.0;
+    t.looseNodeCriterion_ = cs.looseNodeCriterion;
+    t.holdBelowLimits_ = !cs.calibrationMode && cs.elasticMode && cs.preventMicrocracking;
+    t.mayFail_ = !cs.elasticMode;
+    t.subLatticeActive_ = cs.subLatticeActive;
+    t.spin_ = lattice.runSettings().spin;
+    morvel::storeChanged<OwnSpringLoopTables>(*this, t);
     return true;
 }
 

@@ -21,7 +21,36 @@ class Global;
 class Lattice;
 struct SpringForceSettings;
 
-class OwnSpringLoop {
+// The tables of a loop that its set-up writes and its workers read, as one
+// value without padding: a set-up compares it byte for byte with the one in
+// place and stores it only where it changed (worrin/SharedStore.h).
+struct OwnSpringLoopTables {
+    const Global* model_ = nullptr;
+    SpringStore::Link* link_ = nullptr;
+    SpringStore::Load* load_ = nullptr;
+    const NodeStore::State* state_ = nullptr;
+    const NodeStore::Motion* motion_ = nullptr;
+    const DVect3* position_ = nullptr;
+    const LatticeMaterial* materials_ = nullptr; // the lattice's material table
+    FacetScales facetScales_;
+    double dt_ = 0.0;
+    double shearScale_ = 1.0; // f_r with reduced matrix stiffness, else 1
+    int32_t materialCount_ = 0;
+    int32_t looseNodeCriterion_ = 2;
+    bool enabled_ = false;
+    bool plainMaterials_ = false;  // every generalMaterial_ 0
+    bool holdBelowLimits_ = false; // elastic mode, prevent micro-cracking, no calibration
+    bool mayFail_ = false;         // not elastic mode
+    bool subLatticeActive_ = false;
+    bool spin_ = false;
+    uint8_t unused_[2] = {0, 0}; // the bytes up to the next pointer, defined
+};
+// The sum of the members' sizes.
+static_assert(sizeof(OwnSpringLoopTables) == 7 * sizeof(void*) + sizeof(FacetScales) + 2 * sizeof(double) +
+                                                 2 * sizeof(int32_t) + 6 * sizeof(bool) + 2,
+              "the tables are compared as bytes: no padding");
+
+class OwnSpringLoop : protected OwnSpringLoopTables {
 public:
     enum class Outcome { applied, skipped, general };
 
@@ -29,13 +58,6 @@ public:
     // pass: what else it holds means something only while it is enabled
     // (a disabled begin leaves the last pass's tables).
     bool enabled() const { return enabled_; }
-
-    // Before a pass's loop: the spring store's arrays (the pass binds the
-    // list first).
-    void bindSprings(SpringStore& store) {
-        link_ = store.link.data();
-        load_ = store.load.data();
-    }
 
 protected:
     // The spring's ends, once admitted.
@@ -82,25 +104,7 @@ protected:
 
     static constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
 
-    bool enabled_ = false;
-    const Global* model_ = nullptr;
-    SpringStore::Link* link_ = nullptr;
-    SpringStore::Load* load_ = nullptr;
-    const NodeStore::State* state_ = nullptr;
-    const NodeStore::Motion* motion_ = nullptr;
-    const DVect3* position_ = nullptr;
-    const LatticeMaterial* materials_ = nullptr; // the lattice's material table
-    FacetScales facetScales_;
-    int32_t materialCount_ = 0;
     std::vector<uint8_t> generalMaterial_; // 1: anisotropic, 2: no model record
-    bool plainMaterials_ = false;          // every generalMaterial_ 0
-    double dt_ = 0.0;
-    double shearScale_ = 1.0; // f_r with reduced matrix stiffness, else 1
-    int32_t looseNodeCriterion_ = 2;
-    bool holdBelowLimits_ = false; // elastic mode, prevent micro-cracking, no calibration
-    bool mayFail_ = false;         // not elastic mode
-    bool subLatticeActive_ = false;
-    bool spin_ = false;
 };
 
 } // namespace morvellattice

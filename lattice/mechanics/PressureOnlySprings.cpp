@@ -2,6 +2,8 @@
 
 #include "mechanics/SpringForceWorkers.h"
 
+#include "worrin/SharedStore.h"
+
 namespace morvellattice {
 
 PressureOnlyLaw PressureOnlyLaw::of(const SpringForceSettings& settings) {
@@ -20,8 +22,17 @@ PressureOnlyLaw PressureOnlyLaw::of(const SpringForceSettings& settings) {
 void PressureOnlySprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                                     const OwnSpringLoop* like) {
     if (!beginShared(lattice, model, settings, like)) return;
-    law_ = PressureOnlyLaw::of(settings);
-    areaScale_ = settings.areaScale;
+    // Stored where changed, as the shared tables.
+    using morvel::storeChanged;
+    const PressureOnlyLaw law = PressureOnlyLaw::of(settings);
+    storeChanged(law_.allowApertureChange, law.allowApertureChange);
+    storeChanged(law_.dt, law.dt);
+    storeChanged(law_.looseNodeApertureLimit, law.looseNodeApertureLimit);
+    storeChanged(law_.fluidVolumeFactor, law.fluidVolumeFactor);
+    storeChanged(law_.voronoiPressureAreaScale, law.voronoiPressureAreaScale);
+    storeChanged(law_.contact, law.contact);
+    storeChanged(law_.plainPressureAreaScale, law.plainPressureAreaScale);
+    storeChanged(areaScale_, settings.areaScale);
 }
 
 } // namespace morvellattice

@@ -22,6 +22,7 @@
 #include "mechanics/SpringIncidence.h"
 #include "model/ModelData.h"
 
+#include "worrin/SharedStore.h"
 #include "worrin/ThreadPool.h"
 
 #if defined(__SSE2__)
@@ -296,6 +297,9 @@ struct BesidePass : morvel::ThreadObject {
     std::vector<LaterList>* later = nullptr;            // per participant
     LaterRun* runs = nullptr;                           // per run
     uint64_t number = 0;                                // of the pass
+    // The pass's spring shares, a copy: the claims read it while the
+    // companion may run a pass of its own.
+    ListShares shares;
     ListRunClaims claims;
 
     void run(uint32_t thread, uint32_t threads) override {
@@ -442,6 +446,8 @@ struct PassLists {
     std::vector<LaterPiece> later;  // the pieces left for after the companion
     CompanionJointSprings jointSprings;
     BesidePass besidePass;
+    WorkerPass pass;
+    LaterPass laterPass;
 };
 thread_local PassLists passLists;
 thread_local bool passListsLent = false;
@@ -532,11 +538,14 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     StimulatedAreaLists areaSprings;
     if (!settings.areaSprings) passCopy.areaSprings = &areaSprings;
     if (passCopy.areaSprings->size() < workers) passCopy.areaSprings->resize(workers);
-    WorkerPass pass;
-    pass.lattice = &lattice;
-    pass.model = &model;
-    pass.settings = passSettings;
-    pass.candidates = &candidates;
+    // What the workers read, kept from pass to pass and stored where it
+    // changed: the workers of the last pass read those lines.
+    using morvel::storeChanged;
+    WorkerPass& pass = borrowed.lists.pass;
+    storeChanged(pass.lattice, &lattice);
+    storeChanged(pass.model, &model);
+    storeChanged(pass.settings, passSettings);
+    storeChanged(pass.candidates, &candidates);
     if (clusterLogs) {
         if (clusterLogs->size() < workers) clusterLogs->resize(workers);
         for (ClusterVolumeLog& log : *clusterLogs) {
@@ -544,10 +553,12 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
             log.reserve(inlineCandidates);
         }
     }
-    pass.clusterLogs = clusterLogs;
-    if (samplesArea(settings)) pass.areaSprings = passCopy.areaSprings;
-    if (morvelxd::IMPIDomain* domain = defaultProcessDomain(); domain && domain->isInitialized())
-        pass.ownSprings = domain->ownSpringCount();
+    storeChanged(pass.clusterLogs, clusterLogs);
+    storeChanged(pass.areaSprings, samplesArea(settings) ? passCopy.areaSprings : nullptr);
+    {
+        const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+        storeChanged(pass.ownSprings, domain && domain->isInitialized() ? domain->ownSpringCount() : int64_t(-1));
+    }
     lattice.nodeArray().bind(); // the workers read the node store by index
     lattice.stores().springs.bind();
     SpringGather& gather = lattice.stores().gather;
@@ -559,8 +570,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     const SpringEndsKey endsKey =
         SpringEndsKey::of(lattice.stores().springs.store(), incidence, int64_t(lattice.stores().springs.size()),
                           int64_t(lattice.nodeArray().size()));
-    pass.noteEnds = incidence.mustNoteStored(endsKey);
-    pass.gather = &gather;
+    storeChanged(pass.noteEnds, incidence.mustNoteStored(endsKey));
+    storeChanged(pass.gather, &gather);
     // Beside a companion: the pass's intact springs without fluid joints
     // run on the pool while the calling thread runs the companion, before
     // any crack path moves (those springs read none); the other springs
@@ -571,16 +582,16 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     // The loops' shared tables are made once (the plain loop's).
     IntactPlainSprings& plain = borrowed.lists.plain;
     plain.beginPass(lattice, model, *passSettings);
-    pass.plain = &plain;
+    storeChanged(pass.plain, &plain);
     IntactVoronoiSprings& voronoi = borrowed.lists.voronoi;
     voronoi.beginPass(lattice, model, *passSettings, &plain);
-    pass.voronoi = &voronoi;
+    storeChanged(pass.voronoi, &voronoi);
     PressureOnlySprings& pressureOnly = borrowed.lists.pressureOnly;
     pressureOnly.beginPass(lattice, model, *passSettings, &plain);
-    pass.pressureOnly = &pressureOnly;
+    storeChanged(pass.pressureOnly, &pressureOnly);
     BrokenSprings& broken = borrowed.lists.broken;
     broken.beginPass(lattice, model, *passSettings, &plain);
-    pass.broken = &broken;
+    storeChanged(pass.broken, &broken);
     std::vector<LaterPiece>& later = borrowed.lists.later;
     later.clear();
     size_t laterCount = 0;
@@ -590,20 +601,21 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         if (laterOf.size() < participants) laterOf.resize(participants);
         BesidePass& besidePass = borrowed.lists.besidePass;
         ++besidePass.number;
-        besidePass.pass = &pass;
-        besidePass.companion = companion;
-        besidePass.begin = lattice.stores().springs.begin();
-        besidePass.links = lattice.stores().springs.store().link.data();
-        besidePass.jointSprings = &borrowed.lists.jointSprings.of(model.fluidNetwork(), lattice.stores().springs);
-        besidePass.later = &laterOf;
-        // A copy: the claims read it while the companion may run a pass of its own.
-        const ListShares shares = springShares(lattice, pool->getNumberOfThreads(), endsKey);
-        besidePass.claims.prepare(shares,
+        storeChanged(besidePass.pass, &pass);
+        storeChanged(besidePass.companion, companion);
+        storeChanged(besidePass.begin, lattice.stores().springs.begin());
+        storeChanged(besidePass.links,
+                     static_cast<const SpringStore::Link*>(lattice.stores().springs.store().link.data()));
+        storeChanged(besidePass.jointSprings,
+                     &borrowed.lists.jointSprings.of(model.fluidNetwork(), lattice.stores().springs));
+        storeChanged(besidePass.later, &laterOf);
+        storeChanged(besidePass.shares, springShares(lattice, pool->getNumberOfThreads(), endsKey));
+        besidePass.claims.prepare(besidePass.shares,
                                   besideRunLength(int64_t(lattice.stores().springs.size()), int64_t(participants)));
         std::vector<LaterRun>& runs = borrowed.lists.runs;
         // Every run is claimed once and writes its entry.
         runs.resize(size_t(besidePass.claims.runCount()));
-        besidePass.runs = runs.data();
+        storeChanged(besidePass.runs, runs.data());
         try {
             pool->runRegion(besidePass);
         } catch (...) {
@@ -635,13 +647,14 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     }
     // The springs left for after the companion, on the pool from 64 of them:
     // in the crack paths' region where the paths move there.
-    LaterPass laterPass;
-    laterPass.pass = &pass;
-    laterPass.begin = lattice.stores().springs.begin();
-    laterPass.pieces = later.data();
-    laterPass.pieceCount = later.size();
-    laterPass.total = laterCount;
-    laterPass.group = laterGroup;
+    LaterPass& laterPass = borrowed.lists.laterPass;
+    storeChanged(laterPass.pass, &pass);
+    storeChanged(laterPass.begin, lattice.stores().springs.begin());
+    storeChanged(laterPass.pieces, static_cast<const LaterPiece*>(later.data()));
+    storeChanged(laterPass.pieceCount, later.size());
+    storeChanged(laterPass.total, laterCount);
+    storeChanged(laterPass.group, laterGroup);
+    laterPass.next.store(0, std::memory_order_relaxed);
     const bool laterOnPool = beside && laterCount >= laterOnPoolFrom;
     try {
         // Cracks share end nodes: their paths move in spring order, here.

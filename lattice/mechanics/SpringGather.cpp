@@ -7,6 +7,7 @@
 #include "mechanics/SpringIncidence.h"
 
 #include "worrin/Accumulator.h"
+#include "worrin/SharedStore.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -88,9 +89,10 @@ void SpringGather::Free::operator()(DVect3* p) const { std::free(p); }
 void SpringGather::beginPass(int64_t springCount, bool spin) {
     completeDue();
     const size_t n = size_t(springCount);
-    spin_ = spin;
+    // The workers of the last pass read these lines: stored where changed.
+    morvel::storeChanged(spin_, spin);
     if (spin) {
-        forces_ = decltype(forces_)();
+        if (forces_.capacity() != 0) forces_ = decltype(forces_)();
         if (slots_.size() != n) assignOnPool(slots_, n, SpringSlot());
         if (second_.size() != n) second_.assign(n, 0);
         if (secondCount_ != n) {
@@ -106,7 +108,7 @@ void SpringGather::beginPass(int64_t springCount, bool spin) {
         secondMoments_.reset();
         secondCount_ = 0;
     }
-    anySecond_.store(false, std::memory_order_relaxed);
+    if (anySecond_.load(std::memory_order_relaxed)) anySecond_.store(false, std::memory_order_relaxed);
 }
 
 GatherSlots SpringGather::termsFor(const SpringIncidence& incidence, int64_t nodeCount) const {

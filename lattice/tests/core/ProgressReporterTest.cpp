@@ -105,3 +105,27 @@ TEST(ProgressReporter, processesPendingEventsAfterEachReportEvenWithoutASink) {
         EXPECT_EQ(withSink ? 4u : 0u, out.calls.size());
     }
 }
+
+// The reporter of a loop that pumps its driver's events itself reports
+// every code as any reporter does and leaves the events to the loop.
+TEST(ProgressReporter, aLoopThatPumpsItsEventsLeavesThemToItself) {
+    int argc = 1;
+    char name[] = "progress";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    RecordingOutput out;
+    int ran = 0;
+    QMetaObject::invokeMethod(
+        &app, [&] { ++ran; }, Qt::QueuedConnection);
+    {
+        ProgressReporter reporter(kTitle, 10.0, &out, ProgressReporter::Events::pumpedByLoop);
+        reporter.update(5.0);
+        reporter.report(1050, kTitle);
+    }
+    const std::vector<Call> expected = {{-1, kTitle}, {50, QString()}, {1050, kTitle}, {101, QString()}};
+    EXPECT_EQ(expected, out.calls);
+    EXPECT_EQ(0, ran) << "the posted event waits for the loop's pump";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, ran);
+}

@@ -350,3 +350,41 @@ TEST(StageActivation, aPressureRowInFieldUnitsTakesTheRateFactor) {
     EXPECT_EQ(10.0 * 0.0026497882, p.currentRow.initialValue);
     EXPECT_EQ(20.0 * 0.0026497882, p.currentRow.finalValue);
 }
+
+// One model updated again and again as the pumped stage moves from stage
+// to stage, to none and to an abort: after each update exactly the stage
+// pumped is active, with its clusters, and every other one is not, as
+// after an update on a fresh model; an abort leaves no stage active (and
+// the clusters as they were).
+TEST(StageActivation, theActiveFlagsFollowEachUpdateOfOneModel) {
+    TwoWells m;
+    m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A"), StageModel::row(20, 30, 1, 1, "B"),
+                                StageModel::row(50, 60, 1, 1, "A", InjectionRate::Pressure)};
+    m.well(1).injectionRates = {StageModel::row(10, 20, 1, 1, "A")};
+    m.global.stagePumping().readSchedule(m.model);
+    const struct {
+        const char* what;
+        double time;
+        bool simplified;
+        const char* active; // "" for none
+        bool goesOn;
+    } updates[] = {
+        {"well 1, stage A", 5.0, false, "1-A", true},  {"well 2, stage A", 15.0, false, "2-A", true},
+        {"well 1, stage B", 25.0, false, "1-B", true}, {"the same again", 26.0, false, "1-B", true},
+        {"nothing pumps", 40.0, false, "", true},      {"well 1, stage A again", 5.0, false, "1-A", true},
+        {"a pressure row", 55.0, true, "", false},     {"after the abort", 25.0, false, "1-B", true},
+    };
+    for (const auto& u : updates) {
+        SCOPED_TRACE(u.what);
+        m.global.simplifiedLogic().active = u.simplified;
+        m.global.clock().time = u.time;
+        EXPECT_EQ(u.goesOn, m.global.stagePumping().updateActiveStages(m.global));
+        for (const StageRecord& s : m.global.stages()) {
+            EXPECT_EQ(s.active, s.name == u.active) << qPrintable(s.name);
+            for (const Clust* cl : s.clusters)
+                if (u.goesOn) EXPECT_EQ(s.active, cl->isActive()) << qPrintable(s.name);
+        }
+        const StageRecord* current = m.global.pumping().currentStage;
+        EXPECT_EQ(current ? current->name : QString(), QString(u.active));
+    }
+}

@@ -11,6 +11,7 @@
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
 #include "mechanics/IntactPlainSprings.h"
+#include "mechanics/PressureOnlySprings.h"
 #include "mechanics/SpringForceWorkers.h"
 
 #include "gorsk/Exception.h"
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,5 +244,113 @@ TEST(IntactPlainSprings, endOfAnUnknownMaterialIsReportedAsByTheGeneralPath) {
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_NE(std::string(e.what()).find("material"), std::string::npos) << e.what();
+    }
+}
+
+namespace {
+
+// The shared tables of a loop, for a comparison of their bytes.
+template <class Loop> struct TablesOf : Loop {
+    const OwnSpringLoopTables& tables() const { return *this; }
+    const std::vector<uint8_t>& general() const { return this->generalMaterial_; }
+};
+
+template <class A, class B> bool sameTables(const TablesOf<A>& a, const TablesOf<B>& b) {
+    return std::memcmp(&a.tables(), &b.tables(), sizeof(OwnSpringLoopTables)) == 0 && a.general() == b.general();
+}
+
+} // namespace
+
+// A loop kept from pass to pass stores its tables only where they changed:
+// after each input they are made of changed (another lattice and model,
+// spin, the step, the contact-law switches, the materials), they hold what
+// a loop begun afresh holds, and so do those of a loop that takes them from
+// it; a pass that does not run the loops leaves them.
+TEST(IntactPlainSprings, keptTablesFollowEveryInputAsAFreshLoopsDo) {
+    using Change = std::function<void(fdtest::StretchedCube&, SpringForceSettings&)>;
+    const struct {
+        const char* name;
+        double size; // a new cube, model and lattice of this edge; 0: the present one
+        Change change;
+        bool runs;
+    } cases[] = {
+        {"first begin", 2.0, [](fdtest::StretchedCube&, SpringForceSettings&) {}, true},
+        {"another lattice and model", 2.5, [](fdtest::StretchedCube&, SpringForceSettings&) {}, true},
+        {"without spin", 0.0,
+         [](fdtest::StretchedCube& t, SpringForceSettings& s) {
+             t.lattice.runSettings().spin = false;
+             s.spin = false;
+         },
+         true},
+        {"another step, reduced matrix stiffness, another loose-node criterion", 0.0,
+         [](fdtest::StretchedCube&, SpringForceSettings& s) {
+             s.flatJoint.contact.timeStep = 3e-6;
+             s.flatJoint.contact.reduceMatrixStiffness = true;
+             s.flatJoint.contact.matrixStiffnessFactor = 0.4;
+             s.flatJoint.contact.looseNodeCriterion = 3;
+         },
+         true},
+        {"a unit step", 0.0, [](fdtest::StretchedCube&, SpringForceSettings& s) { s.unitStep = true; }, true},
+        {"elastic mode holding forces below the limits, an active sub-lattice", 0.0,
+         [](fdtest::StretchedCube&, SpringForceSettings& s) {
+             s.flatJoint.contact.elasticMode = true;
+             s.flatJoint.contact.preventMicrocracking = true;
+             s.flatJoint.contact.subLatticeActive = true;
+         },
+         true},
+        {"calibration", 0.0,
+         [](fdtest::StretchedCube&, SpringForceSettings& s) { s.flatJoint.contact.calibrationMode = true; }, true},
+        {"an anisotropic second material, other facet scales", 0.0,
+         [](fdtest::StretchedCube& t, SpringForceSettings&) {
+             t.cube.global.resetMaterialTable(2);
+             t.cube.global.material(1).anisotropic = true;
+             t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
+             t.lattice.runSettings().facetScales.strength *= 2.0;
+         },
+         true},
+        {"a material the model does not know", 0.0,
+         [](fdtest::StretchedCube& t, SpringForceSettings&) {
+             t.lattice.runSettings().materials.resize(3, t.lattice.runSettings().materials[0]);
+         },
+         true},
+        {"a thermal pass", 0.0, [](fdtest::StretchedCube&, SpringForceSettings& s) { s.thermalActive = true; }, false},
+        {"a spin switch not the lattice's", 0.0,
+         [](fdtest::StretchedCube&, SpringForceSettings& s) { s.spin = !s.spin; }, false},
+        {"running again", 0.0, [](fdtest::StretchedCube&, SpringForceSettings&) {}, true},
+    };
+    TablesOf<IntactPlainSprings> kept;
+    TablesOf<PressureOnlySprings> taken;
+    std::unique_ptr<fdtest::StretchedCube> t;
+    std::vector<Change> changes; // of the present cube, made again on each begin
+    double size = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.size > 0.0 && c.size != size) {
+            t.reset(); // one model at a time
+            t = std::make_unique<fdtest::StretchedCube>(c.size);
+            size = c.size;
+            changes.clear();
+        }
+        SpringForceSettings settings = SpringForceWorkers::currentSettings(t->lattice, t->cube.global);
+        changes.push_back(c.change);
+        for (const Change& made : changes)
+            made(*t, settings);
+        const OwnSpringLoopTables before = kept.tables();
+        kept.beginPass(t->lattice, t->cube.global, settings);
+        taken.beginPass(t->lattice, t->cube.global, settings, &kept);
+        TablesOf<IntactPlainSprings> fresh;
+        fresh.beginPass(t->lattice, t->cube.global, settings);
+        EXPECT_EQ(kept.enabled(), c.runs);
+        EXPECT_EQ(fresh.enabled(), c.runs);
+        EXPECT_EQ(taken.enabled(), c.runs);
+        if (c.runs) {
+            EXPECT_TRUE(sameTables(kept, fresh));
+            EXPECT_TRUE(sameTables(taken, fresh));
+        } else {
+            OwnSpringLoopTables left = before;
+            left.enabled_ = false;
+            EXPECT_EQ(std::memcmp(&kept.tables(), &left, sizeof left), 0) << "the tables of the last pass stay";
+        }
+        if (!c.runs) changes.pop_back(); // the pass that does not run the loops changes nothing after it
     }
 }

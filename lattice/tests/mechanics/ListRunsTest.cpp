@@ -292,3 +292,63 @@ TEST(ListRuns, workBesideAPassRunsOnceOnTheCallingThread) {
             ASSERT_EQ(r.visits[size_t(i)].load(), 1u) << "element " << i;
     }
 }
+
+namespace {
+
+// A second body: two visits an element.
+void visitTwice(int64_t first, int64_t last, uint32_t thread, uint32_t threads, void* data) {
+    visit(first, last, thread, threads, data);
+    visit(first, last, thread, threads, data);
+}
+
+void countBeside(void* data) { static_cast<std::atomic<int>*>(data)->fetch_add(1); }
+
+} // namespace
+
+// A pass the caller keeps from pass to pass takes each pass's body, data,
+// shares, run length and work beside it, whichever of them changed since
+// the last: every element of each pass is visited as often as its body
+// visits, the work beside runs once where it is given and not where not.
+TEST(ListRuns, aKeptPassTakesWhatEachPassChanged) {
+    pooltest::PoolScope scope;
+    const ListShares uneven = [] {
+        ListShares s;
+        s.shares = 3;
+        const int64_t bounds[] = {0, 64 * 5, 64 * 600, 50000};
+        std::copy(std::begin(bounds), std::end(bounds), s.bound);
+        return s;
+    }();
+    const struct {
+        const char* name;
+        uint32_t poolThreads;
+        int64_t count;
+        const ListShares* shares;
+        ListPass::Body body;
+        uint32_t visits;
+        bool beside;
+    } passes[] = {
+        {"even shares of 7 pool threads", 7, 300000, nullptr, &visit, 1, false},
+        {"the same again", 7, 300000, nullptr, &visit, 1, false},
+        {"fewer elements", 7, 23555, nullptr, &visit, 1, false},
+        {"another body", 7, 23555, nullptr, &visitTwice, 2, false},
+        {"shares of the caller's, fewer than the participants", 7, 50000, &uneven, &visit, 1, true},
+        {"one pool thread", 1, 50000, nullptr, &visit, 1, false},
+        {"seven again, work beside", 7, 300000, nullptr, &visitTwice, 2, true},
+        {"no pool", 0, 5000, nullptr, &visit, 1, true},
+        {"seven, nothing beside", 7, 300000, nullptr, &visit, 1, false},
+    };
+    ListPass kept;
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.name);
+        pooltest::PoolScope::use(p.poolThreads);
+        Record r(p.count);
+        r.held = 99; // none held
+        r.runs = -1;
+        std::atomic<int> besideCalls{0};
+        runListPass(kept, p.body, &r, p.count, 1024, morvel::ThreadPool::global_, p.shares,
+                    p.beside ? &countBeside : nullptr, &besideCalls);
+        EXPECT_EQ(besideCalls.load(), p.beside ? 1 : 0);
+        for (int64_t i = 0; i < p.count; ++i)
+            ASSERT_EQ(r.visits[size_t(i)].load(), p.visits) << "element " << i;
+    }
+}

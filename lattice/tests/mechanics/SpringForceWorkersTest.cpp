@@ -556,3 +556,42 @@ TEST(CompanionJointSprings, aBreakOrAppendedJointsKeepTheSpringsFoundOfTheOthers
         EXPECT_EQ(kept.appends(), c.appends) << c.edit;
     }
 }
+
+// What the workers read is kept from pass to pass and stored where it
+// changed: passes in a row, sampled for the stimulated area or not, beside
+// a companion or not, list the springs that may add to the sums on a
+// sample only (the caller's lists stay empty on the others).
+TEST(SpringForceWorkers, onlyASampledPassListsTheSpringsOfTheAreaSums) {
+    PoolScope pool;
+    PoolScope::use(3);
+    StrainedCube c(20.0);
+    for (size_t k = 3; k < c.lattice.stores().springs.size(); k += 7)
+        c.lattice.stores().springs[k]->setBrokenState(1);
+    const struct {
+        const char* name;
+        bool sampled, beside;
+    } passes[] = {{"sampled", true, false},       {"not sampled", false, false},
+                  {"sampled beside", true, true}, {"not sampled beside", false, true},
+                  {"sampled again", true, false}, {"not sampled again", false, true}};
+    CountingCompanion companion;
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.name);
+        SpringForceSettings s = unitStepSettings(c.lattice, c.cube.global);
+        s.stimulatedArea.trackStimulatedArea = true;
+        s.historySamplingInterval = 10;
+        s.stepCount = p.sampled ? 20 : 21;
+        ASSERT_EQ(SpringForceWorkers::samplesArea(s), p.sampled);
+        StimulatedAreaLists lists(4);
+        s.areaSprings = &lists;
+        SpringForceWorkers::runPass(c.lattice, c.cube.global, s, c.candidates, nullptr, nullptr,
+                                    p.beside ? &companion : nullptr);
+        SpringForceWorkers::finishPass(c.lattice);
+        size_t listed = 0;
+        for (const std::vector<SpringML*>& list : lists)
+            listed += list.size();
+        if (p.sampled)
+            EXPECT_GT(listed, 0u);
+        else
+            EXPECT_EQ(listed, 0u);
+    }
+}

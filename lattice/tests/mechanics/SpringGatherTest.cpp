@@ -406,3 +406,57 @@ TEST(NodeGather, wideLanesGiveTheSameBitsAsPairs) {
         }
     }
 }
+
+// One gather kept over passes that turn spin off and on, change the spring
+// count and have second moments or none: each pass gives the nodes what a
+// gather made for that pass alone gives them.
+TEST(SpringGather, aKeptGatherGivesEachPassTheSumsOfAFreshOne) {
+    const struct {
+        const char* name;
+        bool spin;
+        int springs;
+        bool secondMoments;
+    } passes[] = {
+        {"spin, second moments", true, 2, true},
+        {"spin, none", true, 2, false},
+        {"no spin", false, 2, false},
+        {"spin again, second moments", true, 2, true},
+        {"three springs", true, 3, false},
+        {"three without spin", false, 3, false},
+    };
+    SpringGather kept;
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.name);
+        auto sums = [&p](SpringGather& gather) {
+            NodeArray nodes;
+            for (int i = 0; i < 4; ++i)
+                nodes.push_back(new Node);
+            SpringIncidence incidence;
+            incidence.resize(p.springs);
+            for (int k = 0; k < p.springs; ++k)
+                incidence.noteEnds(k, k, k + 1);
+            gather.beginPass(p.springs, p.spin);
+            for (int k = 0; k < p.springs; ++k) {
+                gather.clear(k);
+                gather.force(k) = DVect3(1.0 + k, 2.0, -k);
+                if (!p.spin) continue;
+                if (p.secondMoments)
+                    gather.setMoments(k, DVect3(k, 1.0, 2.0), DVect3(3.0, k, 5.0));
+                else
+                    gather.setMoment(k, DVect3(2.0 * k, 7.0, 1.0));
+            }
+            gather.gather(nodes, incidence, nullptr);
+            std::vector<double> v;
+            for (const Node* n : nodes) {
+                for (int a = 0; a < 3; ++a) {
+                    v.push_back(n->forceSum()[a].toDouble());
+                    v.push_back(n->momentSum()[a].toDouble());
+                }
+                delete n;
+            }
+            return v;
+        };
+        SpringGather fresh;
+        EXPECT_EQ(differingBits(sums(kept), sums(fresh)), 0u);
+    }
+}
