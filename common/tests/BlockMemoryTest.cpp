@@ -305,8 +305,11 @@ TEST(BlockMemory, freeChainedLeavesThePoolAsFreesInOrderWould) {
             return taken;
         };
         const std::vector<std::ptrdiff_t> serial = reuse(false);
-        EXPECT_EQ(serial, reuse(true)) << c.bytes;
+        const std::vector<std::ptrdiff_t> chained = reuse(true);
+        // Objects from operator new come back in whatever order the
+        // allocator's bins give them: only the pooled sizes have an order.
         if (c.bytes < 1024) {
+            EXPECT_EQ(serial, chained) << c.bytes;
             std::vector<std::ptrdiff_t> newestFirst;
             for (std::size_t i = n; i-- > 0;)
                 newestFirst.push_back(std::ptrdiff_t(i));
