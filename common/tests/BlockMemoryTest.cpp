@@ -358,6 +358,19 @@ bool resident(const void* p) {
     if (mincore(reinterpret_cast<void*>(uintptr_t(p) / page * page), 1, &in) != 0) return false;
     return (in & 1) != 0;
 }
+// AddressSanitizer's allocator maps and releases large blocks itself, so
+// their pages' residency says nothing of the pool's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
 // Whether the system populates pages on request.
 bool populates() {
 #ifdef MADV_POPULATE_WRITE
@@ -380,6 +393,7 @@ bool populates() {
 // populated. The spare goes back with the pool's blocks.
 TEST(BlockMemory, populateAheadMakesTheNextObjectsPagesResident) {
     if (!populates()) GTEST_SKIP() << "the system does not populate pages";
+    if (addressSanitizer) GTEST_SKIP() << "large blocks come from the sanitizer's allocator";
     const std::size_t block = std::size_t(33) << 20, size = 512, perBlock = block / size;
     morvel::BlockMemory pool(block, "aheadMemory");
     morvel::ThreadPool none(0), threads(3);
