@@ -568,12 +568,15 @@ bool CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
         scan.held = &held;
         // Blocks of 32 to 2048 cracks, about 8 per participant.
         scan.block = std::clamp<int64_t>(crackEnd / int64_t(8 * participants), 32, 2048);
-        scan.nextBlock.store(0);
+        // The region's start publishes these to the participants: plain
+        // stores, not fences that each wait for a line the last scan's
+        // participants hold.
+        scan.nextBlock.store(0, std::memory_order_relaxed);
         scan.participants = participants;
         scan.blocks = (crackEnd + scan.block - 1) / scan.block;
-        scan.blocksDone.store(0);
-        scan.failed.store(false);
-        scan.updated.store(0);
+        scan.blocksDone.store(0, std::memory_order_relaxed);
+        scan.failed.store(false, std::memory_order_relaxed);
+        scan.updated.store(0, std::memory_order_relaxed);
         scan.after = after;
         pool->runRegion(scan);
         if (after) return true;
