@@ -234,7 +234,8 @@ bool FracmanExport::fractures(QByteArray& rows, int64_t& count, const ILattice* 
     const GlobalFrame frame(session_.data());
     // progress every 10000 springs (main lattice) or 100 zones (sub-lattice)
     const auto pause = [&](int64_t i) {
-        return i % (grid ? 100 : 10000) != 0 || session_.progressPoint(static_cast<int>(i), cancel);
+        if (i % (grid ? 100 : 10000) != 0) return WalkPause::Go;
+        return session_.progressPoint(static_cast<int>(i), cancel) ? WalkPause::Resumed : WalkPause::Stop;
     };
     const auto pick = [&](const ISpring* s) {
         return selected(lattice, s, grid != nullptr, field, settings, useThreshold) ? SpringPick::Take

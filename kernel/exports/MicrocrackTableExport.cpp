@@ -187,15 +187,15 @@ int MicrocrackTableExport::rows(QTextStream& out, QByteArray* keyed, const ILatt
     // events may have begun a rebuild
     const auto pause = [&](int64_t i) {
         const bool due = grid ? i % 100 == 0 : (i + 1) % 10000 == 0;
-        if (!due) return true;
+        if (!due) return WalkPause::Go;
         flush();
-        if (!session_.progressPoint(static_cast<int>(i), cancel)) return false;
+        if (!session_.progressPoint(static_cast<int>(i), cancel)) return WalkPause::Stop;
         model = session_.model();
         if (!model || !model->isModelReady()) {
             session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
-            return false;
+            return WalkPause::Stop;
         }
-        return true;
+        return WalkPause::Resumed;
     };
     const auto pick = [&](const ISpring* spring) {
         if (spring->brokenState() == 0) return SpringPick::Skip;
@@ -227,7 +227,8 @@ int MicrocrackTableExport::rows(QTextStream& out, QByteArray* keyed, const ILatt
         }
         ++count;
     };
-    const bool whole = walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row);
+    // pick skips every spring that is not broken
+    const bool whole = walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row, true);
     // the lines taken before a stop stay
     flush();
     return whole ? count : -1;

@@ -10,13 +10,18 @@
 // list is the rank's own.
 //
 //   walkSprings(lattice, grid, ranks, domain, pause, pick,
-//               [&](const ISpring* s, const INode* a, const INode* b, int64_t k1, int64_t k2) { ... });
+//               [&](const ISpring* s, const INode* a, const INode* b, int64_t k1, int64_t k2) { ... },
+//               brokenOnly);
 //
 // pause(index) is called before each spring index (main lattice) or zone
-// (sub-lattice) of a walk that is not split; false stops the walk. pick(s)
-// says what to do with a spring: skip it, take it, or stop the walk. visit
+// (sub-lattice) of a walk that is not split; it answers go on, go on after
+// events ran (they may have changed the lattice), or stop. pick(s) says
+// what to do with a spring: skip it, take it, or stop the walk. visit
 // receives the end nodes, null on the main lattice (the walk there reads
 // positions through the lattice). walkSprings returns false when stopped.
+// With brokenOnly (a pick that skips every spring whose broken state is 0)
+// the main lattice's walk hands pick only the broken springs, found through
+// ILattice::nextBrokenSpring and looked for afresh after events ran.
 
 #include "core/ILattice.h"
 #include "core/IMPIDomain.h"
@@ -32,14 +37,25 @@
 namespace morvellattice {
 
 enum class SpringPick { Skip, Take, Stop };
+enum class WalkPause { Go, Resumed, Stop };
 
 template <class Pause, class Pick, class Visit>
 bool walkSprings(const ILattice* lattice, const IGrid* grid, const RankGather& ranks,
-                 const morvelxd::IMPIDomain* domain, Pause&& pause, Pick&& pick, Visit&& visit) {
+                 const morvelxd::IMPIDomain* domain, Pause&& pause, Pick&& pick, Visit&& visit,
+                 bool brokenOnly = false) {
     if (!grid) {
         const int64_t n = lattice->springCount();
+        int64_t broken = -1; // the next broken spring from i on, as last looked for
         for (int64_t i = 0; i < n; ++i) {
-            if (!ranks.split() && !pause(i)) return false;
+            if (!ranks.split()) {
+                const WalkPause answer = pause(i);
+                if (answer == WalkPause::Stop) return false;
+                if (answer == WalkPause::Resumed) broken = -1;
+            }
+            if (brokenOnly) {
+                if (broken < i) broken = lattice->nextBrokenSpring(i, n);
+                if (broken > i) continue;
+            }
             const ISpring* s = lattice->spring(i);
             if (!s) continue;
             const SpringPick p = pick(s);
@@ -57,7 +73,7 @@ bool walkSprings(const ILattice* lattice, const IGrid* grid, const RankGather& r
     }
     const int32_t zones = grid->zoneCount();
     for (int32_t z = 0; z < zones; ++z) {
-        if (!ranks.split() && !pause(z)) return false;
+        if (!ranks.split() && pause(z) == WalkPause::Stop) return false;
         const IZone* zone = grid->zone(z);
         if (!zone) continue;
         const std::vector<const ISpring*>& list = zone->springs();

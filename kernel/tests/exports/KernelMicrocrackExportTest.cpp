@@ -7,12 +7,14 @@
 
 #include "exports/MicrocrackGeometry.h"
 #include "exports/MicrocrackTableExport.h"
+#include "exports/SpringWalk.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpring.h"
 #include "core/Node.h"
+#include "core/NodeArray.h"
 #include "model/Seam.h"
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
@@ -22,6 +24,9 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace morvellattice;
 
@@ -106,6 +111,50 @@ TEST(MicrocrackExport, headerOfEachUnitSystemAndFinalCount) {
     const int before = m.status.size();
     m.exportTo("sub.csv", true);
     EXPECT_EQ(before, m.status.size());
+}
+
+// The walk over the broken springs alone (for a pick that skips the
+// others) takes what the full walk takes, in index order, also when events
+// at a progress point break springs behind and ahead of the walk and heal
+// the next broken one.
+TEST(MicrocrackWalk, brokenOnlyTakesWhatTheFullWalkTakes) {
+    for (const bool events : {false, true}) {
+        SCOPED_TRACE(events ? "springs broken and healed at a progress point" : "no change");
+        std::vector<int64_t> runs[2];
+        int64_t at = 0;
+        for (const bool brokenOnly : {false, true}) {
+            Microcracks m;
+            m.build();
+            ILattice* lattice = m.lattice();
+            const int64_t n = lattice->springCount();
+            ASSERT_GT(n, 200);
+            const auto spring = [&](int64_t k) { return const_cast<ISpring*>(lattice->spring(k)); };
+            for (int64_t k = 0; k < n; ++k)
+                spring(k)->setBrokenState(k % 17 == 3 ? 1 : 0);
+            at = 49 + 50 * (n / 100); // a progress point half way
+            const auto pause = [&](int64_t i) {
+                if ((i + 1) % 50 != 0) return WalkPause::Go;
+                if (events && i == at) {
+                    spring(at - 5)->setBrokenState(1);
+                    spring(at + 5)->setBrokenState(1);
+                    spring(lattice->nextBrokenSpring(at + 6, n))->setBrokenState(0);
+                }
+                return WalkPause::Resumed;
+            };
+            const auto pick = [](const ISpring* s) {
+                return s->brokenState() != 0 ? SpringPick::Take : SpringPick::Skip;
+            };
+            std::vector<int64_t>& taken = runs[brokenOnly];
+            const auto visit = [&](const ISpring*, const INode*, const INode*, int64_t k, int64_t) {
+                taken.push_back(k);
+            };
+            const morvelxd::IMPIDomain* const domain = lattice->nodeArray().domain(); // none: not split
+            EXPECT_TRUE(walkSprings(lattice, nullptr, RankGather(domain), domain, pause, pick, visit, brokenOnly));
+        }
+        EXPECT_EQ(runs[0], runs[1]);
+        EXPECT_EQ(std::count(runs[1].begin(), runs[1].end(), at + 5), events ? 1 : 0);
+        EXPECT_EQ(std::count(runs[1].begin(), runs[1].end(), at - 5), 0);
+    }
 }
 
 TEST(MicrocrackExport, brokenSpringWithoutFluidElementEndsTheWalk) {

@@ -266,6 +266,39 @@ TEST(LatticeReaders, entriesAreFoundByIndexAndNullEntriesGiveNull) {
     EXPECT_THROW(lattice.nodePosition(1, false), std::out_of_range);
 }
 
+// The next broken spring from an index on: the first one, the end of the
+// range when none; from the store's records on a bound list, from the
+// springs on one that is not.
+TEST(LatticeReaders, nextBrokenSpringFindsTheFirstFromAnIndex) {
+    for (const bool unbound : {false, true}) {
+        SCOPED_TRACE(unbound ? "unbound" : "bound");
+        Lattice lattice(nullptr);
+        createLatticeParts(lattice);
+        SpringList& springs = lattice.stores().springs;
+        for (int k = 0; k < 50; ++k) {
+            if (k == 30) {
+                springs.push_back(nullptr);
+                continue;
+            }
+            auto* s = new SpringML;
+            s->setBrokenState(k == 3 || k == 20 || k == 49 ? 1 : 0);
+            springs.push_back(s);
+        }
+        if (unbound) {
+            // Written through the index: its record is not the list's.
+            delete springs[10];
+            springs[10] = new SpringML;
+            springs[10]->setBrokenState(2);
+            springs.elementsChanged();
+        }
+        EXPECT_EQ(lattice.nextBrokenSpring(0, 50), 3);
+        EXPECT_EQ(lattice.nextBrokenSpring(4, 50), unbound ? 10 : 20);
+        EXPECT_EQ(lattice.nextBrokenSpring(21, 49), 49) << "none below the end";
+        EXPECT_EQ(lattice.nextBrokenSpring(21, 50), 49);
+        EXPECT_EQ(lattice.nextBrokenSpring(50, 60), 60);
+    }
+}
+
 TEST(LatticeReaders, clusterTestsOnNodePairs) {
     const uint64_t in = Node::bit(Node::InCluster);
     const uint64_t edge = Node::bit(Node::ClusterBoundary);
