@@ -21,8 +21,10 @@
 // positions through the lattice). walkSprings returns false when stopped.
 // With brokenOnly (a pick that skips every spring whose broken state is 0)
 // the main lattice's walk hands pick only the broken springs, found through
-// ILattice::nextBrokenSpring and looked for afresh after events ran.
+// nextBrokenSpring (assembly/LatticeModel.h) and looked for afresh after
+// events ran.
 
+#include "assembly/LatticeModel.h"
 #include "core/ILattice.h"
 #include "core/IMPIDomain.h"
 #include "core/INode.h"
@@ -53,7 +55,7 @@ bool walkSprings(const ILattice* lattice, const IGrid* grid, const RankGather& r
                 if (answer == WalkPause::Resumed) broken = -1;
             }
             if (brokenOnly) {
-                if (broken < i) broken = lattice->nextBrokenSpring(i, n);
+                if (broken < i) broken = nextBrokenSpring(*lattice->lattice(), i, n);
                 if (broken > i) continue;
             }
             const ISpring* s = lattice->spring(i);

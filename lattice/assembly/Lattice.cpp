@@ -149,6 +149,24 @@ Lattice& Lattice::ofModel(const char* caller) {
 
 Global* modelOf(const Lattice& lattice) { return lattice.model(); }
 
+int64_t nextBrokenSpring(const Lattice& lattice, int64_t from, int64_t to) {
+    const SpringList& springs = lattice.stores().springs;
+    const int64_t end = std::min(to, int64_t(springs.size()));
+    int64_t k = std::max<int64_t>(from, 0);
+    if (springs.isBound()) {
+        // Record k is spring k's; a null entry's is a default one.
+        const SpringStore::Link* const link = springs.store().link.data();
+        for (; k < end; ++k)
+            if (link[k].brokenState != 0) return k;
+        return to;
+    }
+    for (; k < end; ++k) {
+        const SpringML* s = springs[size_t(k)];
+        if (s && s->brokenState() != 0) return k;
+    }
+    return to;
+}
+
 int32_t Lattice::nextClusterId() { return clusterIdCounter.fetch_add(1) + 1; }
 
 void Lattice::keepClusterIdsAbove(int32_t id) {
@@ -174,24 +192,6 @@ Borehole* Lattice::createBorehole(double radius, double pressure, double rate) {
 }
 
 // ---- ILattice: nodes and springs ----
-
-int64_t Lattice::nextBrokenSpring(int64_t from, int64_t to) const {
-    const SpringList& springs = stores_.springs;
-    const int64_t end = std::min(to, int64_t(springs.size()));
-    int64_t k = std::max<int64_t>(from, 0);
-    if (springs.isBound()) {
-        // Record k is spring k's; a null entry's is a default one.
-        const SpringStore::Link* const link = springs.store().link.data();
-        for (; k < end; ++k)
-            if (link[k].brokenState != 0) return k;
-        return to;
-    }
-    for (; k < end; ++k) {
-        const SpringML* s = springs[size_t(k)];
-        if (s && s->brokenState() != 0) return k;
-    }
-    return to;
-}
 
 const ISpring* Lattice::spring(int64_t i) const {
     const int64_t n = int64_t(stores_.springs.size());

@@ -248,8 +248,6 @@ public:
     const ISpring* spring(int64_t i) const override;
     int64_t springCount() const override { return int64_t(stores_.springs.size()); }
     int32_t brokenSpringCount() const override { return stats_.brokenSpringCount.load(); }
-    // From the store's records while the list is bound, a scan of one array.
-    int64_t nextBrokenSpring(int64_t from, int64_t to) const override;
     const std::vector<Clust*>& clusters() const override { return wells_.clusters; }
     int64_t nodeCount() const override { return int64_t(stores_.nodes.size()); }
     DVect3 nodePosition(int64_t i, bool fieldUnits) const override;

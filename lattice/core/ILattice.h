@@ -55,9 +55,6 @@ public:
     virtual const ISpring* spring(int64_t i) const = 0;
     virtual int64_t springCount() const = 0;
     virtual int32_t brokenSpringCount() const = 0;
-    // The lowest index in [from, to) of a spring whose broken state is not
-    // 0, to when there is none (a null entry is not broken).
-    virtual int64_t nextBrokenSpring(int64_t from, int64_t to) const = 0;
     virtual const std::vector<Clust*>& clusters() const = 0;
     virtual int64_t nodeCount() const = 0;
     virtual DVect3 nodePosition(int64_t i, bool fieldUnits) const = 0;

@@ -137,7 +137,7 @@ TEST(MicrocrackWalk, brokenOnlyTakesWhatTheFullWalkTakes) {
                 if (events && i == at) {
                     spring(at - 5)->setBrokenState(1);
                     spring(at + 5)->setBrokenState(1);
-                    spring(lattice->nextBrokenSpring(at + 6, n))->setBrokenState(0);
+                    spring(nextBrokenSpring(*lattice->lattice(), at + 6, n))->setBrokenState(0);
                 }
                 return WalkPause::Resumed;
             };

@@ -1,5 +1,6 @@
 #include "assembly/Lattice.h"
 #include "assembly/Global.h"
+#include "assembly/LatticeModel.h"
 #include "core/LatticeStepViews.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
@@ -291,11 +292,11 @@ TEST(LatticeReaders, nextBrokenSpringFindsTheFirstFromAnIndex) {
             springs[10]->setBrokenState(2);
             springs.elementsChanged();
         }
-        EXPECT_EQ(lattice.nextBrokenSpring(0, 50), 3);
-        EXPECT_EQ(lattice.nextBrokenSpring(4, 50), unbound ? 10 : 20);
-        EXPECT_EQ(lattice.nextBrokenSpring(21, 49), 49) << "none below the end";
-        EXPECT_EQ(lattice.nextBrokenSpring(21, 50), 49);
-        EXPECT_EQ(lattice.nextBrokenSpring(50, 60), 60);
+        EXPECT_EQ(nextBrokenSpring(lattice, 0, 50), 3);
+        EXPECT_EQ(nextBrokenSpring(lattice, 4, 50), unbound ? 10 : 20);
+        EXPECT_EQ(nextBrokenSpring(lattice, 21, 49), 49) << "none below the end";
+        EXPECT_EQ(nextBrokenSpring(lattice, 21, 50), 49);
+        EXPECT_EQ(nextBrokenSpring(lattice, 50, 60), 60);
     }
 }
 
