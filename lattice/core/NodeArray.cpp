@@ -2,6 +2,7 @@
 
 #include "core/BlockPass.h"
 #include "core/Compaction.h"
+#include "core/PooledDelete.h"
 
 #include "gorsk/Exception.h"
 
@@ -86,58 +87,17 @@ void NodeArray::clearDropping() {
 }
 
 void NodeArray::deleteNodes(size_t from, size_t to) {
-    Node** const nodes = data() + from;
-    const size_t n = to > from ? to - from : 0;
-    if (n == 0) return;
+    if (to <= from) return;
     // The null entries take default records at the next bind.
     bound_ = false;
-    const size_t block = blockFor(n);
-    const bool plain = runBlocks(n, block, [&](size_t a, size_t b) {
-                           for (size_t i = a; i < b; ++i)
-                               if (nodes[i] && typeid(*nodes[i]) != typeid(Node)) return i;
-                           return n;
-                       }) == n;
-    if (!plain) {
-        for (size_t i = 0; i < n; ++i) {
-            delete nodes[i];
-            nodes[i] = nullptr;
-        }
-        return;
-    }
-    // Each block chains its nodes' memory in index order; the chains go back
-    // to the pool in block order.
-    struct Freed {
-        void* first = nullptr;
-        void* last = nullptr;
-        size_t count = 0;
-        int64_t references = 0; // held on this array's store
-    };
-    std::vector<Freed> blocks((n + block - 1) / block);
     NodeStore* const mine = store_;
-    runBlocks(n, block, [&](size_t a, size_t b) {
-        Freed& freed = blocks[a / block];
-        for (size_t i = a; i < b; ++i) {
-            Node* const node = nodes[i];
-            if (!node) continue;
-            nodes[i] = nullptr;
-            if (node->store_ == mine) {
-                node->store_ = nullptr;
-                ++freed.references;
-            }
-            node->Node::~Node();
-            morvel::BlockMemory::chainFreed(node, freed.last);
-            if (!freed.first) freed.first = node;
-            freed.last = node;
-            ++freed.count;
-        }
-        return n;
-    });
-    int64_t references = 0;
-    for (const Freed& freed : blocks) {
-        Node::pool().freeChained(freed.first, freed.last, freed.count, sizeof(Node));
-        references += freed.references;
-    }
-    mine->release(references);
+    mine->release(deletePooled(
+        data() + from, to - from, Node::pool(), [](const Node* node) { return typeid(*node) == typeid(Node); },
+        [mine](Node* node) {
+            if (node->store_ != mine) return false;
+            node->store_ = nullptr;
+            return true;
+        }));
 }
 
 size_t NodeArray::appendForMade(size_t n) {

@@ -2,6 +2,7 @@
 
 #include "core/BlockPass.h"
 #include "core/Compaction.h"
+#include "core/PooledDelete.h"
 
 #include "gorsk/Exception.h"
 
@@ -147,64 +148,21 @@ void SpringList::endMade(size_t first, size_t n) {
 }
 
 void SpringList::deleteSprings(size_t from, size_t to) {
-    SpringML** const springs = data() + from;
-    const size_t n = to > from ? to - from : 0;
-    if (n == 0) return;
+    if (to <= from) return;
     // The null entries take default records at the next bind.
     bound_ = false;
-    const size_t block = blockFor(n);
+    SpringStore* const mine = store_;
     // A kind of spring derived from SpringML goes by its own destructor and
     // size, and a spring model's release of its state need not be thread
     // safe: with either among the springs, they go one by one.
-    const bool plain = runBlocks(n, block, [&](size_t a, size_t b) {
-                           for (size_t i = a; i < b; ++i) {
-                               const SpringML* const s = springs[i];
-                               if (s && (typeid(*s) != typeid(SpringML) || (s->kindMask() & SpringStore::Model)))
-                                   return i;
-                           }
-                           return n;
-                       }) == n;
-    if (!plain) {
-        for (size_t i = 0; i < n; ++i) {
-            delete springs[i];
-            springs[i] = nullptr;
-        }
-        return;
-    }
-    // Each block chains its springs' memory in index order; the chains go
-    // back to the pool in block order.
-    struct Freed {
-        void* first = nullptr;
-        void* last = nullptr;
-        size_t count = 0;
-        int64_t references = 0; // held on this list's store
+    const auto plain = [](const SpringML* s) {
+        return typeid(*s) == typeid(SpringML) && !(s->kindMask() & SpringStore::Model);
     };
-    std::vector<Freed> blocks((n + block - 1) / block);
-    SpringStore* const mine = store_;
-    runBlocks(n, block, [&](size_t a, size_t b) {
-        Freed& freed = blocks[a / block];
-        for (size_t i = a; i < b; ++i) {
-            SpringML* const spring = springs[i];
-            if (!spring) continue;
-            springs[i] = nullptr;
-            if (spring->store_ == mine) {
-                spring->store_ = nullptr;
-                ++freed.references;
-            }
-            spring->SpringML::~SpringML();
-            morvel::BlockMemory::chainFreed(spring, freed.last);
-            if (!freed.first) freed.first = spring;
-            freed.last = spring;
-            ++freed.count;
-        }
-        return n;
-    });
-    int64_t references = 0;
-    for (const Freed& freed : blocks) {
-        Spring::pool().freeChained(freed.first, freed.last, freed.count, sizeof(SpringML));
-        references += freed.references;
-    }
-    mine->release(references);
+    mine->release(deletePooled(data() + from, to - from, Spring::pool(), plain, [mine](SpringML* spring) {
+        if (spring->store_ != mine) return false;
+        spring->store_ = nullptr;
+        return true;
+    }));
 }
 
 void SpringList::reserve(size_t n) {
