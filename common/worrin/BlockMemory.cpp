@@ -1,5 +1,6 @@
 #include "worrin/BlockMemory.h"
 
+#include "worrin/FreedPages.h"
 #include "worrin/ThreadPool.h"
 
 #include <sys/mman.h>
@@ -15,11 +16,6 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace morvel {
 
@@ -150,21 +146,9 @@ struct BlockRelease final : ThreadObject {
 
     void run(uint32_t, uint32_t) override {
         for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < blocks.size();) {
-            dropPages(blocks[i]);
+            dropPages(freedBlockPages(blocks[i].data, blocks[i].bytes));
             std::free(blocks[i].data);
         }
-    }
-    static void dropPages(const Block& b) {
-#if defined(__linux__)
-        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-        // The allocator writes its links into the first bytes of a freed block.
-        constexpr uintptr_t allocatorHead = 64;
-        const uintptr_t begin = (uintptr_t(b.data) + allocatorHead + page - 1) & ~(page - 1);
-        const uintptr_t end = (uintptr_t(b.data) + b.bytes) & ~(page - 1);
-        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-#else
-        (void)b;
-#endif
     }
 };
 

@@ -35,21 +35,18 @@ NodeStore::~NodeStore() {
     // A model build drops one nursery of a few MB per 16384 nodes; their
     // pages go back to the system rather than stay resident in the heap.
     if (pagesReleased_) return;
-    releasePages(position);
-    releasePages(motion);
-    releasePages(travel);
-    releasePages(state);
-    releasePages(loose);
-    releasePages(sums);
-    releasePages(restart);
-    releasePages(weight);
-    releasePages(gathered_);
+    for (const PageSpan& span : recordPages())
+        releasePages(span.data, span.bytes);
+}
+
+std::vector<PageSpan> NodeStore::recordPages() const {
+    return {pagesOf(position), pagesOf(motion),  pagesOf(travel), pagesOf(state),    pagesOf(loose),
+            pagesOf(sums),     pagesOf(restart), pagesOf(weight), pagesOf(gathered_)};
 }
 
 void NodeStore::releasePagesBeforeDrop() {
     if (refs_.load(std::memory_order_acquire) != 1 || dueActive_) return;
-    releasePagesOnPool({pagesOf(position), pagesOf(motion), pagesOf(travel), pagesOf(state), pagesOf(loose),
-                        pagesOf(sums), pagesOf(restart), pagesOf(weight), pagesOf(gathered_)});
+    releasePagesOnPool(recordPages());
     pagesReleased_ = true;
 }
 

@@ -320,6 +320,8 @@ public:
 
     std::atomic<int64_t> refs_{1};
     bool pagesReleased_ = false;
+    // The record arrays' buffers, whose pages go back when the store goes.
+    std::vector<PageSpan> recordPages() const;
 };
 
 } // namespace morvellattice

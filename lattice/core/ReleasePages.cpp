@@ -2,46 +2,26 @@
 
 #include "core/BlockPass.h"
 
+#include "worrin/FreedPages.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace morvellattice {
 
 namespace {
 
-// The whole pages of a buffer about to be freed: the allocator writes its
-// free-list links into the first bytes of a freed block, so the first page
-// stays. Empty when there are none or the buffer is small.
-struct PageRange {
-    uintptr_t begin = 0, end = 0;
-};
-PageRange wholePages(const void* data, size_t bytes) {
-#if defined(__linux__)
-    if (!data || bytes < releasePagesMinimum) return {};
-    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    constexpr uintptr_t allocatorHead = 64;
-    const uintptr_t begin = (uintptr_t(data) + allocatorHead + page - 1) & ~(page - 1);
-    const uintptr_t end = (uintptr_t(data) + bytes) & ~(page - 1);
-    return end > begin ? PageRange{begin, end} : PageRange{};
-#else
-    (void)data;
-    (void)bytes;
-    return {};
-#endif
-}
+using morvel::dropPages;
+using morvel::PageRange;
 
-void dropPages(const PageRange& r) {
-#if defined(__linux__)
-    if (r.end > r.begin) madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED);
-#else
-    (void)r;
-#endif
+// The whole pages of a buffer about to be freed; none for a small one.
+PageRange wholePages(const void* data, size_t bytes) {
+    return bytes < releasePagesMinimum ? PageRange{} : morvel::freedBlockPages(data, bytes);
 }
 
 } // namespace

@@ -6,9 +6,10 @@
 //
 // Every spring comes from the process-wide pool "springMemory" (256000-byte
 // blocks) by its own size and goes back there through its virtual
-// destructor (a list's springs also in bulk, SpringList::deleteSprings). The answers of ISpring given here are those of
-// the abstract base (zero, null, empty, 1.0 for the variability factors and the joint crossing); SpringData gives the
-// real ones.
+// destructor (a list's springs also in bulk, SpringList::deleteSprings).
+// The answers of ISpring given here are those of the abstract base (zero,
+// null, empty, 1.0 for the variability factors and the joint crossing);
+// SpringData gives the real ones.
 //
 // The hot fields (end indices, flag word, broken state, kind mask, total
 // force, matrix pressure, low-connectivity flag) live in a SpringStore

@@ -110,17 +110,19 @@ int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
 const SpringStore::Values SpringStore::noValues_{};
 
 SpringStore::~SpringStore() {
-    if (!pagesReleased_) {
-        releasePages(link);
-        releasePages(load);
-        releasePages(values_, valueCount_ * sizeof(Values));
-    }
+    if (!pagesReleased_)
+        for (const PageSpan& span : recordPages())
+            releasePages(span.data, span.bytes);
     std::free(values_);
+}
+
+std::vector<PageSpan> SpringStore::recordPages() const {
+    return {pagesOf(link), pagesOf(load), {values_, valueCount_ * sizeof(Values)}};
 }
 
 void SpringStore::releasePagesBeforeDrop() {
     if (refs_.load(std::memory_order_acquire) != 1) return;
-    releasePagesOnPool({pagesOf(link), pagesOf(load), {values_, valueCount_ * sizeof(Values)}});
+    releasePagesOnPool(recordPages());
     pagesReleased_ = true;
 }
 

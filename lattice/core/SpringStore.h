@@ -198,6 +198,8 @@ private:
     size_t valueCount_ = 0;    // records the table covers
     bool pagesReleased_ = false;
     static const Values noValues_;
+    // The record arrays' buffers, whose pages go back when the store goes.
+    std::vector<PageSpan> recordPages() const;
 };
 
 } // namespace morvellattice

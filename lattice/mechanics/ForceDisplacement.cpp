@@ -189,9 +189,6 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     } else {
         SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, nullptr, companion);
     }
-    // Whether a break of the step may have made fluid joints.
-    bool mayHaveBroken = std::any_of(flatJointBreaks.begin(), flatJointBreaks.end(),
-                                     [](const std::vector<FlatJointBreak>& list) { return !list.empty(); });
     FlatJointLaw::registerBreaks(lattice, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----
@@ -254,7 +251,6 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
 
     int32_t candidateCount = 0;
     int32_t latencyLength = 0;
-    mayHaveBroken = mayHaveBroken || !keys.empty();
     if (!domain) {
         candidateCount = int32_t(keys.size());
         Lattice::GuardedFailures& latencyList = lattice.failures().failureLatencyList;
@@ -324,7 +320,6 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
         candidateCount = rank == 0 ? int32_t(gathered.candidates.size()) : 0;
         latencyLength = int32_t(globalLatencyList_.size());
         bool anySelected = false;
-        mayHaveBroken = true; // springs selected elsewhere may break here
         if (anyCandidate) {
             std::set<int64_t> selection;
             if (rank == 0)
@@ -392,7 +387,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
 
     lattice.acousticEmission().mergeWorkerEvents();
     lattice.acousticEmission().purgeAbsorbedTensionEvents();
-    if (FluidJoint* network = mayHaveBroken ? model.fluidNetwork() : nullptr) network->populateGrowth(pool);
+    // After a step that made joints (nothing otherwise).
+    if (FluidJoint* network = model.fluidNetwork()) network->populateGrowth(pool);
     // The clusters' volume changes are summed beside the law of motion,
     // which reads no cluster (on one process: a split run exchanges them).
     const bool clustersBeside = motion && !tiled && !domain;

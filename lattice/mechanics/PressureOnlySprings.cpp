@@ -24,14 +24,7 @@ void PressureOnlySprings::beginPass(Lattice& lattice, const Global& model, const
     if (!beginShared(lattice, model, settings, like)) return;
     // Stored where changed, as the shared tables.
     using morvel::storeChanged;
-    const PressureOnlyLaw law = PressureOnlyLaw::of(settings);
-    storeChanged(law_.allowApertureChange, law.allowApertureChange);
-    storeChanged(law_.dt, law.dt);
-    storeChanged(law_.looseNodeApertureLimit, law.looseNodeApertureLimit);
-    storeChanged(law_.fluidVolumeFactor, law.fluidVolumeFactor);
-    storeChanged(law_.voronoiPressureAreaScale, law.voronoiPressureAreaScale);
-    storeChanged(law_.contact, law.contact);
-    storeChanged(law_.plainPressureAreaScale, law.plainPressureAreaScale);
+    storeChanged(law_, PressureOnlyLaw::of(settings));
     storeChanged(areaScale_, settings.areaScale);
 }
 

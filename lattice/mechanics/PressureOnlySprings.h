@@ -75,14 +75,18 @@ struct PressureOnlyLaw {
         return -joint.pressure_ * Ap;
     }
 
-    bool allowApertureChange = false;
     double dt = 0.0; // s, 1 for a unit step
     double looseNodeApertureLimit = 0.0;
     double fluidVolumeFactor = 0.0;
     double voronoiPressureAreaScale = 0.0;
     const ContactLawSettings* contact = nullptr; // the joints' modulus and cavitation setting
     double plainPressureAreaScale = 0.0;
+    bool allowApertureChange = false;
+    uint8_t unused_[7] = {}; // the bytes up to the record's end, defined
 };
+// The law is compared as bytes (worrin/SharedStore.h): no padding.
+static_assert(sizeof(PressureOnlyLaw) == 5 * sizeof(double) + sizeof(void*) + sizeof(bool) + 7,
+              "the law is compared as bytes: no padding");
 
 class PressureOnlySprings : public OwnSpringLoop {
 public:

@@ -381,8 +381,11 @@ TEST(StageActivation, theActiveFlagsFollowEachUpdateOfOneModel) {
         EXPECT_EQ(u.goesOn, m.global.stagePumping().updateActiveStages(m.global));
         for (const StageRecord& s : m.global.stages()) {
             EXPECT_EQ(s.active, s.name == u.active) << qPrintable(s.name);
-            for (const Clust* cl : s.clusters)
-                if (u.goesOn) EXPECT_EQ(s.active, cl->isActive()) << qPrintable(s.name);
+            for (const Clust* cl : s.clusters) {
+                if (u.goesOn) {
+                    EXPECT_EQ(s.active, cl->isActive()) << qPrintable(s.name);
+                }
+            }
         }
         const StageRecord* current = m.global.pumping().currentStage;
         EXPECT_EQ(current ? current->name : QString(), QString(u.active));
