@@ -104,12 +104,29 @@ Clust* addCluster(FlowModel& m) {
                                                        Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
 }
 
+// Every third pipe of the network crosses one of three clusters, which
+// take |dH| / pipeCount_ from each (no gravity: dH = p2 - p1): after a flow
+// pass the drops are the sums one thread makes in pipe order, to the bit.
+void expectDropsInPipeOrder(FlowModel& m, Clust* const (&clusters)[3]) {
+    const int32_t counts[3] = {7, 11, 13};
+    double expected[3] = {0.0, 0.0, 0.0};
+    for (size_t i = 0; i < m.network->pipes_.size(); ++i) {
+        if (i % 3 != 0) continue;
+        Pipe& p = m.pipe(i);
+        const size_t k = (i / 3) % 3;
+        p.boundaryCluster_ = clusters[k];
+        clusters[k]->pipeCount_ = counts[k];
+        expected[k] += std::fabs(p.fjoint2_->pressure_ - p.fjoint1_->pressure_) / counts[k];
+    }
+    m.network->computeFlowRates(false, true);
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(clusters[k]->pressureDrop_, expected[k]) << "cluster " << k;
+}
+
 } // namespace
 
 TEST(ClusterSums, pressureDropsAreAddedInPipeOrderAtAnyThreadCount) {
-    // Every third pipe of a 30 x 30 grid crosses one of three clusters,
-    // which take |dH| / pipeCount_ from each (no gravity: dH = p2 - p1).
-    // The drops are the sums one thread makes in pipe order, to the bit.
+    // A 30 x 30 grid, its drops as expectDropsInPipeOrder says.
     PoolScope restorePool;
     for (uint32_t poolThreads : {0u, 1u, 7u}) {
         SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
@@ -117,20 +134,8 @@ TEST(ClusterSums, pressureDropsAreAddedInPipeOrderAtAnyThreadCount) {
         FlowModel m;
         m.addGrid(30, 1e5, 1.37e5);
         m.prepare();
-        Clust* clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
-        const int32_t counts[3] = {7, 11, 13};
-        double expected[3] = {0.0, 0.0, 0.0};
-        for (size_t i = 0; i < m.network->pipes_.size(); ++i) {
-            if (i % 3 != 0) continue;
-            Pipe& p = m.pipe(i);
-            const size_t k = (i / 3) % 3;
-            p.boundaryCluster_ = clusters[k];
-            clusters[k]->pipeCount_ = counts[k];
-            expected[k] += std::fabs(p.fjoint2_->pressure_ - p.fjoint1_->pressure_) / counts[k];
-        }
-        m.network->computeFlowRates(false, true);
-        for (size_t k = 0; k < 3; ++k)
-            EXPECT_EQ(clusters[k]->pressureDrop_, expected[k]) << "cluster " << k;
+        Clust* const clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
+        expectDropsInPipeOrder(m, clusters);
     }
 }
 
@@ -145,22 +150,10 @@ TEST(ClusterSums, pressureDropsFollowThePipesAsTheNetworkGrows) {
         PoolScope::use(poolThreads);
         FlowModel m;
         m.addGrid(10, 1e5, 1.37e5);
-        Clust* clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
-        const int32_t counts[3] = {7, 11, 13};
+        Clust* const clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
         auto expectDrops = [&] {
             m.prepare();
-            double expected[3] = {0.0, 0.0, 0.0};
-            for (size_t i = 0; i < m.network->pipes_.size(); ++i) {
-                if (i % 3 != 0) continue;
-                Pipe& p = m.pipe(i);
-                const size_t k = (i / 3) % 3;
-                p.boundaryCluster_ = clusters[k];
-                clusters[k]->pipeCount_ = counts[k];
-                expected[k] += std::fabs(p.fjoint2_->pressure_ - p.fjoint1_->pressure_) / counts[k];
-            }
-            m.network->computeFlowRates(false, true);
-            for (size_t k = 0; k < 3; ++k)
-                EXPECT_EQ(clusters[k]->pressureDrop_, expected[k]) << "cluster " << k;
+            expectDropsInPipeOrder(m, clusters);
         };
         expectDrops();
         for (int k = 0; k < 900; ++k) {
