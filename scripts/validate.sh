@@ -2,9 +2,9 @@
 # Builds and runs the full validation cases against closed forms and prints
 # their figures as tables (the small cases run as tests: lattice_sneddon_tests,
 # lattice_flow_validation_tests, lattice_radial_flow_tests,
-# lattice_radial_tests). The penny-crack sections took 50 minutes on a
-# shared 15-core machine at load 40 to 70 (16 spacings per radius, 885,000
-# nodes: 32 minutes of it); the radial fracture takes minutes per row.
+# lattice_radial_tests). Every section together takes some 2 minutes on
+# the 15-core machine (the penny crack at 16 spacings per radius, 885,000
+# nodes, about 13 s); the full-flow rows below take minutes each.
 #   ./scripts/validate.sh              every section
 #   ./scripts/validate.sh sneddon      one of: elastic, sneddon, voronoi, box,
 #                                      toughness, radial, flow
