@@ -6,6 +6,10 @@
 
 #include "plotitems/sketch/PlotItemSketchModel.h"
 
+#include "core/IGlobal.h"
+#include "core/IJointProp.h"
+#include "core/ILattice.h"
+#include "core/ISpring.h"
 #include "core/KernelTestSupport.h"
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
@@ -390,6 +394,46 @@ TEST_F(Sketch, connectedDfnWithoutABuiltModelStopsTheJointPassAtTheFracmanSet) {
     generate();
     EXPECT_EQ(1, faces("Rectangular DFN").size()) << "the set before it only";
     EXPECT_TRUE(faces("Fracman DFN").isEmpty());
+}
+
+TEST_F(Sketch, connectedDfnDrawsEachFractureTouchedByAnActiveFluidJointOnce) {
+    kerneltest::KernelScope scope;
+    ModelData built;
+    facadetest::describeCubeWithWell(built);
+    // every id a joint of the cube may carry, twice: the first of an id is
+    // drawn, each once
+    auto* fracman = new JointSetFracman;
+    for (int copy = 0; copy < 2; ++copy)
+        for (int32_t id = -1; id < 20; ++id)
+            fracman->fractures.push_back(
+                JointFracture{id, {DVect3(id, copy, 0), DVect3(id + 1, copy, 0), DVect3(id + 1, copy + 1, 0)}});
+    ASSERT_EQ(QString(), scope.kernel->init(&built, false, {}));
+    built.jointSets.push_back(fracman);
+    // the ids the lattice connects, found the long way, in spring order
+    auto* global = const_cast<IGlobal*>(scope.kernel->getGlobal());
+    ASSERT_NE(nullptr, global);
+    const ILattice* lattice = global->getLattice();
+    ASSERT_NE(nullptr, lattice);
+    QVector<int32_t> expected;
+    for (int64_t i = 0; i < lattice->springCount(); ++i) {
+        const ISpring* s = lattice->spring(i);
+        if (!s->hasJointProp() || !lattice->hasActiveFluidJoint(s)) continue;
+        const int32_t id = s->jointProp()->jointId();
+        if (id >= -1 && id < 20 && !expected.contains(id)) expected << id;
+    }
+    ASSERT_FALSE(expected.isEmpty()) << "the cube's joint carries fluid";
+    PlotItemSketchModel sketch;
+    sketch.setModel(&built);
+    sketch.setConnectedOnly(true);
+    sketch.generate(nullptr);
+    const int e = sketch.elements()->findLabel(QStringLiteral("Fracman DFN"));
+    QVector<int32_t> drawn;
+    for (const auto& p : sketch.polygons()->polygons())
+        if (int(p.object) == e) {
+            EXPECT_EQ(0.0, p.corners[0].y()) << "the first fracture of the id";
+            drawn << int32_t(std::lround(p.corners[0].x()));
+        }
+    EXPECT_EQ(expected, drawn);
 }
 
 TEST_F(Sketch, dfnTrianglesKeepTheirApexUnderAnAzimuthAndRectangularSetsStayPut) {
