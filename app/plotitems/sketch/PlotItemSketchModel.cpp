@@ -43,9 +43,12 @@ void showWarning(const QString& title, const QString& text) {
 
 } // namespace
 
-PlotItemSketchModel::PlotItemSketchModel(QObject* parent) : PlotItem(parent, 0), warning_(showWarning) {
+PlotItemSketchModel::PlotItemSketchModel(QObject* parent)
+    : PlotItem(parent, 0), spheres_(polygons_.getList()), warning_(showWarning) {
     insertEntityPrivate(nullptr, &polygons_);
     insertEntityPrivate(nullptr, &labels_);
+    insertEntityPrivate(nullptr, &spheres_);
+    spheres_.setSkipOperation(SkipRender | 0x0800, true);
 
     AttList* list = elements();
     list->setName(QStringLiteral("Elements"));
@@ -62,7 +65,8 @@ PlotItemSketchModel::PlotItemSketchModel(QObject* parent) : PlotItem(parent, 0),
     connect(&labels_, &morvel3d::Entity::renderRequired, this, &PlotItemSketchModel::memberChanged);
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updateSketch, this, [this] { regenerateRequired(true); });
-    setUsesTransparency(true);
+    setTransparencyActive(true);
+    setTransparency(75);
     list->setColor(list->findLabel(QStringLiteral("Rock")), QColor(189, 184, 107, 255));
 
     connect(list, &AttList::labelColorChanged, this, &PlotItemSketchModel::onClusterColorChanged);
@@ -203,7 +207,7 @@ void PlotItemSketchModel::generate(morvel3d::RenderTarget* target) {
 
 QStringList PlotItemSketchModel::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
     QStringList lines = PlotItem::processMouseOver(target, point);
-    if (!usesTransparency())
+    if (!getTransparencyActive())
         lines << QStringLiteral("Global coordinates at: %L1  %L2  %L3")
                      .arg(picked_.x(), 0, 'f', 2)
                      .arg(picked_.y(), 0, 'f', 2)
@@ -218,7 +222,7 @@ bool PlotItemSketchModel::getSurfacePosition(morvel3d::RenderTarget* target, con
         return true;
     }
     polygons_.getIntersection(target, point, index, position);
-    if (!usesTransparency()) picked_ = frame_.inverse(*position);
+    if (!getTransparencyActive()) picked_ = frame_.inverse(*position);
     return true;
 }
 

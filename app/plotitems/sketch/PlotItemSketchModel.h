@@ -8,7 +8,8 @@
 // Every face is a polygon of one display item tied to one element of its
 // element list "Elements": a named entry with a colour and a switch; a
 // pass draws a thing only while its element is on, and elements are never
-// removed. The labels item carries "0,0,0" and the history names.
+// removed. The labels item carries "0,0,0" and the history names. The
+// item is drawn translucent (75 %) at the start.
 //
 // The model description is the kernel's (Kernel::modelData), taken at
 // initialize and kept; the sketch regenerates on Kernel::updateSketch, when
@@ -23,6 +24,7 @@
 
 #include "cassel/DI2Labels.h"
 #include "cassel/DI2Polygons.h"
+#include "cassel/DI2Spheres.h"
 #include "cassel/PlotItem.h"
 
 #include "plotitems/sketch/SketchFrame.h"
@@ -102,6 +104,8 @@ private:
 
     morvel3d::DI2Polygons polygons_;
     morvel3d::DI2Labels labels_;
+    // kept for the page's saved layout; nothing is drawn into it
+    morvel3d::DI2Spheres spheres_;
     const morvellattice::ModelData* model_ = nullptr;
     SketchFrame frame_; // taken at each generation
     bool displayResDomain_ = true;

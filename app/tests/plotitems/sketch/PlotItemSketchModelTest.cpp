@@ -104,7 +104,8 @@ TEST_F(Sketch, aNewItemListsItsFourElementsWithKhakiRock) {
     EXPECT_EQ(QStringLiteral("sketch"), fresh.getKeyword());
     ASSERT_EQ(1, fresh.getTreeNames().size());
     EXPECT_EQ(QStringLiteral("Sketch Model"), fresh.getTreeNames().front().path);
-    EXPECT_TRUE(fresh.usesTransparency());
+    EXPECT_TRUE(fresh.getTransparencyActive());
+    EXPECT_EQ(75, fresh.getTransparency());
     EXPECT_FALSE(fresh.usesCutPlane());
 }
 
@@ -695,7 +696,7 @@ TEST_F(Sketch, clusterColoursRecolourTheElementOfThatName) {
 
 TEST_F(Sketch, mouseOverNamesThePickOnlyWithoutTransparency) {
     EXPECT_TRUE(item.processMouseOver(nullptr, QPoint()).isEmpty());
-    item.setUsesTransparency(false);
+    item.setTransparencyActive(false);
     EXPECT_TRUE(item.getSurfacePosition(nullptr, QPoint(), 0, nullptr));
     EXPECT_EQ(QStringList{QStringLiteral("Global coordinates at: %L1  %L2  %L3")
                               .arg(0.0, 0, 'f', 2)

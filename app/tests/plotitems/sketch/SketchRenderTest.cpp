@@ -1,8 +1,9 @@
 // The small sample's sketch on a plot page, drawn with OpenGL under Xvfb and
 // Mesa's software renderer from a fixed view: the block, the well along
-// east, the three clusters and their notches. The block is drawn as its
-// outline (the polygons unfilled) so that the well inside shows, and the
-// texts are switched off so that no font enters the image. Compared with
+// east, the three clusters and their notches, all translucent (40 %, less
+// than the item's 75 % at the start, which leaves the block's faces too
+// faint on white to check) so that the well shows through the block; the
+// origin's text in the tests' font. Compared with
 // app/tests/plotitems/references/PlotItemSketchModel.png: per-pixel
 // tolerance 8 of 255 per channel, at most 0.5 % of the pixels differing.
 
@@ -52,8 +53,7 @@ TEST(SketchRender, theSmallSampleShowsBlockWellClustersAndNotches) {
     auto* sketch = new PlotItemSketchModel;
     page.addPlotItem(sketch);
     sketch->setModel(&model);
-    sketch->labels()->getText()->setBool(false);
-    sketch->polygons()->getPolygonAttribute()->setFill(false);
+    sketch->setTransparency(40);
     sketch->regenerateRequired(true);
 
     // from the south-south-west, 30 degrees above the horizon
