@@ -71,7 +71,16 @@ QStringList StagedFiles::recover(const QStringList& targets) {
     std::stable_sort(journals.begin(), journals.end(), [](const QString& a, const QString& b) {
         return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
     });
+    // A journal may only complete what a run over this project stages: each
+    // target one of the run's own (the state and targets, compared after
+    // cleanPath), its temporary that target's "<target>.<pid>.part" of the
+    // journal's own pid. Any other entry is left, named.
+    QStringList own{QDir::cleanPath(state_)};
+    for (const QString& target : targets)
+        own << QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     for (const QString& journal : journals) {
+        const QString journalFile = QFileInfo(journal).fileName();
+        const QString pid = journalFile.section(QLatin1Char('.'), -2, -2);
         QFile file(journal);
         QList<QByteArray> lines;
         if (file.open(QIODevice::ReadOnly)) lines = file.readAll().split('\n');
@@ -80,9 +89,15 @@ QStringList StagedFiles::recover(const QStringList& targets) {
         if (lines.value(0) == journalHead && lines.size() % 2 == 1) {
             int replaced = 0;
             for (int i = 1; i + 1 < lines.size(); i += 2) {
-                const QString temporary = decoded(folder, lines[i]);
-                const QString target = decoded(folder, lines[i + 1]);
-                if (lines[i].isEmpty()) { // a retired target
+                const QString target = QDir::cleanPath(decoded(folder, lines[i + 1]));
+                const bool retired = lines[i].isEmpty();
+                const QString temporary = retired ? QString() : QDir::cleanPath(decoded(folder, lines[i]));
+                if (!own.contains(target) || (!retired && temporary != QStringLiteral("%1.%2.part").arg(target, pid))) {
+                    done << QStringLiteral("Left the entry '%1' of the journal '%2': it names no file of this run")
+                                .arg(QString::fromUtf8(lines[i + 1]), journalFile);
+                    continue;
+                }
+                if (retired) { // a retired target: one of the run's own results
                     if (QFileInfo(target).isFile() && QFile::remove(target)) ++replaced;
                     continue;
                 }
@@ -96,7 +111,7 @@ QStringList StagedFiles::recover(const QStringList& targets) {
             if (replaced > 0)
                 done << QStringLiteral("Completed the replacement of %1 files that a stopped run had begun (%2)")
                             .arg(replaced)
-                            .arg(QFileInfo(journal).fileName());
+                            .arg(journalFile);
         } else {
             done << QStringLiteral("Removed the damaged journal '%1' of a stopped run").arg(journal);
         }

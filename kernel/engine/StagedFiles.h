@@ -35,7 +35,10 @@ public:
     // Completes the renaming a killed run journalled, then removes what
     // earlier runs left: their journals and the temporaries of targets (and
     // the state), "<name>.<digits>.part" and QSaveFile's
-    // "<name>.<digits>.part.XXXXXX". One line per thing done.
+    // "<name>.<digits>.part.XXXXXX". A journal entry is carried out only when
+    // its target is the state or one of targets and its temporary is that
+    // target's "<target>.<the journal's pid>.part"; any other is left and
+    // named. One line per thing done.
     QStringList recover(const QStringList& targets);
 
     // The temporary to write target to (an earlier one removed), or empty
