@@ -67,7 +67,7 @@ QStringList StagedFiles::recover(const QStringList& targets) {
     // Journals of killed runs, the oldest first: finish their renaming.
     const QStringList stateLead{leadOf(state.fileName())};
     QStringList journals =
-        matching(folder, stateLead, QRegularExpression(QStringLiteral("^%1\\.\\d+\\.commit$").arg(stateName)));
+        matching(folder, stateLead, QRegularExpression(QStringLiteral("^%1\\.\\d+\\.commit\\z").arg(stateName)));
     std::stable_sort(journals.begin(), journals.end(), [](const QString& a, const QString& b) {
         return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
     });
@@ -121,7 +121,7 @@ QStringList StagedFiles::recover(const QStringList& targets) {
     QStringList names{state_};
     names << targets;
     names.removeDuplicates();
-    QStringList patterns{QStringLiteral("^%1\\.\\d+\\.commit\\.[A-Za-z0-9]{6}$").arg(stateName)};
+    QStringList patterns{QStringLiteral("^%1\\.\\d+\\.commit\\.[A-Za-z0-9]{6}\\z").arg(stateName)};
     QStringList leads = stateLead;
     for (const QString& target : names) {
         const QFileInfo info(target);
@@ -129,11 +129,11 @@ QStringList StagedFiles::recover(const QStringList& targets) {
             const QString name = QRegularExpression::escape(info.fileName());
             for (const QString& left :
                  matching(info.absoluteDir(), {leadOf(info.fileName())},
-                          QRegularExpression(QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?$").arg(name))))
+                          QRegularExpression(QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?\\z").arg(name))))
                 if (QFile::remove(left)) done << QStringLiteral("Removed '%1', left by a stopped run").arg(left);
             continue;
         }
-        patterns << QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?$")
+        patterns << QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?\\z")
                         .arg(QRegularExpression::escape(info.fileName()));
         leads << leadOf(info.fileName());
     }
