@@ -40,6 +40,10 @@ QStringList matching(const QDir& folder, const QStringList& leads, const QRegula
     return found;
 }
 
+// A file its owner has made read-only, or that this process may not write:
+// a run neither replaces nor removes it (as root, too).
+bool readOnly(const QFileInfo& info) { return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner); }
+
 // The lead of the names a pattern for file name's journals or temporaries fits.
 QString leadOf(const QString& name) { return name + QLatin1Char('.'); }
 
@@ -149,7 +153,7 @@ QString StagedFiles::stage(const QString& target, QString& why) {
     if (info.exists() && !info.isFile())
         why =
             info.isDir() ? QStringLiteral("a folder stands in its place") : QStringLiteral("it is not a regular file");
-    else if (info.exists() && !info.isWritable())
+    else if (info.exists() && readOnly(info))
         why = QStringLiteral("the existing file is not writable");
     if (!why.isEmpty()) return QString();
     drop(absolute);
@@ -171,7 +175,7 @@ void StagedFiles::drop(const QString& target) {
 void StagedFiles::retire(const QString& target) {
     const QFileInfo info(target);
     drop(target);
-    if (info.isFile()) staged_.append(qMakePair(QString(), info.absoluteFilePath()));
+    if (info.isFile() && !readOnly(info)) staged_.append(qMakePair(QString(), info.absoluteFilePath()));
 }
 
 bool StagedFiles::staged(const QString& target) const {

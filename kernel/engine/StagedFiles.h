@@ -43,12 +43,14 @@ public:
 
     // The temporary to write target to (an earlier one removed), or empty
     // with why set when target cannot be replaced: a folder or another
-    // non-file stands there, or the file there is not writable.
+    // non-file stands there, or the file there is read-only (no owner write
+    // bit, or not writable by this process).
     QString stage(const QString& target, QString& why);
     // Forgets target, removing its temporary (an export that failed).
     void drop(const QString& target);
     // Target, a regular file, is removed with the commit: an earlier result
-    // that the new state would otherwise be found beside.
+    // that the new state would otherwise be found beside. A read-only one
+    // (no owner write bit, or not writable by this process) is kept.
     void retire(const QString& target);
     // Whether target is staged.
     bool staged(const QString& target) const;

@@ -285,6 +285,32 @@ TEST(StagedFiles, recoverCarriesOutOnlyEntriesForTheRunsOwnFiles) {
     }
 }
 
+// A read-only earlier result (no owner write bit) is neither replaced nor
+// removed with the commit, also for a process that could write it (root).
+TEST(StagedFiles, aReadOnlyEarlierResultIsNeitherReplacedNorRetired) {
+    QTemporaryDir dir;
+    const QString state = dir.filePath("m.sav"), mc = dir.filePath("m_mc.csv"), grid = dir.filePath("m_mc-grid.csv");
+    writeFile(state, "old state");
+    writeFile(mc, "kept cracks");
+    writeFile(grid, "kept grid");
+    for (const QString& f : {mc, grid})
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadUser);
+    {
+        StagedFiles staged(state);
+        QString why;
+        EXPECT_TRUE(staged.stage(mc, why).isEmpty());
+        EXPECT_EQ("the existing file is not writable", why);
+        staged.retire(grid);
+        writeFile(staged.stage(state, why), "new state");
+        bool stateReplaced = false;
+        EXPECT_EQ(QStringList(), staged.commit(stateReplaced));
+        EXPECT_TRUE(stateReplaced);
+    }
+    EXPECT_EQ("new state", contents(state));
+    EXPECT_EQ("kept cracks", contents(mc));
+    EXPECT_EQ("kept grid", contents(grid));
+}
+
 // Leftovers are told from other files by their whole name, in the state's
 // folder and in a target's own folder: names that only begin or end like
 // one stay.
