@@ -264,6 +264,51 @@ TEST_F(Sketch, wellsInFieldUnitsAndTheirSegmentKinds) {
     EXPECT_EQ(20, faces("Open-hole Completion").size());
 }
 
+TEST_F(Sketch, perforatedSegmentsCarryTheirTunnelsWithThePipe) {
+    HfBorehole well;
+    well.radius = 0.1;
+    well.usesGlobalCoordinate = true;
+    Segment s;
+    s.type = Segment::PerforationTunnel;
+    s.start = DVect3(1000, 2000, -50);
+    s.end = DVect3(990, 2000, -50);
+    s.tunnelsPerLength = 0.5; // stations at 1, 3, 5, 7, 9 m
+    s.tunnelsPerPlane = 2;
+    s.tunnelLength = 0.5;
+    s.tunnelRadius = 0.02;
+    s.tunnelRadiusAtTip = 0.01;
+    well.segments = {s};
+    model.boreholes = {well};
+    model.referencePoint = DVect3(1000, 2000, 0);
+    model.useFieldUnits = true; // the tunnels' radii are drawn as stored
+    generate();
+    const auto f = faces("Perforation Tunnel");
+    // the tunnels first (20 sides each), then the pipe
+    ASSERT_EQ(5 * 2 * 20 + 20, f.size());
+    for (int t = 0; t < 10; ++t) {
+        SCOPED_TRACE(t);
+        // the ring at the root: corner 1 of each of the tunnel's quads
+        DVect3 root, tip;
+        for (int k = 0; k < 20; ++k) {
+            root += f[t * 20 + k][1] / 20.0;
+            tip += f[t * 20 + k][2] / 20.0;
+        }
+        // rooted on the pipe's axis (y = 0, z = -50 after the shift), its
+        // radii as stored, 0.5 long
+        EXPECT_NEAR(0.0, DVect3(0, root.y(), root.z() + 50).mag(), tol);
+        EXPECT_NEAR(0.02, (f[t * 20][1] - root).mag(), tol);
+        EXPECT_NEAR(0.01, (f[t * 20][2] - tip).mag(), tol);
+        EXPECT_NEAR(0.5, (tip - root).mag(), tol);
+    }
+    const auto& pipe = f[200];
+    EXPECT_NEAR(0.1 / 12, DVect3(0, pipe[1].y(), pipe[1].z() + 50).mag(), tol);
+    EXPECT_NEAR(0.0, pipe[1].x(), tol);
+    // switching plain segments off leaves a perforated one
+    item.elements()->setBool(element("Boreholes"), false);
+    generate();
+    EXPECT_EQ(220, faces("Perforation Tunnel").size());
+}
+
 TEST_F(Sketch, globalClustersTurnByTheAzimuthInRadiansWhateverItsSign) {
     HfBorehole well;
     well.usesGlobalCoordinate = true;
