@@ -39,4 +39,11 @@ TEST_F(SketchInTheProgram, drawsTheLoadedDatasetAndSharesClusterColours) {
     currentModelData->clusterColors.remove(stage);
 }
 
+TEST_F(SketchInTheProgram, aLoadedDatasetAsksForANewSketch) {
+    QTemporaryDir dir;
+    QSignalSpy sketches(morvellattice::Kernel::me_, &morvellattice::Kernel::updateSketch);
+    ASSERT_TRUE(loadSampleCopy(dir.filePath(QStringLiteral("sample.xml"))));
+    EXPECT_GE(sketches.count(), 1);
+}
+
 } // namespace
