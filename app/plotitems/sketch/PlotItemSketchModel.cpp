@@ -17,11 +17,9 @@
 #include "gorsk/Exception.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDataStream>
 #include <QMessageBox>
 #include <QMetaObject>
-#include <QPointer>
 
 using morvel3d::AttList;
 
@@ -48,7 +46,7 @@ PlotItemSketchModel::PlotItemSketchModel(QObject* parent)
     insertEntityPrivate(nullptr, &polygons_);
     insertEntityPrivate(nullptr, &labels_);
     insertEntityPrivate(nullptr, &spheres_);
-    spheres_.setSkipOperation(SkipRender | 0x0800, true);
+    spheres_.setSkipOperation(SkipRender, true);
 
     AttList* list = elements();
     list->setName(QStringLiteral("Elements"));
