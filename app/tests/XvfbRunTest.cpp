@@ -2,7 +2,8 @@
 // use: the small sample loaded, a simulation started from the Start action
 // and run to its end while the plot refreshes arrive and the histories
 // grow, the dataset saved with its state and plot pages, the window (form
-// and base page) compared with its reference image, and the saved dataset
+// and base page, the control panel following the base page once it is
+// activated) compared with its reference image, and the saved dataset
 // read back equal to the one loaded.
 
 #include "support/ImageCompare.h"
@@ -13,6 +14,8 @@
 #include "model/ModelGlobals.h"
 
 #include "ModalAnswer.h"
+
+#include "PlotPage.h"
 
 #include "core/IGlobal.h"
 #include "core/Kernel.h"
@@ -127,6 +130,10 @@ TEST_F(XvfbRun, loadRunSaveShowsTheWindowAndTheDatasetReadsBackEqual) {
     for (const char* name : {"ci-sample.xml", "ci-sample.sav", "ci-sample.prj"})
         EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(name)))) << name;
 
+    // the user turns to the plot page: the panel follows it and the tool
+    // bar takes the plot module's buttons
+    ASSERT_NE(nullptr, morvel3d::PlotPage::base_);
+    morvel3d::PlotPage::base_->setActive(true);
     const QImage shot = settledArea(300000);
     ASSERT_FALSE(shot.isNull()) << "the screen did not settle";
     EXPECT_TRUE(imagecompare::matchesReference(shot, QStringLiteral(DRAVO_APP_REFERENCE_DIR "/dravo-after-run.png"),

@@ -18,6 +18,7 @@
 #include "RangeDialog.h"
 
 #include "brandol/Application.h"
+#include "brandol/ControlPanel2.h"
 #include "brandol/ControlPanelEntrySetContainer.h"
 #include "brandol/DisplayTarget.h"
 #include "brandol/InteractiveTargetManipulate.h"
@@ -176,6 +177,8 @@ void PlotModule::initialize() {
         connect(controlPanelEntry_, &ControlPanelEntryPlotPage::addClipBox, this, &PlotModule::addClipBox);
         connect(controlPanelEntry_, &ControlPanelEntryPlotPage::editPlotItemRange, this,
                 &PlotModule::editPlotItemRange);
+        // the panel owns the entry from here on
+        if (ControlPanel2::global_) ControlPanel2::global_->addEntry(controlPanelEntry_);
         createModeActions();
     }
     if (GuiInterface* gui = GuiInterface::instance())
