@@ -135,11 +135,18 @@ TEST_F(PlotPanelTest, whatTheMenuAddsLandsOnTheCurrentPageAndInItsListAndTheList
     PlotPage* page = module_->createPlotPage(0, QString(), false);
     ASSERT_NE(nullptr, page);
     page->setActive(true);
-    ASSERT_NE(nullptr, CutPlaneRegistry::global_);
-    const QString plane = CutPlaneRegistry::global_->get(0)->getName();
+    // the module's cut kinds, unnamed, are offered by their kinds
+    const QList<QTreeWidgetItem*> groups =
+        itemSet()->menu()->findItems(QStringLiteral("Cutting Planes"), Qt::MatchExactly);
+    ASSERT_EQ(1, groups.size());
+    QStringList kinds;
+    for (int i = 0; i < groups[0]->childCount(); ++i)
+        kinds << groups[0]->child(i)->text(0);
+    kinds.sort();
+    EXPECT_EQ(QStringList({"Octant", "Plane", "Wedge"}), kinds);
 
     ASSERT_TRUE(choose(QStringLiteral("Points/Marker")));
-    ASSERT_TRUE(choose(QStringLiteral("Cutting Planes/") + plane));
+    ASSERT_TRUE(choose(QStringLiteral("Cutting Planes/Plane")));
     ASSERT_TRUE(choose(QStringLiteral("Clip Box")));
     // a group node adds nothing
     ASSERT_TRUE(choose(QStringLiteral("Points")));
@@ -152,7 +159,8 @@ TEST_F(PlotPanelTest, whatTheMenuAddsLandsOnTheCurrentPageAndInItsListAndTheList
     EXPECT_EQ(0, PlotPage::base_->getCutPlaneList()->size());
     const QStringList shown = rows();
     ASSERT_EQ(6, shown.size()) << shown.join(", ").toStdString();
-    EXPECT_EQ(QStringLiteral("Marker"), shown[0]);
+    // the unnamed cut and clip box listed by their kinds
+    EXPECT_EQ(QStringList({"Marker", "Plane", "Clip Box"}), shown.mid(0, 3));
     EXPECT_EQ(QStringList({"Legend", "Display Settings", "Global Settings"}), shown.mid(3));
 
     // the list's "Delete plot item" on the item's row
