@@ -40,6 +40,10 @@ ControlPanel2::ControlPanel2(QWidget* parent) : QDockWidget(tr("Control Panel"),
 
 ControlPanel2::~ControlPanel2() {
     if (global_ == this) global_ = nullptr;
+    // the entries go with the panel: their settings first
+    for (int i = 0; i < entries_->count(); ++i)
+        if (auto* area = qobject_cast<QScrollArea*>(entries_->widget(i)))
+            if (auto* entry = qobject_cast<ControlPanelEntry*>(area->widget())) entry->storeSettings();
 }
 
 int ControlPanel2::indexOf(const ControlPanelEntry* entry) const {

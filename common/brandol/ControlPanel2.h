@@ -2,7 +2,8 @@
 // The control panel: the dock beside the pages that shows the controls of
 // the active page. Modules hand it their entries (addEntry); it shows one
 // at a time, scrolled when taller than the dock, under a caption that
-// follows the shown entry's name. Object name "Control Panel".
+// follows the shown entry's name; when it goes, each entry stores its user
+// settings first. Object name "Control Panel".
 
 #include <QDockWidget>
 

@@ -30,6 +30,8 @@ public:
     virtual QList<QAction*> getActionList() const { return {}; }
     virtual void save(QDataStream&) const {}
     virtual void restore(QDataStream&) {}
+    // Writes the entry's user settings; the panel calls it when it goes.
+    virtual void storeSettings() {}
 
 signals:
     void nameChanged(const QString& name);

@@ -1,20 +1,45 @@
 // The main window's control panel: the entries it is handed, shown one at
 // a time under the shown entry's caption, owned by the panel and gone
-// from it with their own end.
+// from it with their own end, their settings stored when the panel goes.
 
 #include "brandol/ControlPanel2.h"
 #include "brandol/ControlPanelEntry.h"
+#include "brandol/ControlPanelEntrySetContainer.h"
+#include "brandol/ControlSet.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStackedWidget>
+
+#include <memory>
 
 namespace {
 
 using namespace morvel3d;
+
+// A set whose one setting is a switch, under a group of the test's own.
+class SwitchSet : public ControlSet {
+public:
+    explicit SwitchSet(QWidget* parent = nullptr) : ControlSet(parent, QStringLiteral("ControlPanelTest")) {}
+    QString getName() const override { return QStringLiteral("Switch"); }
+    QIcon getIcon() const override { return QIcon(); }
+    QString getTitle() const override { return QStringLiteral("Switch"); }
+    void loadInternal(QSettings& settings) override { on = settings.value(QStringLiteral("on"), false).toBool(); }
+    void saveInternal(QSettings& settings) const override { settings.setValue(QStringLiteral("on"), on); }
+    bool on = false;
+};
+
+ControlPanelEntrySetContainer* entryWithSwitch(SwitchSet*& set) {
+    auto* entry = new ControlPanelEntrySetContainer;
+    set = new SwitchSet;
+    entry->addControl(set);
+    entry->activate();
+    return entry;
+}
 
 TEST(ControlPanelTest, showsTheEntryHandedLastUnderItsCaption) {
     ControlPanel2 panel;
@@ -59,6 +84,20 @@ TEST(ControlPanelTest, ownsItsEntriesAndDropsAnEntryThatEnds) {
         EXPECT_EQ(kept.data(), qobject_cast<QScrollArea*>(panel.entries()->widget(0))->widget());
     }
     EXPECT_TRUE(kept.isNull()); // went with the panel
+}
+
+TEST(ControlPanelTest, itsEntriesStoreTheirSettingsWhenItGoes) {
+    QSettings().remove(QStringLiteral("ControlPanelTest"));
+    SwitchSet* set = nullptr;
+    {
+        ControlPanel2 panel;
+        panel.addEntry(entryWithSwitch(set));
+        EXPECT_FALSE(set->on);
+        set->on = true;
+    }
+    std::unique_ptr<ControlPanelEntrySetContainer> again(entryWithSwitch(set));
+    EXPECT_TRUE(set->on);
+    QSettings().remove(QStringLiteral("ControlPanelTest"));
 }
 
 } // namespace
