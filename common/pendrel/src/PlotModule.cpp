@@ -1,6 +1,7 @@
 #include "PlotModule.h"
 
 #include "ControlPanelEntryPlotPage.h"
+#include "ControlSetInfo.h"
 #include "CutPlaneObjectOctant.h"
 #include "CutPlaneObjectSimple.h"
 #include "CutPlaneObjectWedge.h"
@@ -264,6 +265,7 @@ PlotPage* PlotModule::createPlotPage(int plotId, const QString& fileName, bool i
         MainWindow::global_->addDockWidget(dock, tabWith);
     }
     if (controlPanelEntry_) controlPanelEntry_->addPlotPage(page);
+    connect(page, &PlotPage::mouseOverMessage, this, &PlotModule::mouseOverMessage);
     connect(page, &PlotPage::hasBeenActivated, this, &PlotModule::currentChanged);
     connect(page, &PlotPage::aboutToClose, &fileListModel_,
             [this](const QString& path, const QString&) { fileListModel_.closeFile(path); });
@@ -484,6 +486,10 @@ void PlotModule::exportPlotBitmap() {
 
 void PlotModule::exportPlotData() {
     if (PlotPage* page = PlotPage::current_) page->exportCommandsToFile();
+}
+
+void PlotModule::mouseOverMessage(const QStringList& info) {
+    if (controlPanelEntry_) controlPanelEntry_->infoSet()->displayInfo(info);
 }
 
 void PlotModule::addPlotItem(const PlotItem* prototype, uint) {

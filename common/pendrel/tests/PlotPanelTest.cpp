@@ -1,16 +1,19 @@
 // The plot module's entry in the main window's control panel: the panel
 // shows it from the module's initialisation, the entry follows the page
 // activated last, what the panel's menu adds lands on that page and in its
-// list, the list's menu removes it, and the panel going first (as in the
-// main window) leaves the module working.
+// list, the list's menu removes it, a page's mouse-over lines reach the
+// information set, and the panel going first (as in the main window)
+// leaves the module working.
 
 #include "ControlPanelEntryPlotPage.h"
+#include "ControlSetInfo.h"
 #include "ControlSetItem.h"
 #include "ControlSetView.h"
 #include "PlotItemList.h"
 #include "PlotItemMenu.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
+#include "TextDisplay.h"
 
 #include "brandol/ControlPanel2.h"
 #include "cassel/ClipBoxList.h"
@@ -172,6 +175,18 @@ TEST_F(PlotPanelTest, whatTheMenuAddsLandsOnTheCurrentPageAndInItsListAndTheList
     EXPECT_FALSE(rows().contains(QStringLiteral("Marker")));
 }
 
+TEST_F(PlotPanelTest, aPagesMouseOverLinesShowInTheInformationSet) {
+    PlotPage* page = module_->createPlotPage(0, QString(), false);
+    ASSERT_NE(nullptr, page);
+    TextDisplay* text = module_->getControlPanelEntry()->infoSet()->findChild<TextDisplay*>();
+    ASSERT_NE(nullptr, text);
+    const QStringList lines{QStringLiteral("Cluster 1 Pressure 2.500e+06"), QStringLiteral("Node 17")};
+    emit page->mouseOverMessage(lines);
+    EXPECT_EQ(lines, text->lines());
+    emit PlotPage::base_->mouseOverMessage({}); // over the background
+    EXPECT_TRUE(text->lines().isEmpty());
+}
+
 TEST_F(PlotPanelTest, thePanelGoingFirstLeavesTheModuleWorking) {
     panel_.reset();
     EXPECT_EQ(nullptr, module_->getControlPanelEntry());
@@ -180,6 +195,7 @@ TEST_F(PlotPanelTest, thePanelGoingFirstLeavesTheModuleWorking) {
     page->setActive(true);
     module_->addClipBox();
     EXPECT_EQ(1, page->getClipBoxList()->size());
+    emit page->mouseOverMessage({QStringLiteral("no panel to show it")});
 }
 
 } // namespace
