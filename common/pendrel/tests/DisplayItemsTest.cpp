@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <cmath>
@@ -521,6 +522,27 @@ TEST(DisplayItems, drawTheirShapesAtTheirPositions) {
     EXPECT_NEAR(2.5, DI2Tensors::measure(SymTensor(-1, 4, 2, 0, 0, 0), 5), 1e-12); // (4 - (-1)) / 2
     EXPECT_EQ(DI2Tensors::colorByCount, DI2Tensors::getColorByNames(false).size());
     EXPECT_EQ(DI2Tensors::colorByCount, DI2Tensors::getColorByKeywords().size());
+}
+
+// An automatic scale follows the largest magnitude and the model's size
+// when drawn, and tells of a new scale without asking for a regeneration
+// (items regenerate on their display items' renderRequired).
+TEST(DisplayItems, anAutomaticScaleAsksForNoRegeneration) {
+    PickTarget target;
+    target.extent = DCube(DVect3(0, 0, 0), DVect3(3, 4, 0)); // 5 m across
+    DI2Vectors vectors;
+    vectors.addVector(DVect3(), DVect3(2, 0, 0), 0, false);
+    vectors.addVector(DVect3(), DVect3(0, 1, 0), 0, false);
+    QSignalSpy render(&vectors, &Entity::renderRequired);
+    QSignalSpy scale(vectors.getAttScale(), &AttScale::scaleChanged);
+    vectors.render(&target, false, 0);
+    EXPECT_NEAR(0.05 * 5 / 2, vectors.getAttScale()->getScale(), 1e-15);
+    EXPECT_EQ(1, scale.count());
+    EXPECT_EQ(0, render.count());
+    vectors.render(&target, false, 0);
+    EXPECT_EQ(1, scale.count());           // the same scale
+    vectors.getAttScale()->setTarget(0.1); // the user's change is announced
+    EXPECT_EQ(1, render.count());
 }
 
 // The pick ray (plan view, viewer at +z) meets an object at its nearest
