@@ -1,5 +1,6 @@
 #include "cassel/DI2Vertex.h"
 
+#include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
@@ -254,6 +255,17 @@ void DI2Vertex::renderCaption(QPainter& painter, LegendBase* legend) {
     if (!(uses_ & UsesList) || !usesIndex_) return;
     for (int i = 0; i < list_->size(); ++i)
         if (list_->getBool(i)) legend->addColor(painter, list_->getLabel(i), list_->getColor(i), 2);
+}
+
+AWList DI2Vertex::addControls(QWidget* parent) {
+    AWList widgets;
+    if (usesByMagnitude_) {
+        AttributeWidget* w = AttributeWidget::addRow(QStringLiteral("Color by Magnitude"), parent);
+        w->addBoolTool(byMagnitude_);
+        w->boolConnect(this, SLOT(setColorByMagnitude(bool)), SIGNAL(colorByMagnitudeChanged(bool)));
+        widgets << w;
+    }
+    return widgets + Entity::addControls(parent);
 }
 
 void DI2Vertex::setColorByMagnitude(bool on) {

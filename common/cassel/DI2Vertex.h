@@ -102,6 +102,9 @@ public:
     virtual bool getIntersection(RenderTarget* target, const QPoint& point, unsigned index, DVect3* position) const;
     DCube getExtent() const override;
     void renderCaption(QPainter& painter, LegendBase* legend) override;
+    // A "Color by Magnitude" row when the item offers it, then the
+    // attributes' controls.
+    AWList addControls(QWidget* parent) override;
 
     void copy(const Entity* other) override;
     void save(QDataStream& stream) const override;

@@ -9,6 +9,7 @@
 
 #include "CutPlaneObjectSimple.h"
 
+#include "cassel/AttributeWidget.h"
 #include "cassel/ColorRamp.h"
 #include "cassel/CutPlaneInformation.h"
 #include "cassel/DI2ContoursVertex.h"
@@ -31,11 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -543,6 +546,26 @@ TEST(DisplayItems, anAutomaticScaleAsksForNoRegeneration) {
     EXPECT_EQ(1, scale.count());           // the same scale
     vectors.getAttScale()->setTarget(0.1); // the user's change is announced
     EXPECT_EQ(1, render.count());
+}
+
+// Items that offer colour by magnitude show its switch first, tied both
+// ways; the others do not.
+TEST(DisplayItems, offerColourByMagnitudeInTheirControls) {
+    QWidget panel;
+    new QVBoxLayout(&panel);
+    DI2Vectors vectors;
+    const AWList widgets = vectors.addControls(&panel);
+    ASSERT_FALSE(widgets.isEmpty());
+    EXPECT_EQ(QStringLiteral("Color by Magnitude"), widgets[0]->title());
+    auto* check = qobject_cast<QCheckBox*>(widgets[0]->toolAt(0));
+    ASSERT_NE(nullptr, check);
+    check->click();
+    EXPECT_TRUE(vectors.getColorByMagnitude());
+    vectors.setColorByMagnitude(false);
+    EXPECT_FALSE(check->isChecked());
+    DI2Points points(1);
+    for (AttributeWidget* w : points.addControls(&panel))
+        EXPECT_NE(QStringLiteral("Color by Magnitude"), w->title());
 }
 
 // The pick ray (plan view, viewer at +z) meets an object at its nearest
