@@ -293,6 +293,18 @@ TEST(DisplayItems, keepTheirSettingsInTheirBlock) {
     const QByteArray bytes = testsupport::saved(points);
     QDataStream in(bytes);
     EXPECT_THROW(lines.restore(in), Exception);
+
+    // an item that shares its list skips the list a block holds, and reads on
+    AttList shared;
+    DI2Points sharing(1, &shared);
+    points.getAttPoint()->setSize(9);
+    points.getAttList()->addLabel(QStringLiteral("own"), Qt::red, true);
+    const QByteArray own = testsupport::saved(points);
+    QDataStream ownIn(own);
+    sharing.restore(ownIn);
+    EXPECT_EQ(QDataStream::Ok, ownIn.status());
+    EXPECT_EQ(9, sharing.getAttPoint()->getSize());
+    EXPECT_EQ(0, shared.size());
 }
 
 // The settings of each kind of its own, through a block and a copy.
