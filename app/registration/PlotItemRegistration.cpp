@@ -4,6 +4,8 @@
 #include "InteractiveTargetPlane.h"
 #include "PlotModule.h"
 
+#include "plotitems/sketch/PlotItemSketchModel.h"
+
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
 
@@ -24,7 +26,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
     static const std::vector<Row> list = {
         {"PlotItemAxes", 0, make<morvel3d::PlotItemAxes>},
         {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
-        {"PlotItemSketchModel", 0, nullptr},
+        {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
         {"PlotItemFracmanSelection", 0, nullptr},
         {"PlotItemsJointTrace", 0, nullptr},
         {"PlotItemJointContour", 0, nullptr},
