@@ -88,8 +88,11 @@ public:
     bool getUsesColorIndex() const { return usesIndex_; }
     quint8 getAlpha() const { return alpha_; }
     void setAlpha(quint8 alpha) { alpha_ = alpha; }
-    // Show labels of the list, or the contour's bands, in the legend.
+    // Show labels of the list, or the contour's bands (highest first, bands
+    // joined so that at most maximumCaptionBands lines are shown), in the
+    // legend.
     bool captionLabels = true;
+    static constexpr int maximumCaptionBands = 20;
 
     void clear() override;
     unsigned render(RenderTarget* target, bool useAlpha, unsigned firstNumber) override;
@@ -102,6 +105,9 @@ public:
     virtual bool getIntersection(RenderTarget* target, const QPoint& point, unsigned index, DVect3* position) const;
     DCube getExtent() const override;
     void renderCaption(QPainter& painter, LegendBase* legend) override;
+    // A "Color by Magnitude" row when the item offers it, then the
+    // attributes' controls.
+    AWList addControls(QWidget* parent) override;
 
     void copy(const Entity* other) override;
     void save(QDataStream& stream) const override;
@@ -141,6 +147,10 @@ protected:
     // The model's size for automatic scales: the target's model extent, or
     // the item's own.
     double modelSize(RenderTarget* target) const;
+    // The scale attribute's scale, made automatic for the largest magnitude
+    // when it is; while drawing only its scaleChanged tells of a new one, so
+    // that drawing never asks for a regeneration.
+    double drawingScale(double largestMagnitude, RenderTarget* target);
     // Name and version of the class's block and its fields before the
     // base's.
     virtual QString blockName() const { return QStringLiteral("DI2Vertex"); }
