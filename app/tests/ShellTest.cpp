@@ -28,8 +28,10 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QSignalSpy>
+#include <QThread>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -104,9 +106,12 @@ TEST(RaVizozezoroz, showsThePlainSplashImageAndKeepsTheExitCode) {
 
 using MainWindowSettings = ShellFixture;
 
+// The thread count follows the sample run's rule for the console engine:
+// the machine's cores, at most 8.
 TEST_F(MainWindowSettings, startWithTheirDefaultsAndAreWrittenAtExit) {
-    EXPECT_EQ(12, morvellattice::LatticeInterface::me_->noThreads());
-    EXPECT_EQ(12, window->numberOfThreads());
+    const int threads = std::min(8, std::max(1, QThread::idealThreadCount()));
+    EXPECT_EQ(threads, morvellattice::LatticeInterface::me_->noThreads());
+    EXPECT_EQ(threads, window->numberOfThreads());
     EXPECT_EQ(2000, window->plotRefreshInterval());
     EXPECT_EQ(0, window->plotRefreshType());
     EXPECT_FALSE(window->autoSave());
@@ -121,7 +126,7 @@ TEST_F(MainWindowSettings, startWithTheirDefaultsAndAreWrittenAtExit) {
                    {"Plot items refresh interval", 2000},
                    {"Plot items update refresh type", 0},
                    {"Auto save model after simulation", false},
-                   {"Number of threads", 12}};
+                   {"Number of threads", threads}};
     for (const auto& w : written) {
         ASSERT_TRUE(settings.contains(QLatin1String(w.key))) << w.key;
         EXPECT_EQ(w.value.toString(), settings.value(QLatin1String(w.key)).toString()) << w.key;
