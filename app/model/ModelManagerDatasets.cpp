@@ -69,7 +69,18 @@ QString ModelManager::companionName(const QString& xmlName, const QString& repla
     return Kernel::companionFileName(xmlName, replacement);
 }
 
+bool ModelManager::mayReplaceDataset(const QString& title) {
+    if (!changed_) return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        window(), title, QStringLiteral("There are unsaved data.\nDo you want to save the unsaved data?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) return false;
+    if (answer == QMessageBox::Yes) saveDataset();
+    return answer == QMessageBox::No || !changed_;
+}
+
 void ModelManager::newDataset() {
+    if (!mayReplaceDataset(QStringLiteral("New dataset"))) return;
     enableActions(false);
     currentFileName = QString();
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/hfconfig.xml");
@@ -91,6 +102,7 @@ void ModelManager::newDataset() {
 }
 
 void ModelManager::loadDataset(bool withPlotPages) {
+    if (!mayReplaceDataset(QStringLiteral("Load dataset"))) return;
     enableActions(false);
     if (Kernel* k = Kernel::me_) k->setModelData(&globalModelData);
     lastFolder = readLastFolder();

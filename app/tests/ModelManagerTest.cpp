@@ -349,6 +349,36 @@ TEST_F(ModelManagerTest, aRefusedLoadLeavesTheOpenDatasetAndItsFileName) {
     EXPECT_EQ(saved, contents(file(QStringLiteral("A.xml"))));
 }
 
+// New with unsaved changes asks first: Cancel keeps the dataset and its
+// changes, Yes saves them before the new dataset, No drops them.
+TEST_F(ModelManagerTest, newAsksAboutUnsavedChangesWithCancel) {
+    const struct {
+        const char* button;
+        bool replaced, saved;
+    } cases[] = {{"Cancel", false, false}, {"Yes", true, true}, {"No", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QString name = file(QStringLiteral("%1.xml").arg(QLatin1String(c.button)));
+        currentFileName = name;
+        manager()->setChanged();
+        QStringList asked;
+        {
+            auto answer = modal::answer([&](QWidget* w) {
+                asked << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
+                modal::press(w, QString::fromLatin1(c.button));
+            });
+            manager()->newDataset();
+        }
+        EXPECT_EQ(QStringList({"New dataset: There are unsaved data.\nDo you want to save the unsaved data?"}), asked);
+        EXPECT_EQ(c.replaced, currentFileName.isEmpty());
+        EXPECT_EQ(!c.replaced, manager()->isChanged());
+        EXPECT_EQ(c.saved, QFileInfo::exists(name));
+    }
+    // nothing unsaved: no question
+    const QStringList shown = boxes([&] { manager()->newDataset(); });
+    EXPECT_TRUE(shown.isEmpty());
+}
+
 TEST_F(ModelManagerTest, aFailedSaveSaysSoAndKeepsTheDatasetUnsaved) {
     currentFileName = file(QStringLiteral("gone/B.xml"));
     manager()->setChanged();

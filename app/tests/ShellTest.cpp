@@ -194,7 +194,12 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     EXPECT_FALSE(form->ui.useFieldUnitsChk->isEnabled());
     emit window->enableSimulationVariables(true);
     EXPECT_TRUE(form->ui.useFieldUnitsChk->isEnabled());
-    manager()->newDataset();
+    {
+        // the unsaved change is dropped
+        auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+        manager()->newDataset();
+    }
+    EXPECT_FALSE(manager()->isChanged());
     window.reset();
     EXPECT_EQ(nullptr, hfGuiInstance);
     EXPECT_EQ(nullptr, mainWindowInstance);
