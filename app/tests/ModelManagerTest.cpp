@@ -327,16 +327,20 @@ TEST_F(ModelManagerTest, aRefusedLoadLeavesTheOpenDatasetAndItsFileName) {
     }
     QStringList shown;
     {
-        auto answer = modal::answer([&](QWidget* w) {
+        // the file prompt, then the refusal
+        auto prompt = modal::answer([&](QWidget* w) {
             if (auto* d = qobject_cast<QFileDialog*>(w)) {
                 if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                     name->setText(file(QStringLiteral("B.xml")));
                 QMetaObject::invokeMethod(d, "accept");
-                return;
             }
-            shown << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
-            modal::escape(w);
         });
+        auto refusal = modal::answer(
+            [&](QWidget* w) {
+                shown << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
+                modal::escape(w);
+            },
+            nullptr);
         manager()->loadDataset(true);
     }
     ASSERT_EQ(1, shown.size());

@@ -156,12 +156,13 @@ TEST_F(MainWindowSettings, storedValuesReachTheWindowAndTheLatticeBeforeAnyRun) 
 }
 
 // The stored count is bounded as the start-up page bounds it (1 to 132)
-// before it reaches the lattice; a text that is no number keeps 12.
+// before it reaches the lattice; a text that is no number keeps the default.
 TEST_F(MainWindowSettings, aStoredThreadCountOutOfRangeIsBoundedBeforeItReachesTheLattice) {
     const struct {
         QVariant stored;
         int threads;
-    } cases[] = {{0, 1}, {-3, 1}, {1, 1}, {132, 132}, {133, 132}, {100000, 132}, {"many", 12}};
+    } cases[] = {
+        {0, 1}, {-3, 1}, {1, 1}, {132, 132}, {133, 132}, {100000, 132}, {"many", HfMainWindow::defaultThreads()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
         window.reset();
