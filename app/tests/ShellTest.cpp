@@ -36,8 +36,10 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -112,9 +114,12 @@ TEST(RaVizozezoroz, showsThePlainSplashImageAndKeepsTheExitCode) {
 
 using MainWindowSettings = ShellFixture;
 
+// The thread count follows the sample run's rule for the console engine:
+// the machine's cores, at most 8.
 TEST_F(MainWindowSettings, startWithTheirDefaultsAndAreWrittenAtExit) {
-    EXPECT_EQ(12, morvellattice::LatticeInterface::me_->noThreads());
-    EXPECT_EQ(12, window->numberOfThreads());
+    const int threads = std::min(8, std::max(1, QThread::idealThreadCount()));
+    EXPECT_EQ(threads, morvellattice::LatticeInterface::me_->noThreads());
+    EXPECT_EQ(threads, window->numberOfThreads());
     EXPECT_EQ(2000, window->plotRefreshInterval());
     EXPECT_EQ(0, window->plotRefreshType());
     EXPECT_FALSE(window->autoSave());
@@ -129,7 +134,7 @@ TEST_F(MainWindowSettings, startWithTheirDefaultsAndAreWrittenAtExit) {
                    {"Plot items refresh interval", 2000},
                    {"Plot items update refresh type", 0},
                    {"Auto save model after simulation", false},
-                   {"Number of threads", 12}};
+                   {"Number of threads", threads}};
     for (const auto& w : written) {
         ASSERT_TRUE(settings.contains(QLatin1String(w.key))) << w.key;
         EXPECT_EQ(w.value.toString(), settings.value(QLatin1String(w.key)).toString()) << w.key;
@@ -159,12 +164,13 @@ TEST_F(MainWindowSettings, storedValuesReachTheWindowAndTheLatticeBeforeAnyRun) 
 }
 
 // The stored count is bounded as the start-up page bounds it (1 to 132)
-// before it reaches the lattice; a text that is no number keeps 12.
+// before it reaches the lattice; a text that is no number keeps the default.
 TEST_F(MainWindowSettings, aStoredThreadCountOutOfRangeIsBoundedBeforeItReachesTheLattice) {
     const struct {
         QVariant stored;
         int threads;
-    } cases[] = {{0, 1}, {-3, 1}, {1, 1}, {132, 132}, {133, 132}, {100000, 132}, {"many", 12}};
+    } cases[] = {
+        {0, 1}, {-3, 1}, {1, 1}, {132, 132}, {133, 132}, {100000, 132}, {"many", HfMainWindow::defaultThreads()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
         window.reset();
@@ -197,7 +203,12 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     EXPECT_FALSE(form->ui.useFieldUnitsChk->isEnabled());
     emit window->enableSimulationVariables(true);
     EXPECT_TRUE(form->ui.useFieldUnitsChk->isEnabled());
-    manager()->newDataset();
+    {
+        // the unsaved change is dropped
+        auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+        manager()->newDataset();
+    }
+    EXPECT_FALSE(manager()->isChanged());
     window.reset();
     EXPECT_EQ(nullptr, hfGuiInstance);
     EXPECT_EQ(nullptr, mainWindowInstance);
