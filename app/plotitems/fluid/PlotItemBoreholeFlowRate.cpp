@@ -1,0 +1,89 @@
+#include "plotitems/fluid/PlotItemBoreholeFlowRate.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/SaveBlock.h"
+
+#include "core/IGlobal.h"
+#include "core/Kernel.h"
+#include "fluid/IFBoreholeContainer.h"
+#include "fluid/IFluidBHNode.h"
+#include "fluid/IFluidBorehole.h"
+
+namespace {
+const char* const blockName = "PlotItemBoreholeFlowRate";
+}
+
+PlotItemBoreholeFlowRate::PlotItemBoreholeFlowRate(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &map_);
+    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotItemBoreholeFlowRate::~PlotItemBoreholeFlowRate() = default;
+
+void PlotItemBoreholeFlowRate::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
+    PlotItem::renderCaption(painter, legend);
+    if (!FluidItemModel::hasDescription()) return;
+    FluidItemText::addLine(painter, legend,
+                           FluidItemModel::fieldUnits() ? QStringLiteral("Injection Rate (Bbl/min)")
+                                                        : QStringLiteral("Injection Rate (m3/s)"));
+}
+
+void PlotItemBoreholeFlowRate::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+}
+
+void PlotItemBoreholeFlowRate::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotItemBoreholeFlowRate::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    block.end();
+}
+
+QString PlotItemBoreholeFlowRate::getTypeName() const { return QStringLiteral("Cluster Injection Rate"); }
+QString PlotItemBoreholeFlowRate::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotItemBoreholeFlowRate::getClone(QObject* parent) const {
+    return new PlotItemBoreholeFlowRate(parent);
+}
+QString PlotItemBoreholeFlowRate::getKeyword() const { return QStringLiteral("boreholeClusterInjectionRate"); }
+QList<morvel3d::PlotItem::Entry> PlotItemBoreholeFlowRate::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Fluid/Cluster Injection Rate"));
+}
+
+void PlotItemBoreholeFlowRate::generate(morvel3d::RenderTarget* target) {
+    records_.clear();
+    PlotItem::generate(target);
+    guard_.generate(
+        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotItemBoreholeFlowRate::walk() {
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::IFBoreholeContainer* boreholes = m.global->getBoreholes();
+    if (!boreholes) return;
+    for (int i = 0; i < boreholes->getNumberBoreholes(); ++i) {
+        if (!m.ready()) return;
+        const morvellattice::IFluidBorehole* borehole = boreholes->getBorehole(i);
+        const morvellattice::IFluidBHNode* head = borehole ? borehole->getFirstNode() : nullptr;
+        for (const morvellattice::IFluidBHNode* node = head ? head->getNext() : nullptr; node; node = node->getNext()) {
+            if (!m.ready()) return;
+            (void)map_.transform(node->getPosition(m.units));
+            records_.push_back({records_.size() + 1, float(node->getFlowRate(m.units))});
+        }
+    }
+}
+
+QStringList PlotItemBoreholeFlowRate::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const MarkerValueRecord& r = records_[size_t(number)];
+    if (r.number == 0) return {};
+    return {QStringLiteral("Flow Rate %2").arg(FluidItemText::exp3(r.value))};
+}
