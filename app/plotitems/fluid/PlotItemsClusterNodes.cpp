@@ -11,6 +11,7 @@
 #include "fluid/Clust.h" // the lattice lists its clusters by class; read as ICluster
 #include "fluid/ICluster.h"
 #include "fluid/IFJoint.h"
+#include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
@@ -21,11 +22,18 @@ namespace {
 const char* const blockName = "PlotItemsClusterNodes";
 }
 
-PlotItemsClusterNodes::PlotItemsClusterNodes(QObject* parent) : PlotItem(parent, 0) {
+namespace {
+double referenceOf(const morvellattice::ModelData* d) { return d ? d->overrideMinStressReference : 0.0; }
+} // namespace
+
+PlotItemsClusterNodes::PlotItemsClusterNodes(QObject* parent)
+    : PlotItem(parent, 0), refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
     insertEntityPrivate(nullptr, &map_);
     propertyNames_.insert(Pressure, QStringLiteral("Pressure"));
     propertyNames_.insert(InjectionRate, QStringLiteral("Injection rate"));
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    connect(&refMinStress_, &morvellattice::OverrideRefMinStress::regenerateRequired, this,
+            [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
@@ -34,8 +42,10 @@ PlotItemsClusterNodes::~PlotItemsClusterNodes() = default;
 
 void PlotItemsClusterNodes::copy(const morvel3d::Entity* other) {
     PlotItem::copy(other);
-    if (const auto* o = qobject_cast<const PlotItemsClusterNodes*>(other))
+    if (const auto* o = qobject_cast<const PlotItemsClusterNodes*>(other)) {
         setDisplayActiveClusters(o->displayActiveClusters_);
+        refMinStress_.copy(&o->refMinStress_);
+    }
 }
 
 void PlotItemsClusterNodes::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
@@ -56,6 +66,7 @@ void PlotItemsClusterNodes::renderCaption(QPainter& painter, morvel3d::LegendBas
 }
 
 morvel3d::AWList PlotItemsClusterNodes::addControls(QWidget* parent) {
+    morvel3d::AWList list = refMinStress_.addControls(parent);
     auto* active = new morvel3d::AttributeWidget(tr("Active clusters only"), parent);
     active->setWhatsThis(tr("If checked only active clusters will be displayed"));
     active->addBoolTool(displayActiveClusters_);
@@ -68,13 +79,14 @@ morvel3d::AWList PlotItemsClusterNodes::addControls(QWidget* parent) {
     property->addListTool(names, property_);
     property->addStretchTool(1);
     property->listConnect(this, SLOT(setProperty(int)), SIGNAL(propertyChanged(int)));
-    return morvel3d::AWList{active, property} + PlotItem::addControls(parent);
+    return list + morvel3d::AWList{active, property} + PlotItem::addControls(parent);
 }
 
 void PlotItemsClusterNodes::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 2, QLatin1String(blockName));
     stream << qint32(property_) << displayActiveClusters_;
+    refMinStress_.save(stream);
 }
 
 void PlotItemsClusterNodes::restore(QDataStream& stream) {
@@ -88,6 +100,8 @@ void PlotItemsClusterNodes::restoreFields(QDataStream& stream) {
     bool active = displayActiveClusters_;
     stream >> property;
     if (block.version() >= 1) stream >> active;
+    if (block.version() >= 2 && block.remaining() >= morvellattice::OverrideRefMinStress::savedSize)
+        refMinStress_.restore(stream);
     block.end();
     if (!propertyNames_.contains(property))
         throw Exception(QStringLiteral("%1: property %2 is not one of the list").arg(blockName).arg(property));
@@ -136,6 +150,8 @@ void PlotItemsClusterNodes::walk() {
     const morvellattice::ILattice* lattice = m.lattice();
     if (!lattice) return;
     accumulatedValue_ = 0.0;
+    refMinStress_.takeModelValue(m.model->overrideMinStressReference, m.units);
+    const double reference = refMinStress_.getValue();
     // The mean pipe length is in metres; the marker meets positions in ft.
     const double sizeUnit = m.units ? morvellattice::units::feetPerMetre : 1.0;
     for (const morvellattice::ICluster* cluster : lattice->clusters()) {
@@ -151,7 +167,7 @@ void PlotItemsClusterNodes::walk() {
                 const QString label = checkFJointCluster(*joint, name);
                 (void)map_.transform(joint->getPosition(m.units));
                 (void)(joint->getAverageLength() / 1.5 * sizeUnit);
-                const double value = property_ == Pressure        ? joint->getPressure(m.units)
+                const double value = property_ == Pressure        ? joint->getPressure(m.units) + reference
                                      : property_ == InjectionRate ? joint->getInjectionRate(m.units)
                                                                   : 0.0;
                 accumulatedValue_ += value;

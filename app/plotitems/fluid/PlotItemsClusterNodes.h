@@ -6,11 +6,18 @@
 // values shown. Marker size: the joint's mean pipe length / 1.5, in the
 // position unit.
 //
+// Pressures add the reference pressure, which follows the description's
+// "override min. stress reference value" until the user sets it.
+//
 // Save block "PlotItemsClusterNodes" version 2: property (int, 0 or 1;
-// another value refuses the block), displayActiveClusters (bool, from 1).
+// another value refuses the block), displayActiveClusters (bool, from 1),
+// the reference pressure's fields (from 2; a block without them keeps the
+// current reference).
 
 #include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+
+#include "plotitems/attributes/OverrideRefMinStress.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/PlotItem.h"
@@ -55,6 +62,7 @@ public:
     int property() const { return property_; }
     bool displayActiveClusters() const { return displayActiveClusters_; }
     double accumulatedValue() const { return accumulatedValue_; }
+    morvellattice::OverrideRefMinStress& refMinStress() { return refMinStress_; }
     morvel3d::AttMap& map() { return map_; }
 
 public slots:
@@ -74,6 +82,7 @@ private:
     int property_ = InjectionRate;
     QMap<int, QString> propertyNames_;
     bool displayActiveClusters_ = false;
+    morvellattice::OverrideRefMinStress refMinStress_;
     double accumulatedValue_ = 0.0;
     FluidItemGuard guard_;
 };
