@@ -16,7 +16,14 @@ const char* const blockName = "PlotItemBoreholeFlowRate";
 }
 
 PlotItemBoreholeFlowRate::PlotItemBoreholeFlowRate(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
+    // The markers go in the item's own block.
+    markers_.setSkipOperation(SkipSave | SkipRestore, true);
+    markers_.setColorByMagnitude(true);
+    markers_.setScaleByMagnitude(false);
+    markers_.getAttMark3D()->setType(1);
+    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
@@ -35,6 +42,7 @@ void PlotItemBoreholeFlowRate::renderCaption(QPainter& painter, morvel3d::Legend
 void PlotItemBoreholeFlowRate::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    markers_.save(stream);
 }
 
 void PlotItemBoreholeFlowRate::restore(QDataStream& stream) {
@@ -44,6 +52,7 @@ void PlotItemBoreholeFlowRate::restore(QDataStream& stream) {
 void PlotItemBoreholeFlowRate::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    markers_.restore(stream);
     block.end();
 }
 
@@ -58,10 +67,10 @@ QList<morvel3d::PlotItem::Entry> PlotItemBoreholeFlowRate::getTreeNames() const 
 }
 
 void PlotItemBoreholeFlowRate::generate(morvel3d::RenderTarget* target) {
+    markers_.clear();
     records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+    walk();
 }
 
 void PlotItemBoreholeFlowRate::walk() {
@@ -75,8 +84,10 @@ void PlotItemBoreholeFlowRate::walk() {
         const morvellattice::IFluidBHNode* head = borehole ? borehole->getFirstNode() : nullptr;
         for (const morvellattice::IFluidBHNode* node = head ? head->getNext() : nullptr; node; node = node->getNext()) {
             if (!m.ready()) return;
-            (void)map_.transform(node->getPosition(m.units));
-            records_.push_back({records_.size() + 1, float(node->getFlowRate(m.units))});
+            const uint64_t id = records_.size() + 1;
+            const double rate = node->getFlowRate(m.units);
+            markers_.addMarkerWithID(map_.transform(node->getPosition(m.units)), 0, rate, 0.0, id);
+            records_.push_back({id, float(rate)});
         }
     }
 }
@@ -86,4 +97,20 @@ QStringList PlotItemBoreholeFlowRate::pickLines(qint64 number) const {
     const MarkerValueRecord& r = records_[size_t(number)];
     if (r.number == 0) return {};
     return {QStringLiteral("Flow Rate %2").arg(FluidItemText::exp3(r.value))};
+}
+
+void PlotItemBoreholeFlowRate::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemBoreholeFlowRate::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemBoreholeFlowRate::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = markers_.getVertex(int(index));
+    return true;
 }

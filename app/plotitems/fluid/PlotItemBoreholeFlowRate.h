@@ -9,6 +9,7 @@
 #include "plotitems/fluid/FluidPickRecords.h"
 
 #include "cassel/AttMap.h"
+#include "cassel/DI2Markers.h"
 #include "cassel/PlotItem.h"
 
 #include <vector>
@@ -23,11 +24,14 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
+    void clear() override;
     QString getTypeName() const override;
     QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
@@ -35,12 +39,13 @@ public:
     QStringList pickLines(qint64 number) const;
     const std::vector<MarkerValueRecord>& records() const { return records_; }
     morvel3d::AttMap& map() { return map_; }
+    morvel3d::DI2Markers& markers() { return markers_; }
 
 private:
     void walk();
     void restoreFields(QDataStream& stream);
 
+    morvel3d::DI2Markers markers_;
     std::vector<MarkerValueRecord> records_;
     morvel3d::AttMap map_;
-    FluidItemGuard guard_;
 };

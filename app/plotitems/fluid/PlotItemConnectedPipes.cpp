@@ -17,7 +17,11 @@ const char* const blockName = "PlotItemConnectedPipes";
 }
 
 PlotItemConnectedPipes::PlotItemConnectedPipes(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &lines_);
     insertEntityPrivate(nullptr, &map_);
+    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
+        connect(&lines_, signal, this, [this] { regenerateRequired(true); });
+    connect(lines_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
@@ -59,10 +63,10 @@ QList<morvel3d::PlotItem::Entry> PlotItemConnectedPipes::getTreeNames() const {
 }
 
 void PlotItemConnectedPipes::generate(morvel3d::RenderTarget* target) {
+    lines_.clear();
     records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+    walk();
 }
 
 void PlotItemConnectedPipes::walk() {
@@ -85,6 +89,7 @@ void PlotItemConnectedPipes::walk() {
             if (!other) continue;
             const DVect3 to = map_.transform(other->getPosition(m.units));
             const double value = (other->getAperture(m.units) + aperture) * 0.5;
+            lines_.addObject(QVector<DVect3>{from, to}, value, quint64(joint->getSeq()));
             PipeSegmentRecord r;
             r.number = records_.size() + 1;
             r.value = float(value);
@@ -101,4 +106,20 @@ QStringList PlotItemConnectedPipes::pickLines(qint64 number) const {
     const PipeSegmentRecord& r = records_[size_t(number)];
     if (r.number == 0) return {};
     return {qformatPercent("Aperture %1 ", r.value), FluidItemText::ends(r.ends)};
+}
+
+void PlotItemConnectedPipes::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemConnectedPipes::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemConnectedPipes::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = lines_.getVertex(lines_.getObject(int(index)).first);
+    return true;
 }

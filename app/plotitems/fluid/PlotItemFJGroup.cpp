@@ -15,6 +15,12 @@ const char* const blockName = "PlotItemFJGroup";
 }
 
 PlotItemFJGroup::PlotItemFJGroup(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &points_);
+    points_.getAttList()->setListName(QStringLiteral("Colors"));
+    points_.getAttList()->getHeading()->setText(QStringLiteral("Fluid Node Groups"));
+    points_.getAttList()->setSwitch(0, true);
+    points_.getAttList()->setSwitch(2, true);
+    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
@@ -51,9 +57,9 @@ QList<morvel3d::PlotItem::Entry> PlotItemFJGroup::getTreeNames() const {
 
 void PlotItemFJGroup::generate(morvel3d::RenderTarget* target) {
     PlotItem::generate(target);
+    points_.clear();
     records_.clear();
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+    walk();
 }
 
 void PlotItemFJGroup::walk() {
@@ -61,6 +67,7 @@ void PlotItemFJGroup::walk() {
     if (!m.open()) return;
     const morvellattice::IFJointContainer* joints = m.fluidJoints();
     if (!joints) return;
+    const morvel3d::CutPlaneInformation cut = getCutPlaneInformation();
     for (const morvellattice::IFJGroup* group = joints->getGroups(); group; group = group->getNext()) {
         if (!m.ready()) return;
         const int n = group->getNumberFJoints();
@@ -68,7 +75,10 @@ void PlotItemFJGroup::walk() {
             const morvellattice::IFJoint* joint = group->getFJoint(i);
             if (!joint) continue;
             const DVect3 p = joint->getPosition(m.units);
-            records_.push_back({records_.size() + 1, {float(p.x()), float(p.y()), float(p.z())}});
+            // A point the cut removes gets no record: records and points stay in step.
+            const uint64_t number = records_.size() + 1;
+            if (!points_.addPoint(cut, p, int(number))) continue;
+            records_.push_back({number, {float(p.x()), float(p.y()), float(p.z())}});
         }
     }
 }
@@ -81,4 +91,20 @@ QStringList PlotItemFJGroup::pickLines(qint64 number) const {
                 .arg(r.number)
                 .arg(FluidItemText::exp3(r.position[0]), FluidItemText::exp3(r.position[1]),
                      FluidItemText::exp3(r.position[2]))};
+}
+
+void PlotItemFJGroup::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemFJGroup::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemFJGroup::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = points_.getVertex(int(index));
+    return true;
 }

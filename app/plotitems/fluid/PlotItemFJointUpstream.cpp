@@ -15,6 +15,19 @@ const char* const blockName = "PlotItemFJointUpstream";
 }
 
 PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &vectors_);
+    // The vectors go in the item's own block.
+    vectors_.setSkipOperation(SkipSave | SkipRestore, true);
+    vectors_.setColorByMagnitude(true);
+    vectors_.setArrowHead(false);
+    vectors_.setArrowQuality(8);
+    morvel3d::AttList* list = vectors_.getAttList();
+    list->setListName(QStringLiteral("Fluid Joint Upstream"));
+    list->getHeading()->setText(QStringLiteral("Fluid Joint Upstream"));
+    list->addLabel(QStringLiteral("Fluid Joint Upstream"), QColor(), true);
+    for (int i = 0; i < 3; ++i)
+        list->setSwitch(i, true);
+    connect(&vectors_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
@@ -47,6 +60,7 @@ morvel3d::AWList PlotItemFJointUpstream::addControls(QWidget* parent) {
 void PlotItemFJointUpstream::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 1, QLatin1String(blockName));
+    vectors_.save(stream);
     stream << useScale_;
 }
 
@@ -58,6 +72,7 @@ void PlotItemFJointUpstream::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 1, QLatin1String(blockName));
     bool scale = useScale_;
+    vectors_.restore(stream);
     if (block.version() >= 1) stream >> scale;
     block.end();
     setUseScale(scale);
@@ -82,17 +97,13 @@ void PlotItemFJointUpstream::setUseScale(bool on) {
 
 void PlotItemFJointUpstream::generate(morvel3d::RenderTarget* target) {
     records_.clear();
-    directions_.clear();
+    vectors_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); },
-        [this] {
-            records_.clear();
-            directions_.clear();
-        });
+    walk();
 }
 
 void PlotItemFJointUpstream::walk() {
+    if (!vectors_.getAttList()->getBool(0)) return;
     FluidItemModel m;
     if (!m.open()) return;
     const morvellattice::IFJointContainer* joints = m.fluidJoints();
@@ -109,7 +120,7 @@ void PlotItemFJointUpstream::walk() {
         const double length = d.mag();
         if (length > 0.0) d /= length;
         if (useScale_) d *= joint->getPressure(m.units);
-        directions_.push_back(d);
+        vectors_.addVector(joint->getPosition(m.units), d, 0, false);
         records_.push_back({joint->getSeq(), upstream->getSeq()});
     }
 }
@@ -118,4 +129,20 @@ QStringList PlotItemFJointUpstream::pickLines(qint64 number) const {
     if (number < 0 || uint64_t(number) >= records_.size()) return {};
     const UpstreamRecord& r = records_[size_t(number)];
     return {QStringLiteral("FJ %1 to %2").arg(FluidItemText::shownId(r.jointId), FluidItemText::shownId(r.upstreamId))};
+}
+
+void PlotItemFJointUpstream::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemFJointUpstream::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemFJointUpstream::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = vectors_.getPosition(int(index));
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
 
+#include "cassel/DI2Vectors.h"
 #include "cassel/PlotItem.h"
 
 #include <vector>
@@ -26,19 +27,21 @@ public:
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
+    void clear() override;
     QString getTypeName() const override;
     QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
     QStringList pickLines(qint64 number) const;
     const std::vector<UpstreamRecord>& records() const { return records_; }
-    // The drawn vectors, one per record.
-    const std::vector<DVect3>& directions() const { return directions_; }
+    morvel3d::DI2Vectors& vectors() { return vectors_; }
     bool useScale() const { return useScale_; }
 
 public slots:
@@ -51,8 +54,7 @@ private:
     void walk();
     void restoreFields(QDataStream& stream);
 
+    morvel3d::DI2Vectors vectors_;
     std::vector<UpstreamRecord> records_;
-    std::vector<DVect3> directions_;
     bool useScale_ = true;
-    FluidItemGuard guard_;
 };

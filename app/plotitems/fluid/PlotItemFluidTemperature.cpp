@@ -21,7 +21,11 @@ constexpr uint32_t sinkJointBit = 1u << 25;
 } // namespace
 
 PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
+    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
+        connect(&points_, signal, this, [this] { regenerateRequired(true); });
+    connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
@@ -107,10 +111,11 @@ void PlotItemFluidTemperature::setCutoffValue(const double& value) {
 }
 
 void PlotItemFluidTemperature::generate(morvel3d::RenderTarget* target) {
+    points_.getAttContour()->clear();
+    points_.clear();
     records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+    walk();
 }
 
 void PlotItemFluidTemperature::walk() {
@@ -131,7 +136,7 @@ void PlotItemFluidTemperature::walk() {
         const double t = joint->getTemperature(m.units);
         // Drawn when t >= cut-off; NaN compares false and is never drawn.
         if (!(t >= cutoffValue_)) continue;
-        (void)map_.transform(joint->getPosition(m.units));
+        points_.addPoint(map_.transform(joint->getPosition(m.units)), t);
         records_.push_back({records_.size() + 1, float(t), joint->getSeq()});
     }
 }
@@ -142,4 +147,20 @@ QStringList PlotItemFluidTemperature::pickLines(qint64 number) const {
     if (r.number == 0) return {};
     return {QStringLiteral("ID = %1 temperature %2")
                 .arg(FluidItemText::shownId(r.jointId), FluidItemText::exp3(r.temperature))};
+}
+
+void PlotItemFluidTemperature::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemFluidTemperature::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemFluidTemperature::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = points_.getVertex(int(index));
+    return true;
 }

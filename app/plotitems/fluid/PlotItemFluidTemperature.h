@@ -12,6 +12,7 @@
 #include "plotitems/fluid/FluidPickRecords.h"
 
 #include "cassel/AttMap.h"
+#include "cassel/DI2PointsContour.h"
 #include "cassel/PlotItem.h"
 
 #include <vector>
@@ -28,11 +29,14 @@ public:
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
+    void clear() override;
     QString getTypeName() const override;
     QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
@@ -42,6 +46,7 @@ public:
     bool connected() const { return connected_; }
     double cutoffValue() const { return cutoffValue_; }
     morvel3d::AttMap& map() { return map_; }
+    morvel3d::DI2PointsContour& points() { return points_; }
 
 public slots:
     void setConnected(bool on);
@@ -56,9 +61,9 @@ private:
     void walk();
     void restoreFields(QDataStream& stream);
 
+    morvel3d::DI2PointsContour points_{1};
     std::vector<TemperatureRecord> records_;
     morvel3d::AttMap map_;
     bool connected_ = false;
     double cutoffValue_ = 0.0;
-    FluidItemGuard guard_;
 };

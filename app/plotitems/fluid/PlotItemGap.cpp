@@ -19,7 +19,13 @@ constexpr double noThreshold = 1e30;
 } // namespace
 
 PlotItemGap::PlotItemGap(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
+    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    morvel3d::AttContour* contour = points_.getAttContour();
+    connect(contour, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    connect(contour, &morvel3d::AttContour::minimumChanged, this, [this] { regenerateRequired(true); });
+    connect(contour, &morvel3d::AttContour::maximumChanged, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
@@ -81,10 +87,11 @@ void PlotItemGap::setGapThreshold(const double& value) {
 }
 
 void PlotItemGap::generate(morvel3d::RenderTarget* target) {
+    points_.getAttContour()->clear();
+    points_.clear();
     records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+    walk();
 }
 
 void PlotItemGap::walk() {
@@ -101,7 +108,7 @@ void PlotItemGap::walk() {
         if (!(gap < gapThreshold_)) continue;
         const DVect3 mid =
             (lattice->nodePosition(spring->end1(), m.units) + lattice->nodePosition(spring->end2(), m.units)) * 0.5;
-        (void)map_.transform(mid);
+        points_.addPoint(map_.transform(mid), gap);
         records_.push_back({records_.size() + 1, spring->id(), float(gap)});
     }
 }
@@ -111,4 +118,20 @@ QStringList PlotItemGap::pickLines(qint64 number) const {
     const GapRecord& r = records_[size_t(number)];
     if (r.number == 0) return {};
     return {QStringLiteral("Id = %1, Gap %2").arg(FluidItemText::shownId(r.springId), FluidItemText::exp3(r.aperture))};
+}
+
+void PlotItemGap::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemGap::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemGap::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = points_.getVertex(int(index));
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "plotitems/fluid/FluidPickRecords.h"
 
 #include "cassel/AttMap.h"
+#include "cassel/DI2PointsContour.h"
 #include "cassel/PlotItem.h"
 
 #include <vector>
@@ -26,11 +27,14 @@ public:
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
+    void clear() override;
     QString getTypeName() const override;
     QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
@@ -39,6 +43,7 @@ public:
     const std::vector<GapRecord>& records() const { return records_; }
     double gapThreshold() const { return gapThreshold_; }
     morvel3d::AttMap& map() { return map_; }
+    morvel3d::DI2PointsContour& points() { return points_; }
 
 public slots:
     // A NaN threshold is refused.
@@ -51,8 +56,8 @@ private:
     void walk();
     void restoreFields(QDataStream& stream);
 
+    morvel3d::DI2PointsContour points_{1};
     std::vector<GapRecord> records_;
     morvel3d::AttMap map_;
     double gapThreshold_ = 1e30;
-    FluidItemGuard guard_;
 };

@@ -14,7 +14,17 @@ const char* const blockName = "PlotItemsClusterBoundary";
 }
 
 PlotItemsClusterBoundary::PlotItemsClusterBoundary(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
+    // The points go in the item's own block.
+    points_.setSkipOperation(SkipSave | SkipRestore, true);
+    morvel3d::AttList* list = points_.getAttList();
+    list->setListName(QStringLiteral("Colors"));
+    list->getHeading()->setText(QStringLiteral("Cluster Boundary Nodes"));
+    list->addLabel(QStringLiteral("Cluster Boundary Nodes"), QColor(), true);
+    for (int i = 0; i < 3; ++i)
+        list->setSwitch(i, true);
+    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
@@ -25,6 +35,7 @@ PlotItemsClusterBoundary::~PlotItemsClusterBoundary() = default;
 void PlotItemsClusterBoundary::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    points_.save(stream);
 }
 
 void PlotItemsClusterBoundary::restore(QDataStream& stream) {
@@ -34,6 +45,7 @@ void PlotItemsClusterBoundary::restore(QDataStream& stream) {
 void PlotItemsClusterBoundary::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    points_.restore(stream);
     block.end();
 }
 
@@ -48,13 +60,13 @@ QList<morvel3d::PlotItem::Entry> PlotItemsClusterBoundary::getTreeNames() const 
 }
 
 void PlotItemsClusterBoundary::generate(morvel3d::RenderTarget* target) {
-    nodes_.clear();
+    points_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { nodes_.clear(); });
+    walk();
 }
 
 void PlotItemsClusterBoundary::walk() {
+    if (!points_.getAttList()->getBool(0)) return;
     FluidItemModel m;
     if (!m.open()) return;
     const morvellattice::ILattice* lattice = m.lattice();
@@ -64,7 +76,17 @@ void PlotItemsClusterBoundary::walk() {
         if (!m.ready()) return;
         const morvellattice::INode* node = lattice->node(i);
         if (!node || !node->isOnClusterBoundary() || node->isInRemovedCore()) continue;
-        (void)map_.transform(node->position(m.units));
-        nodes_.push_back(i);
+        points_.addPoint(map_.transform(node->position(m.units)), 0);
     }
+}
+
+void PlotItemsClusterBoundary::clear() { PlotItem::clear(); }
+
+QStringList PlotItemsClusterBoundary::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    return PlotItem::processMouseOver(target, point);
+}
+
+bool PlotItemsClusterBoundary::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (out) *out = points_.getVertex(int(index));
+    return true;
 }

@@ -28,7 +28,20 @@ double referenceOf(const morvellattice::ModelData* d) { return d ? d->overrideMi
 
 PlotItemsClusterNodes::PlotItemsClusterNodes(QObject* parent)
     : PlotItem(parent, 0), refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
+    insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
+    // The markers go in the item's own block.
+    markers_.setSkipOperation(SkipSave | SkipRestore, true);
+    markers_.setColorByMagnitude(true);
+    markers_.setScaleByMagnitude(false);
+    markers_.getAttMark3D()->setType(1);
+    morvel3d::AttList* list = markers_.getAttList();
+    list->setListName(QStringLiteral("Cluster Nodes"));
+    list->getHeading()->setText(QStringLiteral("Cluster Nodes"));
+    list->addLabel(QStringLiteral("Cluster Nodes"), QColor(), true);
+    for (int i = 0; i < 3; ++i)
+        list->setSwitch(i, true);
+    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     propertyNames_.insert(Pressure, QStringLiteral("Pressure"));
     propertyNames_.insert(InjectionRate, QStringLiteral("Injection rate"));
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
@@ -63,6 +76,7 @@ void PlotItemsClusterNodes::renderCaption(QPainter& painter, morvel3d::LegendBas
     FluidItemText::addLine(
         painter, legend,
         QStringLiteral("Accumulated %1 = %2 %3").arg(word).arg(accumulatedValue_, 0, 'g', -1).arg(unit));
+    refMinStress_.renderCaption(painter, legend);
 }
 
 morvel3d::AWList PlotItemsClusterNodes::addControls(QWidget* parent) {
@@ -85,6 +99,7 @@ morvel3d::AWList PlotItemsClusterNodes::addControls(QWidget* parent) {
 void PlotItemsClusterNodes::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 2, QLatin1String(blockName));
+    markers_.save(stream);
     stream << qint32(property_) << displayActiveClusters_;
     refMinStress_.save(stream);
 }
@@ -98,6 +113,7 @@ void PlotItemsClusterNodes::restoreFields(QDataStream& stream) {
     morvel3d::RestoreBlock block(stream, 2, QLatin1String(blockName));
     qint32 property = 0;
     bool active = displayActiveClusters_;
+    markers_.restore(stream);
     stream >> property;
     if (block.version() >= 1) stream >> active;
     if (block.version() >= 2 && block.remaining() >= morvellattice::OverrideRefMinStress::savedSize)
@@ -138,13 +154,14 @@ QString PlotItemsClusterNodes::checkFJointCluster(const morvellattice::IFJoint& 
 }
 
 void PlotItemsClusterNodes::generate(morvel3d::RenderTarget* target) {
+    markers_.clear();
     records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+    walk();
 }
 
 void PlotItemsClusterNodes::walk() {
+    if (!markers_.getAttList()->getBool(0)) return;
     FluidItemModel m;
     if (!m.open() || !m.fluidJoints()) return;
     const morvellattice::ILattice* lattice = m.lattice();
@@ -165,12 +182,13 @@ void PlotItemsClusterNodes::walk() {
                     continue;
                 }
                 const QString label = checkFJointCluster(*joint, name);
-                (void)map_.transform(joint->getPosition(m.units));
-                (void)(joint->getAverageLength() / 1.5 * sizeUnit);
+                const DVect3 position = map_.transform(joint->getPosition(m.units));
+                const double size = joint->getAverageLength() / 1.5 * sizeUnit;
                 const double value = property_ == Pressure        ? joint->getPressure(m.units) + reference
                                      : property_ == InjectionRate ? joint->getInjectionRate(m.units)
                                                                   : 0.0;
                 accumulatedValue_ += value;
+                markers_.addMarker(position, 0, value, size);
                 records_.push_back({1, label, float(value)});
             }
         }
@@ -185,4 +203,20 @@ QStringList PlotItemsClusterNodes::pickLines(qint64 number) const {
         return {QStringLiteral("%1 Injection Rate %2").arg(r.label, FluidItemText::exp3(r.value))};
     if (property_ == Pressure) return {QStringLiteral("%1 Pressure %2").arg(r.label, FluidItemText::exp3(r.value))};
     return {};
+}
+
+void PlotItemsClusterNodes::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemsClusterNodes::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemsClusterNodes::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = markers_.getVertex(int(index));
+    return true;
 }

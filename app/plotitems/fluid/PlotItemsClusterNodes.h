@@ -20,6 +20,7 @@
 #include "plotitems/attributes/OverrideRefMinStress.h"
 
 #include "cassel/AttMap.h"
+#include "cassel/DI2Markers.h"
 #include "cassel/PlotItem.h"
 
 #include <QMap>
@@ -44,11 +45,14 @@ public:
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
+    void clear() override;
     QString getTypeName() const override;
     QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
@@ -64,6 +68,7 @@ public:
     double accumulatedValue() const { return accumulatedValue_; }
     morvellattice::OverrideRefMinStress& refMinStress() { return refMinStress_; }
     morvel3d::AttMap& map() { return map_; }
+    morvel3d::DI2Markers& markers() { return markers_; }
 
 public slots:
     virtual void setProperty(int property);
@@ -77,6 +82,7 @@ private:
     void walk();
     void restoreFields(QDataStream& stream);
 
+    morvel3d::DI2Markers markers_;
     morvel3d::AttMap map_;
     std::vector<ClusterNodeRecord> records_;
     int property_ = InjectionRate;
@@ -84,5 +90,4 @@ private:
     bool displayActiveClusters_ = false;
     morvellattice::OverrideRefMinStress refMinStress_;
     double accumulatedValue_ = 0.0;
-    FluidItemGuard guard_;
 };

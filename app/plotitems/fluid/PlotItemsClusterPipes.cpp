@@ -23,7 +23,19 @@ const QStringList& propertyNames() {
 } // namespace
 
 PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &cylinders_);
     insertEntityPrivate(nullptr, &map_);
+    morvel3d::AttList* list = cylinders_.getAttList();
+    list->setListName(QStringLiteral("Pipes"));
+    list->getHeading()->setText(QStringLiteral("Pipes"));
+    list->addLabel(QStringLiteral("Pipes"), QColor(), true);
+    for (int i = 0; i < 3; ++i)
+        list->setSwitch(i, true);
+    switchColouring();
+    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
+        connect(&cylinders_, signal, this, [this] { regenerateRequired(true); });
+    connect(cylinders_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
+    connect(list, &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
@@ -43,7 +55,9 @@ void PlotItemsClusterPipes::copy(const morvel3d::Entity* other) {
 
 void PlotItemsClusterPipes::initialize(morvel3d::RenderTarget* target) {
     PlotItem::initialize(target);
+    cylinders_.setLineDrawMode(1);
     colorByMagnitude_ = property_ != Uniform;
+    switchColouring();
 }
 
 void PlotItemsClusterPipes::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
@@ -102,6 +116,7 @@ void PlotItemsClusterPipes::restoreFields(QDataStream& stream) {
         throw Exception(QStringLiteral("%1: property %2 is not one of the list").arg(blockName).arg(property));
     setProperty(property);
     colorByMagnitude_ = byMagnitude;
+    switchColouring();
     setPermeableOnly(permeable);
     setBoundaryOnly(boundary);
 }
@@ -118,6 +133,7 @@ void PlotItemsClusterPipes::setProperty(int property) {
     if (property == property_) return;
     property_ = property;
     colorByMagnitude_ = property == Aperture || property == FlowRate;
+    switchColouring();
     emit propertyChanged(property);
     regenerateRequired(true);
 }
@@ -135,22 +151,19 @@ void PlotItemsClusterPipes::setBoundaryOnly(bool on) {
 }
 
 void PlotItemsClusterPipes::generate(morvel3d::RenderTarget* target) {
-    records_.clear();
     cylinders_.clear();
+    records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); },
-        [this] {
-            records_.clear();
-            cylinders_.clear();
-        });
+    walk();
 }
 
 void PlotItemsClusterPipes::walk() {
+    if (!colorByMagnitude_ && !cylinders_.getAttList()->getBool(0)) return;
     FluidItemModel m;
     if (!m.open()) return;
     const morvellattice::IFJointContainer* joints = m.fluidJoints();
     if (!joints) return;
+    cylinders_.getAttScale()->setTarget(0.01);
     const uint64_t count = joints->getNumberPipes();
     // Apertures come in inches in field units; radii meet positions in ft.
     const double radiusUnit = m.units ? 1.0 / 12.0 : 1.0;
@@ -164,20 +177,17 @@ void PlotItemsClusterPipes::walk() {
         const morvellattice::IFJoint* j1 = pipe->getFJoint1();
         const morvellattice::IFJoint* j2 = pipe->getFJoint2();
         if (!j1 || !j2) continue;
-        Cylinder c;
-        c.end1 = map_.transform(j1->getPosition(m.units));
-        c.end2 = map_.transform(j2->getPosition(m.units));
+        const DVect3 end1 = map_.transform(j1->getPosition(m.units));
+        const DVect3 end2 = map_.transform(j2->getPosition(m.units));
         const double a1 = j1->getAperture(m.units);
         const double a2 = j2->getAperture(m.units);
-        c.radius1 = a1 * radiusUnit;
-        c.radius2 = a2 * radiusUnit;
-        c.value = property_ == Uniform || property_ == Aperture ? (a1 + a2) * 0.5
-                  : property_ == FlowRate                       ? pipe->getFlowRate(m.units)
-                                                                : 0.0;
-        cylinders_.push_back(c);
+        const double value = property_ == Uniform || property_ == Aperture ? (a1 + a2) * 0.5
+                             : property_ == FlowRate                       ? pipe->getFlowRate(m.units)
+                                                                           : 0.0;
+        cylinders_.addCylinder(end1, end2, a1 * radiusUnit, a2 * radiusUnit, value, 0);
         PipeEndsRecord r;
         r.valid = 1;
-        const double ends[6] = {c.end1.x(), c.end1.y(), c.end1.z(), c.end2.x(), c.end2.y(), c.end2.z()};
+        const double ends[6] = {end1.x(), end1.y(), end1.z(), end2.x(), end2.y(), end2.z()};
         for (int k = 0; k < 6; ++k)
             r.ends[k] = float(ends[k]);
         records_.push_back(r);
@@ -189,4 +199,28 @@ QStringList PlotItemsClusterPipes::pickLines(qint64 number) const {
     const PipeEndsRecord& r = records_[size_t(number)];
     if (!r.valid) return {};
     return {FluidItemText::ends(r.ends)};
+}
+
+void PlotItemsClusterPipes::switchColouring() {
+    cylinders_.setUsesColorList(!colorByMagnitude_);
+    cylinders_.setUsesColorByMagnitude(colorByMagnitude_);
+    cylinders_.setUsesColorByMagnitudeControls(colorByMagnitude_);
+    cylinders_.setColorByMagnitude(colorByMagnitude_);
+}
+
+void PlotItemsClusterPipes::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemsClusterPipes::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemsClusterPipes::getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index,
+                                               DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) cylinders_.getIntersection(target, point, index, out);
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "plotitems/fluid/FluidPickRecords.h"
 
 #include "cassel/AttMap.h"
+#include "cassel/DI2Cylinders.h"
 #include "cassel/PlotItem.h"
 
 #include <vector>
@@ -24,12 +25,6 @@ class PlotItemsClusterPipes : public morvel3d::PlotItem {
 public:
     enum Property { Uniform = 0, Aperture = 1, FlowRate = 2 };
 
-    // One drawn cylinder: its ends, the radius at each end and the value.
-    struct Cylinder {
-        DVect3 end1, end2;
-        double radius1 = 0.0, radius2 = 0.0, value = 0.0;
-    };
-
     explicit PlotItemsClusterPipes(QObject* parent);
     ~PlotItemsClusterPipes() override;
 
@@ -39,18 +34,21 @@ public:
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
+    void clear() override;
     QString getTypeName() const override;
     QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
     QStringList pickLines(qint64 number) const;
     const std::vector<PipeEndsRecord>& records() const { return records_; }
-    const std::vector<Cylinder>& cylinders() const { return cylinders_; }
+    morvel3d::DI2Cylinders& cylinders() { return cylinders_; }
     int property() const { return property_; }
     bool colorByMagnitude() const { return colorByMagnitude_; }
     bool permeableOnly() const { return permeableOnly_; }
@@ -69,14 +67,14 @@ signals:
 
 private:
     void walk();
+    void switchColouring();
     void restoreFields(QDataStream& stream);
 
     morvel3d::AttMap map_;
+    morvel3d::DI2Cylinders cylinders_;
     int property_ = Uniform;
     bool colorByMagnitude_ = false;
     std::vector<PipeEndsRecord> records_;
-    std::vector<Cylinder> cylinders_;
     bool permeableOnly_ = false;
     bool boundaryOnly_ = false;
-    FluidItemGuard guard_;
 };

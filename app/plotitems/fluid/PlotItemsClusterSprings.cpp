@@ -16,6 +16,15 @@ const char* const blockName = "PlotItemsClusterSprings";
 }
 
 PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &lines_);
+    // The lines go in the item's own block.
+    lines_.setSkipOperation(SkipSave | SkipRestore, true);
+    morvel3d::AttList* list = lines_.getAttList();
+    list->setListName(QStringLiteral("Spring Clusters"));
+    list->getHeading()->setText(QStringLiteral("Spring Clusters"));
+    for (int i = 0; i < 3; ++i)
+        list->setSwitch(i, true);
+    connect(&lines_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
@@ -25,6 +34,7 @@ PlotItemsClusterSprings::~PlotItemsClusterSprings() = default;
 void PlotItemsClusterSprings::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    lines_.save(stream);
 }
 
 void PlotItemsClusterSprings::restore(QDataStream& stream) {
@@ -34,6 +44,7 @@ void PlotItemsClusterSprings::restore(QDataStream& stream) {
 void PlotItemsClusterSprings::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    lines_.restore(stream);
     block.end();
 }
 
@@ -48,10 +59,10 @@ QList<morvel3d::PlotItem::Entry> PlotItemsClusterSprings::getTreeNames() const {
 }
 
 void PlotItemsClusterSprings::generate(morvel3d::RenderTarget* target) {
+    lines_.clear();
     records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+    walk();
 }
 
 void PlotItemsClusterSprings::walk() {
@@ -62,17 +73,25 @@ void PlotItemsClusterSprings::walk() {
     for (const morvellattice::ICluster* cluster : lattice->clusters()) {
         if (!m.ready()) return;
         if (!cluster) continue;
-        addSpringLines(*lattice, cluster->springsIn(), m.units);
-        addSpringLines(*lattice, cluster->springsIntersect(), m.units);
+        morvel3d::AttList* list = lines_.getAttList();
+        addSpringLines(*lattice, cluster->springsIn(), list->findOrCreateLabel(QStringLiteral("Inside"), true),
+                       m.units);
+        addSpringLines(*lattice, cluster->springsIntersect(), list->findOrCreateLabel(QStringLiteral("In-Out"), true),
+                       m.units);
     }
 }
 
 void PlotItemsClusterSprings::addSpringLines(const morvellattice::ILattice& lattice,
-                                             const QVector<morvellattice::ISpring*>& springs, bool fieldUnits) {
+                                             const QVector<morvellattice::ISpring*>& springs, int label,
+                                             bool fieldUnits) {
+    if (!lines_.getAttList()->getBool(label)) return;
     for (const morvellattice::ISpring* spring : springs) {
         if (!spring) continue;
         const DVect3 p1 = lattice.nodePosition(spring->end1(), fieldUnits);
         const DVect3 p2 = lattice.nodePosition(spring->end2(), fieldUnits);
+        lines_.addVertex(p1, true);
+        lines_.addVertex(p2, true);
+        lines_.markObject(label, 0);
         records_.push_back({records_.size() + 1, {p1.x(), p1.y(), p1.z(), p2.x(), p2.y(), p2.z()}});
     }
 }
@@ -82,4 +101,20 @@ QStringList PlotItemsClusterSprings::pickLines(qint64 number) const {
     const SpringEndsRecord& r = records_[size_t(number)];
     if (r.number == 0) return {};
     return {FluidItemText::ends(r.ends)};
+}
+
+void PlotItemsClusterSprings::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemsClusterSprings::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemsClusterSprings::getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index,
+                                                 DVect3* out) {
+    if (out) lines_.getIntersection(target, point, index, out);
+    return true;
 }

@@ -24,7 +24,15 @@ const QStringList& typeNames() {
 } // namespace
 
 PlotitemCarterLeakoff::PlotitemCarterLeakoff(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
+    // The markers go in the item's own block.
+    markers_.setSkipOperation(SkipSave | SkipRestore, true);
+    markers_.usesSameSize = usesSameSize_;
+    markers_.setColorByMagnitude(true);
+    markers_.setScaleByMagnitude(false);
+    markers_.getAttMark3D()->setType(1);
+    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
@@ -68,6 +76,7 @@ morvel3d::AWList PlotitemCarterLeakoff::addControls(QWidget* parent) {
 void PlotitemCarterLeakoff::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    markers_.save(stream);
     stream << usesSameSize_ << qint32(displayType_);
 }
 
@@ -80,6 +89,7 @@ void PlotitemCarterLeakoff::restoreFields(QDataStream& stream) {
     morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
     bool sameSize = true;
     qint32 type = 0;
+    markers_.restore(stream);
     stream >> sameSize >> type;
     block.end();
     if (type < 0 || type >= typeNames().size())
@@ -99,6 +109,7 @@ QList<morvel3d::PlotItem::Entry> PlotitemCarterLeakoff::getTreeNames() const {
 void PlotitemCarterLeakoff::setUsesSameSize(bool on) {
     if (on == usesSameSize_) return;
     usesSameSize_ = on;
+    markers_.usesSameSize = on;
     emit usesSameSizeChanged(on);
     regenerateRequired(true);
 }
@@ -110,13 +121,16 @@ void PlotitemCarterLeakoff::setDisplayType(int type) {
     regenerateRequired(true);
 }
 
-void PlotitemCarterLeakoff::clearDrawn() { records_.clear(); }
+void PlotitemCarterLeakoff::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
 
 void PlotitemCarterLeakoff::generate(morvel3d::RenderTarget* target) {
-    clearDrawn();
+    markers_.clear();
+    records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { clearDrawn(); });
+    walk();
 }
 
 void PlotitemCarterLeakoff::walk() {
@@ -136,8 +150,7 @@ void PlotitemCarterLeakoff::walk() {
                              : displayType_ == Volume    ? joint->getLeakoffVolume(m.units)
                                                          : 0.0;
         const double size = joint->getAverageLength() / 1.5 * sizeUnit;
-        (void)position;
-        (void)size;
+        markers_.addMarker(position, 0, value, size);
         records_.push_back({records_.size() + 1, joint->getSeq(), float(value)});
     }
 }
@@ -149,4 +162,15 @@ QStringList PlotitemCarterLeakoff::pickLines(qint64 number) const {
     const QString text =
         displayType_ == Volume ? QStringLiteral("Id = %1, Volume %2") : QStringLiteral("Id = %1, Initial time %2");
     return {text.arg(FluidItemText::shownId(r.jointId), FluidItemText::exp3(r.value))};
+}
+
+QStringList PlotitemCarterLeakoff::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotitemCarterLeakoff::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = markers_.getVertex(int(index));
+    return true;
 }

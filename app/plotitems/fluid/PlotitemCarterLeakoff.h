@@ -12,6 +12,7 @@
 #include "plotitems/fluid/FluidPickRecords.h"
 
 #include "cassel/AttMap.h"
+#include "cassel/DI2Markers.h"
 #include "cassel/PlotItem.h"
 
 #include <vector>
@@ -30,11 +31,14 @@ public:
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
+    void clear() override;
     QString getTypeName() const override;
     QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
@@ -46,6 +50,7 @@ public:
     bool usesSameSize() const { return usesSameSize_; }
     int displayType() const { return displayType_; }
     morvel3d::AttMap& map() { return map_; }
+    const morvel3d::DI2Markers& markers() const { return markers_; }
 
 public slots:
     void setUsesSameSize(bool on);
@@ -56,13 +61,12 @@ signals:
     void usesSameSizeChanged(bool on);
 
 private:
-    void clearDrawn();
     void walk();
     void restoreFields(QDataStream& stream);
 
+    morvel3d::DI2Markers markers_;
     std::vector<LeakoffMarkerRecord> records_;
     morvel3d::AttMap map_;
     bool usesSameSize_ = true;
     int displayType_ = InitialTime;
-    FluidItemGuard guard_;
 };

@@ -23,7 +23,12 @@ const QStringList& filterNames() {
 } // namespace
 
 PlotitemClusterFJoints::PlotitemClusterFJoints(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
+    markers_.setColorByMagnitude(true);
+    markers_.setScaleByMagnitude(false);
+    markers_.getAttMark3D()->setType(1);
+    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
@@ -97,10 +102,10 @@ void PlotitemClusterFJoints::setFilterBy(int filter) {
 }
 
 void PlotitemClusterFJoints::generate(morvel3d::RenderTarget* target) {
+    markers_.clear();
     records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+    walk();
 }
 
 void PlotitemClusterFJoints::walk() {
@@ -124,8 +129,8 @@ void PlotitemClusterFJoints::walk() {
                           : filterBy_ == BelowAverage ? aperture < average
                                                       : false;
         if (!keep) continue;
-        (void)map_.transform(joint->getPosition(m.units));
-        (void)(joint->getAverageLength() * sizeUnit);
+        markers_.addMarker(map_.transform(joint->getPosition(m.units)), 0, aperture,
+                           joint->getAverageLength() * sizeUnit);
         records_.push_back({records_.size() + 1, float(aperture)});
     }
 }
@@ -135,4 +140,20 @@ QStringList PlotitemClusterFJoints::pickLines(qint64 number) const {
     const MarkerValueRecord& r = records_[size_t(number)];
     if (r.number == 0) return {};
     return {QStringLiteral("Fluid node aperture %1").arg(FluidItemText::exp3(r.value))};
+}
+
+void PlotitemClusterFJoints::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotitemClusterFJoints::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotitemClusterFJoints::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = markers_.getVertex(int(index));
+    return true;
 }

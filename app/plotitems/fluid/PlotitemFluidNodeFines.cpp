@@ -14,6 +14,13 @@ const char* const blockName = "PlotitemFluidNodeFines";
 }
 
 PlotitemFluidNodeFines::PlotitemFluidNodeFines(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &points_);
+    points_.getAttList()->setListName(QStringLiteral("Fluid Joints"));
+    points_.getAttList()->getHeading()->setText(QStringLiteral("Fluid Joints"));
+    points_.getAttList()->setSwitch(0, true);
+    points_.getAttList()->setSwitch(1, true);
+    points_.getAttList()->setSwitch(2, true);
+    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
         connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
@@ -51,10 +58,10 @@ QList<morvel3d::PlotItem::Entry> PlotitemFluidNodeFines::getTreeNames() const {
 }
 
 void PlotitemFluidNodeFines::generate(morvel3d::RenderTarget* target) {
+    points_.clear();
     records_.clear();
     PlotItem::generate(target);
-    guard_.generate(
-        getTypeName(), [this] { walk(); }, [this] { records_.clear(); });
+    walk();
 }
 
 void PlotitemFluidNodeFines::walk() {
@@ -67,6 +74,12 @@ void PlotitemFluidNodeFines::walk() {
         if (!m.ready()) return;
         const morvellattice::IFJoint* joint = joints->getFJoint(i);
         if (!joint || !joint->isOpen()) continue;
+        if (!m.ready()) return;
+        morvel3d::AttList* list = points_.getAttList();
+        const int label = list->findOrCreateLabel(
+            joint->isPluggedWithFines() ? QStringLiteral("Plugged with fines") : QStringLiteral("Fluid Node"), true);
+        if (!list->getBool(label)) continue;
+        points_.addPoint(joint->getPosition(m.units), label);
         records_.push_back({records_.size() + 1, joint->getSeq()});
     }
 }
@@ -76,4 +89,20 @@ QStringList PlotitemFluidNodeFines::pickLines(qint64 number) const {
     const FluidNodeRecord& r = records_[size_t(number)];
     if (r.number == 0) return {};
     return {QStringLiteral("Fluid node id %1").arg(FluidItemText::shownId(r.jointId))};
+}
+
+void PlotitemFluidNodeFines::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotitemFluidNodeFines::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotitemFluidNodeFines::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = points_.getVertex(int(index));
+    return true;
 }

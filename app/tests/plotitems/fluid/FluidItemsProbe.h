@@ -18,6 +18,8 @@
 #include <QByteArray>
 #include <QDataStream>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace fluiditemtest {
@@ -28,6 +30,13 @@ inline std::vector<morvellattice::IFJoint*> joints(plotitemtest::PlotItemFixture
     for (uint64_t i = 0; c && i < c->getNumberFJoints(); ++i)
         list.push_back(const_cast<morvellattice::IFJoint*>(c->getFJoint(i)));
     return list;
+}
+
+// The item's own legend lines: the last n, after its display items', one
+// per line.
+template <class Item> std::string captionTail(Item& item, int n) {
+    const QStringList lines = testsupport::captionOf(item);
+    return lines.mid(std::max(0, int(lines.size()) - n)).join(QLatin1Char('\n')).toStdString();
 }
 
 // The item's save, read back by a fresh item of the same class.

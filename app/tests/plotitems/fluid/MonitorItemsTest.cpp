@@ -47,7 +47,7 @@ TEST(CarterLeakoff, marksOpenJointsWithStartTimeOrVolumeInTheDisplayUnit) {
     EXPECT_EQ(30.f, r[1].value);
     EXPECT_EQ(3, r[2].jointId) << "joint 2 was skipped";
     EXPECT_EQ(QStringList{"Id = 1, Initial time -1.000e+00"}, item.pickLines(0));
-    EXPECT_EQ(QStringList{"initial time (secs)"}, testsupport::captionOf(item));
+    EXPECT_EQ("initial time (secs)", captionTail(item, 1));
 
     struct Case {
         bool field;
@@ -60,7 +60,13 @@ TEST(CarterLeakoff, marksOpenJointsWithStartTimeOrVolumeInTheDisplayUnit) {
         item.setDisplayType(PlotitemCarterLeakoff::Volume);
         item.generate(nullptr);
         EXPECT_FLOAT_EQ(c.volume, item.records()[0].value);
-        EXPECT_EQ(QStringList{c.caption}, testsupport::captionOf(item));
+        ASSERT_EQ(49, item.markers().size());
+        EXPECT_FLOAT_EQ(c.volume, float(item.markers().getValue(0)));
+        // The marker's size meets positions: the mean pipe length in ft in field units.
+        const double unit = c.field ? 3.280839895013123 : 1.0;
+        EXPECT_DOUBLE_EQ(f.joint(0).getAverageLength() / 1.5 * unit, item.markers().getSize(0));
+        EXPECT_DOUBLE_EQ(f.joint(0).getPosition(c.field).z(), item.markers().getVertex(0).z());
+        EXPECT_EQ(c.caption, captionTail(item, 1));
         EXPECT_EQ(QStringList{QStringLiteral("Id = 1, Volume %1").arg(double(c.volume), 0, 'e', 3)}, item.pickLines(0));
     }
 }
@@ -114,13 +120,13 @@ TEST(ConnectedPipes, eachOpenEndDrawsItsPipesWithTheMeanAperture) {
     EXPECT_EQ("Aperture 0.002 ", item.pickLines(0).value(0));
     EXPECT_EQ(QStringLiteral("End1 (-0.92,-0.42,-0.22) End2 (-0.92,-0.42,-0.42)"), item.pickLines(1).value(1));
     EXPECT_TRUE(item.pickLines(3).isEmpty());
-    EXPECT_EQ(QStringList{"Aperture (m)"}, testsupport::captionOf(item));
+    EXPECT_EQ("Aperture (m)", captionTail(item, 1));
 
     f.model.useFieldUnits = true;
     item.generate(nullptr);
     EXPECT_FLOAT_EQ(float(2e-3 * 39.37007874015748), item.records()[0].value);
     EXPECT_FLOAT_EQ(float(p0.z() * 3.280839895013123), item.records()[0].ends[2]);
-    EXPECT_EQ(QStringList{"Aperture (in)"}, testsupport::captionOf(item));
+    EXPECT_EQ("Aperture (in)", captionTail(item, 1));
 }
 
 TEST(FluidJointGroups, numbersRunOnAcrossGroupsNewestFirst) {
@@ -129,7 +135,7 @@ TEST(FluidJointGroups, numbersRunOnAcrossGroupsNewestFirst) {
     PlotItemFJGroup item(nullptr);
     item.generate(nullptr);
     EXPECT_TRUE(item.records().empty());
-    EXPECT_EQ(QStringList{"Fluid node Groups(0)"}, testsupport::captionOf(item));
+    EXPECT_EQ("Fluid node Groups(0)", captionTail(item, 1));
 
     morvellattice::FluidJoint* network = morvellattice::Global::instance()->fluidNetwork();
     morvellattice::FJgroup* older = network->createGroup();
@@ -142,7 +148,7 @@ TEST(FluidJointGroups, numbersRunOnAcrossGroupsNewestFirst) {
     EXPECT_FLOAT_EQ(float(f.joint(7).getPosition(false).x()), r[0].position[0]) << "the newest group first";
     EXPECT_EQ(2u, r[1].number) << "the older group goes on from the newer's last number";
     EXPECT_EQ(QStringList{"Node Index = 3, -9.200e-01 -2.000e-02 -2.200e-01"}, item.pickLines(2));
-    EXPECT_EQ(QStringList{"Fluid node Groups(3)"}, testsupport::captionOf(item));
+    EXPECT_EQ("Fluid node Groups(3)", captionTail(item, 1));
     network->deleteGroups();
 }
 
@@ -156,7 +162,15 @@ TEST(FluidNodeFines, everyOpenJointIsAPointWithItsIdShownPlusOne) {
     ASSERT_EQ(49u, item.records().size());
     EXPECT_EQ(1, item.records()[0].jointId);
     EXPECT_EQ(QStringList{"Fluid node id 2"}, item.pickLines(0));
-    EXPECT_EQ(QStringList{"Fluid nodes (49)"}, testsupport::captionOf(item));
+    EXPECT_EQ("Fluid nodes (49)", captionTail(item, 1));
+    EXPECT_EQ(49, item.points().size());
+
+    morvel3d::AttList* labels = item.points().getAttList();
+    labels->setBool(labels->findLabel(QStringLiteral("Plugged with fines")), false);
+    item.generate(nullptr);
+    EXPECT_EQ(48u, item.records().size()) << "the plugged joint's label is off";
+    EXPECT_EQ(48, item.points().size());
+    EXPECT_EQ("Fluid nodes (48)", captionTail(item, 1));
 }
 
 TEST(FluidJointUpstream, vectorsPointUpstreamScaledByPressure) {
@@ -171,17 +185,17 @@ TEST(FluidJointUpstream, vectorsPointUpstreamScaledByPressure) {
     item.generate(nullptr);
     ASSERT_EQ(2u, item.records().size()) << "closed joints and joints without upstream get none";
     EXPECT_EQ(QStringList{"FJ 1 to 2"}, item.pickLines(0));
-    EXPECT_NEAR(2e6, item.directions()[0].z(), 1e-6);
-    EXPECT_EQ(0.0, item.directions()[1].mag()) << "an upstream joint at the same place: the zero vector";
-    EXPECT_EQ((QStringList{"Upstream nodes (2)", "Pressure (Pa)"}), testsupport::captionOf(item));
+    EXPECT_NEAR(2e6, item.vectors().getValue(0).z(), 1e-6);
+    EXPECT_EQ(0.0, item.vectors().getValue(1).mag()) << "an upstream joint at the same place: the zero vector";
+    EXPECT_EQ("Upstream nodes (2)\nPressure (Pa)", captionTail(item, 2));
 
     item.setUseScale(false);
     item.generate(nullptr);
-    EXPECT_NEAR(1.0, item.directions()[0].z(), 1e-12);
+    EXPECT_NEAR(1.0, item.vectors().getValue(0).z(), 1e-12);
     f.model.useFieldUnits = true;
     item.setUseScale(true);
     item.generate(nullptr);
-    EXPECT_NEAR(2e6 * 0.0001450377438972831, item.directions()[0].z(), 1e-9);
+    EXPECT_NEAR(2e6 * 0.0001450377438972831, item.vectors().getValue(0).z(), 1e-9);
 }
 
 TEST(FluidJointUpstream, aVersionZeroBlockKeepsTheScaleSwitch) {
@@ -193,6 +207,7 @@ TEST(FluidJointUpstream, aVersionZeroBlockKeepsTheScaleSwitch) {
         PlotItemFJointUpstream writer(nullptr);
         static_cast<const morvel3d::PlotItem&>(writer).PlotItem::save(out);
         morvel3d::SaveBlock block(out, 0, QStringLiteral("PlotItemFJointUpstream"));
+        writer.vectors().save(out);
     }
     QDataStream in(bytes);
     item.restore(in);
@@ -218,7 +233,7 @@ TEST(FluidTemperature, drawsFromTheCutoffUpNeverNaNAndNoSinkJoints) {
     EXPECT_EQ(1, r[0].jointId) << "a temperature equal to the cut-off is drawn";
     EXPECT_EQ(4, r[1].jointId) << "NaN and the sink joint are left out";
     EXPECT_EQ(QStringList{"ID = 2 temperature 0.000e+00"}, item.pickLines(0));
-    EXPECT_EQ((QStringList{"Fluid nodes (47) Min. Cutoff=0", "Temperature (C)"}), testsupport::captionOf(item));
+    EXPECT_EQ("Fluid nodes (47) Min. Cutoff=0\nTemperature (C)", captionTail(item, 2));
 
     item.setCutoffValue(notANumber);
     EXPECT_EQ(0.0, item.cutoffValue()) << "a NaN limit is refused";
@@ -238,7 +253,7 @@ TEST(FluidTemperature, connectedKeepsClusterJointsAndNaNLimitsReadAsUnset) {
     for (morvellattice::IFJoint* j : joints(f))
         expected += lattice->hasActiveFluidJoint(j->getSpring()) ? 1 : 0;
     EXPECT_EQ(expected, item.records().size());
-    EXPECT_EQ(QStringLiteral("Connected Temperature (C)"), testsupport::captionOf(item).value(1));
+    EXPECT_EQ("Connected Temperature (C)", captionTail(item, 1));
 
     QByteArray bytes;
     {
@@ -265,7 +280,7 @@ TEST(Gap, springsWithAJointBelowTheThresholdAtTheirMidpoint) {
     EXPECT_EQ(first->id(), r[0].springId);
     EXPECT_EQ(QStringLiteral("Id = %1, Gap %2").arg(first->id() + 1).arg(double(r[0].aperture), 0, 'e', 3),
               item.pickLines(0).value(0));
-    EXPECT_EQ(QStringList{"Gap (m)"}, testsupport::captionOf(item));
+    EXPECT_EQ("Gap (m)", captionTail(item, 1));
 
     item.setGapThreshold(double(first->aperture(false)));
     item.generate(nullptr);
@@ -288,5 +303,6 @@ TEST(MonitorFrame, withoutModelNothingIsDrawnAndNoUnitIsNamed) {
     EXPECT_TRUE(carter.records().empty());
     EXPECT_TRUE(gap.records().empty());
     EXPECT_TRUE(carter.pickLines(0).isEmpty());
-    EXPECT_TRUE(testsupport::captionOf(gap).isEmpty()) << "no unit line without a description";
+    EXPECT_FALSE(testsupport::captionOf(gap).contains(QStringLiteral("Gap (m)")))
+        << "no unit line without a description";
 }
