@@ -8,6 +8,8 @@
 
 #include "EntityProbes.h"
 
+#include "cassel/RenderTargetNull.h"
+
 #include "core/ILattice.h"
 #include "core/ISpring.h"
 #include "fluid/ICluster.h"
@@ -38,6 +40,13 @@ template <class Item> std::string captionTail(Item& item, int n) {
     const QStringList lines = testsupport::captionOf(item);
     return lines.mid(std::max(0, int(lines.size()) - n)).join(QLatin1Char('\n')).toStdString();
 }
+
+// A target whose last pick found the given display numbers.
+class PickedTarget : public morvel3d::RenderTargetNull {
+public:
+    QList<unsigned> getPIndices() override { return picked; }
+    QList<unsigned> picked;
+};
 
 // The item's save, read back by a fresh item of the same class.
 template <class Item> void roundTrip(const Item& from, Item& to) {

@@ -295,6 +295,36 @@ TEST(Gap, springsWithAJointBelowTheThresholdAtTheirMidpoint) {
     EXPECT_EQ(item.gapThreshold(), back.gapThreshold());
 }
 
+TEST(MonitorFrame, theNumberUnderThePointerIndexesTheRecordsOfTheItemsWindow) {
+    PlotItemFixture f;
+    f.build();
+    PlotitemCarterLeakoff item(nullptr);
+    PickedTarget target;
+    const unsigned first = 100;
+    item.render(&target, false, first); // generates, and takes display numbers from 100 on
+    ASSERT_EQ(50u, item.records().size());
+    struct Case {
+        const char* what;
+        QList<unsigned> picked;
+        QStringList lines;
+    } cases[] = {
+        {"the first marker: joint 0 shown as 1", {first}, {"Id = 1, Initial time -1.000e+00"}},
+        {"the last marker", {first + 49}, {"Id = 50, Initial time -1.000e+00"}},
+        {"a number past the item's window", {first + 50}, {}},
+        {"another item's number", {first - 1}, {}},
+        {"nothing under the pointer", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target.picked = c.picked;
+        EXPECT_EQ(c.lines, item.processMouseOver(&target, QPoint()));
+    }
+    DVect3 at;
+    EXPECT_TRUE(item.getSurfacePosition(&target, QPoint(), 49, &at));
+    EXPECT_DOUBLE_EQ(f.joint(49).getPosition(false).z(), at.z());
+    EXPECT_FALSE(item.getSurfacePosition(&target, QPoint(), 50, &at));
+}
+
 TEST(MonitorFrame, withoutModelNothingIsDrawnAndNoUnitIsNamed) {
     PlotitemCarterLeakoff carter(nullptr);
     PlotItemGap gap(nullptr);
