@@ -21,6 +21,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 using namespace fluiditemtest;
 using plotitemtest::PlotItemFixture;
 
@@ -350,4 +352,36 @@ TEST(BoreholeFlowRate, everyNodeAfterTheHeadNumberedFromOne) {
               item.pickLines(0));
     f.model.useFieldUnits = true;
     EXPECT_EQ("Injection Rate (Bbl/min)", captionTail(item, 1));
+}
+
+// Every item stops before reading a model that is being rebuilt, and
+// draws again once it is ready.
+TEST(FluidItemsReadiness, aModelThatIsNotReadyLeavesEveryItemEmpty) {
+    PlotItemFixture f;
+    f.build();
+    PlotItemsClusterNodes nodes(nullptr);
+    PlotItemsClusterSprings springs(nullptr);
+    PlotitemClusterFJoints fjoints(nullptr);
+    PlotItemBoreholeFlowRate rate(nullptr);
+    PlotItemsClusterBoundary boundary(nullptr);
+    struct Case {
+        const char* name;
+        morvel3d::PlotItem* item;
+        std::function<size_t()> drawn;
+    } cases[] = {
+        {"cluster nodes", &nodes, [&] { return nodes.records().size(); }},
+        {"cluster springs", &springs, [&] { return springs.records().size(); }},
+        {"cluster fluid joints", &fjoints, [&] { return fjoints.records().size(); }},
+        {"borehole injection rate", &rate, [&] { return rate.records().size(); }},
+        {"cluster boundary", &boundary, [&] { return size_t(boundary.points().size()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        morvellattice::Global::instance()->setModelReady(false);
+        c.item->generate(nullptr);
+        EXPECT_EQ(0u, c.drawn());
+        morvellattice::Global::instance()->setModelReady(true);
+        c.item->generate(nullptr);
+        EXPECT_GT(c.drawn(), 0u);
+    }
 }
