@@ -11,6 +11,8 @@
 #include "fluid/IFluidBHNode.h"
 #include "fluid/IFluidBorehole.h"
 
+#include <cmath>
+
 namespace {
 const char* const blockName = "PlotItemBoreholeFlowRate";
 }
@@ -86,6 +88,7 @@ void PlotItemBoreholeFlowRate::walk() {
             if (!m.ready()) return;
             const uint64_t id = records_.size() + 1;
             const double rate = node->getFlowRate(m.units);
+            if (std::isnan(rate)) continue; // no colour for it
             markers_.addMarkerWithID(map_.transform(node->getPosition(m.units)), 0, rate, 0.0, id);
             records_.push_back({id, float(rate)});
         }

@@ -12,6 +12,8 @@
 
 #include "gorsk/Format.h"
 
+#include <cmath>
+
 namespace {
 const char* const blockName = "PlotItemConnectedPipes";
 }
@@ -89,6 +91,7 @@ void PlotItemConnectedPipes::walk() {
             if (!other) continue;
             const DVect3 to = map_.transform(other->getPosition(m.units));
             const double value = (other->getAperture(m.units) + aperture) * 0.5;
+            if (std::isnan(value)) continue; // no colour for it
             lines_.addObject(QVector<DVect3>{from, to}, value, quint64(joint->getSeq()));
             PipeSegmentRecord r;
             r.number = records_.size() + 1;

@@ -18,6 +18,8 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+
 namespace {
 const char* const blockName = "PlotItemsClusterNodes";
 }
@@ -187,6 +189,8 @@ void PlotItemsClusterNodes::walk() {
                 const double value = property_ == Pressure        ? joint->getPressure(m.units) + reference
                                      : property_ == InjectionRate ? joint->getInjectionRate(m.units)
                                                                   : 0.0;
+                // A NaN would have no colour and spoil the sum.
+                if (std::isnan(value)) continue;
                 accumulatedValue_ += value;
                 markers_.addMarker(position, 0, value, size);
                 records_.push_back({1, label, float(value)});

@@ -14,6 +14,8 @@
 
 #include "gorsk/Exception.h"
 
+#include <cmath>
+
 namespace {
 const char* const blockName = "PlotItemsClusterPipes";
 const QStringList& propertyNames() {
@@ -184,6 +186,7 @@ void PlotItemsClusterPipes::walk() {
         const double value = property_ == Uniform || property_ == Aperture ? (a1 + a2) * 0.5
                              : property_ == FlowRate                       ? pipe->getFlowRate(m.units)
                                                                            : 0.0;
+        if (colorByMagnitude_ && std::isnan(value)) continue; // no colour for it
         cylinders_.addCylinder(end1, end2, a1 * radiusUnit, a2 * radiusUnit, value, 0);
         PipeEndsRecord r;
         r.valid = 1;

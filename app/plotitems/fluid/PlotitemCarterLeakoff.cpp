@@ -15,6 +15,8 @@
 
 #include <QComboBox>
 
+#include <cmath>
+
 namespace {
 const char* const blockName = "PlotitemCarterLeakoff";
 const QStringList& typeNames() {
@@ -150,6 +152,7 @@ void PlotitemCarterLeakoff::walk() {
                              : displayType_ == Volume    ? joint->getLeakoffVolume(m.units)
                                                          : 0.0;
         const double size = joint->getAverageLength() / 1.5 * sizeUnit;
+        if (std::isnan(value)) continue; // no colour for it
         markers_.addMarker(position, 0, value, size);
         records_.push_back({records_.size() + 1, joint->getSeq(), float(value)});
     }

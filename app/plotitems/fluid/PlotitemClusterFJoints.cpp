@@ -14,6 +14,8 @@
 
 #include "gorsk/Exception.h"
 
+#include <cmath>
+
 namespace {
 const char* const blockName = "PlotitemClusterFJoints";
 const QStringList& filterNames() {
@@ -128,7 +130,7 @@ void PlotitemClusterFJoints::walk() {
                           : filterBy_ == AboveAverage ? aperture >= average
                           : filterBy_ == BelowAverage ? aperture < average
                                                       : false;
-        if (!keep) continue;
+        if (!keep || std::isnan(aperture)) continue;
         markers_.addMarker(map_.transform(joint->getPosition(m.units)), 0, aperture,
                            joint->getAverageLength() * sizeUnit);
         records_.push_back({records_.size() + 1, float(aperture)});

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <limits>
 
 using namespace fluiditemtest;
 using plotitemtest::PlotItemFixture;
@@ -82,6 +83,12 @@ TEST(ClusterNodes, listedJointsWithTheReferenceAddedToPressuresOnly) {
     EXPECT_EQ(QStringList{first + QStringLiteral(" Pressure 4.500e+06")}, item.pickLines(0));
     EXPECT_TRUE(item.pickLines(qint64(n)).isEmpty());
     EXPECT_TRUE(item.pickLines(-1).isEmpty());
+
+    // A NaN pressure is neither drawn nor summed.
+    clusters()[0]->fJointsInOut()[0]->setPressure(std::numeric_limits<double>::quiet_NaN());
+    item.generate(nullptr);
+    EXPECT_EQ(n - 1, item.records().size());
+    EXPECT_NEAR(4.5e6 * double(n - 1), item.accumulatedValue(), 1e-3);
 }
 
 TEST(ClusterNodes, eachJointIsJudgedAgainstItsListingClusterAlone) {
