@@ -8,6 +8,7 @@
 
 #include <QDataStream>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -160,6 +161,16 @@ double DI2Vertex::modelSize(RenderTarget* target) const {
     if (extent.isEmpty() || extent.size().mag() == 0) extent = getExtent();
     const double size = extent.isEmpty() ? 0.0 : extent.size().mag();
     return size > 0 && std::isfinite(size) ? size : 1.0;
+}
+
+double DI2Vertex::drawingScale(double largestMagnitude, RenderTarget* target) {
+    const double before = scale_->getScale();
+    {
+        const QSignalBlocker quiet(scale_);
+        scale_->calcAutoScale(largestMagnitude, modelSize(target));
+    }
+    if (scale_->getScale() != before) emit scale_->scaleChanged(scale_->getScale());
+    return scale_->getScale();
 }
 
 unsigned DI2Vertex::render(RenderTarget* target, bool useAlpha, unsigned firstNumber) {

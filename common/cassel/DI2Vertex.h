@@ -141,6 +141,10 @@ protected:
     // The model's size for automatic scales: the target's model extent, or
     // the item's own.
     double modelSize(RenderTarget* target) const;
+    // The scale attribute's scale, made automatic for the largest magnitude
+    // when it is; while drawing only its scaleChanged tells of a new one, so
+    // that drawing never asks for a regeneration.
+    double drawingScale(double largestMagnitude, RenderTarget* target);
     // Name and version of the class's block and its fields before the
     // base's.
     virtual QString blockName() const { return QStringLiteral("DI2Vertex"); }

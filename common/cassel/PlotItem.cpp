@@ -1,5 +1,6 @@
 #include "cassel/PlotItem.h"
 
+#include "cassel/DI2Labels.h"
 #include "cassel/DI2Vertex.h"
 #include "cassel/Listen.h"
 #include "cassel/SaveBlock.h"
@@ -148,8 +149,14 @@ void PlotItem::runGenerate(RenderTarget* target) {
     generating_ = false;
     generateError_ = error;
     if (!error.isEmpty()) {
-        // what the failed generation drew is not the model
-        clear();
+        // what the failed generation drew is not the model; the settings
+        // (labels and their colours among them) stay
+        for (Entity* child : entities()) {
+            if (auto* display = qobject_cast<DI2Vertex*>(child))
+                display->clear();
+            else if (auto* labels = qobject_cast<DI2Labels*>(child))
+                labels->clear();
+        }
         if (!failed_) qWarning("%s: drawing failed: %s", qPrintable(getTypeNameString()), qPrintable(error));
         failed_ = true;
     } else {

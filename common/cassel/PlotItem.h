@@ -14,8 +14,8 @@
 // generate never nests: a drawing asked for while it runs (from events it
 // lets through, keepGenerating) draws what is there, and a regeneration
 // asked for meanwhile runs before the drawing after it. An exception out of
-// generate is caught: the item is cleared, the failure reported once (until
-// a generation succeeds) and the drawing goes on.
+// generate is caught: the item's display items are emptied, the failure
+// reported once (until a generation succeeds) and the drawing goes on.
 //
 // Transparency: with it active the item's display items draw in the
 // translucent pass with alpha 255 x (100 - transparency) / 100.
