@@ -17,6 +17,7 @@
 #include "plotitems/fluid/PlotitemCarterLeakoff.h"
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
+#include "plotitems/sketch/PlotItemSketchModel.h"
 
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
@@ -38,7 +39,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
     static const std::vector<Row> list = {
         {"PlotItemAxes", 0, make<morvel3d::PlotItemAxes>},
         {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
-        {"PlotItemSketchModel", 0, nullptr},
+        {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
         {"PlotItemFracmanSelection", 0, nullptr},
         {"PlotItemsJointTrace", 0, nullptr},
         {"PlotItemJointContour", 0, nullptr},
