@@ -1,9 +1,12 @@
 #pragma once
-// What every fluid and cluster item does around its restore (an exception
-// out of generate is the plot item's caller's: it clears the item, and
-// with it the records, and reports the failure once).
+// What every fluid and cluster item does around its generate and restore.
 //
-// A block the item refuses (wrong class, a newer version, a
+// generate: an exception out of the walk over the model goes on to the
+// plot item's caller, which empties the display items and reports the
+// failure once; the item's own records go with them, so that records and
+// drawn objects stay in step.
+//
+// restore: a block the item refuses (wrong class, a newer version, a
 // choice outside its list, a truncated stream) leaves the item as it was:
 // the item's state is saved first and read back when the body throws; the
 // exception then goes on to the caller, which reports it.
@@ -18,6 +21,15 @@ class Entity;
 
 class FluidItemGuard {
 public:
+    template <class Body, class Clear> static void generate(Body body, Clear clear) {
+        try {
+            body();
+        } catch (...) {
+            clear();
+            throw;
+        }
+    }
+
     template <class Body> static void restore(const morvel3d::Entity& item, QDataStream& stream, Body body) {
         const QByteArray before = snapshot(item, stream.version());
         try {

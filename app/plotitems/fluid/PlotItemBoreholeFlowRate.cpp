@@ -72,7 +72,7 @@ void PlotItemBoreholeFlowRate::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotItemBoreholeFlowRate::walk() {

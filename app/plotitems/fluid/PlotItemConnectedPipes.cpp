@@ -68,7 +68,7 @@ void PlotItemConnectedPipes::generate(morvel3d::RenderTarget* target) {
     lines_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotItemConnectedPipes::walk() {

@@ -59,7 +59,7 @@ void PlotItemFJGroup::generate(morvel3d::RenderTarget* target) {
     PlotItem::generate(target);
     points_.clear();
     records_.clear();
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotItemFJGroup::walk() {

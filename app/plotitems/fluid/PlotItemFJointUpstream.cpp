@@ -99,7 +99,7 @@ void PlotItemFJointUpstream::generate(morvel3d::RenderTarget* target) {
     records_.clear();
     vectors_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotItemFJointUpstream::walk() {

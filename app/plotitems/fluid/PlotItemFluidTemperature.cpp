@@ -115,7 +115,7 @@ void PlotItemFluidTemperature::generate(morvel3d::RenderTarget* target) {
     points_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotItemFluidTemperature::walk() {

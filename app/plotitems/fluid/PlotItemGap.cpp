@@ -91,7 +91,7 @@ void PlotItemGap::generate(morvel3d::RenderTarget* target) {
     points_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotItemGap::walk() {

@@ -159,7 +159,11 @@ void PlotItemsClusterNodes::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); },
+                             [this] {
+                                 records_.clear();
+                                 accumulatedValue_ = 0.0;
+                             });
 }
 
 void PlotItemsClusterNodes::walk() {

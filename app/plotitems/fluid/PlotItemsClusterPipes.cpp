@@ -156,7 +156,7 @@ void PlotItemsClusterPipes::generate(morvel3d::RenderTarget* target) {
     cylinders_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotItemsClusterPipes::walk() {

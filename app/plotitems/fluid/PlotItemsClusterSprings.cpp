@@ -62,7 +62,7 @@ void PlotItemsClusterSprings::generate(morvel3d::RenderTarget* target) {
     lines_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotItemsClusterSprings::walk() {

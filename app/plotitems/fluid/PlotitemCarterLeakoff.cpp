@@ -132,7 +132,7 @@ void PlotitemCarterLeakoff::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotitemCarterLeakoff::walk() {

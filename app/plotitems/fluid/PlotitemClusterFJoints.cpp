@@ -107,7 +107,7 @@ void PlotitemClusterFJoints::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotitemClusterFJoints::walk() {

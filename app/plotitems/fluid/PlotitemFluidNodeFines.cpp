@@ -61,7 +61,7 @@ void PlotitemFluidNodeFines::generate(morvel3d::RenderTarget* target) {
     points_.clear();
     records_.clear();
     PlotItem::generate(target);
-    walk();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
 }
 
 void PlotitemFluidNodeFines::walk() {

@@ -325,6 +325,32 @@ TEST(MonitorFrame, theNumberUnderThePointerIndexesTheRecordsOfTheItemsWindow) {
     EXPECT_FALSE(item.getSurfacePosition(&target, QPoint(), 50, &at));
 }
 
+// A walk that fails half-way: its records go with the display items the
+// caller empties, and the failure reaches the caller; a refused block is
+// read back from the state before it.
+TEST(MonitorFrame, aFailedWalkTakesItsRecordsAlongAndARefusedBlockRestoresTheItem) {
+    std::vector<int> records;
+    auto failing = [&] {
+        records.push_back(1);
+        throw std::out_of_range("invalid vector subscript");
+    };
+    EXPECT_THROW(FluidItemGuard::generate(failing, [&] { records.clear(); }), std::out_of_range);
+    EXPECT_TRUE(records.empty());
+
+    PlotItemGap item(nullptr);
+    item.setGapThreshold(0.5);
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        static_cast<const morvel3d::PlotItem&>(item).PlotItem::save(out);
+        morvel3d::SaveBlock block(out, 3, QStringLiteral("PlotItemGap")); // a newer version than the item reads
+        out << 2.0;
+    }
+    QDataStream in(bytes);
+    EXPECT_ANY_THROW(item.restore(in));
+    EXPECT_EQ(0.5, item.gapThreshold());
+}
+
 TEST(MonitorFrame, withoutModelNothingIsDrawnAndNoUnitIsNamed) {
     PlotitemCarterLeakoff carter(nullptr);
     PlotItemGap gap(nullptr);
