@@ -155,10 +155,14 @@ TEST(FluidJointGroups, numbersRunOnAcrossGroupsNewestFirst) {
 TEST(FluidNodeFines, everyOpenJointIsAPointWithItsIdShownPlusOne) {
     PlotItemFixture f;
     f.build();
-    f.joint(3).pluggedWithFines_ = true;
     f.closeJoint(0);
     PlotitemFluidNodeFines item(nullptr);
     item.generate(nullptr);
+    ASSERT_EQ(1, item.points().getAttList()->size());
+    EXPECT_EQ("Fluid Node", item.points().getAttList()->getLabel(0).toStdString()) << "no joint is plugged yet";
+    f.joint(3).pluggedWithFines_ = true;
+    item.generate(nullptr);
+    EXPECT_EQ(2, item.points().getAttList()->size());
     ASSERT_EQ(49u, item.records().size());
     EXPECT_EQ(1, item.records()[0].jointId);
     EXPECT_EQ(QStringList{"Fluid node id 2"}, item.pickLines(0));
