@@ -10,10 +10,16 @@
 
 #include "ModalAnswer.h"
 
+#include "ControlPanelEntryPlotPage.h"
+#include "ControlSetItem.h"
+#include "ControlSetView.h"
 #include "Legend.h"
+#include "PlotItemList.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
+
+#include "brandol/ControlPanel2.h"
 
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
@@ -28,6 +34,8 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <functional>
@@ -293,6 +301,46 @@ TEST_F(MainWindowShell, projectPageAnswersAsTheProgramsOnePage) {
     ASSERT_GE(onBar.size(), window->modelActions().size() + 1);
     EXPECT_EQ(window->modelActions(), onBar.mid(0, window->modelActions().size()));
     EXPECT_TRUE(onBar.at(window->modelActions().size())->isSeparator());
+}
+
+// The plot module's entry is the control panel's and follows every plot
+// page activated; the module's tool-bar actions carry pictures (the bar
+// takes them once a process, at the first plot page activated).
+TEST_F(MainWindowShell, thePlotEntryShowsInTheControlPanelForEveryPlotPage) {
+    morvel3d::ControlPanel2* panel = morvel3d::ControlPanel2::global_;
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(window->isAncestorOf(panel));
+    morvel3d::ControlPanelEntryPlotPage* entry = morvel3d::PlotModule::global_->getControlPanelEntry();
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(entry, panel->currentEntry());
+
+    QTemporaryDir dir;
+    morvel3d::PlotPage* page =
+        morvel3d::PlotModule::global_->createPlotPage(0, dir.filePath(QStringLiteral("Second.plt")), false);
+    ASSERT_NE(nullptr, page);
+    for (morvel3d::PlotPage* p : {morvel3d::PlotPage::base_, page, morvel3d::PlotPage::base_}) {
+        p->setActive(true);
+        EXPECT_EQ(p->getTabName(), panel->caption());
+        EXPECT_EQ(p->getView(), entry->viewSet()->view());
+        auto* list = qobject_cast<morvel3d::PlotItemList*>(entry->itemSet()->listStack()->currentWidget());
+        ASSERT_NE(nullptr, list);
+        EXPECT_EQ(QStringLiteral("Legend"), list->topLevelItem(0)->text(morvel3d::PlotItemList::TextColumn));
+    }
+
+    for (QAction* action : morvel3d::PlotModule::global_->getActions()) {
+        if (action->isSeparator()) continue;
+        SCOPED_TRACE(action->iconText().toStdString());
+        for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+            const QImage picture = action->icon().pixmap(16, 16, QIcon::Normal, state).toImage();
+            ASSERT_FALSE(picture.isNull());
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y)
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = qAlpha(picture.pixel(x, y)) > 0;
+            EXPECT_TRUE(drawn);
+        }
+    }
+    delete page->getDock();
 }
 
 TEST_F(MainWindowShell, refusesToCloseOrQuitDuringARun) {
