@@ -65,6 +65,46 @@ QString stepName(const BatchSimulationData& step, int index) {
                                       : QStringLiteral("step %1 '%2'").arg(index + 1).arg(step.description);
 }
 
+// The first input file a step reads that is not there, as "the item 'x'
+// names 'path', which does not exist" (empty when all are): the initial
+// state to import and its state file, the depletion grid and pore-pressure
+// files, the aperture or proppant table, and the microcrack grid the
+// post-processing reads. Paths are checked as their readers open them: the
+// reset's as given, the post-processing grid beside the project.
+QString missingInput(const BatchSimulationData& step, const QString& projectFolder) {
+    const ResetLattice& r = step.reset;
+    const PostProcess& p = step.postProcess;
+    struct Named {
+        bool read;
+        const char* item;
+        QString path;
+    };
+    const QString initialState = r.initialStateFile.isEmpty()
+                                     ? QString()
+                                     : Kernel::companionFileName(r.initialStateFile, QStringLiteral(".sav"));
+    const Named named[] = {
+        {r.importInitialState, "import initial state file name", r.initialStateFile},
+        {r.importInitialState && !initialState.isEmpty() && QFileInfo(r.initialStateFile).isFile(),
+         "import initial state file name", initialState},
+        {r.depletionGridFileActive, "depletion - grid file", r.depletionGridFile},
+        {r.depletionGridFileActive, "depletion - pore pressure file", r.depletionPressureFile},
+        {r.importFluidData, "import proppant filename", r.fluidDataFile},
+        {p.outputMcUsingGrid && !p.outputMcGridGenerate && !p.gridFileName.isEmpty(),
+         "output microcracks grid file name", QDir(projectFolder).absoluteFilePath(p.gridFileName)},
+    };
+    for (const Named& n : named) {
+        if (!n.read) continue;
+        if (n.path.isEmpty())
+            return QStringLiteral("the item '%1' names no file, and the step reads one").arg(QLatin1String(n.item));
+        const QFileInfo info(n.path);
+        if (!info.isFile())
+            return QStringLiteral("the item '%1' names '%2', which %3")
+                .arg(QLatin1String(n.item), info.absoluteFilePath(),
+                     info.exists() ? QStringLiteral("is not a file") : QStringLiteral("does not exist"));
+    }
+    return QString();
+}
+
 // Copies the bytes of from to the new file to; false (to not written) when
 // a read or write fails. With syncs, to's sync is left to them.
 bool copiedWhole(const QString& from, const QString& to, FileSyncs* syncs) {
@@ -376,6 +416,9 @@ int ConsoleRun::run() {
                                        "beside the project and into its post_process folder, so the name holds no "
                                        "folder, \"..\" or control character")
                             .arg(name, ConsoleOutput::consoleText(named)));
+        const QString missing = missingInput(step, QFileInfo(project).absolutePath());
+        if (!missing.isEmpty())
+            return fail(QStringLiteral("%1 of '%2': %3").arg(name, project, ConsoleOutput::consoleText(missing)));
     }
 
     // What a stopped run left: a journalled replacement is completed, its

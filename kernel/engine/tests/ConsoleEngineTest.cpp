@@ -1113,7 +1113,7 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
     const QByteArray fluidElements =
         sampleWithBatchItems(text, {{"output fluid elements", "yes"}, {"output fluid elements file name", "t_fe.csv"}});
     const QByteArray namedGrid = sampleWithBatchItems(
-        text, {{"output microcracks using grid file", "yes"}, {"output microcracks grid file name", "missing.cor"}});
+        text, {{"output microcracks using grid file", "yes"}, {"output microcracks grid file name", "empty.cor"}});
     ASSERT_FALSE(fluidElements.isEmpty());
     ASSERT_FALSE(namedGrid.isEmpty());
     const struct Case {
@@ -1130,8 +1130,8 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
          "a folder stands in its place"},
         {"a folder in the fluid-element table's place", fluidElements, "_fe.csv",
          "the fluid-element table '%1/t_fe.csv'", "a folder stands in its place"},
-        {"a grid file that does not exist", namedGrid, nullptr, "the microcrack grid table '%1/t_mc-grid.csv'",
-         "its grid file '%1/missing.cor' was not read", 2},
+        {"a grid file that cannot be read", namedGrid, nullptr, "the microcrack grid table '%1/t_mc-grid.csv'",
+         "its grid file '%1/empty.cor' was not read", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1144,6 +1144,8 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
         if (c.folderInPlace) {
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("t") + c.folderInPlace));
         }
+        // The grid is there but empty (a missing one is refused before the run).
+        if (c.project == namedGrid) writeFile(dir.filePath("empty.cor"), "");
         const ProgramResult r = runEngine({"-in", project});
         ASSERT_TRUE(r.started);
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
