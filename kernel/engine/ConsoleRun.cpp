@@ -232,9 +232,9 @@ QString ConsoleRun::startSplitRun(Kernel& kernel, ModelData& model, const QStrin
                               "not exist. %4")
             .arg(processes_.size())
             .arg(boxes, stateFile, howToSave);
+    kernel.setDomainSimple(Vector3<int>(options_.domains[0], options_.domains[1], options_.domains[2]));
+    kernel.createMPIDomainAndCommunicator(&model);
     LatticeInterface* facade = kernel.latticeInterface();
-    facade->setDomainSimple(Vector3<int>(options_.domains[0], options_.domains[1], options_.domains[2]));
-    facade->createMPIDomainAndCommunicator(&model);
     ranks_ = RankGather(facade->MPIDomain());
     if (!facade->mpiOn() || !facade->MPIDomainCommunicator() || !ranks_.split())
         return QStringLiteral("the %1 process boxes of -doms %2 were not set up over the model of '%3'")
