@@ -1008,18 +1008,24 @@ TEST(ConsoleEngineBatch, eachStepsPostProcessingFilesUnderPostProcess) {
     const QList<QByteArray> rows =
         eventRows(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(last, 'g', 6))));
     ASSERT_EQ(tension + slip, rows.size()) << rows.value(0).toStdString();
-    // Magnitudes from the moment M0 of a slip, (2/3) log10(M0) - 6, and from
-    // the value V of a tension event, (2/3) log10(0.01 V) - 3.2; -10 for
-    // none (a tension event of the run holds no value); to the 6 digits written.
+    // Magnitudes from the moment M0 of a slip, (2/3) log10(M0) - 6 (-10 for
+    // none), to the 6 digits written. A tension event has no moment, and a
+    // magnitude only from a value V > 0 ((2/3) log10(0.01 V) - 3.2): a
+    // tension event of the run holds none, so both fields are empty.
     int broken = 0, slipped = 0;
     for (const QByteArray& row : rows) {
         const QList<QByteArray> fields = row.split(',');
         ASSERT_GE(fields.size(), 9) << row.toStdString();
         const double moment = fields[6].toDouble(), value = fields[7].toDouble(), magnitude = fields[8].toDouble();
         const bool slipRow = fields[5] == "Split Joint";
-        const double expected = slipRow ? (moment > 0.0 ? 2.0 / 3.0 * std::log10(moment) - 6.0 : -10.0)
-                                        : (value > 0.0 ? 2.0 / 3.0 * std::log10(0.01 * value) - 3.2 : -10.0);
-        EXPECT_NEAR(expected, magnitude, 1e-4) << row.toStdString();
+        if (slipRow) {
+            EXPECT_NEAR(moment > 0.0 ? 2.0 / 3.0 * std::log10(moment) - 6.0 : -10.0, magnitude, 1e-4)
+                << row.toStdString();
+        } else {
+            EXPECT_TRUE(fields[6].isEmpty()) << row.toStdString();
+            EXPECT_EQ(value > 0.0, !fields[8].trimmed().isEmpty()) << row.toStdString();
+            if (value > 0.0) EXPECT_NEAR(2.0 / 3.0 * std::log10(0.01 * value) - 3.2, magnitude, 1e-4);
+        }
         broken += fields[5] == "Broken spring";
         slipped += slipRow;
     }
