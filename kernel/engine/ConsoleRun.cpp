@@ -22,8 +22,6 @@
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudy.h"
-#include "sublattice/IZoneSB.h"
-#include "zones/IGrid.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/BlockMemory.h"
@@ -139,29 +137,6 @@ QString lockHolder(const QLockFile& lock) {
         .arg(host.isEmpty() ? QStringLiteral("this machine") : host);
 }
 
-// With an active sub-lattice, the summary's line of its active zones,
-// springs and broken springs; else empty.
-std::string subLatticeSummary(const Kernel& kernel) {
-    const IGrid* grid = kernel.isSubLatticeActive() ? kernel.getSubLatticeGrid() : nullptr;
-    if (!grid) return std::string();
-    int active = 0;
-    long long springs = 0, broken = 0;
-    for (int32_t i = 0; i < grid->zoneCount(); ++i) {
-        const auto* zone = static_cast<const IZoneSB*>(grid->zone(i));
-        if (!zone->isActive()) continue;
-        ++active;
-        for (const ISpring* s : zone->springs()) {
-            ++springs;
-            broken += s->brokenState() != 0;
-        }
-    }
-    char line[160];
-    const int n =
-        std::snprintf(line, sizeof line, "  sub-lattice: %d of %d zones active, %lld springs in them, %lld broken\n",
-                      active, int(grid->zoneCount()), springs, broken);
-    return std::string(line, size_t(std::clamp(n, 0, int(sizeof line) - 1)));
-}
-
 // What the released model leaves goes while the state's fsync runs, so that
 // the exit finds little to unmap: the pools' blocks (on the worker pool), the
 // pool's idle threads (nothing after runs a pass: an empty pool stays for the
@@ -186,6 +161,27 @@ void ConsoleRun::refreshStop() {
 }
 
 bool ConsoleRun::agreed(bool mine) const { return !ranks_.anyRank(!mine); }
+
+// With an active sub-lattice, the summary's line of its active zones,
+// springs and broken springs (summed over the processes of a split run,
+// collective); else empty.
+std::string ConsoleRun::subLatticeSummary() const {
+    RunTotals::SubLatticeCounts c = RunTotals::subLatticeCounts();
+    const int zones = processes_.maxOf(int(c.activeZones.size()));
+    if (zones <= 0) return std::string();
+    std::vector<double> values(size_t(zones) + 2, 0.0);
+    std::copy(c.activeZones.begin(), c.activeZones.end(), values.begin());
+    values[size_t(zones)] = c.springs;
+    values[size_t(zones) + 1] = c.brokenSprings;
+    processes_.sumInPlace(values.data(), int(values.size()));
+    // a zone active on any process is active
+    const auto active = std::count_if(values.begin(), values.begin() + zones, [](double v) { return v > 0.0; });
+    char line[160];
+    const int n =
+        std::snprintf(line, sizeof line, "  sub-lattice: %d of %d zones active, %.0f springs in them, %.0f broken\n",
+                      int(active), zones, values[size_t(zones)], values[size_t(zones) + 1]);
+    return std::string(line, size_t(std::clamp(n, 0, int(sizeof line) - 1)));
+}
 
 RunTotals::Counts ConsoleRun::summedCounts() const {
     RunTotals::Counts c = RunTotals::counts();
@@ -590,7 +586,7 @@ int ConsoleRun::run() {
     const double drawn = t.drawn - meter_.initialDrawn();
     const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
     const double unbalanced = t.unbalanced - meter_.initialUnbalanced();
-    const std::string subLattice = subLatticeSummary(kernel);
+    const std::string subLattice = subLatticeSummary();
     const IGlobal* global = kernel.getGlobal();
     const bool withLattice = global && const_cast<IGlobal*>(global)->getLattice();
     bool projectChanged = false;

@@ -63,6 +63,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 namespace morvellattice {
@@ -108,6 +109,10 @@ private:
     // The closing summary's counts (RunTotals::counts), summed over the
     // processes of a split run (collective).
     RunTotals::Counts summedCounts() const;
+    // The summary's sub-lattice line (RunTotals::subLatticeCounts, summed
+    // over the processes of a split run, collective); empty without an
+    // active sub-lattice.
+    std::string subLatticeSummary() const;
     // Rank 0 stages target (StagedFiles::stage); in a split run every
     // process learns rank 0's temporary (empty: not staged, why on rank 0)
     // (collective there).
