@@ -420,9 +420,14 @@ int ConsoleRun::run() {
     // What a stopped run left: a journalled replacement is completed, its
     // temporaries removed, before the state is read.
     StagedFiles staged(stateFile);
-    if (speaks())
+    if (speaks()) {
         for (const QString& line : staged.recover(resultTargets(steps)))
             output_.information(line);
+        const QString folder = QFileInfo(project).absolutePath();
+        const QString lead = QFileInfo(PostProcessBatch::basePath(folder, QFileInfo(project).fileName())).fileName();
+        for (const QString& line : staged.removeLeftovers(PostProcessBatch::folderPath(folder), lead + "_"))
+            output_.information(line);
+    }
     // The other ranks read the state once rank 0 has completed it.
     if (split() && !processes_.barrier()) return fail(QStringLiteral("the processes of the run did not meet"));
 
@@ -509,6 +514,9 @@ int ConsoleRun::run() {
     // does not run again are theirs already.
     const size_t first = resuming ? size_t(resume.step) : 0;
     PostProcessBatch postProcessed{int(first)};
+    // The post-processing files are staged with the state and the tables.
+    postProcessed.setStager(
+        [this, &staged](const QString& target, QString& why) { return stage(staged, target, why); });
     for (size_t j = 0; j < first; ++j)
         for (const QString& f : PostProcessBatch::fixedTargets(steps[j].postProcess, QFileInfo(project).absolutePath(),
                                                                QFileInfo(project).fileName()))
@@ -536,7 +544,7 @@ int ConsoleRun::run() {
             break;
         }
         // Every process of a split run takes part; rank 0 writes.
-        if (stop_ != SIGINT) postProcess(kernel, steps[i], int(i), postProcessed);
+        if (stop_ != SIGINT) postProcess(kernel, steps[i], int(i), postProcessed, staged);
     }
     refreshStop();
     if (stop_ == SIGINT) {
@@ -858,16 +866,24 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
     return failures;
 }
 
-void ConsoleRun::postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files) {
+void ConsoleRun::postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files,
+                             StagedFiles& staged) {
     const QFileInfo project(project_);
     files.beginStep(index);
     kernel.postProcessExecute(step.postProcess, project.absolutePath(), project.fileName(), &files);
+    // A file that was not written keeps no temporary; the texts name targets.
+    QStringList failures = files.failures();
+    for (const auto& s : files.stagedFiles()) {
+        if (!files.writtenFiles().contains(s.second)) staged.drop(s.second);
+        for (QString& why : failures)
+            why.replace(s.first, s.second);
+    }
     postProcessed_.step = index;
     postProcessed_.steps = kernel.stepCount();
     postProcessed_.time = kernel.simulationTime();
     postProcessed_.files = files;
     postProcessFiles_ << files.writtenFiles();
-    for (const QString& why : files.failures())
+    for (const QString& why : failures)
         postProcessFailures_
             << QStringLiteral("%1, post-processing: %2").arg(stepName(step, index), ConsoleOutput::consoleText(why));
 }

@@ -1187,7 +1187,16 @@ TEST(ConsoleEngineResults, aStateThatCannotBeWrittenLeavesEveryEarlierFile) {
     const QString project = dir.filePath("t.xml");
     writeFile(project, sampleWithTime("0.001"));
     ASSERT_EQ(0, runEngine({"-in", project}).exitCode);
-    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    // The post-processing files are replaced with the state: none of the
+    // failed run's (stamped with its later end time) is left.
+    auto listed = [&] {
+        QStringList all = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        for (const QString& f : QDir(dir.filePath("post_process")).entryList(QDir::Files, QDir::Name))
+            all << "post_process/" + f;
+        return all;
+    };
+    const QStringList files = listed();
+    ASSERT_TRUE(files.contains("post_process/t_peakPress.csv")) << files.join(' ').toStdString();
     std::vector<QByteArray> before;
     for (const QString& f : files)
         before.push_back(contents(dir.filePath(f)));
@@ -1207,7 +1216,7 @@ TEST(ConsoleEngineResults, aStateThatCannotBeWrittenLeavesEveryEarlierFile) {
     EXPECT_TRUE(line.endsWith(QStringLiteral("File too large'"))) << line.toStdString();
     EXPECT_EQ(0, line.count('\'') % 2) << line.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("The earlier state and results were left as they were"))) << r.err;
-    EXPECT_EQ(files, QDir(dir.path()).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(files, listed());
     for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(before[size_t(i)], contents(dir.filePath(files[i]))) << files[i].toStdString();
 }
@@ -1235,8 +1244,12 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
     killed.signal(SIGKILL);
     killed.finish();
     ASSERT_TRUE(QFile::exists(dir.filePath("t.lock")));
-    for (const char* left : {"t.sav.4242.part", "t_mc.csv.4242.part", "t_history.csv.4242.part.Ab12Cd"})
+    ASSERT_TRUE(QDir(dir.path()).mkpath("post_process"));
+    for (const char* left : {"t.sav.4242.part", "t_mc.csv.4242.part", "t_history.csv.4242.part.Ab12Cd",
+                             "post_process/t_0.001_mc.csv.4242.part", "post_process/t_peakPress.csv.4242.part.Ab12Cd"})
         writeFile(dir.filePath(left), "left by a killed run");
+    // another project's post-processing beside it is not this run's
+    writeFile(dir.filePath("post_process/other_0.001_mc.csv.4243.part"), "another run's");
 
     writeFile(project, sampleWithTime("0.001"));
     const ProgramResult r = runEngine({"-in", project});
@@ -1246,6 +1259,10 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
         << r.out;
     EXPECT_EQ(QStringList({"t.sav", "t.xml", "t_cfrac.csv", "t_history.csv", "t_mc.csv", "t_mseis.csv", "t_pres.csv"}),
               QDir(dir.path()).entryList(QDir::Files, QDir::Name));
+    const QStringList post = QDir(dir.filePath("post_process")).entryList(QDir::Files, QDir::Name);
+    EXPECT_TRUE(post.filter(QStringLiteral(".part")) == QStringList{"other_0.001_mc.csv.4243.part"})
+        << post.join(' ').toStdString();
+    EXPECT_TRUE(post.contains("t_peakPress.csv")) << post.join(' ').toStdString(); // the run's own, renamed
 }
 
 // A run stopped by SIGTERM (a scheduler's time limit) saves the state and
