@@ -5,13 +5,16 @@
 # CTest and stopped when this script ends, however it ends. GUI tests run
 # offscreen; those that draw with OpenGL (display_render_tests,
 # dravo_screenshot_tests) run under xvfb-run with Mesa's software renderer,
-# as their CTest entries say.
+# as their CTest entries say. DRAVO_JOBS=N caps the cores of the build and
+# of the tests run side by side (default: all).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=cores.sh
+source "$here/scripts/cores.sh"
 "$here/scripts/install-deps.sh"
 build="${DRAVO_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${DRAVO_CMAKE_ARGS:-}
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$dravo_cores"
 export QT_QPA_PLATFORM=offscreen
 export OMPI_MCA_rmaps_base_oversubscribe=1
 if [ "$(id -u)" -eq 0 ]; then
@@ -30,4 +33,4 @@ if ! "$here/scripts/schedulers.sh" start "$schedulers"; then
 fi
 # shellcheck source=/dev/null
 source "$schedulers/env"
-"$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 1800
+"$here/scripts/run-ctest.sh" "$build" --parallel "$dravo_cores" --timeout 1800

@@ -17,14 +17,17 @@
 #                                      which keeps the step at its cap; 0.5 to
 #                                      2 s take about 40 minutes)
 # VALIDATION_THREADS=n sets the worker pool of the full-flow rows;
-# DRAVO_BUILD_JOBS=n the build's parallel jobs (all cores otherwise).
+# DRAVO_JOBS=n caps the build's parallel jobs as for scripts/run.sh
+# (DRAVO_BUILD_JOBS, the older name, still holds; all cores otherwise).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=cores.sh
+source "$here/scripts/cores.sh"
 "$here/scripts/install-deps.sh"
 build="${DRAVO_BUILD_DIR:-$here/build}"
 section="${1:-all}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${DRAVO_CMAKE_ARGS:-}
-cmake --build "$build" --parallel "${DRAVO_BUILD_JOBS:-$(nproc)}" --target lattice_validation lattice_flow_validation_tests
+cmake --build "$build" --parallel "${DRAVO_BUILD_JOBS:-$dravo_cores}" --target lattice_validation lattice_flow_validation_tests
 if [ "$section" = all ] || [ "$section" = flow ]; then
   echo "The fluid network: the cubic law's steady flow and Carter leak-off"
   "$build/bin/lattice_flow_validation_tests"

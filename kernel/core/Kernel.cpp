@@ -79,6 +79,7 @@ void Kernel::setNoThreads(int n) { lattice_->setNoThreads(n); }
 void Kernel::setTraceInterval(int steps) { lattice_->setTraceInterval(steps); }
 void Kernel::setTraceAfter(const double& time) { lattice_->setTraceAfter(time); }
 void Kernel::setDomainSimple(const Vector3<int>& split) { lattice_->setDomainSimple(split); }
+void Kernel::createMPIDomainAndCommunicator(ModelData* model) { lattice_->createMPIDomainAndCommunicator(model); }
 void Kernel::setHistSamplingInterval(int steps) { lattice_->setHistSamplingInterval(steps); }
 void Kernel::setEpsilon(const double& epsilon) { lattice_->setEpsilon(epsilon); }
 

@@ -339,6 +339,10 @@ public:
     void setTraceInterval(int steps);
     void setTraceAfter(const double& time);
     void setDomainSimple(const Vector3<int>& split);
+    // The process boxes (of setDomainSimple's split, or the automatic one)
+    // and their ghost communicator over model's box, as the model names
+    // them; a split that does not match the processes leaves none.
+    void createMPIDomainAndCommunicator(ModelData* model);
     void setHistSamplingInterval(int steps);
     void setEpsilon(const double& epsilon);
     void setCes(bool on);

@@ -22,8 +22,6 @@
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudy.h"
-#include "sublattice/IZoneSB.h"
-#include "zones/IGrid.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/BlockMemory.h"
@@ -64,6 +62,46 @@ extern "C" void requestStop(int signal) {
 QString stepName(const BatchSimulationData& step, int index) {
     return step.description.isEmpty() ? QStringLiteral("step %1").arg(index + 1)
                                       : QStringLiteral("step %1 '%2'").arg(index + 1).arg(step.description);
+}
+
+// The first input file a step reads that is not there, as "the item 'x'
+// names 'path', which does not exist" (empty when all are): the initial
+// state to import and its state file, the depletion grid and pore-pressure
+// files, the aperture or proppant table, and the microcrack grid the
+// post-processing reads. Paths are checked as their readers open them: the
+// reset's as given, the post-processing grid beside the project.
+QString missingInput(const BatchSimulationData& step, const QString& projectFolder) {
+    const ResetLattice& r = step.reset;
+    const PostProcess& p = step.postProcess;
+    struct Named {
+        bool read;
+        const char* item;
+        QString path;
+    };
+    const QString initialState = r.initialStateFile.isEmpty()
+                                     ? QString()
+                                     : Kernel::companionFileName(r.initialStateFile, QStringLiteral(".sav"));
+    const Named named[] = {
+        {r.importInitialState, "import initial state file name", r.initialStateFile},
+        {r.importInitialState && !initialState.isEmpty() && QFileInfo(r.initialStateFile).isFile(),
+         "import initial state file name", initialState},
+        {r.depletionGridFileActive, "depletion - grid file", r.depletionGridFile},
+        {r.depletionGridFileActive, "depletion - pore pressure file", r.depletionPressureFile},
+        {r.importFluidData, "import proppant filename", r.fluidDataFile},
+        {p.outputMcUsingGrid && !p.outputMcGridGenerate && !p.gridFileName.isEmpty(),
+         "output microcracks grid file name", QDir(projectFolder).absoluteFilePath(p.gridFileName)},
+    };
+    for (const Named& n : named) {
+        if (!n.read) continue;
+        if (n.path.isEmpty())
+            return QStringLiteral("the item '%1' names no file, and the step reads one").arg(QLatin1String(n.item));
+        const QFileInfo info(n.path);
+        if (!info.isFile())
+            return QStringLiteral("the item '%1' names '%2', which %3")
+                .arg(QLatin1String(n.item), info.absoluteFilePath(),
+                     info.exists() ? QStringLiteral("is not a file") : QStringLiteral("does not exist"));
+    }
+    return QString();
 }
 
 // Copies the bytes of from to the new file to; false (to not written) when
@@ -110,29 +148,6 @@ QString lockHolder(const QLockFile& lock) {
         .arg(host.isEmpty() ? QStringLiteral("this machine") : host);
 }
 
-// With an active sub-lattice, the summary's line of its active zones,
-// springs and broken springs; else empty.
-std::string subLatticeSummary(const Kernel& kernel) {
-    const IGrid* grid = kernel.isSubLatticeActive() ? kernel.getSubLatticeGrid() : nullptr;
-    if (!grid) return std::string();
-    int active = 0;
-    long long springs = 0, broken = 0;
-    for (int32_t i = 0; i < grid->zoneCount(); ++i) {
-        const auto* zone = static_cast<const IZoneSB*>(grid->zone(i));
-        if (!zone->isActive()) continue;
-        ++active;
-        for (const ISpring* s : zone->springs()) {
-            ++springs;
-            broken += s->brokenState() != 0;
-        }
-    }
-    char line[160];
-    const int n =
-        std::snprintf(line, sizeof line, "  sub-lattice: %d of %d zones active, %lld springs in them, %lld broken\n",
-                      active, int(grid->zoneCount()), springs, broken);
-    return std::string(line, size_t(std::clamp(n, 0, int(sizeof line) - 1)));
-}
-
 // What the released model leaves goes while the state's fsync runs, so that
 // the exit finds little to unmap: the pools' blocks (on the worker pool), the
 // pool's idle threads (nothing after runs a pass: an empty pool stays for the
@@ -157,6 +172,27 @@ void ConsoleRun::refreshStop() {
 }
 
 bool ConsoleRun::agreed(bool mine) const { return !ranks_.anyRank(!mine); }
+
+// With an active sub-lattice, the summary's line of its active zones,
+// springs and broken springs (summed over the processes of a split run,
+// collective); else empty.
+std::string ConsoleRun::subLatticeSummary() const {
+    RunTotals::SubLatticeCounts c = RunTotals::subLatticeCounts();
+    const int zones = processes_.maxOf(int(c.activeZones.size()));
+    if (zones <= 0) return std::string();
+    std::vector<double> values(size_t(zones) + 2, 0.0);
+    std::copy(c.activeZones.begin(), c.activeZones.end(), values.begin());
+    values[size_t(zones)] = c.springs;
+    values[size_t(zones) + 1] = c.brokenSprings;
+    processes_.sumInPlace(values.data(), int(values.size()));
+    // a zone active on any process is active
+    const auto active = std::count_if(values.begin(), values.begin() + zones, [](double v) { return v > 0.0; });
+    char line[160];
+    const int n =
+        std::snprintf(line, sizeof line, "  sub-lattice: %d of %d zones active, %.0f springs in them, %.0f broken\n",
+                      int(active), zones, values[size_t(zones)], values[size_t(zones) + 1]);
+    return std::string(line, size_t(std::clamp(n, 0, int(sizeof line) - 1)));
+}
 
 RunTotals::Counts ConsoleRun::summedCounts() const {
     RunTotals::Counts c = RunTotals::counts();
@@ -203,9 +239,9 @@ QString ConsoleRun::startSplitRun(Kernel& kernel, ModelData& model, const QStrin
                               "not exist. %4")
             .arg(processes_.size())
             .arg(boxes, stateFile, howToSave);
+    kernel.setDomainSimple(Vector3<int>(options_.domains[0], options_.domains[1], options_.domains[2]));
+    kernel.createMPIDomainAndCommunicator(&model);
     LatticeInterface* facade = kernel.latticeInterface();
-    facade->setDomainSimple(Vector3<int>(options_.domains[0], options_.domains[1], options_.domains[2]));
-    facade->createMPIDomainAndCommunicator(&model);
     ranks_ = RankGather(facade->MPIDomain());
     if (!facade->mpiOn() || !facade->MPIDomainCommunicator() || !ranks_.split())
         return QStringLiteral("the %1 process boxes of -doms %2 were not set up over the model of '%3'")
@@ -386,14 +422,22 @@ int ConsoleRun::run() {
                                        "beside the project and into its post_process folder, so the name holds no "
                                        "folder, \"..\" or control character")
                             .arg(name, ConsoleOutput::consoleText(named)));
+        const QString missing = missingInput(step, QFileInfo(project).absolutePath());
+        if (!missing.isEmpty())
+            return fail(QStringLiteral("%1 of '%2': %3").arg(name, project, ConsoleOutput::consoleText(missing)));
     }
 
     // What a stopped run left: a journalled replacement is completed, its
     // temporaries removed, before the state is read.
     StagedFiles staged(stateFile);
-    if (speaks())
+    if (speaks()) {
         for (const QString& line : staged.recover(resultTargets(steps)))
             output_.information(line);
+        const QString folder = QFileInfo(project).absolutePath();
+        const QString lead = QFileInfo(PostProcessBatch::basePath(folder, QFileInfo(project).fileName())).fileName();
+        for (const QString& line : staged.removeLeftovers(PostProcessBatch::folderPath(folder), lead + "_"))
+            output_.information(line);
+    }
     // The other ranks read the state once rank 0 has completed it.
     if (split() && !processes_.barrier()) return fail(QStringLiteral("the processes of the run did not meet"));
 
@@ -480,6 +524,9 @@ int ConsoleRun::run() {
     // does not run again are theirs already.
     const size_t first = resuming ? size_t(resume.step) : 0;
     PostProcessBatch postProcessed{int(first)};
+    // The post-processing files are staged with the state and the tables.
+    postProcessed.setStager(
+        [this, &staged](const QString& target, QString& why) { return stage(staged, target, why); });
     for (size_t j = 0; j < first; ++j)
         for (const QString& f : PostProcessBatch::fixedTargets(steps[j].postProcess, QFileInfo(project).absolutePath(),
                                                                QFileInfo(project).fileName()))
@@ -507,7 +554,7 @@ int ConsoleRun::run() {
             break;
         }
         // Every process of a split run takes part; rank 0 writes.
-        if (stop_ != SIGINT) postProcess(kernel, steps[i], int(i), postProcessed);
+        if (stop_ != SIGINT) postProcess(kernel, steps[i], int(i), postProcessed, staged);
     }
     refreshStop();
     if (stop_ == SIGINT) {
@@ -557,7 +604,7 @@ int ConsoleRun::run() {
     const double drawn = t.drawn - meter_.initialDrawn();
     const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
     const double unbalanced = t.unbalanced - meter_.initialUnbalanced();
-    const std::string subLattice = subLatticeSummary(kernel);
+    const std::string subLattice = subLatticeSummary();
     const IGlobal* global = kernel.getGlobal();
     const bool withLattice = global && const_cast<IGlobal*>(global)->getLattice();
     bool projectChanged = false;
@@ -829,16 +876,24 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
     return failures;
 }
 
-void ConsoleRun::postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files) {
+void ConsoleRun::postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files,
+                             StagedFiles& staged) {
     const QFileInfo project(project_);
     files.beginStep(index);
     kernel.postProcessExecute(step.postProcess, project.absolutePath(), project.fileName(), &files);
+    // A file that was not written keeps no temporary; the texts name targets.
+    QStringList failures = files.failures();
+    for (const auto& s : files.stagedFiles()) {
+        if (!files.writtenFiles().contains(s.second)) staged.drop(s.second);
+        for (QString& why : failures)
+            why.replace(s.first, s.second);
+    }
     postProcessed_.step = index;
     postProcessed_.steps = kernel.stepCount();
     postProcessed_.time = kernel.simulationTime();
     postProcessed_.files = files;
     postProcessFiles_ << files.writtenFiles();
-    for (const QString& why : files.failures())
+    for (const QString& why : failures)
         postProcessFailures_
             << QStringLiteral("%1, post-processing: %2").arg(stepName(step, index), ConsoleOutput::consoleText(why));
 }

@@ -63,6 +63,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 namespace morvellattice {
@@ -108,6 +109,10 @@ private:
     // The closing summary's counts (RunTotals::counts), summed over the
     // processes of a split run (collective).
     RunTotals::Counts summedCounts() const;
+    // The summary's sub-lattice line (RunTotals::subLatticeCounts, summed
+    // over the processes of a split run, collective); empty without an
+    // active sub-lattice.
+    std::string subLatticeSummary() const;
     // Rank 0 stages target (StagedFiles::stage); in a split run every
     // process learns rank 0's temporary (empty: not staged, why on rank 0)
     // (collective there).
@@ -120,9 +125,11 @@ private:
     bool runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
                  const BatchSimulationData& step, int index, int count, bool resumed, RunRecord& at);
     // The files the step's post-processing asks for, under "post_process"
-    // beside the project, named after it (Kernel::postProcessExecute);
-    // what was not written fails the run at its end, as a table does.
-    void postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files);
+    // beside the project, named after it (Kernel::postProcessExecute),
+    // staged with the state and the tables; what was not written fails the
+    // run at its end, as a table does.
+    void postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files,
+                     StagedFiles& staged);
     // The result files of the run, to write beside the project.
     QStringList resultTargets(const std::vector<BatchSimulationData>& steps) const;
     // Writes the tables to their temporaries; one text per table not written.

@@ -17,6 +17,9 @@
 #include "fluid/SimplifiedLogic.h"
 #include "fluid/StageRecord.h"
 #include "mechanics/SpringCount.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/SBLattice.h"
+#include "sublattice/ZoneSB.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,6 +88,42 @@ RunTotals::Counts RunTotals::counts() {
         if (!countsSpringHere(ownSprings < 0 || s->id_ < ownSprings, m)) continue;
         c.springs += 1.0;
         if (s->brokenState() != 0) c.brokenSprings += 1.0;
+    }
+    return c;
+}
+
+RunTotals::SubLatticeCounts RunTotals::subLatticeCounts() {
+    SubLatticeCounts c;
+    const Global* model = Global::instance();
+    if (!model || !model->L() || !model->isSubLatticeActive() || !model->subLattice()) return c;
+    const GridSB& grid = model->subLattice()->grid();
+    const NodeArray& nodes = grid.nodes();
+    const int64_t nodeCount = int64_t(nodes.size());
+    // A spring counts on the process whose box holds the first of its end
+    // nodes in (x, y, z) order (a process builds the springs of which it
+    // owns an end, so that one holds it; a midpoint at a corner of four
+    // boxes may lie in a box that holds neither end), a point beyond every
+    // box on rank 0.
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    auto here = [domain](const DVect3& m) {
+        if (!domain) return true;
+        const double point[3] = {m.x(), m.y(), m.z()};
+        const int32_t owner = domain->processOfPoint(point);
+        return owner == domain->getRank() || (owner < 0 && domain->getRank() == 0);
+    };
+    for (const ZoneSB* zone : grid.zones()) {
+        c.activeZones.push_back(zone->isActive() ? 1.0 : 0.0);
+        if (!zone->isActive()) continue;
+        for (const ISpring* s : zone->springs()) {
+            const int64_t e1 = s->end1(), e2 = s->end2();
+            if (e1 < 0 || e2 < 0 || e1 >= nodeCount || e2 >= nodeCount) continue;
+            const DVect3& a = nodes[size_t(e1)]->pos();
+            const DVect3& b = nodes[size_t(e2)]->pos();
+            const bool aFirst = a.x() != b.x() ? a.x() < b.x() : a.y() != b.y() ? a.y() < b.y() : a.z() <= b.z();
+            if (!here(aFirst ? a : b)) continue;
+            c.springs += 1.0;
+            if (s->brokenState() != 0) c.brokenSprings += 1.0;
+        }
     }
     return c;
 }

@@ -64,6 +64,18 @@ struct RunTotals {
     };
     static Counts counts();
 
+    // The active sub-lattice's zones for the closing summary: a flag per
+    // zone (1 active), the springs of the active zones and the broken ones
+    // among them; empty flags without an active sub-lattice. On a split
+    // run this process's share (a spring where its first end node lies),
+    // so that the sums over the processes count each once.
+    struct SubLatticeCounts {
+        std::vector<double> activeZones;
+        double springs = 0.0;
+        double brokenSprings = 0.0;
+    };
+    static SubLatticeCounts subLatticeCounts();
+
     // Integrates the wells' delivery (on a split run each process its share:
     // the joints it owns, the open-hole and tunnel clusters on rank 0):
     // step() at the start of every model

@@ -146,6 +146,17 @@ QStringList StagedFiles::recover(const QStringList& targets) {
     return done;
 }
 
+QStringList StagedFiles::removeLeftovers(const QString& folder, const QString& lead) {
+    QStringList done;
+    const QDir dir(folder);
+    if (lead.isEmpty() || !dir.exists()) return done;
+    const QRegularExpression pattern(
+        QStringLiteral("^%1.*\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?$").arg(QRegularExpression::escape(lead)));
+    for (const QString& left : matching(dir, {lead}, pattern))
+        if (QFile::remove(left)) done << QStringLiteral("Removed '%1', left by a stopped run").arg(left);
+    return done;
+}
+
 QString StagedFiles::stage(const QString& target, QString& why) {
     const QFileInfo info(target);
     const QString absolute = info.absoluteFilePath();

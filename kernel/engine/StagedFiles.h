@@ -40,6 +40,10 @@ public:
     // target's "<target>.<the journal's pid>.part"; any other is left and
     // named. One line per thing done.
     QStringList recover(const QStringList& targets);
+    // Removes the temporaries "<name>.<digits>.part" (and QSaveFile's) of
+    // stopped runs in folder whose names start with lead: the files of a
+    // batch step's post-processing, named after the project.
+    QStringList removeLeftovers(const QString& folder, const QString& lead);
 
     // The temporary to write target to (an earlier one removed), or empty
     // with why set when target cannot be replaced: a folder or another

@@ -146,8 +146,12 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
     auto tensionRow = [&](const IAE& e, QTextStream& row) {
         QString layer;
         const DVect3 p = place(e, layer);
-        row << p.x() << ',' << p.y() << ',' << p.z() << ',' << layer << ',' << e.time() << ",Broken spring,"
-            << e.getMoment() << ',' << e.getValue() << ',' << e.magnitude() << '\n';
+        // A tension event has no moment, and a magnitude only from a value
+        // (V > 0): the fields are left empty rather than given 0 and -10.
+        row << p.x() << ',' << p.y() << ',' << p.z() << ',' << layer << ',' << e.time() << ",Broken spring,,"
+            << e.getValue() << ',';
+        if (e.getValue() > 0.0) row << e.magnitude();
+        row << '\n';
     };
 
     QTextStream out(&file);

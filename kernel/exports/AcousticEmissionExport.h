@@ -4,7 +4,11 @@
 // Events: "X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitude, Labels",
 // then one row per slip event ("Split Joint", x, y, z with three decimals,
 // its joint names quoted last) and one per tension event ("Broken
-// spring"), in event order, then an empty line. Positions in m or ft, in
+// spring"), in event order, then an empty line. A tension event carries no
+// seismic moment: its Moment field is empty, and so is its Magnitude unless
+// it holds an accumulated value V > 0 ((2/3) log10(0.01 V) - 3.2). Springs
+// broken in a run accumulate none, so their events give position and time
+// only; the magnitudes of the table are the slip events'. Positions in m or ft, in
 // global coordinates when asked (the layer is that of the model-frame
 // point). The caller may set cancel while events are processed (every
 // 10000): the rows written so far stay, without the closing empty line,

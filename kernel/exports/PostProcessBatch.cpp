@@ -12,7 +12,14 @@ void PostProcessBatch::beginStep(int step) {
     written_.clear();
     bySuffix_.clear();
     failures_.clear();
+    staged_.clear();
     step_ = step;
+}
+
+QString PostProcessBatch::targetOf(const QString& file) const {
+    for (const auto& s : staged_)
+        if (s.first == file) return s.second;
+    return file;
 }
 
 QString PostProcessBatch::claim(const QString& target, const QString& suffix) {
@@ -25,7 +32,15 @@ QString PostProcessBatch::claim(const QString& target, const QString& suffix) {
         return QString();
     }
     current_.insert(file);
-    return file;
+    if (!stager_) return file;
+    QString why;
+    const QString temporary = stager_(file, why);
+    if (temporary.isEmpty()) {
+        failed(QStringLiteral("'%1' was not written: %2").arg(file, why));
+        return QString();
+    }
+    staged_ << qMakePair(temporary, file);
+    return temporary;
 }
 
 QStringList PostProcessBatch::fixedTargets(const PostProcess& post, const QString& folder, const QString& name) {

@@ -16,11 +16,20 @@
 // "_step<n>" (n the 1-based step) before its suffix, so that no step
 // replaces another's file; a name this step took already, or a stamped name
 // taken too, is a clash: the file is not written and the clash is reported.
+//
+// With a stager the files are written to temporaries the stager names and
+// replaced later by its owner, together with the rest of a run's results:
+// claim answers the temporary, writtenFiles the targets written, writtenAs
+// the temporary (to be read before the replacement).
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace morvellattice {
 
@@ -38,17 +47,25 @@ public:
     // The file to write for target (suffix its ending): target, its stamped
     // form, or empty when it clashes (failure recorded).
     QString claim(const QString& target, const QString& suffix);
+    // The temporary to write target to, or empty with why when target
+    // cannot be replaced.
+    using Stager = std::function<QString(const QString& target, QString& why)>;
+    void setStager(Stager stager) { stager_ = std::move(stager); }
+    // The step's staged files, (temporary, target), in the order claimed.
+    const QList<QPair<QString, QString>>& stagedFiles() const { return staged_; }
+    // The target of a claimed file (itself without a stager).
+    QString targetOf(const QString& file) const;
     // A name an earlier step took (the steps a continued run does not run).
     void reserve(const QString& target) { earlier_.insert(target); }
     // The names a step with these settings takes whatever its time: the
     // three peak files, its fluid-element file and its generated grid.
     static QStringList fixedTargets(const PostProcess& post, const QString& folder, const QString& name);
 
-    void written(const QString& file) { written_ << file; }
+    void written(const QString& file) { written_ << targetOf(file); }
     // file written as the step's table ending in suffix (writtenAs answers it
     // until the next step begins).
     void written(const QString& file, const QString& suffix) {
-        written_ << file;
+        written_ << targetOf(file);
         bySuffix_.insert(suffix, file);
     }
     QString writtenAs(const QString& suffix) const { return bySuffix_.value(suffix); }
@@ -69,6 +86,8 @@ private:
     QStringList written_;
     QHash<QString, QString> bySuffix_;
     QStringList failures_;
+    Stager stager_;
+    QList<QPair<QString, QString>> staged_;
 };
 
 } // namespace morvellattice

@@ -8,7 +8,8 @@ namespace morvellattice {
 
 namespace {
 constexpr double sqrt3 = 1.7320508075688772;
-}
+constexpr int maxRedraws = 1000;
+} // namespace
 
 void Distribution::reset() {
     val_ = 0.0;
@@ -42,8 +43,16 @@ double Distribution::ranValueScaled(double factor) const { return draw(val_ * fa
 
 double Distribution::ranValueMin(const double& factor) const {
     if (stdDev_ <= 0.0) return val_;
-    const double x = draw(val_);
-    return factor * x < stdDev_ ? factor * x : x;
+    // Rejection sampling from the distribution truncated at factor x mean. A
+    // floor the distribution can hardly reach (a mean not above zero, a
+    // floor beyond the uniform range) ends in the floor after a bounded
+    // number of draws instead of looping.
+    const double floor = factor * val_;
+    double x = draw(val_);
+    if (val_ <= 0.0) return x;
+    for (int attempt = 1; x < floor && attempt < maxRedraws; ++attempt)
+        x = draw(val_);
+    return x < floor ? floor : x;
 }
 
 double Distribution::ranValue(double m, RandomStream& stream) const {

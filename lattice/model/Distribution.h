@@ -49,8 +49,10 @@ public:
     // Draws as ranValue() does with mean and spread both x factor: a
     // description's length or aperture in SI (factor from units::factorFor).
     double ranValueScaled(double factor) const;
-    // Draws x as ranValue() does; returns factor * x when that is below the
-    // standard deviation, else x.
+    // Draws as ranValue() does from the distribution truncated below at
+    // factor * mean (a draw below it is redrawn), so a varied property keeps
+    // a floor without its low draws collapsing. A mean not above zero is not
+    // truncated; after 1000 draws below the floor the floor is returned.
     double ranValueMin(const double& factor) const;
     // Draws around base as ranValue() does, from stream instead of the
     // process-wide generator (for draws that must not depend on threads).

@@ -1008,18 +1008,24 @@ TEST(ConsoleEngineBatch, eachStepsPostProcessingFilesUnderPostProcess) {
     const QList<QByteArray> rows =
         eventRows(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(last, 'g', 6))));
     ASSERT_EQ(tension + slip, rows.size()) << rows.value(0).toStdString();
-    // Magnitudes from the moment M0 of a slip, (2/3) log10(M0) - 6, and from
-    // the value V of a tension event, (2/3) log10(0.01 V) - 3.2; -10 for
-    // none (a tension event of the run holds no value); to the 6 digits written.
+    // Magnitudes from the moment M0 of a slip, (2/3) log10(M0) - 6 (-10 for
+    // none), to the 6 digits written. A tension event has no moment, and a
+    // magnitude only from a value V > 0 ((2/3) log10(0.01 V) - 3.2): a
+    // tension event of the run holds none, so both fields are empty.
     int broken = 0, slipped = 0;
     for (const QByteArray& row : rows) {
         const QList<QByteArray> fields = row.split(',');
         ASSERT_GE(fields.size(), 9) << row.toStdString();
         const double moment = fields[6].toDouble(), value = fields[7].toDouble(), magnitude = fields[8].toDouble();
         const bool slipRow = fields[5] == "Split Joint";
-        const double expected = slipRow ? (moment > 0.0 ? 2.0 / 3.0 * std::log10(moment) - 6.0 : -10.0)
-                                        : (value > 0.0 ? 2.0 / 3.0 * std::log10(0.01 * value) - 3.2 : -10.0);
-        EXPECT_NEAR(expected, magnitude, 1e-4) << row.toStdString();
+        if (slipRow) {
+            EXPECT_NEAR(moment > 0.0 ? 2.0 / 3.0 * std::log10(moment) - 6.0 : -10.0, magnitude, 1e-4)
+                << row.toStdString();
+        } else {
+            EXPECT_TRUE(fields[6].isEmpty()) << row.toStdString();
+            EXPECT_EQ(value > 0.0, !fields[8].trimmed().isEmpty()) << row.toStdString();
+            if (value > 0.0) EXPECT_NEAR(2.0 / 3.0 * std::log10(0.01 * value) - 3.2, magnitude, 1e-4);
+        }
         broken += fields[5] == "Broken spring";
         slipped += slipRow;
     }
@@ -1113,7 +1119,7 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
     const QByteArray fluidElements =
         sampleWithBatchItems(text, {{"output fluid elements", "yes"}, {"output fluid elements file name", "t_fe.csv"}});
     const QByteArray namedGrid = sampleWithBatchItems(
-        text, {{"output microcracks using grid file", "yes"}, {"output microcracks grid file name", "missing.cor"}});
+        text, {{"output microcracks using grid file", "yes"}, {"output microcracks grid file name", "empty.cor"}});
     ASSERT_FALSE(fluidElements.isEmpty());
     ASSERT_FALSE(namedGrid.isEmpty());
     const struct Case {
@@ -1130,8 +1136,8 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
          "a folder stands in its place"},
         {"a folder in the fluid-element table's place", fluidElements, "_fe.csv",
          "the fluid-element table '%1/t_fe.csv'", "a folder stands in its place"},
-        {"a grid file that does not exist", namedGrid, nullptr, "the microcrack grid table '%1/t_mc-grid.csv'",
-         "its grid file '%1/missing.cor' was not read", 2},
+        {"a grid file that cannot be read", namedGrid, nullptr, "the microcrack grid table '%1/t_mc-grid.csv'",
+         "its grid file '%1/empty.cor' was not read", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1144,6 +1150,8 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
         if (c.folderInPlace) {
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("t") + c.folderInPlace));
         }
+        // The grid is there but empty (a missing one is refused before the run).
+        if (c.project == namedGrid) writeFile(dir.filePath("empty.cor"), "");
         const ProgramResult r = runEngine({"-in", project});
         ASSERT_TRUE(r.started);
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
@@ -1179,7 +1187,16 @@ TEST(ConsoleEngineResults, aStateThatCannotBeWrittenLeavesEveryEarlierFile) {
     const QString project = dir.filePath("t.xml");
     writeFile(project, sampleWithTime("0.001"));
     ASSERT_EQ(0, runEngine({"-in", project}).exitCode);
-    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    // The post-processing files are replaced with the state: none of the
+    // failed run's (stamped with its later end time) is left.
+    auto listed = [&] {
+        QStringList all = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        for (const QString& f : QDir(dir.filePath("post_process")).entryList(QDir::Files, QDir::Name))
+            all << "post_process/" + f;
+        return all;
+    };
+    const QStringList files = listed();
+    ASSERT_TRUE(files.contains("post_process/t_peakPress.csv")) << files.join(' ').toStdString();
     std::vector<QByteArray> before;
     for (const QString& f : files)
         before.push_back(contents(dir.filePath(f)));
@@ -1199,7 +1216,7 @@ TEST(ConsoleEngineResults, aStateThatCannotBeWrittenLeavesEveryEarlierFile) {
     EXPECT_TRUE(line.endsWith(QStringLiteral("File too large'"))) << line.toStdString();
     EXPECT_EQ(0, line.count('\'') % 2) << line.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("The earlier state and results were left as they were"))) << r.err;
-    EXPECT_EQ(files, QDir(dir.path()).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(files, listed());
     for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(before[size_t(i)], contents(dir.filePath(files[i]))) << files[i].toStdString();
 }
@@ -1227,8 +1244,12 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
     killed.signal(SIGKILL);
     killed.finish();
     ASSERT_TRUE(QFile::exists(dir.filePath("t.lock")));
-    for (const char* left : {"t.sav.4242.part", "t_mc.csv.4242.part", "t_history.csv.4242.part.Ab12Cd"})
+    ASSERT_TRUE(QDir(dir.path()).mkpath("post_process"));
+    for (const char* left : {"t.sav.4242.part", "t_mc.csv.4242.part", "t_history.csv.4242.part.Ab12Cd",
+                             "post_process/t_0.001_mc.csv.4242.part", "post_process/t_peakPress.csv.4242.part.Ab12Cd"})
         writeFile(dir.filePath(left), "left by a killed run");
+    // another project's post-processing beside it is not this run's
+    writeFile(dir.filePath("post_process/other_0.001_mc.csv.4243.part"), "another run's");
 
     writeFile(project, sampleWithTime("0.001"));
     const ProgramResult r = runEngine({"-in", project});
@@ -1238,6 +1259,10 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
         << r.out;
     EXPECT_EQ(QStringList({"t.sav", "t.xml", "t_cfrac.csv", "t_history.csv", "t_mc.csv", "t_mseis.csv", "t_pres.csv"}),
               QDir(dir.path()).entryList(QDir::Files, QDir::Name));
+    const QStringList post = QDir(dir.filePath("post_process")).entryList(QDir::Files, QDir::Name);
+    EXPECT_TRUE(post.filter(QStringLiteral(".part")) == QStringList{"other_0.001_mc.csv.4243.part"})
+        << post.join(' ').toStdString();
+    EXPECT_TRUE(post.contains("t_peakPress.csv")) << post.join(' ').toStdString(); // the run's own, renamed
 }
 
 // A run stopped by SIGTERM (a scheduler's time limit) saves the state and

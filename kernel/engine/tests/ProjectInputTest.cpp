@@ -105,3 +105,107 @@ TEST(ConsoleEngineInput, aBadItemEndsTheRunWithItsMessageAndCode1) {
         EXPECT_EQ(QStringList{QStringLiteral("sample.xml")}, QDir(dir.path()).entryList(QDir::Files));
     }
 }
+
+// A batch step that reads a file which is not there ends the run before the
+// model is built, naming the step, the item and the path, with exit code 1
+// (it used to warn and run on without the import). Files a row provides
+// are made in the project's folder first.
+TEST(ConsoleEngineInput, aMissingInputFileEndsTheRunBeforeTheBuild) {
+    const QByteArray good = contents(sample);
+    ASSERT_FALSE(good.isEmpty());
+    auto item = [](const char* name, const char* type, const QString& value) {
+        const QByteArray head = QByteArray("<item name=\"") + name + "\" type=\"" + type + "\"";
+        return std::make_pair(head + (QByteArray(type) == "bool" ? ">no</item>" : "/>"),
+                              head + ">" + value.toUtf8() + "</item>");
+    };
+    struct Case {
+        const char* what;
+        QStringList edits;   // item, type, value triples
+        QStringList present; // files made beside the project
+        const char* item;    // the item the message names
+        QString missing;     // its path, relative to the project's folder; empty: no file named
+    };
+    const QString yes = QStringLiteral("yes");
+    const Case cases[] = {
+        {"the initial state's project",
+         {"import initial state", "bool", yes, "import initial state file name", "string", "@/base.xml"},
+         {},
+         "import initial state file name",
+         QStringLiteral("base.xml")},
+        {"the initial state's state file",
+         {"import initial state", "bool", yes, "import initial state file name", "string", "@/base.xml"},
+         {QStringLiteral("base.xml")},
+         "import initial state file name",
+         QStringLiteral("base.sav")},
+        {"an initial state without a name",
+         {"import initial state", "bool", yes},
+         {},
+         "import initial state file name",
+         QString()},
+        {"the depletion grid",
+         {"depletion - use grid file", "bool", yes, "depletion - grid file", "string", "@/grid.txt",
+          "depletion - pore pressure file", "string", "@/pressure.txt"},
+         {QStringLiteral("pressure.txt")},
+         "depletion - grid file",
+         QStringLiteral("grid.txt")},
+        {"the depletion pore pressures",
+         {"depletion - use grid file", "bool", yes, "depletion - grid file", "string", "@/grid.txt",
+          "depletion - pore pressure file", "string", "@/pressure.txt"},
+         {QStringLiteral("grid.txt")},
+         "depletion - pore pressure file",
+         QStringLiteral("pressure.txt")},
+        {"the proppant table",
+         {"import aperture or proppant active", "bool", yes, "import proppant filename", "string", "@/proppant.csv"},
+         {},
+         "import proppant filename",
+         QStringLiteral("proppant.csv")},
+        {"the microcrack grid read by the post-processing",
+         {"output microcracks using grid file", "bool", yes, "output microcracks grid file name", "string",
+          "cells.cor"},
+         {},
+         "output microcracks grid file name",
+         QStringLiteral("cells.cor")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("sample.xml"));
+        QByteArray text = good;
+        for (int i = 0; i + 2 < c.edits.size(); i += 3) {
+            QString value = c.edits[i + 2];
+            value.replace(QStringLiteral("@"), dir.path());
+            const auto e = item(c.edits[i].toUtf8().constData(), c.edits[i + 1].toUtf8().constData(), value);
+            // The item of the step, after the batch page's prototype group.
+            const int at = text.indexOf(e.first, text.indexOf("<group name=\"batch 1\">"));
+            ASSERT_GE(at, 0) << e.first.constData();
+            text.replace(at, e.first.size(), e.second);
+        }
+        QStringList before{QStringLiteral("sample.xml")};
+        for (const QString& name : c.present) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(name == QLatin1String("base.xml") ? good : QByteArray("0 0 0\n"));
+            before << name;
+        }
+        {
+            QFile f(project);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        const ProgramResult r = runProgram(engine, {"-in", project});
+        ASSERT_TRUE(r.started);
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+        const QString step = QStringLiteral("step 1 'pump water into the three clusters' of '%1': ").arg(project);
+        const QString message =
+            c.missing.isEmpty()
+                ? step + QStringLiteral("the item '%1' names no file, and the step reads one").arg(c.item)
+                : step + QStringLiteral("the item '%1' names '%2', which does not exist")
+                             .arg(c.item, dir.filePath(c.missing));
+        EXPECT_NE(std::string::npos, r.err.find(message.toStdString())) << r.err;
+        EXPECT_EQ(std::string::npos, r.out.find("Running")) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("Building")) << r.out;
+        before.sort();
+        EXPECT_EQ(before, QDir(dir.path()).entryList(QDir::Files, QDir::Name));
+    }
+}

@@ -293,13 +293,21 @@ TEST_P(SplitSubLattice, goesOnOverProcessBoxesAsOnOneProcess) {
     ASSERT_EQ(c.activeAtStart, before.activeZones.size());
 
     std::vector<SavedSubLattice> outcomes;
+    std::vector<QByteArray> summaries; // the closing summary's sub-lattice line
     for (const Split& s : splits) {
         SCOPED_TRACE(runName(c, s).toStdString());
         if (!sharedruns::isComplete(runName(c, s))) {
             ASSERT_NO_FATAL_FAILURE(makeRun(c, s));
         }
         outcomes.push_back(unflattened(sharedruns::keptNumbers(runName(c, s))));
+        const QByteArray out = sharedruns::readFile(sharedruns::folderOf(runName(c, s)) + "/run.out");
+        const int at = out.indexOf("  sub-lattice: ");
+        summaries.push_back(at < 0 ? QByteArray() : out.mid(at, out.indexOf('\n', at) - at));
     }
+    // The summary counts the whole sub-lattice on every split, not rank 0's part.
+    EXPECT_FALSE(summaries.front().isEmpty());
+    for (size_t k = 1; k < summaries.size(); ++k)
+        EXPECT_EQ(summaries.front().toStdString(), summaries[k].toStdString()) << splits[k].name().toStdString();
     const SavedSubLattice& one = outcomes.front();
     EXPECT_EQ(c.activeAtEnd, one.activeZones.size());
     EXPECT_TRUE(before.nodes != one.nodes) << "the sub-lattice did not move";

@@ -91,6 +91,22 @@ TEST(AcousticEmissionExport, withoutEventsOrCancelled) {
     EXPECT_EQ(QStringLiteral("the export was cancelled"), m.kernel->exportFailure());
 }
 
+// A tension event of springs broken in a run holds no value (its magnitude
+// the -10 of none): its row gives no moment and no magnitude, not 0 and -10.
+TEST(AcousticEmissionExport, aTensionEventWithoutValueHasNoMomentOrMagnitude) {
+    EventModel m;
+    m.build();
+    auto* tension = new AETensionEvent;
+    tension->position_ = DVect3(-0.5, 0.0, -0.5);
+    tension->time_ = 0.125;
+    tension->magnitude_ = AETensionEvent::magnitudeOfValue(0.0);
+    m.events().tensionEvents_.push_back(tension);
+    m.exportEvents("broken.csv");
+    const QStringList rows = m.lines("broken.csv");
+    ASSERT_EQ(2, rows.size()) << m.text("broken.csv").toStdString();
+    EXPECT_EQ(QStringLiteral("-0.5,0,-0.5,\"Main Rock\",0.125,Broken spring,,0,"), rows[1]);
+}
+
 TEST(AcousticEmissionExport, refusalsLeaveTheEarlierFile) {
     EventModel m;
     m.exportEvents("ms.csv");

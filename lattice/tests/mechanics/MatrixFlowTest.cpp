@@ -3,6 +3,7 @@
 
 #include "MatrixTestSupport.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "fluid/FJoint.h"
 #include "mechanics/MatrixFlow.h"
 
@@ -238,6 +239,17 @@ TEST(MatrixFlow, refusesMissingFluidAndBadStep) {
     chain.spring(0).setRelativeMatrixPressure(7.0);
     EXPECT_THROW(chain.lattice->matrixFlow().matrixFlowStep(*chain.lattice, chain.global, 0.1), Exception);
     EXPECT_THROW(chain.lattice->matrixFlow().computeMatrixTimeStep(*chain.lattice, chain.global), Exception);
+    // The build stage refuses alike: the network is missing from the model,
+    // not its subsystem from the build.
+    try {
+        mechanics::computeMatrixTimeStep(*chain.lattice, chain.global);
+        ADD_FAILURE() << "a matrix time step without a fluid network";
+    } catch (const StageUnavailable& e) {
+        ADD_FAILURE() << e.what();
+    } catch (const Exception& e) {
+        EXPECT_STREQ("Lattice::computeMatrixTimeStep needs the fluid network (the flow coefficient of its fluid)",
+                     e.what());
+    }
     for (const double dt : {0.0, -1.0, std::nan("")})
         EXPECT_THROW(chain.lattice->matrixFlow().matrixFlowStep(*chain.lattice, chain.global, dt, water), Exception);
     EXPECT_EQ(chain.spring(0).relativeMatrixPressureValue(), 7.0);

@@ -122,17 +122,51 @@ TEST(Distribution, scaledDrawScalesMeanAndSpread) {
     }
 }
 
-TEST(Distribution, ranValueMinScalesOnlyWhenTheScaledDrawIsBelowTheSpread) {
-    const Distribution d(20.0, 2.0, "Uniform"); // draws in [16.5, 23.5]
-    for (int seed = 0; seed < 20; ++seed) {
-        Distribution::setSeed(seed);
-        const double x = d.ranValue();
-        Distribution::setSeed(seed);
-        const double got = d.ranValueMin(0.1);
-        EXPECT_DOUBLE_EQ(got, 0.1 * x < 2.0 ? 0.1 * x : x) << seed;
+// ranValueMin draws from the distribution truncated at factor x mean: no
+// draw falls below the floor, and the mean is the truncated distribution's
+// (seeded, 200000 draws, within 5 standard errors). A spread of 10 % of the
+// mean leaves the mean where it was; the floor of a wide Gauss (30 -+ 15,
+// floor 3 at alpha = -1.8) lifts it by sd * phi(alpha) / (1 - Phi(alpha)).
+TEST(Distribution, ranValueMinDrawsFromTheDistributionTruncatedAtItsFloor) {
+    const int n = 200000;
+    const double phi18 = std::exp(-0.5 * 1.8 * 1.8) / std::sqrt(2.0 * M_PI);
+    const double tail18 = 0.5 * std::erfc(-1.8 / std::sqrt(2.0)); // 1 - Phi(-1.8)
+    const struct {
+        const char* name;
+        double mean;
+        double sd;
+        double expectedMean;
+    } cases[] = {{"Gauss", 30e9, 3e9, 30e9},
+                 {"Uniform", 30e9, 3e9, 30e9},
+                 {"Log-Normal", 30e9, 3e9, 30e9},
+                 {"Gauss", 30.0, 15.0, 30.0 + 15.0 * phi18 / tail18}};
+    Distribution::setSeed(4242);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.mean << " " << c.sd);
+        const Distribution d(c.mean, c.sd, c.name);
+        double sum = 0.0, min = 1e300;
+        for (int i = 0; i < n; ++i) {
+            const double x = d.ranValueMin(0.1);
+            sum += x;
+            min = std::min(min, x);
+        }
+        EXPECT_NEAR(sum / n, c.expectedMean, 5.0 * c.sd / std::sqrt(double(n)));
+        EXPECT_GE(min, 0.1 * c.mean);
+        // The low tail is drawn down to the floor, not cut at the mean.
+        EXPECT_LT(min, std::max(0.1 * c.mean, c.mean - 1.5 * c.sd) + 0.01 * c.sd);
     }
+}
+
+TEST(Distribution, ranValueMinWithoutSpreadOrPositiveMean) {
     Distribution::setSeed(0);
     EXPECT_EQ(Distribution(20.0, 0.0, "Uniform").ranValueMin(0.1), 20.0);
+    // A floor the uniform range cannot reach ends in the floor.
+    EXPECT_EQ(Distribution(1.0, 0.1, "Uniform").ranValueMin(2.0), 2.0);
+    // A mean not above zero is drawn untruncated.
+    Distribution::setSeed(6);
+    const double plain = Distribution(-5.0, 1.0, "Gauss").ranValue();
+    Distribution::setSeed(6);
+    EXPECT_EQ(Distribution(-5.0, 1.0, "Gauss").ranValueMin(0.1), plain);
 
     Distribution r(1.0, 2.0, "Gauss");
     r.reset();
