@@ -21,7 +21,8 @@
 // broken springs and the opened notch springs of their pressure areas
 // projected on the plane, D G res^2 s^2 |n_z| (the share of the plane one
 // crossing spring stands for; over a plane it sums to the plane's area
-// within 1 %, lattice_sneddon_tests).
+// within 1 %, lattice_sneddon_tests; a notch spring's fluid joint stores on
+// that share).
 //
 // The facade and the model are per process: one RadialFractureModel at a
 // time.
@@ -271,11 +272,15 @@ public:
             if (sp->apertureValue() <= 0.0) continue;
             const DVect3 axis = a.pos() - b.pos();
             const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
-            const double Ap = areaScale * sf * sf;
-            s.area += Ap * std::fabs(axis.z()) / axis.mag();
+            // A notch's spring pushes along the joint's normal, on its share
+            // of the plane (its fluid joint's face area); a crack along its
+            // axis, on Ap.
+            const double crackAp = areaScale * sf * sf;
+            const double Ap = sp->getJointProp() && j && j->faceArea_ > 0.0 ? j->faceArea_ : crackAp;
+            s.area += crackAp * std::fabs(axis.z()) / axis.mag();
             s.mechanical += Ap * sp->apertureValue();
             if (j && j->pressure_ > 0.0) ++s.pressurised;
-            if (j) s.meanPressure += j->pressure_ * Ap * std::fabs(axis.z()) / axis.mag();
+            if (j) s.meanPressure += j->pressure_ * crackAp * std::fabs(axis.z()) / axis.mag();
             if (j && j->cluster_) {
                 s.stored += j->volume_;
                 const double As = fluidpass::storageArea(*j, g.fluid().fluidVolumeFactor);
