@@ -444,6 +444,23 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
     EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
 }
 
+// With the fluid flag off nothing flows, and the summary books nothing,
+// though the mechanics move the joints' volumes: once the fluid they held
+// changed with them and was booked as stored and unaccounted (5.4e-5 m3 in
+// the small sample's 0.03 s).
+TEST(ConsoleEngineSample, withTheFluidOffTheSummaryBooksNothing) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("dry.xml");
+    const QByteArray text = sampleWithBatchItems(sampleWithTime("0.01"), {{"fluid flag", "no"}});
+    ASSERT_FALSE(text.isEmpty());
+    writeFile(project, text);
+    const ProgramResult r = runEngine({"-in", project, "-procs", "2", "-acc", "d"});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_EQ(0.0, summaryValue(r.out, "injected")) << r.out;
+    EXPECT_EQ(0.0, summaryValue(r.out, "stored")) << r.out;
+    EXPECT_EQ(0.0, summaryValue(r.out, "unaccounted")) << r.out;
+}
+
 namespace {
 
 // Midpoints of the broken springs of a microcrack table (m, to 1e-6 m).
