@@ -6,8 +6,8 @@
 # the 15-core machine (the penny crack at 16 spacings per radius, 885,000
 # nodes, about 13 s); the full-flow rows below take minutes each.
 #   ./scripts/validate.sh              every section
-#   ./scripts/validate.sh sneddon      one of: elastic, sneddon, voronoi, box,
-#                                      toughness, radial, flow
+#   ./scripts/validate.sh sneddon      one of: elastic, sneddon, notch, voronoi,
+#                                      box, toughness, radial, flow
 #   ./scripts/validate.sh fullflow [edge t1 t2 ...]
 #                                      the radial fracture's full-flow rows
 #                                      alone (6 m; 0.5, 1, 2 s by default)

@@ -582,6 +582,8 @@ int ConsoleRun::run() {
     FileSyncs syncs;
     QStringList failures = writeResults(kernel, model, steps, staged, split() ? nullptr : &syncs);
     const QByteArray runRecord = complete ? QByteArray() : reached.encode();
+    // The state keeps the meter's figures with a run of the fluid off taken in.
+    meter_.finish();
     QString why;
     const QString stateTemporary = stage(staged, stateFile, why);
     bool saved = false;

@@ -265,6 +265,28 @@ void RunTotals::Meter::start() {
     }
     setRecord(r);
     started_ = true;
+    closeFluidOffRun();
+    if (model && model->fluidNetwork() && !model->lastCycle().fluid) {
+        const RunTotals t = measure(true);
+        const double at[5] = {t.stored, t.taken, t.drawn, t.leakedOff, t.unbalanced};
+        std::copy(at, at + 5, fluidOffStart_);
+        fluidOffOpen_ = true;
+    }
+}
+
+void RunTotals::Meter::finish() { closeFluidOffRun(); }
+
+void RunTotals::Meter::closeFluidOffRun() {
+    if (!fluidOffOpen_) return;
+    fluidOffOpen_ = false;
+    const RunTotals t = measure(true);
+    FluidMeterRecord r = record();
+    r.initialStored += t.stored - fluidOffStart_[0];
+    r.initialTaken += t.taken - fluidOffStart_[1];
+    r.initialDrawn += t.drawn - fluidOffStart_[2];
+    r.initialLeakedOff += t.leakedOff - fluidOffStart_[3];
+    r.initialUnbalanced += t.unbalanced - fluidOffStart_[4];
+    setRecord(r);
 }
 
 void RunTotals::Meter::step() {

@@ -94,6 +94,11 @@ struct RunTotals {
         // saved count.
         void start();
         void step();
+        // Call before the summary reads the initial figures: a run with the
+        // fluid off moves the joints' volumes without any flow, and the
+        // change over it is taken into the initial figures, so that such a
+        // run books nothing (collective in a split run, as start is).
+        void finish();
         // What the wells delivered: this process's share, or with
         // overProcesses the sum over the processes of a split run
         // (collective then).
@@ -125,6 +130,10 @@ struct RunTotals {
         };
 
     private:
+        // A run with the fluid off under way: the totals at its start.
+        void closeFluidOffRun();
+        bool fluidOffOpen_ = false;
+        double fluidOffStart_[5] = {}; // stored, taken, drawn, leaked off, unbalanced
         bool started_ = false;
         std::vector<SeenCluster> seen_; // the clusters met by the last well rates, kept for the next
     };

@@ -13,9 +13,12 @@
 #include "core/IJointProp.h"
 #include "core/ILattice.h"
 #include "core/IMPIDomain.h"
+#include "core/INode.h"
 #include "core/ISpring.h"
 #include "core/JointProp.h"
+#include "core/Spring.h"
 #include "cycle/LatticeInterface.h"
+#include "fluid/FJoint.h"
 #include "fluid/ICluster.h"
 #include "fluid/IFJoint.h"
 #include "fluid/IFJointContainer.h"
@@ -103,13 +106,25 @@ QString header(bool field) {
     return line;
 }
 
-// pi (r/2)^2 times the joint's area factor; a quarter of it for a broken
-// spring without a joint; 0 for an intact one.
-double fractureArea(const ILattice* lattice, const ISpring* spring) {
+// The share of the crack's plane the element stands for
+// (FJoint::crackPlaneShare); without a face area pi (r/2)^2 times the
+// joint's area factor, a quarter of it for a broken spring without a joint;
+// 0 for an intact spring without a joint.
+double fractureArea(const ILattice* lattice, const ISpring* spring, const IFJoint* element) {
+    const bool jointed = spring->jointProp() != nullptr;
+    if (!jointed && spring->brokenState() == 0) return 0.0;
+    const double faceArea = static_cast<const FJoint*>(element)->faceArea_;
+    if (faceArea > 0.0 && !(spring->flagWord() & Spring::SUB_LATTICE)) {
+        const INode* a = lattice->node(spring->end1());
+        const INode* b = lattice->node(spring->end2());
+        if (a && b)
+            return FJoint::crackPlaneShare(faceArea, jointed, b->position(false) - a->position(false),
+                                           b->totalDisplacement(false) - a->totalDisplacement(false));
+    }
     const double r = lattice->springRadius(spring);
     const double disc = pi * 0.25 * r * r;
     if (const IJointProp* joint = spring->jointProp()) return disc * static_cast<const JointProp*>(joint)->areaFactor_;
-    return spring->brokenState() != 0 ? 0.25 * disc : 0.0;
+    return 0.25 * disc;
 }
 
 void barrier(const morvelxd::IMPIDomain* domain) {
@@ -187,7 +202,7 @@ void FluidElementTableExport::write(const QString& fileName, bool* cancel) const
           << const_cast<IFJoint*>(e)->proppantConcentration() * density *
                  units::convert(aperture, field, units::per(units::inchesPerFoot))
           << ", " << aperture << ", " << units::shown(e->getEffectiveAperture(), field, units::inchesPerMetre) << ", "
-          << units::shown(fractureArea(lattice, s), field, units::squareFeetPerSquareMetre) << ", "
+          << units::shown(fractureArea(lattice, s, e), field, units::squareFeetPerSquareMetre) << ", "
           << e->getAverageLength() << ", " << e->getUnitRate() << ", " << e->getConductivity(field, apertureCap) << ", "
           << e->getVolume(field) << ", " << e->springValue() << ", " << e->getInjectionRate(field) << ", "
           << e->getFlowRate(field) << ", " << neighbours.join(QLatin1Char('-'));

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -412,6 +413,19 @@ public:
     // (fluidpass::storageArea). Not saved: derived from the spring when the
     // joint is made and when a state restores it.
     double faceArea_ = 0.0;
+    // The share of its crack's plane a joint of face area faceArea stands
+    // for, the area it counts as cracked: a joint property's spring its
+    // face area (its share of the joint's plane); a broken spring, which
+    // pushes along its axis, faceArea |axis . u| / (|axis| |u|), u the jump
+    // of its ends' displacements (a crack opens along its normal), or 2/3
+    // of it while its ends have not moved apart (the mean |cos| of the
+    // springs an isotropic lattice has crossing a plane, weighted by how
+    // often each crosses).
+    static double crackPlaneShare(double faceArea, bool jointSpring, const DVect3& axis, const DVect3& jump) {
+        if (jointSpring) return faceArea;
+        const double scale = axis.mag() * jump.mag();
+        return scale > 0.0 ? faceArea * std::fabs(axis.dot(jump)) / scale : faceArea * (2.0 / 3.0);
+    }
     double oldVolume_ = 0.0;     // m3, before the last change
     double localTimeStep_ = 0.0; // s
     double pressure_ = 0.0;      // Pa

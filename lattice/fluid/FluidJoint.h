@@ -132,9 +132,10 @@ public:
     // pool regions; nothing unless createFJoint ran since the last call (or
     // for the first call).
     void populateGrowth(morvel::ThreadPool* pool);
-    // Gives joint the face area of its spring (fluidpass::crackFaceArea;
-    // none for a joint without a spring or with an end outside the node
-    // vector): at creation and when a state restores the joint.
+    // Gives joint the face area of its spring (fluidpass::crackFaceArea; a
+    // joint property's spring its share of the joint's plane; none for a
+    // joint without a spring or with an end outside the node vector): at
+    // creation and when a state restores the joint.
     static void setFaceArea(FJoint& joint, const Global& model, const Lattice& lattice);
     // A pipe numbered from the pipe counter (above the last pipe's number)
     // between first and second (fjoint1_ = first), appended to pipes_.

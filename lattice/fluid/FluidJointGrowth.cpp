@@ -8,6 +8,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
+#include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringList.h"
@@ -65,8 +66,18 @@ void FluidJoint::setFaceArea(FJoint& joint, const Global& model, const Lattice& 
     const SpringML* s = joint.spring_;
     if (!s || s->end1() < 0 || s->end2() < 0 || s->end1() >= lattice.nodeCount() || s->end2() >= lattice.nodeCount())
         return;
-    const double sf = 0.5 * (lattice.nodeAt(s->end1()).sizeFactor() + lattice.nodeAt(s->end2()).sizeFactor());
-    joint.faceArea_ = fluidpass::crackFaceArea(model, *s, sf);
+    const Node& end1 = lattice.nodeAt(s->end1());
+    const Node& end2 = lattice.nodeAt(s->end2());
+    const double sf = 0.5 * (end1.sizeFactor() + end2.sizeFactor());
+    // A joint's spring carries the pressure along the joint's normal, on its
+    // share of the joint's plane.
+    double cosine = 1.0;
+    if (const JointProp* prop = s->getJointProp()) {
+        const DVect3 axis = end2.pos() - end1.pos();
+        const double length = axis.mag();
+        if (length > 0.0) cosine = axis.dot(prop->normal_) / length;
+    }
+    joint.faceArea_ = fluidpass::crackFaceArea(model, *s, sf, cosine);
 }
 
 FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect,

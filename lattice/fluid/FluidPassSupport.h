@@ -57,15 +57,18 @@ inline double storageArea(const FJoint& j, double volumeFactor) {
     return storageArea(j.averageLength_.toDouble(), volumeFactor, j.faceArea_);
 }
 
-// The area a crack on spring s carries its pressure on: the spring's share
-// of a plane, Ap = D res^2 sf^2 (D the plain pressure-area scale, sf the
-// mean size factor of its ends), or the Voronoi pressure-area scale x
-// res^2 sf^2 for a spring with a facet. Joints cut into the lattice take
-// the same share.
-inline double crackFaceArea(const Global& model, const SpringML& s, double meanSizeFactor) {
+// The area a crack on spring s carries its pressure on: Ap = D res^2 sf^2
+// (D the plain pressure-area scale, sf the mean size factor of its ends), or
+// the Voronoi pressure-area scale x res^2 sf^2 for a spring with a facet. A
+// crack pushes its ends apart along the spring's axis n with p Ap, so that
+// over the springs crossing a plane of normal m the parts Ap |n . m| sum to
+// the plane's area. A spring cut by a joint pushes along the joint's normal
+// m instead: its share of the joint's plane is Ap |n . m| (axisCosine), the
+// area it carries the pressure on and stores its fluid on.
+inline double crackFaceArea(const Global& model, const SpringML& s, double meanSizeFactor, double axisCosine = 1.0) {
     const double scale = s.area_ > 0.0 ? model.springModel().jointLengthFactor : model.constants().latticeConstantD;
     const double d = model.geometry().resolution;
-    return scale * model.constants().latticeConstantG * d * d * meanSizeFactor * meanSizeFactor;
+    return scale * model.constants().latticeConstantG * d * d * meanSizeFactor * meanSizeFactor * std::fabs(axisCosine);
 }
 
 // K = beta w at the joint's current aperture w, beta the spring's bulk

@@ -162,10 +162,13 @@ void SimplifiedLogic::distributeByGradient() {
 }
 
 void FluidJoint::setClusterPressures(double dt) {
-    const Global& model = modelOf(model_, "FluidJoint::setClusterPressures");
+    Global& model = modelOf(model_, "FluidJoint::setClusterPressures");
     jointBlocks_.plan(uint64_t(fjoints_.size()));
     DirectPass pass{&fjoints_, model.clock().time, dt};
     jointBlocks_.run(&directBlock, &pass, morvel::ThreadPool::global_);
+    // The copies of the joints take their owners' new pressures before the
+    // next force pass reads them.
+    model.runControl().exchangeFluidJoints(FluidJointValues::Pressure, 1005);
 }
 
 void FluidJoint::propagateClusterPressure(StageRecord& stage, Clust& cluster) {

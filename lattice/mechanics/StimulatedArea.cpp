@@ -204,14 +204,26 @@ void StimulatedArea::accumulateMicrocrackArea(Lattice& lattice, const Stimulated
 
     const Node& n1 = *nodes[size_t(spring.end1())];
     const Node& n2 = *nodes[size_t(spring.end2())];
-    const double As = discArea(springDiameter(s, n1, n2, spring));
     const int32_t layer = layerOf(n1);
+    // The share of the crack's plane the spring stands for (a broken spring
+    // with a joint property none); a sub-lattice spring's or one whose joint
+    // has no face area its disc's part.
+    const FJoint& joint = *spring.getFluidElement();
+    double area = 0.0;
+    if (joint.faceArea_ > 0.0 && !spring.hasFlag(Spring::SUB_LATTICE)) {
+        if (!(broken && spring.getJointProp()))
+            area =
+                FJoint::crackPlaneShare(joint.faceArea_, !broken, n2.pos() - n1.pos(), n2.totalDisp() - n1.totalDisp());
+    } else {
+        const double As = discArea(springDiameter(s, n1, n2, spring));
+        area = broken ? brokenPart(spring, As) : jointPart(spring, As);
+    }
     if (broken) {
         spring.addFlags(StimulatedArea::brokenCounted);
-        addToCluster(stats.clusterAreas[BrokenMicrocracks], cluster, layer, brokenPart(spring, As));
+        addToCluster(stats.clusterAreas[BrokenMicrocracks], cluster, layer, area);
     } else {
         spring.addFlags(StimulatedArea::jointedCounted);
-        addToCluster(stats.clusterAreas[JointedMicrocracks], cluster, layer, jointPart(spring, As));
+        addToCluster(stats.clusterAreas[JointedMicrocracks], cluster, layer, area);
     }
 }
 

@@ -17,6 +17,9 @@
 //   layerSums[3] slipped joints, fluid joint conductive
 //   clusterAreas[0] per cluster: broken-spring microcrack area
 //   clusterAreas[1] per cluster: jointed-spring microcrack area
+//   (the microcrack areas, the fracture-area histories: the share of the
+//   crack's plane each spring stands for, FJoint::crackPlaneShare, or the
+//   stimulated area's A_s part for a sub-lattice spring)
 //   stimulatedVolume: (4/3) pi (D / 2)^3 once per end node (node state
 //   bit 23), for slipped joints
 // "Conductive": threshold <= conductivity of the fluid joint at its

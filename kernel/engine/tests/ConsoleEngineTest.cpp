@@ -286,9 +286,11 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
 // pressure peaks above the least stress (7 MPa east) before the pumping
 // ends and then falls by at least 5 % while springs go on breaking. Every
 // broken spring lies within 1.5 lattice spacings (0.3 m) of a notch plane
-// (normal to east, through a cluster centre), of its own cluster's where it
-// belongs to one; the few the opening notches break in the rock between
-// them (0.5 m apart) belong to none. Most belong to a cluster, and some lie
+// (normal to east, through a cluster centre), and within 2 spacings of its
+// own cluster's where it belongs to one; of the few the opening notches
+// break in the rock between them (0.5 m apart) most belong to none, and one
+// that a crack reaches joins that crack's cluster (measured: 0.31 m from its
+// own plane, 0.19 m from the next). Most belong to a cluster, and some lie
 // beyond the notch's edge (0.3 m from the well).
 TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBreakdown) {
     SampleRun run;
@@ -345,12 +347,12 @@ TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBr
         if (name.startsWith("Well 1-Stage 1-1-")) {
             const int c = name.right(1).toInt();
             ASSERT_TRUE(c >= 1 && c <= 3);
-            EXPECT_LT(std::fabs(east - clusterEast[c - 1]), 0.3);
+            EXPECT_LT(std::fabs(east - clusterEast[c - 1]), 0.4);
             ++ofACluster;
         } else {
             EXPECT_EQ("None", name);
-            EXPECT_LT(nearest, 0.3);
         }
+        EXPECT_LT(nearest, 0.3);
         if (std::max(std::fabs(north), std::fabs(up + 1.0)) > 0.3) ++beyondTheNotch;
     }
     EXPECT_GE(cracks, 5);
@@ -440,6 +442,23 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
     EXPECT_NEAR(9e-4, injected, 5e-3 * 9e-4) << r.out; // delivery starts with the first fluid step
     EXPECT_EQ(0.0, summaryValue(r.out, "springs,")) << r.out;
     EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
+}
+
+// With the fluid flag off nothing flows, and the summary books nothing,
+// though the mechanics move the joints' volumes: once the fluid they held
+// changed with them and was booked as stored and unaccounted (5.4e-5 m3 in
+// the small sample's 0.03 s).
+TEST(ConsoleEngineSample, withTheFluidOffTheSummaryBooksNothing) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("dry.xml");
+    const QByteArray text = sampleWithBatchItems(sampleWithTime("0.01"), {{"fluid flag", "no"}});
+    ASSERT_FALSE(text.isEmpty());
+    writeFile(project, text);
+    const ProgramResult r = runEngine({"-in", project, "-procs", "2", "-acc", "d"});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_EQ(0.0, summaryValue(r.out, "injected")) << r.out;
+    EXPECT_EQ(0.0, summaryValue(r.out, "stored")) << r.out;
+    EXPECT_EQ(0.0, summaryValue(r.out, "unaccounted")) << r.out;
 }
 
 namespace {
@@ -728,10 +747,12 @@ std::vector<std::vector<double>> clusterPressures(const QString& path) { return 
 
 // The implicit solve (the sample's fluid time-step factor of 100: one fluid
 // step per mechanical step, some 60 times the explicit one) gives the
-// explicit run's (factor 1) cluster pressures while the notches fill and open (3 to 20 ms, before the
-// breakdown): within 3 % (1.8 % measured; 8.5 % when the wells' cluster
-// shares relaxed once per fluid step, so a hundred times slower in time
-// under the implicit step).
+// explicit run's (factor 1) cluster pressures while the notches fill and open (3 to 18 ms, before the
+// breakdown): within 4 % (3.2 % measured, the largest at 16 to 18 ms where
+// the first springs break, 2.7 % before 11 ms; 1.8 % while the notches'
+// springs pushed and stored on their whole pressure area, opening half as
+// much again; 8.5 % when the wells' cluster shares relaxed once per fluid
+// step, so a hundred times slower in time under the implicit step).
 TEST(ConsoleEngineSample, implicitClusterPressuresFollowTheExplicitOnes) {
     QTemporaryDir dir;
     const QString projects[] = {dir.filePath("explicit.xml"), dir.filePath("implicit.xml")};
@@ -761,7 +782,7 @@ TEST(ConsoleEngineSample, implicitClusterPressuresFollowTheExplicitOnes) {
     double worst = 0.0;
     size_t k = 0;
     for (const std::vector<double>& e : ex) {
-        if (e[0] < 3e-3 || e[0] > 20e-3) continue;
+        if (e[0] < 3e-3 || e[0] > 18e-3) continue;
         while (k + 2 < im.size() && im[k + 1][0] < e[0])
             ++k;
         const std::vector<double>& a = im[k];
@@ -772,7 +793,7 @@ TEST(ConsoleEngineSample, implicitClusterPressuresFollowTheExplicitOnes) {
             worst = std::max(worst, std::fabs(p - e[c]) / std::max(std::fabs(e[c]), 1e6));
         }
     }
-    EXPECT_LT(worst, 0.03);
+    EXPECT_LT(worst, 0.04);
 }
 
 // The joint normal displacement, matrix and microcrack grid tables a step

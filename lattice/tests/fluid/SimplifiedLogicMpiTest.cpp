@@ -70,7 +70,11 @@ TEST(SimplifiedSplitRun, stageActivationGoesOnOnlyWhenEveryRankDoes) {
 }
 
 // Only the last rank's stage is unbalanced (ratio 0.5 against 0.05): every
-// rank fails the check and repeats the mechanical step to the limit.
+// rank fails the check and repeats the mechanical step to the limit. The
+// check sets the clusters' joints to their pressures and hands them to
+// the joints' copies on the other ranks before the next force pass reads
+// them (once left to the pass after it, so that a copy's spring pushed with
+// the pressure before).
 TEST(SimplifiedSplitRun, unbalanceCheckAndRepetitionsAgree) {
     using simplifiedtest::SimplifiedModel;
     SimplifiedModel m;
@@ -81,11 +85,16 @@ TEST(SimplifiedSplitRun, unbalanceCheckAndRepetitionsAgree) {
     m.stageAt(s).unbalVol = lastRank() ? 0.5 : 0.01;
     m.logic().maxMechanicalSteps = 4;
     mpitest::RankDomainScope split;
+    ExchangeLog driver;
+    m.global.runControl().setListener(&driver);
     double dt = 1.0, ratio = 0.0;
     EXPECT_FALSE(m.logic().checkUnbalance(dt, ratio));
+    const std::vector<std::pair<FluidJointValues, int>> pressures{{FluidJointValues::Pressure, 1005}};
+    EXPECT_EQ(driver.exchanges, pressures);
     int32_t calls = 0;
     RunControl run;
     EXPECT_EQ(4, m.logic().repeatMechanicalSteps([&calls] { ++calls; }, dt, run));
+    m.global.runControl().setListener(nullptr);
     EXPECT_EQ(4, calls);
 }
 

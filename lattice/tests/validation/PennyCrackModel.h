@@ -46,7 +46,9 @@
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
+#include "fluid/FJoint.h"
 #include "generation/NodeBrick.h"
+#include "model/JointSetStat.h"
 #include "model/ModelData.h"
 
 #include <QTemporaryDir>
@@ -69,6 +71,11 @@ struct PennyCase {
     double tensileStrength = 1e12; // Pa; the default is unbreakable
     double modelResolution = 10.0; // cm
     bool voronoi = false;          // Voronoi springs instead of the plain lattice
+    // A horizontal disk joint (a statistical joint set of one disk, no
+    // strength) instead of the cut springs, its springs pushed open through
+    // their fluid joints (fluid flow on, "allow aperture change"), each
+    // joint held at p.
+    bool jointNotch = false;
 };
 
 // The opening against Sneddon's.
@@ -98,6 +105,7 @@ public:
         NodeBrick brick;
         const double d = std::cbrt(brick.read(QString())) * case_.modelResolution * 0.01 / NodeBrick::nominalSpacing;
         radius_ = case_.spacingsPerRadius * d;
+        spacing_ = d;
         model_.modelType = 1;
         model_.length = model_.width = model_.height = case_.boxRadii * radius_;
         model_.modelResolution = case_.modelResolution;
@@ -113,12 +121,16 @@ public:
         rock.ucs = 10.0 * case_.tensileStrength * 1e-6; // MPa
         rock.fractureToughness = 1e6;
         model_.materials["rock"] = rock;
+        centre_ = DVect3(-0.5 * model_.length, 0.0, -0.5 * model_.height);
+        if (case_.jointNotch) addJointNotch();
         std::vector<ResolutionSpecification> resolutions;
         QuietDebug quiet;
         if (const char* failure = scope_.facade.init(&model_, false, dir_.path(), resolutions, false)) return failure;
         radius_ = case_.spacingsPerRadius * global().geometry().resolution;
-        centre_ = DVect3(-0.5 * model_.length, 0.0, -0.5 * model_.height);
-        cut();
+        if (case_.jointNotch)
+            findNotch();
+        else
+            cut();
         return nullptr;
     }
 
@@ -127,11 +139,21 @@ public:
     double radius() const { return radius_; }
     double pressure() const { return pressure_; }
     const std::vector<morvellattice::SpringML*>& crack() const { return crack_; }
+    const std::vector<double>& crossings() const { return crossing_; }
 
     // Every broken spring carries p as its matrix pressure (the cut ones and
-    // those broken since).
+    // those broken since); a joint notch's fluid joints are held at p.
     void pressurise(double p) {
         pressure_ = p;
+        if (case_.jointNotch) {
+            for (morvellattice::SpringML* s : crack_) {
+                morvellattice::FJoint* j = s->getFluidElement();
+                j->pressure_ = p;
+                j->saturation_ = 1.0;
+                j->pressureFree_ = false;
+            }
+            return;
+        }
         for (morvellattice::SpringML* s : crack_)
             s->matrixPressureRef() = p;
         for (morvellattice::SpringML* s : lattice().failures().brokenSprings)
@@ -236,6 +258,16 @@ public:
         return volume / (16.0 * (1.0 - nu * nu) * pressure_ * radius_ * radius_ * radius_ / (3.0 * youngsModulus));
     }
 
+    // The fluid the notch's joints gained since the build (their volumes
+    // less the volumes they started with), over Sneddon's volume.
+    double storedVolumeRatio() {
+        double volume = 0.0;
+        for (size_t i = 0; i < crack_.size(); ++i)
+            volume += crack_[i]->getFluidElement()->volume_ - startVolume_[i];
+        const double nu = poissonsRatio;
+        return volume / (16.0 * (1.0 - nu * nu) * pressure_ * radius_ * radius_ * radius_ / (3.0 * youngsModulus));
+    }
+
     // A disk of radius R about centre in the plane of unit normal m: the
     // springs that cross the plane at less than R from the centre, and
     // where. They are broken, unloaded and closed.
@@ -267,6 +299,51 @@ public:
     size_t newBreaks() { return lattice().failures().brokenSprings.size(); }
 
 private:
+    // One horizontal disk of radius R at the centre: a joint set of no
+    // strength and no joint stiffness, the fluid network on (water, no
+    // wells) so that its springs carry fluid joints.
+    void addJointNotch() {
+        using namespace morvellattice;
+        auto* disk = new JointSetStat;
+        disk->description = "notch";
+        disk->number = 1;
+        disk->jointShape = 0;
+        disk->dipAngle = Distribution(0.0, 0.0, Distribution::gaussName);
+        disk->dipDirection = Distribution(0.0, 0.0, Distribution::gaussName);
+        disk->spacing = Distribution(1.0, 0.0, Distribution::gaussName);
+        // The cut reaches half a spacing past the disk's radius (a quarter
+        // spacing per end's size factor): the springs crossing inside R.
+        disk->radius = Distribution(radius_ - 0.5 * spacing_, 0.0, Distribution::gaussName);
+        disk->areaRatio = Distribution(0.0, 0.0, Distribution::gaussName); // one disk, at the reference point
+        disk->referencePoint = centre_;
+        disk->aperture = Distribution(1e-6, 0.0, Distribution::gaussName);
+        model_.jointSets.push_back(disk);
+        FluidProperty water;
+        water.density = 1000.0;
+        water.viscosity = 1e-3;
+        water.bulkModulus = 2.2e9;
+        model_.fluids["Water"] = water;
+        model_.fluid.fluidType = "Water";
+        model_.fluidFlowOption = true;
+        model_.allowApertureChange = true;
+    }
+
+    // The notch: the springs with a joint, where they cross the plane, and
+    // the volumes their fluid joints start with.
+    void findNotch() {
+        morvellattice::Lattice& l = lattice();
+        const DVect3 m(0.0, 0.0, 1.0);
+        for (morvellattice::SpringML* s : l.stores().springs) {
+            if (!s->getJointProp() || !s->getFluidElement()) continue;
+            const DVect3 p1 = l.nodeAt(s->end1()).pos() - centre_, p2 = l.nodeAt(s->end2()).pos() - centre_;
+            const double h1 = p1.dot(m), h2 = p2.dot(m);
+            const DVect3 x = p2 + (p1 - p2) * (h2 / (h2 - h1));
+            crack_.push_back(s);
+            crossing_.push_back(x.mag());
+            startVolume_.push_back(s->getFluidElement()->volume_);
+        }
+    }
+
     // The springs crossing the plane inside R: broken, unloaded, closed.
     void cut() {
         Disk d = cutDisk(centre_, DVect3(0.0, 0.0, 1.0), radius_);
@@ -301,10 +378,12 @@ private:
     QTemporaryDir dir_;
     morvellattice::ModelData model_;
     double radius_ = 0.0;
+    double spacing_ = 0.0; // m, the brick's at the model resolution
     double pressure_ = 0.0;
     DVect3 centre_;
     std::vector<morvellattice::SpringML*> crack_;
-    std::vector<double> crossing_; // m, from the centre
+    std::vector<double> crossing_;    // m, from the centre
+    std::vector<double> startVolume_; // m3, a joint notch's fluid joints after the build
 };
 
 } // namespace pennytest

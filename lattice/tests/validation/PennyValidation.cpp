@@ -1,7 +1,7 @@
 // lattice_validation: the full cases of the penny-crack validation, with
 // their figures on standard output (scripts/validate.sh runs it).
 //
-//   lattice_validation [elastic|sneddon|voronoi|box|toughness|radial|all]
+//   lattice_validation [elastic|sneddon|notch|voronoi|box|toughness|radial|all]
 //   lattice_validation fullflow [edge t1 t2 ...]
 //   lattice_validation fullflow-implicit [factor edge t1 t2 ...]
 //
@@ -12,6 +12,9 @@
 //            E = 30 GPa and nu = 0.1, 0.25 and 0.35.
 // sneddon:   Sneddon's crack at 4, 8 and 16 spacings per radius in a cube
 //            of 6 R: opening magnitude, profile ring by ring, face force.
+// notch:     the same crack as a disk joint whose fluid joints are held
+//            at 10 MPa, 4, 8 and 16 spacings per radius: opening, face
+//            force, the fluid the joints store.
 // voronoi:   the same crack in a lattice of Voronoi springs, 4 and 8
 //            spacings per radius.
 // box:       8 spacings per radius in cubes of 4, 6 and 8 R: what the
@@ -159,6 +162,41 @@ void sneddon() {
     sneddonHeader();
     for (double n : {4.0, 8.0, 16.0})
         sneddonRow({n, 6.0});
+}
+
+// The same penny as a disk joint of no strength whose fluid joints are held
+// at p = 10 MPa: the opening, the face force, the fluid the joints gained and
+// a x pressure area against Sneddon's.
+void notchRow(double spacingsPerRadius) {
+    QElapsedTimer clock;
+    clock.start();
+    PennyCase c{spacingsPerRadius, 6.0};
+    c.jointNotch = true;
+    PennyCrackModel m(c);
+    if (const char* failure = m.build()) {
+        std::printf("build failed: %s\n", failure);
+        return;
+    }
+    m.pressurise(1e7);
+    const int runs = m.relax(2e-4);
+    const Opening o = m.opening();
+    std::printf("| %4.0f | %9lld | %5zu | %5d | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f %.3f %.3f %.3f %.3f | %.3f | "
+                "%5.0f s |\n",
+                c.spacingsPerRadius, (long long)m.lattice().nodeCount(), m.crack().size(), runs * 100,
+                m.faceForceRatio(), m.storedVolumeRatio(), m.volumeRatio(), o.magnitude, o.centre, o.rings[0],
+                o.rings[1], o.rings[2], o.rings[3], o.rings[4], o.strain * PennyCrackModel::youngsModulus / 1e7,
+                clock.elapsed() * 1e-3);
+    std::fflush(stdout);
+}
+
+void notch() {
+    std::printf("\nSneddon's crack as a pressurised disk joint (fluid joints held at p = 10 MPa), cube of 6 R with "
+                "clamped faces\n");
+    std::printf("| R/d | nodes | joint springs | steps | face force / p pi R^2 | fluid gained / Sneddon's V | a Ap / "
+                "Sneddon's V | opening c | centre dz / w(0) | rings 0-0.2-0.4-0.6-0.8-1 R | strain b E / p | wall |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (double n : {4.0, 8.0, 16.0})
+        notchRow(n);
 }
 
 void voronoi() {
@@ -344,15 +382,16 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (!all && std::strcmp(what, "elastic") != 0 && std::strcmp(what, "sneddon") != 0 &&
-        std::strcmp(what, "voronoi") != 0 && std::strcmp(what, "box") != 0 && std::strcmp(what, "toughness") != 0 &&
-        std::strcmp(what, "radial") != 0) {
-        std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|voronoi|box|toughness|radial|all]\n"
+        std::strcmp(what, "notch") != 0 && std::strcmp(what, "voronoi") != 0 && std::strcmp(what, "box") != 0 &&
+        std::strcmp(what, "toughness") != 0 && std::strcmp(what, "radial") != 0) {
+        std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|notch|voronoi|box|toughness|radial|all]\n"
                              "       lattice_validation fullflow [edge t1 t2 ...]\n"
                              "       lattice_validation fullflow-implicit [factor edge t1 t2 ...]\n");
         return 2;
     }
     if (all || std::strcmp(what, "elastic") == 0) elastic();
     if (all || std::strcmp(what, "sneddon") == 0) sneddon();
+    if (all || std::strcmp(what, "notch") == 0) notch();
     if (all || std::strcmp(what, "voronoi") == 0) voronoi();
     if (all || std::strcmp(what, "box") == 0) box();
     if (all || std::strcmp(what, "toughness") == 0) toughness();

@@ -21,7 +21,8 @@
 // broken springs and the opened notch springs of their pressure areas
 // projected on the plane, D G res^2 s^2 |n_z| (the share of the plane one
 // crossing spring stands for; over a plane it sums to the plane's area
-// within 1 %, lattice_sneddon_tests).
+// within 1 %, lattice_sneddon_tests; a notch spring's fluid joint stores on
+// that share).
 //
 // The facade and the model are per process: one RadialFractureModel at a
 // time.
@@ -41,6 +42,8 @@
 #include "fluid/FluidPassSupport.h"
 #include "fluid/StageRecord.h"
 #include "generation/NodeBrick.h"
+#include "mechanics/ClusterPressures.h"
+#include "model/History.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
 
@@ -73,6 +76,7 @@ struct RadialCase {
     double flowCalibration = 1.0;        // the pipes' calibration factor
     double fluidTimeStepFactor = 1.0;    // above 1: the implicit solve
     int threads = 0;                     // worker-pool threads (0: the facade's default)
+    bool fractureAreaHistory = false;    // the cluster's fracture-area history, sampled every 10 steps
 };
 
 // What the fracture looks like at one moment.
@@ -95,8 +99,12 @@ struct Snapshot {
     double notchStorageArea = 0.0, notchPressureArea = 0.0, notchJointVolume = 0.0, notchMechVolume = 0.0;
     size_t cracks = 0, notches = 0;
     double meanPressure = 0.0; // Pa, the joints' over the area of open cracks
-    double unbalanced = 0.0;   // m3, the stage's unbalanced volume (simplified)
-    double storedBook = 0.0;   // m3, the stage's booked fracture volume (simplified)
+    double fractureArea = 0.0; // m2, the cluster's fracture-area history (microcracks and joints)
+    double elementArea = 0.0;  // m2, the cluster's open elements' shares of the plane (the fluid-element table's areas)
+    double elementProjected = 0.0; // m2, the same elements' D G res^2 s^2 |n_z|, the plane's area they cover
+    double crackRadius = 0.0;      // m, R of the broken springs' midpoints as an annulus from the notch's edge
+    double unbalanced = 0.0;       // m3, the stage's unbalanced volume (simplified)
+    double storedBook = 0.0;       // m3, the stage's booked fracture volume (simplified)
     // The network's balance (full flow): the fluid its joints hold now
     // (FluidJoint::heldVolume), what its edges booked since it was built,
     // and what the updates could not take from joints that ran dry.
@@ -198,10 +206,19 @@ public:
         row.stageName = "Stage 1";
         well.injectionRates.push_back(row);
         m.boreholes.push_back(well);
+        if (case_.fractureAreaHistory) {
+            History area;
+            area.type = History::FractureArea;
+            area.clusterIndex = QStringLiteral("1-1-1");
+            m.histories.push_back(area);
+            m.historySamplingInterval = 10;
+        }
 
         std::vector<ResolutionSpecification> resolutions;
         QuietDebug quiet;
         if (case_.threads > 0) scope_.facade.setNoThreads(case_.threads);
+        // The run's sampling interval, which the console engine takes from the model.
+        if (case_.fractureAreaHistory) scope_.facade.setHistSamplingInterval(m.historySamplingInterval);
         return scope_.facade.init(&model_, false, dir_.path(), resolutions, false);
     }
 
@@ -255,6 +272,9 @@ public:
         }
         Clust* cluster = l.clusters().empty() ? nullptr : l.clusters()[0];
         if (!case_.simplified && cluster) s.pressure = cluster->updatePressure();
+        if (cluster) s.fractureArea = l.clusterPressuresView().clusterFractureArea(l, false, 0, cluster, true, true);
+        double r2 = 0.0; // sum of the squared radii of the broken springs' midpoints
+        size_t brokenCount = 0;
         const double d = spacing();
         const double areaScale = g.constants().latticeConstantD * g.constants().latticeConstantG * d * d;
         for (SpringML* sp : l.stores().springs) {
@@ -267,15 +287,27 @@ public:
             if (broken) {
                 ++s.broken;
                 if (std::fabs(mid.z() - centre_.z()) > 1.5 * d) ++s.offPlane;
+                const DVect3 r = mid - centre_;
+                r2 += r.x() * r.x() + r.y() * r.y();
+                ++brokenCount;
             }
             if (sp->apertureValue() <= 0.0) continue;
             const DVect3 axis = a.pos() - b.pos();
             const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
-            const double Ap = areaScale * sf * sf;
-            s.area += Ap * std::fabs(axis.z()) / axis.mag();
+            // A notch's spring pushes along the joint's normal, on its share
+            // of the plane (its fluid joint's face area); a crack along its
+            // axis, on Ap.
+            const double crackAp = areaScale * sf * sf;
+            const double Ap = sp->getJointProp() && j && j->faceArea_ > 0.0 ? j->faceArea_ : crackAp;
+            s.area += crackAp * std::fabs(axis.z()) / axis.mag();
             s.mechanical += Ap * sp->apertureValue();
             if (j && j->pressure_ > 0.0) ++s.pressurised;
-            if (j) s.meanPressure += j->pressure_ * Ap * std::fabs(axis.z()) / axis.mag();
+            if (j) s.meanPressure += j->pressure_ * crackAp * std::fabs(axis.z()) / axis.mag();
+            if (j && j->cluster_ && j->isOpen()) {
+                s.elementArea += FJoint::crackPlaneShare(j->faceArea_, !broken && sp->getJointProp(), a.pos() - b.pos(),
+                                                         a.totalDisp() - b.totalDisp());
+                s.elementProjected += crackAp * std::fabs(axis.z()) / axis.mag();
+            }
             if (j && j->cluster_) {
                 s.stored += j->volume_;
                 const double As = fluidpass::storageArea(*j, g.fluid().fluidVolumeFactor);
@@ -295,6 +327,9 @@ public:
             }
         }
         s.radius = std::sqrt(s.area / pi);
+        // Uniform over the annulus a..R: mean r^2 = (R^2 + a^2) / 2.
+        const double a = case_.notchRadius;
+        if (brokenCount > 0) s.crackRadius = std::sqrt(std::max(0.0, 2.0 * r2 / double(brokenCount) - a * a));
         s.meanPressure /= s.area > 0.0 ? s.area : 1.0;
         return s;
     }

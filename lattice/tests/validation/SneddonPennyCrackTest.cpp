@@ -109,3 +109,33 @@ TEST(SneddonPennyCrack, cutSpringsCarryThePressureOverTheCrackArea) {
         EXPECT_LT(spread, 0.06);
     }
 }
+
+// The same penny as a joint: a disk joint of no strength whose fluid joints
+// are held at p opens as Sneddon's crack, its springs push along the
+// joint's normal with p times their share of its plane, and its fluid
+// joints store that share times the opening. 4 spacings in a 6 R box, the
+// springs the cut penny cuts, under 10 MPa (the joints' 1e-6 m floor is 0.5
+// % of the opening). Measured: opening c 0.990 (centre 0.989), face force
+// 0.955 (the cut penny's), fluid gained 0.936 of Sneddon's volume (the
+// nodes' jump, which takes the rock's strain between them: b E / p = -0.35)
+// and a x pressure area 0.999. Before the joint's springs took their share
+// of the plane they pushed and stored on their whole pressure area: c
+// 1.55, force 1.41, fluid 2.12.
+TEST(SneddonPennyCrack, pressurisedJointOpensAsSneddonsCrackAndStoresItsVolume) {
+    PennyCase c{4.0, 6.0};
+    c.jointNotch = true;
+    PennyCrackModel m(c);
+    ASSERT_EQ(nullptr, m.build());
+    ASSERT_GT(m.crack().size(), 100u);
+    m.pressurise(1e7);
+    ASSERT_LE(m.relax(2e-4), 60) << "not settled";
+    EXPECT_EQ(0u, m.newBreaks());
+    const Opening o = m.opening();
+    EXPECT_NEAR(1.0, o.magnitude, 0.05);
+    EXPECT_NEAR(1.0, o.centre, 0.05);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(o.magnitude, o.rings[k], 0.06 * o.magnitude) << "ring " << k;
+    EXPECT_NEAR(1.0, m.faceForceRatio(), 0.06);
+    EXPECT_NEAR(1.0, m.storedVolumeRatio(), 0.08);
+    EXPECT_NEAR(1.0, m.volumeRatio(), 0.08);
+}
