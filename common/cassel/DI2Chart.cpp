@@ -151,7 +151,7 @@ void DI2Chart::dataRange(DVect2* lower, DVect2* upper) const {
 QVector<double> DI2Chart::ticks(double lower, double upper) {
     QVector<double> out;
     if (!(upper > lower) || !std::isfinite(upper - lower)) return out;
-    const double rough = (upper - lower) / 6.0;
+    const double rough = (upper - lower) / 8.0;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     double step = power;
     for (double f : {1.0, 2.0, 5.0, 10.0}) {
@@ -181,7 +181,12 @@ unsigned DI2Chart::render(RenderTarget* target, bool useAlpha, unsigned firstNum
     DVect2 lower, upper;
     dataRange(&lower, &upper);
     const QPair<double, double> xr = xAxis_.drawnRange(lower.x(), upper.x());
-    const QPair<double, double> yr = yAxis_.drawnRange(lower.y(), upper.y());
+    QPair<double, double> yr = yAxis_.drawnRange(lower.y(), upper.y());
+    if (yAxis_.getAutoRange()) {
+        // a little room above and below the data
+        const double pad = 0.05 * (yr.second - yr.first);
+        yr = {yr.first - pad, yr.second + pad};
+    }
     const double x0 = frame.left(), x1 = frame.right(), y0 = frame.top(), y1 = frame.bottom();
     const double sx = (x1 - x0) / (xr.second - xr.first), sy = (y1 - y0) / (yr.second - yr.first);
     auto toWindow = [&](double x, double y) { return DVect2(x0 + (x - xr.first) * sx, y0 + (y - yr.first) * sy); };

@@ -11,7 +11,8 @@
 //
 // Drawing: the frame fills the viewport less a margin for tick labels;
 // each axis spans its drawn range (AttAxis: automatic over the finite
-// points of the series switched on, or fixed); points that are not finite
+// points of the series switched on, y with a twentieth more on each side,
+// or fixed); points that are not finite
 // break a line and are not drawn; lines are clipped to the frame. Object
 // number i is series i.
 //
@@ -77,7 +78,7 @@ public:
     // first, y of the second point; lower above upper when there is none.
     void dataRange(DVect2* lower, DVect2* upper) const;
     // Tick positions from lower to upper: steps of 1, 2 or 5 times a power
-    // of ten, about six of them.
+    // of ten, at most about eight of them.
     static QVector<double> ticks(double lower, double upper);
 
     unsigned render(RenderTarget* target, bool useAlpha, unsigned firstNumber) override;
