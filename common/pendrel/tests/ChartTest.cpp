@@ -229,3 +229,23 @@ TEST(PlotItemChart, aFailedGenerationClearsTheChartAndIsReportedOnce) {
     EXPECT_EQ(2, warnings);
     qInstallMessageHandler(previous);
 }
+
+TEST(PlotItemChart, aRenderFromInsideItsOwnGenerationDrawsNothing) {
+    // an event pass inside a long generation reaches the item's render again
+    class Reentered : public FailingChart {
+    public:
+        void generate(morvel3d::RenderTarget* target) override {
+            FailingChart::generate(target);
+            regenerateRequired(true);
+            nested = render(target, false, 7);
+        }
+        unsigned nested = 0;
+    };
+    Reentered item;
+    item.fail = false;
+    item.getChart()->addSeries("s", 1);
+    item.render(nullptr, false, 0);
+    EXPECT_EQ(1, item.generations);
+    EXPECT_EQ(7u, item.nested);
+    EXPECT_TRUE(item.getRegenerate()); // the request made inside waits for the next drawing
+}

@@ -327,3 +327,30 @@ TEST(PlotItemsHistBase, readsOlderBlocksAndRefusesDamagedOnesLeavingTheItemAsItW
         EXPECT_EQ(quintptr(2), item->getChart()->getSeriesID(0));
     }
 }
+
+TEST(PlotItemsHistBase, aCopyKeepsSeriesStageAndReferenceAndLeavesTheOriginal) {
+    historytest::Description d;
+    pressures(d);
+    auto item = initialized<morvellattice::PlotItemClusterPressureHistory>();
+    item->addHistory(2);
+    QWidget panel;
+    item->addControls(&panel);
+    choose(panel.findChild<QComboBox*>(), "S2");
+    item->getReferencePressure()->setValue(4e6);
+    std::unique_ptr<morvel3d::PlotItem> clone(item->getClone(nullptr));
+    auto* copy = qobject_cast<morvellattice::PlotItemClusterPressureHistory*>(clone.get());
+    ASSERT_NE(nullptr, copy);
+    copy->initialize(nullptr);
+    copy->copy(item.get());
+    EXPECT_EQ("S2", copy->getStageName());
+    EXPECT_EQ(item->getStageStarts(), copy->getStageStarts());
+    EXPECT_EQ(4e6, copy->getReferencePressure()->getValue());
+    ASSERT_EQ(1, copy->getChart()->size());
+    EXPECT_EQ("W1-S2-1-2-p", copy->getChart()->getSeriesName(0));
+    // the copy's series is bound to the same history
+    d.model.histories.erase(d.model.histories.begin());
+    historytest::Records records({{120, 5, 6}});
+    copy->plotSamples(records, always);
+    EXPECT_EQ(DVect2(20, 5 + 4e6), pointsOf(*copy)[0]);
+    EXPECT_EQ(1, item->getChart()->size());
+}
