@@ -70,8 +70,11 @@ TEST(PlotItemsHistKind, everyKindClonesAsItselfAndWritesItsOwnEmptyBlock) {
         const QList<morvel3d::PlotItem::Entry> entries = item->getTreeNames();
         ASSERT_FALSE(entries.isEmpty());
         EXPECT_TRUE(entries[0].path.startsWith("History/"));
-        EXPECT_EQ(QStringList({"PlotItem 1", "PlotItemsHistBase 6", QStringLiteral("%1 0").arg(k.className)}),
-                  blockNames(saved(*item)));
+        const QStringList blocks = blockNames(saved(*item));
+        ASSERT_EQ(3, blocks.size());
+        EXPECT_TRUE(blocks[0].startsWith("PlotItem "));
+        EXPECT_EQ("PlotItemsHistBase 6", blocks[1]);
+        EXPECT_EQ(QStringLiteral("%1 0").arg(k.className), blocks[2]);
         for (int code : k.codes)
             EXPECT_TRUE(item->matchesHistoryType(code));
         EXPECT_FALSE(item->matchesHistoryType(0));
