@@ -120,7 +120,9 @@ void AttAxis::restoreFields(QDataStream& stream, quint32) {
     stream >> label >> automatic >> lo >> hi;
     if (stream.status() != QDataStream::Ok) return;
     setLabel(label);
-    takeRange(lo, hi);
+    // a stored range that is no range (a NaN end, minimum not below
+    // maximum) is no fixed range: the axis follows the data
+    if (!takeRange(lo, hi)) automatic = true;
     setAutoRange(automatic);
 }
 

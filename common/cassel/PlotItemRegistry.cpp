@@ -39,7 +39,10 @@ bool PlotItemRegistry::registerPlotItem(PlotItem* prototype, const QString& name
     const QString keyword = prototype->safeKeyword();
     bool taken = find(prototype->getTypeName()) != nullptr;
     for (const PlotItem* p : prototypes_)
-        if (!keyword.isEmpty() && p->safeKeyword().compare(keyword, Qt::CaseInsensitive) == 0) taken = true;
+        // variants of one class (by type) may share their keyword
+        if (!keyword.isEmpty() && p->metaObject() != prototype->metaObject() &&
+            p->safeKeyword().compare(keyword, Qt::CaseInsensitive) == 0)
+            taken = true;
     if (taken) {
         delete prototype;
         return false;
