@@ -74,7 +74,8 @@ PlotItemScaleBox::PlotItemScaleBox(QObject* parent) : PlotItem(parent, 0) {
     LegendBase::setDefaultFont(&rangeCaption_);
     rangeCaption_.setUsesBool(true);
 
-    box_.setLeftHanded(true); // far faces shown, near ones culled
+    box_.setLeftHanded(true);    // far faces shown, near ones culled
+    box_.setNumberByLabel(true); // a pair of faces picks as one
     AttList* colours = box_.getList();
     colours->setIndexMode(true);
     const QColor faces[3] = {QColor(235, 235, 225), QColor(220, 225, 235), QColor(225, 235, 225)};

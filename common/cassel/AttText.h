@@ -1,8 +1,9 @@
 #pragma once
 // A text attribute: a line of text with its font, colour and on/off
 // switch. Its size scales the font with the width the text is set in:
-// getFont(width) has the point size size x width / 2500 (at least 1), so a
-// size of 40 in a legend 500 pixels wide is an 8-point font. The style is
+// getFont(width) has the point size size x width / 1000 (at least 1), so a
+// size of 40 in a legend 200 pixels wide is an 8-point font (8 pixels high
+// in a picture at 72 dots per inch). The style is
 // bit 0 bold, bit 1 italic (0 normal, 1 bold, 2 italic, 3 both).
 //
 // Keywords (after the base's): "text" string, "size" 1..1000, "style" one

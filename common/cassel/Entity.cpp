@@ -1,5 +1,7 @@
 #include "cassel/Entity.h"
 
+#include "cassel/RenderTarget.h"
+
 #include "morvel/IParse.h"
 
 namespace morvel3d {
@@ -43,6 +45,12 @@ QList<unsigned> Entity::toLocalPick(const QList<unsigned>& numbers, bool keepOth
             local << n;
     }
     return local;
+}
+
+int Entity::getObjectNumber(RenderTarget* target, const QPoint&, int index, bool keepOthers) const {
+    if (!target || index < 0) return -1;
+    const QList<unsigned> local = toLocalPick(target->getPIndices(), keepOthers);
+    return index < local.size() ? int(local[index]) : -1;
 }
 
 void Entity::copy(const Entity* other) {

@@ -18,6 +18,7 @@
 
 class QDataStream;
 class QPainter;
+class QPoint;
 class QWidget;
 
 namespace morvel {
@@ -94,6 +95,10 @@ public:
     // in the window, in order; the others are dropped, or kept unchanged
     // when keepOthers.
     QList<unsigned> toLocalPick(const QList<unsigned>& numbers, bool keepOthers) const;
+    // The entity's own number of the index-th object the target's last pick
+    // found (nearest first) within its window, or -1; with keepOthers the
+    // numbers outside the window count too, unchanged.
+    int getObjectNumber(RenderTarget* target, const QPoint& point, int index, bool keepOthers) const;
 
 signals:
     void renderRequired();

@@ -13,6 +13,10 @@ constexpr unsigned glLighting = 0x0B50;
 constexpr unsigned glDepthTest = 0x0B71;
 constexpr unsigned glBlend = 0x0BE2;
 constexpr unsigned glPolygonOffsetFill = 0x8037;
+constexpr unsigned glPointSmooth = 0x0B10;
+constexpr unsigned glLineSmooth = 0x0B20;
+constexpr unsigned glNormalize = 0x0BA1;
+constexpr unsigned glColorMaterial = 0x0B57;
 
 // blend factors (setBlendFunction)
 constexpr unsigned glSrcAlpha = 0x0302;

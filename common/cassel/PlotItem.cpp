@@ -1,14 +1,26 @@
 #include "cassel/PlotItem.h"
 
+#include "cassel/DI2Vertex.h"
 #include "cassel/Listen.h"
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
 
 #include "morvel/IParse.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 
+#include <algorithm>
+#include <exception>
+
 namespace morvel3d {
+
+namespace {
+std::function<bool()>& readinessTest() {
+    static std::function<bool()> test;
+    return test;
+}
+} // namespace
 
 PlotItem::PlotItem(QObject* parent, int type) : Entity(parent), type_(type) {}
 
@@ -83,32 +95,110 @@ void PlotItem::copy(const Entity* other) {
     Entity::copy(other);
     setActive(item->active_);
     transparency_ = item->transparency_;
+    setTransparency(item->transparency_percent_);
+    setTransparencyActive(item->transparencyActive_);
     setRange(item->range_);
     regenerateRequired();
 }
 
 void PlotItem::save(QDataStream& stream) const {
-    SaveBlock block(stream, 1, QStringLiteral("PlotItem"));
-    stream << active_;
+    SaveBlock block(stream, 2, QStringLiteral("PlotItem"));
+    stream << active_ << transparencyActive_ << qint32(transparency_percent_);
     Entity::save(stream);
 }
 
 void PlotItem::restore(QDataStream& stream) {
-    RestoreBlock block(stream, 1, QStringLiteral("PlotItem"));
-    bool active = active_;
+    RestoreBlock block(stream, 2, QStringLiteral("PlotItem"));
+    bool active = active_, transparent = transparencyActive_;
+    qint32 percent = transparency_percent_;
     stream >> active;
+    if (block.version() >= 2) stream >> transparent >> percent;
     if (stream.status() != QDataStream::Ok) return;
     setActive(active);
+    setTransparency(percent);
+    setTransparencyActive(transparent);
     Entity::restore(stream);
     regenerateRequired();
 }
 
 unsigned PlotItem::render(RenderTarget* target, bool useAlpha, unsigned firstNumber) {
-    if (regenerate_) {
-        regenerate_ = false;
+    if (regenerate_ && !generating_) runGenerate(target);
+    const quint8 alpha = getAlpha();
+    for (Entity* child : entities())
+        if (auto* display = qobject_cast<DI2Vertex*>(child)) display->setAlpha(alpha);
+    setFirstObjectNumber(firstNumber);
+    const unsigned next = Entity::render(target, useAlpha, firstNumber);
+    setEndObjectNumber(next);
+    return next;
+}
+
+void PlotItem::runGenerate(RenderTarget* target) {
+    generating_ = true;
+    regenerate_ = false;
+    deferred_ = false;
+    QString error;
+    try {
         generate(target);
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+        if (error.isEmpty()) error = QStringLiteral("unknown error");
+    } catch (...) {
+        error = QStringLiteral("unknown error");
     }
-    return Entity::render(target, useAlpha, firstNumber);
+    generating_ = false;
+    generateError_ = error;
+    if (!error.isEmpty()) {
+        // what the failed generation drew is not the model
+        clear();
+        if (!failed_) qWarning("%s: drawing failed: %s", qPrintable(getTypeNameString()), qPrintable(error));
+        failed_ = true;
+    } else {
+        failed_ = false;
+    }
+    if (deferred_) {
+        deferred_ = false;
+        regenerate_ = true;
+        emit renderRequired();
+    }
+}
+
+bool PlotItem::keepGenerating() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return isReady();
+}
+
+void PlotItem::setReadinessTest(std::function<bool()> test) { readinessTest() = std::move(test); }
+
+bool PlotItem::isReady() {
+    const std::function<bool()>& test = readinessTest();
+    return !test || test();
+}
+
+void PlotItem::setCutPlaneInformation(const CutPlaneInformation& cut) {
+    if (cut == cut_) return;
+    cut_ = cut;
+    regenerateRequired();
+}
+
+quint8 PlotItem::getAlpha() const {
+    return transparencyActive_ ? quint8(255 * (100 - transparency_percent_) / 100) : quint8(255);
+}
+
+void PlotItem::setTransparencyActive(bool on) {
+    if (on == transparencyActive_) return;
+    transparencyActive_ = on;
+    emit transparencyChanged();
+    emit changed();
+    emit renderRequired();
+}
+
+void PlotItem::setTransparency(int percent) {
+    percent = std::clamp(percent, 0, 100);
+    if (percent == transparency_percent_) return;
+    transparency_percent_ = percent;
+    emit transparencyChanged();
+    emit changed();
+    emit renderRequired();
 }
 
 void PlotItem::setRange(GuiRange* range) {
@@ -127,7 +217,11 @@ void PlotItem::setActive(bool active) {
 }
 
 void PlotItem::regenerateRequired(bool required) {
-    regenerate_ = regenerate_ || required;
+    // asked for while generating: after this generation
+    if (generating_)
+        deferred_ = deferred_ || required;
+    else
+        regenerate_ = regenerate_ || required;
     emit renderRequired();
 }
 

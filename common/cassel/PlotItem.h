@@ -11,17 +11,30 @@
 // before the next drawing once regenerateRequired() has been called; a
 // change of display only emits renderRequired().
 //
+// generate never nests: a drawing asked for while it runs (from events it
+// lets through, keepGenerating) draws what is there, and a regeneration
+// asked for meanwhile runs before the drawing after it. An exception out of
+// generate is caught: the item is cleared, the failure reported once (until
+// a generation succeeds) and the drawing goes on.
+//
+// Transparency: with it active the item's display items draw in the
+// translucent pass with alpha 255 x (100 - transparency) / 100.
+//
 // Command words: "on" or "off" (the active switch) then the children's
 // keywords; getFullCommand is the keyword followed by getCommandSwitches.
-// Save block: "PlotItem" version 1 with the active switch, then the
-// children's blocks.
+// Save block: "PlotItem" version 2 with the active switch, the
+// transparency switch and percentage (version 1 has the active switch
+// only), then the children's blocks.
 
+#include "cassel/CutPlaneInformation.h"
 #include "cassel/Entity.h"
 #include "cassel/InteractiveTarget.h"
 #include "cassel/PickObject.h"
 
 #include <QVariant>
 #include <QVector>
+
+#include <functional>
 
 namespace morvel3d {
 
@@ -80,6 +93,26 @@ public:
     // Builds the item's geometry from the model.
     virtual void generate(RenderTarget*) {}
     bool getRegenerate() const { return regenerate_; }
+    bool isGenerating() const { return generating_; }
+    // For long generations: lets the pending events through (input left
+    // out) and answers whether to go on, the readiness test's answer after
+    // the events.
+    bool keepGenerating();
+    // The test keepGenerating asks (the model can be read); none: ready.
+    static void setReadinessTest(std::function<bool()> test);
+    static bool isReady();
+    // The failure of the last generation, empty after one that succeeded.
+    const QString& getGenerateError() const { return generateError_; }
+
+    // What the item is told of the page's cut; a change regenerates.
+    const CutPlaneInformation& getCutPlaneInformation() const { return cut_; }
+    void setCutPlaneInformation(const CutPlaneInformation& cut);
+
+    bool getTransparencyActive() const { return transparencyActive_; }
+    // Percent, 0 opaque to 100 invisible (75 at the start).
+    int getTransparency() const { return transparency_percent_; }
+    // 255 without transparency.
+    quint8 getAlpha() const;
 
     // An item may be drawn only for a range of the model's objects.
     virtual bool usesRange() const { return false; }
@@ -126,19 +159,32 @@ public:
 
 public slots:
     void setActive(bool active);
+    void setTransparencyActive(bool on);
+    // Clamped to 0..100.
+    void setTransparency(int percent);
     // The model changed: generate runs before the next drawing.
     void regenerateRequired(bool required = true);
 
 signals:
     void activeChanged(bool active);
+    void transparencyChanged();
     void rangeChanged();
 
 private:
+    void runGenerate(RenderTarget* target);
+
     int type_;
     bool active_ = true;
     bool regenerate_ = true;
     bool transparency_ = false;
     GuiRange* range_ = nullptr;
+    CutPlaneInformation cut_;
+    bool transparencyActive_ = false;
+    int transparency_percent_ = 75;
+    bool generating_ = false;
+    bool deferred_ = false;
+    bool failed_ = false;
+    QString generateError_;
 };
 
 } // namespace morvel3d

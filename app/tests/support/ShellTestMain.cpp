@@ -1,5 +1,6 @@
 // The main of the program's shell tests: user settings in a temporary
-// XDG_CONFIG_HOME, MPI, the program's own application object with the
+// XDG_CONFIG_HOME, the test fonts (TestFonts.h), MPI, the program's own
+// application object with the
 // framework's objects and the engine program object, then the tests. The
 // windows the tests make take no start-up steps (the step counter is
 // process-wide); a modal dialog left unanswered fails its test.
@@ -7,6 +8,7 @@
 #include "shell/RaVizozezoroz.h"
 
 #include "MorvelMainWindow.h"
+#include "TestFonts.h"
 #include "UnansweredModal.h"
 #include "cassel/ProgramAccess.h"
 
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <mpi.h>
 
@@ -25,7 +29,13 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         morvel3d::MorvelApplication::preInitialize(QStringLiteral("Dravo"));
+        testfonts::useTestFonts();
         RaVizozezoroz app(argc, argv);
+        if (const QString missing = testfonts::selectTestFont(); !missing.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(missing));
+            MPI_Finalize();
+            return 1;
+        }
         app.setup(QStringLiteral("Dravo"), 9, 0, 36);
         app.setProductVersion(4, 0);
         app.createFrameworkObjects();

@@ -109,7 +109,7 @@ TEST(AttTextTest, FontScalesWithTheReferenceWidth) {
         int size, width;
         double points;
     };
-    const Case cases[] = {{40, 500, 8.0}, {94, 250, 9.4}, {55, 1000, 22.0}, {16, 10, 1.0}, {1000, 2500, 1000.0}};
+    const Case cases[] = {{40, 200, 8.0}, {94, 250, 23.5}, {55, 1000, 55.0}, {16, 10, 1.0}, {1000, 2500, 2500.0}};
     for (const Case& c : cases) {
         t.setSize(c.size);
         EXPECT_NEAR(t.getFont(c.width).pointSizeF(), c.points, 1e-9) << c.size << " " << c.width;

@@ -67,6 +67,12 @@ public:
         lines << text;
         return LegendBase::add(painter, text, level, useColor);
     }
+    QFontMetrics addColor(QPainter& painter, const QString& text, const QColor& color, int level) override {
+        lines << text;
+        colors << color;
+        return LegendBase::addColor(painter, text, color, level);
+    }
+    QList<QColor> colors; // of the lines led by a colour square
     QStringList lines;
 
 private:

@@ -1,13 +1,14 @@
 // The main of the framework's GUI tests: user settings in a temporary
-// XDG_CONFIG_HOME, a recording message handler under the framework's, one
-// framework application named Dravo (version 9, minor 0, build 36, product
-// 4.0) with the framework's objects, then the tests, each of which must leave
+// XDG_CONFIG_HOME, the test fonts (TestFonts.h), a recording message handler
+// under the framework's, one framework application named Dravo (version 9,
+// minor 0, build 36, product 4.0) with the framework's objects, then the tests, each of which must leave
 // the process-wide state it may change as it found it; a modal dialog left
 // unanswered fails its test and is closed.
 
 #include "GuiProgram.h"
 #include "MorvelMainWindow.h"
 #include "TestApplication.h"
+#include "TestFonts.h"
 #include "UnansweredModal.h"
 
 #include "brandol/GuiSettings.h"
@@ -66,7 +67,12 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qInstallMessageHandler(recordingHandler);
     morvel3d::MorvelApplication::preInitialize(QStringLiteral("Dravo"));
+    testfonts::useTestFonts();
     TestApplication app(argc, argv);
+    if (const QString missing = testfonts::selectTestFont(); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+        return 1;
+    }
     app.setup(QStringLiteral("Dravo"), 9, 0, 36);
     app.setProductVersion(4, 0);
     app.createFrameworkObjects();
