@@ -4,6 +4,13 @@
 #include "InteractiveTargetPlane.h"
 #include "PlotModule.h"
 
+#include "plotitems/fields/PlotItemJointContour.h"
+#include "plotitems/fields/PlotItemJointDisplacement.h"
+#include "plotitems/fields/PlotItemJointProps.h"
+#include "plotitems/fields/PlotItemJointShearDisplacement.h"
+#include "plotitems/fields/PlotItemMatrixContour.h"
+#include "plotitems/fields/PlotItemMatrixFlowRateField.h"
+
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
 
@@ -27,10 +34,10 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemSketchModel", 0, nullptr},
         {"PlotItemFracmanSelection", 0, nullptr},
         {"PlotItemsJointTrace", 0, nullptr},
-        {"PlotItemJointContour", 0, nullptr},
-        {"PlotItemJointDisplacement", 0, nullptr},
-        {"PlotItemJointShearDisplacement", 0, nullptr},
-        {"PlotItemJointProps", 0, nullptr},
+        {"PlotItemJointContour", 0, make<PlotItemJointContour>},
+        {"PlotItemJointDisplacement", 0, make<PlotItemJointDisplacement>},
+        {"PlotItemJointShearDisplacement", 0, make<PlotItemJointShearDisplacement>},
+        {"PlotItemJointProps", 0, make<PlotItemJointProps>},
         {"PlotItemsMicroCracks", 0, nullptr},
         {"PlotItemsVelocityHistory", 0, nullptr},
         {"PlotItemsDisplacementHistory", 0, nullptr},
@@ -104,8 +111,8 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsStimulatedAreaHistory", 3, nullptr},
         {"PlotItemsMicrocrackAreaHistory", 0, nullptr},
         {"PlotItemsClusterPipes", 0, nullptr},
-        {"PlotItemMatrixContour", 0, nullptr},
-        {"PlotItemMatrixFlowRateField", 0, nullptr},
+        {"PlotItemMatrixContour", 0, make<PlotItemMatrixContour>},
+        {"PlotItemMatrixFlowRateField", 0, make<PlotItemMatrixFlowRateField>},
         {"PlotItemStressContour", 0, nullptr},
         {"PlotItemStressTensor", 0, nullptr},
         {"PlotitemClusterFJoints", 0, nullptr},

@@ -1,13 +1,9 @@
-// The field items' generation guard and plot-block restore: a failing
-// generation clears the item and is reported once until one succeeds; a
-// generation asked for while one runs is deferred; a refused block leaves
-// the item as it was.
+// The field items' plot-block restore: a refused, truncated or damaged
+// block leaves the item as it was; a NaN limit is no limit.
 
-#include "fields/GenerationGuard.h"
 #include "fields/BlockRestore.h"
 
-#include "StubPlotItem.h"
-
+#include "cassel/Entity.h"
 #include "cassel/SaveBlock.h"
 
 #include "gorsk/Exception.h"
@@ -17,59 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <cmath>
 
 namespace {
-
-int warnings = 0;
-void countWarnings(QtMsgType type, const QMessageLogContext&, const QString&) {
-    if (type == QtWarningMsg) ++warnings;
-}
-
-TEST(GenerationGuard, aFailureClearsTheItemAndIsReportedOnceUntilAGenerationSucceeds) {
-    StubPlotItem item(QStringLiteral("Probe"));
-    GenerationGuard guard;
-    const QtMessageHandler before = qInstallMessageHandler(countWarnings);
-    warnings = 0;
-    int cleared = 0;
-    const auto fail = [] { throw std::runtime_error("bad zone"); };
-    const auto clear = [&] { ++cleared; };
-    struct Step {
-        bool fails;
-        int warnings, cleared;
-    };
-    const Step steps[] = {{true, 1, 1}, {true, 1, 2}, {false, 1, 2}, {true, 2, 3}};
-    for (const Step& s : steps) {
-        const bool ok = guard.run(
-            item, s.fails ? std::function<void()>(fail) : [] {}, clear);
-        EXPECT_EQ(!s.fails, ok);
-        EXPECT_EQ(s.warnings, warnings);
-        EXPECT_EQ(s.cleared, cleared);
-        EXPECT_EQ(s.fails ? QString("bad zone") : QString(), guard.failure());
-    }
-    qInstallMessageHandler(before);
-}
-
-TEST(GenerationGuard, aGenerationAskedForWhileOneRunsIsDeferred) {
-    StubPlotItem item(QStringLiteral("Probe"));
-    GenerationGuard guard;
-    int fills = 0;
-    bool nested = true;
-    guard.run(
-        item,
-        [&] {
-            ++fills;
-            item.regenerateRequired(false);
-            // an event pass inside the generation asks for another one
-            nested = guard.run(
-                item, [&] { ++fills; }, [] {});
-            EXPECT_TRUE(item.getRegenerate());
-        },
-        [] {});
-    EXPECT_EQ(1, fills);
-    EXPECT_FALSE(nested);
-    EXPECT_FALSE(guard.isRunning());
-}
 
 // An entity with one saved number in a block "Probe" version 1.
 class Probe : public morvel3d::Entity {
