@@ -36,16 +36,17 @@ class ContourSink : public GridContourWalk::Sink {
 public:
     ContourSink(DI2ContoursVertex& display, const CutPlaneInformation& cut, FArray<int64_t, 32>& cells)
         : display_(display), cut_(cut), cells_(cells) {}
+    // A cell index only for a polygon the display kept (the cut may drop a
+    // face), so that the display's object n is cell n.
     void addFace(const std::array<DVect3, 4>& corners, double value, int64_t cell) override {
-        display_.addObject(cut_, QVector<DVect3>(corners.begin(), corners.end()), QVector<double>(4, value),
-                           quint64(cell));
-        cells_.push_back(cell);
+        if (display_.addObject(cut_, QVector<DVect3>(corners.begin(), corners.end()), QVector<double>(4, value),
+                               quint64(cell)))
+            cells_.push_back(cell);
     }
     void addSection(const CPFace& polygon, double value, int64_t cell) override {
         for (const CPVertex& v : polygon.vertices)
             display_.addVertex(v.position, value);
-        display_.markObject(0, quint64(cell));
-        cells_.push_back(cell);
+        if (display_.markObject(0, quint64(cell)) >= 0) cells_.push_back(cell);
     }
 
 private:

@@ -8,7 +8,8 @@
 //
 // A subclass names its variables and components, computes the value of one
 // cell in the display unit system and says which grid it walks (the main
-// lattice's or the sub-lattice's). Corners are drawn in feet in field
+// lattice's or the sub-lattice's). A polygon the cut drops gets no cell
+// index, so that polygon n is cell n. Corners are drawn in feet in field
 // units; the cell index comes from the centre in metres.
 //
 // Save block "PlotItemGridContour" version 2 after the base's: contourBy,

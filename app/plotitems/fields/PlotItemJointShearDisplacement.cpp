@@ -171,7 +171,8 @@ void PlotItemJointShearDisplacement::fill() {
             const DVect3 p2 = lattice.nodePosition(spring.end2(), settings.fieldUnits);
             const JointSpringWalk::MovementParts parts =
                 JointSpringWalk::splitMovement(delta, spring.jointProp()->normal(), spring.normalDirection(), p1, p2);
-            vectorDisplay_.addVector(cut, point, parts.shear * drawScale, 0, false);
+            // a record only for an arrow the display kept, so that arrow n is record n
+            if (!vectorDisplay_.addVector(cut, point, parts.shear * drawScale, 0, false)) return true;
             JointValueRecord r;
             r.number = uint32_t(records_.size()) + 1;
             r.springIndex = index;

@@ -70,7 +70,8 @@ void PlotItemMatrixFlowRateField::fill() {
         if (!zone) continue;
         const DVect3 centre = zone->extent().centre() * scale;
         const DVect3 vector = zone->matrixFlowRateFlux(lattice, field);
-        vectorDisplay_.addVector(cut, centre, vector, 0, false);
+        // a record only for an arrow the display kept, so that arrow n is record n
+        if (!vectorDisplay_.addVector(cut, centre, vector, 0, false)) continue;
         FlowRateRecord r;
         r.number = uint64_t(records_.size()) + 1;
         r.magnitude = float(vector.mag());

@@ -2,8 +2,8 @@
 // The matrix flow-rate field: one arrow per zone of the main lattice's
 // zone grid at the zone's centre (feet in field units, where the matrix
 // contour draws the cell), the zone's matrix flow-rate vector, coloured by
-// its length, without arrow heads. Every zone gets a record, also when the
-// display declines its arrow (behind the cut plane). Keyword
+// its length, without arrow heads. Every arrow the display keeps (not one
+// behind the cut plane) gets a record, so that arrow n is record n. Keyword
 // "matrixflowratfield", menu entry "Matrix/Flow Rate Field".
 //
 // Save block "PlotItemMatrixFlowRateField" version 0 after the base's, no

@@ -11,7 +11,10 @@
 #include "support/EntityProbes.h"
 #include "support/QtPrinters.h"
 
+#include "cassel/CutPlaneInformation.h"
 #include "cassel/SaveBlock.h"
+
+#include "CutPlaneObjectSimple.h"
 
 #include "zones/IGrid.h"
 
@@ -96,6 +99,36 @@ TEST_F(MatrixContour, pressureCellsCarryTheReferenceAndLimitsKeepValuesEqualToTh
     item.setUpperLimit(1e30);
     item.generate(nullptr);
     EXPECT_EQ(0u, item.getCellZones().size());
+}
+
+TEST_F(MatrixContour, withACutEachKeptPolygonKeepsItsCellAndTheCaptionCountsCellsOnce) {
+    morvel3d::CutPlaneObjectSimple plane;
+    plane.setOrigin(DVect3(-0.5, 0.0, -0.25));
+    plane.setNormal(0, DVect3(0, 0, 1));
+    struct Case {
+        const char* what;
+        bool onPlane, front, back;
+        int zones;
+    };
+    const Case cases[] = {
+        {"sections only: the four upper zones", true, false, false, 4},
+        {"sections and the cells in front", true, true, false, 4},
+        {"the cells on both sides", false, true, true, 8},
+        {"no cut", false, false, false, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlotItemMatrixContour item;
+        item.setCutPlaneInformation(
+            morvel3d::CutPlaneInformation(&plane, c.onPlane || c.front || c.back, c.onPlane, c.front, c.back));
+        item.generate(nullptr);
+        const morvel3d::DI2ContoursVertex* display = item.getContourDisplay();
+        ASSERT_EQ(size_t(display->size()), item.getCellZones().size());
+        for (int n = 0; n < display->size(); ++n)
+            EXPECT_EQ(quint64(item.getCellZones()[size_t(n)]), display->getID(n));
+        EXPECT_EQ(c.zones, item.zoneCount());
+        EXPECT_EQ(QStringLiteral("%1 zones").arg(c.zones), ownCaption(item, 2)[0]);
+    }
 }
 
 // A matrix contour's plot data with a grid-contour block of version and
