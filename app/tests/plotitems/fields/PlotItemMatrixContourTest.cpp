@@ -5,6 +5,7 @@
 
 #include "fields/PlotItemMatrixContour.h"
 #include "PlotItemFixture.h"
+#include "fields/PlotItemMatrixFlowRateField.h"
 
 #include "plotitems/attributes/OverrideRefMinStress.h"
 
@@ -17,6 +18,7 @@
 #include "CutPlaneObjectSimple.h"
 
 #include "zones/IGrid.h"
+#include "zones/IZone.h"
 
 #include <QDataStream>
 
@@ -128,6 +130,37 @@ TEST_F(MatrixContour, withACutEachKeptPolygonKeepsItsCellAndTheCaptionCountsCell
             EXPECT_EQ(quint64(item.getCellZones()[size_t(n)]), display->getID(n));
         EXPECT_EQ(c.zones, item.zoneCount());
         EXPECT_EQ(QStringLiteral("%1 zones").arg(c.zones), ownCaption(item, 2)[0]);
+    }
+}
+
+TEST_F(MatrixContour, theFlowRateArrowsSitAtTheCentresOfTheContoursCells) {
+    const IGrid* grid = fixture.global()->getZoneGrid();
+    for (const bool field : {false, true}) {
+        SCOPED_TRACE(field ? "field units" : "SI");
+        fixture.model.useFieldUnits = field;
+        const double scale = field ? 3.280839895013123 : 1.0;
+        PlotItemMatrixFlowRateField arrows;
+        arrows.generate(nullptr);
+        PlotItemMatrixContour contour;
+        contour.generate(nullptr);
+        ASSERT_EQ(8u, arrows.records().size());
+        ASSERT_EQ(8, arrows.getVectorDisplay()->size());
+        for (int n = 0; n < 8; ++n) {
+            EXPECT_EQ(uint64_t(n + 1), arrows.records()[size_t(n)].number);
+            const DVect3 centre = grid->zone(n)->extent().centre() * scale;
+            const DVect3 at = arrows.getVectorDisplay()->getPosition(n);
+            // the mean of the zone's six drawn faces' corners
+            DVect3 mean(0, 0, 0);
+            for (int f = 0; f < 6; ++f)
+                for (int k = 0; k < 4; ++k)
+                    mean += contour.getContourDisplay()->getVertex(
+                                contour.getContourDisplay()->getObject(6 * n + f).first + k) /
+                            24.0;
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR(centre[a], at[a], 1e-12);
+                EXPECT_NEAR(centre[a], mean[a], 1e-12);
+            }
+        }
     }
 }
 
