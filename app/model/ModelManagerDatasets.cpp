@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QSettings>
@@ -261,6 +262,17 @@ void ModelManager::saveResultFile() {
 }
 
 bool ModelManager::writeDataset(bool withPlotPages, bool results) {
+    // The console engine's lock: while an engine run holds it, the dataset's
+    // files are its own, and a save here would mix them with another run's.
+    QLockFile lock(Kernel::companionFileName(currentFileName, QStringLiteral(".lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+        QMessageBox::critical(window(), QStringLiteral("Failure"),
+                              QStringLiteral("'%1' is being run by another process: the dataset was not saved. Save "
+                                             "it under another name, or wait for that run to end.")
+                                  .arg(currentFileName));
+        return false;
+    }
     enableActions(false);
     emit updateModelData();
     output_.progress(-1, QStringLiteral("Saving model: Saving XML file."));

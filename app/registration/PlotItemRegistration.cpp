@@ -10,6 +10,7 @@
 #include "plotitems/fields/PlotItemJointShearDisplacement.h"
 #include "plotitems/fields/PlotItemMatrixContour.h"
 #include "plotitems/fields/PlotItemMatrixFlowRateField.h"
+#include "plotitems/sketch/PlotItemSketchModel.h"
 
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
@@ -31,7 +32,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
     static const std::vector<Row> list = {
         {"PlotItemAxes", 0, make<morvel3d::PlotItemAxes>},
         {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
-        {"PlotItemSketchModel", 0, nullptr},
+        {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
         {"PlotItemFracmanSelection", 0, nullptr},
         {"PlotItemsJointTrace", 0, nullptr},
         {"PlotItemJointContour", 0, make<PlotItemJointContour>},

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -322,6 +323,28 @@ TEST_F(ModelManagerTest, aFailedSaveSaysSoAndKeepsTheDatasetUnsaved) {
         window.reset();
     }
     EXPECT_EQ(QStringList({"Closing Dravo: There are unsaved data.\nDo you want to save the unsaved data?"}), asked);
+}
+
+// While a console-engine run holds the dataset's lock, a save here writes
+// none of its files and says why; once the lock is gone the save goes on.
+TEST_F(ModelManagerTest, aDatasetAnEngineRunHoldsIsNotSavedOverIt) {
+    currentFileName = file(QStringLiteral("Held.xml"));
+    manager()->setChanged();
+    {
+        QLockFile engine(file(QStringLiteral("Held.lock")));
+        ASSERT_TRUE(engine.tryLock(0));
+        const QStringList shown = boxes([&] { manager()->saveDataset(); });
+        ASSERT_EQ(1, shown.size());
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("is being run by another process")))
+            << shown.first().toStdString();
+        EXPECT_TRUE(manager()->isChanged());
+        EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Held.xml"))));
+        EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Held.sav"))));
+    }
+    manager()->saveDataset();
+    EXPECT_FALSE(manager()->isChanged());
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("Held.sav"))));
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Held.lock"))));
 }
 
 TEST_F(ModelManagerTest, yesAtExitSavesToTheCurrentFileBeforeTheKernelGoes) {
