@@ -11,12 +11,15 @@
 #include "fields/PlotItemJointShearDisplacement.h"
 
 #include "support/EntityProbes.h"
+#include "support/ModalAnswer.h"
 #include "support/QtPrinters.h"
 
 #include "core/IJointProp.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpring.h"
+
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -106,6 +109,33 @@ TEST_F(JointItems, theContourShowsForcesAndStressesWithTheRadiusTakenToMetres) {
         differ += a != b ? 1 : 0;
     }
     EXPECT_GT(differ, 0);
+}
+
+TEST_F(JointItems, theStopButtonAsksAndAbortKeepsWhatWasDrawn) {
+    struct Case {
+        const char* button;
+        size_t records;
+    };
+    for (const Case c : {Case{"Abort", 0}, Case{"Ignore", jointed.size()}}) {
+        SCOPED_TRACE(c.button);
+        PlotItemJointContour item;
+        item.setStopLoading(true); // a request left from before is dropped when a generation starts
+        item.generate(nullptr);
+        EXPECT_EQ(jointed.size(), item.records().size());
+        // the button pressed while the first event pass runs
+        QTimer::singleShot(0, &item, [&item] { item.setStopLoading(true); });
+        QString title, text;
+        const modal::Answer answer = modal::answer([&](QWidget* w) {
+            title = w->windowTitle();
+            text = modal::text(w);
+            modal::press(w, QLatin1String(c.button));
+        });
+        item.generate(nullptr);
+        EXPECT_EQ("Continue calculating joint forces?", title);
+        EXPECT_TRUE(text.startsWith("Hit Ignore to continye or Abort to stop\n")) << text.toStdString();
+        EXPECT_EQ(c.records, item.records().size());
+        EXPECT_FALSE(item.getStopLoading());
+    }
 }
 
 TEST_F(JointItems, propertiesShowTheJointsAndSpringsValuesWithIdsPlusOne) {
