@@ -16,6 +16,7 @@
 #include "cassel/SaveBlock.h"
 
 #include "CutPlaneObjectSimple.h"
+#include "PlanTarget.h"
 
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 using namespace morvellattice;
 
@@ -162,6 +164,38 @@ TEST_F(MatrixContour, theFlowRateArrowsSitAtTheCentresOfTheContoursCells) {
             }
         }
     }
+}
+
+// A grid contour whose value fails at the fourth zone.
+class FailingContour : public PlotItemGridContour {
+public:
+    QString getTypeName() const override { return QStringLiteral("Failing Contour"); }
+    PlotItem* getClone(QObject*) const override { return nullptr; }
+    QString getVariableNames() const override { return QStringLiteral("v"); }
+    QString getVariableNamesWithUnits(bool) const override { return getVariableNames(); }
+    QString getComponentNames() const override { return QString(); }
+    double getGridValue(const ILattice*, const IZone*) override {
+        if (++calls == 4) throw std::runtime_error("zone data missing");
+        return 1.0;
+    }
+    bool isComponentActive() const override { return false; }
+    bool usesSubLatticeGrid() const override { return false; }
+    int calls = 0;
+};
+
+TEST_F(MatrixContour, aFailingGenerationLeavesNeitherPolygonsNorCellsBehind) {
+    FailingContour item;
+    PlanTarget target;
+    item.render(&target, false, 0);
+    EXPECT_EQ("zone data missing", item.getGenerateError());
+    EXPECT_EQ(0, item.getContourDisplay()->size());
+    EXPECT_TRUE(item.getCellZones().empty());
+    EXPECT_EQ((QStringList{"Contour of v"}), ownCaption(item, 1)); // no zone line
+    // the next generation that succeeds draws every zone
+    item.regenerateRequired();
+    item.render(&target, false, 0);
+    EXPECT_EQ(QString(), item.getGenerateError());
+    EXPECT_EQ(8, item.zoneCount());
 }
 
 // A matrix contour's plot data with a grid-contour block of version and
