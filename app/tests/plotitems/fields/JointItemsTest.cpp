@@ -18,6 +18,8 @@
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpring.h"
+#include "core/Spring.h"
+#include "fluid/IFJoint.h"
 
 #include <QTimer>
 
@@ -109,6 +111,45 @@ TEST_F(JointItems, theContourShowsForcesAndStressesWithTheRadiusTakenToMetres) {
         differ += a != b ? 1 : 0;
     }
     EXPECT_GT(differ, 0);
+}
+
+TEST_F(JointItems, permeableOnlyLeavesOutTheSpringsOfImpermeableJointsAlone) {
+    // every other joint spring with a fluid element becomes impermeable
+    std::vector<int64_t> kept;
+    bool flag = true;
+    for (int64_t i : jointed) {
+        ISpring* s = const_cast<ISpring*>(lattice->spring(i));
+        if (s->fluidElement() && flag) {
+            s->spring()->addFlags(Spring::IMPERMEABLE_JOINT);
+            ASSERT_TRUE(s->fluidElement()->isSpringFlagged());
+        } else {
+            kept.push_back(i);
+        }
+        if (s->fluidElement()) flag = !flag;
+    }
+    ASSERT_LT(kept.size(), jointed.size());
+    PlotItemJointContour contour;
+    PlotItemJointDisplacement displacement;
+    PlotItemJointShearDisplacement shear;
+    contour.setPermeableOnly(true);
+    displacement.setPermeableOnly(true);
+    shear.setPermeableOnly(true);
+    contour.generate(nullptr);
+    displacement.generate(nullptr);
+    shear.generate(nullptr);
+    ASSERT_EQ(kept.size(), contour.records().size());
+    ASSERT_EQ(kept.size(), displacement.records().size());
+    ASSERT_EQ(kept.size(), shear.records().size());
+    for (size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_EQ(kept[k], contour.records()[k].springIndex);
+        EXPECT_EQ(kept[k], displacement.records()[k].springIndex);
+        EXPECT_EQ(kept[k], shear.records()[k].springIndex);
+    }
+    EXPECT_EQ("Permeable", ownCaption(contour, 3)[0]);
+    // the properties item has no such filter
+    PlotItemJointProps properties;
+    properties.generate(nullptr);
+    EXPECT_EQ(jointed.size(), properties.records().size());
 }
 
 TEST_F(JointItems, theStopButtonAsksAndAbortKeepsWhatWasDrawn) {
