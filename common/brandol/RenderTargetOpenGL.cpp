@@ -82,7 +82,9 @@ void RenderTargetOpenGL::setupFrame() {
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // the default row alignment: Qt's painter, which draws text and the
+    // legend into the same context, uploads its glyphs with it
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // one white light from the viewer's upper left, fixed to the eye
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -349,6 +351,7 @@ void RenderTargetOpenGL::renderText(int x, int y, const QString& text, const QFo
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glWindowPos2i(x - 1, y - metrics.descent());
     glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.constBits());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPopAttrib();
 }
 

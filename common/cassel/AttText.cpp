@@ -30,7 +30,7 @@ AttText::~AttText() = default;
 
 QFont AttText::getFont(int width) const {
     QFont f = font_;
-    f.setPointSizeF(std::max(1.0, size_ * double(width) / 1000.0));
+    f.setPointSizeF(std::max(minimumPoints, size_ * double(width) / 1000.0));
     return f;
 }
 

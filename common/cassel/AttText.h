@@ -1,9 +1,10 @@
 #pragma once
 // A text attribute: a line of text with its font, colour and on/off
 // switch. Its size scales the font with the width the text is set in:
-// getFont(width) has the point size size x width / 1000 (at least 1), so a
-// size of 40 in a legend 200 pixels wide is an 8-point font (8 pixels high
-// in a picture at 72 dots per inch). The style is
+// getFont(width) has the point size size x width / 1000, so a size of 40 in
+// a legend 200 pixels wide is an 8-point font (8 pixels high in a picture
+// at 72 dots per inch), and at least minimumPoints, so that the text of a
+// narrow legend stays readable. The style is
 // bit 0 bold, bit 1 italic (0 normal, 1 bold, 2 italic, 3 both).
 //
 // Keywords (after the base's): "text" string, "size" 1..1000, "style" one
@@ -24,6 +25,8 @@ public:
 
     const QString& getText() const { return text_; }
     const QFont& getFont() const { return font_; }
+    static constexpr double minimumPoints = 7.0;
+
     // The font scaled for a reference width in pixels.
     QFont getFont(int width) const;
     int getSize() const { return size_; }

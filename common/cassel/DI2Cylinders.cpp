@@ -93,14 +93,13 @@ void DI2Cylinders::renderMe(RenderTarget* target, quint8 alpha, unsigned firstNu
     double largest = 0;
     for (double r : radii_)
         largest = std::max(largest, r);
-    AttScale* scale = getAttScale();
-    scale->calcAutoScale(largest, modelSize(target));
+    const double scale = drawingScale(largest, target);
     rendershapes::light(target);
     for (int n = 0; n < objects_.size(); ++n) {
         if (!shown(n)) continue;
         setObjectColour(target, n, firstNumber + unsigned(n), alpha);
         rendershapes::cylinder(target, vertices_[objects_[n].first], vertices_[objects_[n].first + 1],
-                               scale->length(radii_[2 * n]), scale->length(radii_[2 * n + 1]), quality_, capped);
+                               scale * radii_[2 * n], scale * radii_[2 * n + 1], quality_, capped);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDataStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvel3d {
@@ -52,23 +53,13 @@ void DI2Markers::setUsesMagnitude(bool on) {
     setUsesColorByMagnitude(on);
 }
 
-double DI2Markers::drawnSize(int n, RenderTarget* target) const {
+double DI2Markers::drawnSize(int n, double scale, double mean, double fallback) const {
     double size = sizes_[n];
-    if (scaleByMagnitude_) {
-        double largest = 0;
-        for (const Object& o : objects_)
-            largest = std::max(largest, std::abs(o.value));
-        AttScale* scale = getAttScale();
-        scale->calcAutoScale(largest, modelSize(target));
-        size = scale->length(std::abs(objects_[n].value));
-    } else if (usesSameSize && !sizes_.isEmpty()) {
-        double sum = 0;
-        for (double s : sizes_)
-            sum += s;
-        size = sum / sizes_.size();
-    }
-    if (!(size > 0) || !std::isfinite(size)) size = modelSize(target) / 100.0;
-    return size;
+    if (scaleByMagnitude_)
+        size = scale * std::abs(objects_[n].value);
+    else if (usesSameSize)
+        size = mean;
+    return size > 0 && std::isfinite(size) ? size : fallback;
 }
 
 void DI2Markers::renderMe(RenderTarget* target, quint8 alpha, unsigned firstNumber) {
@@ -85,11 +76,18 @@ void DI2Markers::renderMe(RenderTarget* target, quint8 alpha, unsigned firstNumb
         target->end();
         return;
     }
+    double largest = 0, sum = 0;
+    for (int n = 0; n < objects_.size(); ++n) {
+        largest = std::max(largest, std::abs(objects_[n].value));
+        sum += sizes_[n];
+    }
+    const double scale = scaleByMagnitude_ ? drawingScale(largest, target) : 1.0;
+    const double mean = sum / objects_.size(), fallback = modelSize(target) / 100.0;
     rendershapes::light(target);
     for (int n = 0; n < objects_.size(); ++n) {
         if (!shown(n)) continue;
         setObjectColour(target, n, firstNumber + unsigned(n), alpha);
-        const double size = drawnSize(n, target);
+        const double size = drawnSize(n, scale, mean, fallback);
         if (type == AttMark3D::Sphere)
             rendershapes::sphere(target, vertices_[objects_[n].first], size / 2, 8);
         else

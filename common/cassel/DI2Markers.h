@@ -48,8 +48,9 @@ protected:
     void restoreFields(QDataStream& stream, quint32 version) override;
 
 private:
-    // The drawn size of marker n.
-    double drawnSize(int n, RenderTarget* target) const;
+    // The drawn size of marker n, given the drawing's scale, the mean size
+    // and the size for markers of none.
+    double drawnSize(int n, double scale, double mean, double fallback) const;
 
     AttMark3D mark_;
     QVector<double> sizes_;

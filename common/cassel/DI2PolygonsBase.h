@@ -31,6 +31,7 @@ public:
     ~DI2PolygonsBase() override;
 
     AttPolygons* getPolygonAttribute() { return &polygons_; }
+    AttPolygons* getAttPolygons() { return &polygons_; }
     bool isLeftHanded() const { return leftHanded_; }
     void setLeftHanded(bool on);
     bool getNumberByLabel() const { return byLabel_; }

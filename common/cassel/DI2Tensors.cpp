@@ -126,9 +126,7 @@ void DI2Tensors::renderMe(RenderTarget* target, quint8 alpha, unsigned firstNumb
     double largest = 0;
     for (const DVect3& p : principal_)
         largest = std::max({largest, std::abs(p.x()), std::abs(p.y()), std::abs(p.z())});
-    AttScale* scale = getAttScale();
-    scale->calcAutoScale(largest, modelSize(target));
-    drawnScale_ = scale->getScale();
+    drawnScale_ = drawingScale(largest, target);
     // the contour's range follows the measure drawn
     AttContour* contour = getAttContour();
     if (colorBy_ != 0) {

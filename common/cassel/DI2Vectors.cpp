@@ -93,9 +93,7 @@ void DI2Vectors::renderMe(RenderTarget* target, quint8 alpha, unsigned firstNumb
     double largest = 0;
     for (const DVect3& v : vectors_)
         largest = std::max(largest, v.mag());
-    AttScale* scale = getAttScale();
-    scale->calcAutoScale(largest, modelSize(target));
-    drawnScale_ = scale->getScale();
+    drawnScale_ = drawingScale(largest, target);
     target->setState(glLighting, false);
     target->setLineWidth(lineAttribute().getWidth() * body_ / 100.0);
     target->begin(RenderTarget::Lines);

@@ -102,6 +102,9 @@ public:
     virtual bool getIntersection(RenderTarget* target, const QPoint& point, unsigned index, DVect3* position) const;
     DCube getExtent() const override;
     void renderCaption(QPainter& painter, LegendBase* legend) override;
+    // A "Color by Magnitude" row when the item offers it, then the
+    // attributes' controls.
+    AWList addControls(QWidget* parent) override;
 
     void copy(const Entity* other) override;
     void save(QDataStream& stream) const override;
@@ -141,6 +144,10 @@ protected:
     // The model's size for automatic scales: the target's model extent, or
     // the item's own.
     double modelSize(RenderTarget* target) const;
+    // The scale attribute's scale, made automatic for the largest magnitude
+    // when it is; while drawing only its scaleChanged tells of a new one, so
+    // that drawing never asks for a regeneration.
+    double drawingScale(double largestMagnitude, RenderTarget* target);
     // Name and version of the class's block and its fields before the
     // base's.
     virtual QString blockName() const { return QStringLiteral("DI2Vertex"); }

@@ -14,8 +14,8 @@
 // generate never nests: a drawing asked for while it runs (from events it
 // lets through, keepGenerating) draws what is there, and a regeneration
 // asked for meanwhile runs before the drawing after it. An exception out of
-// generate is caught: the item is cleared, the failure reported once (until
-// a generation succeeds) and the drawing goes on.
+// generate is caught: the item's display items are emptied, the failure
+// reported once (until a generation succeeds) and the drawing goes on.
 //
 // Transparency: with it active the item's display items draw in the
 // translucent pass with alpha 255 x (100 - transparency) / 100.
@@ -110,7 +110,7 @@ public:
 
     bool getTransparencyActive() const { return transparencyActive_; }
     // Percent, 0 opaque to 100 invisible (75 at the start).
-    int getTransparency() const { return transparency_percent_; }
+    int getTransparency() const { return transparencyPercent_; }
     // 255 without transparency.
     quint8 getAlpha() const;
 
@@ -180,7 +180,7 @@ private:
     GuiRange* range_ = nullptr;
     CutPlaneInformation cut_;
     bool transparencyActive_ = false;
-    int transparency_percent_ = 75;
+    int transparencyPercent_ = 75;
     bool generating_ = false;
     bool deferred_ = false;
     bool failed_ = false;

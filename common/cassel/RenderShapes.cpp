@@ -23,19 +23,10 @@ void frame(const DVect3& direction, DVect3* a, DVect3* b) {
 }
 
 void light(RenderTarget* target) {
-    if (target->getPickingMode()) {
-        target->setState(glLighting, false);
-        return;
-    }
-    const double headLight[4] = {0.0, 0.0, 1.0, 0.0};
-    target->setState(glLighting, true);
-    target->setState(glColorMaterial, true);
+    // the display's light, fixed to the eye, on colours taken as material
+    target->setState(glLighting, !target->getPickingMode());
+    target->setState(glColorMaterial, !target->getPickingMode());
     target->setState(glNormalize, true);
-    target->enableLight(0, true);
-    target->setLightAmbient(0, QColor(110, 110, 110));
-    target->setLightDiffuse(0, QColor(190, 190, 190));
-    target->setLightPosition(0, headLight);
-    target->setTwoSidedLighting(true);
 }
 
 void sphere(RenderTarget* target, const DVect3& centre, double radius, int quality) {

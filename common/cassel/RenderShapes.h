@@ -14,7 +14,7 @@ namespace rendershapes {
 
 // Two unit vectors that make a right-handed frame with the unit direction.
 void frame(const DVect3& direction, DVect3* a, DVect3* b);
-// Lighting from the viewer for the shapes that follow; off in picking mode.
+// The display's lighting for the shapes that follow; off in picking mode.
 void light(RenderTarget* target);
 void sphere(RenderTarget* target, const DVect3& centre, double radius, int quality);
 // An axis-aligned cube of half edge half.

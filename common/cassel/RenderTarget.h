@@ -19,6 +19,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cmath>
+
 class QCursor;
 class QFont;
 class QWidget;
@@ -47,6 +49,20 @@ public:
     static constexpr double near_win_ = 0.001;
 
     virtual ~RenderTarget() = default;
+
+    // Point (j, i) of a unit sphere of n rings: ring i from the pole
+    // (0, 0, -1) (i = 0) to (0, 0, 1) (i = n) at latitude -90 + 180 i / n
+    // degrees, step j of 2n round from the x axis towards y (step 2n meets
+    // step 0).
+    static DVect3 pointOnSphere(int n, int j, int i) {
+        const double pi = 3.14159265358979323846;
+        if (n < 1) return DVect3(0, 0, -1);
+        if (i <= 0) return DVect3(0, 0, -1);
+        if (i >= n) return DVect3(0, 0, 1);
+        const double latitude = -0.5 * pi + pi * i / n, longitude = pi * j / n;
+        return DVect3(std::cos(latitude) * std::cos(longitude), std::cos(latitude) * std::sin(longitude),
+                      std::sin(latitude));
+    }
 
     // Sketch drawing: items may leave out details while the view moves.
     virtual void setSketchMode(bool on) = 0;

@@ -109,7 +109,9 @@ TEST(AttTextTest, FontScalesWithTheReferenceWidth) {
         int size, width;
         double points;
     };
-    const Case cases[] = {{40, 200, 8.0}, {94, 250, 23.5}, {55, 1000, 55.0}, {16, 10, 1.0}, {1000, 2500, 2500.0}};
+    // a narrow legend's text keeps the readable minimum
+    const Case cases[] = {{40, 200, 8.0}, {94, 250, 23.5}, {55, 1000, 55.0},
+                          {16, 10, 7.0},  {40, 100, 7.0},  {1000, 2500, 2500.0}};
     for (const Case& c : cases) {
         t.setSize(c.size);
         EXPECT_NEAR(t.getFont(c.width).pointSizeF(), c.points, 1e-9) << c.size << " " << c.width;

@@ -9,6 +9,7 @@
 
 #include "CutPlaneObjectSimple.h"
 
+#include "cassel/AttributeWidget.h"
 #include "cassel/ColorRamp.h"
 #include "cassel/CutPlaneInformation.h"
 #include "cassel/DI2ContoursVertex.h"
@@ -31,10 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -289,6 +293,18 @@ TEST(DisplayItems, keepTheirSettingsInTheirBlock) {
     const QByteArray bytes = testsupport::saved(points);
     QDataStream in(bytes);
     EXPECT_THROW(lines.restore(in), Exception);
+
+    // an item that shares its list skips the list a block holds, and reads on
+    AttList shared;
+    DI2Points sharing(1, &shared);
+    points.getAttPoint()->setSize(9);
+    points.getAttList()->addLabel(QStringLiteral("own"), Qt::red, true);
+    const QByteArray own = testsupport::saved(points);
+    QDataStream ownIn(own);
+    sharing.restore(ownIn);
+    EXPECT_EQ(QDataStream::Ok, ownIn.status());
+    EXPECT_EQ(9, sharing.getAttPoint()->getSize());
+    EXPECT_EQ(0, shared.size());
 }
 
 // The settings of each kind of its own, through a block and a copy.
@@ -523,6 +539,47 @@ TEST(DisplayItems, drawTheirShapesAtTheirPositions) {
     EXPECT_EQ(DI2Tensors::colorByCount, DI2Tensors::getColorByKeywords().size());
 }
 
+// An automatic scale follows the largest magnitude and the model's size
+// when drawn, and tells of a new scale without asking for a regeneration
+// (items regenerate on their display items' renderRequired).
+TEST(DisplayItems, anAutomaticScaleAsksForNoRegeneration) {
+    PickTarget target;
+    target.extent = DCube(DVect3(0, 0, 0), DVect3(3, 4, 0)); // 5 m across
+    DI2Vectors vectors;
+    vectors.addVector(DVect3(), DVect3(2, 0, 0), 0, false);
+    vectors.addVector(DVect3(), DVect3(0, 1, 0), 0, false);
+    QSignalSpy render(&vectors, &Entity::renderRequired);
+    QSignalSpy scale(vectors.getAttScale(), &AttScale::scaleChanged);
+    vectors.render(&target, false, 0);
+    EXPECT_NEAR(0.05 * 5 / 2, vectors.getAttScale()->getScale(), 1e-15);
+    EXPECT_EQ(1, scale.count());
+    EXPECT_EQ(0, render.count());
+    vectors.render(&target, false, 0);
+    EXPECT_EQ(1, scale.count());           // the same scale
+    vectors.getAttScale()->setTarget(0.1); // the user's change is announced
+    EXPECT_EQ(1, render.count());
+}
+
+// Items that offer colour by magnitude show its switch first, tied both
+// ways; the others do not.
+TEST(DisplayItems, offerColourByMagnitudeInTheirControls) {
+    QWidget panel;
+    new QVBoxLayout(&panel);
+    DI2Vectors vectors;
+    const AWList widgets = vectors.addControls(&panel);
+    ASSERT_FALSE(widgets.isEmpty());
+    EXPECT_EQ(QStringLiteral("Color by Magnitude"), widgets[0]->title());
+    auto* check = qobject_cast<QCheckBox*>(widgets[0]->toolAt(0));
+    ASSERT_NE(nullptr, check);
+    check->click();
+    EXPECT_TRUE(vectors.getColorByMagnitude());
+    vectors.setColorByMagnitude(false);
+    EXPECT_FALSE(check->isChecked());
+    DI2Points points(1);
+    for (AttributeWidget* w : points.addControls(&panel))
+        EXPECT_NE(QStringLiteral("Color by Magnitude"), w->title());
+}
+
 // The pick ray (plan view, viewer at +z) meets an object at its nearest
 // point: a cylinder's axis, a line, a polygon; a vertex contour's value
 // there comes from its corners.
@@ -616,6 +673,27 @@ TEST(DisplayItems, keepWhatTheCutDraws) {
     }
     EXPECT_EQ(nullptr, lost.getPlane());
     EXPECT_TRUE(lost.keeps(DVect3(-5, 0, 0)));
+}
+
+// The unit sphere's points: poles at rings 0 and n, the first step of a
+// ring along x, step 2n meeting step 0, every point of unit length.
+TEST(DisplayItems, theSpheresPointsLieOnTheUnitSphere) {
+    const int n = 12;
+    EXPECT_EQ(DVect3(0, 0, -1), RenderTarget::pointOnSphere(n, 5, 0));
+    EXPECT_EQ(DVect3(0, 0, 1), RenderTarget::pointOnSphere(n, 5, n));
+    const DVect3 equator = RenderTarget::pointOnSphere(n, 0, n / 2);
+    EXPECT_NEAR(1.0, equator.x(), 1e-15);
+    EXPECT_NEAR(0.0, equator.z(), 1e-15);
+    const DVect3 quarter = RenderTarget::pointOnSphere(n, n / 2, n / 2);
+    EXPECT_NEAR(1.0, quarter.y(), 1e-15);
+    for (int i = 1; i < n; ++i) {
+        const DVect3 a = RenderTarget::pointOnSphere(n, 0, i), b = RenderTarget::pointOnSphere(n, 2 * n, i);
+        EXPECT_NEAR(0.0, (a - b).mag(), 1e-12) << i;
+        for (int j = 0; j < 2 * n; ++j)
+            EXPECT_NEAR(1.0, RenderTarget::pointOnSphere(n, j, i).mag(), 1e-12);
+        // rings climb from the lower pole
+        EXPECT_LT(RenderTarget::pointOnSphere(n, 0, i - 1).z(), a.z());
+    }
 }
 
 // Polygons: fewer than three corners make no polygon, and the next one
@@ -735,8 +813,9 @@ TEST(PlotItemDrawing, aGenerationLetThroughEventsNeverNests) {
     EXPECT_TRUE(item.keepGenerating());
 }
 
-// A generation that throws leaves the item empty, is reported once while
-// it keeps failing, and the drawing goes on.
+// A generation that throws leaves the item's display items empty (its
+// settings as they were), is reported once while it keeps failing, and
+// the drawing goes on.
 TEST(PlotItemDrawing, aFailedGenerationClearsTheItemAndIsReportedOnce) {
     DrawingItem item;
     PickTarget target;
@@ -747,6 +826,7 @@ TEST(PlotItemDrawing, aFailedGenerationClearsTheItemAndIsReportedOnce) {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
             if (m.contains(QStringLiteral("Drawing: drawing failed: no model"))) ++*counter;
         });
+    item.points.getAttList()->addLabel(QStringLiteral("kept"), Qt::red, true);
     item.failWith = "no model";
     for (int i = 0; i < 3; ++i) {
         item.regenerateRequired();
@@ -755,6 +835,7 @@ TEST(PlotItemDrawing, aFailedGenerationClearsTheItemAndIsReportedOnce) {
     qInstallMessageHandler(previous);
     EXPECT_EQ(1, warnings);
     EXPECT_EQ(0, item.points.size());
+    EXPECT_EQ(1, item.points.getAttList()->size()); // the settings stay
     EXPECT_EQ(QStringLiteral("no model"), item.getGenerateError());
     item.failWith = nullptr;
     item.regenerateRequired();
