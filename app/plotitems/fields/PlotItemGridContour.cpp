@@ -197,7 +197,13 @@ void PlotItemGridContour::clear() {
 void PlotItemGridContour::generate(RenderTarget* target) {
     clear();
     PlotItem::generate(target);
-    fill(target);
+    // a failure leaves no pick records behind (the base empties the displays and reports it)
+    try {
+        fill(target);
+    } catch (...) {
+        clear();
+        throw;
+    }
 }
 
 void PlotItemGridContour::fill(RenderTarget*) {

@@ -179,7 +179,13 @@ void PlotItemJointContour::generate(RenderTarget* target) {
     clear();
     PlotItem::generate(target);
     stopLoading_ = false;
-    fill();
+    // a failure leaves no pick records behind (the base empties the displays and reports it)
+    try {
+        fill();
+    } catch (...) {
+        clear();
+        throw;
+    }
 }
 
 bool PlotItemJointContour::breathe() {

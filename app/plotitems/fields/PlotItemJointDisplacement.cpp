@@ -159,7 +159,13 @@ void PlotItemJointDisplacement::clear() {
 void PlotItemJointDisplacement::generate(RenderTarget* target) {
     clear();
     PlotItem::generate(target);
-    fill();
+    // a failure leaves no pick records behind (the base empties the displays and reports it)
+    try {
+        fill();
+    } catch (...) {
+        clear();
+        throw;
+    }
 }
 
 void PlotItemJointDisplacement::fill() {

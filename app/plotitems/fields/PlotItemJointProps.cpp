@@ -152,7 +152,13 @@ void PlotItemJointProps::clear() {
 void PlotItemJointProps::generate(RenderTarget* target) {
     clear();
     PlotItem::generate(target);
-    fill();
+    // a failure leaves no pick records behind (the base empties the displays and reports it)
+    try {
+        fill();
+    } catch (...) {
+        clear();
+        throw;
+    }
 }
 
 void PlotItemJointProps::fill() {

@@ -147,7 +147,13 @@ void PlotItemJointShearDisplacement::clear() {
 void PlotItemJointShearDisplacement::generate(RenderTarget* target) {
     clear();
     PlotItem::generate(target);
-    fill();
+    // a failure leaves no pick records behind (the base empties the displays and reports it)
+    try {
+        fill();
+    } catch (...) {
+        clear();
+        throw;
+    }
 }
 
 void PlotItemJointShearDisplacement::fill() {

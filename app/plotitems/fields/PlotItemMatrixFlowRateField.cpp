@@ -48,7 +48,13 @@ void PlotItemMatrixFlowRateField::clear() {
 void PlotItemMatrixFlowRateField::generate(RenderTarget* target) {
     clear();
     PlotItem::generate(target);
-    fill();
+    // a failure leaves no pick records behind (the base empties the displays and reports it)
+    try {
+        fill();
+    } catch (...) {
+        clear();
+        throw;
+    }
 }
 
 void PlotItemMatrixFlowRateField::fill() {
