@@ -13,7 +13,6 @@
 #include "core/Kernel.h"
 #include "model/ModelData.h"
 
-#include <QComboBox>
 #include <QDataStream>
 
 #include <algorithm>
