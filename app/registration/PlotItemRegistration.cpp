@@ -10,6 +10,19 @@
 #include "plotitems/fields/PlotItemJointShearDisplacement.h"
 #include "plotitems/fields/PlotItemMatrixContour.h"
 #include "plotitems/fields/PlotItemMatrixFlowRateField.h"
+#include "plotitems/fluid/PlotItemBoreholeFlowRate.h"
+#include "plotitems/fluid/PlotItemConnectedPipes.h"
+#include "plotitems/fluid/PlotItemFJGroup.h"
+#include "plotitems/fluid/PlotItemFJointUpstream.h"
+#include "plotitems/fluid/PlotItemFluidTemperature.h"
+#include "plotitems/fluid/PlotItemGap.h"
+#include "plotitems/fluid/PlotItemsClusterBoundary.h"
+#include "plotitems/fluid/PlotItemsClusterNodes.h"
+#include "plotitems/fluid/PlotItemsClusterPipes.h"
+#include "plotitems/fluid/PlotItemsClusterSprings.h"
+#include "plotitems/fluid/PlotitemCarterLeakoff.h"
+#include "plotitems/fluid/PlotitemClusterFJoints.h"
+#include "plotitems/fluid/PlotitemFluidNodeFines.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
 
 #include "brandol/PlotItemAxes.h"
@@ -48,12 +61,12 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsVelocityField", 0, nullptr},
         {"PlotItemsDisplacementField", 0, nullptr},
         {"PlotItemsFluidPressure", 0, nullptr},
-        {"PlotItemFJGroup", 0, nullptr},
+        {"PlotItemFJGroup", 0, make<PlotItemFJGroup>},
         {"PlotItemApertureHistory", 0, nullptr},
         {"PlotItemsPipes", 0, nullptr},
         {"PlotItemsFlowRate", 0, nullptr},
         {"PlotItemsFluidInjectionRate", 0, nullptr},
-        {"PlotItemBoreholeFlowRate", 0, nullptr},
+        {"PlotItemBoreholeFlowRate", 0, make<PlotItemBoreholeFlowRate>},
         {"PlotItemsMaterial", 0, nullptr},
         {"PlotItemMaterialScaleFactor", 0, nullptr},
         {"PlotItemMaterialProp", 0, nullptr},
@@ -68,26 +81,26 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemsOutflowMatrixHistory", 0, nullptr},
         {"PlotitemsInflowFracMatrixHistory", 0, nullptr},
         {"PlotitemsOutflowFracMatrixHistory", 0, nullptr},
-        {"PlotItemsClusterBoundary", 0, nullptr},
-        {"PlotItemsClusterSprings", 0, nullptr},
+        {"PlotItemsClusterBoundary", 0, make<PlotItemsClusterBoundary>},
+        {"PlotItemsClusterSprings", 0, make<PlotItemsClusterSprings>},
         {"PlotItemsPressureMatrix", 0, nullptr},
         {"PlotItemsDisplacementContour", 0, nullptr},
         {"PlotItemsCalibForceHistory", 0, nullptr},
         {"PlotItemsFixity", 0, nullptr},
         {"PlotItemsProppantConcentration", 0, nullptr},
-        {"PlotItemFluidTemperature", 0, nullptr},
+        {"PlotItemFluidTemperature", 0, make<PlotItemFluidTemperature>},
         {"PlotItemsProppantStress", 0, nullptr},
         {"PlotItemSpringForce", 0, nullptr},
         {"PlotItemMpiDomain", 0, nullptr},
         {"PlotItemSpringLength", 0, nullptr},
-        {"PlotitemFluidNodeFines", 0, nullptr},
+        {"PlotitemFluidNodeFines", 0, make<PlotitemFluidNodeFines>},
         {"PlotItemsMatrixPorePressureHistory", 0, nullptr},
         {"PlotItemsTemperature", 0, nullptr},
         {"PlotItemsTemperatureHistory", 0, nullptr},
         {"PlotItemsAcousticEmission", 0, nullptr},
         {"PlotItemsAcousticEmissionImported", 0, nullptr},
         {"PlotItemsCrackHistory", 0, nullptr},
-        {"PlotItemsClusterNodes", 0, nullptr},
+        {"PlotItemsClusterNodes", 0, make<PlotItemsClusterNodes>},
         {"PlotItemsViscosityHistory", 0, nullptr},
         {"PlotItemClusterPressureHistory", 0, nullptr},
         {"PlotItemClusterPressurePresDropHistory", 0, nullptr},
@@ -111,12 +124,12 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsStimulatedAreaHistory", 2, nullptr},
         {"PlotItemsStimulatedAreaHistory", 3, nullptr},
         {"PlotItemsMicrocrackAreaHistory", 0, nullptr},
-        {"PlotItemsClusterPipes", 0, nullptr},
+        {"PlotItemsClusterPipes", 0, make<PlotItemsClusterPipes>},
         {"PlotItemMatrixContour", 0, make<PlotItemMatrixContour>},
         {"PlotItemMatrixFlowRateField", 0, make<PlotItemMatrixFlowRateField>},
         {"PlotItemStressContour", 0, nullptr},
         {"PlotItemStressTensor", 0, nullptr},
-        {"PlotitemClusterFJoints", 0, nullptr},
+        {"PlotitemClusterFJoints", 0, make<PlotitemClusterFJoints>},
         {"PlotItemSpringModel", 0, nullptr},
         {"PlotItemUnbreakableSprings", 0, nullptr},
         {"PlotItemFluidTimeStepHistory", 0, nullptr},
@@ -124,19 +137,19 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemThermalAdvecTimeStepHistory", 0, nullptr},
         {"PlotItemThermalTimeHistory", 0, nullptr},
         {"PlotItemSpringState", 0, nullptr},
-        {"PlotItemGap", 0, nullptr},
+        {"PlotItemGap", 0, make<PlotItemGap>},
         {"PlotItemPath", 0, nullptr},
         {"PlotItemStageUnbalVolHistory", 0, nullptr},
         {"PlotItemStageFEVolChangeHistory", 0, nullptr},
         {"PlotItemStageRelUnbalVolHistory", 0, nullptr},
-        {"PlotItemFJointUpstream", 0, nullptr},
-        {"PlotitemCarterLeakoff", 0, nullptr},
+        {"PlotItemFJointUpstream", 0, make<PlotItemFJointUpstream>},
+        {"PlotitemCarterLeakoff", 0, make<PlotitemCarterLeakoff>},
         {"PlotItemClusterTotalCarterLeakoffHist", 0, nullptr},
         {"PlotItemStageTotalCarterLeakoffHist", 0, nullptr},
         {"PlotItemUDM", 0, nullptr},
         {"PlotItemFluidCycleTimeHistory", 0, nullptr},
         {"PlotItemFluidSubStepCountHistory", 0, nullptr},
-        {"PlotItemConnectedPipes", 0, nullptr},
+        {"PlotItemConnectedPipes", 0, make<PlotItemConnectedPipes>},
         {"PlotItemClusterPlacedProppantHist", 0, nullptr},
         {"PlotItemClusterVolumeHistory", 0, nullptr},
         {"PlotItemStageInjectedProppantHist", 0, nullptr},

@@ -243,9 +243,11 @@ void DI2Vertex::renderCaption(QPainter& painter, LegendBase* legend) {
     Entity::renderCaption(painter, legend);
     if (!legend || !captionLabels) return;
     if (byMagnitude_ && (uses_ & UsesContour)) {
+        // at most maximumCaptionBands lines, each of whole bands
         const int bands = contour_->bandCount();
-        const double lo = contour_->getMinimum(), step = contour_->getInterval();
-        for (int i = bands - 1; i >= 0; --i) {
+        const int per = (bands + maximumCaptionBands - 1) / maximumCaptionBands;
+        const double lo = contour_->getMinimum(), step = contour_->getInterval() * per;
+        for (int i = (bands + per - 1) / per - 1; i >= 0; --i) {
             const double from = lo + step * i, to = std::min(contour_->getMaximum(), from + step);
             legend->addColor(painter, QStringLiteral("%1 to %2").arg(from, 0, 'g', 4).arg(to, 0, 'g', 4),
                              contour_->colorOf(0.5 * (from + to)), 2);

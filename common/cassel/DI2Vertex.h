@@ -88,8 +88,11 @@ public:
     bool getUsesColorIndex() const { return usesIndex_; }
     quint8 getAlpha() const { return alpha_; }
     void setAlpha(quint8 alpha) { alpha_ = alpha; }
-    // Show labels of the list, or the contour's bands, in the legend.
+    // Show labels of the list, or the contour's bands (highest first, bands
+    // joined so that at most maximumCaptionBands lines are shown), in the
+    // legend.
     bool captionLabels = true;
+    static constexpr int maximumCaptionBands = 20;
 
     void clear() override;
     unsigned render(RenderTarget* target, bool useAlpha, unsigned firstNumber) override;

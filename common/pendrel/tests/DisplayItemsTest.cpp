@@ -447,6 +447,12 @@ TEST(DisplayItems, colourByLabelOrByValue) {
     bands.addPoint(DVect3(), 0.0);
     bands.addPoint(DVect3(), 10.0);
     EXPECT_EQ((QStringList{QStringLiteral("5 to 10"), QStringLiteral("0 to 5")}), testsupport::captionOf(bands));
+    // a thousand bands in twenty lines of fifty
+    bands.getAttContour()->setInterval(0.01);
+    const QStringList joined = testsupport::captionOf(bands);
+    ASSERT_EQ(DI2Vertex::maximumCaptionBands, joined.size());
+    EXPECT_EQ(QStringLiteral("9.5 to 10"), joined.front());
+    EXPECT_EQ(QStringLiteral("0 to 0.5"), joined.back());
 }
 
 // What each kind draws: arrows along their vectors at the scale, markers of

@@ -8,7 +8,9 @@
 // clusters' pressures. build() initialises it through the kernel; run()
 // initialises it and cycles its mechanics so that the histories hold
 // samples. Kernel::me_ is this fixture's kernel while it lives; one fixture
-// at a time.
+// at a time. The joints lie farther apart than the fluid network's reach,
+// so the model makes no pipes: pipe() adds one; closeJoint() makes a
+// joint's spring intact again (the joint no longer open).
 //
 // Usage:
 //   plotitemtest::PlotItemFixture f;
@@ -20,6 +22,10 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/IGlobal.h"
+#include "core/Spring.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
 #include "history/IHistoryContainer.h"
 #include "model/History.h"
 #include "model/ImportedJointSets.h"
@@ -72,6 +78,26 @@ struct PlotItemFixture : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
     }
 
     morvellattice::IGlobal* global() { return const_cast<morvellattice::IGlobal*>(kernel->getGlobal()); }
+
+    // The fluid joint at index i of the network.
+    morvellattice::FJoint& joint(uint64_t i) {
+        return *morvellattice::Global::instance()->fluidNetwork()->fjoints_.at(size_t(i));
+    }
+    // A pipe from joint first to joint second, in both joints' pipe sets.
+    morvellattice::Pipe& pipe(uint64_t first, uint64_t second) {
+        morvellattice::FJoint& a = joint(first);
+        morvellattice::FJoint& b = joint(second);
+        morvellattice::Pipe* p = morvellattice::Global::instance()->fluidNetwork()->makePipe(a, b);
+        a.pipes_.insert(p);
+        b.pipes_.insert(p);
+        return *p;
+    }
+    // The spring of joint i counts as intact again: the joint is closed.
+    void closeJoint(uint64_t i) {
+        morvellattice::FJoint& j = joint(i);
+        const_cast<morvellattice::Spring*>(j.getSpring()->spring())->addFlags(morvellattice::Spring::INACTIVE);
+        j.refreshSpringState();
+    }
 
     morvellattice::ModelData model;
 };
