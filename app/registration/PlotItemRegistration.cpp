@@ -4,6 +4,12 @@
 #include "InteractiveTargetPlane.h"
 #include "PlotModule.h"
 
+#include "plotitems/fields/PlotItemJointContour.h"
+#include "plotitems/fields/PlotItemJointDisplacement.h"
+#include "plotitems/fields/PlotItemJointProps.h"
+#include "plotitems/fields/PlotItemJointShearDisplacement.h"
+#include "plotitems/fields/PlotItemMatrixContour.h"
+#include "plotitems/fields/PlotItemMatrixFlowRateField.h"
 #include "plotitems/fluid/PlotItemBoreholeFlowRate.h"
 #include "plotitems/fluid/PlotItemConnectedPipes.h"
 #include "plotitems/fluid/PlotItemFJGroup.h"
@@ -52,10 +58,10 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
         {"PlotItemFracmanSelection", 0, nullptr},
         {"PlotItemsJointTrace", 0, nullptr},
-        {"PlotItemJointContour", 0, nullptr},
-        {"PlotItemJointDisplacement", 0, nullptr},
-        {"PlotItemJointShearDisplacement", 0, nullptr},
-        {"PlotItemJointProps", 0, nullptr},
+        {"PlotItemJointContour", 0, make<PlotItemJointContour>},
+        {"PlotItemJointDisplacement", 0, make<PlotItemJointDisplacement>},
+        {"PlotItemJointShearDisplacement", 0, make<PlotItemJointShearDisplacement>},
+        {"PlotItemJointProps", 0, make<PlotItemJointProps>},
         {"PlotItemsMicroCracks", 0, nullptr},
         {"PlotItemsVelocityHistory", 0, make<morvellattice::PlotItemsVelocityHistory>},
         {"PlotItemsDisplacementHistory", 0, make<morvellattice::PlotItemsDisplacementHistory>},
@@ -129,8 +135,8 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsStimulatedAreaHistory", 3, make<morvellattice::PlotItemsStimulatedAreaHistory>},
         {"PlotItemsMicrocrackAreaHistory", 0, make<morvellattice::PlotItemsMicrocrackAreaHistory>},
         {"PlotItemsClusterPipes", 0, make<PlotItemsClusterPipes>},
-        {"PlotItemMatrixContour", 0, nullptr},
-        {"PlotItemMatrixFlowRateField", 0, nullptr},
+        {"PlotItemMatrixContour", 0, make<PlotItemMatrixContour>},
+        {"PlotItemMatrixFlowRateField", 0, make<PlotItemMatrixFlowRateField>},
         {"PlotItemStressContour", 0, nullptr},
         {"PlotItemStressTensor", 0, nullptr},
         {"PlotitemClusterFJoints", 0, make<PlotitemClusterFJoints>},
