@@ -36,12 +36,17 @@ cpus="$(nproc)"
 
 say() { echo "schedulers: $*"; }
 
-# Waits up to $1 seconds for the command after it to succeed.
+# Waits up to $1 seconds for the command after it to succeed; a status of 97
+# from it ends the wait at once.
 wait_for() {
-  local limit="$1"
+  local limit="$1" status
   shift
   local start=$SECONDS
-  until "$@" >/dev/null 2>&1; do
+  while true; do
+    status=0
+    "$@" >/dev/null 2>&1 || status=$?
+    [ "$status" -eq 0 ] && return 0
+    [ "$status" -eq 97 ] && return 1
     if [ $((SECONDS - start)) -ge "$limit" ]; then return 1; fi
     sleep 0.5
   done
@@ -125,9 +130,20 @@ EOF
   export SLURM_CONF="$slurm/slurm.conf"
   slurmctld || { say "slurmctld did not start ($slurm/log/slurmctld.log)"; return 1; }
   wait_for 120 scontrol ping || { say "slurmctld does not answer ($slurm/log/slurmctld.log)"; return 1; }
-  slurmd -N localhost || { say "slurmd did not start ($slurm/log/slurmd.log)"; return 1; }
-  node_idle() { [ "$(sinfo -h -n localhost -o %T 2>/dev/null)" = "idle" ]; }
-  wait_for 120 node_idle || { say "the Slurm node is not idle ($slurm/log/slurmd.log)"; return 1; }
+  slurmd -N localhost || { say "slurmd did not start: $(tail -n 1 "$slurm/log/slurmd.log" 2>/dev/null)"; return 1; }
+  # The node is up once slurmctld has it idle with slurmd still running; a
+  # slurmd that exits (a missing cgroup file system, say) ends the wait at once.
+  slurmd_gone() { ! { [ -s "$slurm/slurmd.pid" ] && kill -0 "$(cat "$slurm/slurmd.pid")" 2>/dev/null; }; }
+  node_idle() {
+    slurmd_gone && return 97
+    [ "$(sinfo -h -n localhost -o %T 2>/dev/null)" = "idle" ]
+  }
+  sleep 1
+  wait_for 120 node_idle
+  if slurmd_gone || [ "$(sinfo -h -n localhost -o %T 2>/dev/null)" != "idle" ]; then
+    say "the Slurm node is not up; slurmd's last log line: $(tail -n 1 "$slurm/log/slurmd.log" 2>/dev/null)"
+    return 1
+  fi
   say "Slurm is up: partition debug, $cpus CPUs"
 }
 

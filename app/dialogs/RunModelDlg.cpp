@@ -140,7 +140,15 @@ bool RunModelDlg::allPhysicsChecked() const {
 
 void RunModelDlg::updateEquilibration() { ui_->equilibrationGb->setEnabled(!allPhysicsChecked()); }
 
-void RunModelDlg::setTime(double v) { remembered().time = v; }
+void RunModelDlg::setTime(double v) {
+    remembered().time = v;
+    remembered().timeEntered = true;
+}
+
+void RunModelDlg::offerDatasetTime(double time) {
+    Choices& c = remembered();
+    if (!c.timeEntered && time > 0.0) c.time = time;
+}
 
 void RunModelDlg::setMechActive(bool on) {
     Choices& c = remembered();

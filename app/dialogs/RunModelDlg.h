@@ -26,6 +26,7 @@ public:
     // The remembered choices; time in the unit the time label shows.
     struct Choices {
         double time = 100.0;
+        bool timeEntered = false; // the user has set the time in the dialog
         bool mechanical = true;
         bool elastic = false;
         bool preventMicroCracking = false;
@@ -37,6 +38,10 @@ public:
         bool thermal = false;
     };
     static Choices& remembered();
+    // The time the dialog opens with when the user has entered none: the
+    // dataset's own (its first batch step's), in the unit the time label
+    // shows (s, or min in field units). Not positive: left as it is.
+    static void offerDatasetTime(double time);
 
     // A refused OK: the warning's title and text.
     struct Refusal {

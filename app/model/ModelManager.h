@@ -58,6 +58,10 @@ public:
 
     void setMovieInterface(ModelInterface* movie) { movie_ = movie; }
     ModelInterface* movieInterface() const { return movie_; }
+    // Before the open dataset is replaced (New, Load): with unsaved changes or
+    // run results, asks whether to save them first (Yes saves, No drops them,
+    // Cancel keeps everything); true when the caller may go on.
+    bool mayReplaceDataset(const QString& title);
     bool isChanged() const { return changed_; }
     KernelOutput& output() { return output_; }
     morvellattice::BatchSimulation& batch() { return batch_; }

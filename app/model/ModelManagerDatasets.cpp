@@ -14,6 +14,7 @@
 #include "gorsk/Exception.h"
 #include "model/History.h"
 #include "model/ModelData.h"
+#include "study/BatchSimulation.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QSettings>
@@ -67,7 +69,18 @@ QString ModelManager::companionName(const QString& xmlName, const QString& repla
     return Kernel::companionFileName(xmlName, replacement);
 }
 
+bool ModelManager::mayReplaceDataset(const QString& title) {
+    if (!changed_) return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        window(), title, QStringLiteral("There are unsaved data.\nDo you want to save the unsaved data?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) return false;
+    if (answer == QMessageBox::Yes) saveDataset();
+    return answer == QMessageBox::No || !changed_;
+}
+
 void ModelManager::newDataset() {
+    if (!mayReplaceDataset(QStringLiteral("New dataset"))) return;
     enableActions(false);
     currentFileName = QString();
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/hfconfig.xml");
@@ -89,6 +102,7 @@ void ModelManager::newDataset() {
 }
 
 void ModelManager::loadDataset(bool withPlotPages) {
+    if (!mayReplaceDataset(QStringLiteral("Load dataset"))) return;
     enableActions(false);
     if (Kernel* k = Kernel::me_) k->setModelData(&globalModelData);
     lastFolder = readLastFolder();
@@ -97,11 +111,13 @@ void ModelManager::loadDataset(bool withPlotPages) {
         enableActions(true);
         return;
     }
+    // A refused file leaves the dataset and its file name as they were.
+    const QString previous = currentFileName;
     currentFileName = name;
     output_.waitNotice(QStringLiteral("Loading file %1").arg(name));
     lastFolder = QFileInfo(name).absolutePath();
     storeLastFolder(lastFolder);
-    loadFile(name, true, withPlotPages);
+    if (!loadFile(name, true, withPlotPages)) currentFileName = previous;
     output_.waitNotice(QString());
     enableActions(true);
 }
@@ -109,11 +125,24 @@ void ModelManager::loadDataset(bool withPlotPages) {
 bool ModelManager::loadFile(const QString& name, bool reportOpenFailure, bool withPlotPages) {
     {
         QFile file(name);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (!file.open(QIODevice::ReadOnly)) {
             if (reportOpenFailure)
                 QMessageBox::critical(
                     nullptr, QStringLiteral("Failure"),
                     QStringLiteral("Failed loading file '%1'. Error: %2").arg(name, file.errorString()));
+            return false;
+        }
+        // Read once into a description of its own first: a file the reader
+        // refuses (as the console engine would) changes nothing here.
+        morvellattice::ModelData scratch;
+        morvellattice::BatchSimulation steps;
+        const QStringList checked = Kernel::loadXmlFile(file, &scratch, &steps, nullptr);
+        if (checked.isEmpty() || !checked.first().isEmpty()) {
+            if (reportOpenFailure)
+                QMessageBox::critical(
+                    window(), QStringLiteral("Failure"),
+                    QStringLiteral("Failed loading file '%1'. Error: %2")
+                        .arg(name, checked.isEmpty() ? QStringLiteral("no answer from the reader") : checked.first()));
             return false;
         }
     }
@@ -261,6 +290,17 @@ void ModelManager::saveResultFile() {
 }
 
 bool ModelManager::writeDataset(bool withPlotPages, bool results) {
+    // The console engine's lock: while an engine run holds it, the dataset's
+    // files are its own, and a save here would mix them with another run's.
+    QLockFile lock(Kernel::companionFileName(currentFileName, QStringLiteral(".lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+        QMessageBox::critical(window(), QStringLiteral("Failure"),
+                              QStringLiteral("'%1' is being run by another process: the dataset was not saved. Save "
+                                             "it under another name, or wait for that run to end.")
+                                  .arg(currentFileName));
+        return false;
+    }
     enableActions(false);
     emit updateModelData();
     output_.progress(-1, QStringLiteral("Saving model: Saving XML file."));

@@ -13,10 +13,12 @@
 #include "shell/HfMainWindow.h"
 #include "tunnels/PerfTunnelResolution.h"
 
+#include "batch/StepOptions.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "model/ModelData.h"
+#include "study/BatchSimulation.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -63,6 +65,12 @@ void ModelManager::startSimulation() {
     options.mechanical = true;
     options.stiffnessValue = 1.0;
     emit updateModelData();
+    // The dataset's own time (its first batch step's) until the user enters another.
+    if (!batch_.items.empty()) {
+        const morvellattice::BatchSimulationData& first = batch_.items.front();
+        const double seconds = morvellattice::stepSeconds(first.simulationTime, first.simulationTimeType);
+        RunModelDlg::offerDatasetTime(globalModelData.useFieldUnits ? seconds / 60.0 : seconds);
+    }
     RunModelDlg dialog(&globalModelData, &options, baseFluid == QLatin1String("NONE"), window(), form);
     if (dialog.exec() == QDialog::Accepted) {
         runWithOptions(options);

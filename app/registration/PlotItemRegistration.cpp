@@ -4,10 +4,24 @@
 #include "InteractiveTargetPlane.h"
 #include "PlotModule.h"
 
+#include "plotitems/fluid/PlotItemBoreholeFlowRate.h"
+#include "plotitems/fluid/PlotItemConnectedPipes.h"
+#include "plotitems/fluid/PlotItemFJGroup.h"
+#include "plotitems/fluid/PlotItemFJointUpstream.h"
+#include "plotitems/fluid/PlotItemFluidTemperature.h"
+#include "plotitems/fluid/PlotItemGap.h"
+#include "plotitems/fluid/PlotItemsClusterBoundary.h"
+#include "plotitems/fluid/PlotItemsClusterNodes.h"
+#include "plotitems/fluid/PlotItemsClusterPipes.h"
+#include "plotitems/fluid/PlotItemsClusterSprings.h"
+#include "plotitems/fluid/PlotitemCarterLeakoff.h"
+#include "plotitems/fluid/PlotitemClusterFJoints.h"
+#include "plotitems/fluid/PlotitemFluidNodeFines.h"
+#include "plotitems/history/HistoryKinds.h"
+#include "plotitems/sketch/PlotItemSketchModel.h"
+
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
-
-#include "plotitems/history/HistoryKinds.h"
 
 #include "cassel/AttContour.h"
 #include "cassel/ColorRamp.h"
@@ -34,7 +48,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
     static const std::vector<Row> list = {
         {"PlotItemAxes", 0, make<morvel3d::PlotItemAxes>},
         {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
-        {"PlotItemSketchModel", 0, nullptr},
+        {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
         {"PlotItemFracmanSelection", 0, nullptr},
         {"PlotItemsJointTrace", 0, nullptr},
         {"PlotItemJointContour", 0, nullptr},
@@ -50,12 +64,12 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsVelocityField", 0, nullptr},
         {"PlotItemsDisplacementField", 0, nullptr},
         {"PlotItemsFluidPressure", 0, nullptr},
-        {"PlotItemFJGroup", 0, nullptr},
+        {"PlotItemFJGroup", 0, make<PlotItemFJGroup>},
         {"PlotItemApertureHistory", 0, make<morvellattice::PlotItemApertureHistory>},
         {"PlotItemsPipes", 0, nullptr},
         {"PlotItemsFlowRate", 0, nullptr},
         {"PlotItemsFluidInjectionRate", 0, nullptr},
-        {"PlotItemBoreholeFlowRate", 0, nullptr},
+        {"PlotItemBoreholeFlowRate", 0, make<PlotItemBoreholeFlowRate>},
         {"PlotItemsMaterial", 0, nullptr},
         {"PlotItemMaterialScaleFactor", 0, nullptr},
         {"PlotItemMaterialProp", 0, nullptr},
@@ -70,26 +84,26 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemsOutflowMatrixHistory", 0, make<morvellattice::PlotitemsOutflowMatrixHistory>},
         {"PlotitemsInflowFracMatrixHistory", 0, make<morvellattice::PlotitemsInflowFracMatrixHistory>},
         {"PlotitemsOutflowFracMatrixHistory", 0, make<morvellattice::PlotitemsOutflowFracMatrixHistory>},
-        {"PlotItemsClusterBoundary", 0, nullptr},
-        {"PlotItemsClusterSprings", 0, nullptr},
+        {"PlotItemsClusterBoundary", 0, make<PlotItemsClusterBoundary>},
+        {"PlotItemsClusterSprings", 0, make<PlotItemsClusterSprings>},
         {"PlotItemsPressureMatrix", 0, nullptr},
         {"PlotItemsDisplacementContour", 0, nullptr},
         {"PlotItemsCalibForceHistory", 0, make<morvellattice::PlotItemsCalibForceHistory>},
         {"PlotItemsFixity", 0, nullptr},
         {"PlotItemsProppantConcentration", 0, nullptr},
-        {"PlotItemFluidTemperature", 0, nullptr},
+        {"PlotItemFluidTemperature", 0, make<PlotItemFluidTemperature>},
         {"PlotItemsProppantStress", 0, nullptr},
         {"PlotItemSpringForce", 0, nullptr},
         {"PlotItemMpiDomain", 0, nullptr},
         {"PlotItemSpringLength", 0, nullptr},
-        {"PlotitemFluidNodeFines", 0, nullptr},
+        {"PlotitemFluidNodeFines", 0, make<PlotitemFluidNodeFines>},
         {"PlotItemsMatrixPorePressureHistory", 0, make<morvellattice::PlotItemsMatrixPorePressureHistory>},
         {"PlotItemsTemperature", 0, nullptr},
         {"PlotItemsTemperatureHistory", 0, make<morvellattice::PlotItemsTemperatureHistory>},
         {"PlotItemsAcousticEmission", 0, nullptr},
         {"PlotItemsAcousticEmissionImported", 0, nullptr},
         {"PlotItemsCrackHistory", 0, make<morvellattice::PlotItemsCrackHistory>},
-        {"PlotItemsClusterNodes", 0, nullptr},
+        {"PlotItemsClusterNodes", 0, make<PlotItemsClusterNodes>},
         {"PlotItemsViscosityHistory", 0, make<morvellattice::PlotItemsViscosityHistory>},
         {"PlotItemClusterPressureHistory", 0, make<morvellattice::PlotItemClusterPressureHistory>},
         {"PlotItemClusterPressurePresDropHistory", 0, make<morvellattice::PlotItemClusterPressurePresDropHistory>},
@@ -113,12 +127,12 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsStimulatedAreaHistory", 2, make<morvellattice::PlotItemsStimulatedAreaHistory>},
         {"PlotItemsStimulatedAreaHistory", 3, make<morvellattice::PlotItemsStimulatedAreaHistory>},
         {"PlotItemsMicrocrackAreaHistory", 0, make<morvellattice::PlotItemsMicrocrackAreaHistory>},
-        {"PlotItemsClusterPipes", 0, nullptr},
+        {"PlotItemsClusterPipes", 0, make<PlotItemsClusterPipes>},
         {"PlotItemMatrixContour", 0, nullptr},
         {"PlotItemMatrixFlowRateField", 0, nullptr},
         {"PlotItemStressContour", 0, nullptr},
         {"PlotItemStressTensor", 0, nullptr},
-        {"PlotitemClusterFJoints", 0, nullptr},
+        {"PlotitemClusterFJoints", 0, make<PlotitemClusterFJoints>},
         {"PlotItemSpringModel", 0, nullptr},
         {"PlotItemUnbreakableSprings", 0, nullptr},
         {"PlotItemFluidTimeStepHistory", 0, make<morvellattice::PlotItemFluidTimeStepHistory>},
@@ -126,19 +140,19 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemThermalAdvecTimeStepHistory", 0, make<morvellattice::PlotItemThermalAdvecTimeStepHistory>},
         {"PlotItemThermalTimeHistory", 0, make<morvellattice::PlotItemThermalTimeHistory>},
         {"PlotItemSpringState", 0, nullptr},
-        {"PlotItemGap", 0, nullptr},
+        {"PlotItemGap", 0, make<PlotItemGap>},
         {"PlotItemPath", 0, nullptr},
         {"PlotItemStageUnbalVolHistory", 0, make<morvellattice::PlotItemStageUnbalVolHistory>},
         {"PlotItemStageFEVolChangeHistory", 0, make<morvellattice::PlotItemStageFEVolChangeHistory>},
         {"PlotItemStageRelUnbalVolHistory", 0, make<morvellattice::PlotItemStageRelUnbalVolHistory>},
-        {"PlotItemFJointUpstream", 0, nullptr},
-        {"PlotitemCarterLeakoff", 0, nullptr},
+        {"PlotItemFJointUpstream", 0, make<PlotItemFJointUpstream>},
+        {"PlotitemCarterLeakoff", 0, make<PlotitemCarterLeakoff>},
         {"PlotItemClusterTotalCarterLeakoffHist", 0, make<morvellattice::PlotItemClusterTotalCarterLeakoffHist>},
         {"PlotItemStageTotalCarterLeakoffHist", 0, make<morvellattice::PlotItemStageTotalCarterLeakoffHist>},
         {"PlotItemUDM", 0, nullptr},
         {"PlotItemFluidCycleTimeHistory", 0, make<morvellattice::PlotItemFluidCycleTimeHistory>},
         {"PlotItemFluidSubStepCountHistory", 0, make<morvellattice::PlotItemFluidSubStepCountHistory>},
-        {"PlotItemConnectedPipes", 0, nullptr},
+        {"PlotItemConnectedPipes", 0, make<PlotItemConnectedPipes>},
         {"PlotItemClusterPlacedProppantHist", 0, make<morvellattice::PlotItemClusterPlacedProppantHist>},
         {"PlotItemClusterVolumeHistory", 0, make<morvellattice::PlotItemClusterVolumeHistory>},
         {"PlotItemStageInjectedProppantHist", 0, make<morvellattice::PlotItemStageInjectedProppantHist>},

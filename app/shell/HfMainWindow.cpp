@@ -24,7 +24,10 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QSettings>
+#include <QThread>
 #include <QToolBar>
+
+#include <algorithm>
 
 HfMainWindow* mainWindowInstance = nullptr;
 morvellattice::ModelData* currentModelData = nullptr;
@@ -43,6 +46,8 @@ bool plotPageActionsAdded = false;
 
 } // namespace
 
+int HfMainWindow::defaultThreads() { return std::clamp(QThread::idealThreadCount(), 1, mostDefaultThreads); }
+
 HfMainWindow::HfMainWindow(const QStringList&, QWidget* parent, bool acknowledge)
     : MorvelMainWindow(QString(), QString(), QStringList(), parent), acknowledge_(acknowledge),
       filesPath_(QDir::currentPath()) {
@@ -52,7 +57,7 @@ HfMainWindow::HfMainWindow(const QStringList&, QWidget* parent, bool acknowledge
     auto* plots = new VoDaveVodeze(this);
     registerModule(plots);
     plots->initialize();
-    runSettings_.threads = defaultThreads;
+    runSettings_.threads = defaultThreads();
     adjustMenus();
     page_ = new HfPage(this);
     currentModelData = page_->modelData();

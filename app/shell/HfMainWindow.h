@@ -39,8 +39,10 @@ class HfMainWindow : public morvel3d::MorvelMainWindow {
     Q_OBJECT
 
 public:
-    // Defaults of the "startup" settings.
-    static constexpr int defaultThreads = 12;
+    // Defaults of the "startup" settings. Threads: the machine's cores, at
+    // most 8, as the sample run gives the console engine.
+    static int defaultThreads();
+    static constexpr int mostDefaultThreads = 8;
     static constexpr int defaultRefreshInterval = 2000;
 
     // arguments are not acted on; acknowledge is used by the notify relay

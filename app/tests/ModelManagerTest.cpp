@@ -25,11 +25,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 namespace {
 
@@ -300,6 +305,84 @@ TEST_F(ModelManagerTest, refusalsSayWhatWasNotDone) {
     EXPECT_TRUE(currentFileName.isEmpty());
 }
 
+// A dataset the reader refuses changes nothing: the open dataset keeps its
+// description and its file name, so that a save afterwards writes the
+// dataset the user had, not a part of the refused one.
+TEST_F(ModelManagerTest, aRefusedLoadLeavesTheOpenDatasetAndItsFileName) {
+    currentFileName = file(QStringLiteral("A.xml"));
+    manager()->setChanged();
+    manager()->saveDataset();
+    const QByteArray saved = contents(currentFileName);
+    ASSERT_FALSE(saved.isEmpty());
+    const size_t rocks = globalModelData.materials.size();
+    ASSERT_GT(rocks, 0u);
+    QByteArray damaged = saved;
+    const int at = damaged.indexOf("<item name=\"density\">");
+    ASSERT_GT(at, 0);
+    damaged.insert(at + int(strlen("<item name=\"density\">")), "x");
+    {
+        QFile out(file(QStringLiteral("B.xml")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+    }
+    QStringList shown;
+    {
+        // the file prompt, then the refusal
+        auto prompt = modal::answer([&](QWidget* w) {
+            if (auto* d = qobject_cast<QFileDialog*>(w)) {
+                if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(file(QStringLiteral("B.xml")));
+                QMetaObject::invokeMethod(d, "accept");
+            }
+        });
+        auto refusal = modal::answer(
+            [&](QWidget* w) {
+                shown << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
+                modal::escape(w);
+            },
+            nullptr);
+        manager()->loadDataset(true);
+    }
+    ASSERT_EQ(1, shown.size());
+    EXPECT_TRUE(shown.first().startsWith(
+        QStringLiteral("Failure: Failed loading file '%1'. Error: Line ").arg(file(QStringLiteral("B.xml")))))
+        << shown.first().toStdString();
+    EXPECT_EQ(file(QStringLiteral("A.xml")), currentFileName);
+    EXPECT_EQ(rocks, globalModelData.materials.size());
+    manager()->saveDataset();
+    EXPECT_EQ(saved, contents(file(QStringLiteral("A.xml"))));
+}
+
+// New with unsaved changes asks first: Cancel keeps the dataset and its
+// changes, Yes saves them before the new dataset, No drops them.
+TEST_F(ModelManagerTest, newAsksAboutUnsavedChangesWithCancel) {
+    const struct {
+        const char* button;
+        bool replaced, saved;
+    } cases[] = {{"Cancel", false, false}, {"Yes", true, true}, {"No", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QString name = file(QStringLiteral("%1.xml").arg(QLatin1String(c.button)));
+        currentFileName = name;
+        manager()->setChanged();
+        QStringList asked;
+        {
+            auto answer = modal::answer([&](QWidget* w) {
+                asked << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
+                modal::press(w, QString::fromLatin1(c.button));
+            });
+            manager()->newDataset();
+        }
+        EXPECT_EQ(QStringList({"New dataset: There are unsaved data.\nDo you want to save the unsaved data?"}), asked);
+        EXPECT_EQ(c.replaced, currentFileName.isEmpty());
+        EXPECT_EQ(!c.replaced, manager()->isChanged());
+        EXPECT_EQ(c.saved, QFileInfo::exists(name));
+    }
+    // nothing unsaved: no question
+    const QStringList shown = boxes([&] { manager()->newDataset(); });
+    EXPECT_TRUE(shown.isEmpty());
+}
+
 TEST_F(ModelManagerTest, aFailedSaveSaysSoAndKeepsTheDatasetUnsaved) {
     currentFileName = file(QStringLiteral("gone/B.xml"));
     manager()->setChanged();
@@ -322,6 +405,28 @@ TEST_F(ModelManagerTest, aFailedSaveSaysSoAndKeepsTheDatasetUnsaved) {
         window.reset();
     }
     EXPECT_EQ(QStringList({"Closing Dravo: There are unsaved data.\nDo you want to save the unsaved data?"}), asked);
+}
+
+// While a console-engine run holds the dataset's lock, a save here writes
+// none of its files and says why; once the lock is gone the save goes on.
+TEST_F(ModelManagerTest, aDatasetAnEngineRunHoldsIsNotSavedOverIt) {
+    currentFileName = file(QStringLiteral("Held.xml"));
+    manager()->setChanged();
+    {
+        QLockFile engine(file(QStringLiteral("Held.lock")));
+        ASSERT_TRUE(engine.tryLock(0));
+        const QStringList shown = boxes([&] { manager()->saveDataset(); });
+        ASSERT_EQ(1, shown.size());
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("is being run by another process")))
+            << shown.first().toStdString();
+        EXPECT_TRUE(manager()->isChanged());
+        EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Held.xml"))));
+        EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Held.sav"))));
+    }
+    manager()->saveDataset();
+    EXPECT_FALSE(manager()->isChanged());
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("Held.sav"))));
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Held.lock"))));
 }
 
 TEST_F(ModelManagerTest, yesAtExitSavesToTheCurrentFileBeforeTheKernelGoes) {

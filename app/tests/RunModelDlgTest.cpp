@@ -323,3 +323,18 @@ TEST_F(RunModelDlgTest, theTimeLabelsFollowTheModelsUnits) {
 }
 
 } // namespace
+
+// The dialog opens with the dataset's own time until the user enters one;
+// from then on it keeps what was entered.
+TEST_F(RunModelDlgTest, opensWithTheDatasetsTimeUntilOneIsEntered) {
+    RunModelDlg::offerDatasetTime(0.03);
+    {
+        RunModelDlg dialog(&model, &options, false);
+        EXPECT_DOUBLE_EQ(0.03, namedChild<QDoubleSpinBox>(dialog, "timeDsb")->value());
+        namedChild<QDoubleSpinBox>(dialog, "timeDsb")->setValue(2.5);
+    }
+    RunModelDlg::offerDatasetTime(0.03);
+    RunModelDlg::offerDatasetTime(0.0);
+    RunModelDlg dialog(&model, &options, false);
+    EXPECT_DOUBLE_EQ(2.5, namedChild<QDoubleSpinBox>(dialog, "timeDsb")->value());
+}

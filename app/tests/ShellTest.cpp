@@ -10,10 +10,16 @@
 
 #include "ModalAnswer.h"
 
+#include "ControlPanelEntryPlotPage.h"
+#include "ControlSetItem.h"
+#include "ControlSetView.h"
 #include "Legend.h"
+#include "PlotItemList.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
+
+#include "brandol/ControlPanel2.h"
 
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
@@ -28,8 +34,12 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -104,9 +114,12 @@ TEST(RaVizozezoroz, showsThePlainSplashImageAndKeepsTheExitCode) {
 
 using MainWindowSettings = ShellFixture;
 
+// The thread count follows the sample run's rule for the console engine:
+// the machine's cores, at most 8.
 TEST_F(MainWindowSettings, startWithTheirDefaultsAndAreWrittenAtExit) {
-    EXPECT_EQ(12, morvellattice::LatticeInterface::me_->noThreads());
-    EXPECT_EQ(12, window->numberOfThreads());
+    const int threads = std::min(8, std::max(1, QThread::idealThreadCount()));
+    EXPECT_EQ(threads, morvellattice::LatticeInterface::me_->noThreads());
+    EXPECT_EQ(threads, window->numberOfThreads());
     EXPECT_EQ(2000, window->plotRefreshInterval());
     EXPECT_EQ(0, window->plotRefreshType());
     EXPECT_FALSE(window->autoSave());
@@ -121,7 +134,7 @@ TEST_F(MainWindowSettings, startWithTheirDefaultsAndAreWrittenAtExit) {
                    {"Plot items refresh interval", 2000},
                    {"Plot items update refresh type", 0},
                    {"Auto save model after simulation", false},
-                   {"Number of threads", 12}};
+                   {"Number of threads", threads}};
     for (const auto& w : written) {
         ASSERT_TRUE(settings.contains(QLatin1String(w.key))) << w.key;
         EXPECT_EQ(w.value.toString(), settings.value(QLatin1String(w.key)).toString()) << w.key;
@@ -151,12 +164,13 @@ TEST_F(MainWindowSettings, storedValuesReachTheWindowAndTheLatticeBeforeAnyRun) 
 }
 
 // The stored count is bounded as the start-up page bounds it (1 to 132)
-// before it reaches the lattice; a text that is no number keeps 12.
+// before it reaches the lattice; a text that is no number keeps the default.
 TEST_F(MainWindowSettings, aStoredThreadCountOutOfRangeIsBoundedBeforeItReachesTheLattice) {
     const struct {
         QVariant stored;
         int threads;
-    } cases[] = {{0, 1}, {-3, 1}, {1, 1}, {132, 132}, {133, 132}, {100000, 132}, {"many", 12}};
+    } cases[] = {
+        {0, 1}, {-3, 1}, {1, 1}, {132, 132}, {133, 132}, {100000, 132}, {"many", HfMainWindow::defaultThreads()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
         window.reset();
@@ -189,7 +203,12 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     EXPECT_FALSE(form->ui.useFieldUnitsChk->isEnabled());
     emit window->enableSimulationVariables(true);
     EXPECT_TRUE(form->ui.useFieldUnitsChk->isEnabled());
-    manager()->newDataset();
+    {
+        // the unsaved change is dropped
+        auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+        manager()->newDataset();
+    }
+    EXPECT_FALSE(manager()->isChanged());
     window.reset();
     EXPECT_EQ(nullptr, hfGuiInstance);
     EXPECT_EQ(nullptr, mainWindowInstance);
@@ -293,6 +312,46 @@ TEST_F(MainWindowShell, projectPageAnswersAsTheProgramsOnePage) {
     ASSERT_GE(onBar.size(), window->modelActions().size() + 1);
     EXPECT_EQ(window->modelActions(), onBar.mid(0, window->modelActions().size()));
     EXPECT_TRUE(onBar.at(window->modelActions().size())->isSeparator());
+}
+
+// The plot module's entry is the control panel's and follows every plot
+// page activated; the module's tool-bar actions carry pictures (the bar
+// takes them once a process, at the first plot page activated).
+TEST_F(MainWindowShell, thePlotEntryShowsInTheControlPanelForEveryPlotPage) {
+    morvel3d::ControlPanel2* panel = morvel3d::ControlPanel2::global_;
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(window->isAncestorOf(panel));
+    morvel3d::ControlPanelEntryPlotPage* entry = morvel3d::PlotModule::global_->getControlPanelEntry();
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(entry, panel->currentEntry());
+
+    QTemporaryDir dir;
+    morvel3d::PlotPage* page =
+        morvel3d::PlotModule::global_->createPlotPage(0, dir.filePath(QStringLiteral("Second.plt")), false);
+    ASSERT_NE(nullptr, page);
+    for (morvel3d::PlotPage* p : {morvel3d::PlotPage::base_, page, morvel3d::PlotPage::base_}) {
+        p->setActive(true);
+        EXPECT_EQ(p->getTabName(), panel->caption());
+        EXPECT_EQ(p->getView(), entry->viewSet()->view());
+        auto* list = qobject_cast<morvel3d::PlotItemList*>(entry->itemSet()->listStack()->currentWidget());
+        ASSERT_NE(nullptr, list);
+        EXPECT_EQ(QStringLiteral("Legend"), list->topLevelItem(0)->text(morvel3d::PlotItemList::TextColumn));
+    }
+
+    for (QAction* action : morvel3d::PlotModule::global_->getActions()) {
+        if (action->isSeparator()) continue;
+        SCOPED_TRACE(action->iconText().toStdString());
+        for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+            const QImage picture = action->icon().pixmap(16, 16, QIcon::Normal, state).toImage();
+            ASSERT_FALSE(picture.isNull());
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y)
+                for (int x = 0; x < picture.width() && !drawn; ++x)
+                    drawn = qAlpha(picture.pixel(x, y)) > 0;
+            EXPECT_TRUE(drawn);
+        }
+    }
+    delete page->getDock();
 }
 
 TEST_F(MainWindowShell, refusesToCloseOrQuitDuringARun) {

@@ -2,8 +2,10 @@
 // use: the small sample loaded, a simulation started from the Start action
 // and run to its end while the plot refreshes arrive and the histories
 // grow, the dataset saved with its state and plot pages, the window (form
-// and base page) compared with its reference image, and the saved dataset
-// read back equal to the one loaded.
+// and base page, the control panel following the base page once it is
+// activated) compared with its reference image, and the saved dataset
+// read back equal to the one loaded; and the control panel of a page with
+// the items added from its menu.
 
 #include "support/ImageCompare.h"
 #include "support/MessageBoxNotices.h"
@@ -13,6 +15,16 @@
 #include "model/ModelGlobals.h"
 
 #include "ModalAnswer.h"
+
+#include "ControlPanelEntryPlotPage.h"
+#include "ControlSetItem.h"
+#include "PlotItemList.h"
+#include "PlotItemMenu.h"
+#include "PlotModule.h"
+#include "PlotPage.h"
+
+#include "brandol/ControlPanel2.h"
+#include "cassel/CutPlaneList.h"
 
 #include "core/IGlobal.h"
 #include "core/Kernel.h"
@@ -27,8 +39,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -127,6 +142,10 @@ TEST_F(XvfbRun, loadRunSaveShowsTheWindowAndTheDatasetReadsBackEqual) {
     for (const char* name : {"ci-sample.xml", "ci-sample.sav", "ci-sample.prj"})
         EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(name)))) << name;
 
+    // the user turns to the plot page: the panel follows it and the tool
+    // bar takes the plot module's buttons
+    ASSERT_NE(nullptr, morvel3d::PlotPage::base_);
+    morvel3d::PlotPage::base_->setActive(true);
     const QImage shot = settledArea(300000);
     ASSERT_FALSE(shot.isNull()) << "the screen did not settle";
     EXPECT_TRUE(imagecompare::matchesReference(shot, QStringLiteral(DRAVO_APP_REFERENCE_DIR "/dravo-after-run.png"),
@@ -142,4 +161,58 @@ TEST_F(XvfbRun, loadRunSaveShowsTheWindowAndTheDatasetReadsBackEqual) {
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
     currentFileName = QString();
+}
+
+// The control panel of a page that shows items added from the panel: the
+// Plot Items list (the items, a cut plane, then the legend and the
+// settings rows) over the first item's attributes, floated at a fixed size
+// and drawn by the panel itself.
+TEST_F(XvfbRun, thePlotPanelOfAPageWithItemsAddedFromItsMenu) {
+    ASSERT_EQ(QStringLiteral("xcb"), QGuiApplication::platformName()) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
+    window->setGeometry(QRect(windowArea.topLeft(), windowArea.size()));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTemporaryDir dir;
+    ASSERT_TRUE(loadSampleCopy(dir.filePath(QStringLiteral("panel-sample.xml"))));
+
+    morvel3d::PlotPage* page = morvel3d::PlotPage::base_;
+    ASSERT_NE(nullptr, page);
+    page->setActive(true);
+    morvel3d::ControlPanelEntryPlotPage* entry = morvel3d::PlotModule::global_->getControlPanelEntry();
+    ASSERT_NE(nullptr, entry);
+    morvel3d::PlotItemMenu* menu = entry->itemSet()->menu();
+    // the menu's leaves in tree order, double-clicked as the user would:
+    // every plot item offered, then the first cut-plane type
+    QList<QTreeWidgetItem*> items;
+    QTreeWidgetItem* cut = nullptr;
+    for (QTreeWidgetItemIterator it(menu); *it; ++it) {
+        const QVariant kind = (*it)->data(0, Qt::UserRole + 2);
+        if (kind == 0 && (*it)->childCount() == 0) items << *it;
+        if (kind == 1 && !cut) cut = *it;
+    }
+    ASSERT_FALSE(items.isEmpty());
+    ASSERT_NE(nullptr, cut);
+    for (QTreeWidgetItem* leaf : items)
+        emit menu->itemDoubleClicked(leaf, 0);
+    emit menu->itemDoubleClicked(cut, 0);
+    ASSERT_EQ(items.size(), page->getPlotItemList().size());
+    ASSERT_EQ(1, page->getCutPlaneList()->size());
+
+    auto* list = qobject_cast<morvel3d::PlotItemList*>(entry->itemSet()->listStack()->currentWidget());
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(items.size() + 4, list->topLevelItemCount());
+    list->setCurrentItem(list->topLevelItem(0)); // its attributes below
+    EXPECT_EQ(entry->itemSet()->attributeStack(), entry->itemSet()->tabs()->currentWidget());
+
+    morvel3d::ControlPanel2* panel = morvel3d::ControlPanel2::global_;
+    ASSERT_NE(nullptr, panel);
+    panel->setFloating(true);
+    panel->resize(320, 760);
+    QTest::qWait(300);
+    const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(imagecompare::matchesReference(shot, QStringLiteral(DRAVO_APP_REFERENCE_DIR "/dravo-plot-panel.png"),
+                                               tolerance, share));
+
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
 }

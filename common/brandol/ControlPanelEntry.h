@@ -19,11 +19,22 @@ public:
     ~ControlPanelEntry() override = default;
 
     const QString& getName() const { return name_; }
-    void setName(const QString& name) { name_ = name; }
+    // The caption the panel shows over the entry; nameChanged follows a
+    // change.
+    void setName(const QString& name) {
+        if (name == name_) return;
+        name_ = name;
+        emit nameChanged(name_);
+    }
     // The actions the entry puts into the main window's page tool bar.
     virtual QList<QAction*> getActionList() const { return {}; }
     virtual void save(QDataStream&) const {}
     virtual void restore(QDataStream&) {}
+    // Writes the entry's user settings; the panel calls it when it goes.
+    virtual void storeSettings() {}
+
+signals:
+    void nameChanged(const QString& name);
 
 private:
     QString name_;

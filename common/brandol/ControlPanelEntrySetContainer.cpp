@@ -65,6 +65,10 @@ void ControlPanelEntrySetContainer::placeOnTop(QWidget* widget) {
 
 void ControlPanelEntrySetContainer::removeOnTop() { onTop_->hide(); }
 
+QSize ControlPanelEntrySetContainer::minimumSizeHint() const {
+    return {ControlPanelEntry::minimumSizeHint().width(), sizeHint().height()};
+}
+
 void ControlPanelEntrySetContainer::save(QDataStream& stream) const {
     SaveBlock block(stream, 1, QStringLiteral("ControlPanelEntrySetContainer"));
     stream << qint32(sets_.size());

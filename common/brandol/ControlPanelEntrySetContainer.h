@@ -39,7 +39,11 @@ public:
     void removeOnTop();
     QStackedWidget* onTop() const { return onTop_; }
     // Each set's settings (saveSettings).
-    void storeSettings();
+    void storeSettings() override;
+
+    // As tall as the sets ask to be: in the panel's scroll area the entry
+    // scrolls rather than squeezing its lists below their rows.
+    QSize minimumSizeHint() const override;
 
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;

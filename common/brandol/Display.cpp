@@ -21,6 +21,7 @@
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPen>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -137,6 +138,12 @@ Display::Display(QWidget* parent)
     setFormat(defaultFormat());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    mouseOver_ = new QTimer(this);
+    mouseOver_->setSingleShot(true);
+    mouseOver_->setInterval(mouseOverDelayMs);
+    connect(mouseOver_, &QTimer::timeout, this, [this] {
+        if (isVisible() && !leftDrag_ && !rightDrag_) emit mouseOverMessage(mouseOverInfo(restingAt_));
+    });
     connect(view_, &View::anythingChanged, this, &Display::requestRender);
     connect(view_, &View::sketchModeChanged, this, &Display::requestRender);
 }
@@ -432,6 +439,22 @@ QVector<PickObject> Display::pick(const QPoint& point, int radius) {
     return found;
 }
 
+QStringList Display::mouseOverInfo(const QPoint& point) {
+    if (pick(point).isEmpty()) return {};
+    QStringList lines;
+    QList<const PlotItem*> asked;
+    for (const unsigned number : getPIndices())
+        for (const Range& r : ranges_)
+            if (r.item && number >= r.first && number < r.next) {
+                if (!asked.contains(r.item.data())) {
+                    asked << r.item.data();
+                    lines += r.item->processMouseOver(this, point);
+                }
+                break;
+            }
+    return lines;
+}
+
 bool Display::getSurfacePosition(const QPoint& point, DVect3* position) {
     const QSize size = this->size() * devicePixelRatioF();
     if (size.isEmpty() || !position) return false;
@@ -546,6 +569,12 @@ void Display::mouseMoveEvent(QMouseEvent* event) {
         view_->translateByDrag(last_, pos, size(), DVect3());
     else if (InteractiveTarget* t = currentInteractiveTarget(); t && t->mouseMoveEvent(this, event))
         requestRender();
+    if (event->buttons() == Qt::NoButton) {
+        restingAt_ = pos;
+        mouseOver_->start();
+    } else {
+        mouseOver_->stop();
+    }
     last_ = pos;
     QOpenGLWidget::mouseMoveEvent(event);
 }

@@ -38,6 +38,7 @@
 
 class QDataStream;
 class QPainter;
+class QTimer;
 
 namespace morvel3d {
 
@@ -151,10 +152,16 @@ public:
     // What lies within radius pixels of point (widget coordinates), the
     // nearest first.
     QVector<PickObject> pick(const QPoint& point, int radius = 3);
+    // The mouse-over lines of what lies at point: a pick, then each item
+    // that drew a picked object, nearest first, adds its processMouseOver
+    // lines once. Empty over the background or without a context.
+    QStringList mouseOverInfo(const QPoint& point);
     // The model point drawn at point (widget coordinates): the scene is
     // drawn off screen and the depth under the point taken back to model
     // space. False where nothing is drawn or without a context.
     virtual bool getSurfacePosition(const QPoint& point, DVect3* position);
+
+    static constexpr int mouseOverDelayMs = 300;
 
 public slots:
     void requestRender();
@@ -174,6 +181,9 @@ signals:
     void plotitemsRangeChanged();
     // After plotitemsChanged for the item just added.
     void plotItemAdded(morvel3d::PlotItem* item);
+    // The pointer came to rest over the scene (no button held) for
+    // mouseOverDelayMs: mouseOverInfo there.
+    void mouseOverMessage(const QStringList& info);
 
 protected:
     void initializeGL() override;
@@ -206,6 +216,8 @@ private:
     InteractiveTargetManipulate* manipulate_;
     QRect port_;
     QPoint last_;
+    QTimer* mouseOver_;
+    QPoint restingAt_;
     bool leftDrag_ = false;
     bool rightDrag_ = false;
     QMetaObject::Connection contextLost_;

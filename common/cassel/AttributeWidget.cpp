@@ -222,6 +222,7 @@ AttributeWidgetBox::AttributeWidgetBox(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     content_ = new StackingColumn(this);
     layout->addWidget(content_);
+    layout->addStretch(1); // the widgets from the top, the room left below them
 }
 
 void AttributeWidgetBox::clearWidgets() {

@@ -1,5 +1,6 @@
 #include "cassel/DI2Vertex.h"
 
+#include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
@@ -242,9 +243,11 @@ void DI2Vertex::renderCaption(QPainter& painter, LegendBase* legend) {
     Entity::renderCaption(painter, legend);
     if (!legend || !captionLabels) return;
     if (byMagnitude_ && (uses_ & UsesContour)) {
+        // at most maximumCaptionBands lines, each of whole bands
         const int bands = contour_->bandCount();
-        const double lo = contour_->getMinimum(), step = contour_->getInterval();
-        for (int i = bands - 1; i >= 0; --i) {
+        const int per = (bands + maximumCaptionBands - 1) / maximumCaptionBands;
+        const double lo = contour_->getMinimum(), step = contour_->getInterval() * per;
+        for (int i = (bands + per - 1) / per - 1; i >= 0; --i) {
             const double from = lo + step * i, to = std::min(contour_->getMaximum(), from + step);
             legend->addColor(painter, QStringLiteral("%1 to %2").arg(from, 0, 'g', 4).arg(to, 0, 'g', 4),
                              contour_->colorOf(0.5 * (from + to)), 2);
@@ -254,6 +257,17 @@ void DI2Vertex::renderCaption(QPainter& painter, LegendBase* legend) {
     if (!(uses_ & UsesList) || !usesIndex_) return;
     for (int i = 0; i < list_->size(); ++i)
         if (list_->getBool(i)) legend->addColor(painter, list_->getLabel(i), list_->getColor(i), 2);
+}
+
+AWList DI2Vertex::addControls(QWidget* parent) {
+    AWList widgets;
+    if (usesByMagnitude_) {
+        AttributeWidget* w = AttributeWidget::addRow(QStringLiteral("Color by Magnitude"), parent);
+        w->addBoolTool(byMagnitude_);
+        w->boolConnect(this, SLOT(setColorByMagnitude(bool)), SIGNAL(colorByMagnitudeChanged(bool)));
+        widgets << w;
+    }
+    return widgets + Entity::addControls(parent);
 }
 
 void DI2Vertex::setColorByMagnitude(bool on) {

@@ -88,8 +88,11 @@ public:
     bool getUsesColorIndex() const { return usesIndex_; }
     quint8 getAlpha() const { return alpha_; }
     void setAlpha(quint8 alpha) { alpha_ = alpha; }
-    // Show labels of the list, or the contour's bands, in the legend.
+    // Show labels of the list, or the contour's bands (highest first, bands
+    // joined so that at most maximumCaptionBands lines are shown), in the
+    // legend.
     bool captionLabels = true;
+    static constexpr int maximumCaptionBands = 20;
 
     void clear() override;
     unsigned render(RenderTarget* target, bool useAlpha, unsigned firstNumber) override;
@@ -102,6 +105,9 @@ public:
     virtual bool getIntersection(RenderTarget* target, const QPoint& point, unsigned index, DVect3* position) const;
     DCube getExtent() const override;
     void renderCaption(QPainter& painter, LegendBase* legend) override;
+    // A "Color by Magnitude" row when the item offers it, then the
+    // attributes' controls.
+    AWList addControls(QWidget* parent) override;
 
     void copy(const Entity* other) override;
     void save(QDataStream& stream) const override;

@@ -96,7 +96,7 @@ void PlotItem::copy(const Entity* other) {
     Entity::copy(other);
     setActive(item->active_);
     transparency_ = item->transparency_;
-    setTransparency(item->transparency_percent_);
+    setTransparency(item->transparencyPercent_);
     setTransparencyActive(item->transparencyActive_);
     setRange(item->range_);
     regenerateRequired();
@@ -104,14 +104,14 @@ void PlotItem::copy(const Entity* other) {
 
 void PlotItem::save(QDataStream& stream) const {
     SaveBlock block(stream, 2, QStringLiteral("PlotItem"));
-    stream << active_ << transparencyActive_ << qint32(transparency_percent_);
+    stream << active_ << transparencyActive_ << qint32(transparencyPercent_);
     Entity::save(stream);
 }
 
 void PlotItem::restore(QDataStream& stream) {
     RestoreBlock block(stream, 2, QStringLiteral("PlotItem"));
     bool active = active_, transparent = transparencyActive_;
-    qint32 percent = transparency_percent_;
+    qint32 percent = transparencyPercent_;
     stream >> active;
     if (block.version() >= 2) stream >> transparent >> percent;
     if (stream.status() != QDataStream::Ok) return;
@@ -188,7 +188,7 @@ void PlotItem::setCutPlaneInformation(const CutPlaneInformation& cut) {
 }
 
 quint8 PlotItem::getAlpha() const {
-    return transparencyActive_ ? quint8(255 * (100 - transparency_percent_) / 100) : quint8(255);
+    return transparencyActive_ ? quint8(255 * (100 - transparencyPercent_) / 100) : quint8(255);
 }
 
 void PlotItem::setTransparencyActive(bool on) {
@@ -201,8 +201,8 @@ void PlotItem::setTransparencyActive(bool on) {
 
 void PlotItem::setTransparency(int percent) {
     percent = std::clamp(percent, 0, 100);
-    if (percent == transparency_percent_) return;
-    transparency_percent_ = percent;
+    if (percent == transparencyPercent_) return;
+    transparencyPercent_ = percent;
     emit transparencyChanged();
     emit changed();
     emit renderRequired();

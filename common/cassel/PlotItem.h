@@ -110,7 +110,7 @@ public:
 
     bool getTransparencyActive() const { return transparencyActive_; }
     // Percent, 0 opaque to 100 invisible (75 at the start).
-    int getTransparency() const { return transparency_percent_; }
+    int getTransparency() const { return transparencyPercent_; }
     // 255 without transparency.
     quint8 getAlpha() const;
 
@@ -180,7 +180,7 @@ private:
     GuiRange* range_ = nullptr;
     CutPlaneInformation cut_;
     bool transparencyActive_ = false;
-    int transparency_percent_ = 75;
+    int transparencyPercent_ = 75;
     bool generating_ = false;
     bool deferred_ = false;
     bool failed_ = false;

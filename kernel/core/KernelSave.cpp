@@ -7,6 +7,7 @@
 
 #include "core/Sha1.h"
 #include "core/StateFileTrailer.h"
+#include "core/StateVersion.h"
 
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
@@ -54,6 +55,8 @@ namespace {
 
 constexpr qint64 hashBlock = 65536;
 constexpr int digestBytes = 20; // SHA-1
+// The state minor version from which every state file ends with a trailer.
+constexpr int32_t trailerMinor = 38;
 
 const char* const noHashText = "Unable to create XML hash file. Model file (.sav) will not be saved";
 const char* const createFailedForm = "Model will not be saved. Failure creating file '%1'. Error: '%2'";
@@ -700,6 +703,15 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model, const
         return QStringLiteral("The state file '%1' has bytes after the end of its state (%2). It was not restored")
             .arg(stateName)
             .arg(end < 0 ? size : size - qint64(end));
+    }
+    // States of this format version are always written with their trailer:
+    // one without it was cut or has lost its end mark.
+    if (trailer.kind == StateFileTrailer::Kind::Plain && StateVersion::restoredMinor() >= trailerMinor) {
+        resetModel();
+        return QStringLiteral("The state file '%1' is damaged: it has no trailer, which every state of its version "
+                              "(%2) ends with. It was not restored")
+            .arg(stateName)
+            .arg(StateVersion::restoredMinor());
     }
     modelData_ = model;
     if (runRecord) *runRecord = trailer.runRecord;

@@ -37,6 +37,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +90,16 @@ QString fluidElementFile(const QString& project, const PostProcess& p) {
 }
 
 // Why another run holds the project's lock.
+// Why a lock file could not be made beside the project: QLockFile keeps no
+// reason, so a small file is written in its place to find it (a folder that
+// is not writable, a full disk, ...).
+QString lockFailure(const QString& lockName) {
+    QTemporaryFile probe(QFileInfo(lockName).absolutePath() + QStringLiteral("/.lock-probe-XXXXXX"));
+    if (!probe.open()) return QStringLiteral("its folder is not writable (%1)").arg(probe.errorString());
+    if (probe.write("0123456789\n") != 11 || !probe.flush()) return probe.errorString();
+    return QStringLiteral("it could not be written");
+}
+
 QString lockHolder(const QLockFile& lock) {
     qint64 pid = 0;
     QString host, program;
@@ -283,9 +294,8 @@ int ConsoleRun::exec() {
             return fail(QStringLiteral("'%1' is being run by %2: one run at a time works on a project. Wait for "
                                        "it to end, or remove '%3' if that process is gone")
                             .arg(project, lockHolder(lock), QFileInfo(lockName).fileName()));
-        return fail(QStringLiteral("unable to create the lock file '%1' beside the project: its folder is not "
-                                   "writable, and neither would be the results")
-                        .arg(lockName));
+        return fail(QStringLiteral("unable to create the lock file '%1' beside the project: %2")
+                        .arg(lockName, lockFailure(lockName)));
     }
     try {
         return run();

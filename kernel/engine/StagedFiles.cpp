@@ -40,6 +40,10 @@ QStringList matching(const QDir& folder, const QStringList& leads, const QRegula
     return found;
 }
 
+// A file its owner has made read-only, or that this process may not write:
+// a run neither replaces nor removes it (as root, too).
+bool readOnly(const QFileInfo& info) { return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner); }
+
 // The lead of the names a pattern for file name's journals or temporaries fits.
 QString leadOf(const QString& name) { return name + QLatin1Char('.'); }
 
@@ -67,11 +71,20 @@ QStringList StagedFiles::recover(const QStringList& targets) {
     // Journals of killed runs, the oldest first: finish their renaming.
     const QStringList stateLead{leadOf(state.fileName())};
     QStringList journals =
-        matching(folder, stateLead, QRegularExpression(QStringLiteral("^%1\\.\\d+\\.commit$").arg(stateName)));
+        matching(folder, stateLead, QRegularExpression(QStringLiteral("^%1\\.\\d+\\.commit\\z").arg(stateName)));
     std::stable_sort(journals.begin(), journals.end(), [](const QString& a, const QString& b) {
         return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
     });
+    // A journal may only complete what a run over this project stages: each
+    // target one of the run's own (the state and targets, compared after
+    // cleanPath), its temporary that target's "<target>.<pid>.part" of the
+    // journal's own pid. Any other entry is left, named.
+    QStringList own{QDir::cleanPath(state_)};
+    for (const QString& target : targets)
+        own << QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     for (const QString& journal : journals) {
+        const QString journalFile = QFileInfo(journal).fileName();
+        const QString pid = journalFile.section(QLatin1Char('.'), -2, -2);
         QFile file(journal);
         QList<QByteArray> lines;
         if (file.open(QIODevice::ReadOnly)) lines = file.readAll().split('\n');
@@ -80,9 +93,15 @@ QStringList StagedFiles::recover(const QStringList& targets) {
         if (lines.value(0) == journalHead && lines.size() % 2 == 1) {
             int replaced = 0;
             for (int i = 1; i + 1 < lines.size(); i += 2) {
-                const QString temporary = decoded(folder, lines[i]);
-                const QString target = decoded(folder, lines[i + 1]);
-                if (lines[i].isEmpty()) { // a retired target
+                const QString target = QDir::cleanPath(decoded(folder, lines[i + 1]));
+                const bool retired = lines[i].isEmpty();
+                const QString temporary = retired ? QString() : QDir::cleanPath(decoded(folder, lines[i]));
+                if (!own.contains(target) || (!retired && temporary != QStringLiteral("%1.%2.part").arg(target, pid))) {
+                    done << QStringLiteral("Left the entry '%1' of the journal '%2': it names no file of this run")
+                                .arg(QString::fromUtf8(lines[i + 1]), journalFile);
+                    continue;
+                }
+                if (retired) { // a retired target: one of the run's own results
                     if (QFileInfo(target).isFile() && QFile::remove(target)) ++replaced;
                     continue;
                 }
@@ -96,7 +115,7 @@ QStringList StagedFiles::recover(const QStringList& targets) {
             if (replaced > 0)
                 done << QStringLiteral("Completed the replacement of %1 files that a stopped run had begun (%2)")
                             .arg(replaced)
-                            .arg(QFileInfo(journal).fileName());
+                            .arg(journalFile);
         } else {
             done << QStringLiteral("Removed the damaged journal '%1' of a stopped run").arg(journal);
         }
@@ -106,7 +125,7 @@ QStringList StagedFiles::recover(const QStringList& targets) {
     QStringList names{state_};
     names << targets;
     names.removeDuplicates();
-    QStringList patterns{QStringLiteral("^%1\\.\\d+\\.commit\\.[A-Za-z0-9]{6}$").arg(stateName)};
+    QStringList patterns{QStringLiteral("^%1\\.\\d+\\.commit\\.[A-Za-z0-9]{6}\\z").arg(stateName)};
     QStringList leads = stateLead;
     for (const QString& target : names) {
         const QFileInfo info(target);
@@ -114,11 +133,11 @@ QStringList StagedFiles::recover(const QStringList& targets) {
             const QString name = QRegularExpression::escape(info.fileName());
             for (const QString& left :
                  matching(info.absoluteDir(), {leadOf(info.fileName())},
-                          QRegularExpression(QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?$").arg(name))))
+                          QRegularExpression(QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?\\z").arg(name))))
                 if (QFile::remove(left)) done << QStringLiteral("Removed '%1', left by a stopped run").arg(left);
             continue;
         }
-        patterns << QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?$")
+        patterns << QStringLiteral("^%1\\.\\d+\\.part(\\.[A-Za-z0-9]{6})?\\z")
                         .arg(QRegularExpression::escape(info.fileName()));
         leads << leadOf(info.fileName());
     }
@@ -134,7 +153,7 @@ QString StagedFiles::stage(const QString& target, QString& why) {
     if (info.exists() && !info.isFile())
         why =
             info.isDir() ? QStringLiteral("a folder stands in its place") : QStringLiteral("it is not a regular file");
-    else if (info.exists() && !info.isWritable())
+    else if (info.exists() && readOnly(info))
         why = QStringLiteral("the existing file is not writable");
     if (!why.isEmpty()) return QString();
     drop(absolute);
@@ -156,7 +175,7 @@ void StagedFiles::drop(const QString& target) {
 void StagedFiles::retire(const QString& target) {
     const QFileInfo info(target);
     drop(target);
-    if (info.isFile()) staged_.append(qMakePair(QString(), info.absoluteFilePath()));
+    if (info.isFile() && !readOnly(info)) staged_.append(qMakePair(QString(), info.absoluteFilePath()));
 }
 
 bool StagedFiles::staged(const QString& target) const {

@@ -35,17 +35,22 @@ public:
     // Completes the renaming a killed run journalled, then removes what
     // earlier runs left: their journals and the temporaries of targets (and
     // the state), "<name>.<digits>.part" and QSaveFile's
-    // "<name>.<digits>.part.XXXXXX". One line per thing done.
+    // "<name>.<digits>.part.XXXXXX". A journal entry is carried out only when
+    // its target is the state or one of targets and its temporary is that
+    // target's "<target>.<the journal's pid>.part"; any other is left and
+    // named. One line per thing done.
     QStringList recover(const QStringList& targets);
 
     // The temporary to write target to (an earlier one removed), or empty
     // with why set when target cannot be replaced: a folder or another
-    // non-file stands there, or the file there is not writable.
+    // non-file stands there, or the file there is read-only (no owner write
+    // bit, or not writable by this process).
     QString stage(const QString& target, QString& why);
     // Forgets target, removing its temporary (an export that failed).
     void drop(const QString& target);
     // Target, a regular file, is removed with the commit: an earlier result
-    // that the new state would otherwise be found beside.
+    // that the new state would otherwise be found beside. A read-only one
+    // (no owner write bit, or not writable by this process) is kept.
     void retire(const QString& target);
     // Whether target is staged.
     bool staged(const QString& target) const;

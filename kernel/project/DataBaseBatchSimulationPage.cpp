@@ -39,7 +39,11 @@ bool readStepItem(const Data& d, BatchSimulationData& step, StepMarks& marks) {
         return true;
     }
     if (schema::batchStepItems().read(step, d)) {
-        marks.timeTypeRead = marks.timeTypeRead || is(d, "simulation time type");
+        if (is(d, "simulation time type")) {
+            marks.timeTypeRead = true;
+            if (step.simulationTimeType < 0 || step.simulationTimeType > 2)
+                throw item::ValueError(d, d.value.trimmed(), QStringLiteral("0 (seconds), 1 (minutes) or 2 (days)"));
+        }
         return true;
     }
     if (schema::resetItems().read(step.reset, d)) {

@@ -34,10 +34,10 @@ FluidProperty readFluid(const Data& group, double viscosityFloor) {
     f.name = item::text8(group.name);
     schema::fluidItems().readAll(f, group);
     // Viscosities are kept above a floor: flow through a joint goes as
-    // 1/viscosity. A negative one is kept as read, for the model check to
-    // refuse, not made a valid viscosity.
+    // 1/viscosity. A negative one, and a fluid viscosity of 0, is kept as
+    // read, for the fluid table's check to refuse, not made a valid one.
     for (double* v : {&f.viscosity, &f.lowerBoundViscosity, &f.upperBoundViscosity})
-        if (*v >= 0.0 && *v < viscosityFloor) *v = viscosityFloor;
+        if ((*v > 0.0 || (*v == 0.0 && v != &f.viscosity)) && *v < viscosityFloor) *v = viscosityFloor;
     return f;
 }
 

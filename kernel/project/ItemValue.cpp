@@ -36,6 +36,8 @@ QString kindText(Kind kind, const QString& text) {
                                              : QStringLiteral("a whole number");
     case Kind::Flag:
         return QStringLiteral("a flag word (yes or no)");
+    case Kind::Choice:
+        break;
     }
     return QString();
 }
@@ -52,12 +54,13 @@ uint32_t unsignedInteger(const Data& d, const QString& text) {
 }
 
 // The one refusal text of a value (see ValueError::describe).
-QString refusalText(const Data& item, Kind kind, const QString& text, const QString& page, const QString& record) {
+QString refusalText(const Data& item, Kind kind, const QString& text, const QString& page, const QString& record,
+                    const QString& choices = QString()) {
     QStringList where;
     if (item.line > 0) where << QStringLiteral("Line %1").arg(item.line);
     if (!page.isEmpty()) where << QStringLiteral("page '%1'").arg(page);
     if (!record.isEmpty()) where << QStringLiteral("record '%1'").arg(record);
-    const QString expected = kindText(kind, text);
+    const QString expected = kind == Kind::Choice ? choices : kindText(kind, text);
     QString what;
     if (text == item.name && text != item.value.trimmed())
         what = QStringLiteral("the name of the item '%1' is not %2.").arg(item.name, expected);
@@ -76,8 +79,12 @@ ValueError::ValueError(const Data& item, Kind kind, const QString& text)
     : std::runtime_error(refusalText(item, kind, text, QString(), QString()).toStdString()), item_(&item), kind_(kind),
       text_(text) {}
 
+ValueError::ValueError(const Data& item, const QString& text, const QString& expected)
+    : std::runtime_error(refusalText(item, Kind::Choice, text, QString(), QString(), expected).toStdString()),
+      item_(&item), kind_(Kind::Choice), text_(text), expected_(expected) {}
+
 QString ValueError::describe(const QString& page, const QString& record) const {
-    return refusalText(*item_, kind_, text_, page, record);
+    return refusalText(*item_, kind_, text_, page, record, expected_);
 }
 
 double number(const Data& d, const QString& text) {

@@ -33,7 +33,7 @@
 namespace morvellattice {
 namespace item {
 
-enum class Kind { Number, Integer, UnsignedInteger, Flag };
+enum class Kind { Number, Integer, UnsignedInteger, Flag, Choice };
 
 // A value text that is not of its item's kind. item points into the tree
 // being read (valid while the tree lives); text is the offending text (the
@@ -41,6 +41,9 @@ enum class Kind { Number, Integer, UnsignedInteger, Flag };
 class ValueError : public std::runtime_error {
 public:
     ValueError(const Data& item, Kind kind, const QString& text);
+    // A value of its kind that is none of the item's choices, which expected
+    // names ("0, 1 or 2").
+    ValueError(const Data& item, const QString& text, const QString& expected);
 
     const Data* item() const { return item_; }
     Kind kind() const { return kind_; }
@@ -55,6 +58,7 @@ private:
     const Data* item_;
     Kind kind_;
     QString text_;
+    QString expected_; // Choice only
 };
 
 // The conversions of the value of item d; ValueError when it does not

@@ -120,6 +120,11 @@ void verifyBoreholes(const ModelData& model, QStringList& errors) {
 class RangeChecks {
 public:
     explicit RangeChecks(QStringList& errors) : errors_(errors) {}
+    // A named rock the rock table does not hold.
+    void unknownRock(const QString& record, const QString& name) {
+        errors_ << QStringLiteral("%1: 'material' names the rock '%2', which the rock table does not hold.")
+                       .arg(record, name);
+    }
 
     void positive(const QString& record, const char* item, double v) {
         if (notPositive(v)) refuse(record, item, v, QStringLiteral("greater than 0"));
@@ -148,9 +153,16 @@ private:
 };
 
 // The rocks the model is built of: the main rock and the seams' rocks, each
-// once, in that order; a name missing from the rock table is left to the
-// lattice build.
+// once, in that order. A name missing from the rock table is refused, not
+// left for the build to take another rock for.
 void verifyRocks(const ModelData& model, RangeChecks& check) {
+    if (!model.material.empty() && model.materials.find(model.material) == model.materials.end())
+        check.unknownRock(QStringLiteral("Main rock"), QString::fromStdString(model.material));
+    for (size_t i = 0; i < model.seams.size(); ++i) {
+        const std::string& name = model.seams[i]->material();
+        if (!name.empty() && model.materials.find(name) == model.materials.end())
+            check.unknownRock(QStringLiteral("Seam %1").arg(i + 1), QString::fromStdString(name));
+    }
     std::vector<std::string> names{model.material};
     for (const Seam* seam : model.seams)
         if (std::find(names.begin(), names.end(), seam->material()) == names.end()) names.push_back(seam->material());

@@ -138,7 +138,9 @@ template <typename Event>
 std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const Lattice& lattice,
                                 const morvelxd::IMPIDomain* domain) {
     std::vector<std::unique_ptr<Event>> read;
-    read.reserve(size_t(n));
+    // The count is checked against the bytes left only where the stream's
+    // length is known; elsewhere the list grows as records arrive.
+    if (ar.bytesRemaining() >= 0) read.reserve(size_t(n));
     QByteArray bytes;
     for (int32_t i = 0; i < n; ++i) {
         int32_t length = 0;

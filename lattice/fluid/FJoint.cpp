@@ -22,6 +22,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -301,6 +302,13 @@ std::vector<int32_t> FJoint::getNeighbourIds() const {
         ids.push_back(int32_t(p->seq_));
     return ids;
 }
+
+const IPipe* FJoint::getPipeAt(int index) const {
+    if (index < 0 || size_t(index) >= pipes_.size()) throw std::out_of_range("invalid vector subscript");
+    return *(pipes_.begin() + index);
+}
+
+const ICluster* FJoint::getSpringCluster() const { return spring_ ? Clust::ofSpring(*spring_) : nullptr; }
 
 QStringList FJoint::getNeighbourNames() const {
     std::set<int64_t> seqs;

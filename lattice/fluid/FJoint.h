@@ -317,6 +317,10 @@ public:
         return (springState_ & springImpermeable) != 0;
     }
     uint32_t getStateFlags() const override { return stateFlags_; }
+    double getLeakoffStartTime() const override { return leakoff().leakoffStartTime; }
+    int getNumberPipes() const override { return int(pipes_.size()); }
+    const IPipe* getPipeAt(int index) const override;
+    const ICluster* getSpringCluster() const override;
     // On a spring of an open-hole or perforation-tunnel cluster: the wellbore
     // flow sets its pressure.
     bool isWellbore() const {

@@ -39,8 +39,9 @@ void FJointCellSpace::init(double cellSize, const DVect3& origin, int32_t nx, in
     clear();
     if (!(cellSize > 0.0) || !std::isfinite(cellSize) || nx < 1 || ny < 1 || nz < 1)
         throw Exception("FJointCellSpace::init: invalid grid (cell size %1, %2 x %3 x %4 cells)", cellSize, nx, ny, nz);
-    const int64_t count = int64_t(nx) * int64_t(ny) * int64_t(nz);
-    if (count > int64_t(INT32_MAX)) throw Exception("FJointCellSpace::init: %1 cells are too many", count);
+    const int64_t count = cellProduct(nx, ny, nz);
+    if (count < 0 || count > int64_t(INT32_MAX))
+        throw Exception("FJointCellSpace::init: %1 x %2 x %3 cells are too many", nx, ny, nz);
     cellSize_ = cellSize;
     origin_ = origin;
     nx_ = nx;
@@ -57,9 +58,17 @@ int32_t FJointCellSpace::axisIndex(double v, double o, int32_t n) const {
     return int32_t(f);
 }
 
+int64_t FJointCellSpace::cellProduct(int32_t nx, int32_t ny, int32_t nz) {
+    int64_t count = 0;
+    if (nx < 0 || ny < 0 || nz < 0 || __builtin_mul_overflow(int64_t(nx), int64_t(ny), &count) ||
+        __builtin_mul_overflow(count, int64_t(nz), &count))
+        return -1;
+    return count;
+}
+
 int32_t FJointCellSpace::cellOf(const DVect3& p) const {
-    return axisIndex(p.x(), origin_.x(), nx_) +
-           nx_ * (axisIndex(p.y(), origin_.y(), ny_) + ny_ * axisIndex(p.z(), origin_.z(), nz_));
+    return int32_t(cellNumber(axisIndex(p.x(), origin_.x(), nx_), axisIndex(p.y(), origin_.y(), ny_),
+                              axisIndex(p.z(), origin_.z(), nz_)));
 }
 
 bool FJointCellSpace::lists(int32_t number, const FJoint* joint) const {

@@ -77,6 +77,8 @@ public:
     int32_t nz() const { return nz_; }
     // Cell index of point (clamped).
     int32_t cellOf(const DVect3& point) const;
+    // nx * ny * nz, or -1 for a negative size or a product past int64.
+    static int64_t cellProduct(int32_t nx, int32_t ny, int32_t nz);
 
     // State file (FJointCellSpaceArchive.cpp): cellCount (int32), cellSize,
     // origin x, y, z (doubles), nx, ny, nz (int32). A restore replaces the
@@ -98,6 +100,11 @@ private:
     };
 
     int32_t axisIndex(double v, double o, int32_t n) const;
+    // The number of cell (i, j, k), in 64 bits: below cellCount_ for indices
+    // on the grid.
+    int64_t cellNumber(int32_t i, int32_t j, int32_t k) const {
+        return int64_t(i) + int64_t(nx_) * (int64_t(j) + int64_t(ny_) * int64_t(k));
+    }
     void clear();
     // Whether joint is the head or in the chain of cell number.
     bool lists(int32_t number, const FJoint* joint) const;
@@ -132,7 +139,7 @@ template <typename F> void FJointCellSpace::forEachCellInBox(const DVect3& lo, c
     for (int32_t i = i0; i <= i1; ++i)
         for (int32_t j = j0; j <= j1; ++j)
             for (int32_t k = k0; k <= k1; ++k) {
-                const int32_t number = i + nx_ * (j + ny_ * k);
+                const int32_t number = int32_t(cellNumber(i, j, k));
                 f(number, cells_[size_t(number)]);
             }
 }

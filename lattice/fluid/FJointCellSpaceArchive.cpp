@@ -29,9 +29,10 @@ void FJointCellSpace::archive(Archive& ar) {
         nz_ = nz;
         return;
     }
-    const int64_t cells = int64_t(nx) * int64_t(ny) * int64_t(nz);
-    if (nx < 1 || ny < 1 || nz < 1 || cells != int64_t(count) || count > maxRestoredCells || !(size > 0.0) ||
-        !std::isfinite(size))
+    // Each size is checked before the product, which is taken with an overflow check.
+    const bool sized = nx >= 1 && ny >= 1 && nz >= 1 && nx <= maxRestoredCells && ny <= maxRestoredCells &&
+                       nz <= maxRestoredCells && count <= maxRestoredCells;
+    if (!sized || cellProduct(nx, ny, nz) != int64_t(count) || !(size > 0.0) || !std::isfinite(size))
         throw Exception("Unable to restore model state: fluid cell space of %1 cells on a %2 x %3 x %4 grid of size %5",
                         count, nx, ny, nz, size);
     init(size, origin, nx, ny, nz);

@@ -45,9 +45,14 @@ void FJgroup::archive(Archive& ar) {
     int32_t count = 0;
     ar.archiveCount(count, sizeof(int64_t));
     fjoints_.clear();
-    storedSeqs_.assign(size_t(count), 0);
-    for (int64_t& seq : storedSeqs_)
+    // Grown while reading: a stream of unknown length bounds no count.
+    storedSeqs_.clear();
+    if (ar.bytesRemaining() >= 0) storedSeqs_.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        int64_t seq = 0;
         ar.archiveInt64(seq);
+        storedSeqs_.push_back(seq);
+    }
 }
 
 } // namespace morvellattice

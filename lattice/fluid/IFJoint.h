@@ -23,6 +23,7 @@ class IThing;
 namespace morvellattice {
 
 class ICluster;
+class IPipe;
 class ISpring;
 
 class IFJoint {
@@ -85,6 +86,17 @@ public:
     // Bit 17 (impermeable joint) of the spring's flag word.
     virtual bool isSpringFlagged() const = 0;
     virtual uint32_t getStateFlags() const = 0; // slot 45
+    // The leak-off start time (s), -1 until Carter leak-off starts; read
+    // without touching the joint (leakoffStartTime() may create its record).
+    virtual double getLeakoffStartTime() const = 0;
+    // The joint's pipes in pipe order (the order of getNeighbourIds);
+    // getPipeAt takes 0 <= index < getNumberPipes() and raises
+    // std::out_of_range otherwise.
+    virtual int getNumberPipes() const = 0;
+    virtual const IPipe* getPipeAt(int index) const = 0;
+    // The cluster that claimed the joint's spring; null without a spring or
+    // when no cluster claimed it.
+    virtual const ICluster* getSpringCluster() const = 0;
 
 protected:
     ~IFJoint() = default;

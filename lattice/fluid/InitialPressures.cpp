@@ -227,8 +227,11 @@ void FluidJoint::identifySinkJoints() {
     const ModelData& m = *ctx.description;
     const FluidSettings& f = m.fluid;
     if (f.sinkLength == 0.0) {
-        inform(*ctx.model,
-               QStringLiteral("Cannot identify sink fluid nodes. The sink geometry is not properly (length equal 0)"));
+        // Said only of a sink the model uses: a model without one has nothing to identify.
+        if (f.sinkActive)
+            inform(
+                *ctx.model,
+                QStringLiteral("Cannot identify sink fluid nodes. The sink geometry is not properly (length equal 0)"));
         return;
     }
     const ModelInSI::Sink sink = ModelInSI::Sink::of(m);

@@ -12,6 +12,7 @@
 
 #include <mpi.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace morvellattice {
@@ -84,10 +85,11 @@ void HistContainer::archive(Archive& ar, Global* model) {
         if (code == 28) clusterFlowNeeded_ = true;
         appendHistory(h.release());
     }
-    const int64_t recordBytes = int64_t(perRecord) * 8;
+    // A record is bounded by the bytes left even when it holds nothing: it
+    // counts as one byte then.
+    const int64_t recordBytes = std::max<int64_t>(int64_t(perRecord) * 8, 1);
     const int64_t remaining = ar.bytesRemaining();
-    if (remaining >= 0 && recordBytes > 0 && int64_t(records) > remaining / recordBytes)
-        throw Exception(announced, perRecord, records);
+    if (remaining >= 0 && int64_t(records) > remaining / recordBytes) throw Exception(announced, perRecord, records);
     for (int32_t k = 0; k < records; ++k) {
         std::unique_ptr<double[]> values(new double[size_t(perRecord)]());
         for (int32_t i = 0; i < perRecord; ++i)

@@ -25,10 +25,12 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
@@ -118,8 +120,16 @@ MorvelMainWindow::MorvelMainWindow(const QString& kernelName, const QString& ver
 
     QSettings settings;
     settings.beginGroup(QStringLiteral("Main Window"));
-    resize(settings.value(QStringLiteral("size"), QSize(600, 400)).toSize());
-    move(settings.value(QStringLiteral("position"), QPoint(200, 200)).toPoint());
+    {
+        // The stored size and position, kept on the screen: a settings file
+        // may hold any numbers.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect placed = placementOnScreen(settings.value(QStringLiteral("size"), QSize(600, 400)).toSize(),
+                                               settings.value(QStringLiteral("position"), QPoint(200, 200)).toPoint(),
+                                               screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+        resize(placed.size());
+        move(placed.topLeft());
+    }
     if (settings.value(QStringLiteral("maximized"), 1).toBool()) setWindowState(Qt::WindowMaximized | Qt::WindowActive);
     settings.endGroup();
 
@@ -130,6 +140,14 @@ MorvelMainWindow::MorvelMainWindow(const QString& kernelName, const QString& ver
     QMainWindow::addDockWidget(Qt::LeftDockWidgetArea, panel);
     panel->show();
     connect(panel, &QDockWidget::topLevelChanged, this, &MorvelMainWindow::topLevelChanged);
+}
+
+QRect MorvelMainWindow::placementOnScreen(const QSize& size, const QPoint& position, const QRect& screen) {
+    const int width = qBound(qMin(200, screen.width()), size.isValid() ? size.width() : 600, screen.width());
+    const int height = qBound(qMin(150, screen.height()), size.isValid() ? size.height() : 400, screen.height());
+    const int x = qBound(screen.left(), position.x(), screen.left() + screen.width() - width);
+    const int y = qBound(screen.top(), position.y(), screen.top() + screen.height() - height);
+    return QRect(x, y, width, height);
 }
 
 MorvelMainWindow::~MorvelMainWindow() {

@@ -103,6 +103,11 @@ public:
     // The window state a layout file holds (one QByteArray in a QDataStream);
     // empty when it cannot be opened or read.
     static QByteArray readLayoutFile(const QString& path);
+    // A window of size at position moved and shrunk to lie on screen (at
+    // least 200 x 150 where the screen has room; an invalid size is 600 x 400).
+    static QRect placementOnScreen(const QSize& size, const QPoint& position, const QRect& screen);
+    // The digest saved beside window state bytes (SHA-256).
+    static QByteArray stateDigest(const QByteArray& state);
     virtual OptionsDialog* createOptionsDialog();
     virtual void runStartupDialog(bool argumentsProcessed);
     virtual void setAboutStartYear(const QString& year) { aboutStartYear_ = year; }

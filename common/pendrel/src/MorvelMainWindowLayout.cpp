@@ -60,15 +60,21 @@ void MorvelMainWindow::restoreLayout() {
 }
 
 void MorvelMainWindow::saveLayoutData(QDataStream& stream) {
-    stream << saveState(0);
+    const QByteArray state = saveState(0);
+    stream << state << stateDigest(state);
     for (GuiModule* module : getModuleList())
         module->saveLayout(stream);
 }
 
 void MorvelMainWindow::restoreLayoutData(QDataStream& stream) {
-    QByteArray state;
-    stream >> state;
-    if (stream.status() != QDataStream::Ok) return;
+    QByteArray state, digest;
+    stream >> state >> digest;
+    // A layout whose state does not match its digest (damaged, or written
+    // before layouts carried one) is not applied: the default layout is.
+    if (stream.status() != QDataStream::Ok || digest != stateDigest(state)) {
+        restoreState(getDefaultLayout(), 0);
+        return;
+    }
     restoreState(state, 0);
     for (GuiModule* module : getModuleList())
         module->restoreLayout(stream);

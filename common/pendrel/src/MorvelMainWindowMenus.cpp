@@ -92,6 +92,14 @@ void MorvelMainWindow::windowsMenuAboutToShow() {
     if (ControlPanel2::global_) actions << ControlPanel2::global_->getAction();
     for (MorvelDockWidget* dock : MorvelDockWidget::getList())
         actions << dock->getAction();
+    // The numbers' shortcuts of an earlier showing go: each showing gives
+    // them anew, so that no two windows share one.
+    const char* const numbered = "windowNumberShortcut";
+    for (QAction* a : actions)
+        if (a->property(numbered).toBool()) {
+            a->setShortcut(QKeySequence());
+            a->setProperty(numbered, false);
+        }
     // with a shortcut before without; shortcuts in Qt's key-sequence order
     std::stable_sort(actions.begin(), actions.end(), [](QAction* a, QAction* b) {
         const bool ka = !a->shortcut().isEmpty(), kb = !b->shortcut().isEmpty();
@@ -106,9 +114,13 @@ void MorvelMainWindow::windowsMenuAboutToShow() {
             text = text.mid(3);
         const int n = i + 1;
         a->setText(QStringLiteral("&%1 %2").arg(n < 10 ? n : 0).arg(text));
-        if (n <= 9 && a->shortcut().isEmpty()) {
-            a->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_0 + n)));
+        const QKeySequence key(Qt::CTRL | (Qt::Key_0 + n));
+        const bool taken =
+            std::any_of(actions.begin(), actions.end(), [&](QAction* o) { return o->shortcut() == key; });
+        if (n <= 9 && a->shortcut().isEmpty() && !taken) {
+            a->setShortcut(key);
             a->setShortcutContext(Qt::ApplicationShortcut);
+            a->setProperty(numbered, true);
         }
     }
     for (QAction* a : actions)

@@ -28,6 +28,7 @@
 #include "gorsk/Exception.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFileDialog>
@@ -273,6 +274,12 @@ bool MorvelMainWindow::openProject(const QString& file) {
     const QFileInfo info(file);
     QDir::setCurrent(info.absolutePath());
     if (isDirectoryProtected(info.absolutePath(), GuiInterface::getFolderName()) && !askProtected(this)) return false;
+    // Only a regular file is opened: a FIFO or device would block or never end.
+    if (info.exists() && !info.isFile()) {
+        QMessageBox::warning(this, nameText(), tr("%1 is not a project file.").arg(info.absoluteFilePath()),
+                             QMessageBox::Ok);
+        return false;
+    }
     ProgressFile in(info.absoluteFilePath());
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         QMessageBox::warning(this, nameText(), tr("Failed to open file %1.").arg(info.absoluteFilePath()),
@@ -322,7 +329,7 @@ bool MorvelMainWindow::openProject(const QString& file) {
 }
 
 void MorvelMainWindow::saveProjectData(QDataStream& stream, bool interactive) {
-    SaveBlock block(stream, 2, QStringLiteral("MorvelMainWindow"));
+    SaveBlock block(stream, 3, QStringLiteral("MorvelMainWindow"));
     stream << true;
     const QList<GuiModule*> modules = getModuleList();
     stream << qint32(modules.size());
@@ -330,12 +337,13 @@ void MorvelMainWindow::saveProjectData(QDataStream& stream, bool interactive) {
         stream << module->getName();
         module->save(stream, interactive);
     }
-    stream << saveState(2);
+    const QByteArray state = saveState(2);
+    stream << state << stateDigest(state);
 }
 
 void MorvelMainWindow::restoreProjectData(QDataStream& stream) {
     resetProject();
-    RestoreBlock block(stream, 2, QStringLiteral("MorvelMainWindow"));
+    RestoreBlock block(stream, 3, QStringLiteral("MorvelMainWindow"));
     if (block.version() != 0) {
         bool sixtyFour = true;
         stream >> sixtyFour;
@@ -360,10 +368,18 @@ void MorvelMainWindow::restoreProjectData(QDataStream& stream) {
         found->restore(stream);
         if (stream.status() != QDataStream::Ok) throw Exception("The data of module %1 are damaged.", name);
     }
-    QByteArray state;
+    QByteArray state, digest;
     stream >> state;
+    if (block.version() >= 3) stream >> digest;
     block.end();
-    if (!restoreState(state, 2)) restoreState(getDefaultLayout(), 0);
+    // Window state bytes reach QMainWindow::restoreState only with their
+    // digest: damaged or undigested ones give the default layout.
+    if (digest.isEmpty() || digest != stateDigest(state) || !restoreState(state, 2))
+        restoreState(getDefaultLayout(), 0);
+}
+
+QByteArray MorvelMainWindow::stateDigest(const QByteArray& state) {
+    return QCryptographicHash::hash(state, QCryptographicHash::Sha256);
 }
 
 void MorvelMainWindow::resetProject() {
@@ -388,7 +404,7 @@ void MorvelMainWindow::openMostRecentProject() {
     const QString last = settings.value(QStringLiteral("project/last project")).toString();
     if (last.isEmpty()) {
         onFileNew();
-    } else if (QFileInfo::exists(last)) {
+    } else if (QFileInfo(last).isFile()) {
         openProject(last);
     } else {
         projectFile_ = last;

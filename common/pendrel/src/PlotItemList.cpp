@@ -40,6 +40,11 @@ const QIcon& rangeOnIcon() {
 
 quint64 numberOf(const void* object) { return quint64(reinterpret_cast<quintptr>(object)); }
 
+// A cut or clip box the user has not named is listed by its kind, so its
+// row is never blank.
+QString shownName(const QString& name, const QString& kind) { return name.isEmpty() ? kind : name; }
+QString clipBoxKind() { return QStringLiteral("Clip Box"); }
+
 } // namespace
 
 PlotItemList::PlotItemList(QWidget* parent, PlotPage* page) : QTreeWidget(parent), page_(page) {
@@ -123,11 +128,13 @@ void PlotItemList::rebuild() {
     if (CutPlaneList* planes = page_->getCutPlaneList())
         for (int i = 0; i < planes->size(); ++i)
             if (CutPlaneObject* plane = planes->getPlane(i))
-                addRow(CutPlaneRow, plane->getName(), plane)->setForeground(TextColumn, objectColour);
+                addRow(CutPlaneRow, shownName(plane->getName(), plane->getTypeName()), plane)
+                    ->setForeground(TextColumn, objectColour);
     if (ClipBoxList* boxes = page_->getClipBoxList())
         for (int i = 0; i < boxes->size(); ++i)
             if (ClipBox* box = boxes->getClipBox(i))
-                addRow(ClipBoxRow, box->getName(), box)->setForeground(TextColumn, objectColour);
+                addRow(ClipBoxRow, shownName(box->getName(), clipBoxKind()), box)
+                    ->setForeground(TextColumn, objectColour);
     QTreeWidgetItem* legend = addRow(LegendRow, QStringLiteral("Legend"), nullptr);
     legend->setIcon(ShowColumn, page_->getLegendShown() ? shownIcon() : hiddenIcon());
     legend->setForeground(TextColumn, QColor(Qt::blue));
@@ -285,11 +292,11 @@ void PlotItemList::legendVisibleChange(bool visible) {
 }
 
 void PlotItemList::cutPlaneNameChanged(const QString& name, CutPlaneObject* cpo) {
-    if (QTreeWidgetItem* row = rowOf(cpo)) row->setText(TextColumn, name);
+    if (QTreeWidgetItem* row = rowOf(cpo); row && cpo) row->setText(TextColumn, shownName(name, cpo->getTypeName()));
 }
 
 void PlotItemList::clipBoxNameChanged(const QString& name, ClipBox* cb) {
-    if (QTreeWidgetItem* row = rowOf(cb)) row->setText(TextColumn, name);
+    if (QTreeWidgetItem* row = rowOf(cb)) row->setText(TextColumn, shownName(name, clipBoxKind()));
 }
 
 QMenu* PlotItemList::buildMenu(QTreeWidgetItem* row) {

@@ -40,8 +40,9 @@ void PlotItemMenu::fill() {
         for (int i = 0; i < cuts->size(); ++i) {
             const CutPlaneObject* prototype = cuts->get(i);
             if (!prototype) continue;
-            QTreeWidgetItem* leaf =
-                findOrCreate(nullptr, {cuttingPlanes, prototype->getName()}, QStringLiteral("A "), 0);
+            // an unnamed prototype is offered by its kind
+            const QString name = prototype->getName().isEmpty() ? prototype->getTypeName() : prototype->getName();
+            QTreeWidgetItem* leaf = findOrCreate(nullptr, {cuttingPlanes, name}, QStringLiteral("A "), 0);
             leaf->setForeground(0, cutColour());
             leaf->setData(0, nameRole, i);
             leaf->setData(0, kindRole, int(CutPlaneKind));

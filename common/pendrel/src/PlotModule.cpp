@@ -1,6 +1,7 @@
 #include "PlotModule.h"
 
 #include "ControlPanelEntryPlotPage.h"
+#include "ControlSetInfo.h"
 #include "CutPlaneObjectOctant.h"
 #include "CutPlaneObjectSimple.h"
 #include "CutPlaneObjectWedge.h"
@@ -18,6 +19,7 @@
 #include "RangeDialog.h"
 
 #include "brandol/Application.h"
+#include "brandol/ControlPanel2.h"
 #include "brandol/ControlPanelEntrySetContainer.h"
 #include "brandol/DisplayTarget.h"
 #include "brandol/InteractiveTargetManipulate.h"
@@ -176,6 +178,8 @@ void PlotModule::initialize() {
         connect(controlPanelEntry_, &ControlPanelEntryPlotPage::addClipBox, this, &PlotModule::addClipBox);
         connect(controlPanelEntry_, &ControlPanelEntryPlotPage::editPlotItemRange, this,
                 &PlotModule::editPlotItemRange);
+        // the panel owns the entry from here on
+        if (ControlPanel2::global_) ControlPanel2::global_->addEntry(controlPanelEntry_);
         createModeActions();
     }
     if (GuiInterface* gui = GuiInterface::instance())
@@ -261,6 +265,7 @@ PlotPage* PlotModule::createPlotPage(int plotId, const QString& fileName, bool i
         MainWindow::global_->addDockWidget(dock, tabWith);
     }
     if (controlPanelEntry_) controlPanelEntry_->addPlotPage(page);
+    connect(page, &PlotPage::mouseOverMessage, this, &PlotModule::mouseOverMessage);
     connect(page, &PlotPage::hasBeenActivated, this, &PlotModule::currentChanged);
     connect(page, &PlotPage::aboutToClose, &fileListModel_,
             [this](const QString& path, const QString&) { fileListModel_.closeFile(path); });
@@ -481,6 +486,10 @@ void PlotModule::exportPlotBitmap() {
 
 void PlotModule::exportPlotData() {
     if (PlotPage* page = PlotPage::current_) page->exportCommandsToFile();
+}
+
+void PlotModule::mouseOverMessage(const QStringList& info) {
+    if (controlPanelEntry_) controlPanelEntry_->infoSet()->displayInfo(info);
 }
 
 void PlotModule::addPlotItem(const PlotItem* prototype, uint) {

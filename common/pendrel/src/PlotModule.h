@@ -147,6 +147,8 @@ public slots:
     // The prototype's clone on the current page (type: the item's kind in
     // the menu, not used here).
     void addPlotItem(const morvel3d::PlotItem* prototype, uint type = 0);
+    // A page's mouse-over lines, shown in the control panel's information set.
+    void mouseOverMessage(const QStringList& info);
     // A clone of the prototype on the current page, placed at the view's
     // centre across its line of sight.
     void addCutPlane(const morvel3d::CutPlaneObject* prototype);

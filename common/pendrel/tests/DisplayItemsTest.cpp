@@ -9,6 +9,7 @@
 
 #include "CutPlaneObjectSimple.h"
 
+#include "cassel/AttributeWidget.h"
 #include "cassel/ColorRamp.h"
 #include "cassel/CutPlaneInformation.h"
 #include "cassel/DI2ContoursVertex.h"
@@ -31,11 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -290,6 +293,18 @@ TEST(DisplayItems, keepTheirSettingsInTheirBlock) {
     const QByteArray bytes = testsupport::saved(points);
     QDataStream in(bytes);
     EXPECT_THROW(lines.restore(in), Exception);
+
+    // an item that shares its list skips the list a block holds, and reads on
+    AttList shared;
+    DI2Points sharing(1, &shared);
+    points.getAttPoint()->setSize(9);
+    points.getAttList()->addLabel(QStringLiteral("own"), Qt::red, true);
+    const QByteArray own = testsupport::saved(points);
+    QDataStream ownIn(own);
+    sharing.restore(ownIn);
+    EXPECT_EQ(QDataStream::Ok, ownIn.status());
+    EXPECT_EQ(9, sharing.getAttPoint()->getSize());
+    EXPECT_EQ(0, shared.size());
 }
 
 // The settings of each kind of its own, through a block and a copy.
@@ -432,6 +447,12 @@ TEST(DisplayItems, colourByLabelOrByValue) {
     bands.addPoint(DVect3(), 0.0);
     bands.addPoint(DVect3(), 10.0);
     EXPECT_EQ((QStringList{QStringLiteral("5 to 10"), QStringLiteral("0 to 5")}), testsupport::captionOf(bands));
+    // a thousand bands in twenty lines of fifty
+    bands.getAttContour()->setInterval(0.01);
+    const QStringList joined = testsupport::captionOf(bands);
+    ASSERT_EQ(DI2Vertex::maximumCaptionBands, joined.size());
+    EXPECT_EQ(QStringLiteral("9.5 to 10"), joined.front());
+    EXPECT_EQ(QStringLiteral("0 to 0.5"), joined.back());
 }
 
 // What each kind draws: arrows along their vectors at the scale, markers of
@@ -543,6 +564,26 @@ TEST(DisplayItems, anAutomaticScaleAsksForNoRegeneration) {
     EXPECT_EQ(1, scale.count());           // the same scale
     vectors.getAttScale()->setTarget(0.1); // the user's change is announced
     EXPECT_EQ(1, render.count());
+}
+
+// Items that offer colour by magnitude show its switch first, tied both
+// ways; the others do not.
+TEST(DisplayItems, offerColourByMagnitudeInTheirControls) {
+    QWidget panel;
+    new QVBoxLayout(&panel);
+    DI2Vectors vectors;
+    const AWList widgets = vectors.addControls(&panel);
+    ASSERT_FALSE(widgets.isEmpty());
+    EXPECT_EQ(QStringLiteral("Color by Magnitude"), widgets[0]->title());
+    auto* check = qobject_cast<QCheckBox*>(widgets[0]->toolAt(0));
+    ASSERT_NE(nullptr, check);
+    check->click();
+    EXPECT_TRUE(vectors.getColorByMagnitude());
+    vectors.setColorByMagnitude(false);
+    EXPECT_FALSE(check->isChecked());
+    DI2Points points(1);
+    for (AttributeWidget* w : points.addControls(&panel))
+        EXPECT_NE(QStringLiteral("Color by Magnitude"), w->title());
 }
 
 // The pick ray (plan view, viewer at +z) meets an object at its nearest

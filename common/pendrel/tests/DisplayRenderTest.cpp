@@ -33,7 +33,9 @@
 #include <QFont>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -194,6 +196,42 @@ TEST(DisplayRender, picksTheFaceUnderThePoint) {
     EXPECT_TRUE(display.pick(QPoint(5, 5)).isEmpty()); // the background
     // picking draws nothing on the screen's frame
     EXPECT_FALSE(display.getPickingMode());
+}
+
+// The cube naming the face under the pointer.
+class NamedFaces : public UnitCube {
+public:
+    unsigned render(RenderTarget* t, bool useAlpha, unsigned first) override {
+        setFirstObjectNumber(first); // the window of numbers the base's drawing keeps
+        const unsigned next = UnitCube::render(t, useAlpha, first);
+        setEndObjectNumber(next);
+        return next;
+    }
+    QStringList processMouseOver(RenderTarget* target, const QPoint& point) override {
+        const int face = getObjectNumber(target, point, 0, false);
+        return face < 0 ? QStringList() : QStringList{QStringLiteral("Face %1").arg(face)};
+    }
+};
+
+TEST(DisplayRender, theLinesOfWhatRestsUnderThePointer) {
+    Display display;
+    display.resize(400, 300);
+    display.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+    display.addPlotItem(new NamedFaces);
+    fixedView(display);
+    display.getView()->setRotation(DVect3(0, 180, 0)); // plan view: the top face (0) in the middle
+    EXPECT_EQ(QStringList{"Face 0"}, display.mouseOverInfo(QPoint(200, 150)));
+    EXPECT_TRUE(display.mouseOverInfo(QPoint(5, 5)).isEmpty());
+
+    // a pointer at rest there announces them once
+    QSignalSpy told(&display, &Display::mouseOverMessage);
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 150), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&display, &move);
+    ASSERT_TRUE(told.wait(5 * Display::mouseOverDelayMs));
+    EXPECT_EQ(QStringList{"Face 0"}, told.takeFirst().at(0).toStringList());
+    QTest::qWait(2 * Display::mouseOverDelayMs);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 // A move with the button held, delivered at once (QTest::mouseMove moves the

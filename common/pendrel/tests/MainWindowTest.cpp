@@ -170,6 +170,27 @@ TEST(MorvelMainWindow, theEditActionsFollowTheActivePage) {
     EXPECT_EQ((QStringList{"setActive", "copy"}), page->log);
 }
 
+// Windows that come and go between showings never share a shortcut: each
+// showing numbers the entries anew, every number's shortcut its own.
+TEST(MorvelMainWindow, theWindowsMenuGivesEachNumberItsOwnShortcutAfterChanges) {
+    auto w = window();
+    QList<MorvelDockWidget*> docks;
+    for (int i = 0; i < 3; ++i)
+        docks << new MorvelDockWidget(new FakePage(QStringLiteral("Page %1").arg(i)), w.get());
+    emit w->windowsMenu()->aboutToShow();
+    delete docks[0];
+    new MorvelDockWidget(new FakePage(QStringLiteral("Later")), w.get());
+    emit w->windowsMenu()->aboutToShow();
+    const QList<QAction*> actions = w->windowsMenu()->actions();
+    QList<QKeySequence> keys;
+    for (int i = 0; i < actions.size() && i < 9; ++i) {
+        SCOPED_TRACE(actions[i]->text().toStdString());
+        EXPECT_TRUE(actions[i]->text().startsWith(QStringLiteral("&%1 ").arg(i + 1)));
+        EXPECT_FALSE(keys.contains(actions[i]->shortcut()));
+        keys << actions[i]->shortcut();
+    }
+}
+
 TEST(MorvelMainWindow, theWindowsMenuNumbersTenEntries) {
     auto w = window();
     QList<FakePage*> pages;

@@ -29,6 +29,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 using morvel3d::GuiSettings;
@@ -259,6 +261,21 @@ TEST_F(ProjectFile, aModuleThatFailsWhileSavingLeavesThePreviousFileIntact) {
     EXPECT_TRUE(text.startsWith("Failed to open file"));
 }
 
+// A FIFO (or any file that is not regular) is refused before it is
+// opened: opening one would block the program.
+TEST_F(ProjectFile, aFileThatIsNotRegularIsRefusedUnopened) {
+    const QString fifo = path("pipe.prj");
+    ASSERT_EQ(0, mkfifo(QFile::encodeName(fifo).constData(), 0600));
+    QString text;
+    const auto answer = modal::answer([&](QWidget* box) {
+        text = modal::text(box);
+        modal::press(box, "OK");
+    });
+    EXPECT_FALSE(window->openProject(fifo));
+    EXPECT_TRUE(text.contains("is not a project file")) << text.toStdString();
+    EXPECT_TRUE(window->getProjectFile().isEmpty());
+}
+
 TEST_F(ProjectFile, theProgramsOwnFolderIsProtected) {
     const QString inProgram = QCoreApplication::applicationDirPath() + "/Protected.prj";
     QString text;
@@ -310,6 +327,53 @@ TEST_F(ProjectFile, layoutsCarryTheWindowStateAndEachModulesPart) {
         window->restoreDefaultLayout(kind);
     EXPECT_EQ((QList<unsigned>{0, 1, 2, 3}), module.arranged);
     EXPECT_FALSE(window->getDefaultLayout().isEmpty());
+}
+
+// Window state bytes from a project block or a layout file reach the
+// window only with a matching digest: a damaged state or digest, or a
+// block without one, gives the default layout, which leaves a dock it does
+// not name as it is.
+TEST_F(ProjectFile, windowStatesAreAppliedOnlyWithTheirDigest) {
+    auto* dock = new MorvelDockWidget(new FakePage("Extra"), window.get());
+    window->addDockWidget(dock, nullptr);
+    window->show();
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* what;
+        bool layoutFile;
+        int damage; // 0 none, 1 a state byte, 2 a digest byte
+        bool applied;
+    };
+    const Case cases[] = {
+        {"project, intact", false, 0, true},          {"project, state damaged", false, 1, false},
+        {"project, digest damaged", false, 2, false}, {"layout, intact", true, 0, true},
+        {"layout, state damaged", true, 1, false},    {"layout, digest damaged", true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dock->hide();
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            if (c.layoutFile)
+                window->saveLayoutData(out);
+            else
+                window->saveProjectData(out, false);
+        }
+        const QByteArray state = window->saveState(c.layoutFile ? 0 : 2);
+        const QByteArray digest = MorvelMainWindow::stateDigest(state);
+        const int at = c.damage == 1 ? bytes.indexOf(state) + state.size() / 2 : bytes.indexOf(digest) + 3;
+        ASSERT_GT(at, 3);
+        if (c.damage != 0) bytes[at] = char(bytes[at] ^ 0x5a);
+        dock->show();
+        QDataStream in(bytes);
+        if (c.layoutFile)
+            window->restoreLayoutData(in);
+        else
+            window->restoreProjectData(in);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!c.applied, dock->isVisible());
+    }
 }
 
 TEST_F(ProjectFile, theBuiltInLayoutsArrangeThePagesWithoutLosingOne) {

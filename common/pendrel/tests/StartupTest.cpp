@@ -198,3 +198,24 @@ TEST_F(Startup, theStartupDialogRemembersTheLastAnswer) {
 }
 
 } // namespace
+
+// The main window's stored size and position are kept on the screen,
+// whatever the settings file holds.
+TEST(MainWindowPlacement, storedSizeAndPositionAreKeptOnTheScreen) {
+    const QRect screen(0, 0, 1920, 1200);
+    struct Case {
+        QSize size;
+        QPoint position;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {{1024, 700}, {10, 20}, {10, 20, 1024, 700}},       {{100000, 100000}, {0, 0}, {0, 0, 1920, 1200}},
+        {{800, 600}, {100000, -5000}, {1120, 0, 800, 600}}, {{-1, -1}, {200, 200}, {200, 200, 600, 400}},
+        {{10, 10}, {-100000, 100000}, {0, 1050, 200, 150}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.placed, MorvelMainWindow::placementOnScreen(c.size, c.position, screen))
+            << c.size.width() << " x " << c.size.height() << " at " << c.position.x() << ", " << c.position.y();
+    EXPECT_EQ(QRect(50, 60, 300, 200),
+              MorvelMainWindow::placementOnScreen({1000, 1000}, {0, 0}, QRect(50, 60, 300, 200)));
+}

@@ -240,6 +240,77 @@ TEST(StagedFiles, recoverCompletesAJournalledReplacementAndRemovesTemporaries) {
     EXPECT_TRUE(done.join('\n').contains("Removed the damaged journal")) << done.join('\n').toStdString();
 }
 
+// A journal reaches only the run's own files: entries whose target is not
+// the state or a target of the run, or whose temporary is not that
+// target's "<target>.<pid>.part" of the journal's pid, are left and named;
+// nothing outside the project's files is renamed or removed.
+TEST(StagedFiles, recoverCarriesOutOnlyEntriesForTheRunsOwnFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("project"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("victim"));
+    const QString state = dir.filePath("project/m.sav"), mc = dir.filePath("project/m_mc.csv");
+    const QString keep = dir.filePath("victim/keep.txt"), other = dir.filePath("victim/other.txt");
+    writeFile(state, "old state");
+    writeFile(mc, "old cracks");
+    writeFile(keep, "keep");
+    writeFile(other, "other");
+    writeFile(mc + ".4242.part", "new cracks");
+    writeFile(mc + ".99.part", "another run's cracks");
+    const QDir folder(dir.filePath("project"));
+    auto line = [&](const QString& path) { return QUrl::toPercentEncoding(folder.relativeFilePath(path)); };
+    struct Case {
+        const char* what;
+        QByteArray temporary, target;
+    };
+    const std::vector<Case> cases = {
+        {"a retired file outside the project", QByteArray(), QUrl::toPercentEncoding("../victim/keep.txt")},
+        {"a file outside by absolute path", line(mc + ".4242.part"), QUrl::toPercentEncoding(other)},
+        {"a temporary of another pid", line(mc + ".99.part"), line(mc)},
+        {"a temporary that is another file", QUrl::toPercentEncoding(other), line(mc)},
+        {"the project's own file, not a target", line(mc + ".4242.part"), line(dir.filePath("project/m.xml"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(state + ".4242.commit", "staged 1\n" + c.temporary + "\n" + c.target + "\n");
+        StagedFiles staged(state);
+        const QStringList done = staged.recover({mc});
+        EXPECT_EQ(1, done.filter("it names no file of this run").size()) << done.join('\n').toStdString();
+        EXPECT_EQ("keep", contents(keep));
+        EXPECT_EQ("other", contents(other));
+        EXPECT_EQ("old cracks", contents(mc));
+        EXPECT_EQ("old state", contents(state));
+        EXPECT_FALSE(QFile::exists(dir.filePath("project/m.xml")));
+        writeFile(mc + ".4242.part", "new cracks"); // removed as a leftover
+        writeFile(mc + ".99.part", "another run's cracks");
+    }
+}
+
+// A read-only earlier result (no owner write bit) is neither replaced nor
+// removed with the commit, also for a process that could write it (root).
+TEST(StagedFiles, aReadOnlyEarlierResultIsNeitherReplacedNorRetired) {
+    QTemporaryDir dir;
+    const QString state = dir.filePath("m.sav"), mc = dir.filePath("m_mc.csv"), grid = dir.filePath("m_mc-grid.csv");
+    writeFile(state, "old state");
+    writeFile(mc, "kept cracks");
+    writeFile(grid, "kept grid");
+    for (const QString& f : {mc, grid})
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadUser);
+    {
+        StagedFiles staged(state);
+        QString why;
+        EXPECT_TRUE(staged.stage(mc, why).isEmpty());
+        EXPECT_EQ("the existing file is not writable", why);
+        staged.retire(grid);
+        writeFile(staged.stage(state, why), "new state");
+        bool stateReplaced = false;
+        EXPECT_EQ(QStringList(), staged.commit(stateReplaced));
+        EXPECT_TRUE(stateReplaced);
+    }
+    EXPECT_EQ("new state", contents(state));
+    EXPECT_EQ("kept cracks", contents(mc));
+    EXPECT_EQ("kept grid", contents(grid));
+}
+
 // Leftovers are told from other files by their whole name, in the state's
 // folder and in a target's own folder: names that only begin or end like
 // one stay.

@@ -653,9 +653,9 @@ TEST(StateFileTrailerFormat, bytesOfTheLayout) {
 }
 
 // The trailer: the run record comes back; a state whose digest does not
-// match, that is cut or has bytes after its end is refused and leaves no
-// model; one without a trailer (another program's) is read as before.
-TEST(StateFileRestore, checksTheTrailerAndReadsAStateWithout) {
+// match, that is cut, has lost its trailer or end mark, or has bytes after
+// its end is refused and leaves no model.
+TEST(StateFileRestore, checksTheTrailerAndRefusesAStateThatLostIt) {
     SavedCube cube(QByteArray("step 2 of 3"));
     Kernel& k = *cube.s.kernel;
     const QByteArray digest = Kernel::getFileHash(cube.project);
@@ -684,7 +684,8 @@ TEST(StateFileRestore, checksTheTrailerAndReadsAStateWithout) {
         {"bytes after the end", cube.state + "tail", "has bytes after the end of its state (4)"},
         {"a copy of the trailer after the end", cube.state + cube.state.right(int(trailer)), "is damaged"},
         {"the last byte cut", cube.state.left(int(end - 1)), "Unable to restore the model from"},
-        {"the trailer cut", cube.state.left(int(end - trailer)), ""},
+        {"the trailer cut", cube.state.left(int(end - trailer)), "it has no trailer"},
+        {"a bit of the end mark", flipped(end - 1), "it has no trailer"},
         {"the trailer cut and bytes after the end", cube.state.left(int(end - trailer)) + QByteArray(9, '\0'),
          "has bytes after the end of its state (1)"},
     };

@@ -342,7 +342,8 @@ TEST(BatchSimulationPage, resetPressureTypeFromOlderItems) {
     }
 }
 
-// A value not of its item's kind is refused with its line and its step.
+// A value not of its item's kind, or none of its item's choices, is refused
+// with its line and its step.
 TEST(BatchSimulationPage, aValueNotOfItsKindIsRefused) {
     const struct {
         Items items;
@@ -357,6 +358,10 @@ TEST(BatchSimulationPage, aValueNotOfItsKindIsRefused) {
          "the item 'import proppant lower extent' has the value '-1,-2,x', in which 'x' is not a number."},
         {{{"output microcracks grid file edge", "5 m"}},
          "the item 'output microcracks grid file edge' has the value '5 m', which is not a number."},
+        {{{"simulation time type", "3"}},
+         "the item 'simulation time type' has the value '3', which is not 0 (seconds), 1 (minutes) or 2 (days)."},
+        {{{"simulation time type", "-1"}},
+         "the item 'simulation time type' has the value '-1', which is not 0 (seconds), 1 (minutes) or 2 (days)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);

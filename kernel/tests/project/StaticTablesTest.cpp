@@ -79,7 +79,7 @@ TEST(StaticTables, readsEveryTableOfTheFixture) {
     ASSERT_EQ(3u, model.fluids.size());
     const FluidProperty& water = model.fluids.at("Water");
     EXPECT_EQ(1000.0, water.density);
-    EXPECT_EQ(1e-13, water.viscosity);
+    EXPECT_EQ(0.0, water.viscosity);            // not floored: kept for the fluid table to refuse
     EXPECT_EQ(-1.0, water.lowerBoundViscosity); // not floored: kept for the model check to refuse
     EXPECT_EQ(0.5, water.upperBoundViscosity);
     EXPECT_FALSE(water.newtonian);
@@ -152,10 +152,11 @@ TEST(StaticTables, aMissingTableEndsTheReadingWithItsMessage) {
 }
 
 TEST(StaticTables, emptyTablesAndTheFieldUnitViscosityFloor) {
-    const QByteArray doc = "<DUVoduruded version=\"2.0.0\"><table name=\"distribution\"/><table name=\"rock\"/>"
-                           "<table name=\"fluid\"><group name=\"W\"><item name=\"viscosity\">0</item></group></table>"
-                           "<table name=\"flow calibration factor\"/><table name=\"history\"/>"
-                           "<table name=\"joint condition\"/></DUVoduruded>";
+    const QByteArray doc =
+        "<DUVoduruded version=\"2.0.0\"><table name=\"distribution\"/><table name=\"rock\"/>"
+        "<table name=\"fluid\"><group name=\"W\"><item name=\"viscosity\">1e-11</item></group></table>"
+        "<table name=\"flow calibration factor\"/><table name=\"history\"/>"
+        "<table name=\"joint condition\"/></DUVoduruded>";
     ModelData model;
     model.useFieldUnits = true;
     model.materials = {{"old", MaterialProperty()}};

@@ -671,6 +671,7 @@ TEST_P(EveryPageSetting, comesBackFromASaveAndLoad) {
     setAll(step, stepFlags, flags);
     setAll(step, stepNumbers, flags);
     setAll(step, stepIntegers, flags);
+    step.simulationTimeType = 1; // one of its choices: 0 s, 1 min, 2 days
     setAll(step.reset, resetFlags, flags);
     setAll(step.reset, resetNumbers, flags);
     setAll(step.reset, resetIntegers, flags);

@@ -613,6 +613,7 @@ TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
     fill(schema::batchStepItems(), step, seed);
     fill(schema::resetItems(), step.reset, seed);
     fill(schema::postProcessItems(), step.postProcess, seed);
+    step.simulationTimeType = 2; // one of its choices: 0 s, 1 min, 2 days
     batch.items = {step, step};
     batch.items[1].description = QStringLiteral("second");
 

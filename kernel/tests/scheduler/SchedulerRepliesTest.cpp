@@ -103,6 +103,8 @@ TEST(SchedulerNames, namesFilesAndJobIds) {
         {"a b", false, false, false},       {"a;b", false, false, false},
         {"$HOME", false, false, false},     {"", false, false, false},
         {"tab\tname", false, false, false}, {"\xc3\xa9t\xc3\xa9", false, false, false},
+        {"study\n", false, false, false},   {"12\n", false, false, false},
+        {"a.xml\n", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -387,6 +387,16 @@ TEST(ModelValidation, SignsAndRangesNameTheirRecordAndItem) {
          },
          {"Rock 'rock': 'anisotropy youngs modulus' is 0; it must be greater than 0."}},
         {"a rock of no use", [](ModelData& m) { m.materials["spare"] = MaterialProperty(); }, {}},
+        {"a main rock the table does not hold",
+         [](ModelData& m) { m.material = "granite"; },
+         {"Main rock: 'material' names the rock 'granite', which the rock table does not hold."}},
+        {"a seam's rock the table does not hold",
+         [](ModelData& m) {
+             Seam* seam = new Seam;
+             seam->setMaterial("shale");
+             m.seams.push_back(seam);
+         },
+         {"Seam 1: 'material' names the rock 'shale', which the rock table does not hold."}},
         {"a seam's rock",
          [](ModelData& m) {
              m.materials["clay"] = m.materials.at("rock");
@@ -403,6 +413,9 @@ TEST(ModelValidation, SignsAndRangesNameTheirRecordAndItem) {
          },
          {"Fluid 'Water': 'viscosity' is -0.001; it must be greater than 0.",
           "Fluid 'Water': 'lower bound viscosity' is -1; it must be greater than 0."}},
+        {"zero viscosity, as read from a project file",
+         [](ModelData& m) { m.fluids.at("Water").viscosity = 0.0; },
+         {"Fluid 'Water': 'viscosity' is 0; it must be greater than 0."}},
         {"zero bulk modulus",
          [](ModelData& m) { m.fluids.at("Water").bulkModulus = 0.0; },
          {"Fluid 'Water': 'bulk modulus' is 0; it must be greater than 0."}},

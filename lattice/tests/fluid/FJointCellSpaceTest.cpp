@@ -3,12 +3,15 @@
 
 #include "NetworkTestSupport.h"
 
+#include "core/Archive.h"
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -230,5 +233,51 @@ TEST(FJointCellSpace, joiningEntersTheJointIntoItsCellAsAddDoes) {
                 joined.push_back(p->fjoint2_);
             }
         EXPECT_EQ(near, joined);
+    }
+}
+
+// A restored cell-space section whose sizes multiply past 64 bits (here to
+// 2^64 + 4, which wraps to the 4 cells it claims) or past the restore's
+// bound is refused before any cell is made; a sound one restores.
+TEST(FJointCellSpace, restoreRefusesSizesWhoseProductOverflows) {
+    struct Case {
+        int32_t count, nx, ny, nz;
+        bool restores;
+    };
+    const Case cases[] = {
+        {4, 111620, 429509837, 384773, false}, // 2^64 + 4
+        {4, 1, 1, 4, true},
+        {1 << 24, 1 << 24, 1, 1, true},
+        {0x7fffffff, 0x7fffffff, 1, 1, false},
+        {4, -1, -1, 4, false},
+        {4, 1, 4, 1 << 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nx << " x " << c.ny << " x " << c.nz);
+        std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
+        {
+            Archive out(&bytes, true, true, false);
+            int32_t count = c.count, nx = c.nx, ny = c.ny, nz = c.nz;
+            double size = 1.0;
+            DVect3 origin;
+            out.archiveInt32(count);
+            out.archiveDouble(size);
+            out.archiveVector3(origin);
+            out.archiveInt32(nx);
+            out.archiveInt32(ny);
+            out.archiveInt32(nz);
+        }
+        NetworkModel m;
+        FJointCellSpace& cells = *m.network->cellSpace_;
+        const int32_t before = cells.cellCount();
+        Archive in(&bytes, false, true, false);
+        if (c.restores) {
+            cells.archive(in);
+            EXPECT_EQ(c.count, cells.cellCount());
+            EXPECT_EQ(c.count - 1, cells.cellOf(DVect3(1e30, 1e30, 1e30)));
+        } else {
+            EXPECT_THROW(cells.archive(in), Exception);
+            EXPECT_EQ(before, cells.cellCount()); // refused before anything changed
+        }
     }
 }

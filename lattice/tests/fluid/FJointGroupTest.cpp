@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
 
 using namespace networktest;
 
@@ -82,5 +85,39 @@ TEST(FJgroupArchive, aCountBeyondTheFileIsRefused) {
     }
     FJgroup g;
     Archive in(&ss, false, true, false);
+    EXPECT_THROW(g.archive(in), Exception);
+}
+
+// A stream that cannot seek: its length is unknown to the restore.
+class ForwardOnlyBuffer : public std::streambuf {
+public:
+    explicit ForwardOnlyBuffer(std::string bytes) : bytes_(std::move(bytes)) {
+        setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+    }
+
+private:
+    std::string bytes_;
+};
+
+// On a stream of unknown length a count bounds nothing: a group announcing
+// 2^31 - 1 members in a few bytes is refused as damaged while reading, with
+// no reservation by the count.
+TEST(FJgroupArchive, aCountOnAStreamOfUnknownLengthIsNotReservedAhead) {
+    std::stringstream ss;
+    {
+        Archive out(&ss, true, true, false);
+        double v = 0.0;
+        for (int i = 0; i < 3; ++i)
+            out.archiveDouble(v);
+        int32_t count = 0x7fffffff;
+        out.archiveInt32(count);
+        int64_t seq = 1;
+        out.archiveInt64(seq);
+    }
+    ForwardOnlyBuffer buffer(ss.str());
+    std::istream forward(&buffer);
+    FJgroup g;
+    Archive in(&forward, nullptr, false, true, false);
+    ASSERT_EQ(-1, in.bytesRemaining());
     EXPECT_THROW(g.archive(in), Exception);
 }

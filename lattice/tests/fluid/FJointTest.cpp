@@ -405,6 +405,32 @@ TEST(FJointNeighbours, namesListEachNeighbourOnceAndIdsFollowPipeNumbers) {
     EXPECT_EQ((std::vector<int32_t>{3, 5, 7, 11}), d.getNeighbourIds());
 }
 
+TEST(FJointReaders, pipesByPlaceFollowPipeOrderAndLeakoffStartReadsWithoutARecord) {
+    NetworkModel m;
+    FJoint& a = m.joint({0, 0, 0});
+    FJoint d(9);
+    std::vector<std::unique_ptr<Pipe>> pipes;
+    for (int64_t n : {7, 3, 11}) {
+        pipes.push_back(std::make_unique<Pipe>(n));
+        pipes.back()->setJoints(&d, &a);
+        d.pipes_.insert(pipes.back().get());
+    }
+    const IFJoint& reader = d;
+    ASSERT_EQ(3, reader.getNumberPipes());
+    std::vector<int32_t> seen;
+    for (int i = 0; i < reader.getNumberPipes(); ++i)
+        seen.push_back(int32_t(static_cast<const Pipe*>(reader.getPipeAt(i))->seq_));
+    EXPECT_EQ(d.getNeighbourIds(), seen);
+    EXPECT_THROW(reader.getPipeAt(3), std::out_of_range);
+    EXPECT_THROW(reader.getPipeAt(-1), std::out_of_range);
+    EXPECT_EQ(0, a.getNumberPipes()) << "the test inserted into d's set only";
+
+    EXPECT_EQ(-1.0, reader.getLeakoffStartTime());
+    d.leakoffStartTime() = 12.5;
+    EXPECT_EQ(12.5, reader.getLeakoffStartTime());
+    EXPECT_EQ(nullptr, reader.getSpringCluster()) << "a joint without spring";
+}
+
 TEST(FJointNeighbours, thePipeSetKeepsEachPipeOnceInOrderThroughInsertsAndErases) {
     // Two pipes of one number (split runs renumber) are told apart by address.
     std::vector<std::unique_ptr<Pipe>> pipes;

@@ -173,6 +173,10 @@ TEST(Sink, lengthZeroMarksNothingAndStopsPending) {
     Messages out;
     m.global.setOutput(&out);
     m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3);
+    // A model that uses no sink hears nothing of its geometry.
+    m.network->identifySinkJoints();
+    EXPECT_TRUE(out.info.empty());
+    m.model.fluid.sinkActive = true;
     m.network->identifySinkJoints();
     ASSERT_EQ(out.info.size(), 1);
     EXPECT_EQ(out.info[0], "Cannot identify sink fluid nodes. The sink geometry is not properly (length equal 0)");

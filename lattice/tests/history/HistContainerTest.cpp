@@ -266,3 +266,15 @@ TEST(HistoryArchive, countsTheStreamCannotHoldAreADamagedFile) {
         }
     }
 }
+
+// A section of no histories announcing 2^31 - 1 records, which hold nothing,
+// is refused by the bytes left as any record is, before a record is made.
+TEST(HistoryArchive, recordsOfNoHistoriesAreBoundedByTheBytesLeft) {
+    HistContainer source;
+    std::string bytes = store(source);
+    const int32_t records = 0x7fffffff;
+    std::memcpy(&bytes[8], &records, 4);
+    HistContainer target;
+    EXPECT_THROW(restore(target, bytes), Exception);
+    EXPECT_EQ(0, target.numRecords());
+}

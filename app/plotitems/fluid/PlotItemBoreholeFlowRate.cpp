@@ -1,0 +1,119 @@
+#include "plotitems/fluid/PlotItemBoreholeFlowRate.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/SaveBlock.h"
+
+#include "core/IGlobal.h"
+#include "core/Kernel.h"
+#include "fluid/IFBoreholeContainer.h"
+#include "fluid/IFluidBHNode.h"
+#include "fluid/IFluidBorehole.h"
+
+#include <cmath>
+
+namespace {
+const char* const blockName = "PlotItemBoreholeFlowRate";
+}
+
+PlotItemBoreholeFlowRate::PlotItemBoreholeFlowRate(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &markers_);
+    insertEntityPrivate(nullptr, &map_);
+    // The markers go in the item's own block.
+    markers_.setSkipOperation(SkipSave | SkipRestore, true);
+    markers_.setColorByMagnitude(true);
+    markers_.setScaleByMagnitude(false);
+    markers_.getAttMark3D()->setType(1);
+    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotItemBoreholeFlowRate::~PlotItemBoreholeFlowRate() = default;
+
+void PlotItemBoreholeFlowRate::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
+    PlotItem::renderCaption(painter, legend);
+    if (!FluidItemModel::hasDescription()) return;
+    FluidItemText::addLine(painter, legend,
+                           FluidItemModel::fieldUnits() ? QStringLiteral("Injection Rate (Bbl/min)")
+                                                        : QStringLiteral("Injection Rate (m3/s)"));
+}
+
+void PlotItemBoreholeFlowRate::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    markers_.save(stream);
+}
+
+void PlotItemBoreholeFlowRate::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotItemBoreholeFlowRate::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    markers_.restore(stream);
+    block.end();
+}
+
+QString PlotItemBoreholeFlowRate::getTypeName() const { return QStringLiteral("Cluster Injection Rate"); }
+QString PlotItemBoreholeFlowRate::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotItemBoreholeFlowRate::getClone(QObject* parent) const {
+    return new PlotItemBoreholeFlowRate(parent);
+}
+QString PlotItemBoreholeFlowRate::getKeyword() const { return QStringLiteral("boreholeClusterInjectionRate"); }
+QList<morvel3d::PlotItem::Entry> PlotItemBoreholeFlowRate::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Fluid/Cluster Injection Rate"));
+}
+
+void PlotItemBoreholeFlowRate::generate(morvel3d::RenderTarget* target) {
+    markers_.clear();
+    records_.clear();
+    PlotItem::generate(target);
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotItemBoreholeFlowRate::walk() {
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::IFBoreholeContainer* boreholes = m.global->getBoreholes();
+    if (!boreholes) return;
+    for (int i = 0; i < boreholes->getNumberBoreholes(); ++i) {
+        if (!m.ready()) return;
+        const morvellattice::IFluidBorehole* borehole = boreholes->getBorehole(i);
+        const morvellattice::IFluidBHNode* head = borehole ? borehole->getFirstNode() : nullptr;
+        for (const morvellattice::IFluidBHNode* node = head ? head->getNext() : nullptr; node; node = node->getNext()) {
+            if (!m.ready()) return;
+            const uint64_t id = records_.size() + 1;
+            const double rate = node->getFlowRate(m.units);
+            if (std::isnan(rate)) continue; // no colour for it
+            markers_.addMarkerWithID(map_.transform(node->getPosition(m.units)), 0, rate, 0.0, id);
+            records_.push_back({id, float(rate)});
+        }
+    }
+}
+
+QStringList PlotItemBoreholeFlowRate::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const MarkerValueRecord& r = records_[size_t(number)];
+    if (r.number == 0) return {};
+    return {QStringLiteral("Flow Rate %2").arg(FluidItemText::exp3(r.value))};
+}
+
+void PlotItemBoreholeFlowRate::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemBoreholeFlowRate::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemBoreholeFlowRate::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = markers_.getVertex(int(index));
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A marker at every node of every flow borehole after its head, coloured
+// by the flow rate leaving the well there (m3/s, bbl/min). The ids number
+// the markers of one generation from 1, on across boreholes.
+//
+// Save block "PlotItemBoreholeFlowRate" version 0.
+
+#include "plotitems/fluid/FluidItemGuard.h"
+#include "plotitems/fluid/FluidPickRecords.h"
+
+#include "cassel/AttMap.h"
+#include "cassel/DI2Markers.h"
+#include "cassel/PlotItem.h"
+
+#include <vector>
+
+class PlotItemBoreholeFlowRate : public morvel3d::PlotItem {
+    Q_OBJECT
+
+public:
+    explicit PlotItemBoreholeFlowRate(QObject* parent);
+    ~PlotItemBoreholeFlowRate() override;
+
+    void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
+    void save(QDataStream& stream) const override;
+    void restore(QDataStream& stream) override;
+    void clear() override;
+    QString getTypeName() const override;
+    QString getTypeNameString() const override;
+    bool usesCutPlane() const override { return false; }
+    bool usesClipBox() const override { return true; }
+    void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
+    morvel3d::PlotItem* getClone(QObject* parent) const override;
+    QString getKeyword() const override;
+    QList<Entry> getTreeNames() const override;
+
+    QStringList pickLines(qint64 number) const;
+    const std::vector<MarkerValueRecord>& records() const { return records_; }
+    morvel3d::AttMap& map() { return map_; }
+    morvel3d::DI2Markers& markers() { return markers_; }
+
+private:
+    void walk();
+    void restoreFields(QDataStream& stream);
+
+    morvel3d::DI2Markers markers_;
+    std::vector<MarkerValueRecord> records_;
+    morvel3d::AttMap map_;
+};

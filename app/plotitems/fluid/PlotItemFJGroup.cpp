@@ -1,0 +1,110 @@
+#include "plotitems/fluid/PlotItemFJGroup.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/SaveBlock.h"
+
+#include "core/Kernel.h"
+#include "fluid/IFJGroup.h"
+#include "fluid/IFJoint.h"
+#include "fluid/IFJointContainer.h"
+
+namespace {
+const char* const blockName = "PlotItemFJGroup";
+}
+
+PlotItemFJGroup::PlotItemFJGroup(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &points_);
+    points_.getAttList()->setListName(QStringLiteral("Colors"));
+    points_.getAttList()->getHeading()->setText(QStringLiteral("Fluid Node Groups"));
+    points_.getAttList()->setSwitch(0, true);
+    points_.getAttList()->setSwitch(2, true);
+    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotItemFJGroup::~PlotItemFJGroup() = default;
+
+void PlotItemFJGroup::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
+    PlotItem::renderCaption(painter, legend);
+    FluidItemText::addLine(painter, legend, QStringLiteral("Fluid node Groups(%L2)").arg(quint64(records_.size())));
+}
+
+void PlotItemFJGroup::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 1, QLatin1String(blockName));
+}
+
+void PlotItemFJGroup::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotItemFJGroup::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 1, QLatin1String(blockName));
+    block.end();
+}
+
+QString PlotItemFJGroup::getTypeName() const { return QStringLiteral("Fluid Nodes Group"); }
+QString PlotItemFJGroup::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotItemFJGroup::getClone(QObject* parent) const { return new PlotItemFJGroup(parent); }
+QString PlotItemFJGroup::getKeyword() const { return QStringLiteral("fjgroup"); }
+QList<morvel3d::PlotItem::Entry> PlotItemFJGroup::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Fluid/Fluid Node Groups"));
+}
+
+void PlotItemFJGroup::generate(morvel3d::RenderTarget* target) {
+    PlotItem::generate(target);
+    points_.clear();
+    records_.clear();
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotItemFJGroup::walk() {
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::IFJointContainer* joints = m.fluidJoints();
+    if (!joints) return;
+    const morvel3d::CutPlaneInformation cut = getCutPlaneInformation();
+    for (const morvellattice::IFJGroup* group = joints->getGroups(); group; group = group->getNext()) {
+        if (!m.ready()) return;
+        const int n = group->getNumberFJoints();
+        for (int i = 0; i < n; ++i) {
+            const morvellattice::IFJoint* joint = group->getFJoint(i);
+            if (!joint) continue;
+            const DVect3 p = joint->getPosition(m.units);
+            // A point the cut removes gets no record: records and points stay in step.
+            const uint64_t number = records_.size() + 1;
+            if (!points_.addPoint(cut, p, int(number))) continue;
+            records_.push_back({number, {float(p.x()), float(p.y()), float(p.z())}});
+        }
+    }
+}
+
+QStringList PlotItemFJGroup::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const GroupNodeRecord& r = records_[size_t(number)];
+    if (r.number == 0) return {};
+    return {QStringLiteral("Node Index = %1, %2 %3 %4")
+                .arg(r.number)
+                .arg(FluidItemText::exp3(r.position[0]), FluidItemText::exp3(r.position[1]),
+                     FluidItemText::exp3(r.position[2]))};
+}
+
+void PlotItemFJGroup::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemFJGroup::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemFJGroup::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = points_.getVertex(int(index));
+    return true;
+}

@@ -1,0 +1,148 @@
+#include "plotitems/fluid/PlotItemFJointUpstream.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/AttributeWidget.h"
+#include "cassel/SaveBlock.h"
+
+#include "core/Kernel.h"
+#include "fluid/IFJoint.h"
+#include "fluid/IFJointContainer.h"
+
+namespace {
+const char* const blockName = "PlotItemFJointUpstream";
+}
+
+PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &vectors_);
+    // The vectors go in the item's own block.
+    vectors_.setSkipOperation(SkipSave | SkipRestore, true);
+    vectors_.setColorByMagnitude(true);
+    vectors_.setArrowHead(false);
+    vectors_.setArrowQuality(8);
+    morvel3d::AttList* list = vectors_.getAttList();
+    list->setListName(QStringLiteral("Fluid Joint Upstream"));
+    list->getHeading()->setText(QStringLiteral("Fluid Joint Upstream"));
+    list->addLabel(QStringLiteral("Fluid Joint Upstream"), QColor(), true);
+    for (int i = 0; i < 3; ++i)
+        list->setSwitch(i, true);
+    connect(&vectors_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotItemFJointUpstream::~PlotItemFJointUpstream() = default;
+
+void PlotItemFJointUpstream::copy(const morvel3d::Entity* other) {
+    PlotItem::copy(other);
+    if (const auto* o = qobject_cast<const PlotItemFJointUpstream*>(other)) setUseScale(o->useScale_);
+}
+
+void PlotItemFJointUpstream::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
+    PlotItem::renderCaption(painter, legend);
+    FluidItemText::addLine(painter, legend, QStringLiteral("Upstream nodes (%L2)").arg(quint64(records_.size())));
+    if (!FluidItemModel::hasDescription()) return;
+    FluidItemText::addLine(painter, legend,
+                           FluidItemModel::fieldUnits() ? QStringLiteral("Pressure (psi)")
+                                                        : QStringLiteral("Pressure (Pa)"));
+}
+
+morvel3d::AWList PlotItemFJointUpstream::addControls(QWidget* parent) {
+    auto* scale = new morvel3d::AttributeWidget(tr("Use scale"), parent);
+    scale->setWhatsThis(tr("Checked if vecors are displayed in scale"));
+    scale->addBoolTool(useScale_);
+    scale->addStretchTool(1);
+    scale->boolConnect(this, SLOT(setUseScale(bool)), SIGNAL(useScaleChanged(bool)));
+    return morvel3d::AWList{scale} + PlotItem::addControls(parent);
+}
+
+void PlotItemFJointUpstream::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 1, QLatin1String(blockName));
+    vectors_.save(stream);
+    stream << useScale_;
+}
+
+void PlotItemFJointUpstream::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotItemFJointUpstream::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 1, QLatin1String(blockName));
+    bool scale = useScale_;
+    vectors_.restore(stream);
+    if (block.version() >= 1) stream >> scale;
+    block.end();
+    setUseScale(scale);
+}
+
+QString PlotItemFJointUpstream::getTypeName() const { return QStringLiteral("Fluid joint upstream"); }
+QString PlotItemFJointUpstream::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotItemFJointUpstream::getClone(QObject* parent) const {
+    return new PlotItemFJointUpstream(parent);
+}
+QString PlotItemFJointUpstream::getKeyword() const { return QStringLiteral("fjupstream"); }
+QList<morvel3d::PlotItem::Entry> PlotItemFJointUpstream::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Monitor/Fluid Joint Upstream"));
+}
+
+void PlotItemFJointUpstream::setUseScale(bool on) {
+    if (on == useScale_) return;
+    useScale_ = on;
+    emit useScaleChanged(on);
+    regenerateRequired(true);
+}
+
+void PlotItemFJointUpstream::generate(morvel3d::RenderTarget* target) {
+    records_.clear();
+    vectors_.clear();
+    PlotItem::generate(target);
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotItemFJointUpstream::walk() {
+    if (!vectors_.getAttList()->getBool(0)) return;
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::IFJointContainer* joints = m.fluidJoints();
+    if (!joints) return;
+    const uint64_t count = joints->getNumberFJoints();
+    for (uint64_t i = 0; i < count; ++i) {
+        if (!m.ready()) return;
+        const morvellattice::IFJoint* joint = joints->getFJoint(i);
+        if (!joint || !joint->isOpen()) continue;
+        const morvellattice::IFJoint* upstream = joint->getUpstreamFJoint();
+        if (!upstream) continue;
+        // d = (Q - P) / |Q - P|, times the joint's pressure with useScale.
+        DVect3 d = upstream->getPosition(m.units) - joint->getPosition(m.units);
+        const double length = d.mag();
+        if (length > 0.0) d /= length;
+        if (useScale_) d *= joint->getPressure(m.units);
+        vectors_.addVector(joint->getPosition(m.units), d, 0, false);
+        records_.push_back({joint->getSeq(), upstream->getSeq()});
+    }
+}
+
+QStringList PlotItemFJointUpstream::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const UpstreamRecord& r = records_[size_t(number)];
+    return {QStringLiteral("FJ %1 to %2").arg(FluidItemText::shownId(r.jointId), FluidItemText::shownId(r.upstreamId))};
+}
+
+void PlotItemFJointUpstream::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemFJointUpstream::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemFJointUpstream::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = vectors_.getPosition(int(index));
+    return true;
+}

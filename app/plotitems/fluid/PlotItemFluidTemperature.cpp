@@ -1,0 +1,166 @@
+#include "plotitems/fluid/PlotItemFluidTemperature.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/AttributeWidget.h"
+#include "cassel/SaveBlock.h"
+
+#include "core/ILattice.h"
+#include "core/ISpring.h"
+#include "core/Kernel.h"
+#include "fluid/IFJoint.h"
+#include "fluid/IFJointContainer.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+const char* const blockName = "PlotItemFluidTemperature";
+constexpr uint32_t sinkJointBit = 1u << 25;
+} // namespace
+
+PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &points_);
+    insertEntityPrivate(nullptr, &map_);
+    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
+        connect(&points_, signal, this, [this] { regenerateRequired(true); });
+    connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
+    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotItemFluidTemperature::~PlotItemFluidTemperature() = default;
+
+void PlotItemFluidTemperature::copy(const morvel3d::Entity* other) {
+    PlotItem::copy(other);
+    if (const auto* o = qobject_cast<const PlotItemFluidTemperature*>(other)) {
+        setConnected(o->connected_);
+        setCutoffValue(o->cutoffValue_);
+    }
+}
+
+void PlotItemFluidTemperature::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
+    PlotItem::renderCaption(painter, legend);
+    FluidItemText::addLine(
+        painter, legend,
+        QStringLiteral("Fluid nodes (%L1) Min. Cutoff=%2").arg(quint64(records_.size())).arg(cutoffValue_, 0, 'g', -1));
+    QStringList parts;
+    if (connected_) parts << QStringLiteral("Connected");
+    if (FluidItemModel::hasDescription())
+        parts << QStringLiteral("Temperature %1")
+                     .arg(FluidItemModel::fieldUnits() ? QStringLiteral("(F)") : QStringLiteral("(C)"));
+    if (!parts.isEmpty()) FluidItemText::addLine(painter, legend, parts.join(QLatin1Char(' ')));
+}
+
+morvel3d::AWList PlotItemFluidTemperature::addControls(QWidget* parent) {
+    auto* connectedRow = new morvel3d::AttributeWidget(tr("Connected"), parent);
+    connectedRow->addBoolTool(connected_);
+    connectedRow->addStretchTool(1);
+    connectedRow->boolConnect(this, SLOT(setConnected(bool)), SIGNAL(connectedChanged(bool)));
+    auto* cutoff = new morvel3d::AttributeWidget(tr("Min. Cutoff value"), parent);
+    cutoff->setWhatsThis(tr("Minimum cutoff values that will be ploted"));
+    cutoff->addDoubleTool(cutoffValue_, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    cutoff->addStretchTool(1);
+    cutoff->doubleConnect(this, SLOT(setCutoffValue(const double&)), SIGNAL(cutoffValueChanged(const double&)));
+    return morvel3d::AWList{connectedRow, cutoff} + PlotItem::addControls(parent);
+}
+
+void PlotItemFluidTemperature::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    stream << connected_ << cutoffValue_;
+}
+
+void PlotItemFluidTemperature::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotItemFluidTemperature::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    bool on = false;
+    double cutoff = 0.0;
+    stream >> on >> cutoff;
+    block.end();
+    setConnected(on);
+    setCutoffValue(std::isnan(cutoff) ? 0.0 : cutoff);
+}
+
+QString PlotItemFluidTemperature::getTypeName() const { return QStringLiteral("Fluid temperature"); }
+QString PlotItemFluidTemperature::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotItemFluidTemperature::getClone(QObject* parent) const {
+    return new PlotItemFluidTemperature(parent);
+}
+QString PlotItemFluidTemperature::getKeyword() const { return QStringLiteral("fluidtemp"); }
+QList<morvel3d::PlotItem::Entry> PlotItemFluidTemperature::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Fluid/Temperature"));
+}
+
+void PlotItemFluidTemperature::setConnected(bool on) {
+    if (on == connected_) return;
+    connected_ = on;
+    regenerateRequired(true);
+}
+
+void PlotItemFluidTemperature::setCutoffValue(const double& value) {
+    if (std::isnan(value) || value == cutoffValue_) return;
+    cutoffValue_ = value;
+    regenerateRequired(true);
+}
+
+void PlotItemFluidTemperature::generate(morvel3d::RenderTarget* target) {
+    points_.getAttContour()->clear();
+    points_.clear();
+    records_.clear();
+    PlotItem::generate(target);
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotItemFluidTemperature::walk() {
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::IFJointContainer* joints = m.fluidJoints();
+    const morvellattice::ILattice* lattice = m.lattice();
+    if (!joints || !lattice) return;
+    const uint64_t count = joints->getNumberFJoints();
+    for (uint64_t i = 0; i < count; ++i) {
+        if (!m.ready()) return;
+        const morvellattice::IFJoint* joint = joints->getFJoint(i);
+        if (!joint || !joint->isOpen()) continue;
+        const morvellattice::ISpring* spring = joint->getSpring();
+        if (!spring) continue;
+        if (connected_ && !lattice->hasActiveFluidJoint(spring)) continue;
+        if ((joint->getStateFlags() & sinkJointBit) || (spring->flagWord() & sinkJointBit)) continue;
+        const double t = joint->getTemperature(m.units);
+        // Drawn when t >= cut-off; NaN compares false and is never drawn.
+        if (!(t >= cutoffValue_)) continue;
+        points_.addPoint(map_.transform(joint->getPosition(m.units)), t);
+        records_.push_back({records_.size() + 1, float(t), joint->getSeq()});
+    }
+}
+
+QStringList PlotItemFluidTemperature::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const TemperatureRecord& r = records_[size_t(number)];
+    if (r.number == 0) return {};
+    return {QStringLiteral("ID = %1 temperature %2")
+                .arg(FluidItemText::shownId(r.jointId), FluidItemText::exp3(r.temperature))};
+}
+
+void PlotItemFluidTemperature::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemFluidTemperature::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemFluidTemperature::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = points_.getVertex(int(index));
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The temperature (C, F in field units) of every open fluid joint that sits
+// on a spring, is no sink joint (bit 25 of its flag word or of its
+// spring's) and is not colder than the cut-off; a temperature equal to the
+// cut-off is drawn, a NaN temperature never. With connected only joints
+// whose spring's fluid joint is attached to a cluster.
+//
+// Save block "PlotItemFluidTemperature" version 0: connected (bool),
+// cutoffValue (double; NaN reads as the default 0).
+
+#include "plotitems/fluid/FluidItemGuard.h"
+#include "plotitems/fluid/FluidPickRecords.h"
+
+#include "cassel/AttMap.h"
+#include "cassel/DI2PointsContour.h"
+#include "cassel/PlotItem.h"
+
+#include <vector>
+
+class PlotItemFluidTemperature : public morvel3d::PlotItem {
+    Q_OBJECT
+
+public:
+    explicit PlotItemFluidTemperature(QObject* parent);
+    ~PlotItemFluidTemperature() override;
+
+    void copy(const morvel3d::Entity* other) override;
+    void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
+    morvel3d::AWList addControls(QWidget* parent) override;
+    void save(QDataStream& stream) const override;
+    void restore(QDataStream& stream) override;
+    void clear() override;
+    QString getTypeName() const override;
+    QString getTypeNameString() const override;
+    bool usesCutPlane() const override { return false; }
+    bool usesClipBox() const override { return true; }
+    void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
+    morvel3d::PlotItem* getClone(QObject* parent) const override;
+    QString getKeyword() const override;
+    QList<Entry> getTreeNames() const override;
+
+    QStringList pickLines(qint64 number) const;
+    const std::vector<TemperatureRecord>& records() const { return records_; }
+    bool connected() const { return connected_; }
+    double cutoffValue() const { return cutoffValue_; }
+    morvel3d::AttMap& map() { return map_; }
+    morvel3d::DI2PointsContour& points() { return points_; }
+
+public slots:
+    void setConnected(bool on);
+    // A NaN cut-off is refused.
+    void setCutoffValue(const double& value);
+
+signals:
+    void connectedChanged(bool on);
+    void cutoffValueChanged(const double& value);
+
+private:
+    void walk();
+    void restoreFields(QDataStream& stream);
+
+    morvel3d::DI2PointsContour points_{1};
+    std::vector<TemperatureRecord> records_;
+    morvel3d::AttMap map_;
+    bool connected_ = false;
+    double cutoffValue_ = 0.0;
+};

@@ -1,0 +1,137 @@
+#include "plotitems/fluid/PlotItemGap.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/AttributeWidget.h"
+#include "cassel/SaveBlock.h"
+
+#include "core/ILattice.h"
+#include "core/ISpring.h"
+#include "core/Kernel.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+const char* const blockName = "PlotItemGap";
+constexpr double noThreshold = 1e30;
+} // namespace
+
+PlotItemGap::PlotItemGap(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &points_);
+    insertEntityPrivate(nullptr, &map_);
+    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    morvel3d::AttContour* contour = points_.getAttContour();
+    connect(contour, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    connect(contour, &morvel3d::AttContour::minimumChanged, this, [this] { regenerateRequired(true); });
+    connect(contour, &morvel3d::AttContour::maximumChanged, this, [this] { regenerateRequired(true); });
+    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotItemGap::~PlotItemGap() = default;
+
+void PlotItemGap::copy(const morvel3d::Entity* other) {
+    PlotItem::copy(other);
+    if (const auto* o = qobject_cast<const PlotItemGap*>(other)) setGapThreshold(o->gapThreshold_);
+}
+
+void PlotItemGap::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
+    PlotItem::renderCaption(painter, legend);
+    if (!FluidItemModel::hasDescription()) return;
+    FluidItemText::addLine(painter, legend,
+                           FluidItemModel::fieldUnits() ? QStringLiteral("Gap (in)") : QStringLiteral("Gap (m)"));
+}
+
+morvel3d::AWList PlotItemGap::addControls(QWidget* parent) {
+    auto* row = new morvel3d::AttributeWidget(tr("Gap threshold"), parent);
+    row->addDoubleTool(gapThreshold_, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    row->addStretchTool(1);
+    row->doubleConnect(this, SLOT(setGapThreshold(const double&)), SIGNAL(gapThresholdChanged(const double&)));
+    return morvel3d::AWList{row} + PlotItem::addControls(parent);
+}
+
+void PlotItemGap::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    stream << gapThreshold_;
+}
+
+void PlotItemGap::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotItemGap::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    double threshold = noThreshold;
+    stream >> threshold;
+    block.end();
+    setGapThreshold(std::isnan(threshold) ? noThreshold : threshold);
+}
+
+QString PlotItemGap::getTypeName() const { return QStringLiteral("Gap"); }
+QString PlotItemGap::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotItemGap::getClone(QObject* parent) const { return new PlotItemGap(parent); }
+QString PlotItemGap::getKeyword() const { return QStringLiteral("gap"); }
+QList<morvel3d::PlotItem::Entry> PlotItemGap::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Monitor/Gap"));
+}
+
+void PlotItemGap::setGapThreshold(const double& value) {
+    if (std::isnan(value) || value == gapThreshold_) return;
+    gapThreshold_ = value;
+    regenerateRequired(true);
+}
+
+void PlotItemGap::generate(morvel3d::RenderTarget* target) {
+    points_.getAttContour()->clear();
+    points_.clear();
+    records_.clear();
+    PlotItem::generate(target);
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotItemGap::walk() {
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::ILattice* lattice = m.lattice();
+    if (!lattice) return;
+    const int64_t count = lattice->springCount();
+    for (int64_t i = 0; i < count; ++i) {
+        if (!m.ready()) return;
+        const morvellattice::ISpring* spring = lattice->spring(i);
+        if (!spring || !spring->fluidElement()) continue;
+        const double gap = spring->aperture(m.units);
+        if (!(gap < gapThreshold_)) continue;
+        const DVect3 mid =
+            (lattice->nodePosition(spring->end1(), m.units) + lattice->nodePosition(spring->end2(), m.units)) * 0.5;
+        points_.addPoint(map_.transform(mid), gap);
+        records_.push_back({records_.size() + 1, spring->id(), float(gap)});
+    }
+}
+
+QStringList PlotItemGap::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const GapRecord& r = records_[size_t(number)];
+    if (r.number == 0) return {};
+    return {QStringLiteral("Id = %1, Gap %2").arg(FluidItemText::shownId(r.springId), FluidItemText::exp3(r.aperture))};
+}
+
+void PlotItemGap::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemGap::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemGap::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = points_.getVertex(int(index));
+    return true;
+}

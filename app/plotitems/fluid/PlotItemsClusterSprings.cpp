@@ -1,0 +1,120 @@
+#include "plotitems/fluid/PlotItemsClusterSprings.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/SaveBlock.h"
+
+#include "core/ILattice.h"
+#include "core/ISpring.h"
+#include "core/Kernel.h"
+#include "fluid/Clust.h" // the lattice lists its clusters by class; read as ICluster
+#include "fluid/ICluster.h"
+
+namespace {
+const char* const blockName = "PlotItemsClusterSprings";
+}
+
+PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &lines_);
+    // The lines go in the item's own block.
+    lines_.setSkipOperation(SkipSave | SkipRestore, true);
+    morvel3d::AttList* list = lines_.getAttList();
+    list->setListName(QStringLiteral("Spring Clusters"));
+    list->getHeading()->setText(QStringLiteral("Spring Clusters"));
+    for (int i = 0; i < 3; ++i)
+        list->setSwitch(i, true);
+    connect(&lines_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotItemsClusterSprings::~PlotItemsClusterSprings() = default;
+
+void PlotItemsClusterSprings::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    lines_.save(stream);
+}
+
+void PlotItemsClusterSprings::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotItemsClusterSprings::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    lines_.restore(stream);
+    block.end();
+}
+
+QString PlotItemsClusterSprings::getTypeName() const { return QStringLiteral("Spring Clusters"); }
+QString PlotItemsClusterSprings::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotItemsClusterSprings::getClone(QObject* parent) const {
+    return new PlotItemsClusterSprings(parent);
+}
+QString PlotItemsClusterSprings::getKeyword() const { return QStringLiteral("springcluster"); }
+QList<morvel3d::PlotItem::Entry> PlotItemsClusterSprings::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Cluster/Springs"));
+}
+
+void PlotItemsClusterSprings::generate(morvel3d::RenderTarget* target) {
+    lines_.clear();
+    records_.clear();
+    PlotItem::generate(target);
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotItemsClusterSprings::walk() {
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::ILattice* lattice = m.lattice();
+    if (!lattice) return;
+    for (const morvellattice::ICluster* cluster : lattice->clusters()) {
+        if (!m.ready()) return;
+        if (!cluster) continue;
+        morvel3d::AttList* list = lines_.getAttList();
+        addSpringLines(*lattice, cluster->springsIn(), list->findOrCreateLabel(QStringLiteral("Inside"), true),
+                       m.units);
+        addSpringLines(*lattice, cluster->springsIntersect(), list->findOrCreateLabel(QStringLiteral("In-Out"), true),
+                       m.units);
+    }
+}
+
+void PlotItemsClusterSprings::addSpringLines(const morvellattice::ILattice& lattice,
+                                             const QVector<morvellattice::ISpring*>& springs, int label,
+                                             bool fieldUnits) {
+    if (!lines_.getAttList()->getBool(label)) return;
+    for (const morvellattice::ISpring* spring : springs) {
+        if (!spring) continue;
+        const DVect3 p1 = lattice.nodePosition(spring->end1(), fieldUnits);
+        const DVect3 p2 = lattice.nodePosition(spring->end2(), fieldUnits);
+        lines_.addVertex(p1, true);
+        lines_.addVertex(p2, true);
+        lines_.markObject(label, 0);
+        records_.push_back({records_.size() + 1, {p1.x(), p1.y(), p1.z(), p2.x(), p2.y(), p2.z()}});
+    }
+}
+
+QStringList PlotItemsClusterSprings::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const SpringEndsRecord& r = records_[size_t(number)];
+    if (r.number == 0) return {};
+    return {FluidItemText::ends(r.ends)};
+}
+
+void PlotItemsClusterSprings::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotItemsClusterSprings::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotItemsClusterSprings::getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index,
+                                                 DVect3* out) {
+    if (out) lines_.getIntersection(target, point, index, out);
+    return true;
+}

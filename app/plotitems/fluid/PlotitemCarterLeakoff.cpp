@@ -1,0 +1,179 @@
+#include "plotitems/fluid/PlotitemCarterLeakoff.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/AttributeWidget.h"
+#include "cassel/SaveBlock.h"
+
+#include "core/Kernel.h"
+#include "fluid/IFJoint.h"
+#include "fluid/IFJointContainer.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+#include <QComboBox>
+
+#include <cmath>
+
+namespace {
+const char* const blockName = "PlotitemCarterLeakoff";
+const QStringList& typeNames() {
+    static const QStringList names = QStringLiteral("initial time,volume").split(QLatin1Char(','));
+    return names;
+}
+} // namespace
+
+PlotitemCarterLeakoff::PlotitemCarterLeakoff(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &markers_);
+    insertEntityPrivate(nullptr, &map_);
+    // The markers go in the item's own block.
+    markers_.setSkipOperation(SkipSave | SkipRestore, true);
+    markers_.usesSameSize = usesSameSize_;
+    markers_.setColorByMagnitude(true);
+    markers_.setScaleByMagnitude(false);
+    markers_.getAttMark3D()->setType(1);
+    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotitemCarterLeakoff::~PlotitemCarterLeakoff() = default;
+
+void PlotitemCarterLeakoff::copy(const morvel3d::Entity* other) {
+    PlotItem::copy(other);
+    if (const auto* o = qobject_cast<const PlotitemCarterLeakoff*>(other)) {
+        setUsesSameSize(o->usesSameSize_);
+        setDisplayType(o->displayType_);
+    }
+}
+
+void PlotitemCarterLeakoff::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
+    PlotItem::renderCaption(painter, legend);
+    if (!FluidItemModel::hasDescription() || displayType_ < 0 || displayType_ >= typeNames().size()) return;
+    const QString unit = displayType_ == InitialTime    ? QStringLiteral(" (secs)")
+                         : FluidItemModel::fieldUnits() ? QStringLiteral(" (ft3)")
+                                                        : QStringLiteral(" (m3)");
+    FluidItemText::addLine(painter, legend, typeNames().at(displayType_) + unit);
+}
+
+morvel3d::AWList PlotitemCarterLeakoff::addControls(QWidget* parent) {
+    morvel3d::AWList list;
+    auto* type = new morvel3d::AttributeWidget(tr("Display type"), parent);
+    type->addListTool(typeNames(), displayType_);
+    type->addStretchTool(1);
+    type->listConnect(this, SLOT(setDisplayType(int)), SIGNAL(displayTypeChanged(int)));
+    list << type;
+    auto* size = new morvel3d::AttributeWidget(tr("Uses same size"), parent);
+    size->setWhatsThis(tr("Uses the same marker size to plot markers"));
+    size->addBoolTool(usesSameSize_);
+    size->addStretchTool(1);
+    size->boolConnect(this, SLOT(setUsesSameSize(bool)), SIGNAL(usesSameSizeChanged(bool)));
+    list << size;
+    return list + PlotItem::addControls(parent);
+}
+
+void PlotitemCarterLeakoff::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    markers_.save(stream);
+    stream << usesSameSize_ << qint32(displayType_);
+}
+
+void PlotitemCarterLeakoff::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotitemCarterLeakoff::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    bool sameSize = true;
+    qint32 type = 0;
+    markers_.restore(stream);
+    stream >> sameSize >> type;
+    block.end();
+    if (type < 0 || type >= typeNames().size())
+        throw Exception(QStringLiteral("%1: display type %2 is not one of the list").arg(blockName).arg(type));
+    setUsesSameSize(sameSize);
+    setDisplayType(type);
+}
+
+QString PlotitemCarterLeakoff::getTypeName() const { return QStringLiteral("Carter leak-off"); }
+QString PlotitemCarterLeakoff::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotitemCarterLeakoff::getClone(QObject* parent) const { return new PlotitemCarterLeakoff(parent); }
+QString PlotitemCarterLeakoff::getKeyword() const { return QStringLiteral("cleakoff"); }
+QList<morvel3d::PlotItem::Entry> PlotitemCarterLeakoff::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Monitor/Carter offsets"));
+}
+
+void PlotitemCarterLeakoff::setUsesSameSize(bool on) {
+    if (on == usesSameSize_) return;
+    usesSameSize_ = on;
+    markers_.usesSameSize = on;
+    emit usesSameSizeChanged(on);
+    regenerateRequired(true);
+}
+
+void PlotitemCarterLeakoff::setDisplayType(int type) {
+    if (type == displayType_) return;
+    displayType_ = type;
+    emit displayTypeChanged(type);
+    regenerateRequired(true);
+}
+
+void PlotitemCarterLeakoff::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+void PlotitemCarterLeakoff::generate(morvel3d::RenderTarget* target) {
+    markers_.clear();
+    records_.clear();
+    PlotItem::generate(target);
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotitemCarterLeakoff::walk() {
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::IFJointContainer* joints = m.fluidJoints();
+    if (!joints) return;
+    const uint64_t count = joints->getNumberFJoints();
+    // The mean pipe length is in metres; the marker meets positions in ft.
+    const double sizeUnit = m.units ? morvellattice::units::feetPerMetre : 1.0;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (!m.ready()) return;
+        const morvellattice::IFJoint* joint = joints->getFJoint(i);
+        if (!joint || !joint->isOpen()) continue;
+        const DVect3 position = map_.transform(joint->getPosition(m.units));
+        const double value = displayType_ == InitialTime ? joint->getLeakoffStartTime()
+                             : displayType_ == Volume    ? joint->getLeakoffVolume(m.units)
+                                                         : 0.0;
+        const double size = joint->getAverageLength() / 1.5 * sizeUnit;
+        if (std::isnan(value)) continue; // no colour for it
+        markers_.addMarker(position, 0, value, size);
+        records_.push_back({records_.size() + 1, joint->getSeq(), float(value)});
+    }
+}
+
+QStringList PlotitemCarterLeakoff::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const LeakoffMarkerRecord& r = records_[size_t(number)];
+    if (r.number == 0) return {};
+    const QString text =
+        displayType_ == Volume ? QStringLiteral("Id = %1, Volume %2") : QStringLiteral("Id = %1, Initial time %2");
+    return {text.arg(FluidItemText::shownId(r.jointId), FluidItemText::exp3(r.value))};
+}
+
+QStringList PlotitemCarterLeakoff::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotitemCarterLeakoff::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = markers_.getVertex(int(index));
+    return true;
+}

@@ -1,0 +1,161 @@
+#include "plotitems/fluid/PlotitemClusterFJoints.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/AttributeWidget.h"
+#include "cassel/SaveBlock.h"
+
+#include "core/Kernel.h"
+#include "fluid/ICluster.h"
+#include "fluid/IFJoint.h"
+#include "fluid/IFJointContainer.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+#include <cmath>
+
+namespace {
+const char* const blockName = "PlotitemClusterFJoints";
+const QStringList& filterNames() {
+    static const QStringList names = QStringLiteral("all,above average,below average").split(QLatin1Char(','));
+    return names;
+}
+} // namespace
+
+PlotitemClusterFJoints::PlotitemClusterFJoints(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &markers_);
+    insertEntityPrivate(nullptr, &map_);
+    markers_.setColorByMagnitude(true);
+    markers_.setScaleByMagnitude(false);
+    markers_.getAttMark3D()->setType(1);
+    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotitemClusterFJoints::~PlotitemClusterFJoints() = default;
+
+void PlotitemClusterFJoints::copy(const morvel3d::Entity* other) {
+    PlotItem::copy(other);
+    if (const auto* o = qobject_cast<const PlotitemClusterFJoints*>(other)) filterBy_ = o->filterBy_;
+}
+
+void PlotitemClusterFJoints::reset(morvel3d::RenderTarget* target) {
+    PlotItem::reset(target);
+    filterBy_ = All;
+}
+
+void PlotitemClusterFJoints::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
+    PlotItem::renderCaption(painter, legend);
+    QString text = QStringLiteral("Aperture filter by ");
+    if (filterBy_ >= 0 && filterBy_ < filterNames().size()) text += filterNames().at(filterBy_);
+    if (FluidItemModel::hasDescription())
+        text += FluidItemModel::fieldUnits() ? QStringLiteral(" (in)") : QStringLiteral(" (m)");
+    FluidItemText::addLine(painter, legend, text);
+}
+
+morvel3d::AWList PlotitemClusterFJoints::addControls(QWidget* parent) {
+    auto* filter = new morvel3d::AttributeWidget(tr("Filter By"), parent);
+    filter->addListTool(filterNames(), filterBy_);
+    filter->addStretchTool(1);
+    filter->listConnect(this, SLOT(setFilterBy(int)), SIGNAL(filterByChanged(int)));
+    return morvel3d::AWList{filter} + PlotItem::addControls(parent);
+}
+
+void PlotitemClusterFJoints::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+    stream << qint32(filterBy_);
+}
+
+void PlotitemClusterFJoints::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotitemClusterFJoints::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    qint32 filter = 0;
+    stream >> filter;
+    block.end();
+    if (filter < 0 || filter >= filterNames().size())
+        throw Exception(QStringLiteral("%1: filter %2 is not one of the list").arg(blockName).arg(filter));
+    setFilterBy(filter);
+}
+
+QString PlotitemClusterFJoints::getTypeName() const { return QStringLiteral("Cluster fluid joints"); }
+QString PlotitemClusterFJoints::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotitemClusterFJoints::getClone(QObject* parent) const {
+    return new PlotitemClusterFJoints(parent);
+}
+QString PlotitemClusterFJoints::getKeyword() const { return QStringLiteral("clustfjoints"); }
+QList<morvel3d::PlotItem::Entry> PlotitemClusterFJoints::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Cluster/Fluid node aperture"));
+}
+
+void PlotitemClusterFJoints::setFilterBy(int filter) {
+    if (filter == filterBy_) return;
+    filterBy_ = filter;
+    emit filterByChanged(filter);
+    regenerateRequired(true);
+}
+
+void PlotitemClusterFJoints::generate(morvel3d::RenderTarget* target) {
+    markers_.clear();
+    records_.clear();
+    PlotItem::generate(target);
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotitemClusterFJoints::walk() {
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::IFJointContainer* joints = m.fluidJoints();
+    if (!joints) return;
+    const uint64_t count = joints->getNumberFJoints();
+    // The mean pipe length is in metres; the marker meets positions in ft.
+    const double sizeUnit = m.units ? morvellattice::units::feetPerMetre : 1.0;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (!m.ready()) return;
+        const morvellattice::IFJoint* joint = joints->getFJoint(i);
+        if (!joint || !joint->getSpring()) continue;
+        const morvellattice::ICluster* cluster = joint->getSpringCluster();
+        if (!cluster) continue;
+        const double aperture = joint->getAperture(m.units);
+        const double average = cluster->getAverageAperture(m.units);
+        const bool keep = filterBy_ == All            ? true
+                          : filterBy_ == AboveAverage ? aperture >= average
+                          : filterBy_ == BelowAverage ? aperture < average
+                                                      : false;
+        if (!keep || std::isnan(aperture)) continue;
+        markers_.addMarker(map_.transform(joint->getPosition(m.units)), 0, aperture,
+                           joint->getAverageLength() * sizeUnit);
+        records_.push_back({records_.size() + 1, float(aperture)});
+    }
+}
+
+QStringList PlotitemClusterFJoints::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const MarkerValueRecord& r = records_[size_t(number)];
+    if (r.number == 0) return {};
+    return {QStringLiteral("Fluid node aperture %1").arg(FluidItemText::exp3(r.value))};
+}
+
+void PlotitemClusterFJoints::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotitemClusterFJoints::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotitemClusterFJoints::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = markers_.getVertex(int(index));
+    return true;
+}

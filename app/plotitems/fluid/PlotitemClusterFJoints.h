@@ -1,0 +1,67 @@
+#pragma once
+// One marker at every fluid joint whose spring a perforation cluster
+// claimed, coloured by the joint's aperture (m, in); the filter keeps all
+// joints, those at or above their cluster's average aperture, or those
+// below it. Marker size: the joint's mean pipe length, in the position
+// unit.
+//
+// Save block "PlotitemClusterFJoints" version 0: filterBy (int, 0 to 2;
+// another value refuses the block).
+
+#include "plotitems/fluid/FluidItemGuard.h"
+#include "plotitems/fluid/FluidPickRecords.h"
+
+#include "cassel/AttMap.h"
+#include "cassel/DI2Markers.h"
+#include "cassel/PlotItem.h"
+
+#include <vector>
+
+class PlotitemClusterFJoints : public morvel3d::PlotItem {
+    Q_OBJECT
+
+public:
+    enum Filter { All = 0, AboveAverage = 1, BelowAverage = 2 };
+
+    explicit PlotitemClusterFJoints(QObject* parent);
+    ~PlotitemClusterFJoints() override;
+
+    void copy(const morvel3d::Entity* other) override;
+    void reset(morvel3d::RenderTarget* target) override;
+    void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
+    morvel3d::AWList addControls(QWidget* parent) override;
+    void save(QDataStream& stream) const override;
+    void restore(QDataStream& stream) override;
+    void clear() override;
+    QString getTypeName() const override;
+    QString getTypeNameString() const override;
+    bool usesCutPlane() const override { return false; }
+    bool usesClipBox() const override { return true; }
+    void generate(morvel3d::RenderTarget* target) override;
+    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
+    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
+    morvel3d::PlotItem* getClone(QObject* parent) const override;
+    QString getKeyword() const override;
+    QList<Entry> getTreeNames() const override;
+
+    QStringList pickLines(qint64 number) const;
+    const std::vector<MarkerValueRecord>& records() const { return records_; }
+    int filterBy() const { return filterBy_; }
+    morvel3d::AttMap& map() { return map_; }
+    morvel3d::DI2Markers& markers() { return markers_; }
+
+public slots:
+    void setFilterBy(int filter);
+
+signals:
+    void filterByChanged(int filter);
+
+private:
+    void walk();
+    void restoreFields(QDataStream& stream);
+
+    morvel3d::DI2Markers markers_;
+    std::vector<MarkerValueRecord> records_;
+    morvel3d::AttMap map_;
+    int filterBy_ = All;
+};

@@ -1,0 +1,108 @@
+#include "plotitems/fluid/PlotitemFluidNodeFines.h"
+
+#include "plotitems/fluid/FluidItemModel.h"
+#include "plotitems/fluid/FluidItemText.h"
+
+#include "cassel/SaveBlock.h"
+
+#include "core/Kernel.h"
+#include "fluid/IFJoint.h"
+#include "fluid/IFJointContainer.h"
+
+namespace {
+const char* const blockName = "PlotitemFluidNodeFines";
+}
+
+PlotitemFluidNodeFines::PlotitemFluidNodeFines(QObject* parent) : PlotItem(parent, 0) {
+    insertEntityPrivate(nullptr, &points_);
+    points_.getAttList()->setListName(QStringLiteral("Fluid Joints"));
+    points_.getAttList()->getHeading()->setText(QStringLiteral("Fluid Joints"));
+    points_.getAttList()->setSwitch(0, true);
+    points_.getAttList()->setSwitch(1, true);
+    points_.getAttList()->setSwitch(2, true);
+    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+}
+
+PlotitemFluidNodeFines::~PlotitemFluidNodeFines() = default;
+
+void PlotitemFluidNodeFines::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
+    PlotItem::renderCaption(painter, legend);
+    FluidItemText::addLine(painter, legend, QStringLiteral("Fluid nodes (%L2)").arg(quint64(records_.size())));
+}
+
+void PlotitemFluidNodeFines::save(QDataStream& stream) const {
+    PlotItem::save(stream);
+    morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
+}
+
+void PlotitemFluidNodeFines::restore(QDataStream& stream) {
+    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
+}
+
+void PlotitemFluidNodeFines::restoreFields(QDataStream& stream) {
+    PlotItem::restore(stream);
+    morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
+    block.end();
+}
+
+QString PlotitemFluidNodeFines::getTypeName() const { return QStringLiteral("Fines"); }
+QString PlotitemFluidNodeFines::getTypeNameString() const { return getTypeName(); }
+morvel3d::PlotItem* PlotitemFluidNodeFines::getClone(QObject* parent) const {
+    return new PlotitemFluidNodeFines(parent);
+}
+QString PlotitemFluidNodeFines::getKeyword() const { return QStringLiteral("fines"); }
+QList<morvel3d::PlotItem::Entry> PlotitemFluidNodeFines::getTreeNames() const {
+    return FluidItemText::treeEntry(QStringLiteral("Fluid/Fines"));
+}
+
+void PlotitemFluidNodeFines::generate(morvel3d::RenderTarget* target) {
+    points_.clear();
+    records_.clear();
+    PlotItem::generate(target);
+    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+}
+
+void PlotitemFluidNodeFines::walk() {
+    FluidItemModel m;
+    if (!m.open()) return;
+    const morvellattice::IFJointContainer* joints = m.fluidJoints();
+    if (!joints) return;
+    const uint64_t count = joints->getNumberFJoints();
+    for (uint64_t i = 0; i < count; ++i) {
+        if (!m.ready()) return;
+        const morvellattice::IFJoint* joint = joints->getFJoint(i);
+        if (!joint || !joint->isOpen()) continue;
+        if (!m.ready()) return;
+        morvel3d::AttList* list = points_.getAttList();
+        const int label = list->findOrCreateLabel(
+            joint->isPluggedWithFines() ? QStringLiteral("Plugged with fines") : QStringLiteral("Fluid Node"), true);
+        if (!list->getBool(label)) continue;
+        points_.addPoint(joint->getPosition(m.units), label);
+        records_.push_back({records_.size() + 1, joint->getSeq()});
+    }
+}
+
+QStringList PlotitemFluidNodeFines::pickLines(qint64 number) const {
+    if (number < 0 || uint64_t(number) >= records_.size()) return {};
+    const FluidNodeRecord& r = records_[size_t(number)];
+    if (r.number == 0) return {};
+    return {QStringLiteral("Fluid node id %1").arg(FluidItemText::shownId(r.jointId))};
+}
+
+void PlotitemFluidNodeFines::clear() {
+    PlotItem::clear();
+    records_.clear();
+}
+
+QStringList PlotitemFluidNodeFines::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
+    QStringList lines = PlotItem::processMouseOver(target, point);
+    return lines + pickLines(getObjectNumber(target, point, 0, false));
+}
+
+bool PlotitemFluidNodeFines::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
+    if (index >= records_.size()) return false;
+    if (out) *out = points_.getVertex(int(index));
+    return true;
+}
