@@ -23,12 +23,11 @@
 #include "plotitems/fluid/PlotitemCarterLeakoff.h"
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
+#include "plotitems/history/HistoryKinds.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
 
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
-
-#include "plotitems/history/HistoryKinds.h"
 
 #include "cassel/AttContour.h"
 #include "cassel/ColorRamp.h"

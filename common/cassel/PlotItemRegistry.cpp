@@ -36,13 +36,9 @@ PlotItemRegistry::~PlotItemRegistry() {
 
 bool PlotItemRegistry::registerPlotItem(PlotItem* prototype, const QString& name, const PlotItem::Entry& entry) {
     if (!prototype) return false;
-    const QString keyword = prototype->safeKeyword();
-    bool taken = find(prototype->getTypeName()) != nullptr;
-    for (const PlotItem* p : prototypes_)
-        // variants of one class (by type) may share their keyword
-        if (!keyword.isEmpty() && p->metaObject() != prototype->metaObject() &&
-            p->safeKeyword().compare(keyword, Qt::CaseInsensitive) == 0)
-            taken = true;
+    // a keyword may be shared (the program's items have a few alike); a
+    // command's keyword makes the first prototype that has it
+    const bool taken = find(prototype->getTypeName()) != nullptr;
     if (taken) {
         delete prototype;
         return false;

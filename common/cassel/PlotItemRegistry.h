@@ -36,9 +36,9 @@ public:
 
     // Takes the prototype (it becomes a child of the registry) with its menu
     // name (empty: its type caption) and entry. A prototype of a type name
-    // or keyword already registered is refused (false) and deleted; the
-    // variants of one class (items of other types) may share a keyword,
-    // which then makes the first of them.
+    // already registered is refused (false) and deleted. Prototypes may
+    // share a keyword (compared without regard to case): a command's
+    // keyword makes the first registered.
     bool registerPlotItem(PlotItem* prototype, const QString& name, const PlotItem::Entry& entry);
     bool registerPrototype(PlotItem* prototype) { return registerPlotItem(prototype, QString(), PlotItem::Entry()); }
     const QList<PlotItem*>& prototypes() const { return prototypes_; }

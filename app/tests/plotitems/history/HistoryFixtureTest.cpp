@@ -35,19 +35,17 @@ TEST(HistoryChartsOnTheFixture, plotEverySampleOfTheirHistoriesAndClearAfterARes
     morvellattice::PlotItemClusterPressureHistory clusters;
     morvellattice::PlotItemsVelocityHistory velocity;
     morvellattice::PlotItemsAccelerationHistory acceleration;
-    for (morvellattice::PlotItemsHistBase* c :
-         {static_cast<morvellattice::PlotItemsHistBase*>(&clusters),
-          static_cast<morvellattice::PlotItemsHistBase*>(&velocity),
-          static_cast<morvellattice::PlotItemsHistBase*>(&acceleration)})
+    for (morvellattice::PlotItemsHistBase* c : {static_cast<morvellattice::PlotItemsHistBase*>(&clusters),
+                                                static_cast<morvellattice::PlotItemsHistBase*>(&velocity),
+                                                static_cast<morvellattice::PlotItemsHistBase*>(&acceleration)})
         c->initialize(nullptr);
     clusters.addHistory(2);
     clusters.addHistory(3);
     velocity.addHistory(1);
     acceleration.addHistory(1);
-    for (morvellattice::PlotItemsHistBase* c :
-         {static_cast<morvellattice::PlotItemsHistBase*>(&clusters),
-          static_cast<morvellattice::PlotItemsHistBase*>(&velocity),
-          static_cast<morvellattice::PlotItemsHistBase*>(&acceleration)})
+    for (morvellattice::PlotItemsHistBase* c : {static_cast<morvellattice::PlotItemsHistBase*>(&clusters),
+                                                static_cast<morvellattice::PlotItemsHistBase*>(&velocity),
+                                                static_cast<morvellattice::PlotItemsHistBase*>(&acceleration)})
         c->generate(nullptr);
 
     ASSERT_EQ(2, clusters.getChart()->size());
