@@ -39,6 +39,7 @@
 #include <mpi.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <unordered_set>
@@ -223,6 +224,25 @@ void keepRunSumsOnRankZero(Lattice& lattice) {
         if (cluster) cluster->totalCarterLeakoff_ = cluster->carterIncVol_ = 0.0;
 }
 
+// A split run's save writes the whole of the run sums each process holds
+// a part of (keepRunSumsOnRankZero): the parts added in rank order
+// (collective). Sums whose lengths differ between the processes are left
+// as rank 0 holds them.
+void sumOverRanks(std::vector<QVector<double>*> parts) {
+    std::vector<double> flat;
+    for (const QVector<double>* v : parts)
+        flat.insert(flat.end(), v->begin(), v->end());
+    const int32_t length = flat.size() > size_t(INT32_MAX / 2) ? -1 : int32_t(flat.size());
+    int32_t lengths[2] = {length, -length};
+    mpiMaxInPlace(lengths, 2); // every process learns whether the lengths agree
+    if (lengths[0] != -lengths[1] || lengths[0] <= 0) return;
+    mpiSumInRankOrder(flat.data(), int(flat.size()));
+    size_t k = 0;
+    for (QVector<double>* v : parts)
+        for (double& x : *v)
+            x = flat[k++];
+}
+
 } // namespace
 
 void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global) const {
@@ -279,8 +299,20 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     bool reserved = false;
     ar.archiveBool(reserved);
     ar.archiveInt32(stats.changeCounter);
-    for (Lattice::LayerValues& v : stats.layerSums)
-        ar.archiveDoubleVector(v.values);
+    std::vector<QVector<double>> wholeLayers;
+    for (const Lattice::LayerValues& v : stats.layerSums)
+        wholeLayers.push_back(v.values);
+    if (splitSave) {
+        std::vector<QVector<double>*> parts;
+        for (QVector<double>& v : wholeLayers)
+            parts.push_back(&v);
+        sumOverRanks(parts);
+    }
+    for (size_t i = 0; i < wholeLayers.size(); ++i)
+        if (store)
+            ar.archiveDoubleVector(wholeLayers[i]);
+        else
+            ar.archiveDoubleVector(stats.layerSums[i].values);
     if (minor >= 28) ar.archiveDouble(stats.stepClocks[3]);
     if (minor >= 29) ar.archiveDouble(stats.stepClocks[4]);
 
@@ -357,12 +389,23 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     barrier();
 
     // 26-28: microcrack-area histories; the legacy map (27) joins the first.
-    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar, stats.clusterAreas[0].values);
+    // A split save writes the sums over the processes, in cluster order.
+    QMap<const Clust*, QVector<double>> wholeAreas[2] = {stats.clusterAreas[0].values, stats.clusterAreas[1].values};
+    if (splitSave) {
+        std::vector<QVector<double>*> parts;
+        for (auto& map : wholeAreas)
+            for (const Clust* cluster : wells.clusters)
+                if (map.contains(cluster)) parts.push_back(&map[cluster]);
+        sumOverRanks(parts);
+    }
+    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar,
+                                 store ? wholeAreas[0] : stats.clusterAreas[0].values);
     QMap<const Clust*, QVector<double>> legacy;
     archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar, legacy);
     for (auto it = legacy.cbegin(); it != legacy.cend(); ++it)
         stats.clusterAreas[0].values.insert(it.key(), it.value());
-    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar, stats.clusterAreas[1].values);
+    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar,
+                                 store ? wholeAreas[1] : stats.clusterAreas[1].values);
     progress(run.output, 68, QString());
 
     // 29: acoustic emission.
@@ -412,7 +455,12 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     // 33, from minor 37: the sums a continued run goes on from (the volume
     // around slipped joints, the last matrix sub-step's boundary fluxes).
     if (minor >= 37) {
-        ar.archiveDouble(stats.stimulatedVolume);
+        QVector<double> volume{stats.stimulatedVolume};
+        if (splitSave) sumOverRanks({&volume});
+        if (store)
+            ar.archiveDouble(volume[0]);
+        else
+            ar.archiveDouble(stats.stimulatedVolume);
         ar.archiveDouble(stats.matrixBoundaryFlows[0]);
         ar.archiveDouble(stats.matrixBoundaryFlows[1]);
     }

@@ -1,6 +1,6 @@
 // One save of the rock cube's state from a run over process boxes, started
 // by mpirun from the split-save tests:
-//   lattice_split_save_run STATE NX NY NZ STEPS OUT [fluid] [wells] [collide]
+//   lattice_split_save_run STATE NX NY NZ STEPS OUT [fluid] [wells] [collide] [marks]
 // restores STATE (SplitCycleModel.h, saved by one process) on the
 // NX x NY x NZ split (1 1 1: one process, no process boxes), cycles it for
 // STEPS time steps and saves it to OUT: rank 0 writes, every rank takes
@@ -12,6 +12,11 @@
 // state file holds in its borehole-flow section, are saved after the state to OUT.joints (three lists a cluster), and
 // two fluid joint groups (groupsAround): one across the cuts, each process's piece of the joints it holds, and
 // one inside a box. With
+// marks each rank marks the springs it counts (its own, whose midpoint its
+// box holds, as the stimulated-area sums do) as counted, and adds 1 for
+// each to the first layer's sum and the stimulated volume: what one
+// process counts of all of them (the test's cluster, which no well of the
+// model holds, keeps no microcrack area). With
 // collide the last rank gives two of its springs one global id before the
 // save, which must then fail on every rank: each rank appends its message
 // to OUT.refused ("rank R: TEXT"). Exit code 0 when the run went as
@@ -27,6 +32,7 @@
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
+#include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 #include "core/Node.h"
 #include "core/SourceElement.h"
@@ -38,6 +44,7 @@
 #include "fluid/FJoint.h"
 #include "fluid/FJointGroup.h"
 #include "fluid/FluidJoint.h"
+#include "mechanics/StimulatedArea.h"
 #include "model/ModelData.h"
 
 #include <QFile>
@@ -79,6 +86,22 @@ void collide(morvelxd::MPIDomainSimple& domain, const Lattice& lattice) {
 }
 
 // The same cluster and liner on every rank, of the springs it holds.
+void marksOnCountedSprings(Lattice& lattice, const morvelxd::IMPIDomain* domain) {
+    const NodeArray& nodes = lattice.stores().nodes;
+    const bool split = domain && domain->isInitialized();
+    Lattice::Statistics& stats = lattice.statistics();
+    for (Lattice::LayerValues& sum : stats.layerSums)
+        if (sum.values.isEmpty()) sum.values.resize(1);
+    for (SpringML* s : lattice.stores().springs) {
+        const DVect3 m = (nodes[size_t(s->end1())]->pos() + nodes[size_t(s->end2())]->pos()) * 0.5;
+        const double point[3] = {m.x(), m.y(), m.z()};
+        if (split && (s->id_ >= domain->localIdBound() || domain->processOfPoint(point) != domain->getRank())) continue;
+        s->addFlags(StimulatedArea::brokenActive | StimulatedArea::brokenCounted);
+        stats.layerSums[0].values[0] += 1.0;
+        stats.stimulatedVolume += 1.0;
+    }
+}
+
 void wellsAround(Lattice& lattice) {
     const NodeArray& nodes = lattice.stores().nodes;
     const DVect3 centre(-0.5, 0.0, -0.4);
@@ -140,7 +163,7 @@ void groupsAround(FluidJoint& network) {
 }
 
 int run(int argc, char** argv) {
-    bool fluid = false, wells = false, collision = false;
+    bool fluid = false, wells = false, collision = false, marks = false;
     for (int i = 7; i < argc; ++i) {
         if (std::strcmp(argv[i], "fluid") == 0)
             fluid = true;
@@ -148,10 +171,12 @@ int run(int argc, char** argv) {
             wells = true;
         else if (std::strcmp(argv[i], "collide") == 0)
             collision = true;
+        else if (std::strcmp(argv[i], "marks") == 0)
+            marks = true;
         else
-            throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide]");
+            throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide] [marks]");
     }
-    if (argc < 7) throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide]");
+    if (argc < 7) throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide] [marks]");
     const int steps = std::atoi(argv[5]);
     const QString out = QString::fromLocal8Bit(argv[6]);
     facadetest::FacadeScope scope;
@@ -171,6 +196,7 @@ int run(int argc, char** argv) {
     auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
     if (wells) wellsAround(*global.L());
     if (wells && global.fluidNetwork()) groupsAround(*global.fluidNetwork());
+    if (marks) marksOnCountedSprings(*global.L(), scope.facade.MPIDomain());
     if (collision) {
         if (!domain) throw std::runtime_error("a collision needs process boxes");
         collide(*domain, *global.L());

@@ -10,7 +10,10 @@
 // and a cased borehole (added by the runs) come back with the same spring
 // lists, and the clusters' fluid-joint lists name the same joints; fluid
 // joint groups (one across the cuts, held in pieces by the processes) come
-// back with the same values and members.
+// back with the same values and members. Springs across the cuts keep the
+// marks of their counted areas, which only the process that counts them
+// sets, and the run sums (stimulated volume and areas by layer) are the
+// whole, not rank 0's part.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -202,7 +205,10 @@ protected:
                                         bool collide = false) {
         QStringList extra;
         if (fluid) extra << QStringLiteral("fluid") << QStringLiteral("wells");
-        if (collide) extra << QStringLiteral("collide");
+        if (collide)
+            extra << QStringLiteral("collide");
+        else
+            extra << QStringLiteral("marks");
         return runSplit(mpirun, runner, nx, ny, nz, steps, out, extra);
     }
 };
