@@ -11,7 +11,7 @@ namespace morvellattice {
 
 class StateVersion {
 public:
-    static constexpr int32_t current = 38;
+    static constexpr int32_t current = 39;
 
     static int32_t inForce();
     static void setInForce(int32_t minor);
@@ -33,7 +33,7 @@ public:
     // the facade changes them.
     static int32_t& writtenMajor();
     static int32_t& writtenMinor();
-    // The four values above back to 11 / 10 / 38 / 35 (a new facade).
+    // The four values above back to 11 / 10 / 39 / 35 (a new facade).
     static void resetToDefaults();
 
     // Puts minor in force for its lifetime, then the previous version back.

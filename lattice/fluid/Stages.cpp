@@ -289,6 +289,12 @@ void StagePumping::archiveStages(const ModelData* model, Archive& ar, const Latt
             ar.archiveDouble(s.chFeVol);
             ar.archiveDouble(s.pressureIncrement);
         }
+        // What the fractures took up and leaked off since the first start,
+        // which a continued run's summary balances from.
+        if (minor >= 39) {
+            ar.archiveDouble(s.storedVol);
+            ar.archiveDouble(s.leakedOffVol);
+        }
     }
 }
 

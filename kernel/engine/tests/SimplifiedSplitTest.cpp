@@ -207,4 +207,48 @@ TEST(SimplifiedSplit, runsWithIntegerSumsOnProcessBoxesAsOnOneProcess) { expectR
 // box it lies.
 TEST(SimplifiedSplit, leaksOffByCarterOnProcessBoxesAsOnOneProcess) { expectRunsAsOnOneProcess("d", "1e-4"); }
 
+// On one process: the simplified run of 6 ms and a run of 3 ms run over
+// the same file twice (the second goes on from the first's state) end
+// alike with -acc d: the same closing line, broken springs and microcrack
+// table, every history row the uninterrupted run wrote but the one after
+// the restart (the continued run samples the first run's end as well, so
+// its next row's cluster flow rates span from there),
+// and a summary that balances from the first start, its fluid lines the
+// same (once the stages' stored and leaked-off volumes were not kept in
+// the state: the second run booked only what the fractures took up after
+// the restart, and the rest, 5.4e-5 m3, as unaccounted).
+TEST(SimplifiedSplit, aContinuedRunEndsAsTheUninterruptedOne) {
+    QTemporaryDir dir;
+    const QString whole = dir.filePath("whole"), half = dir.filePath("half");
+    QDir().mkpath(whole);
+    QDir().mkpath(half);
+    const QByteArray wholeText = simplifiedSample("6e-3"), halfText = simplifiedSample("3e-3");
+    ASSERT_FALSE(wholeText.isEmpty());
+    ASSERT_TRUE(writeFile(whole + "/sample.xml", wholeText));
+    ASSERT_TRUE(writeFile(half + "/sample.xml", halfText));
+    const QStringList options = {"-procs", "1", "-acc", "d"};
+    const ProgramResult a = programtest::runProgram(engine, QStringList{"-in", whole + "/sample.xml"} + options);
+    ASSERT_EQ(0, a.exitCode) << a.out << a.err;
+    ProgramResult b;
+    for (int run = 0; run < 2; ++run) {
+        b = programtest::runProgram(engine, QStringList{"-in", half + "/sample.xml"} + options);
+        ASSERT_EQ(0, b.exitCode) << b.out << b.err;
+    }
+    EXPECT_EQ(linesWith(a.out, "mechanical steps in the last"), linesWith(b.out, "mechanical steps in the last"));
+    EXPECT_EQ(linesWith(a.out, " broken springs\n"), linesWith(b.out, " broken springs\n"));
+    const std::vector<double> fa = summaryFluid(a.out), fb = summaryFluid(b.out);
+    ASSERT_EQ(6u, fa.size());
+    EXPECT_EQ(fa, fb);
+    EXPECT_EQ(readFile(whole + "/sample_mc.csv"), readFile(half + "/sample_mc.csv"));
+    const QList<QByteArray> rowsA = readFile(whole + "/sample_history.csv").split('\n');
+    const QList<QByteArray> rowsB = readFile(half + "/sample_history.csv").split('\n');
+    ASSERT_GT(rowsA.size(), 10);
+    ASSERT_EQ(rowsA.size() + 1, rowsB.size()) << "one more sample, at the restart";
+    int differing = 0;
+    for (const QByteArray& row : rowsA)
+        differing += rowsB.contains(row) ? 0 : 1;
+    EXPECT_EQ(1, differing) << "the row after the restart";
+    EXPECT_EQ(rowsA.back(), rowsB.back());
+}
+
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(StateBody, storingWithWritingDisabledWritesNoByteYetRunsEverySection) {
     addEvents();
     EXPECT_EQ(save(&model, true, false), "");
     EXPECT_EQ(facade->majorRestoredVersion(), 11);
-    EXPECT_EQ(facade->minorRestoredVersion(), 38);
+    EXPECT_EQ(facade->minorRestoredVersion(), StateVersion::current);
     EXPECT_TRUE(held()->isModelReady());
 }
 

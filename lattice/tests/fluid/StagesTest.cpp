@@ -212,7 +212,8 @@ namespace {
 void fill(StageRecord& s, double base) {
     double* fields[] = {&s.incInjFluid,   &s.pres,        &s.propVolInc, &s.unbalVol, &s.totInjVol,
                         &s.totPropInjVol, &s.propBuktVol, &s.injRate,    &s.buktVol,  &s.propVolFrac,
-                        &s.activeVol,     &s.vol,         &s.feVol,      &s.chFeVol,  &s.pressureIncrement};
+                        &s.activeVol,     &s.vol,         &s.feVol,      &s.chFeVol,  &s.pressureIncrement,
+                        &s.storedVol,     &s.leakedOffVol};
     for (double* f : fields)
         *f = base += 0.125;
     s.active = true;
@@ -244,8 +245,8 @@ TEST(StageArchive, roundTripKeepsTheStoredFieldsAndTheRebuiltClusters) {
     const std::vector<StageRecord> saved = m.global.stages();
 
     const std::string bytes = store(m.global, &m.model);
-    // Count, then 14 doubles and one bool per record.
-    ASSERT_EQ(4u + 2u * (14u * 8u + 1u), bytes.size());
+    // Count, then 16 doubles and one bool per record.
+    ASSERT_EQ(4u + 2u * (16u * 8u + 1u), bytes.size());
 
     for (StageRecord& s : m.global.stages())
         s = StageRecord();
@@ -262,7 +263,8 @@ TEST(StageArchive, roundTripKeepsTheStoredFieldsAndTheRebuiltClusters) {
         for (auto f : {&StageRecord::incInjFluid, &StageRecord::pres, &StageRecord::propVolInc, &StageRecord::unbalVol,
                        &StageRecord::totInjVol, &StageRecord::totPropInjVol, &StageRecord::propBuktVol,
                        &StageRecord::injRate, &StageRecord::buktVol, &StageRecord::propVolFrac, &StageRecord::activeVol,
-                       &StageRecord::feVol, &StageRecord::chFeVol, &StageRecord::pressureIncrement})
+                       &StageRecord::feVol, &StageRecord::chFeVol, &StageRecord::pressureIncrement,
+                       &StageRecord::storedVol, &StageRecord::leakedOffVol})
             EXPECT_EQ(a.*f, b.*f);
         // Not stored: the volume is the set-up's.
         EXPECT_NEAR(wellbore(0.1, 10), b.vol, 1e-15);
@@ -296,11 +298,20 @@ TEST(StageArchive, olderFilesAndDamagedCountsAreHandled) {
         EXPECT_EQ(0.0, m.global.stages()[0].pressureIncrement);
     }
     {
+        SCOPED_TRACE("minor version 38: no stored and leaked-off volumes");
+        StateVersion::Scope older(38);
+        const std::string bytes = store(m.global, &m.model);
+        EXPECT_EQ(4u + 2u * (14u * 8u + 1u), bytes.size());
+        m.global.stages()[0].storedVol = 0.0;
+        restore(m.global, &m.model, bytes);
+        EXPECT_EQ(0.0, m.global.stages()[0].storedVol);
+    }
+    {
         SCOPED_TRACE("fewer records than stages leave the rest as set up");
         std::string bytes = store(m.global, &m.model);
         const int32_t one = 1;
         bytes.replace(0, 4, reinterpret_cast<const char*>(&one), 4);
-        bytes.resize(4 + 14 * 8 + 1);
+        bytes.resize(4 + 16 * 8 + 1);
         restore(m.global, &m.model, bytes);
         EXPECT_TRUE(m.global.stages()[0].active);
         EXPECT_FALSE(m.global.stages()[1].active);
