@@ -103,8 +103,8 @@ TEST_P(InitialisedOnThePool, savesTheSerialBytesAtEveryThreadCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cubes, InitialisedOnThePool,
-    ::testing::Values(Cube{"corners loose", 6.0, 30.0, 2, "37351053e2c914d46e514cd0ee039e187118833a"},
-                      Cube{"half the nodes loose", 6.0, 30.0, 8, "4381bae2da98f05d24b4d46fd0c127cc13bb3774"}),
+    ::testing::Values(Cube{"corners loose", 6.0, 30.0, 2, "5e869770110e7da11dceea1ddb6e0454c153b81a"},
+                      Cube{"half the nodes loose", 6.0, 30.0, 8, "715787e782f07f3062dbda6860c639dbcd00d60f"}),
     [](const ::testing::TestParamInfo<Cube>& info) { return std::to_string(info.index); });
 
 } // namespace

@@ -188,7 +188,7 @@ TEST(SpringPackingSizes, blocksFollowTheStateVersion) {
         EXPECT_EQ(baseBytes + c.data + c.main, SpringML::packedSize(true, nullptr));
     }
     EXPECT_EQ(StateVersion::current, StateVersion::inForce());
-    EXPECT_EQ(38, StateVersion::current);
+    EXPECT_EQ(39, StateVersion::current);
 }
 
 TEST(SpringPackingSizes, flatJointAddsItsBlockAndContactsToTheRecord) {
