@@ -9,10 +9,14 @@
 // their part accessors non-const, so the model is taken as IGlobal here and
 // only read.
 
+#include "fluid/IFJointContainer.h"
+
 #include <QString>
 
+#include <cstdint>
+
 namespace morvellattice {
-class IFJointContainer;
+class IFJoint;
 class IGlobal;
 class ILattice;
 class ModelData;
@@ -37,4 +41,14 @@ public:
     // The parts; null when the model has none.
     morvellattice::IFJointContainer* fluidJoints() const;
     morvellattice::ILattice* lattice() const;
+
+    // Calls fn(joint) for every joint of the container in order, while the
+    // model stays ready; a missing joint is passed over.
+    template <class Fn> void eachJoint(const morvellattice::IFJointContainer& joints, Fn fn) const {
+        const uint64_t count = joints.getNumberFJoints();
+        for (uint64_t i = 0; i < count; ++i) {
+            if (!ready()) return;
+            if (const morvellattice::IFJoint* joint = joints.getFJoint(i)) fn(*joint);
+        }
+    }
 };

@@ -14,7 +14,7 @@ namespace {
 const char* const blockName = "PlotItemFJointUpstream";
 }
 
-PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : PlotItem(parent, 0) {
+PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &vectors_);
     // The vectors go in the item's own block.
     vectors_.setSkipOperation(SkipSave | SkipRestore, true);
@@ -28,8 +28,6 @@ PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : PlotItem(paren
     for (int i = 0; i < 3; ++i)
         list->setSwitch(i, true);
     connect(&vectors_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
 
 PlotItemFJointUpstream::~PlotItemFJointUpstream() = default;
@@ -64,10 +62,6 @@ void PlotItemFJointUpstream::save(QDataStream& stream) const {
     stream << useScale_;
 }
 
-void PlotItemFJointUpstream::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
-}
-
 void PlotItemFJointUpstream::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 1, QLatin1String(blockName));
@@ -99,7 +93,7 @@ void PlotItemFJointUpstream::generate(morvel3d::RenderTarget* target) {
     records_.clear();
     vectors_.clear();
     PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    guardedWalk([this] { walk(); });
 }
 
 void PlotItemFJointUpstream::walk() {
@@ -108,13 +102,11 @@ void PlotItemFJointUpstream::walk() {
     if (!m.open()) return;
     const morvellattice::IFJointContainer* joints = m.fluidJoints();
     if (!joints) return;
-    const uint64_t count = joints->getNumberFJoints();
-    for (uint64_t i = 0; i < count; ++i) {
-        if (!m.ready()) return;
-        const morvellattice::IFJoint* joint = joints->getFJoint(i);
-        if (!joint || !joint->isOpen()) continue;
+    m.eachJoint(*joints, [&](const morvellattice::IFJoint& j) {
+        const morvellattice::IFJoint* joint = &j;
+        if (!joint->isOpen()) return;
         const morvellattice::IFJoint* upstream = joint->getUpstreamFJoint();
-        if (!upstream) continue;
+        if (!upstream) return;
         // d = (Q - P) / |Q - P|, times the joint's pressure with useScale.
         DVect3 d = upstream->getPosition(m.units) - joint->getPosition(m.units);
         const double length = d.mag();
@@ -122,23 +114,14 @@ void PlotItemFJointUpstream::walk() {
         if (useScale_) d *= joint->getPressure(m.units);
         vectors_.addVector(joint->getPosition(m.units), d, 0, false);
         records_.push_back({joint->getSeq(), upstream->getSeq()});
-    }
+    });
 }
 
 QStringList PlotItemFJointUpstream::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const UpstreamRecord& r = records_[size_t(number)];
-    return {QStringLiteral("FJ %1 to %2").arg(FluidItemText::shownId(r.jointId), FluidItemText::shownId(r.upstreamId))};
-}
-
-void PlotItemFJointUpstream::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemFJointUpstream::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const UpstreamRecord* r = record(number);
+    if (!r) return {};
+    return {
+        QStringLiteral("FJ %1 to %2").arg(FluidItemText::shownId(r->jointId), FluidItemText::shownId(r->upstreamId))};
 }
 
 bool PlotItemFJointUpstream::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {

@@ -20,15 +20,13 @@ const char* const blockName = "PlotItemFluidTemperature";
 constexpr uint32_t sinkJointBit = 1u << 25;
 } // namespace
 
-PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : PlotItem(parent, 0) {
+PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
     for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
         connect(&points_, signal, this, [this] { regenerateRequired(true); });
     connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
 
 PlotItemFluidTemperature::~PlotItemFluidTemperature() = default;
@@ -73,10 +71,6 @@ void PlotItemFluidTemperature::save(QDataStream& stream) const {
     stream << connected_ << cutoffValue_;
 }
 
-void PlotItemFluidTemperature::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
-}
-
 void PlotItemFluidTemperature::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
@@ -115,7 +109,7 @@ void PlotItemFluidTemperature::generate(morvel3d::RenderTarget* target) {
     points_.clear();
     records_.clear();
     PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    guardedWalk([this] { walk(); });
 }
 
 void PlotItemFluidTemperature::walk() {
@@ -124,43 +118,28 @@ void PlotItemFluidTemperature::walk() {
     const morvellattice::IFJointContainer* joints = m.fluidJoints();
     const morvellattice::ILattice* lattice = m.lattice();
     if (!joints || !lattice) return;
-    const uint64_t count = joints->getNumberFJoints();
-    for (uint64_t i = 0; i < count; ++i) {
-        if (!m.ready()) return;
-        const morvellattice::IFJoint* joint = joints->getFJoint(i);
-        if (!joint || !joint->isOpen()) continue;
+    m.eachJoint(*joints, [&](const morvellattice::IFJoint& j) {
+        const morvellattice::IFJoint* joint = &j;
+        if (!joint->isOpen()) return;
         const morvellattice::ISpring* spring = joint->getSpring();
-        if (!spring) continue;
-        if (connected_ && !lattice->hasActiveFluidJoint(spring)) continue;
-        if ((joint->getStateFlags() & sinkJointBit) || (spring->flagWord() & sinkJointBit)) continue;
+        if (!spring) return;
+        if (connected_ && !lattice->hasActiveFluidJoint(spring)) return;
+        if ((joint->getStateFlags() & sinkJointBit) || (spring->flagWord() & sinkJointBit)) return;
         const double t = joint->getTemperature(m.units);
         // Drawn when t >= cut-off; NaN compares false and is never drawn.
-        if (!(t >= cutoffValue_)) continue;
+        if (!(t >= cutoffValue_)) return;
         points_.addPoint(map_.transform(joint->getPosition(m.units)), t);
         records_.push_back({records_.size() + 1, float(t), joint->getSeq()});
-    }
+    });
 }
 
 QStringList PlotItemFluidTemperature::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const TemperatureRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
+    const TemperatureRecord* r = record(number);
+    if (!r || r->number == 0) return {};
     return {QStringLiteral("ID = %1 temperature %2")
-                .arg(FluidItemText::shownId(r.jointId), FluidItemText::exp3(r.temperature))};
-}
-
-void PlotItemFluidTemperature::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemFluidTemperature::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+                .arg(FluidItemText::shownId(r->jointId), FluidItemText::exp3(r->temperature))};
 }
 
 bool PlotItemFluidTemperature::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = points_.getVertex(int(index));
-    return true;
+    return vertexAt(points_, index, out);
 }

@@ -18,7 +18,7 @@ const char* const blockName = "PlotItemGap";
 constexpr double noThreshold = 1e30;
 } // namespace
 
-PlotItemGap::PlotItemGap(QObject* parent) : PlotItem(parent, 0) {
+PlotItemGap::PlotItemGap(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
     connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
@@ -27,8 +27,6 @@ PlotItemGap::PlotItemGap(QObject* parent) : PlotItem(parent, 0) {
     connect(contour, &morvel3d::AttContour::minimumChanged, this, [this] { regenerateRequired(true); });
     connect(contour, &morvel3d::AttContour::maximumChanged, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
 
 PlotItemGap::~PlotItemGap() = default;
@@ -59,10 +57,6 @@ void PlotItemGap::save(QDataStream& stream) const {
     stream << gapThreshold_;
 }
 
-void PlotItemGap::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
-}
-
 void PlotItemGap::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
@@ -91,7 +85,7 @@ void PlotItemGap::generate(morvel3d::RenderTarget* target) {
     points_.clear();
     records_.clear();
     PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    guardedWalk([this] { walk(); });
 }
 
 void PlotItemGap::walk() {
@@ -114,24 +108,12 @@ void PlotItemGap::walk() {
 }
 
 QStringList PlotItemGap::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const GapRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
-    return {QStringLiteral("Id = %1, Gap %2").arg(FluidItemText::shownId(r.springId), FluidItemText::exp3(r.aperture))};
-}
-
-void PlotItemGap::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemGap::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const GapRecord* r = record(number);
+    if (!r || r->number == 0) return {};
+    return {
+        QStringLiteral("Id = %1, Gap %2").arg(FluidItemText::shownId(r->springId), FluidItemText::exp3(r->aperture))};
 }
 
 bool PlotItemGap::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = points_.getVertex(int(index));
-    return true;
+    return vertexAt(points_, index, out);
 }

@@ -29,7 +29,7 @@ double referenceOf(const morvellattice::ModelData* d) { return d ? d->overrideMi
 } // namespace
 
 PlotItemsClusterNodes::PlotItemsClusterNodes(QObject* parent)
-    : PlotItem(parent, 0), refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
+    : FluidRecordItem(parent), refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     // The markers go in the item's own block.
@@ -49,8 +49,6 @@ PlotItemsClusterNodes::PlotItemsClusterNodes(QObject* parent)
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
     connect(&refMinStress_, &morvellattice::OverrideRefMinStress::regenerateRequired, this,
             [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
 
 PlotItemsClusterNodes::~PlotItemsClusterNodes() = default;
@@ -104,10 +102,6 @@ void PlotItemsClusterNodes::save(QDataStream& stream) const {
     markers_.save(stream);
     stream << qint32(property_) << displayActiveClusters_;
     refMinStress_.save(stream);
-}
-
-void PlotItemsClusterNodes::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotItemsClusterNodes::restoreFields(QDataStream& stream) {
@@ -204,27 +198,14 @@ void PlotItemsClusterNodes::walk() {
 }
 
 QStringList PlotItemsClusterNodes::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const ClusterNodeRecord& r = records_[size_t(number)];
-    if (!r.valid) return {};
+    const ClusterNodeRecord* r = record(number);
+    if (!r || !r->valid) return {};
     if (property_ == InjectionRate)
-        return {QStringLiteral("%1 Injection Rate %2").arg(r.label, FluidItemText::exp3(r.value))};
-    if (property_ == Pressure) return {QStringLiteral("%1 Pressure %2").arg(r.label, FluidItemText::exp3(r.value))};
+        return {QStringLiteral("%1 Injection Rate %2").arg(r->label, FluidItemText::exp3(r->value))};
+    if (property_ == Pressure) return {QStringLiteral("%1 Pressure %2").arg(r->label, FluidItemText::exp3(r->value))};
     return {};
 }
 
-void PlotItemsClusterNodes::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemsClusterNodes::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
-}
-
 bool PlotItemsClusterNodes::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = markers_.getVertex(int(index));
-    return true;
+    return vertexAt(markers_, index, out);
 }

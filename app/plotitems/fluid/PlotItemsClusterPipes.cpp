@@ -24,7 +24,7 @@ const QStringList& propertyNames() {
 }
 } // namespace
 
-PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent) : PlotItem(parent, 0) {
+PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &cylinders_);
     insertEntityPrivate(nullptr, &map_);
     morvel3d::AttList* list = cylinders_.getAttList();
@@ -39,8 +39,6 @@ PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent) : PlotItem(parent,
     connect(cylinders_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
     connect(list, &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
     connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
 
 PlotItemsClusterPipes::~PlotItemsClusterPipes() = default;
@@ -99,10 +97,6 @@ void PlotItemsClusterPipes::save(QDataStream& stream) const {
     stream << qint32(property_) << colorByMagnitude_ << permeableOnly_ << boundaryOnly_;
 }
 
-void PlotItemsClusterPipes::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
-}
-
 void PlotItemsClusterPipes::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 2, QLatin1String(blockName));
@@ -156,7 +150,7 @@ void PlotItemsClusterPipes::generate(morvel3d::RenderTarget* target) {
     cylinders_.clear();
     records_.clear();
     PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    guardedWalk([this] { walk(); });
 }
 
 void PlotItemsClusterPipes::walk() {
@@ -198,10 +192,9 @@ void PlotItemsClusterPipes::walk() {
 }
 
 QStringList PlotItemsClusterPipes::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const PipeEndsRecord& r = records_[size_t(number)];
-    if (!r.valid) return {};
-    return {FluidItemText::ends(r.ends)};
+    const PipeEndsRecord* r = record(number);
+    if (!r || !r->valid) return {};
+    return {FluidItemText::ends(r->ends)};
 }
 
 void PlotItemsClusterPipes::switchColouring() {
@@ -209,16 +202,6 @@ void PlotItemsClusterPipes::switchColouring() {
     cylinders_.setUsesColorByMagnitude(colorByMagnitude_);
     cylinders_.setUsesColorByMagnitudeControls(colorByMagnitude_);
     cylinders_.setColorByMagnitude(colorByMagnitude_);
-}
-
-void PlotItemsClusterPipes::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemsClusterPipes::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
 }
 
 bool PlotItemsClusterPipes::getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index,

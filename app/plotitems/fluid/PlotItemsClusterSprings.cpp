@@ -15,7 +15,7 @@ namespace {
 const char* const blockName = "PlotItemsClusterSprings";
 }
 
-PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : PlotItem(parent, 0) {
+PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &lines_);
     // The lines go in the item's own block.
     lines_.setSkipOperation(SkipSave | SkipRestore, true);
@@ -25,8 +25,6 @@ PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : PlotItem(par
     for (int i = 0; i < 3; ++i)
         list->setSwitch(i, true);
     connect(&lines_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
 
 PlotItemsClusterSprings::~PlotItemsClusterSprings() = default;
@@ -35,10 +33,6 @@ void PlotItemsClusterSprings::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
     lines_.save(stream);
-}
-
-void PlotItemsClusterSprings::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotItemsClusterSprings::restoreFields(QDataStream& stream) {
@@ -62,7 +56,7 @@ void PlotItemsClusterSprings::generate(morvel3d::RenderTarget* target) {
     lines_.clear();
     records_.clear();
     PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    guardedWalk([this] { walk(); });
 }
 
 void PlotItemsClusterSprings::walk() {
@@ -97,20 +91,9 @@ void PlotItemsClusterSprings::addSpringLines(const morvellattice::ILattice& latt
 }
 
 QStringList PlotItemsClusterSprings::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const SpringEndsRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
-    return {FluidItemText::ends(r.ends)};
-}
-
-void PlotItemsClusterSprings::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemsClusterSprings::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const SpringEndsRecord* r = record(number);
+    if (!r || r->number == 0) return {};
+    return {FluidItemText::ends(r->ends)};
 }
 
 bool PlotItemsClusterSprings::getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index,
