@@ -42,13 +42,14 @@ public:
     morvellattice::IFJointContainer* fluidJoints() const;
     morvellattice::ILattice* lattice() const;
 
-    // Calls fn(joint) for every joint of the container in order, while the
-    // model stays ready; a missing joint is passed over.
-    template <class Fn> void eachJoint(const morvellattice::IFJointContainer& joints, Fn fn) const {
-        const uint64_t count = joints.getNumberFJoints();
+    // Calls fn(joint) for every fluid joint in order, while the model stays
+    // ready; a missing joint is passed over, a model without joints is empty.
+    template <class Fn> void eachJoint(Fn fn) const {
+        const morvellattice::IFJointContainer* joints = fluidJoints();
+        const uint64_t count = joints ? joints->getNumberFJoints() : 0;
         for (uint64_t i = 0; i < count; ++i) {
             if (!ready()) return;
-            if (const morvellattice::IFJoint* joint = joints.getFJoint(i)) fn(*joint);
+            if (const morvellattice::IFJoint* joint = joints->getFJoint(i)) fn(*joint);
         }
     }
 };

@@ -4,8 +4,9 @@
 // mouse-over text from the record under the pointer, the guarded restore
 // and the regenerate on every kernel plot update.
 //
-// An item names its texts in pickLines() and its save block's fields in
-// restoreFields(); its save() stays its own, as it is the file format.
+// An item fills its display items and records in walk(), names its texts
+// in pickLines() and reads its save block's fields in restoreFields(); its
+// save() stays its own, as it is the file format.
 
 #include "plotitems/fluid/FluidItemGuard.h"
 
@@ -28,6 +29,8 @@ public:
         PlotItem::clear();
         records_.clear();
     }
+
+    QString getTypeNameString() const override { return getTypeName(); }
 
     void restore(QDataStream& stream) override {
         FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
@@ -53,9 +56,19 @@ protected:
         return &records_[size_t(number)];
     }
 
+    // One pass over the model that fills the display items and the records.
+    virtual void walk() = 0;
+
     // Runs the walk; a failure drops the records it left (see FluidItemGuard).
-    template <class Walk> void guardedWalk(Walk walk) {
-        FluidItemGuard::generate(walk, [this] { records_.clear(); });
+    void guardedWalk() {
+        FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    }
+
+    // The generate of an item whose display items are already emptied.
+    void generateRecords(morvel3d::RenderTarget* target) {
+        records_.clear();
+        PlotItem::generate(target);
+        guardedWalk();
     }
 
     // The position of object `index` in `drawn`, whose objects are numbered

@@ -53,7 +53,6 @@ void PlotItemBoreholeFlowRate::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemBoreholeFlowRate::getTypeName() const { return QStringLiteral("Cluster Injection Rate"); }
-QString PlotItemBoreholeFlowRate::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemBoreholeFlowRate::getClone(QObject* parent) const {
     return new PlotItemBoreholeFlowRate(parent);
 }
@@ -64,9 +63,7 @@ QList<morvel3d::PlotItem::Entry> PlotItemBoreholeFlowRate::getTreeNames() const 
 
 void PlotItemBoreholeFlowRate::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotItemBoreholeFlowRate::walk() {

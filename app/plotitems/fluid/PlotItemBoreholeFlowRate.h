@@ -24,7 +24,6 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     void save(QDataStream& stream) const override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
@@ -38,7 +37,7 @@ public:
     morvel3d::DI2Markers& markers() { return markers_; }
 
 private:
-    void walk();
+    void walk() override;
     void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Markers markers_;

@@ -49,7 +49,6 @@ void PlotItemConnectedPipes::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemConnectedPipes::getTypeName() const { return QStringLiteral("Fluid node connected pipes"); }
-QString PlotItemConnectedPipes::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemConnectedPipes::getClone(QObject* parent) const {
     return new PlotItemConnectedPipes(parent);
 }
@@ -60,31 +59,27 @@ QList<morvel3d::PlotItem::Entry> PlotItemConnectedPipes::getTreeNames() const {
 
 void PlotItemConnectedPipes::generate(morvel3d::RenderTarget* target) {
     lines_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotItemConnectedPipes::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
-    m.eachJoint(*joints, [&](const morvellattice::IFJoint& j) {
-        const morvellattice::IFJoint* joint = &j;
-        if (!joint->isOpen()) return;
-        const int pipes = joint->getNumberPipes();
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
+        const int pipes = joint.getNumberPipes();
         if (pipes == 0) return;
-        const DVect3 from = map_.transform(joint->getPosition(m.units));
-        const double aperture = joint->getAperture(m.units);
+        const DVect3 from = map_.transform(joint.getPosition(m.units));
+        const double aperture = joint.getAperture(m.units);
         for (int p = 0; p < pipes; ++p) {
-            const morvellattice::IPipe* pipe = joint->getPipeAt(p);
-            const morvellattice::IFJoint* other = pipe->getFJoint1() == joint ? pipe->getFJoint2() : pipe->getFJoint1();
+            const morvellattice::IPipe* pipe = joint.getPipeAt(p);
+            const morvellattice::IFJoint* other =
+                pipe->getFJoint1() == &joint ? pipe->getFJoint2() : pipe->getFJoint1();
             if (!other) continue;
             const DVect3 to = map_.transform(other->getPosition(m.units));
             const double value = (other->getAperture(m.units) + aperture) * 0.5;
             if (std::isnan(value)) continue; // no colour for it
-            lines_.addObject(QVector<DVect3>{from, to}, value, quint64(joint->getSeq()));
+            lines_.addObject(QVector<DVect3>{from, to}, value, quint64(joint.getSeq()));
             PipeSegmentRecord r;
             r.number = records_.size() + 1;
             r.value = float(value);

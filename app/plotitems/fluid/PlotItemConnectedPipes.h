@@ -26,7 +26,6 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     void save(QDataStream& stream) const override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
@@ -40,7 +39,7 @@ public:
     const morvel3d::DI2LineContoursSolid& lines() const { return lines_; }
 
 private:
-    void walk();
+    void walk() override;
     void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2LineContoursSolid lines_;

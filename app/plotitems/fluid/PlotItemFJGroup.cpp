@@ -42,7 +42,6 @@ void PlotItemFJGroup::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemFJGroup::getTypeName() const { return QStringLiteral("Fluid Nodes Group"); }
-QString PlotItemFJGroup::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemFJGroup::getClone(QObject* parent) const { return new PlotItemFJGroup(parent); }
 QString PlotItemFJGroup::getKeyword() const { return QStringLiteral("fjgroup"); }
 QList<morvel3d::PlotItem::Entry> PlotItemFJGroup::getTreeNames() const {
@@ -53,7 +52,7 @@ void PlotItemFJGroup::generate(morvel3d::RenderTarget* target) {
     PlotItem::generate(target);
     points_.clear();
     records_.clear();
-    guardedWalk([this] { walk(); });
+    guardedWalk();
 }
 
 void PlotItemFJGroup::walk() {

@@ -24,7 +24,6 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     void save(QDataStream& stream) const override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
     bool usesCutPlane() const override { return true; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
@@ -37,7 +36,7 @@ public:
     morvel3d::DI2Points& points() { return points_; }
 
 private:
-    void walk();
+    void walk() override;
     void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Points points_{3};

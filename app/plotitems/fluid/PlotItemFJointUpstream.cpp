@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemFJointUpstream.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -47,11 +48,9 @@ void PlotItemFJointUpstream::renderCaption(QPainter& painter, morvel3d::LegendBa
 }
 
 morvel3d::AWList PlotItemFJointUpstream::addControls(QWidget* parent) {
-    auto* scale = new morvel3d::AttributeWidget(tr("Use scale"), parent);
-    scale->setWhatsThis(tr("Checked if vecors are displayed in scale"));
-    scale->addBoolTool(useScale_);
-    scale->addStretchTool(1);
-    scale->boolConnect(this, SLOT(setUseScale(bool)), SIGNAL(useScaleChanged(bool)));
+    auto* scale =
+        FluidItemControls::boolRow(parent, tr("Use scale"), useScale_, this, SLOT(setUseScale(bool)),
+                                   SIGNAL(useScaleChanged(bool)), tr("Checked if vecors are displayed in scale"));
     return morvel3d::AWList{scale} + PlotItem::addControls(parent);
 }
 
@@ -73,7 +72,6 @@ void PlotItemFJointUpstream::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemFJointUpstream::getTypeName() const { return QStringLiteral("Fluid joint upstream"); }
-QString PlotItemFJointUpstream::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemFJointUpstream::getClone(QObject* parent) const {
     return new PlotItemFJointUpstream(parent);
 }
@@ -90,30 +88,25 @@ void PlotItemFJointUpstream::setUseScale(bool on) {
 }
 
 void PlotItemFJointUpstream::generate(morvel3d::RenderTarget* target) {
-    records_.clear();
     vectors_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotItemFJointUpstream::walk() {
     if (!vectors_.getAttList()->getBool(0)) return;
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
-    m.eachJoint(*joints, [&](const morvellattice::IFJoint& j) {
-        const morvellattice::IFJoint* joint = &j;
-        if (!joint->isOpen()) return;
-        const morvellattice::IFJoint* upstream = joint->getUpstreamFJoint();
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
+        const morvellattice::IFJoint* upstream = joint.getUpstreamFJoint();
         if (!upstream) return;
         // d = (Q - P) / |Q - P|, times the joint's pressure with useScale.
-        DVect3 d = upstream->getPosition(m.units) - joint->getPosition(m.units);
+        DVect3 d = upstream->getPosition(m.units) - joint.getPosition(m.units);
         const double length = d.mag();
         if (length > 0.0) d /= length;
-        if (useScale_) d *= joint->getPressure(m.units);
-        vectors_.addVector(joint->getPosition(m.units), d, 0, false);
-        records_.push_back({joint->getSeq(), upstream->getSeq()});
+        if (useScale_) d *= joint.getPressure(m.units);
+        vectors_.addVector(joint.getPosition(m.units), d, 0, false);
+        records_.push_back({joint.getSeq(), upstream->getSeq()});
     });
 }
 

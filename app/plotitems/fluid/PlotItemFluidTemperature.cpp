@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemFluidTemperature.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -13,7 +14,6 @@
 #include "fluid/IFJointContainer.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 const char* const blockName = "PlotItemFluidTemperature";
@@ -53,15 +53,11 @@ void PlotItemFluidTemperature::renderCaption(QPainter& painter, morvel3d::Legend
 }
 
 morvel3d::AWList PlotItemFluidTemperature::addControls(QWidget* parent) {
-    auto* connectedRow = new morvel3d::AttributeWidget(tr("Connected"), parent);
-    connectedRow->addBoolTool(connected_);
-    connectedRow->addStretchTool(1);
-    connectedRow->boolConnect(this, SLOT(setConnected(bool)), SIGNAL(connectedChanged(bool)));
-    auto* cutoff = new morvel3d::AttributeWidget(tr("Min. Cutoff value"), parent);
-    cutoff->setWhatsThis(tr("Minimum cutoff values that will be ploted"));
-    cutoff->addDoubleTool(cutoffValue_, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-    cutoff->addStretchTool(1);
-    cutoff->doubleConnect(this, SLOT(setCutoffValue(const double&)), SIGNAL(cutoffValueChanged(const double&)));
+    auto* connectedRow = FluidItemControls::boolRow(parent, tr("Connected"), connected_, this, SLOT(setConnected(bool)),
+                                                    SIGNAL(connectedChanged(bool)));
+    auto* cutoff = FluidItemControls::doubleRow(
+        parent, tr("Min. Cutoff value"), cutoffValue_, this, SLOT(setCutoffValue(const double&)),
+        SIGNAL(cutoffValueChanged(const double&)), tr("Minimum cutoff values that will be ploted"));
     return morvel3d::AWList{connectedRow, cutoff} + PlotItem::addControls(parent);
 }
 
@@ -83,7 +79,6 @@ void PlotItemFluidTemperature::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemFluidTemperature::getTypeName() const { return QStringLiteral("Fluid temperature"); }
-QString PlotItemFluidTemperature::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemFluidTemperature::getClone(QObject* parent) const {
     return new PlotItemFluidTemperature(parent);
 }
@@ -107,29 +102,25 @@ void PlotItemFluidTemperature::setCutoffValue(const double& value) {
 void PlotItemFluidTemperature::generate(morvel3d::RenderTarget* target) {
     points_.getAttContour()->clear();
     points_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotItemFluidTemperature::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
     const morvellattice::ILattice* lattice = m.lattice();
-    if (!joints || !lattice) return;
-    m.eachJoint(*joints, [&](const morvellattice::IFJoint& j) {
-        const morvellattice::IFJoint* joint = &j;
-        if (!joint->isOpen()) return;
-        const morvellattice::ISpring* spring = joint->getSpring();
+    if (!m.fluidJoints() || !lattice) return;
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
+        const morvellattice::ISpring* spring = joint.getSpring();
         if (!spring) return;
         if (connected_ && !lattice->hasActiveFluidJoint(spring)) return;
-        if ((joint->getStateFlags() & sinkJointBit) || (spring->flagWord() & sinkJointBit)) return;
-        const double t = joint->getTemperature(m.units);
+        if ((joint.getStateFlags() & sinkJointBit) || (spring->flagWord() & sinkJointBit)) return;
+        const double t = joint.getTemperature(m.units);
         // Drawn when t >= cut-off; NaN compares false and is never drawn.
         if (!(t >= cutoffValue_)) return;
-        points_.addPoint(map_.transform(joint->getPosition(m.units)), t);
-        records_.push_back({records_.size() + 1, float(t), joint->getSeq()});
+        points_.addPoint(map_.transform(joint.getPosition(m.units)), t);
+        records_.push_back({records_.size() + 1, float(t), joint.getSeq()});
     });
 }
 

@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemGap.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -11,7 +12,6 @@
 #include "core/Kernel.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 const char* const blockName = "PlotItemGap";
@@ -44,10 +44,9 @@ void PlotItemGap::renderCaption(QPainter& painter, morvel3d::LegendBase* legend)
 }
 
 morvel3d::AWList PlotItemGap::addControls(QWidget* parent) {
-    auto* row = new morvel3d::AttributeWidget(tr("Gap threshold"), parent);
-    row->addDoubleTool(gapThreshold_, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-    row->addStretchTool(1);
-    row->doubleConnect(this, SLOT(setGapThreshold(const double&)), SIGNAL(gapThresholdChanged(const double&)));
+    auto* row =
+        FluidItemControls::doubleRow(parent, tr("Gap threshold"), gapThreshold_, this,
+                                     SLOT(setGapThreshold(const double&)), SIGNAL(gapThresholdChanged(const double&)));
     return morvel3d::AWList{row} + PlotItem::addControls(parent);
 }
 
@@ -67,7 +66,6 @@ void PlotItemGap::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemGap::getTypeName() const { return QStringLiteral("Gap"); }
-QString PlotItemGap::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemGap::getClone(QObject* parent) const { return new PlotItemGap(parent); }
 QString PlotItemGap::getKeyword() const { return QStringLiteral("gap"); }
 QList<morvel3d::PlotItem::Entry> PlotItemGap::getTreeNames() const {
@@ -83,9 +81,7 @@ void PlotItemGap::setGapThreshold(const double& value) {
 void PlotItemGap::generate(morvel3d::RenderTarget* target) {
     points_.getAttContour()->clear();
     points_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotItemGap::walk() {

@@ -27,7 +27,6 @@ public:
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
@@ -49,7 +48,7 @@ signals:
     void gapThresholdChanged(const double& value);
 
 private:
-    void walk();
+    void walk() override;
     void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2PointsContour points_{1};

@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemsClusterNodes.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -81,18 +82,14 @@ void PlotItemsClusterNodes::renderCaption(QPainter& painter, morvel3d::LegendBas
 
 morvel3d::AWList PlotItemsClusterNodes::addControls(QWidget* parent) {
     morvel3d::AWList list = refMinStress_.addControls(parent);
-    auto* active = new morvel3d::AttributeWidget(tr("Active clusters only"), parent);
-    active->setWhatsThis(tr("If checked only active clusters will be displayed"));
-    active->addBoolTool(displayActiveClusters_);
-    active->addStretchTool(1);
-    active->boolConnect(this, SLOT(setDisplayActiveClusters(bool)), SIGNAL(displayActiveClustersChanged(bool)));
+    auto* active = FluidItemControls::boolRow(
+        parent, tr("Active clusters only"), displayActiveClusters_, this, SLOT(setDisplayActiveClusters(bool)),
+        SIGNAL(displayActiveClustersChanged(bool)), tr("If checked only active clusters will be displayed"));
     QStringList names;
     for (const QString& name : propertyNames_)
         names << name.left(1).toUpper() + name.mid(1);
-    auto* property = new morvel3d::AttributeWidget(tr("Property"), parent);
-    property->addListTool(names, property_);
-    property->addStretchTool(1);
-    property->listConnect(this, SLOT(setProperty(int)), SIGNAL(propertyChanged(int)));
+    auto* property = FluidItemControls::listRow(parent, tr("Property"), names, property_, this, SLOT(setProperty(int)),
+                                                SIGNAL(propertyChanged(int)));
     return list + morvel3d::AWList{active, property} + PlotItem::addControls(parent);
 }
 
@@ -122,7 +119,6 @@ void PlotItemsClusterNodes::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemsClusterNodes::getTypeName() const { return QStringLiteral("Cluster Nodes"); }
-QString PlotItemsClusterNodes::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemsClusterNodes::getClone(QObject* parent) const { return new PlotItemsClusterNodes(parent); }
 QString PlotItemsClusterNodes::getKeyword() const { return QStringLiteral("custnodes"); }
 QList<morvel3d::PlotItem::Entry> PlotItemsClusterNodes::getTreeNames() const {

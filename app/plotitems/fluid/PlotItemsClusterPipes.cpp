@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemsClusterPipes.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -76,18 +77,12 @@ void PlotItemsClusterPipes::renderCaption(QPainter& painter, morvel3d::LegendBas
 }
 
 morvel3d::AWList PlotItemsClusterPipes::addControls(QWidget* parent) {
-    auto* permeable = new morvel3d::AttributeWidget(tr("Permeable only"), parent);
-    permeable->addBoolTool(permeableOnly_);
-    permeable->addStretchTool(1);
-    permeable->boolConnect(this, SLOT(setPermeableOnly(bool)), SIGNAL(permeableOnlyChanged(bool)));
-    auto* property = new morvel3d::AttributeWidget(tr("Property"), parent);
-    property->addListTool(propertyNames(), property_);
-    property->addStretchTool(1);
-    property->listConnect(this, SLOT(setProperty(int)), SIGNAL(propertyChanged(int)));
-    auto* boundary = new morvel3d::AttributeWidget(tr("Boundary pipes"), parent);
-    boundary->addBoolTool(boundaryOnly_);
-    boundary->addStretchTool(1);
-    boundary->boolConnect(this, SLOT(setBoundaryOnly(bool)), SIGNAL(boundaryOnlyChanged(bool)));
+    auto* permeable = FluidItemControls::boolRow(parent, tr("Permeable only"), permeableOnly_, this,
+                                                 SLOT(setPermeableOnly(bool)), SIGNAL(permeableOnlyChanged(bool)));
+    auto* property = FluidItemControls::listRow(parent, tr("Property"), propertyNames(), property_, this,
+                                                SLOT(setProperty(int)), SIGNAL(propertyChanged(int)));
+    auto* boundary = FluidItemControls::boolRow(parent, tr("Boundary pipes"), boundaryOnly_, this,
+                                                SLOT(setBoundaryOnly(bool)), SIGNAL(boundaryOnlyChanged(bool)));
     return morvel3d::AWList{permeable, property, boundary} + PlotItem::addControls(parent);
 }
 
@@ -118,7 +113,6 @@ void PlotItemsClusterPipes::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemsClusterPipes::getTypeName() const { return QStringLiteral("Cluster Pipes"); }
-QString PlotItemsClusterPipes::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemsClusterPipes::getClone(QObject* parent) const { return new PlotItemsClusterPipes(parent); }
 QString PlotItemsClusterPipes::getKeyword() const { return QStringLiteral("custpipes"); }
 QList<morvel3d::PlotItem::Entry> PlotItemsClusterPipes::getTreeNames() const {
@@ -148,9 +142,7 @@ void PlotItemsClusterPipes::setBoundaryOnly(bool on) {
 
 void PlotItemsClusterPipes::generate(morvel3d::RenderTarget* target) {
     cylinders_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotItemsClusterPipes::walk() {

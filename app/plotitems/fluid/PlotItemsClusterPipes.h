@@ -34,7 +34,6 @@ public:
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
@@ -62,7 +61,7 @@ signals:
     void boundaryOnlyChanged(bool on);
 
 private:
-    void walk();
+    void walk() override;
     void switchColouring();
     void restoreFields(QDataStream& stream) override;
 

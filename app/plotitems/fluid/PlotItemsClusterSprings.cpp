@@ -43,7 +43,6 @@ void PlotItemsClusterSprings::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemsClusterSprings::getTypeName() const { return QStringLiteral("Spring Clusters"); }
-QString PlotItemsClusterSprings::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemsClusterSprings::getClone(QObject* parent) const {
     return new PlotItemsClusterSprings(parent);
 }
@@ -54,9 +53,7 @@ QList<morvel3d::PlotItem::Entry> PlotItemsClusterSprings::getTreeNames() const {
 
 void PlotItemsClusterSprings::generate(morvel3d::RenderTarget* target) {
     lines_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotItemsClusterSprings::walk() {

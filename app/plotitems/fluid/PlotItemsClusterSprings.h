@@ -31,7 +31,6 @@ public:
 
     void save(QDataStream& stream) const override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
@@ -44,7 +43,7 @@ public:
     morvel3d::DI2Lines& lines() { return lines_; }
 
 private:
-    void walk();
+    void walk() override;
     void addSpringLines(const morvellattice::ILattice& lattice, const QVector<morvellattice::ISpring*>& springs,
                         int label, bool fieldUnits);
     void restoreFields(QDataStream& stream) override;

@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotitemCarterLeakoff.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -59,16 +60,12 @@ void PlotitemCarterLeakoff::renderCaption(QPainter& painter, morvel3d::LegendBas
 
 morvel3d::AWList PlotitemCarterLeakoff::addControls(QWidget* parent) {
     morvel3d::AWList list;
-    auto* type = new morvel3d::AttributeWidget(tr("Display type"), parent);
-    type->addListTool(typeNames(), displayType_);
-    type->addStretchTool(1);
-    type->listConnect(this, SLOT(setDisplayType(int)), SIGNAL(displayTypeChanged(int)));
+    auto* type = FluidItemControls::listRow(parent, tr("Display type"), typeNames(), displayType_, this,
+                                            SLOT(setDisplayType(int)), SIGNAL(displayTypeChanged(int)));
     list << type;
-    auto* size = new morvel3d::AttributeWidget(tr("Uses same size"), parent);
-    size->setWhatsThis(tr("Uses the same marker size to plot markers"));
-    size->addBoolTool(usesSameSize_);
-    size->addStretchTool(1);
-    size->boolConnect(this, SLOT(setUsesSameSize(bool)), SIGNAL(usesSameSizeChanged(bool)));
+    auto* size =
+        FluidItemControls::boolRow(parent, tr("Uses same size"), usesSameSize_, this, SLOT(setUsesSameSize(bool)),
+                                   SIGNAL(usesSameSizeChanged(bool)), tr("Uses the same marker size to plot markers"));
     list << size;
     return list + PlotItem::addControls(parent);
 }
@@ -95,7 +92,6 @@ void PlotitemCarterLeakoff::restoreFields(QDataStream& stream) {
 }
 
 QString PlotitemCarterLeakoff::getTypeName() const { return QStringLiteral("Carter leak-off"); }
-QString PlotitemCarterLeakoff::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotitemCarterLeakoff::getClone(QObject* parent) const { return new PlotitemCarterLeakoff(parent); }
 QString PlotitemCarterLeakoff::getKeyword() const { return QStringLiteral("cleakoff"); }
 QList<morvel3d::PlotItem::Entry> PlotitemCarterLeakoff::getTreeNames() const {
@@ -119,29 +115,24 @@ void PlotitemCarterLeakoff::setDisplayType(int type) {
 
 void PlotitemCarterLeakoff::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotitemCarterLeakoff::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
     // The mean pipe length is in metres; the marker meets positions in ft.
     const double sizeUnit = m.units ? morvellattice::units::feetPerMetre : 1.0;
-    m.eachJoint(*joints, [&](const morvellattice::IFJoint& j) {
-        const morvellattice::IFJoint* joint = &j;
-        if (!joint->isOpen()) return;
-        const DVect3 position = map_.transform(joint->getPosition(m.units));
-        const double value = displayType_ == InitialTime ? joint->getLeakoffStartTime()
-                             : displayType_ == Volume    ? joint->getLeakoffVolume(m.units)
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
+        const DVect3 position = map_.transform(joint.getPosition(m.units));
+        const double value = displayType_ == InitialTime ? joint.getLeakoffStartTime()
+                             : displayType_ == Volume    ? joint.getLeakoffVolume(m.units)
                                                          : 0.0;
-        const double size = joint->getAverageLength() / 1.5 * sizeUnit;
+        const double size = joint.getAverageLength() / 1.5 * sizeUnit;
         if (std::isnan(value)) return; // no colour for it
         markers_.addMarker(position, 0, value, size);
-        records_.push_back({records_.size() + 1, joint->getSeq(), float(value)});
+        records_.push_back({records_.size() + 1, joint.getSeq(), float(value)});
     });
 }
 

@@ -31,7 +31,6 @@ public:
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
@@ -57,7 +56,7 @@ signals:
     void usesSameSizeChanged(bool on);
 
 private:
-    void walk();
+    void walk() override;
     void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Markers markers_;

@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -56,10 +57,8 @@ void PlotitemClusterFJoints::renderCaption(QPainter& painter, morvel3d::LegendBa
 }
 
 morvel3d::AWList PlotitemClusterFJoints::addControls(QWidget* parent) {
-    auto* filter = new morvel3d::AttributeWidget(tr("Filter By"), parent);
-    filter->addListTool(filterNames(), filterBy_);
-    filter->addStretchTool(1);
-    filter->listConnect(this, SLOT(setFilterBy(int)), SIGNAL(filterByChanged(int)));
+    auto* filter = FluidItemControls::listRow(parent, tr("Filter By"), filterNames(), filterBy_, this,
+                                              SLOT(setFilterBy(int)), SIGNAL(filterByChanged(int)));
     return morvel3d::AWList{filter} + PlotItem::addControls(parent);
 }
 
@@ -81,7 +80,6 @@ void PlotitemClusterFJoints::restoreFields(QDataStream& stream) {
 }
 
 QString PlotitemClusterFJoints::getTypeName() const { return QStringLiteral("Cluster fluid joints"); }
-QString PlotitemClusterFJoints::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotitemClusterFJoints::getClone(QObject* parent) const {
     return new PlotitemClusterFJoints(parent);
 }
@@ -99,32 +97,27 @@ void PlotitemClusterFJoints::setFilterBy(int filter) {
 
 void PlotitemClusterFJoints::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotitemClusterFJoints::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
     // The mean pipe length is in metres; the marker meets positions in ft.
     const double sizeUnit = m.units ? morvellattice::units::feetPerMetre : 1.0;
-    m.eachJoint(*joints, [&](const morvellattice::IFJoint& j) {
-        const morvellattice::IFJoint* joint = &j;
-        if (!joint->getSpring()) return;
-        const morvellattice::ICluster* cluster = joint->getSpringCluster();
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.getSpring()) return;
+        const morvellattice::ICluster* cluster = joint.getSpringCluster();
         if (!cluster) return;
-        const double aperture = joint->getAperture(m.units);
+        const double aperture = joint.getAperture(m.units);
         const double average = cluster->getAverageAperture(m.units);
         const bool keep = filterBy_ == All            ? true
                           : filterBy_ == AboveAverage ? aperture >= average
                           : filterBy_ == BelowAverage ? aperture < average
                                                       : false;
         if (!keep || std::isnan(aperture)) return;
-        markers_.addMarker(map_.transform(joint->getPosition(m.units)), 0, aperture,
-                           joint->getAverageLength() * sizeUnit);
+        markers_.addMarker(map_.transform(joint.getPosition(m.units)), 0, aperture,
+                           joint.getAverageLength() * sizeUnit);
         records_.push_back({records_.size() + 1, float(aperture)});
     });
 }

@@ -42,7 +42,6 @@ void PlotitemFluidNodeFines::restoreFields(QDataStream& stream) {
 }
 
 QString PlotitemFluidNodeFines::getTypeName() const { return QStringLiteral("Fines"); }
-QString PlotitemFluidNodeFines::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotitemFluidNodeFines::getClone(QObject* parent) const {
     return new PlotitemFluidNodeFines(parent);
 }
@@ -53,25 +52,20 @@ QList<morvel3d::PlotItem::Entry> PlotitemFluidNodeFines::getTreeNames() const {
 
 void PlotitemFluidNodeFines::generate(morvel3d::RenderTarget* target) {
     points_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    guardedWalk([this] { walk(); });
+    generateRecords(target);
 }
 
 void PlotitemFluidNodeFines::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
-    m.eachJoint(*joints, [&](const morvellattice::IFJoint& j) {
-        const morvellattice::IFJoint* joint = &j;
-        if (!joint->isOpen()) return;
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
         morvel3d::AttList* list = points_.getAttList();
         const int label = list->findOrCreateLabel(
-            joint->isPluggedWithFines() ? QStringLiteral("Plugged with fines") : QStringLiteral("Fluid Node"), true);
+            joint.isPluggedWithFines() ? QStringLiteral("Plugged with fines") : QStringLiteral("Fluid Node"), true);
         if (!list->getBool(label)) return;
-        points_.addPoint(joint->getPosition(m.units), label);
-        records_.push_back({records_.size() + 1, joint->getSeq()});
+        points_.addPoint(joint.getPosition(m.units), label);
+        records_.push_back({records_.size() + 1, joint.getSeq()});
     });
 }
 
