@@ -10,6 +10,8 @@
 
 #include "plotitems/fluid/FluidItemGuard.h"
 
+#include "cassel/AttMap.h"
+#include "cassel/DI2Markers.h"
 #include "cassel/PlotItem.h"
 
 #include "core/Kernel.h"
@@ -31,6 +33,8 @@ public:
     }
 
     QString getTypeNameString() const override { return getTypeName(); }
+    bool usesCutPlane() const override { return false; }
+    bool usesClipBox() const override { return true; }
 
     void restore(QDataStream& stream) override {
         FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
@@ -54,6 +58,22 @@ protected:
     const Record* record(qint64 number) const {
         if (number < 0 || uint64_t(number) >= records_.size()) return nullptr;
         return &records_[size_t(number)];
+    }
+
+    // A change of `entity`'s drawing or of `map` asks for a new generate.
+    void regenerateOn(morvel3d::Entity& entity) {
+        connect(&entity, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    }
+    void regenerateOn(morvel3d::AttMap& map) {
+        connect(&map, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    }
+
+    // Markers of one size type coloured by their value, redrawn on change.
+    void setUpValueMarkers(morvel3d::DI2Markers& markers) {
+        markers.setColorByMagnitude(true);
+        markers.setScaleByMagnitude(false);
+        markers.getAttMark3D()->setType(1);
+        regenerateOn(markers);
     }
 
     // One pass over the model that fills the display items and the records.

@@ -22,21 +22,16 @@ PlotItemBoreholeFlowRate::PlotItemBoreholeFlowRate(QObject* parent) : FluidRecor
     insertEntityPrivate(nullptr, &map_);
     // The markers go in the item's own block.
     markers_.setSkipOperation(SkipSave | SkipRestore, true);
-    markers_.setColorByMagnitude(true);
-    markers_.setScaleByMagnitude(false);
-    markers_.getAttMark3D()->setType(1);
-    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    setUpValueMarkers(markers_);
+    regenerateOn(map_);
 }
 
 PlotItemBoreholeFlowRate::~PlotItemBoreholeFlowRate() = default;
 
 void PlotItemBoreholeFlowRate::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
-    if (!FluidItemModel::hasDescription()) return;
-    FluidItemText::addLine(painter, legend,
-                           FluidItemModel::fieldUnits() ? QStringLiteral("Injection Rate (Bbl/min)")
-                                                        : QStringLiteral("Injection Rate (m3/s)"));
+    FluidItemText::addUnitsLine(painter, legend, QStringLiteral("Injection Rate (m3/s)"),
+                                QStringLiteral("Injection Rate (Bbl/min)"));
 }
 
 void PlotItemBoreholeFlowRate::save(QDataStream& stream) const {

@@ -24,17 +24,14 @@ PlotItemConnectedPipes::PlotItemConnectedPipes(QObject* parent) : FluidRecordIte
     for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
         connect(&lines_, signal, this, [this] { regenerateRequired(true); });
     connect(lines_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
 }
 
 PlotItemConnectedPipes::~PlotItemConnectedPipes() = default;
 
 void PlotItemConnectedPipes::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
-    if (!FluidItemModel::hasDescription()) return;
-    FluidItemText::addLine(painter, legend,
-                           FluidItemModel::fieldUnits() ? QStringLiteral("Aperture (in)")
-                                                        : QStringLiteral("Aperture (m)"));
+    FluidItemText::addUnitsLine(painter, legend, QStringLiteral("Aperture (m)"), QStringLiteral("Aperture (in)"));
 }
 
 void PlotItemConnectedPipes::save(QDataStream& stream) const {

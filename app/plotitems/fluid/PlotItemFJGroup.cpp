@@ -20,7 +20,7 @@ PlotItemFJGroup::PlotItemFJGroup(QObject* parent) : FluidRecordItem(parent) {
     points_.getAttList()->getHeading()->setText(QStringLiteral("Fluid Node Groups"));
     points_.getAttList()->setSwitch(0, true);
     points_.getAttList()->setSwitch(2, true);
-    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    regenerateOn(points_);
 }
 
 PlotItemFJGroup::~PlotItemFJGroup() = default;

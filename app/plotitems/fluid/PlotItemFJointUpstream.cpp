@@ -28,7 +28,7 @@ PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : FluidRecordIte
     list->addLabel(QStringLiteral("Fluid Joint Upstream"), QColor(), true);
     for (int i = 0; i < 3; ++i)
         list->setSwitch(i, true);
-    connect(&vectors_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    regenerateOn(vectors_);
 }
 
 PlotItemFJointUpstream::~PlotItemFJointUpstream() = default;
@@ -41,10 +41,7 @@ void PlotItemFJointUpstream::copy(const morvel3d::Entity* other) {
 void PlotItemFJointUpstream::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
     FluidItemText::addLine(painter, legend, QStringLiteral("Upstream nodes (%L2)").arg(quint64(records_.size())));
-    if (!FluidItemModel::hasDescription()) return;
-    FluidItemText::addLine(painter, legend,
-                           FluidItemModel::fieldUnits() ? QStringLiteral("Pressure (psi)")
-                                                        : QStringLiteral("Pressure (Pa)"));
+    FluidItemText::addUnitsLine(painter, legend, QStringLiteral("Pressure (Pa)"), QStringLiteral("Pressure (psi)"));
 }
 
 morvel3d::AWList PlotItemFJointUpstream::addControls(QWidget* parent) {

@@ -26,7 +26,7 @@ PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : FluidRecor
     for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
         connect(&points_, signal, this, [this] { regenerateRequired(true); });
     connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
 }
 
 PlotItemFluidTemperature::~PlotItemFluidTemperature() = default;

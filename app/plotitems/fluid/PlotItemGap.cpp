@@ -21,12 +21,12 @@ constexpr double noThreshold = 1e30;
 PlotItemGap::PlotItemGap(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
-    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    regenerateOn(points_);
     morvel3d::AttContour* contour = points_.getAttContour();
     connect(contour, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     connect(contour, &morvel3d::AttContour::minimumChanged, this, [this] { regenerateRequired(true); });
     connect(contour, &morvel3d::AttContour::maximumChanged, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
 }
 
 PlotItemGap::~PlotItemGap() = default;
@@ -38,9 +38,7 @@ void PlotItemGap::copy(const morvel3d::Entity* other) {
 
 void PlotItemGap::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
-    if (!FluidItemModel::hasDescription()) return;
-    FluidItemText::addLine(painter, legend,
-                           FluidItemModel::fieldUnits() ? QStringLiteral("Gap (in)") : QStringLiteral("Gap (m)"));
+    FluidItemText::addUnitsLine(painter, legend, QStringLiteral("Gap (m)"), QStringLiteral("Gap (in)"));
 }
 
 morvel3d::AWList PlotItemGap::addControls(QWidget* parent) {

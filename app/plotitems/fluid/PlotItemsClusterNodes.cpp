@@ -35,19 +35,16 @@ PlotItemsClusterNodes::PlotItemsClusterNodes(QObject* parent)
     insertEntityPrivate(nullptr, &map_);
     // The markers go in the item's own block.
     markers_.setSkipOperation(SkipSave | SkipRestore, true);
-    markers_.setColorByMagnitude(true);
-    markers_.setScaleByMagnitude(false);
-    markers_.getAttMark3D()->setType(1);
+    setUpValueMarkers(markers_);
     morvel3d::AttList* list = markers_.getAttList();
     list->setListName(QStringLiteral("Cluster Nodes"));
     list->getHeading()->setText(QStringLiteral("Cluster Nodes"));
     list->addLabel(QStringLiteral("Cluster Nodes"), QColor(), true);
     for (int i = 0; i < 3; ++i)
         list->setSwitch(i, true);
-    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     propertyNames_.insert(Pressure, QStringLiteral("Pressure"));
     propertyNames_.insert(InjectionRate, QStringLiteral("Injection rate"));
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
     connect(&refMinStress_, &morvellattice::OverrideRefMinStress::regenerateRequired, this,
             [this] { regenerateRequired(true); });
 }

@@ -39,7 +39,7 @@ PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent) : FluidRecordItem(
         connect(&cylinders_, signal, this, [this] { regenerateRequired(true); });
     connect(cylinders_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
     connect(list, &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
 }
 
 PlotItemsClusterPipes::~PlotItemsClusterPipes() = default;

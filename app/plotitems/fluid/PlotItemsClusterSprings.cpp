@@ -24,7 +24,7 @@ PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : FluidRecordI
     list->getHeading()->setText(QStringLiteral("Spring Clusters"));
     for (int i = 0; i < 3; ++i)
         list->setSwitch(i, true);
-    connect(&lines_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    regenerateOn(lines_);
 }
 
 PlotItemsClusterSprings::~PlotItemsClusterSprings() = default;

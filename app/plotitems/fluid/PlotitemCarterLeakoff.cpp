@@ -32,11 +32,8 @@ PlotitemCarterLeakoff::PlotitemCarterLeakoff(QObject* parent) : FluidRecordItem(
     // The markers go in the item's own block.
     markers_.setSkipOperation(SkipSave | SkipRestore, true);
     markers_.usesSameSize = usesSameSize_;
-    markers_.setColorByMagnitude(true);
-    markers_.setScaleByMagnitude(false);
-    markers_.getAttMark3D()->setType(1);
-    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    setUpValueMarkers(markers_);
+    regenerateOn(map_);
 }
 
 PlotitemCarterLeakoff::~PlotitemCarterLeakoff() = default;

@@ -28,11 +28,8 @@ const QStringList& filterNames() {
 PlotitemClusterFJoints::PlotitemClusterFJoints(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
-    markers_.setColorByMagnitude(true);
-    markers_.setScaleByMagnitude(false);
-    markers_.getAttMark3D()->setType(1);
-    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    setUpValueMarkers(markers_);
+    regenerateOn(map_);
 }
 
 PlotitemClusterFJoints::~PlotitemClusterFJoints() = default;

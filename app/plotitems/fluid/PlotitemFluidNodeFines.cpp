@@ -20,7 +20,7 @@ PlotitemFluidNodeFines::PlotitemFluidNodeFines(QObject* parent) : FluidRecordIte
     points_.getAttList()->setSwitch(0, true);
     points_.getAttList()->setSwitch(1, true);
     points_.getAttList()->setSwitch(2, true);
-    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    regenerateOn(points_);
 }
 
 PlotitemFluidNodeFines::~PlotitemFluidNodeFines() = default;
