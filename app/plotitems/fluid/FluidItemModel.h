@@ -9,10 +9,14 @@
 // their part accessors non-const, so the model is taken as IGlobal here and
 // only read.
 
+#include "fluid/IFJointContainer.h"
+
 #include <QString>
 
+#include <cstdint>
+
 namespace morvellattice {
-class IFJointContainer;
+class IFJoint;
 class IGlobal;
 class ILattice;
 class ModelData;
@@ -37,4 +41,15 @@ public:
     // The parts; null when the model has none.
     morvellattice::IFJointContainer* fluidJoints() const;
     morvellattice::ILattice* lattice() const;
+
+    // Calls fn(joint) for every fluid joint in order, while the model stays
+    // ready; a missing joint is passed over, a model without joints is empty.
+    template <class Fn> void eachJoint(Fn fn) const {
+        const morvellattice::IFJointContainer* joints = fluidJoints();
+        const uint64_t count = joints ? joints->getNumberFJoints() : 0;
+        for (uint64_t i = 0; i < count; ++i) {
+            if (!ready()) return;
+            if (const morvellattice::IFJoint* joint = joints->getFJoint(i)) fn(*joint);
+        }
+    }
 };

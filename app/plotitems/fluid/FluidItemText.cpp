@@ -1,5 +1,7 @@
 #include "plotitems/fluid/FluidItemText.h"
 
+#include "plotitems/fluid/FluidItemModel.h"
+
 #include "cassel/LegendBase.h"
 
 #include "gorsk/Format.h"
@@ -12,6 +14,12 @@ QList<morvel3d::PlotItem::Entry> FluidItemText::treeEntry(const QString& path) {
 
 void FluidItemText::addLine(QPainter& painter, morvel3d::LegendBase* legend, const QString& text) {
     if (legend) legend->add(painter, text, 2, true);
+}
+
+void FluidItemText::addUnitsLine(QPainter& painter, morvel3d::LegendBase* legend, const QString& metric,
+                                 const QString& field) {
+    if (!FluidItemModel::hasDescription()) return;
+    addLine(painter, legend, FluidItemModel::fieldUnits() ? field : metric);
 }
 
 QString FluidItemText::ends(const float (&e)[6]) {

@@ -17,6 +17,9 @@ class FluidItemText {
 public:
     static QList<morvel3d::PlotItem::Entry> treeEntry(const QString& path);
     static void addLine(QPainter& painter, morvel3d::LegendBase* legend, const QString& text);
+    // The line in the model's units, none without a model description.
+    static void addUnitsLine(QPainter& painter, morvel3d::LegendBase* legend, const QString& metric,
+                             const QString& field);
     static QString exp3(double value) { return QString::number(value, 'e', 3); }
     // "End1 (x,y,z) End2 (x,y,z)", each number in its shortest form.
     static QString ends(const float (&ends)[6]);

@@ -17,38 +17,27 @@ namespace {
 const char* const blockName = "PlotItemBoreholeFlowRate";
 }
 
-PlotItemBoreholeFlowRate::PlotItemBoreholeFlowRate(QObject* parent) : PlotItem(parent, 0) {
+PlotItemBoreholeFlowRate::PlotItemBoreholeFlowRate(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     // The markers go in the item's own block.
     markers_.setSkipOperation(SkipSave | SkipRestore, true);
-    markers_.setColorByMagnitude(true);
-    markers_.setScaleByMagnitude(false);
-    markers_.getAttMark3D()->setType(1);
-    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    setUpValueMarkers(markers_);
+    regenerateOn(map_);
 }
 
 PlotItemBoreholeFlowRate::~PlotItemBoreholeFlowRate() = default;
 
 void PlotItemBoreholeFlowRate::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
-    if (!FluidItemModel::hasDescription()) return;
-    FluidItemText::addLine(painter, legend,
-                           FluidItemModel::fieldUnits() ? QStringLiteral("Injection Rate (Bbl/min)")
-                                                        : QStringLiteral("Injection Rate (m3/s)"));
+    FluidItemText::addUnitsLine(painter, legend, QStringLiteral("Injection Rate (m3/s)"),
+                                QStringLiteral("Injection Rate (Bbl/min)"));
 }
 
 void PlotItemBoreholeFlowRate::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
     markers_.save(stream);
-}
-
-void PlotItemBoreholeFlowRate::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotItemBoreholeFlowRate::restoreFields(QDataStream& stream) {
@@ -59,7 +48,6 @@ void PlotItemBoreholeFlowRate::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemBoreholeFlowRate::getTypeName() const { return QStringLiteral("Cluster Injection Rate"); }
-QString PlotItemBoreholeFlowRate::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemBoreholeFlowRate::getClone(QObject* parent) const {
     return new PlotItemBoreholeFlowRate(parent);
 }
@@ -70,9 +58,7 @@ QList<morvel3d::PlotItem::Entry> PlotItemBoreholeFlowRate::getTreeNames() const 
 
 void PlotItemBoreholeFlowRate::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotItemBoreholeFlowRate::walk() {
@@ -96,24 +82,11 @@ void PlotItemBoreholeFlowRate::walk() {
 }
 
 QStringList PlotItemBoreholeFlowRate::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const MarkerValueRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
-    return {QStringLiteral("Flow Rate %2").arg(FluidItemText::exp3(r.value))};
-}
-
-void PlotItemBoreholeFlowRate::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemBoreholeFlowRate::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const MarkerValueRecord* r = record(number);
+    if (!r || r->number == 0) return {};
+    return {QStringLiteral("Flow Rate %2").arg(FluidItemText::exp3(r->value))};
 }
 
 bool PlotItemBoreholeFlowRate::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = markers_.getVertex(int(index));
-    return true;
+    return vertexAt(markers_, index, out);
 }

@@ -18,34 +18,25 @@ namespace {
 const char* const blockName = "PlotItemConnectedPipes";
 }
 
-PlotItemConnectedPipes::PlotItemConnectedPipes(QObject* parent) : PlotItem(parent, 0) {
+PlotItemConnectedPipes::PlotItemConnectedPipes(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &lines_);
     insertEntityPrivate(nullptr, &map_);
     for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
         connect(&lines_, signal, this, [this] { regenerateRequired(true); });
     connect(lines_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
 }
 
 PlotItemConnectedPipes::~PlotItemConnectedPipes() = default;
 
 void PlotItemConnectedPipes::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
-    if (!FluidItemModel::hasDescription()) return;
-    FluidItemText::addLine(painter, legend,
-                           FluidItemModel::fieldUnits() ? QStringLiteral("Aperture (in)")
-                                                        : QStringLiteral("Aperture (m)"));
+    FluidItemText::addUnitsLine(painter, legend, QStringLiteral("Aperture (m)"), QStringLiteral("Aperture (in)"));
 }
 
 void PlotItemConnectedPipes::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 4, QLatin1String(blockName));
-}
-
-void PlotItemConnectedPipes::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotItemConnectedPipes::restoreFields(QDataStream& stream) {
@@ -55,7 +46,6 @@ void PlotItemConnectedPipes::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemConnectedPipes::getTypeName() const { return QStringLiteral("Fluid node connected pipes"); }
-QString PlotItemConnectedPipes::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemConnectedPipes::getClone(QObject* parent) const {
     return new PlotItemConnectedPipes(parent);
 }
@@ -66,33 +56,27 @@ QList<morvel3d::PlotItem::Entry> PlotItemConnectedPipes::getTreeNames() const {
 
 void PlotItemConnectedPipes::generate(morvel3d::RenderTarget* target) {
     lines_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotItemConnectedPipes::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
-    const uint64_t count = joints->getNumberFJoints();
-    for (uint64_t i = 0; i < count; ++i) {
-        if (!m.ready()) return;
-        const morvellattice::IFJoint* joint = joints->getFJoint(i);
-        if (!joint || !joint->isOpen()) continue;
-        const int pipes = joint->getNumberPipes();
-        if (pipes == 0) continue;
-        const DVect3 from = map_.transform(joint->getPosition(m.units));
-        const double aperture = joint->getAperture(m.units);
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
+        const int pipes = joint.getNumberPipes();
+        if (pipes == 0) return;
+        const DVect3 from = map_.transform(joint.getPosition(m.units));
+        const double aperture = joint.getAperture(m.units);
         for (int p = 0; p < pipes; ++p) {
-            const morvellattice::IPipe* pipe = joint->getPipeAt(p);
-            const morvellattice::IFJoint* other = pipe->getFJoint1() == joint ? pipe->getFJoint2() : pipe->getFJoint1();
+            const morvellattice::IPipe* pipe = joint.getPipeAt(p);
+            const morvellattice::IFJoint* other =
+                pipe->getFJoint1() == &joint ? pipe->getFJoint2() : pipe->getFJoint1();
             if (!other) continue;
             const DVect3 to = map_.transform(other->getPosition(m.units));
             const double value = (other->getAperture(m.units) + aperture) * 0.5;
             if (std::isnan(value)) continue; // no colour for it
-            lines_.addObject(QVector<DVect3>{from, to}, value, quint64(joint->getSeq()));
+            lines_.addObject(QVector<DVect3>{from, to}, value, quint64(joint.getSeq()));
             PipeSegmentRecord r;
             r.number = records_.size() + 1;
             r.value = float(value);
@@ -101,24 +85,13 @@ void PlotItemConnectedPipes::walk() {
                 r.ends[k] = float(ends[k]);
             records_.push_back(r);
         }
-    }
+    });
 }
 
 QStringList PlotItemConnectedPipes::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const PipeSegmentRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
-    return {qformatPercent("Aperture %1 ", r.value), FluidItemText::ends(r.ends)};
-}
-
-void PlotItemConnectedPipes::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemConnectedPipes::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const PipeSegmentRecord* r = record(number);
+    if (!r || r->number == 0) return {};
+    return {qformatPercent("Aperture %1 ", r->value), FluidItemText::ends(r->ends)};
 }
 
 bool PlotItemConnectedPipes::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {

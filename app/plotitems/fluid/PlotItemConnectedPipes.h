@@ -7,8 +7,8 @@
 //
 // Save block "PlotItemConnectedPipes" version 4, no fields.
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2LineContoursSolid.h"
@@ -16,7 +16,7 @@
 
 #include <vector>
 
-class PlotItemConnectedPipes : public morvel3d::PlotItem {
+class PlotItemConnectedPipes : public FluidRecordItem<PipeSegmentRecord> {
     Q_OBJECT
 
 public:
@@ -25,29 +25,21 @@ public:
 
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
-    QStringList pickLines(qint64 number) const;
-    const std::vector<PipeSegmentRecord>& records() const { return records_; }
+    QStringList pickLines(qint64 number) const override;
     morvel3d::AttMap& map() { return map_; }
     const morvel3d::DI2LineContoursSolid& lines() const { return lines_; }
 
 private:
-    void walk();
-    void restoreFields(QDataStream& stream);
+    void walk() override;
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2LineContoursSolid lines_;
-    std::vector<PipeSegmentRecord> records_;
     morvel3d::AttMap map_;
 };

@@ -14,15 +14,13 @@ namespace {
 const char* const blockName = "PlotItemFJGroup";
 }
 
-PlotItemFJGroup::PlotItemFJGroup(QObject* parent) : PlotItem(parent, 0) {
+PlotItemFJGroup::PlotItemFJGroup(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &points_);
     points_.getAttList()->setListName(QStringLiteral("Colors"));
     points_.getAttList()->getHeading()->setText(QStringLiteral("Fluid Node Groups"));
     points_.getAttList()->setSwitch(0, true);
     points_.getAttList()->setSwitch(2, true);
-    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    regenerateOn(points_);
 }
 
 PlotItemFJGroup::~PlotItemFJGroup() = default;
@@ -37,10 +35,6 @@ void PlotItemFJGroup::save(QDataStream& stream) const {
     morvel3d::SaveBlock block(stream, 1, QLatin1String(blockName));
 }
 
-void PlotItemFJGroup::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
-}
-
 void PlotItemFJGroup::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 1, QLatin1String(blockName));
@@ -48,7 +42,6 @@ void PlotItemFJGroup::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemFJGroup::getTypeName() const { return QStringLiteral("Fluid Nodes Group"); }
-QString PlotItemFJGroup::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemFJGroup::getClone(QObject* parent) const { return new PlotItemFJGroup(parent); }
 QString PlotItemFJGroup::getKeyword() const { return QStringLiteral("fjgroup"); }
 QList<morvel3d::PlotItem::Entry> PlotItemFJGroup::getTreeNames() const {
@@ -59,7 +52,7 @@ void PlotItemFJGroup::generate(morvel3d::RenderTarget* target) {
     PlotItem::generate(target);
     points_.clear();
     records_.clear();
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    guardedWalk();
 }
 
 void PlotItemFJGroup::walk() {
@@ -84,27 +77,14 @@ void PlotItemFJGroup::walk() {
 }
 
 QStringList PlotItemFJGroup::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const GroupNodeRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
+    const GroupNodeRecord* r = record(number);
+    if (!r || r->number == 0) return {};
     return {QStringLiteral("Node Index = %1, %2 %3 %4")
-                .arg(r.number)
-                .arg(FluidItemText::exp3(r.position[0]), FluidItemText::exp3(r.position[1]),
-                     FluidItemText::exp3(r.position[2]))};
-}
-
-void PlotItemFJGroup::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemFJGroup::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+                .arg(r->number)
+                .arg(FluidItemText::exp3(r->position[0]), FluidItemText::exp3(r->position[1]),
+                     FluidItemText::exp3(r->position[2]))};
 }
 
 bool PlotItemFJGroup::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = points_.getVertex(int(index));
-    return true;
+    return vertexAt(points_, index, out);
 }

@@ -6,15 +6,15 @@
 //
 // Save block "PlotItemFJGroup" version 1, no fields.
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/DI2Points.h"
 #include "cassel/PlotItem.h"
 
 #include <vector>
 
-class PlotItemFJGroup : public morvel3d::PlotItem {
+class PlotItemFJGroup : public FluidRecordItem<GroupNodeRecord> {
     Q_OBJECT
 
 public:
@@ -23,27 +23,20 @@ public:
 
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
     bool usesCutPlane() const override { return true; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
-    QStringList pickLines(qint64 number) const;
+    QStringList pickLines(qint64 number) const override;
     morvel3d::DI2Points& points() { return points_; }
-    const std::vector<GroupNodeRecord>& records() const { return records_; }
 
 private:
-    void walk();
-    void restoreFields(QDataStream& stream);
+    void walk() override;
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Points points_{3};
-    std::vector<GroupNodeRecord> records_;
 };

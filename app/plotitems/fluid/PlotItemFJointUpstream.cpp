@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemFJointUpstream.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -14,7 +15,7 @@ namespace {
 const char* const blockName = "PlotItemFJointUpstream";
 }
 
-PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : PlotItem(parent, 0) {
+PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &vectors_);
     // The vectors go in the item's own block.
     vectors_.setSkipOperation(SkipSave | SkipRestore, true);
@@ -27,9 +28,7 @@ PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : PlotItem(paren
     list->addLabel(QStringLiteral("Fluid Joint Upstream"), QColor(), true);
     for (int i = 0; i < 3; ++i)
         list->setSwitch(i, true);
-    connect(&vectors_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    regenerateOn(vectors_);
 }
 
 PlotItemFJointUpstream::~PlotItemFJointUpstream() = default;
@@ -42,18 +41,13 @@ void PlotItemFJointUpstream::copy(const morvel3d::Entity* other) {
 void PlotItemFJointUpstream::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
     FluidItemText::addLine(painter, legend, QStringLiteral("Upstream nodes (%L2)").arg(quint64(records_.size())));
-    if (!FluidItemModel::hasDescription()) return;
-    FluidItemText::addLine(painter, legend,
-                           FluidItemModel::fieldUnits() ? QStringLiteral("Pressure (psi)")
-                                                        : QStringLiteral("Pressure (Pa)"));
+    FluidItemText::addUnitsLine(painter, legend, QStringLiteral("Pressure (Pa)"), QStringLiteral("Pressure (psi)"));
 }
 
 morvel3d::AWList PlotItemFJointUpstream::addControls(QWidget* parent) {
-    auto* scale = new morvel3d::AttributeWidget(tr("Use scale"), parent);
-    scale->setWhatsThis(tr("Checked if vecors are displayed in scale"));
-    scale->addBoolTool(useScale_);
-    scale->addStretchTool(1);
-    scale->boolConnect(this, SLOT(setUseScale(bool)), SIGNAL(useScaleChanged(bool)));
+    auto* scale =
+        FluidItemControls::boolRow(parent, tr("Use scale"), useScale_, this, SLOT(setUseScale(bool)),
+                                   SIGNAL(useScaleChanged(bool)), tr("Checked if vecors are displayed in scale"));
     return morvel3d::AWList{scale} + PlotItem::addControls(parent);
 }
 
@@ -62,10 +56,6 @@ void PlotItemFJointUpstream::save(QDataStream& stream) const {
     morvel3d::SaveBlock block(stream, 1, QLatin1String(blockName));
     vectors_.save(stream);
     stream << useScale_;
-}
-
-void PlotItemFJointUpstream::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotItemFJointUpstream::restoreFields(QDataStream& stream) {
@@ -79,7 +69,6 @@ void PlotItemFJointUpstream::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemFJointUpstream::getTypeName() const { return QStringLiteral("Fluid joint upstream"); }
-QString PlotItemFJointUpstream::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemFJointUpstream::getClone(QObject* parent) const {
     return new PlotItemFJointUpstream(parent);
 }
@@ -96,49 +85,33 @@ void PlotItemFJointUpstream::setUseScale(bool on) {
 }
 
 void PlotItemFJointUpstream::generate(morvel3d::RenderTarget* target) {
-    records_.clear();
     vectors_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotItemFJointUpstream::walk() {
     if (!vectors_.getAttList()->getBool(0)) return;
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
-    const uint64_t count = joints->getNumberFJoints();
-    for (uint64_t i = 0; i < count; ++i) {
-        if (!m.ready()) return;
-        const morvellattice::IFJoint* joint = joints->getFJoint(i);
-        if (!joint || !joint->isOpen()) continue;
-        const morvellattice::IFJoint* upstream = joint->getUpstreamFJoint();
-        if (!upstream) continue;
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
+        const morvellattice::IFJoint* upstream = joint.getUpstreamFJoint();
+        if (!upstream) return;
         // d = (Q - P) / |Q - P|, times the joint's pressure with useScale.
-        DVect3 d = upstream->getPosition(m.units) - joint->getPosition(m.units);
+        DVect3 d = upstream->getPosition(m.units) - joint.getPosition(m.units);
         const double length = d.mag();
         if (length > 0.0) d /= length;
-        if (useScale_) d *= joint->getPressure(m.units);
-        vectors_.addVector(joint->getPosition(m.units), d, 0, false);
-        records_.push_back({joint->getSeq(), upstream->getSeq()});
-    }
+        if (useScale_) d *= joint.getPressure(m.units);
+        vectors_.addVector(joint.getPosition(m.units), d, 0, false);
+        records_.push_back({joint.getSeq(), upstream->getSeq()});
+    });
 }
 
 QStringList PlotItemFJointUpstream::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const UpstreamRecord& r = records_[size_t(number)];
-    return {QStringLiteral("FJ %1 to %2").arg(FluidItemText::shownId(r.jointId), FluidItemText::shownId(r.upstreamId))};
-}
-
-void PlotItemFJointUpstream::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemFJointUpstream::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const UpstreamRecord* r = record(number);
+    if (!r) return {};
+    return {
+        QStringLiteral("FJ %1 to %2").arg(FluidItemText::shownId(r->jointId), FluidItemText::shownId(r->upstreamId))};
 }
 
 bool PlotItemFJointUpstream::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {

@@ -7,15 +7,15 @@
 // Save block "PlotItemFJointUpstream" version 1: useScale (bool; a
 // version-0 block keeps the current value).
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/DI2Vectors.h"
 #include "cassel/PlotItem.h"
 
 #include <vector>
 
-class PlotItemFJointUpstream : public morvel3d::PlotItem {
+class PlotItemFJointUpstream : public FluidRecordItem<UpstreamRecord> {
     Q_OBJECT
 
 public:
@@ -26,21 +26,14 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
-    QStringList pickLines(qint64 number) const;
-    const std::vector<UpstreamRecord>& records() const { return records_; }
+    QStringList pickLines(qint64 number) const override;
     morvel3d::DI2Vectors& vectors() { return vectors_; }
     bool useScale() const { return useScale_; }
 
@@ -51,10 +44,9 @@ signals:
     void useScaleChanged(bool on);
 
 private:
-    void walk();
-    void restoreFields(QDataStream& stream);
+    void walk() override;
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Vectors vectors_;
-    std::vector<UpstreamRecord> records_;
     bool useScale_ = true;
 };

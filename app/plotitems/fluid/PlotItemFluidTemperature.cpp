@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemFluidTemperature.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -13,22 +14,19 @@
 #include "fluid/IFJointContainer.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 const char* const blockName = "PlotItemFluidTemperature";
 constexpr uint32_t sinkJointBit = 1u << 25;
 } // namespace
 
-PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : PlotItem(parent, 0) {
+PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
     for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
         connect(&points_, signal, this, [this] { regenerateRequired(true); });
     connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
 }
 
 PlotItemFluidTemperature::~PlotItemFluidTemperature() = default;
@@ -55,15 +53,11 @@ void PlotItemFluidTemperature::renderCaption(QPainter& painter, morvel3d::Legend
 }
 
 morvel3d::AWList PlotItemFluidTemperature::addControls(QWidget* parent) {
-    auto* connectedRow = new morvel3d::AttributeWidget(tr("Connected"), parent);
-    connectedRow->addBoolTool(connected_);
-    connectedRow->addStretchTool(1);
-    connectedRow->boolConnect(this, SLOT(setConnected(bool)), SIGNAL(connectedChanged(bool)));
-    auto* cutoff = new morvel3d::AttributeWidget(tr("Min. Cutoff value"), parent);
-    cutoff->setWhatsThis(tr("Minimum cutoff values that will be ploted"));
-    cutoff->addDoubleTool(cutoffValue_, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-    cutoff->addStretchTool(1);
-    cutoff->doubleConnect(this, SLOT(setCutoffValue(const double&)), SIGNAL(cutoffValueChanged(const double&)));
+    auto* connectedRow = FluidItemControls::boolRow(parent, tr("Connected"), connected_, this, SLOT(setConnected(bool)),
+                                                    SIGNAL(connectedChanged(bool)));
+    auto* cutoff = FluidItemControls::doubleRow(
+        parent, tr("Min. Cutoff value"), cutoffValue_, this, SLOT(setCutoffValue(const double&)),
+        SIGNAL(cutoffValueChanged(const double&)), tr("Minimum cutoff values that will be ploted"));
     return morvel3d::AWList{connectedRow, cutoff} + PlotItem::addControls(parent);
 }
 
@@ -71,10 +65,6 @@ void PlotItemFluidTemperature::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
     stream << connected_ << cutoffValue_;
-}
-
-void PlotItemFluidTemperature::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotItemFluidTemperature::restoreFields(QDataStream& stream) {
@@ -89,7 +79,6 @@ void PlotItemFluidTemperature::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemFluidTemperature::getTypeName() const { return QStringLiteral("Fluid temperature"); }
-QString PlotItemFluidTemperature::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemFluidTemperature::getClone(QObject* parent) const {
     return new PlotItemFluidTemperature(parent);
 }
@@ -113,54 +102,35 @@ void PlotItemFluidTemperature::setCutoffValue(const double& value) {
 void PlotItemFluidTemperature::generate(morvel3d::RenderTarget* target) {
     points_.getAttContour()->clear();
     points_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotItemFluidTemperature::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
     const morvellattice::ILattice* lattice = m.lattice();
-    if (!joints || !lattice) return;
-    const uint64_t count = joints->getNumberFJoints();
-    for (uint64_t i = 0; i < count; ++i) {
-        if (!m.ready()) return;
-        const morvellattice::IFJoint* joint = joints->getFJoint(i);
-        if (!joint || !joint->isOpen()) continue;
-        const morvellattice::ISpring* spring = joint->getSpring();
-        if (!spring) continue;
-        if (connected_ && !lattice->hasActiveFluidJoint(spring)) continue;
-        if ((joint->getStateFlags() & sinkJointBit) || (spring->flagWord() & sinkJointBit)) continue;
-        const double t = joint->getTemperature(m.units);
+    if (!m.fluidJoints() || !lattice) return;
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
+        const morvellattice::ISpring* spring = joint.getSpring();
+        if (!spring) return;
+        if (connected_ && !lattice->hasActiveFluidJoint(spring)) return;
+        if ((joint.getStateFlags() & sinkJointBit) || (spring->flagWord() & sinkJointBit)) return;
+        const double t = joint.getTemperature(m.units);
         // Drawn when t >= cut-off; NaN compares false and is never drawn.
-        if (!(t >= cutoffValue_)) continue;
-        points_.addPoint(map_.transform(joint->getPosition(m.units)), t);
-        records_.push_back({records_.size() + 1, float(t), joint->getSeq()});
-    }
+        if (!(t >= cutoffValue_)) return;
+        points_.addPoint(map_.transform(joint.getPosition(m.units)), t);
+        records_.push_back({records_.size() + 1, float(t), joint.getSeq()});
+    });
 }
 
 QStringList PlotItemFluidTemperature::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const TemperatureRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
+    const TemperatureRecord* r = record(number);
+    if (!r || r->number == 0) return {};
     return {QStringLiteral("ID = %1 temperature %2")
-                .arg(FluidItemText::shownId(r.jointId), FluidItemText::exp3(r.temperature))};
-}
-
-void PlotItemFluidTemperature::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemFluidTemperature::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+                .arg(FluidItemText::shownId(r->jointId), FluidItemText::exp3(r->temperature))};
 }
 
 bool PlotItemFluidTemperature::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = points_.getVertex(int(index));
-    return true;
+    return vertexAt(points_, index, out);
 }

@@ -8,8 +8,8 @@
 // Save block "PlotItemFluidTemperature" version 0: connected (bool),
 // cutoffValue (double; NaN reads as the default 0).
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2PointsContour.h"
@@ -17,7 +17,7 @@
 
 #include <vector>
 
-class PlotItemFluidTemperature : public morvel3d::PlotItem {
+class PlotItemFluidTemperature : public FluidRecordItem<TemperatureRecord> {
     Q_OBJECT
 
 public:
@@ -28,21 +28,14 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
-    QStringList pickLines(qint64 number) const;
-    const std::vector<TemperatureRecord>& records() const { return records_; }
+    QStringList pickLines(qint64 number) const override;
     bool connected() const { return connected_; }
     double cutoffValue() const { return cutoffValue_; }
     morvel3d::AttMap& map() { return map_; }
@@ -58,11 +51,10 @@ signals:
     void cutoffValueChanged(const double& value);
 
 private:
-    void walk();
-    void restoreFields(QDataStream& stream);
+    void walk() override;
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2PointsContour points_{1};
-    std::vector<TemperatureRecord> records_;
     morvel3d::AttMap map_;
     bool connected_ = false;
     double cutoffValue_ = 0.0;

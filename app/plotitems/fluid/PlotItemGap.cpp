@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemGap.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -11,24 +12,21 @@
 #include "core/Kernel.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 const char* const blockName = "PlotItemGap";
 constexpr double noThreshold = 1e30;
 } // namespace
 
-PlotItemGap::PlotItemGap(QObject* parent) : PlotItem(parent, 0) {
+PlotItemGap::PlotItemGap(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
-    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
+    regenerateOn(points_);
     morvel3d::AttContour* contour = points_.getAttContour();
     connect(contour, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     connect(contour, &morvel3d::AttContour::minimumChanged, this, [this] { regenerateRequired(true); });
     connect(contour, &morvel3d::AttContour::maximumChanged, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
 }
 
 PlotItemGap::~PlotItemGap() = default;
@@ -40,16 +38,13 @@ void PlotItemGap::copy(const morvel3d::Entity* other) {
 
 void PlotItemGap::renderCaption(QPainter& painter, morvel3d::LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
-    if (!FluidItemModel::hasDescription()) return;
-    FluidItemText::addLine(painter, legend,
-                           FluidItemModel::fieldUnits() ? QStringLiteral("Gap (in)") : QStringLiteral("Gap (m)"));
+    FluidItemText::addUnitsLine(painter, legend, QStringLiteral("Gap (m)"), QStringLiteral("Gap (in)"));
 }
 
 morvel3d::AWList PlotItemGap::addControls(QWidget* parent) {
-    auto* row = new morvel3d::AttributeWidget(tr("Gap threshold"), parent);
-    row->addDoubleTool(gapThreshold_, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-    row->addStretchTool(1);
-    row->doubleConnect(this, SLOT(setGapThreshold(const double&)), SIGNAL(gapThresholdChanged(const double&)));
+    auto* row =
+        FluidItemControls::doubleRow(parent, tr("Gap threshold"), gapThreshold_, this,
+                                     SLOT(setGapThreshold(const double&)), SIGNAL(gapThresholdChanged(const double&)));
     return morvel3d::AWList{row} + PlotItem::addControls(parent);
 }
 
@@ -57,10 +52,6 @@ void PlotItemGap::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
     stream << gapThreshold_;
-}
-
-void PlotItemGap::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotItemGap::restoreFields(QDataStream& stream) {
@@ -73,7 +64,6 @@ void PlotItemGap::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemGap::getTypeName() const { return QStringLiteral("Gap"); }
-QString PlotItemGap::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemGap::getClone(QObject* parent) const { return new PlotItemGap(parent); }
 QString PlotItemGap::getKeyword() const { return QStringLiteral("gap"); }
 QList<morvel3d::PlotItem::Entry> PlotItemGap::getTreeNames() const {
@@ -89,9 +79,7 @@ void PlotItemGap::setGapThreshold(const double& value) {
 void PlotItemGap::generate(morvel3d::RenderTarget* target) {
     points_.getAttContour()->clear();
     points_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotItemGap::walk() {
@@ -114,24 +102,12 @@ void PlotItemGap::walk() {
 }
 
 QStringList PlotItemGap::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const GapRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
-    return {QStringLiteral("Id = %1, Gap %2").arg(FluidItemText::shownId(r.springId), FluidItemText::exp3(r.aperture))};
-}
-
-void PlotItemGap::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemGap::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const GapRecord* r = record(number);
+    if (!r || r->number == 0) return {};
+    return {
+        QStringLiteral("Id = %1, Gap %2").arg(FluidItemText::shownId(r->springId), FluidItemText::exp3(r->aperture))};
 }
 
 bool PlotItemGap::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = points_.getVertex(int(index));
-    return true;
+    return vertexAt(points_, index, out);
 }

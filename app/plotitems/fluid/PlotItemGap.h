@@ -6,8 +6,8 @@
 // Save block "PlotItemGap" version 0: gapThreshold (double; NaN reads as
 // the default 1e30, no limit).
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2PointsContour.h"
@@ -15,7 +15,7 @@
 
 #include <vector>
 
-class PlotItemGap : public morvel3d::PlotItem {
+class PlotItemGap : public FluidRecordItem<GapRecord> {
     Q_OBJECT
 
 public:
@@ -26,21 +26,14 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
-    QStringList pickLines(qint64 number) const;
-    const std::vector<GapRecord>& records() const { return records_; }
+    QStringList pickLines(qint64 number) const override;
     double gapThreshold() const { return gapThreshold_; }
     morvel3d::AttMap& map() { return map_; }
     morvel3d::DI2PointsContour& points() { return points_; }
@@ -53,11 +46,10 @@ signals:
     void gapThresholdChanged(const double& value);
 
 private:
-    void walk();
-    void restoreFields(QDataStream& stream);
+    void walk() override;
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2PointsContour points_{1};
-    std::vector<GapRecord> records_;
     morvel3d::AttMap map_;
     double gapThreshold_ = 1e30;
 };

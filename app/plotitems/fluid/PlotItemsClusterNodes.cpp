@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemsClusterNodes.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -29,28 +30,23 @@ double referenceOf(const morvellattice::ModelData* d) { return d ? d->overrideMi
 } // namespace
 
 PlotItemsClusterNodes::PlotItemsClusterNodes(QObject* parent)
-    : PlotItem(parent, 0), refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
+    : FluidRecordItem(parent), refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     // The markers go in the item's own block.
     markers_.setSkipOperation(SkipSave | SkipRestore, true);
-    markers_.setColorByMagnitude(true);
-    markers_.setScaleByMagnitude(false);
-    markers_.getAttMark3D()->setType(1);
+    setUpValueMarkers(markers_);
     morvel3d::AttList* list = markers_.getAttList();
     list->setListName(QStringLiteral("Cluster Nodes"));
     list->getHeading()->setText(QStringLiteral("Cluster Nodes"));
     list->addLabel(QStringLiteral("Cluster Nodes"), QColor(), true);
     for (int i = 0; i < 3; ++i)
         list->setSwitch(i, true);
-    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
     propertyNames_.insert(Pressure, QStringLiteral("Pressure"));
     propertyNames_.insert(InjectionRate, QStringLiteral("Injection rate"));
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
     connect(&refMinStress_, &morvellattice::OverrideRefMinStress::regenerateRequired, this,
             [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
 }
 
 PlotItemsClusterNodes::~PlotItemsClusterNodes() = default;
@@ -83,18 +79,14 @@ void PlotItemsClusterNodes::renderCaption(QPainter& painter, morvel3d::LegendBas
 
 morvel3d::AWList PlotItemsClusterNodes::addControls(QWidget* parent) {
     morvel3d::AWList list = refMinStress_.addControls(parent);
-    auto* active = new morvel3d::AttributeWidget(tr("Active clusters only"), parent);
-    active->setWhatsThis(tr("If checked only active clusters will be displayed"));
-    active->addBoolTool(displayActiveClusters_);
-    active->addStretchTool(1);
-    active->boolConnect(this, SLOT(setDisplayActiveClusters(bool)), SIGNAL(displayActiveClustersChanged(bool)));
+    auto* active = FluidItemControls::boolRow(
+        parent, tr("Active clusters only"), displayActiveClusters_, this, SLOT(setDisplayActiveClusters(bool)),
+        SIGNAL(displayActiveClustersChanged(bool)), tr("If checked only active clusters will be displayed"));
     QStringList names;
     for (const QString& name : propertyNames_)
         names << name.left(1).toUpper() + name.mid(1);
-    auto* property = new morvel3d::AttributeWidget(tr("Property"), parent);
-    property->addListTool(names, property_);
-    property->addStretchTool(1);
-    property->listConnect(this, SLOT(setProperty(int)), SIGNAL(propertyChanged(int)));
+    auto* property = FluidItemControls::listRow(parent, tr("Property"), names, property_, this, SLOT(setProperty(int)),
+                                                SIGNAL(propertyChanged(int)));
     return list + morvel3d::AWList{active, property} + PlotItem::addControls(parent);
 }
 
@@ -104,10 +96,6 @@ void PlotItemsClusterNodes::save(QDataStream& stream) const {
     markers_.save(stream);
     stream << qint32(property_) << displayActiveClusters_;
     refMinStress_.save(stream);
-}
-
-void PlotItemsClusterNodes::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotItemsClusterNodes::restoreFields(QDataStream& stream) {
@@ -128,7 +116,6 @@ void PlotItemsClusterNodes::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemsClusterNodes::getTypeName() const { return QStringLiteral("Cluster Nodes"); }
-QString PlotItemsClusterNodes::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemsClusterNodes::getClone(QObject* parent) const { return new PlotItemsClusterNodes(parent); }
 QString PlotItemsClusterNodes::getKeyword() const { return QStringLiteral("custnodes"); }
 QList<morvel3d::PlotItem::Entry> PlotItemsClusterNodes::getTreeNames() const {
@@ -204,27 +191,14 @@ void PlotItemsClusterNodes::walk() {
 }
 
 QStringList PlotItemsClusterNodes::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const ClusterNodeRecord& r = records_[size_t(number)];
-    if (!r.valid) return {};
+    const ClusterNodeRecord* r = record(number);
+    if (!r || !r->valid) return {};
     if (property_ == InjectionRate)
-        return {QStringLiteral("%1 Injection Rate %2").arg(r.label, FluidItemText::exp3(r.value))};
-    if (property_ == Pressure) return {QStringLiteral("%1 Pressure %2").arg(r.label, FluidItemText::exp3(r.value))};
+        return {QStringLiteral("%1 Injection Rate %2").arg(r->label, FluidItemText::exp3(r->value))};
+    if (property_ == Pressure) return {QStringLiteral("%1 Pressure %2").arg(r->label, FluidItemText::exp3(r->value))};
     return {};
 }
 
-void PlotItemsClusterNodes::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemsClusterNodes::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
-}
-
 bool PlotItemsClusterNodes::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = markers_.getVertex(int(index));
-    return true;
+    return vertexAt(markers_, index, out);
 }

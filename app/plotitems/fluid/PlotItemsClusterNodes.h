@@ -14,8 +14,8 @@
 // the reference pressure's fields (from 2; a block without them keeps the
 // current reference).
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "plotitems/attributes/OverrideRefMinStress.h"
 
@@ -31,7 +31,7 @@ namespace morvellattice {
 class IFJoint;
 }
 
-class PlotItemsClusterNodes : public morvel3d::PlotItem {
+class PlotItemsClusterNodes : public FluidRecordItem<ClusterNodeRecord> {
     Q_OBJECT
 
 public:
@@ -44,14 +44,8 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
@@ -61,8 +55,7 @@ public:
     // the joint is attached to that cluster, else the fault with its id.
     static QString checkFJointCluster(const morvellattice::IFJoint& joint, const QString& name);
 
-    QStringList pickLines(qint64 number) const;
-    const std::vector<ClusterNodeRecord>& records() const { return records_; }
+    QStringList pickLines(qint64 number) const override;
     int property() const { return property_; }
     bool displayActiveClusters() const { return displayActiveClusters_; }
     double accumulatedValue() const { return accumulatedValue_; }
@@ -79,12 +72,11 @@ signals:
     void displayActiveClustersChanged(bool on);
 
 private:
-    void walk();
-    void restoreFields(QDataStream& stream);
+    void walk() override;
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Markers markers_;
     morvel3d::AttMap map_;
-    std::vector<ClusterNodeRecord> records_;
     int property_ = InjectionRate;
     QMap<int, QString> propertyNames_;
     bool displayActiveClusters_ = false;

@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotItemsClusterPipes.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -24,7 +25,7 @@ const QStringList& propertyNames() {
 }
 } // namespace
 
-PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent) : PlotItem(parent, 0) {
+PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &cylinders_);
     insertEntityPrivate(nullptr, &map_);
     morvel3d::AttList* list = cylinders_.getAttList();
@@ -38,9 +39,7 @@ PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent) : PlotItem(parent,
         connect(&cylinders_, signal, this, [this] { regenerateRequired(true); });
     connect(cylinders_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
     connect(list, &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    regenerateOn(map_);
 }
 
 PlotItemsClusterPipes::~PlotItemsClusterPipes() = default;
@@ -78,18 +77,12 @@ void PlotItemsClusterPipes::renderCaption(QPainter& painter, morvel3d::LegendBas
 }
 
 morvel3d::AWList PlotItemsClusterPipes::addControls(QWidget* parent) {
-    auto* permeable = new morvel3d::AttributeWidget(tr("Permeable only"), parent);
-    permeable->addBoolTool(permeableOnly_);
-    permeable->addStretchTool(1);
-    permeable->boolConnect(this, SLOT(setPermeableOnly(bool)), SIGNAL(permeableOnlyChanged(bool)));
-    auto* property = new morvel3d::AttributeWidget(tr("Property"), parent);
-    property->addListTool(propertyNames(), property_);
-    property->addStretchTool(1);
-    property->listConnect(this, SLOT(setProperty(int)), SIGNAL(propertyChanged(int)));
-    auto* boundary = new morvel3d::AttributeWidget(tr("Boundary pipes"), parent);
-    boundary->addBoolTool(boundaryOnly_);
-    boundary->addStretchTool(1);
-    boundary->boolConnect(this, SLOT(setBoundaryOnly(bool)), SIGNAL(boundaryOnlyChanged(bool)));
+    auto* permeable = FluidItemControls::boolRow(parent, tr("Permeable only"), permeableOnly_, this,
+                                                 SLOT(setPermeableOnly(bool)), SIGNAL(permeableOnlyChanged(bool)));
+    auto* property = FluidItemControls::listRow(parent, tr("Property"), propertyNames(), property_, this,
+                                                SLOT(setProperty(int)), SIGNAL(propertyChanged(int)));
+    auto* boundary = FluidItemControls::boolRow(parent, tr("Boundary pipes"), boundaryOnly_, this,
+                                                SLOT(setBoundaryOnly(bool)), SIGNAL(boundaryOnlyChanged(bool)));
     return morvel3d::AWList{permeable, property, boundary} + PlotItem::addControls(parent);
 }
 
@@ -97,10 +90,6 @@ void PlotItemsClusterPipes::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 2, QLatin1String(blockName));
     stream << qint32(property_) << colorByMagnitude_ << permeableOnly_ << boundaryOnly_;
-}
-
-void PlotItemsClusterPipes::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotItemsClusterPipes::restoreFields(QDataStream& stream) {
@@ -124,7 +113,6 @@ void PlotItemsClusterPipes::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemsClusterPipes::getTypeName() const { return QStringLiteral("Cluster Pipes"); }
-QString PlotItemsClusterPipes::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemsClusterPipes::getClone(QObject* parent) const { return new PlotItemsClusterPipes(parent); }
 QString PlotItemsClusterPipes::getKeyword() const { return QStringLiteral("custpipes"); }
 QList<morvel3d::PlotItem::Entry> PlotItemsClusterPipes::getTreeNames() const {
@@ -154,9 +142,7 @@ void PlotItemsClusterPipes::setBoundaryOnly(bool on) {
 
 void PlotItemsClusterPipes::generate(morvel3d::RenderTarget* target) {
     cylinders_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotItemsClusterPipes::walk() {
@@ -198,10 +184,9 @@ void PlotItemsClusterPipes::walk() {
 }
 
 QStringList PlotItemsClusterPipes::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const PipeEndsRecord& r = records_[size_t(number)];
-    if (!r.valid) return {};
-    return {FluidItemText::ends(r.ends)};
+    const PipeEndsRecord* r = record(number);
+    if (!r || !r->valid) return {};
+    return {FluidItemText::ends(r->ends)};
 }
 
 void PlotItemsClusterPipes::switchColouring() {
@@ -209,16 +194,6 @@ void PlotItemsClusterPipes::switchColouring() {
     cylinders_.setUsesColorByMagnitude(colorByMagnitude_);
     cylinders_.setUsesColorByMagnitudeControls(colorByMagnitude_);
     cylinders_.setColorByMagnitude(colorByMagnitude_);
-}
-
-void PlotItemsClusterPipes::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemsClusterPipes::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
 }
 
 bool PlotItemsClusterPipes::getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index,

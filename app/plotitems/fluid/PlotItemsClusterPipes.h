@@ -10,8 +10,8 @@
 // another value refuses the block), colorByMagnitude (bool), permeableOnly
 // (bool, from 1), boundaryOnly (bool, from 2).
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2Cylinders.h"
@@ -19,7 +19,7 @@
 
 #include <vector>
 
-class PlotItemsClusterPipes : public morvel3d::PlotItem {
+class PlotItemsClusterPipes : public FluidRecordItem<PipeEndsRecord> {
     Q_OBJECT
 
 public:
@@ -33,21 +33,14 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
-    QStringList pickLines(qint64 number) const;
-    const std::vector<PipeEndsRecord>& records() const { return records_; }
+    QStringList pickLines(qint64 number) const override;
     morvel3d::DI2Cylinders& cylinders() { return cylinders_; }
     int property() const { return property_; }
     bool colorByMagnitude() const { return colorByMagnitude_; }
@@ -66,15 +59,14 @@ signals:
     void boundaryOnlyChanged(bool on);
 
 private:
-    void walk();
+    void walk() override;
     void switchColouring();
-    void restoreFields(QDataStream& stream);
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::AttMap map_;
     morvel3d::DI2Cylinders cylinders_;
     int property_ = Uniform;
     bool colorByMagnitude_ = false;
-    std::vector<PipeEndsRecord> records_;
     bool permeableOnly_ = false;
     bool boundaryOnly_ = false;
 };

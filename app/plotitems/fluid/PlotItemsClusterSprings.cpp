@@ -15,7 +15,7 @@ namespace {
 const char* const blockName = "PlotItemsClusterSprings";
 }
 
-PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : PlotItem(parent, 0) {
+PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &lines_);
     // The lines go in the item's own block.
     lines_.setSkipOperation(SkipSave | SkipRestore, true);
@@ -24,9 +24,7 @@ PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : PlotItem(par
     list->getHeading()->setText(QStringLiteral("Spring Clusters"));
     for (int i = 0; i < 3; ++i)
         list->setSwitch(i, true);
-    connect(&lines_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    regenerateOn(lines_);
 }
 
 PlotItemsClusterSprings::~PlotItemsClusterSprings() = default;
@@ -37,10 +35,6 @@ void PlotItemsClusterSprings::save(QDataStream& stream) const {
     lines_.save(stream);
 }
 
-void PlotItemsClusterSprings::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
-}
-
 void PlotItemsClusterSprings::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
@@ -49,7 +43,6 @@ void PlotItemsClusterSprings::restoreFields(QDataStream& stream) {
 }
 
 QString PlotItemsClusterSprings::getTypeName() const { return QStringLiteral("Spring Clusters"); }
-QString PlotItemsClusterSprings::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotItemsClusterSprings::getClone(QObject* parent) const {
     return new PlotItemsClusterSprings(parent);
 }
@@ -60,9 +53,7 @@ QList<morvel3d::PlotItem::Entry> PlotItemsClusterSprings::getTreeNames() const {
 
 void PlotItemsClusterSprings::generate(morvel3d::RenderTarget* target) {
     lines_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotItemsClusterSprings::walk() {
@@ -97,20 +88,9 @@ void PlotItemsClusterSprings::addSpringLines(const morvellattice::ILattice& latt
 }
 
 QStringList PlotItemsClusterSprings::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const SpringEndsRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
-    return {FluidItemText::ends(r.ends)};
-}
-
-void PlotItemsClusterSprings::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotItemsClusterSprings::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const SpringEndsRecord* r = record(number);
+    if (!r || r->number == 0) return {};
+    return {FluidItemText::ends(r->ends)};
 }
 
 bool PlotItemsClusterSprings::getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index,

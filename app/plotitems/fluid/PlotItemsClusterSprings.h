@@ -7,8 +7,8 @@
 // Save block "PlotItemsClusterSprings" version 0. The records are rebuilt
 // by the next generation, not saved.
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/DI2Lines.h"
 #include "cassel/PlotItem.h"
@@ -22,7 +22,7 @@ class ILattice;
 class ISpring;
 } // namespace morvellattice
 
-class PlotItemsClusterSprings : public morvel3d::PlotItem {
+class PlotItemsClusterSprings : public FluidRecordItem<SpringEndsRecord> {
     Q_OBJECT
 
 public:
@@ -30,30 +30,22 @@ public:
     ~PlotItemsClusterSprings() override;
 
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
-    QStringList pickLines(qint64 number) const;
-    const std::vector<SpringEndsRecord>& records() const { return records_; }
+    QStringList pickLines(qint64 number) const override;
     morvel3d::DI2Lines& lines() { return lines_; }
 
 private:
-    void walk();
+    void walk() override;
     void addSpringLines(const morvellattice::ILattice& lattice, const QVector<morvellattice::ISpring*>& springs,
                         int label, bool fieldUnits);
-    void restoreFields(QDataStream& stream);
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Lines lines_;
     // Plain values in one array: a record is a handful of numbers.
-    std::vector<SpringEndsRecord> records_;
 };

@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotitemCarterLeakoff.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -25,19 +26,14 @@ const QStringList& typeNames() {
 }
 } // namespace
 
-PlotitemCarterLeakoff::PlotitemCarterLeakoff(QObject* parent) : PlotItem(parent, 0) {
+PlotitemCarterLeakoff::PlotitemCarterLeakoff(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     // The markers go in the item's own block.
     markers_.setSkipOperation(SkipSave | SkipRestore, true);
     markers_.usesSameSize = usesSameSize_;
-    markers_.setColorByMagnitude(true);
-    markers_.setScaleByMagnitude(false);
-    markers_.getAttMark3D()->setType(1);
-    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    setUpValueMarkers(markers_);
+    regenerateOn(map_);
 }
 
 PlotitemCarterLeakoff::~PlotitemCarterLeakoff() = default;
@@ -61,16 +57,12 @@ void PlotitemCarterLeakoff::renderCaption(QPainter& painter, morvel3d::LegendBas
 
 morvel3d::AWList PlotitemCarterLeakoff::addControls(QWidget* parent) {
     morvel3d::AWList list;
-    auto* type = new morvel3d::AttributeWidget(tr("Display type"), parent);
-    type->addListTool(typeNames(), displayType_);
-    type->addStretchTool(1);
-    type->listConnect(this, SLOT(setDisplayType(int)), SIGNAL(displayTypeChanged(int)));
+    auto* type = FluidItemControls::listRow(parent, tr("Display type"), typeNames(), displayType_, this,
+                                            SLOT(setDisplayType(int)), SIGNAL(displayTypeChanged(int)));
     list << type;
-    auto* size = new morvel3d::AttributeWidget(tr("Uses same size"), parent);
-    size->setWhatsThis(tr("Uses the same marker size to plot markers"));
-    size->addBoolTool(usesSameSize_);
-    size->addStretchTool(1);
-    size->boolConnect(this, SLOT(setUsesSameSize(bool)), SIGNAL(usesSameSizeChanged(bool)));
+    auto* size =
+        FluidItemControls::boolRow(parent, tr("Uses same size"), usesSameSize_, this, SLOT(setUsesSameSize(bool)),
+                                   SIGNAL(usesSameSizeChanged(bool)), tr("Uses the same marker size to plot markers"));
     list << size;
     return list + PlotItem::addControls(parent);
 }
@@ -80,10 +72,6 @@ void PlotitemCarterLeakoff::save(QDataStream& stream) const {
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
     markers_.save(stream);
     stream << usesSameSize_ << qint32(displayType_);
-}
-
-void PlotitemCarterLeakoff::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotitemCarterLeakoff::restoreFields(QDataStream& stream) {
@@ -101,7 +89,6 @@ void PlotitemCarterLeakoff::restoreFields(QDataStream& stream) {
 }
 
 QString PlotitemCarterLeakoff::getTypeName() const { return QStringLiteral("Carter leak-off"); }
-QString PlotitemCarterLeakoff::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotitemCarterLeakoff::getClone(QObject* parent) const { return new PlotitemCarterLeakoff(parent); }
 QString PlotitemCarterLeakoff::getKeyword() const { return QStringLiteral("cleakoff"); }
 QList<morvel3d::PlotItem::Entry> PlotitemCarterLeakoff::getTreeNames() const {
@@ -123,57 +110,37 @@ void PlotitemCarterLeakoff::setDisplayType(int type) {
     regenerateRequired(true);
 }
 
-void PlotitemCarterLeakoff::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
 void PlotitemCarterLeakoff::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotitemCarterLeakoff::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
-    const uint64_t count = joints->getNumberFJoints();
     // The mean pipe length is in metres; the marker meets positions in ft.
     const double sizeUnit = m.units ? morvellattice::units::feetPerMetre : 1.0;
-    for (uint64_t i = 0; i < count; ++i) {
-        if (!m.ready()) return;
-        const morvellattice::IFJoint* joint = joints->getFJoint(i);
-        if (!joint || !joint->isOpen()) continue;
-        const DVect3 position = map_.transform(joint->getPosition(m.units));
-        const double value = displayType_ == InitialTime ? joint->getLeakoffStartTime()
-                             : displayType_ == Volume    ? joint->getLeakoffVolume(m.units)
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
+        const DVect3 position = map_.transform(joint.getPosition(m.units));
+        const double value = displayType_ == InitialTime ? joint.getLeakoffStartTime()
+                             : displayType_ == Volume    ? joint.getLeakoffVolume(m.units)
                                                          : 0.0;
-        const double size = joint->getAverageLength() / 1.5 * sizeUnit;
-        if (std::isnan(value)) continue; // no colour for it
+        const double size = joint.getAverageLength() / 1.5 * sizeUnit;
+        if (std::isnan(value)) return; // no colour for it
         markers_.addMarker(position, 0, value, size);
-        records_.push_back({records_.size() + 1, joint->getSeq(), float(value)});
-    }
+        records_.push_back({records_.size() + 1, joint.getSeq(), float(value)});
+    });
 }
 
 QStringList PlotitemCarterLeakoff::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const LeakoffMarkerRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
+    const LeakoffMarkerRecord* r = record(number);
+    if (!r || r->number == 0) return {};
     const QString text =
         displayType_ == Volume ? QStringLiteral("Id = %1, Volume %2") : QStringLiteral("Id = %1, Initial time %2");
-    return {text.arg(FluidItemText::shownId(r.jointId), FluidItemText::exp3(r.value))};
-}
-
-QStringList PlotitemCarterLeakoff::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    return {text.arg(FluidItemText::shownId(r->jointId), FluidItemText::exp3(r->value))};
 }
 
 bool PlotitemCarterLeakoff::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = markers_.getVertex(int(index));
-    return true;
+    return vertexAt(markers_, index, out);
 }

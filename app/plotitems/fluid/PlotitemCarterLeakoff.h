@@ -8,8 +8,8 @@
 // Save block "PlotitemCarterLeakoff" version 0: usesSameSize (bool),
 // displayType (int, 0 or 1; another value refuses the block).
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2Markers.h"
@@ -17,7 +17,7 @@
 
 #include <vector>
 
-class PlotitemCarterLeakoff : public morvel3d::PlotItem {
+class PlotitemCarterLeakoff : public FluidRecordItem<LeakoffMarkerRecord> {
     Q_OBJECT
 
 public:
@@ -30,14 +30,8 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
@@ -45,8 +39,7 @@ public:
 
     // The mouse-over lines of a drawn object's number; none for a number
     // outside the records.
-    QStringList pickLines(qint64 number) const;
-    const std::vector<LeakoffMarkerRecord>& records() const { return records_; }
+    QStringList pickLines(qint64 number) const override;
     bool usesSameSize() const { return usesSameSize_; }
     int displayType() const { return displayType_; }
     morvel3d::AttMap& map() { return map_; }
@@ -61,11 +54,10 @@ signals:
     void usesSameSizeChanged(bool on);
 
 private:
-    void walk();
-    void restoreFields(QDataStream& stream);
+    void walk() override;
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Markers markers_;
-    std::vector<LeakoffMarkerRecord> records_;
     morvel3d::AttMap map_;
     bool usesSameSize_ = true;
     int displayType_ = InitialTime;

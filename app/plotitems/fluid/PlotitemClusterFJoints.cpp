@@ -1,5 +1,6 @@
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 
+#include "plotitems/fluid/FluidItemControls.h"
 #include "plotitems/fluid/FluidItemModel.h"
 #include "plotitems/fluid/FluidItemText.h"
 
@@ -24,16 +25,11 @@ const QStringList& filterNames() {
 }
 } // namespace
 
-PlotitemClusterFJoints::PlotitemClusterFJoints(QObject* parent) : PlotItem(parent, 0) {
+PlotitemClusterFJoints::PlotitemClusterFJoints(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
-    markers_.setColorByMagnitude(true);
-    markers_.setScaleByMagnitude(false);
-    markers_.getAttMark3D()->setType(1);
-    connect(&markers_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    connect(&map_, &morvel3d::AttMap::mapChanged, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    setUpValueMarkers(markers_);
+    regenerateOn(map_);
 }
 
 PlotitemClusterFJoints::~PlotitemClusterFJoints() = default;
@@ -58,10 +54,8 @@ void PlotitemClusterFJoints::renderCaption(QPainter& painter, morvel3d::LegendBa
 }
 
 morvel3d::AWList PlotitemClusterFJoints::addControls(QWidget* parent) {
-    auto* filter = new morvel3d::AttributeWidget(tr("Filter By"), parent);
-    filter->addListTool(filterNames(), filterBy_);
-    filter->addStretchTool(1);
-    filter->listConnect(this, SLOT(setFilterBy(int)), SIGNAL(filterByChanged(int)));
+    auto* filter = FluidItemControls::listRow(parent, tr("Filter By"), filterNames(), filterBy_, this,
+                                              SLOT(setFilterBy(int)), SIGNAL(filterByChanged(int)));
     return morvel3d::AWList{filter} + PlotItem::addControls(parent);
 }
 
@@ -69,10 +63,6 @@ void PlotitemClusterFJoints::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
     stream << qint32(filterBy_);
-}
-
-void PlotitemClusterFJoints::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
 }
 
 void PlotitemClusterFJoints::restoreFields(QDataStream& stream) {
@@ -87,7 +77,6 @@ void PlotitemClusterFJoints::restoreFields(QDataStream& stream) {
 }
 
 QString PlotitemClusterFJoints::getTypeName() const { return QStringLiteral("Cluster fluid joints"); }
-QString PlotitemClusterFJoints::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotitemClusterFJoints::getClone(QObject* parent) const {
     return new PlotitemClusterFJoints(parent);
 }
@@ -105,57 +94,37 @@ void PlotitemClusterFJoints::setFilterBy(int filter) {
 
 void PlotitemClusterFJoints::generate(morvel3d::RenderTarget* target) {
     markers_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotitemClusterFJoints::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
-    const uint64_t count = joints->getNumberFJoints();
     // The mean pipe length is in metres; the marker meets positions in ft.
     const double sizeUnit = m.units ? morvellattice::units::feetPerMetre : 1.0;
-    for (uint64_t i = 0; i < count; ++i) {
-        if (!m.ready()) return;
-        const morvellattice::IFJoint* joint = joints->getFJoint(i);
-        if (!joint || !joint->getSpring()) continue;
-        const morvellattice::ICluster* cluster = joint->getSpringCluster();
-        if (!cluster) continue;
-        const double aperture = joint->getAperture(m.units);
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.getSpring()) return;
+        const morvellattice::ICluster* cluster = joint.getSpringCluster();
+        if (!cluster) return;
+        const double aperture = joint.getAperture(m.units);
         const double average = cluster->getAverageAperture(m.units);
         const bool keep = filterBy_ == All            ? true
                           : filterBy_ == AboveAverage ? aperture >= average
                           : filterBy_ == BelowAverage ? aperture < average
                                                       : false;
-        if (!keep || std::isnan(aperture)) continue;
-        markers_.addMarker(map_.transform(joint->getPosition(m.units)), 0, aperture,
-                           joint->getAverageLength() * sizeUnit);
+        if (!keep || std::isnan(aperture)) return;
+        markers_.addMarker(map_.transform(joint.getPosition(m.units)), 0, aperture,
+                           joint.getAverageLength() * sizeUnit);
         records_.push_back({records_.size() + 1, float(aperture)});
-    }
+    });
 }
 
 QStringList PlotitemClusterFJoints::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const MarkerValueRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
-    return {QStringLiteral("Fluid node aperture %1").arg(FluidItemText::exp3(r.value))};
-}
-
-void PlotitemClusterFJoints::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotitemClusterFJoints::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const MarkerValueRecord* r = record(number);
+    if (!r || r->number == 0) return {};
+    return {QStringLiteral("Fluid node aperture %1").arg(FluidItemText::exp3(r->value))};
 }
 
 bool PlotitemClusterFJoints::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = markers_.getVertex(int(index));
-    return true;
+    return vertexAt(markers_, index, out);
 }

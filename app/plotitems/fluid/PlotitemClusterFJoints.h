@@ -8,8 +8,8 @@
 // Save block "PlotitemClusterFJoints" version 0: filterBy (int, 0 to 2;
 // another value refuses the block).
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2Markers.h"
@@ -17,7 +17,7 @@
 
 #include <vector>
 
-class PlotitemClusterFJoints : public morvel3d::PlotItem {
+class PlotitemClusterFJoints : public FluidRecordItem<MarkerValueRecord> {
     Q_OBJECT
 
 public:
@@ -31,21 +31,14 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
-    QStringList pickLines(qint64 number) const;
-    const std::vector<MarkerValueRecord>& records() const { return records_; }
+    QStringList pickLines(qint64 number) const override;
     int filterBy() const { return filterBy_; }
     morvel3d::AttMap& map() { return map_; }
     morvel3d::DI2Markers& markers() { return markers_; }
@@ -57,11 +50,10 @@ signals:
     void filterByChanged(int filter);
 
 private:
-    void walk();
-    void restoreFields(QDataStream& stream);
+    void walk() override;
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Markers markers_;
-    std::vector<MarkerValueRecord> records_;
     morvel3d::AttMap map_;
     int filterBy_ = All;
 };

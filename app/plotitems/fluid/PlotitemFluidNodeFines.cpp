@@ -13,16 +13,14 @@ namespace {
 const char* const blockName = "PlotitemFluidNodeFines";
 }
 
-PlotitemFluidNodeFines::PlotitemFluidNodeFines(QObject* parent) : PlotItem(parent, 0) {
+PlotitemFluidNodeFines::PlotitemFluidNodeFines(QObject* parent) : FluidRecordItem(parent) {
     insertEntityPrivate(nullptr, &points_);
     points_.getAttList()->setListName(QStringLiteral("Fluid Joints"));
     points_.getAttList()->getHeading()->setText(QStringLiteral("Fluid Joints"));
     points_.getAttList()->setSwitch(0, true);
     points_.getAttList()->setSwitch(1, true);
     points_.getAttList()->setSwitch(2, true);
-    connect(&points_, &morvel3d::Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
-        connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+    regenerateOn(points_);
 }
 
 PlotitemFluidNodeFines::~PlotitemFluidNodeFines() = default;
@@ -37,10 +35,6 @@ void PlotitemFluidNodeFines::save(QDataStream& stream) const {
     morvel3d::SaveBlock block(stream, 0, QLatin1String(blockName));
 }
 
-void PlotitemFluidNodeFines::restore(QDataStream& stream) {
-    FluidItemGuard::restore(*this, stream, [this](QDataStream& s) { restoreFields(s); });
-}
-
 void PlotitemFluidNodeFines::restoreFields(QDataStream& stream) {
     PlotItem::restore(stream);
     morvel3d::RestoreBlock block(stream, 0, QLatin1String(blockName));
@@ -48,7 +42,6 @@ void PlotitemFluidNodeFines::restoreFields(QDataStream& stream) {
 }
 
 QString PlotitemFluidNodeFines::getTypeName() const { return QStringLiteral("Fines"); }
-QString PlotitemFluidNodeFines::getTypeNameString() const { return getTypeName(); }
 morvel3d::PlotItem* PlotitemFluidNodeFines::getClone(QObject* parent) const {
     return new PlotitemFluidNodeFines(parent);
 }
@@ -59,50 +52,29 @@ QList<morvel3d::PlotItem::Entry> PlotitemFluidNodeFines::getTreeNames() const {
 
 void PlotitemFluidNodeFines::generate(morvel3d::RenderTarget* target) {
     points_.clear();
-    records_.clear();
-    PlotItem::generate(target);
-    FluidItemGuard::generate([this] { walk(); }, [this] { records_.clear(); });
+    generateRecords(target);
 }
 
 void PlotitemFluidNodeFines::walk() {
     FluidItemModel m;
     if (!m.open()) return;
-    const morvellattice::IFJointContainer* joints = m.fluidJoints();
-    if (!joints) return;
-    const uint64_t count = joints->getNumberFJoints();
-    for (uint64_t i = 0; i < count; ++i) {
-        if (!m.ready()) return;
-        const morvellattice::IFJoint* joint = joints->getFJoint(i);
-        if (!joint || !joint->isOpen()) continue;
-        if (!m.ready()) return;
+    m.eachJoint([&](const morvellattice::IFJoint& joint) {
+        if (!joint.isOpen()) return;
         morvel3d::AttList* list = points_.getAttList();
         const int label = list->findOrCreateLabel(
-            joint->isPluggedWithFines() ? QStringLiteral("Plugged with fines") : QStringLiteral("Fluid Node"), true);
-        if (!list->getBool(label)) continue;
-        points_.addPoint(joint->getPosition(m.units), label);
-        records_.push_back({records_.size() + 1, joint->getSeq()});
-    }
+            joint.isPluggedWithFines() ? QStringLiteral("Plugged with fines") : QStringLiteral("Fluid Node"), true);
+        if (!list->getBool(label)) return;
+        points_.addPoint(joint.getPosition(m.units), label);
+        records_.push_back({records_.size() + 1, joint.getSeq()});
+    });
 }
 
 QStringList PlotitemFluidNodeFines::pickLines(qint64 number) const {
-    if (number < 0 || uint64_t(number) >= records_.size()) return {};
-    const FluidNodeRecord& r = records_[size_t(number)];
-    if (r.number == 0) return {};
-    return {QStringLiteral("Fluid node id %1").arg(FluidItemText::shownId(r.jointId))};
-}
-
-void PlotitemFluidNodeFines::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
-QStringList PlotitemFluidNodeFines::processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) {
-    QStringList lines = PlotItem::processMouseOver(target, point);
-    return lines + pickLines(getObjectNumber(target, point, 0, false));
+    const FluidNodeRecord* r = record(number);
+    if (!r || r->number == 0) return {};
+    return {QStringLiteral("Fluid node id %1").arg(FluidItemText::shownId(r->jointId))};
 }
 
 bool PlotitemFluidNodeFines::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    if (index >= records_.size()) return false;
-    if (out) *out = points_.getVertex(int(index));
-    return true;
+    return vertexAt(points_, index, out);
 }

@@ -5,15 +5,15 @@
 //
 // Save block "PlotitemFluidNodeFines" version 0, no fields.
 
-#include "plotitems/fluid/FluidItemGuard.h"
 #include "plotitems/fluid/FluidPickRecords.h"
+#include "plotitems/fluid/FluidRecordItem.h"
 
 #include "cassel/DI2Points.h"
 #include "cassel/PlotItem.h"
 
 #include <vector>
 
-class PlotitemFluidNodeFines : public morvel3d::PlotItem {
+class PlotitemFluidNodeFines : public FluidRecordItem<FluidNodeRecord> {
     Q_OBJECT
 
 public:
@@ -22,27 +22,19 @@ public:
 
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
-    void clear() override;
     QString getTypeName() const override;
-    QString getTypeNameString() const override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     void generate(morvel3d::RenderTarget* target) override;
-    QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
 
-    QStringList pickLines(qint64 number) const;
+    QStringList pickLines(qint64 number) const override;
     morvel3d::DI2Points& points() { return points_; }
-    const std::vector<FluidNodeRecord>& records() const { return records_; }
 
 private:
-    void walk();
-    void restoreFields(QDataStream& stream);
+    void walk() override;
+    void restoreFields(QDataStream& stream) override;
 
     morvel3d::DI2Points points_{3};
-    std::vector<FluidNodeRecord> records_;
 };
