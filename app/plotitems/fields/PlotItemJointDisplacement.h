@@ -14,19 +14,15 @@
 // A NaN threshold read from a file is no threshold.
 
 #include "FieldRecords.h"
+#include "PlotItemJoint.h"
 
-#include "cassel/AttJointIntersect.h"
 #include "cassel/DI2PointsContour.h"
-#include "cassel/PlotItem.h"
 
-#include "gorsk/FArray.h"
-
-class PlotItemJointDisplacement : public morvel3d::PlotItem {
+class PlotItemJointDisplacement : public PlotItemJoint {
     Q_OBJECT
 
 public:
     explicit PlotItemJointDisplacement(QObject* parent = nullptr);
-    ~PlotItemJointDisplacement() override;
 
     void copy(const morvel3d::Entity* other) override;
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
@@ -34,12 +30,8 @@ public:
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
     QString getTypeName() const override { return QStringLiteral("Joint Displacement Magnitude"); }
-    QString getTypeNameString() const override { return getTypeName(); }
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     // Forgets what was drawn and the pick records.
     void clear() override;
-    void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
     PlotItem* getClone(QObject* parent) const override { return new PlotItemJointDisplacement(parent); }
@@ -52,7 +44,6 @@ public:
     double getDisplacementThreshold() const { return displacementThreshold_; }
     int getDisplacementType() const { return displacementType_; }
     int getDisplayShearMag() const { return displayShearMag_; }
-    morvel3d::AttJointIntersect* getIntersect() const { return intersect_; }
     morvel3d::DI2PointsContour* getPointDisplay() { return &pointDisplay_; }
     const FArray<JointValueRecord, 32>& records() const { return records_; }
 
@@ -69,7 +60,7 @@ signals:
     void displayShearMagChanged(int shear);
 
 private:
-    void fill();
+    void fill() override;
 
     morvel3d::DI2PointsContour pointDisplay_;
     FArray<JointValueRecord, 32> records_;
@@ -77,5 +68,4 @@ private:
     double displacementThreshold_ = 1e30;
     int displacementType_ = 0;
     int displayShearMag_ = 0;
-    morvel3d::AttJointIntersect* intersect_;
 };
