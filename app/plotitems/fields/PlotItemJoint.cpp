@@ -2,7 +2,6 @@
 
 #include "BlockRestore.h"
 
-#include "cassel/AttributeWidget.h"
 #include "cassel/SaveBlock.h"
 
 #include "core/IGlobal.h"
@@ -12,8 +11,6 @@
 #include "model/ModelData.h"
 
 #include <QDataStream>
-
-#include <limits>
 
 using namespace morvel3d;
 using morvellattice::Kernel;
@@ -51,7 +48,6 @@ PlotItemJoint::WalkSetUp PlotItemJoint::walkSetUp(bool permeableOnly) const {
     auto* global = kernel ? const_cast<morvellattice::IGlobal*>(kernel->getGlobal()) : nullptr;
     const morvellattice::ModelData* model = kernel ? kernel->modelData() : nullptr;
     if (!global || !model || !global->getLattice()) return setUp;
-    setUp.model = model;
     setUp.global = global;
     setUp.lattice = global->getLattice();
     setUp.settings.fieldUnits = model->useFieldUnits;
@@ -88,34 +84,4 @@ void PlotItemJoint::addSpringLine(QStringList& lines, int64_t index, int64_t id)
                      .arg(id)
                      .arg(QString::fromStdString(spring->jointProp()->name()))
                      .arg(spring->jointNumber());
-}
-
-void PlotItemJoint::addDisplacementRows(AWList& list, QWidget* parent, bool permeableOnly, double threshold,
-                                        int displacementType, const char* typeSlot, const char* typeSignal) {
-    constexpr double largest = std::numeric_limits<double>::max();
-    AttributeWidget* permeable = AttributeWidget::addRow(
-        QStringLiteral("Permeable only"), QStringLiteral("Selects only fluid impermeable elements"), parent);
-    permeable->addBoolTool(permeableOnly);
-    permeable->addStretchTool(1);
-    permeable->boolConnect(this, SLOT(setPermeableOnly(bool)), SIGNAL(permeableOnlyChanged(bool)));
-    list.append(permeable);
-    AttributeWidget* limit = AttributeWidget::addRow(
-        QStringLiteral("Disp. mag. threshold "),
-        QStringLiteral("Nodes with displacement above this threshold wll not be displayed"), parent);
-    limit->addDoubleTool(threshold, -largest, largest);
-    limit->addStretchTool(1);
-    limit->doubleConnect(this, SLOT(setDisplacementThreshold(const double&)),
-                         SIGNAL(displacementThresholdChanged(const double&)));
-    list.append(limit);
-    AttributeWidget* type =
-        AttributeWidget::addRow(QStringLiteral("Displacement Type"),
-                                QStringLiteral("Specifies\\indicates total or relative displacement"), parent);
-    type->addListTool({QStringLiteral("relative"), QStringLiteral("total")}, displacementType);
-    type->addStretchTool(1);
-    type->listConnect(this, typeSlot, typeSignal);
-    list.append(type);
-}
-
-QString PlotItemJoint::displacementTypeCaption(int displacementType) {
-    return displacementType == 1 ? QStringLiteral(" Total") : QStringLiteral(" Relative");
 }

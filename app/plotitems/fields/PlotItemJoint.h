@@ -46,10 +46,9 @@ protected:
     // Walks the joint springs and adds what is drawn.
     virtual void fill() = 0;
 
-    // What a fill reads; model, global and lattice are null (and the walk
-    // draws nothing) without a model and its lattice.
+    // What a fill reads; global and lattice are null (and the walk draws
+    // nothing) without a model and its lattice.
     struct WalkSetUp {
-        const morvellattice::ModelData* model = nullptr;
         morvellattice::IGlobal* global = nullptr;
         morvellattice::ILattice* lattice = nullptr;
         JointSpringWalk::Settings settings;
@@ -78,14 +77,14 @@ protected:
     // "Spring Id <id> Joint <name>-<number>" while the spring at index
     // still has id and a joint.
     static void addSpringLine(QStringList& lines, int64_t index, int64_t id);
-
-    // The rows of the displacement items: the permeable-only filter, the
-    // displacement threshold and the relative or total type; the item
-    // gives its type's slot and signal.
-    void addDisplacementRows(morvel3d::AWList& list, QWidget* parent, bool permeableOnly, double threshold,
-                             int displacementType, const char* typeSlot, const char* typeSignal);
-    // The caption's " Total" or " Relative".
-    static QString displacementTypeCaption(int displacementType);
+    // The picked record of a spring with its spring line added to lines.
+    template <class Record>
+    const Record* pickedSpringRecord(morvel3d::RenderTarget* target, const QPoint& point,
+                                     const FArray<Record, 32>& records, QStringList& lines) {
+        const Record* r = pickedRecord(target, point, records);
+        if (r) addSpringLine(lines, r->springIndex, r->springId);
+        return r;
+    }
 
     morvel3d::AttJointIntersect* intersect_;
 };

@@ -6,7 +6,6 @@
 
 #include "core/ILattice.h"
 #include "core/ISpring.h"
-#include "core/Kernel.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
@@ -19,7 +18,6 @@
 #include <limits>
 
 using namespace morvel3d;
-using morvellattice::Kernel;
 using morvellattice::units::metresPerCentimetre;
 using morvellattice::units::metresPerFoot;
 using morvellattice::units::psiPerPascal;
@@ -203,10 +201,9 @@ void PlotItemJointContour::fill() {
 
 QStringList PlotItemJointContour::processMouseOver(RenderTarget* target, const QPoint& point) {
     QStringList lines = PlotItem::processMouseOver(target, point);
-    const JointForceRecord* picked = pickedRecord(target, point, records_);
+    const JointForceRecord* picked = pickedSpringRecord(target, point, records_, lines);
     if (!picked) return lines;
     const JointForceRecord& r = *picked;
-    addSpringLine(lines, r.springIndex, r.springId);
     const morvellattice::ModelData* model = modelData();
     if (!model) return lines;
     const bool stress = property_ == 2 || property_ == 3;

@@ -4,40 +4,22 @@
 
 #include "cassel/AttContour.h"
 #include "cassel/AttributeWidget.h"
-#include "cassel/LegendBase.h"
 
 #include "core/ILattice.h"
 #include "core/ISpring.h"
-#include "core/Kernel.h"
 #include "model/ModelData.h"
 
 #include <QDataStream>
 
-#include <cmath>
-
 using namespace morvel3d;
-using morvellattice::Kernel;
 
 PlotItemJointDisplacement::PlotItemJointDisplacement(QObject* parent)
-    : PlotItemJoint(parent), pointDisplay_(1, nullptr, nullptr) {
+    : PlotItemJointMovement(parent), pointDisplay_(1, nullptr, nullptr) {
     attachDisplay(pointDisplay_);
 }
 
-void PlotItemJointDisplacement::setPermeableOnly(bool on) {
-    if (on == permeableOnly_) return;
-    permeableOnly_ = on;
-    regenerateRequired(true);
-}
-
-void PlotItemJointDisplacement::setDisplacementThreshold(const double& threshold) {
-    if (threshold == displacementThreshold_ && !std::isnan(threshold)) return;
-    displacementThreshold_ = threshold;
-    regenerateRequired(true);
-}
-
 void PlotItemJointDisplacement::setDisplacementType(int type) {
-    if (type == displacementType_) return;
-    displacementType_ = type;
+    if (!changeDisplacementType(type)) return;
     emit displacementTypeChanged(type);
     regenerateRequired(true);
 }
@@ -61,22 +43,13 @@ void PlotItemJointDisplacement::copy(const Entity* other) {
     intersect_->copy(o->intersect_);
 }
 
-void PlotItemJointDisplacement::renderCaption(QPainter& painter, LegendBase* legend) {
-    PlotItem::renderCaption(painter, legend);
-    if (!legend) return;
-    if (permeableOnly_) legend->add(painter, QStringLiteral("Permeable"), 0, false);
-    const morvellattice::ModelData* model = modelData();
-    const QString line = displacementTypeCaption(displacementType_) +
-                         (displayShearMag_ != 0 ? QStringLiteral(" Shear") : QStringLiteral(" Normal")) +
-                         (model && model->useFieldUnits ? QStringLiteral(" (in)") : QStringLiteral(" (m)"));
-    legend->add(painter, line, 0, false);
-    intersect_->renderCaption(painter, legend);
+QString PlotItemJointDisplacement::componentCaption() const {
+    return displayShearMag_ != 0 ? QStringLiteral(" Shear") : QStringLiteral(" Normal");
 }
 
 AWList PlotItemJointDisplacement::addControls(QWidget* parent) {
     AWList list;
-    addDisplacementRows(list, parent, permeableOnly_, displacementThreshold_, displacementType_,
-                        SLOT(setDisplacementType(int)), SIGNAL(displacementTypeChanged(int)));
+    addMovementRows(list, parent, SLOT(setDisplacementType(int)), SIGNAL(displacementTypeChanged(int)));
     AttributeWidget* component = AttributeWidget::addRow(QStringLiteral("Displacement Component"),
                                                          QStringLiteral("Select normal or shear displacement"), parent);
     component->addListTool({QStringLiteral("normal"), QStringLiteral("shear")}, displayShearMag_);
@@ -108,42 +81,29 @@ void PlotItemJointDisplacement::restore(QDataStream& stream) {
         });
 }
 
-void PlotItemJointDisplacement::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
 void PlotItemJointDisplacement::fill() {
     const WalkSetUp setUp = walkSetUp(permeableOnly_);
     if (!setUp.lattice) return;
     const morvellattice::ILattice& lattice = *setUp.lattice;
     const JointSpringWalk::Settings& settings = setUp.settings;
-    JointSpringWalk::run(
-        setUp.global, settings, nullptr, [&](int64_t index, const morvellattice::ISpring& spring, const DVect3& point) {
-            // in inches in field units, the threshold likewise
-            const DVect3 delta =
-                JointSpringWalk::relativeMovement(lattice, spring, displacementType_ != 0, settings.fieldUnits);
-            if (delta.mag() > displacementThreshold_) return true;
-            const JointSpringWalk::MovementParts parts =
-                JointSpringWalk::jointMovement(lattice, spring, delta, settings.fieldUnits);
-            const double value = displayShearMag_ == 1 ? parts.shear.mag() : parts.normal;
-            pointDisplay_.addPoint(point, value);
-            JointValueRecord r;
-            r.number = uint32_t(records_.size()) + 1;
-            r.springIndex = index;
-            r.springId = spring.id();
-            r.value = float(value);
-            records_.push_back(r);
-            return true;
-        });
+    JointSpringWalk::run(setUp.global, settings, nullptr,
+                         [&](int64_t index, const morvellattice::ISpring& spring, const DVect3& point) {
+                             // in inches in field units, the threshold likewise
+                             JointSpringWalk::MovementParts parts;
+                             if (!movement(lattice, spring, settings.fieldUnits, settings.fieldUnits, parts))
+                                 return true;
+                             const double value = displayShearMag_ == 1 ? parts.shear.mag() : parts.normal;
+                             pointDisplay_.addPoint(point, value);
+                             addRecord(index, spring, value);
+                             return true;
+                         });
 }
 
 QStringList PlotItemJointDisplacement::processMouseOver(RenderTarget* target, const QPoint& point) {
     QStringList lines = PlotItem::processMouseOver(target, point);
-    const JointValueRecord* picked = pickedRecord(target, point, records_);
+    const JointValueRecord* picked = pickedSpringRecord(target, point, records_, lines);
     if (!picked) return lines;
     const JointValueRecord& r = *picked;
-    addSpringLine(lines, r.springIndex, r.springId);
     const morvellattice::ModelData* model = modelData();
     if (!model) return lines;
     lines << QStringLiteral("%1 displacement magnitude %2 %3")

@@ -4,45 +4,27 @@
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/CutPlaneInformation.h"
-#include "cassel/LegendBase.h"
 
 #include "core/ILattice.h"
 #include "core/ISpring.h"
-#include "core/Kernel.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
 #include <QDataStream>
 
-#include <cmath>
-
 using namespace morvel3d;
-using morvellattice::Kernel;
 using morvellattice::units::inchesPerMetre;
 
 PlotItemJointShearDisplacement::PlotItemJointShearDisplacement(QObject* parent)
-    : PlotItemJoint(parent), vectorDisplay_(nullptr) {
+    : PlotItemJointMovement(parent), vectorDisplay_(nullptr) {
     attachDisplay(vectorDisplay_);
     vectorDisplay_.setColorByMagnitude(true);
     vectorDisplay_.setArrowHead(false);
     vectorDisplay_.setArrowQuality(8);
 }
 
-void PlotItemJointShearDisplacement::setPermeableOnly(bool on) {
-    if (on == permeableOnly_) return;
-    permeableOnly_ = on;
-    regenerateRequired(true);
-}
-
-void PlotItemJointShearDisplacement::setDisplacementThreshold(const double& threshold) {
-    if (threshold == displacementThreshold_ && !std::isnan(threshold)) return;
-    displacementThreshold_ = threshold;
-    regenerateRequired(true);
-}
-
 void PlotItemJointShearDisplacement::setDispType(int type) {
-    if (type == displacementType_) return;
-    displacementType_ = type;
+    if (!changeDisplacementType(type)) return;
     emit dispTypeChanged(type);
     regenerateRequired(true);
 }
@@ -57,21 +39,9 @@ void PlotItemJointShearDisplacement::copy(const Entity* other) {
     intersect_->copy(o->intersect_);
 }
 
-void PlotItemJointShearDisplacement::renderCaption(QPainter& painter, LegendBase* legend) {
-    PlotItem::renderCaption(painter, legend);
-    if (!legend) return;
-    if (permeableOnly_) legend->add(painter, QStringLiteral("Permeable"), 0, false);
-    const morvellattice::ModelData* model = modelData();
-    const QString line = displacementTypeCaption(displacementType_) +
-                         (model && model->useFieldUnits ? QStringLiteral(" (in)") : QStringLiteral(" (m)"));
-    legend->add(painter, line, 0, false);
-    intersect_->renderCaption(painter, legend);
-}
-
 AWList PlotItemJointShearDisplacement::addControls(QWidget* parent) {
     AWList list;
-    addDisplacementRows(list, parent, permeableOnly_, displacementThreshold_, displacementType_, SLOT(setDispType(int)),
-                        SIGNAL(dispTypeChanged(int)));
+    addMovementRows(list, parent, SLOT(setDispType(int)), SIGNAL(dispTypeChanged(int)));
     list.append(intersect_->addControls(parent));
     list.append(PlotItem::addControls(parent));
     return list;
@@ -95,11 +65,6 @@ void PlotItemJointShearDisplacement::restore(QDataStream& stream) {
         });
 }
 
-void PlotItemJointShearDisplacement::clear() {
-    PlotItem::clear();
-    records_.clear();
-}
-
 void PlotItemJointShearDisplacement::fill() {
     const WalkSetUp setUp = walkSetUp(permeableOnly_);
     if (!setUp.lattice) return;
@@ -107,31 +72,23 @@ void PlotItemJointShearDisplacement::fill() {
     const morvellattice::ILattice& lattice = *setUp.lattice;
     const JointSpringWalk::Settings& settings = setUp.settings;
     const double drawScale = settings.fieldUnits ? inchesPerMetre : 1.0;
-    JointSpringWalk::run(
-        setUp.global, settings, nullptr, [&](int64_t index, const morvellattice::ISpring& spring, const DVect3& point) {
-            // always in metres, the threshold likewise
-            const DVect3 delta = JointSpringWalk::relativeMovement(lattice, spring, displacementType_ != 0, false);
-            if (delta.mag() > displacementThreshold_) return true;
-            const JointSpringWalk::MovementParts parts =
-                JointSpringWalk::jointMovement(lattice, spring, delta, settings.fieldUnits);
-            // a record only for an arrow the display kept, so that arrow n is record n
-            if (!vectorDisplay_.addVector(cut, point, parts.shear * drawScale, 0, false)) return true;
-            JointValueRecord r;
-            r.number = uint32_t(records_.size()) + 1;
-            r.springIndex = index;
-            r.springId = spring.id();
-            r.value = float(parts.shear.mag());
-            records_.push_back(r);
-            return true;
-        });
+    JointSpringWalk::run(setUp.global, settings, nullptr,
+                         [&](int64_t index, const morvellattice::ISpring& spring, const DVect3& point) {
+                             // always in metres, the threshold likewise
+                             JointSpringWalk::MovementParts parts;
+                             if (!movement(lattice, spring, false, settings.fieldUnits, parts)) return true;
+                             // a record only for an arrow the display kept, so that arrow n is record n
+                             if (!vectorDisplay_.addVector(cut, point, parts.shear * drawScale, 0, false)) return true;
+                             addRecord(index, spring, parts.shear.mag());
+                             return true;
+                         });
 }
 
 QStringList PlotItemJointShearDisplacement::processMouseOver(RenderTarget* target, const QPoint& point) {
     QStringList lines = PlotItem::processMouseOver(target, point);
-    const JointValueRecord* picked = pickedRecord(target, point, records_);
+    const JointValueRecord* picked = pickedSpringRecord(target, point, records_, lines);
     if (!picked) return lines;
     const JointValueRecord& r = *picked;
-    addSpringLine(lines, r.springIndex, r.springId);
     const morvellattice::ModelData* model = modelData();
     if (!model) return lines;
     if (model->useFieldUnits)
