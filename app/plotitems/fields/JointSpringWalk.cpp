@@ -67,6 +67,13 @@ JointSpringWalk::MovementParts JointSpringWalk::splitMovement(const DVect3& delt
     return parts;
 }
 
+JointSpringWalk::MovementParts JointSpringWalk::jointMovement(const ILattice& lattice, const ISpring& spring,
+                                                              const DVect3& delta, bool fieldUnits) {
+    const DVect3 p1 = lattice.nodePosition(spring.end1(), fieldUnits);
+    const DVect3 p2 = lattice.nodePosition(spring.end2(), fieldUnits);
+    return splitMovement(delta, spring.jointProp()->normal(), spring.normalDirection(), p1, p2);
+}
+
 DVect3 JointSpringWalk::relativeMovement(const ILattice& lattice, const ISpring& spring, bool total, bool fieldUnits) {
     const INode* a = lattice.node(spring.end1());
     const INode* b = lattice.node(spring.end2());

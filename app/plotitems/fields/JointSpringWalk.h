@@ -64,6 +64,10 @@ public:
     };
     static MovementParts splitMovement(const DVect3& delta, const DVect3& jointNormal, const DVect3& storedDirection,
                                        const DVect3& p1, const DVect3& p2);
+    // splitMovement at the spring's joint: its joint's normal, its stored
+    // direction and its end-node positions (feet in field units).
+    static MovementParts jointMovement(const morvellattice::ILattice& lattice, const morvellattice::ISpring& spring,
+                                       const DVect3& delta, bool fieldUnits);
 
     // The relative movement of the spring's end nodes: the first's
     // displacement minus the second's, since their last reset or (total)

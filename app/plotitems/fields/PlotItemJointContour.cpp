@@ -1,18 +1,11 @@
 #include "PlotItemJointContour.h"
 
-#include "BlockRestore.h"
-#include "JointSpringWalk.h"
-
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"
-#include "cassel/SaveBlock.h"
 
-#include "core/IGlobal.h"
-#include "core/IJointProp.h"
 #include "core/ILattice.h"
 #include "core/ISpring.h"
-#include "core/Kernel.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
@@ -25,7 +18,6 @@
 #include <limits>
 
 using namespace morvel3d;
-using morvellattice::Kernel;
 using morvellattice::units::metresPerCentimetre;
 using morvellattice::units::metresPerFoot;
 using morvellattice::units::psiPerPascal;
@@ -34,8 +26,6 @@ namespace {
 
 constexpr double largest = std::numeric_limits<double>::max();
 constexpr int64_t springsPerEventPass = 5000;
-
-const morvellattice::ModelData* modelData() { return Kernel::me_ ? Kernel::me_->modelData() : nullptr; }
 
 // The model resolution in the position unit: ft as stored in field units,
 // cm otherwise.
@@ -46,17 +36,10 @@ double resolutionInPositionUnit(const morvellattice::ModelData& model) {
 } // namespace
 
 PlotItemJointContour::PlotItemJointContour(QObject* parent)
-    : PlotItem(parent, 0), pointDisplay_(1, nullptr, nullptr), intersect_(new AttJointIntersect(this)),
-      stopIcon_(QStringLiteral(":/hf/stop.png")) {
-    insertEntityPrivate(nullptr, &pointDisplay_);
-    connect(&pointDisplay_, &Entity::renderRequired, this, [this] { regenerateRequired(true); });
-    if (Kernel::me_) connect(Kernel::me_, &Kernel::updatePlot, this, [this](int) { regenerateRequired(true); });
+    : PlotItemJoint(parent), pointDisplay_(1, nullptr, nullptr), stopIcon_(QStringLiteral(":/hf/stop.png")) {
+    attachDisplay(pointDisplay_);
     if (const morvellattice::ModelData* model = modelData()) radius_ = 2.0 * resolutionInPositionUnit(*model);
-    intersect_->setSkipOperation(0x6000, true);
-    connect(intersect_, &AttJointIntersect::regenerateRequired, this, [this] { regenerateRequired(true); });
 }
-
-PlotItemJointContour::~PlotItemJointContour() { delete intersect_; }
 
 void PlotItemJointContour::setProperty(int property) {
     if (property == property_) return;
@@ -147,45 +130,26 @@ AWList PlotItemJointContour::addControls(QWidget* parent) {
 }
 
 void PlotItemJointContour::save(QDataStream& stream) const {
-    PlotItem::save(stream);
-    SaveBlock block(stream, 1, QStringLiteral("PlotItemJointContour"));
-    stream << radius_ << qint32(property_) << permeableOnly_;
-    intersect_->save(stream);
+    saveJointBlock(stream, QStringLiteral("PlotItemJointContour"),
+                   [&] { stream << radius_ << qint32(property_) << permeableOnly_; });
 }
 
 void PlotItemJointContour::restore(QDataStream& stream) {
-    blockrestore::restoreOrKeep(*this, [&] {
-        PlotItem::restore(stream);
-        RestoreBlock block(stream, 1, QStringLiteral("PlotItemJointContour"));
-        double radius = radius_;
-        qint32 property = 0;
-        bool permeable = false;
-        stream >> radius >> property >> permeable;
-        blockrestore::checkStream(stream, QStringLiteral("PlotItemJointContour"));
-        if (block.version() >= 1) intersect_->restore(stream);
-        block.end();
-        if (radius >= 0.0) setRadius(radius); // NaN and negative radii keep the current one
-        setProperty(property);
-        setPermeableOnly(permeable);
-    });
+    double radius = radius_;
+    qint32 property = 0;
+    bool permeable = false;
+    restoreJointBlock(
+        stream, QStringLiteral("PlotItemJointContour"), [&] { stream >> radius >> property >> permeable; },
+        [&] {
+            if (radius >= 0.0) setRadius(radius); // NaN and negative radii keep the current one
+            setProperty(property);
+            setPermeableOnly(permeable);
+        });
 }
 
 void PlotItemJointContour::clear() {
     PlotItem::clear();
     records_.clear();
-}
-
-void PlotItemJointContour::generate(RenderTarget* target) {
-    clear();
-    PlotItem::generate(target);
-    stopLoading_ = false;
-    // a failure leaves no pick records behind (the base empties the displays and reports it)
-    try {
-        fill();
-    } catch (...) {
-        clear();
-        throw;
-    }
 }
 
 bool PlotItemJointContour::breathe() {
@@ -201,21 +165,16 @@ bool PlotItemJointContour::breathe() {
 }
 
 void PlotItemJointContour::fill() {
-    Kernel* kernel = Kernel::me_;
-    auto* global = kernel ? const_cast<morvellattice::IGlobal*>(kernel->getGlobal()) : nullptr;
-    if (!global || !global->isModelReady()) return;
-    morvellattice::ILattice* lattice = global->getLattice();
-    const morvellattice::ModelData* model = kernel->modelData();
-    if (!lattice || !model) return;
-    JointSpringWalk::Settings settings;
-    settings.fieldUnits = model->useFieldUnits;
-    settings.atCentre = intersect_->getIntersectAt() != AttJointIntersect::AtIntersection;
-    settings.permeableOnly = permeableOnly_;
+    stopLoading_ = false; // a stop asked for before this generation does not stop it
+    const WalkSetUp setUp = walkSetUp(permeableOnly_);
+    if (!setUp.lattice) return;
+    morvellattice::ILattice* lattice = setUp.lattice;
+    const JointSpringWalk::Settings& settings = setUp.settings;
     // The lattice measures the search radius in metres.
     const double radiusMetres = settings.fieldUnits ? radius_ * metresPerFoot : radius_;
     const double stressFactor = settings.fieldUnits ? psiPerPascal : 1.0;
     JointSpringWalk::run(
-        global, settings, [this](int64_t i) { return i % springsPerEventPass != 0 || breathe(); },
+        setUp.global, settings, [this](int64_t i) { return i % springsPerEventPass != 0 || breathe(); },
         [&](int64_t index, const morvellattice::ISpring& spring, const DVect3& point) {
             JointForceRecord r;
             r.number = uint32_t(records_.size()) + 1;
@@ -242,15 +201,9 @@ void PlotItemJointContour::fill() {
 
 QStringList PlotItemJointContour::processMouseOver(RenderTarget* target, const QPoint& point) {
     QStringList lines = PlotItem::processMouseOver(target, point);
-    const int n = getObjectNumber(target, point, 0, false);
-    if (n < 0 || size_t(n) >= records_.size() || records_[size_t(n)].number == 0) return lines;
-    const JointForceRecord& r = records_[size_t(n)];
-    const morvellattice::ISpring* spring = JointSpringWalk::find(r.springIndex, r.springId);
-    if (spring && spring->jointProp())
-        lines << QStringLiteral("Spring Id %1 Joint %2-%3")
-                     .arg(r.springId)
-                     .arg(QString::fromStdString(spring->jointProp()->name()))
-                     .arg(spring->jointNumber());
+    const JointForceRecord* picked = pickedSpringRecord(target, point, records_, lines);
+    if (!picked) return lines;
+    const JointForceRecord& r = *picked;
     const morvellattice::ModelData* model = modelData();
     if (!model) return lines;
     const bool stress = property_ == 2 || property_ == 3;

@@ -19,21 +19,17 @@
 // keeps the current one; a refused block leaves the item as it was.
 
 #include "FieldRecords.h"
+#include "PlotItemJoint.h"
 
-#include "cassel/AttJointIntersect.h"
 #include "cassel/DI2PointsContour.h"
-#include "cassel/PlotItem.h"
-
-#include "gorsk/FArray.h"
 
 #include <QIcon>
 
-class PlotItemJointContour : public morvel3d::PlotItem {
+class PlotItemJointContour : public PlotItemJoint {
     Q_OBJECT
 
 public:
     explicit PlotItemJointContour(QObject* parent = nullptr);
-    ~PlotItemJointContour() override;
 
     void copy(const morvel3d::Entity* other) override;
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
@@ -41,12 +37,8 @@ public:
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
     QString getTypeName() const override { return QStringLiteral("Joint Contour Forces"); }
-    QString getTypeNameString() const override { return getTypeName(); }
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     // Forgets what was drawn and the pick records.
     void clear() override;
-    void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
     PlotItem* getClone(QObject* parent) const override { return new PlotItemJointContour(parent); }
@@ -57,7 +49,6 @@ public:
     bool getPermeableOnly() const { return permeableOnly_; }
     double getRadius() const { return radius_; }
     bool getStopLoading() const { return stopLoading_; }
-    morvel3d::AttJointIntersect* getIntersect() const { return intersect_; }
     morvel3d::DI2PointsContour* getPointDisplay() { return &pointDisplay_; }
     const FArray<JointForceRecord, 32>& records() const { return records_; }
 
@@ -74,7 +65,7 @@ signals:
     void stopLoadingChanged(bool on);
 
 private:
-    void fill();
+    void fill() override;
     // Lets the interface handle its events; false when the user stops.
     bool breathe();
 
@@ -83,7 +74,6 @@ private:
     int property_ = 0;
     bool permeableOnly_ = false;
     double radius_ = 0.0;
-    morvel3d::AttJointIntersect* intersect_;
     bool stopLoading_ = false;
     QIcon stopIcon_;
 };

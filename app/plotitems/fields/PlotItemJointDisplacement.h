@@ -13,33 +13,21 @@
 // displayShearMag (int32), then the intersect attribute (from version 1).
 // A NaN threshold read from a file is no threshold.
 
-#include "FieldRecords.h"
+#include "PlotItemJointMovement.h"
 
-#include "cassel/AttJointIntersect.h"
 #include "cassel/DI2PointsContour.h"
-#include "cassel/PlotItem.h"
 
-#include "gorsk/FArray.h"
-
-class PlotItemJointDisplacement : public morvel3d::PlotItem {
+class PlotItemJointDisplacement : public PlotItemJointMovement {
     Q_OBJECT
 
 public:
     explicit PlotItemJointDisplacement(QObject* parent = nullptr);
-    ~PlotItemJointDisplacement() override;
 
     void copy(const morvel3d::Entity* other) override;
-    void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
     QString getTypeName() const override { return QStringLiteral("Joint Displacement Magnitude"); }
-    QString getTypeNameString() const override { return getTypeName(); }
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
-    // Forgets what was drawn and the pick records.
-    void clear() override;
-    void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
     PlotItem* getClone(QObject* parent) const override { return new PlotItemJointDisplacement(parent); }
@@ -48,34 +36,22 @@ public:
         return {{QStringLiteral("Joints/Node Displacement Magnitude"), QString(), 0, 0}};
     }
 
-    bool getPermeableOnly() const { return permeableOnly_; }
-    double getDisplacementThreshold() const { return displacementThreshold_; }
-    int getDisplacementType() const { return displacementType_; }
     int getDisplayShearMag() const { return displayShearMag_; }
-    morvel3d::AttJointIntersect* getIntersect() const { return intersect_; }
     morvel3d::DI2PointsContour* getPointDisplay() { return &pointDisplay_; }
-    const FArray<JointValueRecord, 32>& records() const { return records_; }
 
 public slots:
-    void setPermeableOnly(bool on);
     void setDisplacementType(int type);
-    void setDisplacementThreshold(const double& threshold);
     void setDisplayShearMag(int shear);
 
 signals:
-    void permeableOnlyChanged(bool on);
-    void displacementThresholdChanged(const double& threshold);
     void displacementTypeChanged(int type);
     void displayShearMagChanged(int shear);
 
 private:
-    void fill();
+    // " Shear" or " Normal".
+    QString componentCaption() const override;
+    void fill() override;
 
     morvel3d::DI2PointsContour pointDisplay_;
-    FArray<JointValueRecord, 32> records_;
-    bool permeableOnly_ = false;
-    double displacementThreshold_ = 1e30;
-    int displacementType_ = 0;
     int displayShearMag_ = 0;
-    morvel3d::AttJointIntersect* intersect_;
 };

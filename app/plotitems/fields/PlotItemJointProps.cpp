@@ -1,27 +1,18 @@
 #include "PlotItemJointProps.h"
 
-#include "BlockRestore.h"
-#include "JointSpringWalk.h"
-
 #include "cassel/AttContour.h"
 #include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"
-#include "cassel/SaveBlock.h"
 
-#include "core/IGlobal.h"
 #include "core/IJointProp.h"
 #include "core/ISpring.h"
-#include "core/Kernel.h"
 #include "model/ModelData.h"
 
 #include <QDataStream>
 
 using namespace morvel3d;
-using morvellattice::Kernel;
 
 namespace {
-
-const morvellattice::ModelData* modelData() { return Kernel::me_ ? Kernel::me_->modelData() : nullptr; }
 
 double propertyOf(const morvellattice::ISpring& spring, int valueType, bool field) {
     const morvellattice::IJointProp& joint = *spring.jointProp();
@@ -45,19 +36,12 @@ double propertyOf(const morvellattice::ISpring& spring, int valueType, bool fiel
 
 } // namespace
 
-PlotItemJointProps::PlotItemJointProps(QObject* parent)
-    : PlotItem(parent, 0), pointDisplay_(1, nullptr, nullptr), intersect_(new AttJointIntersect(this)) {
-    insertEntityPrivate(nullptr, &pointDisplay_);
+PlotItemJointProps::PlotItemJointProps(QObject* parent) : PlotItemJoint(parent), pointDisplay_(1, nullptr, nullptr) {
+    attachDisplay(pointDisplay_);
     auto again = [this] { regenerateRequired(true); };
-    connect(&pointDisplay_, &Entity::renderRequired, this, again);
     connect(&pointDisplay_, &Entity::changed, this, again);
     connect(pointDisplay_.getAttContour(), &Entity::changed, this, again);
-    if (Kernel::me_) connect(Kernel::me_, &Kernel::updatePlot, this, [this](int) { regenerateRequired(true); });
-    intersect_->setSkipOperation(0x6000, true);
-    connect(intersect_, &AttJointIntersect::regenerateRequired, this, again);
 }
-
-PlotItemJointProps::~PlotItemJointProps() { delete intersect_; }
 
 void PlotItemJointProps::setValueType(int type) {
     if (type == valueType_) return;
@@ -124,23 +108,13 @@ AWList PlotItemJointProps::addControls(QWidget* parent) {
 }
 
 void PlotItemJointProps::save(QDataStream& stream) const {
-    PlotItem::save(stream);
-    SaveBlock block(stream, 1, QStringLiteral("PlotItemJointProps"));
-    stream << qint32(valueType_);
-    intersect_->save(stream);
+    saveJointBlock(stream, QStringLiteral("PlotItemJointProps"), [&] { stream << qint32(valueType_); });
 }
 
 void PlotItemJointProps::restore(QDataStream& stream) {
-    blockrestore::restoreOrKeep(*this, [&] {
-        PlotItem::restore(stream);
-        RestoreBlock block(stream, 1, QStringLiteral("PlotItemJointProps"));
-        qint32 type = 0;
-        stream >> type;
-        blockrestore::checkStream(stream, QStringLiteral("PlotItemJointProps"));
-        if (block.version() >= 1) intersect_->restore(stream);
-        block.end();
-        setValueType(type);
-    });
+    qint32 type = 0;
+    restoreJointBlock(
+        stream, QStringLiteral("PlotItemJointProps"), [&] { stream >> type; }, [&] { setValueType(type); });
 }
 
 void PlotItemJointProps::clear() {
@@ -149,27 +123,11 @@ void PlotItemJointProps::clear() {
     records_.clear();
 }
 
-void PlotItemJointProps::generate(RenderTarget* target) {
-    clear();
-    PlotItem::generate(target);
-    // a failure leaves no pick records behind (the base empties the displays and reports it)
-    try {
-        fill();
-    } catch (...) {
-        clear();
-        throw;
-    }
-}
-
 void PlotItemJointProps::fill() {
-    Kernel* kernel = Kernel::me_;
-    auto* global = kernel ? const_cast<morvellattice::IGlobal*>(kernel->getGlobal()) : nullptr;
-    const morvellattice::ModelData* model = kernel ? kernel->modelData() : nullptr;
-    if (!global || !model) return;
-    JointSpringWalk::Settings settings;
-    settings.fieldUnits = model->useFieldUnits;
-    settings.atCentre = intersect_->getIntersectAt() != AttJointIntersect::AtIntersection;
-    JointSpringWalk::run(global, settings, nullptr,
+    const WalkSetUp setUp = walkSetUp(false);
+    if (!setUp.lattice) return;
+    const JointSpringWalk::Settings& settings = setUp.settings;
+    JointSpringWalk::run(setUp.global, settings, nullptr,
                          [&](int64_t, const morvellattice::ISpring& spring, const DVect3& point) {
                              const double value = propertyOf(spring, valueType_, settings.fieldUnits);
                              pointDisplay_.addPoint(point, value);
@@ -184,9 +142,9 @@ void PlotItemJointProps::fill() {
 
 QStringList PlotItemJointProps::processMouseOver(RenderTarget* target, const QPoint& point) {
     QStringList lines = PlotItem::processMouseOver(target, point);
-    const int n = getObjectNumber(target, point, 0, false);
-    if (n < 0 || size_t(n) >= records_.size() || records_[size_t(n)].number == 0) return lines;
-    const JointPropRecord& r = records_[size_t(n)];
+    const JointPropRecord* picked = pickedRecord(target, point, records_);
+    if (!picked) return lines;
+    const JointPropRecord& r = *picked;
     lines << QStringLiteral("Spring ID %1 Value =  %2").arg(r.shownId).arg(double(r.value), 0, 'e', 3);
     return lines;
 }

@@ -11,19 +11,15 @@
 // (int32), then the intersect attribute (from version 1).
 
 #include "FieldRecords.h"
+#include "PlotItemJoint.h"
 
-#include "cassel/AttJointIntersect.h"
 #include "cassel/DI2PointsContour.h"
-#include "cassel/PlotItem.h"
 
-#include "gorsk/FArray.h"
-
-class PlotItemJointProps : public morvel3d::PlotItem {
+class PlotItemJointProps : public PlotItemJoint {
     Q_OBJECT
 
 public:
     explicit PlotItemJointProps(QObject* parent = nullptr);
-    ~PlotItemJointProps() override;
 
     void copy(const morvel3d::Entity* other) override;
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
@@ -31,12 +27,8 @@ public:
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
     QString getTypeName() const override { return QStringLiteral("Joint Properties"); }
-    QString getTypeNameString() const override { return getTypeName(); }
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     // Forgets what was drawn and the pick records.
     void clear() override;
-    void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
     PlotItem* getClone(QObject* parent) const override { return new PlotItemJointProps(parent); }
@@ -46,7 +38,6 @@ public:
     }
 
     int getValueType() const { return valueType_; }
-    morvel3d::AttJointIntersect* getIntersect() const { return intersect_; }
     morvel3d::DI2PointsContour* getPointDisplay() { return &pointDisplay_; }
     const FArray<JointPropRecord, 32>& records() const { return records_; }
 
@@ -57,10 +48,9 @@ signals:
     void valueTypeChanged(int type);
 
 private:
-    void fill();
+    void fill() override;
 
     morvel3d::DI2PointsContour pointDisplay_;
     FArray<JointPropRecord, 32> records_;
     int valueType_ = 0;
-    morvel3d::AttJointIntersect* intersect_;
 };

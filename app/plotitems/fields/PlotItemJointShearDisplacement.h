@@ -10,33 +10,21 @@
 // permeableOnly (bool), the threshold (double), displacementType (int32),
 // then the intersect attribute (from version 1).
 
-#include "FieldRecords.h"
+#include "PlotItemJointMovement.h"
 
-#include "cassel/AttJointIntersect.h"
 #include "cassel/DI2Vectors.h"
-#include "cassel/PlotItem.h"
 
-#include "gorsk/FArray.h"
-
-class PlotItemJointShearDisplacement : public morvel3d::PlotItem {
+class PlotItemJointShearDisplacement : public PlotItemJointMovement {
     Q_OBJECT
 
 public:
     explicit PlotItemJointShearDisplacement(QObject* parent = nullptr);
-    ~PlotItemJointShearDisplacement() override;
 
     void copy(const morvel3d::Entity* other) override;
-    void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
     QString getTypeName() const override { return QStringLiteral("Joint Shear Displacement Field"); }
-    QString getTypeNameString() const override { return getTypeName(); }
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
-    // Forgets what was drawn and the pick records.
-    void clear() override;
-    void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
     PlotItem* getClone(QObject* parent) const override { return new PlotItemJointShearDisplacement(parent); }
@@ -45,30 +33,16 @@ public:
         return {{QStringLiteral("Joints/Node Shear Displacement Field"), QString(), 0, 0}};
     }
 
-    bool getPermeableOnly() const { return permeableOnly_; }
-    double getDisplacementThreshold() const { return displacementThreshold_; }
-    int getDisplacementType() const { return displacementType_; }
-    morvel3d::AttJointIntersect* getIntersect() const { return intersect_; }
     morvel3d::DI2Vectors* getVectorDisplay() { return &vectorDisplay_; }
-    const FArray<JointValueRecord, 32>& records() const { return records_; }
 
 public slots:
-    void setPermeableOnly(bool on);
     void setDispType(int type);
-    void setDisplacementThreshold(const double& threshold);
 
 signals:
-    void permeableOnlyChanged(bool on);
-    void displacementThresholdChanged(const double& threshold);
     void dispTypeChanged(int type);
 
 private:
-    void fill();
+    void fill() override;
 
     morvel3d::DI2Vectors vectorDisplay_;
-    FArray<JointValueRecord, 32> records_;
-    bool permeableOnly_ = false;
-    double displacementThreshold_ = 1e30;
-    int displacementType_ = 0;
-    morvel3d::AttJointIntersect* intersect_;
 };
