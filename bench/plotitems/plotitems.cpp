@@ -116,6 +116,8 @@ struct RunResults {
         page->addPlotItem(nodes);
         page->addPlotItem(joints);
         if (page->renderImage(frameSize).isNull()) fail("no OpenGL frame (run under xvfb-run or on a display)");
+        if (nodes->records().empty() || joints->records().empty() || chart->getChart()->size() == 0)
+            fail("the items drew nothing of " + samplePath);
     }
 
     ~RunResults() {
@@ -153,8 +155,14 @@ void generateChart(benchmark::State& state) {
     generateItem(state, &RunResults::chart);
     state.counters["points"] = double(results().chart->getChart()->getPoints(0).size());
 }
-void generateNodes(benchmark::State& state) { generateItem(state, &RunResults::nodes); }
-void generateJoints(benchmark::State& state) { generateItem(state, &RunResults::joints); }
+void generateNodes(benchmark::State& state) {
+    generateItem(state, &RunResults::nodes);
+    state.counters["objects"] = double(results().nodes->records().size());
+}
+void generateJoints(benchmark::State& state) {
+    generateItem(state, &RunResults::joints);
+    state.counters["objects"] = double(results().joints->records().size());
+}
 
 // One drawn frame of the page, its items generated already.
 void frame(benchmark::State& state) {
