@@ -74,6 +74,7 @@ LAYERS = [
     (17, "common/pendrel/tests", "tests of the GUI layers and the framework, the test kernel program"),
     (17, "app", "desktop program"),
     (18, "app/tests", "tests of the desktop program"),
+    (18, "bench/plotitems", "benchmarks of the desktop program's plot items"),
 ]
 
 # Includes that break the order today: (including file, included header,
@@ -93,6 +94,7 @@ INCLUDE_ROOTS = {
     "kernel": ["kernel", "lattice", "common"],
     "kelbro": ["kelbro", "common"],
     "app": ["app", "common/pendrel/src", "kernel", "lattice", "kelbro", "common"],
+    "bench/plotitems": ["bench", "app", "common/pendrel/src", "kernel", "lattice", "kelbro", "common"],
 }
 OTHER_ROOTS = ["kernel", "lattice", "common"]
 INTERFACE = re.compile(r"I[A-Z][A-Za-z0-9]*\.h$")

@@ -4,8 +4,10 @@
 // grow, the dataset saved with its state and plot pages, the window (form
 // and base page, the control panel following the base page once it is
 // activated) compared with its reference image, and the saved dataset
-// read back equal to the one loaded; and the control panel of a page with
-// the items added from its menu.
+// read back equal to the one loaded, and a page of the run's results (the
+// clusters' pressure history, the cluster nodes and fluid joints beside a
+// legend) compared with its reference; and the control panel of a page
+// with the items added from its menu.
 
 #include "support/ImageCompare.h"
 #include "support/MessageBoxNotices.h"
@@ -13,22 +15,28 @@
 
 #include "dialogs/RunModelDlg.h"
 #include "model/ModelGlobals.h"
+#include "plotitems/fluid/PlotItemsClusterNodes.h"
+#include "plotitems/fluid/PlotitemClusterFJoints.h"
+#include "plotitems/history/HistoryKinds.h"
 
 #include "ModalAnswer.h"
 
 #include "ControlPanelEntryPlotPage.h"
 #include "ControlSetItem.h"
+#include "Legend.h"
 #include "PlotItemList.h"
 #include "PlotItemMenu.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
 
 #include "brandol/ControlPanel2.h"
+#include "brandol/View.h"
 #include "cassel/CutPlaneList.h"
 
 #include "core/IGlobal.h"
 #include "core/Kernel.h"
 #include "history/IHistoryContainer.h"
+#include "model/History.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 
@@ -37,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -44,6 +53,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -91,6 +103,51 @@ QByteArray written(morvellattice::ModelData& model, morvellattice::BatchSimulati
     QString error;
     EXPECT_TRUE(Kernel::me_->saveXmlFile(file, &model, &batch, nullptr, error)) << error.toStdString();
     return contents(path);
+}
+
+// A page of the run's results drawn into an image: the cluster-pressure
+// chart with every cluster-pressure history of the description, the cluster
+// nodes and the cluster fluid joints, the legend on the left.
+// series gets the chart's series, points the fewest points of one.
+QImage resultsPage(const morvellattice::ModelData& model, int* series, int* points) {
+    morvel3d::PlotPage page(51, "Results.plt", false);
+    page.initialize();
+    page.resize(800, 600);
+    page.show();
+    if (!QTest::qWaitForWindowExposed(&page)) return QImage();
+    page.setBackgroundColor(Qt::white);
+    auto* chart = new morvellattice::PlotItemClusterPressureHistory;
+    page.addPlotItem(chart);
+    chart->initialize(nullptr);
+    for (size_t i = 0; i < model.histories.size(); ++i)
+        if (model.histories[i].type == morvellattice::History::ClusterPressure) chart->addHistory(quintptr(i + 1));
+    auto* nodes = new PlotItemsClusterNodes(nullptr);
+    auto* joints = new PlotitemClusterFJoints(nullptr);
+    page.addPlotItem(nodes);
+    page.addPlotItem(joints);
+    morvel3d::Legend* legend = page.getLegend();
+    legend->getTimeText()->setBool(false);
+    legend->getCopyrightText()->setText("Copyright line");
+    legend->setPlacement(morvel3d::Legend::Left);
+    QImage image(800, 600, QImage::Format_ARGB32);
+    auto draw = [&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        page.renderDevice(painter, &page, false);
+    };
+    // the first frame generates the items; the view then fits the clusters
+    draw();
+    DCube clusters = nodes->getModelExtent();
+    clusters.expand(joints->getModelExtent());
+    page.getView()->setModelExtent(clusters);
+    page.getView()->reset(true);
+    draw();
+    const morvel3d::DI2Chart* curves = chart->getChart();
+    *series = curves->size();
+    *points = *series ? INT_MAX : 0;
+    for (int i = 0; i < *series; ++i)
+        *points = std::min(*points, int(curves->getPoints(i).size()));
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 using XvfbRun = ShellFixture;
@@ -157,6 +214,15 @@ TEST_F(XvfbRun, loadRunSaveShowsTheWindowAndTheDatasetReadsBackEqual) {
     const QStringList read = Kernel::me_->loadXmlFile(project, &model, &batch, nullptr);
     ASSERT_EQ(QString(), read.value(0));
     EXPECT_EQ(loaded, written(model, batch, dir.filePath(QStringLiteral("readback.xml"))));
+
+    // the run's results on a page of their own
+    int series = 0, points = 0;
+    const QImage results = resultsPage(globalModelData, &series, &points);
+    ASSERT_FALSE(results.isNull());
+    EXPECT_EQ(3, series);
+    EXPECT_GT(points, 1) << "a curve needs two samples";
+    EXPECT_TRUE(imagecompare::matchesReference(
+        results, QStringLiteral(DRAVO_APP_REFERENCE_DIR "/dravo-run-results.png"), tolerance, share));
 
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
