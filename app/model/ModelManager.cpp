@@ -32,6 +32,8 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
     if (HfMainWindow* w = mainWindow_) {
         connect(w, &HfMainWindow::resetModel, this, &ModelManager::onResetModel);
         connect(w, &HfMainWindow::newDataset, this, &ModelManager::newDataset);
+        connect(w, &HfMainWindow::closeRequested, this,
+                [this](bool& mayClose) { mayClose = mayReplaceDataset(QStringLiteral("Closing Dravo")); });
         connect(w, &HfMainWindow::loadDataset, this, &ModelManager::loadDataset);
         connect(w, &HfMainWindow::saveDataset, this, &ModelManager::saveDataset);
         connect(w, &HfMainWindow::saveDatasetAs, this, &ModelManager::saveDatasetAs);

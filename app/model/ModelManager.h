@@ -58,9 +58,10 @@ public:
 
     void setMovieInterface(ModelInterface* movie) { movie_ = movie; }
     ModelInterface* movieInterface() const { return movie_; }
-    // Before the open dataset is replaced (New, Load): with unsaved changes or
-    // run results, asks whether to save them first (Yes saves, No drops them,
-    // Cancel keeps everything); true when the caller may go on.
+    // Before the open dataset is replaced or the program closes (New, Load,
+    // Quit): with unsaved changes or run results, asks whether to save them
+    // first (Yes saves, No drops them, Cancel keeps everything); true when
+    // the caller may go on.
     bool mayReplaceDataset(const QString& title);
     bool isChanged() const { return changed_; }
     KernelOutput& output() { return output_; }

@@ -75,8 +75,12 @@ bool ModelManager::mayReplaceDataset(const QString& title) {
         window(), title, QStringLiteral("There are unsaved data.\nDo you want to save the unsaved data?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel) return false;
-    if (answer == QMessageBox::Yes) saveDataset();
-    return answer == QMessageBox::No || !changed_;
+    if (answer == QMessageBox::Yes) {
+        saveDataset();
+        return !changed_;
+    }
+    changed_ = false; // dropped: not asked about again
+    return true;
 }
 
 void ModelManager::newDataset() {

@@ -186,6 +186,12 @@ void HfMainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    bool mayClose = true;
+    emit closeRequested(mayClose);
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     emit closeBatchSimulationDlg();
     emit stopSimulation();
     MorvelMainWindow::closeEvent(event);

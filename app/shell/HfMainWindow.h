@@ -105,6 +105,9 @@ signals:
     void returnCodeChanged(int);
     void errorStringChanged(QString);
     void closeBatchSimulationDlg();
+    // Asked before the window closes: a receiver clears mayClose to keep it
+    // open (unsaved work the user chose to keep).
+    void closeRequested(bool& mayClose);
     void resetModel();
     void newDataset();
     void loadDataset(bool withPlotPages);

@@ -383,6 +383,32 @@ TEST_F(ModelManagerTest, newAsksAboutUnsavedChangesWithCancel) {
     EXPECT_TRUE(shown.isEmpty());
 }
 
+// Quit asks about unsaved work before the window closes: Cancel keeps the
+// window and the changes; No closes it, and nothing asks again at exit.
+TEST_F(ModelManagerTest, quitAsksAboutUnsavedWorkWithCancel) {
+    currentFileName = file(QStringLiteral("Q.xml"));
+    manager()->setChanged();
+    for (const char* button : {"Cancel", "No"}) {
+        SCOPED_TRACE(button);
+        QStringList asked;
+        bool closed = false;
+        {
+            auto answer = modal::answer([&](QWidget* w) {
+                asked << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
+                modal::press(w, QString::fromLatin1(button));
+            });
+            closed = window->close();
+        }
+        EXPECT_EQ(QStringList({"Closing Dravo: There are unsaved data.\nDo you want to save the unsaved data?"}),
+                  asked);
+        EXPECT_EQ(QLatin1String(button) == QLatin1String("No"), closed);
+        EXPECT_EQ(!closed, manager()->isChanged());
+    }
+    const QStringList shown = boxes([&] { window.reset(); });
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Q.xml"))));
+}
+
 TEST_F(ModelManagerTest, aFailedSaveSaysSoAndKeepsTheDatasetUnsaved) {
     currentFileName = file(QStringLiteral("gone/B.xml"));
     manager()->setChanged();
