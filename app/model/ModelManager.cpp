@@ -32,6 +32,9 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
     if (HfMainWindow* w = mainWindow_) {
         connect(w, &HfMainWindow::resetModel, this, &ModelManager::onResetModel);
         connect(w, &HfMainWindow::newDataset, this, &ModelManager::newDataset);
+        connect(w, &HfMainWindow::openDatasetRequested, this, [this](const QString& file, bool& opened) {
+            opened = mayReplaceDataset(QStringLiteral("Load dataset")) && openDatasetFile(file, true);
+        });
         connect(w, &HfMainWindow::closeRequested, this,
                 [this](bool& mayClose) { mayClose = mayReplaceDataset(QStringLiteral("Closing Dravo")); });
         connect(w, &HfMainWindow::loadDataset, this, &ModelManager::loadDataset);

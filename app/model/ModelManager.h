@@ -63,6 +63,8 @@ public:
     // first (Yes saves, No drops them, Cancel keeps everything); true when
     // the caller may go on.
     bool mayReplaceDataset(const QString& title);
+    // Records the current dataset as the start-up's last project.
+    void rememberAsLastProject() const;
     bool isChanged() const { return changed_; }
     KernelOutput& output() { return output_; }
     morvellattice::BatchSimulation& batch() { return batch_; }
@@ -132,6 +134,9 @@ public slots:
     void onResetModel();
     void newDataset();
     void loadDataset(bool withPlotPages);
+    // Loads the dataset name as Load does after its dialog; false (reported)
+    // when it is refused, the open dataset then kept.
+    bool openDatasetFile(const QString& name, bool withPlotPages);
     void saveDataset();
     void saveDatasetAs(bool withPlotPages);
     void saveResultFile();

@@ -107,23 +107,34 @@ void ModelManager::newDataset() {
 
 void ModelManager::loadDataset(bool withPlotPages) {
     if (!mayReplaceDataset(QStringLiteral("Load dataset"))) return;
-    enableActions(false);
     if (Kernel* k = Kernel::me_) k->setModelData(&globalModelData);
     lastFolder = readLastFolder();
     const QString name = QFileDialog::getOpenFileName(window(), QStringLiteral("Open File"), lastFolder, datasetFilter);
-    if (name.isEmpty()) {
-        enableActions(true);
-        return;
-    }
+    if (!name.isEmpty()) openDatasetFile(name, withPlotPages);
+}
+
+bool ModelManager::openDatasetFile(const QString& name, bool withPlotPages) {
+    enableActions(false);
     // A refused file leaves the dataset and its file name as they were.
     const QString previous = currentFileName;
     currentFileName = name;
     output_.waitNotice(QStringLiteral("Loading file %1").arg(name));
     lastFolder = QFileInfo(name).absolutePath();
     storeLastFolder(lastFolder);
-    if (!loadFile(name, true, withPlotPages)) currentFileName = previous;
+    const bool loaded = loadFile(name, true, withPlotPages);
+    if (loaded)
+        rememberAsLastProject();
+    else
+        currentFileName = previous;
     output_.waitNotice(QString());
     enableActions(true);
+    return loaded;
+}
+
+void ModelManager::rememberAsLastProject() const {
+    // the start-up's "Open Last Project" opens it again
+    if (!currentFileName.isEmpty())
+        QSettings().setValue(QStringLiteral("project/last project"), QFileInfo(currentFileName).absoluteFilePath());
 }
 
 bool ModelManager::loadFile(const QString& name, bool reportOpenFailure, bool withPlotPages) {
@@ -255,7 +266,10 @@ void ModelManager::readPlotPageFile(const QString& xmlName) {
 
 void ModelManager::saveDataset() {
     if (!currentFileName.isEmpty()) {
-        if (writeDataset(true, false)) changed_ = false;
+        if (writeDataset(true, false)) {
+            changed_ = false;
+            rememberAsLastProject();
+        }
         return;
     }
     saveDatasetAs(true);

@@ -5,6 +5,7 @@
 #include "VoDaveVodeze.h"
 
 #include "Legend.h"
+#include "MorvelApplication.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QThread>
@@ -177,6 +179,18 @@ void HfMainWindow::onPageActivated(morvel3d::IPage* page) {
         plotPage->addToolBarActions(toolBar);
         plotPageActionsAdded = true;
     }
+}
+
+bool HfMainWindow::openProject(const QString& file) {
+    if (!file.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) return MorvelMainWindow::openProject(file);
+    bool opened = false;
+    emit openDatasetRequested(QFileInfo(file).absoluteFilePath(), opened);
+    return opened;
+}
+
+QString HfMainWindow::openFilter() const {
+    return tr("%1 datasets (*.xml);;").arg(morvel3d::MorvelApplication::programName()) +
+           MorvelMainWindow::projectFilter();
 }
 
 void HfMainWindow::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,10 @@ public:
     // Defaults of the "startup" settings. Threads: the machine's cores, at
     // most 8, as the sample run gives the console engine.
     static int defaultThreads();
+    // The program's datasets (".xml") open as its projects, beside the
+    // framework's project files.
+    bool openProject(const QString& file) override;
+    QString openFilter() const override;
     static constexpr int mostDefaultThreads = 8;
     static constexpr int defaultRefreshInterval = 2000;
 
@@ -108,6 +112,9 @@ signals:
     // Asked before the window closes: a receiver clears mayClose to keep it
     // open (unsaved work the user chose to keep).
     void closeRequested(bool& mayClose);
+    // A dataset chosen as the project to open (the start-up's "Open Existing
+    // Project" or "Open Last Project"): a receiver loads it and sets opened.
+    void openDatasetRequested(const QString& file, bool& opened);
     void resetModel();
     void newDataset();
     void loadDataset(bool withPlotPages);

@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -407,6 +408,32 @@ TEST_F(ModelManagerTest, quitAsksAboutUnsavedWorkWithCancel) {
     const QStringList shown = boxes([&] { window.reset(); });
     EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Q.xml"))));
+}
+
+// A dataset chosen as the project to open (the start-up's "Open Existing
+// Project", or its "Open Last Project" with the dataset last loaded or
+// saved) loads as Load dataset does; a refused one opens nothing.
+TEST_F(ModelManagerTest, aDatasetOpensAsTheProjectAndIsTheLastProject) {
+    const QString sample = file(QStringLiteral("S.xml"));
+    ASSERT_TRUE(loadSampleCopy(sample));
+    QSettings().remove(QStringLiteral("project/last project"));
+    manager()->newDataset();
+    EXPECT_TRUE(window->openFilter().startsWith(QStringLiteral("Dravo datasets (*.xml);;")))
+        << window->openFilter().toStdString();
+    EXPECT_TRUE(window->openProject(sample));
+    EXPECT_EQ(sample, currentFileName);
+    EXPECT_FALSE(manager()->batch().items.empty());
+    EXPECT_EQ(sample, QSettings().value(QStringLiteral("project/last project")).toString());
+    const QString bad = file(QStringLiteral("bad.xml"));
+    {
+        QFile out(bad);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<not a dataset");
+    }
+    const QStringList shown = boxes([&] { EXPECT_FALSE(window->openProject(bad)); });
+    EXPECT_EQ(1, shown.size());
+    EXPECT_EQ(sample, currentFileName);
+    EXPECT_EQ(sample, QSettings().value(QStringLiteral("project/last project")).toString());
 }
 
 TEST_F(ModelManagerTest, aFailedSaveSaysSoAndKeepsTheDatasetUnsaved) {

@@ -69,6 +69,9 @@ public:
     QString generateWindowTitle() override;
     virtual FileStateMap getFileStates() const;
     virtual bool openProject(const QString& file);
+    // The filters of the Open dialog: the project files'; a program adds the
+    // files it opens as projects of its own (openProject takes them).
+    virtual QString openFilter() const { return projectFilter(); }
     virtual QString getProjectFile() const { return projectFile_; }
     virtual bool queryModified(bool& model, bool& project);
     virtual bool saveProject(const QString& file, bool interactive);
@@ -216,12 +219,12 @@ protected:
     void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void requestLatestVersion();
+    QString projectFilter() const;
 
 private:
     void buildMenus();
     void switchLog(const QString& baseName);
     QIcon menuIcon(const QString& name, bool normalActive = false) const;
-    QString projectFilter() const;
 
     QProgressBar* progressBar_ = nullptr;
     QElapsedTimer progressClock_;

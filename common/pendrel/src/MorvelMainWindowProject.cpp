@@ -146,7 +146,7 @@ void MorvelMainWindow::onFileNew() {
 void MorvelMainWindow::onFileOpen() {
     if (querySaveChanges()) return;
     const QString start = projectFile_.isEmpty() ? QDir::currentPath() : projectFile_;
-    QFileDialog dialog(this, tr("Load a %1 project file.").arg(programName()), QString(), projectFilter());
+    QFileDialog dialog(this, tr("Load a %1 project file.").arg(programName()), QString(), openFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (projectFile_.isEmpty())
