@@ -11,8 +11,7 @@
 
 #include "history/IHistoryContainer.h"
 
-#include "cassel/AttText.h"
-#include "cassel/LegendBase.h"
+#include "support/EntityProbes.h"
 
 #include <QImage>
 #include <QPainter>
@@ -80,29 +79,13 @@ struct Description : kerneltest::KernelScope {
 };
 
 // A legend that writes down its lines, colour lines as "[name]".
-class Lines : public morvel3d::LegendBase {
+class Lines : public testsupport::Lines {
 public:
-    QSize getSize() const override { return {300, 300}; }
-    int getY() const override { return y_; }
-    void addY(int dy) override { y_ += dy; }
-    int getMargin() const override { return 0; }
-    Vector3<float> getPosition(int) const override { return {0, float(y_), 0}; }
-    morvel3d::AttText* getTitleText() override { return &text_; }
-    morvel3d::AttText* getCaptionText() override { return &text_; }
-    void addSeparator(QPainter&, int) override {}
-    QFontMetrics add(QPainter& painter, const QString& text, int level, bool useColor) override {
-        lines << text;
-        return LegendBase::add(painter, text, level, useColor);
-    }
     QFontMetrics addColor(QPainter& painter, const QString& text, const QColor& color, int level) override {
-        lines << QStringLiteral("[%1]").arg(text);
-        return LegendBase::addColor(painter, text, color, level);
+        QFontMetrics metrics = testsupport::Lines::addColor(painter, text, color, level);
+        lines.last() = QStringLiteral("[%1]").arg(text);
+        return metrics;
     }
-    QStringList lines;
-
-private:
-    int y_ = 0;
-    morvel3d::AttText text_;
 };
 
 template <class Captioned> QStringList captionOf(Captioned& e) {
