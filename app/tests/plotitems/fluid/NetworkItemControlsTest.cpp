@@ -13,11 +13,15 @@
 
 #include "cassel/AttributeWidget.h"
 
+#include "EntityProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,4 +107,52 @@ TEST(NetworkItemControls, theListsOfferTheirChoicesAndAChoiceReachesTheItem) {
     EXPECT_EQ((QStringList{"Flow Rate", "Shear Rate"}), (QStringList{rate->itemText(0), rate->itemText(1)}));
     flow.setProperty(PlotItemsFlowRate::ShearRate);
     EXPECT_EQ(1, rate->currentIndex());
+}
+
+TEST(NetworkItemControls, withoutModelNothingIsDrawnAndNoUnitIsNamed) {
+    std::vector<std::unique_ptr<morvel3d::PlotItem>> items;
+    items.push_back(make<PlotItemsFluidPressure>());
+    items.push_back(make<PlotItemsFluidInjectionRate>());
+    items.push_back(make<PlotItemsFlowRate>());
+    items.push_back(make<PlotItemsPipes>());
+    items.push_back(make<PlotItemsPressureMatrix>());
+    items.push_back(make<PlotItemFractureConductivity>());
+    items.push_back(make<PlotItemsProppantConcentration>());
+    items.push_back(make<PlotItemsProppantStress>());
+    for (auto& item : items) {
+        SCOPED_TRACE(item->getTypeName().toStdString());
+        item->generate(nullptr);
+        EXPECT_EQ(QStringList(), item->processMouseOver(nullptr, QPoint()));
+        DVect3 at;
+        EXPECT_FALSE(item->getSurfacePosition(nullptr, QPoint(), 0, &at));
+        const QString caption = testsupport::captionOf(*item).join(QLatin1Char('\n'));
+        for (const char* unit : {"(Pa)", "(m3/s)", "(m)", "(m^2.m)", "(kg/m2)", " Pa"})
+            EXPECT_FALSE(caption.contains(QLatin1String(unit))) << caption.toStdString();
+    }
+}
+
+// The slots that announce a change and those that only store it.
+TEST(NetworkItemControls, pipeSettersSignalAsTheControlsExpect) {
+    PlotItemsPipes item(nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const char* signal;
+        int count;
+    } cases[] = {
+        {"property", [&] { item.setProperty(PlotItemsPipes::Reynolds); }, SIGNAL(propertyChanged(int)), 1},
+        {"lower limit", [&] { item.setLowerLimit(1.0); }, SIGNAL(lowerLimitChanged(const double&)), 1},
+        {"upper limit", [&] { item.setUpperLimit(2.0); }, SIGNAL(upperLimitChanged(const double&)), 1},
+        {"same radius", [&] { item.setUsesSameRadius(true); }, SIGNAL(usesSameRadiusChanged(bool)), 1},
+        {"permeable only", [&] { item.setPermeableOnly(true); }, SIGNAL(permeableOnlyChanged(bool)), 0},
+        {"connected only", [&] { item.setConnectedOnly(true); }, SIGNAL(connectedOnlyChanged(bool)), 0},
+        {"threshold", [&] { item.setApertThreshold(1.0); }, SIGNAL(apertThresholdChanged(const double&)), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy spy(&item, c.signal);
+        c.set();
+        c.set(); // an equal value changes nothing
+        EXPECT_EQ(c.count, spy.count());
+    }
 }
