@@ -69,8 +69,8 @@ void PlotItemFractureConductivity::renderCaption(QPainter& painter, morvel3d::Le
 
 morvel3d::AWList PlotItemFractureConductivity::addControls(QWidget* parent) {
     using C = FluidItemControls;
-    morvel3d::AttributeWidget* connectedRow = C::boolRow(parent, tr("Connected"), connected_, this,
-                                                         SLOT(setConnected(bool)), SIGNAL(connectedChanged(bool)));
+    morvel3d::AttributeWidget* connectedRow =
+        C::boolRow(parent, tr("Connected"), connected_, this, SLOT(setConnected(bool)), SIGNAL(connectedChanged(bool)));
     morvel3d::AttributeWidget* clusterRow = C::boolRow(connectedRow, tr("By cluster"), byCluster_, this,
                                                        SLOT(setByCluster(bool)), SIGNAL(byClusterChanged(bool)));
     connectedRow->addContentWidget(clusterRow);

@@ -39,9 +39,9 @@ void PlotItemsFluidInjectionRate::renderCaption(QPainter& painter, morvel3d::Leg
 }
 
 morvel3d::AWList PlotItemsFluidInjectionRate::addControls(QWidget* parent) {
-    auto* same = FluidItemControls::boolRow(parent, tr("Uses same size"), usesSameSize_, this,
-                                            SLOT(setUsesSameSize(bool)), SIGNAL(usesSameSizeChanged(bool)),
-                                            tr("Uses the same marker size to plot markers"));
+    auto* same =
+        FluidItemControls::boolRow(parent, tr("Uses same size"), usesSameSize_, this, SLOT(setUsesSameSize(bool)),
+                                   SIGNAL(usesSameSizeChanged(bool)), tr("Uses the same marker size to plot markers"));
     return morvel3d::AWList{same} + PlotItem::addControls(parent);
 }
 

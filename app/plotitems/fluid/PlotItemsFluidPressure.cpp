@@ -150,8 +150,8 @@ void PlotItemsFluidPressure::walk() {
 QStringList PlotItemsFluidPressure::pickLines(qint64 number) const {
     const JointReadingRecord* r = record(number);
     if (!r || r->number == 0) return {};
-    return {QStringLiteral("Id = %1, Pressure %2")
-                .arg(FluidItemText::shownId(r->jointId), FluidItemText::exp3(r->value))};
+    return {
+        QStringLiteral("Id = %1, Pressure %2").arg(FluidItemText::shownId(r->jointId), FluidItemText::exp3(r->value))};
 }
 
 bool PlotItemsFluidPressure::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {

@@ -105,8 +105,8 @@ morvel3d::AWList PlotItemsPipes::addControls(QWidget* parent) {
 void PlotItemsPipes::save(QDataStream& stream) const {
     PlotItem::save(stream);
     morvel3d::SaveBlock block(stream, blockVersion, QLatin1String(blockName));
-    stream << qint32(property_) << colourByMagnitude_ << lowerLimit_ << permeableOnly_ << usesSameRadius_
-           << upperLimit_ << connectedOnly_ << apertThreshold_;
+    stream << qint32(property_) << colourByMagnitude_ << lowerLimit_ << permeableOnly_ << usesSameRadius_ << upperLimit_
+           << connectedOnly_ << apertThreshold_;
 }
 
 void PlotItemsPipes::restoreFields(QDataStream& stream) {

@@ -76,11 +76,11 @@ void PlotItemsProppantConcentration::renderCaption(QPainter& painter, morvel3d::
 
 morvel3d::AWList PlotItemsProppantConcentration::addControls(QWidget* parent) {
     using C = FluidItemControls;
-    morvel3d::AttributeWidget* connectedRow = C::boolRow(parent, tr("Connected"), connected_, this,
-                                                         SLOT(setConnected(bool)), SIGNAL(connectedChanged(bool)));
+    morvel3d::AttributeWidget* connectedRow =
+        C::boolRow(parent, tr("Connected"), connected_, this, SLOT(setConnected(bool)), SIGNAL(connectedChanged(bool)));
     morvel3d::AttributeWidget* cap =
-        C::boolRow(parent, tr("Capped by Max Vol Fraction"), capMaxVolFraction_, this,
-                   SLOT(setCapMaxVolFraction(bool)), SIGNAL(capMaxVolFractionChanged(bool)));
+        C::boolRow(parent, tr("Capped by Max Vol Fraction"), capMaxVolFraction_, this, SLOT(setCapMaxVolFraction(bool)),
+                   SIGNAL(capMaxVolFractionChanged(bool)));
     capControl_ = cap;
     morvel3d::AWList list{
         connectedRow,
@@ -228,10 +228,10 @@ void PlotItemsProppantConcentration::walk() {
 QStringList PlotItemsProppantConcentration::pickLines(qint64 number) const {
     const JointReadingRecord* r = record(number);
     if (!r || r->number == 0) return {};
-    const QString word = displayType_ != Concentration ? QStringLiteral("Volume fraction")
-                                                       : QStringLiteral("Proppant concentration");
-    return {QStringLiteral("ID = %1 %2 %3")
-                .arg(FluidItemText::shownId(r->jointId), word, FluidItemText::exp3(r->value))};
+    const QString word =
+        displayType_ != Concentration ? QStringLiteral("Volume fraction") : QStringLiteral("Proppant concentration");
+    return {
+        QStringLiteral("ID = %1 %2 %3").arg(FluidItemText::shownId(r->jointId), word, FluidItemText::exp3(r->value))};
 }
 
 bool PlotItemsProppantConcentration::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index,

@@ -57,8 +57,8 @@ void PlotItemsProppantStress::renderCaption(QPainter& painter, morvel3d::LegendB
 
 morvel3d::AWList PlotItemsProppantStress::addControls(QWidget* parent) {
     using C = FluidItemControls;
-    morvel3d::AttributeWidget* connectedRow = C::boolRow(parent, tr("Connected"), connected_, this,
-                                                         SLOT(setConnected(bool)), SIGNAL(connectedChanged(bool)));
+    morvel3d::AttributeWidget* connectedRow =
+        C::boolRow(parent, tr("Connected"), connected_, this, SLOT(setConnected(bool)), SIGNAL(connectedChanged(bool)));
     morvel3d::AttributeWidget* clusterRow = C::boolRow(connectedRow, tr("By cluster"), byCluster_, this,
                                                        SLOT(setByCluster(bool)), SIGNAL(byClusterChanged(bool)));
     connectedRow->addContentWidget(clusterRow);

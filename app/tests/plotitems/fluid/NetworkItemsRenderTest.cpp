@@ -58,8 +58,8 @@ QImage drawOnPage(morvel3d::PlotItem* item, QRect* legendBox) {
     }
     // view pixels with y up, both ends inclusive
     const QRect e = legend->getExtentRect();
-    *legendBox = QRect(QPoint(e.left(), image.height() - 1 - e.bottom()),
-                       QPoint(e.right(), image.height() - 1 - e.top()));
+    *legendBox =
+        QRect(QPoint(e.left(), image.height() - 1 - e.bottom()), QPoint(e.right(), image.height() - 1 - e.top()));
     return image;
 }
 

@@ -97,10 +97,12 @@ TEST(Pipes, filtersKeepTheirPipesAndUniformPipesHideWithTheirLabel) {
         {"a mean equal to the upper limit is drawn", [](PlotItemsPipes& i) { i.setUpperLimit(2e-3); }, 2},
         {"above the lower limit", [](PlotItemsPipes& i) { i.setLowerLimit(2.5e-3); }, 1},
         {"permeable only drops the plugged pipe", [](PlotItemsPipes& i) { i.setPermeableOnly(true); }, 2},
-        {"uniform with the label off", [](PlotItemsPipes& i) {
+        {"uniform with the label off",
+         [](PlotItemsPipes& i) {
              i.setProperty(PlotItemsPipes::Uniform);
              i.cylinders().getAttList()->setBool(0, false);
-         }, 0},
+         },
+         0},
         {"reynolds: the pipes keep none", [](PlotItemsPipes& i) { i.setProperty(PlotItemsPipes::Reynolds); }, 0},
     };
     m.pipes[1]->plugged_ = true;

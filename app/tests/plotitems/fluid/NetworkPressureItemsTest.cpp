@@ -198,7 +198,8 @@ TEST(PressureMatrix, everySpringAtItsMidpointWithinTheLimitsOfTheRaisedValue) {
     const int64_t n = lattice->springCount();
     ASSERT_GT(n, 2);
     auto data = [&](int64_t i) {
-        return dynamic_cast<morvellattice::SpringData*>(const_cast<morvellattice::Spring*>(lattice->spring(i)->spring()));
+        return dynamic_cast<morvellattice::SpringData*>(
+            const_cast<morvellattice::Spring*>(lattice->spring(i)->spring()));
     };
     ASSERT_NE(nullptr, data(0));
     for (int64_t i = 0; i < n; ++i)

@@ -329,8 +329,7 @@ TEST(ProppantStress, openJointsCappedAtTheModelsLimitInTheDisplayUnit) {
             const morvellattice::ISpring* s = f.joint(i).getSpring();
             if (!lattice->hasActiveFluidJoint(s)) continue;
             ++closedConnected;
-            if (lattice->node(s->end1())->boreholeLink() || lattice->node(s->end2())->boreholeLink())
-                ++closedByCluster;
+            if (lattice->node(s->end1())->boreholeLink() || lattice->node(s->end2())->boreholeLink()) ++closedByCluster;
         }
     }
     struct Case {
