@@ -105,6 +105,13 @@ void DI2Chart::setSeriesID(int index, quintptr id) {
     if (index >= 0 && index < size()) series_[size_t(index)].id = id;
 }
 
+void DI2Chart::setSeriesName(int index, const QString& name) {
+    if (index < 0 || index >= size()) return;
+    Series& s = series_[size_t(index)];
+    s.name = name;
+    s.attributes->setName(name);
+}
+
 QString DI2Chart::getSeriesName(int index) const {
     return index >= 0 && index < size() ? series_[size_t(index)].name : QString();
 }

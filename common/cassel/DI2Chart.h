@@ -58,6 +58,8 @@ public:
     quintptr getSeriesID(int index) const;
     QString getSeriesName(int index) const;
     void setSeriesID(int index, quintptr id);
+    // Renames series index and its attributes (nothing when out of range).
+    void setSeriesName(int index, const QString& name);
     int size() const { return int(series_.size()); }
     AttSeries* getSeriesAttributes(int index);
     const AttSeries* getSeriesAttributes(int index) const;
