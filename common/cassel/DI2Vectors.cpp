@@ -65,6 +65,7 @@ void DI2Vectors::setArrowSizeX(int percent) {
     percent = std::clamp(percent, 1, 1000);
     if (percent == sizeX_) return;
     sizeX_ = percent;
+    emit arrowSizeXChanged(percent);
     announce();
 }
 
@@ -72,6 +73,7 @@ void DI2Vectors::setArrowSizeY(int percent) {
     percent = std::clamp(percent, 1, 1000);
     if (percent == sizeY_) return;
     sizeY_ = percent;
+    emit arrowSizeYChanged(percent);
     announce();
 }
 

@@ -32,6 +32,9 @@ public:
     DVect3 getValue(int n) const { return n >= 0 && n < vectors_.size() ? vectors_[n] : DVect3(); }
     bool getArrowHead() const { return head_; }
     int getArrowQuality() const { return quality_; }
+    int getArrowSizeX() const { return sizeX_; }
+    int getArrowSizeY() const { return sizeY_; }
+    int getArrowBodySize() const { return body_; }
 
     void clear() override;
     void renderMe(RenderTarget* target, quint8 alpha, unsigned firstNumber) override;
@@ -46,6 +49,10 @@ public slots:
     void setArrowSizeX(int percent);
     void setArrowSizeY(int percent);
     void setArrowBodySize(int percent);
+
+signals:
+    void arrowSizeXChanged(int percent);
+    void arrowSizeYChanged(int percent);
 
 protected:
     QString blockName() const override { return QStringLiteral("DI2Vectors"); }

@@ -8,6 +8,9 @@
 #include "support/FakeProgram.h"
 
 #include "vessik/IHistoryList.h"
+#include "vessik/ILabelList.h"
+
+#include "gorsk/IThing.h"
 
 #include <QVector>
 
@@ -68,11 +71,67 @@ public:
     std::vector<KernelRecord> records;
 };
 
+// A kernel object for range tests: its location only.
+class KernelThing : public morvel::IThing {
+public:
+    explicit KernelThing(const DVect3& at = DVect3(0, 0, 0)) : at_(at) {}
+    const IThing* getIThing() const override { return this; }
+    IThing* getIThing() override { return this; }
+    uint32_t getType() const override { return 0; }
+    const char* getTypeName() const override { return "KernelThing"; }
+    const void* convertToType(uint32_t) const override { return nullptr; }
+    DVect3 getLocation() const override { return at_; }
+
+private:
+    DVect3 at_;
+};
+
+class KernelLabel : public morvel3d::ILabel {
+public:
+    KernelLabel(morvel3d::LabelData d, const KernelLabel* next)
+        : data(std::move(d)), thing(data.position), next_(next) {}
+    const morvel::IThing* getThing() const override { return &thing; }
+    morvel3d::LabelData getData() const override { return data; }
+    const ILabel* getNext() const override { return next_; }
+    morvel3d::LabelData data;
+    KernelThing thing;
+
+private:
+    const KernelLabel* next_;
+};
+
+// Four labels: 12 a text with a leader line, 13 an arrow without text,
+// 14 a text whose end is its position, 15 neither text nor leader.
+class KernelLabels : public morvel3d::ILabelList {
+public:
+    unsigned getTypeId() const override { return 77; }
+    bool getLabel(quint64 id, morvel3d::LabelData* label) const override {
+        for (const morvel3d::ILabel* l = first; l; l = l->getNext())
+            if (l->getData().id == id) {
+                *label = l->getData();
+                return true;
+            }
+        return false;
+    }
+    const morvel3d::ILabel* getFirstLabel() const override { return first; }
+    quint32 getNoticeType() const override { return 63; }
+
+    KernelLabel none{{15, {2, 2, 0}, {2, 2, 0}, false, QString()}, nullptr};
+    KernelLabel marker{{14, {1, 1, 0}, {1, 1, 0}, false, QStringLiteral("Marker")}, &none};
+    KernelLabel arrow{{13, {0, 1, 0}, {0, 2, 0}, true, QString()}, &marker};
+    KernelLabel well{{12, {0, 0, 0}, {1, 0, 0}, false, QStringLiteral("Well A")}, &arrow};
+    const morvel3d::ILabel* first = &well;
+};
+
 // The test kernel: a program offering every list above.
 struct FrameworkKernel {
-    FrameworkKernel() { program.offer<morvel3d::IHistoryList>(&histories); }
+    FrameworkKernel() {
+        program.offer<morvel3d::IHistoryList>(&histories);
+        program.offer<morvel3d::ILabelList>(&labels);
+    }
     FakeProgram program;
     KernelHistories histories;
+    KernelLabels labels;
 };
 
 } // namespace testsupport
