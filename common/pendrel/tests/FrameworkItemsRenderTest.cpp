@@ -1,0 +1,101 @@
+// The framework's own plot items drawn on a page over the test kernel's
+// data, against reference images (per-pixel tolerance 8 of 255 per
+// channel, 0.2 % of the pixels may differ): the history chart of both
+// histories against the step, and the labels in plan (a text with its
+// leader line, an arrow, a text alone).
+
+#include "support/FrameworkKernel.h"
+#include "support/ImageCompare.h"
+
+#include "GuiProgram.h"
+#include "Legend.h"
+#include "PlotItemLabel.h"
+#include "PlotPage.h"
+#include "TypeManager.h"
+
+#include "brandol/PlotItemHist.h"
+#include "brandol/View.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+constexpr int tolerance = 8;
+constexpr double share = 0.002;
+
+// The display tests' application has no program-access object: one of the
+// test's own holds the kernel's program while it lives.
+struct HeldKernel {
+    HeldKernel() {
+        global = morvel3d::GuiProgram::global_;
+        access = new morvel3d::GuiProgram;
+        access->setProgram(&kernel.program);
+        morvel3d::TypeManager::forgetTypes();
+    }
+    ~HeldKernel() {
+        delete access;
+        morvel3d::GuiProgram::global_ = global;
+        morvel3d::TypeManager::forgetTypes();
+    }
+    testsupport::FrameworkKernel kernel;
+    morvel3d::GuiProgram* access = nullptr;
+    morvel3d::GuiProgram* global = nullptr;
+};
+
+QImage drawn(morvel3d::PlotPage& page) {
+    morvel3d::Legend* legend = page.getLegend();
+    legend->getTimeText()->setBool(false); // the clock would change the image
+    legend->getCopyrightText()->setText("Copyright line");
+    page.setBackgroundColor(Qt::white);
+    QImage image(800, 600, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page.renderDevice(painter, &page, false);
+    return image;
+}
+
+TEST(FrameworkItemsRender, TheHistoryChartOfBothHistoriesAgainstTheStep) {
+    HeldKernel held;
+    morvel3d::PlotPage page(51, "History.plt", false);
+    page.initialize();
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* item = new morvel3d::PlotItemHist;
+    item->addHistory(1);
+    item->addHistory(7);
+    page.addPlotItem(item);
+    const QImage image = drawn(page);
+    ASSERT_EQ(10, item->getChart()->getPoints(0).size());
+    EXPECT_TRUE(imagecompare::matchesReference(image, QStringLiteral(DRAVO_REFERENCE_DIR "/history-chart-800x600.png"),
+                                               tolerance, share));
+}
+
+TEST(FrameworkItemsRender, LabelsWithALeaderLineAnArrowAndATextAlone) {
+    HeldKernel held;
+    morvel3d::PlotPage page(52, "Labels.plt", false);
+    page.initialize();
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* item = new morvel3d::PlotItemLabel;
+    item->getLines()->getAttLine()->setWidth(3);
+    item->getArrows()->setArrowSizeX(100);
+    item->getArrows()->setArrowSizeY(100);
+    page.addPlotItem(item);
+    morvel3d::View* v = page.getView();
+    v->setCenter(DVect3(1, 1, 0));
+    v->setRotation(DVect3(0, 180, 0)); // plan, north up
+    v->setDistance(8.0);
+    v->setMagnification(1.0);
+    v->setViewMode(morvel3d::View::Parallel);
+    const QImage image = drawn(page);
+    ASSERT_EQ(1, item->getArrowIds().size());
+    EXPECT_TRUE(imagecompare::matchesReference(image, QStringLiteral(DRAVO_REFERENCE_DIR "/labels-800x600.png"),
+                                               tolerance, share));
+}
+
+} // namespace
