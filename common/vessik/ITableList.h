@@ -6,7 +6,21 @@
 
 #include "vessik/IListEntry.h"
 
+#include "gorsk/Vector.h"
+
+#include <QVector>
+
 namespace morvel {
+
+// One table: its name, the notice type the kernel raises when it changes
+// and its (x, y) points.
+class ITable {
+public:
+    virtual ~ITable() = default;
+    virtual QString getName() const = 0;
+    virtual quint32 getNoticeType() const = 0;
+    virtual QVector<DVect2> getPoints() const = 0;
+};
 
 class ITableList {
 public:
@@ -16,6 +30,11 @@ public:
     virtual const morvel3d::IListEntry* getFirst() const { return nullptr; }
     // The notice type of a change of the list (0: none is raised).
     virtual quint32 getNoticeType() const { return 0; }
+    // The table of that identifier, or null.
+    virtual const ITable* findTable(quint64 id) const {
+        (void)id;
+        return nullptr;
+    }
 };
 
 } // namespace morvel

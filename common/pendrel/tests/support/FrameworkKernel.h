@@ -9,6 +9,7 @@
 
 #include "vessik/IHistoryList.h"
 #include "vessik/ILabelList.h"
+#include "vessik/ITableList.h"
 
 #include "gorsk/IThing.h"
 
@@ -123,15 +124,54 @@ public:
     const morvel3d::ILabel* first = &well;
 };
 
+class KernelTable : public morvel::ITable {
+public:
+    KernelTable(QString name, quint32 notice, QVector<DVect2> points)
+        : name_(std::move(name)), notice_(notice), points_(std::move(points)) {}
+    QString getName() const override { return name_; }
+    quint32 getNoticeType() const override { return notice_; }
+    QVector<DVect2> getPoints() const override { return points_; }
+
+private:
+    QString name_;
+    quint32 notice_;
+    QVector<DVect2> points_;
+};
+
+// Table 3 "curve" of three points and table 4 "empty" without any; a test
+// may hand it table 9 later.
+class KernelTables : public morvel::ITableList {
+public:
+    unsigned getTypeId() const override { return 78; }
+    quint32 getNoticeType() const override { return 64; }
+    const morvel::ITable* findTable(quint64 id) const override {
+        switch (id) {
+        case 3:
+            return &curve;
+        case 4:
+            return &empty;
+        case 9:
+            return late;
+        default:
+            return nullptr;
+        }
+    }
+    KernelTable curve{QStringLiteral("curve"), 65, {{0, 0}, {1, 2}, {2, 3}}};
+    KernelTable empty{QStringLiteral("empty"), 66, {}};
+    const KernelTable* late = nullptr;
+};
+
 // The test kernel: a program offering every list above.
 struct FrameworkKernel {
     FrameworkKernel() {
         program.offer<morvel3d::IHistoryList>(&histories);
         program.offer<morvel3d::ILabelList>(&labels);
+        program.offer<morvel::ITableList>(&tables);
     }
     FakeProgram program;
     KernelHistories histories;
     KernelLabels labels;
+    KernelTables tables;
 };
 
 } // namespace testsupport
