@@ -1,5 +1,8 @@
 #include "cassel/DI2LineContoursVertex.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <cmath>
 
 namespace morvel3d {
@@ -29,6 +32,25 @@ int DI2LineContoursVertex::addPoint(const DVect3& position, double value, quint6
     values_.resize(pending_);
     addVertex(position, value);
     return markObject(id);
+}
+
+double DI2LineContoursVertex::getContourValue(int n, const DVect3& point) const {
+    if (n < 0 || n >= size()) return 0.0;
+    const Object o = getObject(n);
+    if (o.count == 1) return getVertexValue(o.first);
+    double best = std::numeric_limits<double>::infinity(), value = 0.0;
+    for (int i = o.first; i + 1 < o.first + o.count; ++i) {
+        const DVect3 a = getVertex(i), b = getVertex(i + 1), ab = b - a;
+        const double ll = ab.dot(ab);
+        const double t = ll > 0 ? std::clamp((point - a).dot(ab) / ll, 0.0, 1.0) : 0.0;
+        const DVect3 d = a + ab * t - point;
+        const double dd = d.mag2();
+        if (dd < best) {
+            best = dd;
+            value = getVertexValue(i) + t * (getVertexValue(i + 1) - getVertexValue(i));
+        }
+    }
+    return value;
 }
 
 } // namespace morvel3d

@@ -24,6 +24,9 @@ public:
     // Ends the line; its object index, -1 when no vertex was added.
     int markObject(quint64 id);
     int addPoint(const DVect3& position, double value, quint64 id);
+    // The value along line n at the point of it nearest to point: the
+    // values of its nearest segment's ends interpolated; 0 outside.
+    double getContourValue(int n, const DVect3& point) const;
 
 protected:
     bool colourByVertex() const override { return true; }

@@ -9,6 +9,7 @@
 
 #include "vessik/IHistoryList.h"
 #include "vessik/ILabelList.h"
+#include "vessik/IParticleTraceList.h"
 #include "vessik/ITableList.h"
 
 #include "gorsk/IThing.h"
@@ -161,17 +162,65 @@ public:
     const KernelTable* late = nullptr;
 };
 
+class KernelTrace : public morvel3d::IParticleTrace {
+public:
+    KernelTrace(quint64 id, QString name, int index, const KernelTrace* next)
+        : id_(id), name_(std::move(name)), index_(index), next_(next) {}
+    quint64 getID() const override { return id_; }
+    QString getName() const override { return name_; }
+    QString getListText() const override { return name_; }
+    int getIndex() const override { return index_; }
+    const IParticleTrace* getNext() const override { return next_; }
+
+private:
+    quint64 id_;
+    QString name_;
+    int index_;
+    const KernelTrace* next_;
+};
+
+// Ten records of two traced objects: trace 5 ("A", index 1) at (r, 0, 0)
+// with velocity (3, 4, 0) x (r + 1), absent from records 5 to 7; trace 6
+// ("B", index 0) recorded in record 2 only; trace 8 ("C") has index 10,
+// outside every record.
+class KernelTraces : public morvel3d::IParticleTraceList {
+public:
+    int getStepInterval() const override { return 10; }
+    quint32 getNoticeType() const override { return 68; }
+    const morvel3d::IParticleTrace* getFirstTrace() const override { return &a; }
+    const morvel3d::IParticleTrace* findTrace(quint64 id) const override {
+        for (const morvel3d::IParticleTrace* t = &a; t; t = t->getNext())
+            if (t->getID() == id) return t;
+        return nullptr;
+    }
+    quint64 getRecord(quint64 handle, std::vector<DVect3>* positions, std::vector<DVect3>* velocities,
+                      std::vector<bool>* present, int* extra) const override {
+        if (handle >= 10) return 0;
+        const double r = double(handle);
+        *positions = {DVect3(0, r, 0), DVect3(r, 0, 0)};
+        *velocities = {DVect3(1, 0, 0), DVect3(3, 4, 0) * (r + 1)};
+        *present = {handle == 2, handle < 5 || handle > 7};
+        *extra = 0;
+        return handle + 1;
+    }
+    KernelTrace c{8, QStringLiteral("C"), 10, nullptr};
+    KernelTrace b{6, QStringLiteral("B"), 0, &c};
+    KernelTrace a{5, QStringLiteral("A"), 1, &b};
+};
+
 // The test kernel: a program offering every list above.
 struct FrameworkKernel {
     FrameworkKernel() {
         program.offer<morvel3d::IHistoryList>(&histories);
         program.offer<morvel3d::ILabelList>(&labels);
         program.offer<morvel::ITableList>(&tables);
+        program.offer<morvel3d::IParticleTraceList>(&traces);
     }
     FakeProgram program;
     KernelHistories histories;
     KernelLabels labels;
     KernelTables tables;
+    KernelTraces traces;
 };
 
 } // namespace testsupport
