@@ -2,7 +2,8 @@
 // data, against reference images (per-pixel tolerance 8 of 255 per
 // channel, 0.2 % of the pixels may differ): the history chart of both
 // histories against the step, and the labels in plan (a text with its
-// leader line, an arrow, a text alone).
+// leader line, an arrow, a text alone), and the user-defined vectors
+// coloured by their group, seen from the south-south-west.
 
 #include "support/FrameworkKernel.h"
 #include "support/ImageCompare.h"
@@ -14,6 +15,8 @@
 #include "TypeManager.h"
 
 #include "brandol/PlotItemHist.h"
+#include "brandol/PlotItemUDVector.h"
+#include "brandol/UDTypes.h"
 #include "brandol/View.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +37,13 @@ struct HeldKernel {
         access = new morvel3d::GuiProgram;
         access->setProgram(&kernel.program);
         morvel3d::TypeManager::forgetTypes();
+        morvel3d::forgetUDTypes();
     }
     ~HeldKernel() {
         delete access;
         morvel3d::GuiProgram::global_ = global;
         morvel3d::TypeManager::forgetTypes();
+        morvel3d::forgetUDTypes();
     }
     testsupport::FrameworkKernel kernel;
     morvel3d::GuiProgram* access = nullptr;
@@ -95,6 +100,31 @@ TEST(FrameworkItemsRender, LabelsWithALeaderLineAnArrowAndATextAlone) {
     const QImage image = drawn(page);
     ASSERT_EQ(1, item->getArrowIds().size());
     EXPECT_TRUE(imagecompare::matchesReference(image, QStringLiteral(DRAVO_REFERENCE_DIR "/labels-800x600.png"),
+                                               tolerance, share));
+}
+
+TEST(FrameworkItemsRender, UserDefinedVectorsColouredByTheirGroup) {
+    HeldKernel held;
+    morvel3d::PlotPage page(53, "Vectors.plt", false);
+    page.initialize();
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* item = new morvel3d::PlotItemUDVector;
+    item->setColorGroup(0);                            // this kernel counts group slots from 0
+    item->getVectors()->getAttScale()->setBool(false); // a fixed scale: 0.4 m per unit
+    item->getVectors()->getAttScale()->setScale(0.4);
+    item->getVectors()->getAttLine()->setWidth(3);
+    page.addPlotItem(item);
+    morvel3d::View* v = page.getView();
+    v->setCenter(DVect3(0.5, 0.6, 0.2));
+    v->setRotation(DVect3(60, 210, 0));
+    v->setDistance(4.0);
+    v->setMagnification(1.0);
+    v->setViewMode(morvel3d::View::Model);
+    const QImage image = drawn(page);
+    ASSERT_EQ(3, item->getIds().size());
+    EXPECT_TRUE(imagecompare::matchesReference(image, QStringLiteral(DRAVO_REFERENCE_DIR "/ud-vectors-800x600.png"),
                                                tolerance, share));
 }
 

@@ -11,9 +11,11 @@
 #include "vessik/ILabelList.h"
 #include "vessik/IParticleTraceList.h"
 #include "vessik/ITableList.h"
+#include "vessik/IUDList.h"
 
 #include "gorsk/IThing.h"
 
+#include <QStringList>
 #include <QVector>
 
 #include <vector>
@@ -208,6 +210,101 @@ public:
     KernelTrace a{5, QStringLiteral("A"), 1, &b};
 };
 
+// User-defined data: extras counted from 0 and group names by slot counted
+// from 0, as this kernel keeps them.
+class KernelExtra : public morvel3d::IUDExtraValue {
+public:
+    explicit KernelExtra(QString text) : text_(std::move(text)) {}
+    bool isNumber() const override {
+        bool ok = false;
+        text_.toDouble(&ok);
+        return ok;
+    }
+    double toNumber() const override { return text_.toDouble(); }
+    QString toText() const override { return text_; }
+
+private:
+    QString text_;
+};
+
+class KernelProperties : public morvel3d::IUDProperties, public morvel3d::IUDLocation {
+public:
+    KernelProperties(DVect3 at, QStringList groups, const QStringList& extras) : at_(at), groups_(std::move(groups)) {
+        for (const QString& e : extras)
+            extras_.push_back(KernelExtra(e));
+    }
+    const morvel3d::IUDExtraValue* getExtra(unsigned index) const override {
+        return index < extras_.size() ? &extras_[index] : nullptr;
+    }
+    QString getGroupName(unsigned slot) const override { return groups_.value(int(slot)); }
+    DVect3 getPosition() const override { return at_; }
+
+private:
+    DVect3 at_;
+    QStringList groups_;
+    std::vector<KernelExtra> extras_;
+};
+
+template <class V> class KernelUD : public morvel3d::IUDElement<V> {
+public:
+    KernelUD(quint64 id, DVect3 at, V value, QStringList groups, QStringList extras)
+        : id_(id), thing_(at), properties_(at, std::move(groups), extras), value_(value) {}
+    const morvel::IThing* getThing() const override { return &thing_; }
+    const morvel3d::IUDProperties* getProperties() const override { return &properties_; }
+    const morvel3d::IUDLocation* getLocation() const override { return &properties_; }
+    const morvel3d::IUDElement<V>* getNext() const override { return next; }
+    V getValue() const override { return value_; }
+    quint64 getID() const override { return id_; }
+    const KernelUD* next = nullptr;
+
+private:
+    quint64 id_;
+    KernelThing thing_;
+    KernelProperties properties_;
+    V value_;
+};
+
+template <class V, class List> class KernelUDList : public List {
+public:
+    using Element = KernelUD<V>;
+    KernelUDList(unsigned type, quint32 notices) : type_(type), notices_(notices) {}
+    const morvel3d::IUDElement<V>* getFirst() const override { return elements.empty() ? nullptr : &elements.front(); }
+    const morvel3d::IUDElement<V>* findByID(quint64 id) const override {
+        for (const Element& e : elements)
+            if (e.getID() == id) return &e;
+        return nullptr;
+    }
+    quint32 getExtraNotice() const override { return notices_; }
+    quint32 getGroupNotice() const override { return notices_ + 1; }
+    quint32 getListNotice() const override { return notices_ + 2; }
+    quint32 getValueNotice() const override { return notices_ + 3; }
+    quint32 getTypeID() const override { return type_; }
+    QString getKernelTypeName() const override { return QStringLiteral("ud%1").arg(type_); }
+    // Links the elements in their order (call after filling them).
+    void link() {
+        for (size_t i = 0; i + 1 < elements.size(); ++i)
+            elements[i].next = &elements[i + 1];
+    }
+    std::vector<Element> elements;
+
+private:
+    unsigned type_;
+    quint32 notices_;
+};
+
+// Three vectors: 101 at the origin pointing east (group "north", extras
+// "a", "1.5"), 102 at (1, 0, 0) pointing north twice as long (group
+// "south", extra "b" only), 103 at (0, 1, 0) pointing up (no group).
+struct KernelUDVectors : KernelUDList<DVect3, morvel3d::IUDVectorList> {
+    KernelUDVectors() : KernelUDList(81, 90) {
+        elements.reserve(3);
+        elements.emplace_back(101, DVect3(0, 0, 0), DVect3(1, 0, 0), QStringList{"north"}, QStringList{"a", "1.5"});
+        elements.emplace_back(102, DVect3(1, 0, 0), DVect3(0, 2, 0), QStringList{"south"}, QStringList{"b"});
+        elements.emplace_back(103, DVect3(0, 1, 0), DVect3(0, 0, 1), QStringList{}, QStringList{});
+        link();
+    }
+};
+
 // The test kernel: a program offering every list above.
 struct FrameworkKernel {
     FrameworkKernel() {
@@ -215,12 +312,14 @@ struct FrameworkKernel {
         program.offer<morvel3d::ILabelList>(&labels);
         program.offer<morvel::ITableList>(&tables);
         program.offer<morvel3d::IParticleTraceList>(&traces);
+        program.offer<morvel3d::IUDVectorList>(&udVectors);
     }
     FakeProgram program;
     KernelHistories histories;
     KernelLabels labels;
     KernelTables tables;
     KernelTraces traces;
+    KernelUDVectors udVectors;
 };
 
 } // namespace testsupport
