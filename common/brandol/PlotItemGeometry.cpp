@@ -52,8 +52,12 @@ PlotItemGeometry::PlotItemGeometry(QObject* parent)
     list_.setIndexMode(true);
     connect(&list_, &AttList::labelBoolChanged, this, [this] { regenerateRequired(true); });
     // the list is kept in this item's block, the display items in the base's
-    for (Entity* e : {static_cast<Entity*>(&points_), static_cast<Entity*>(&lines_), static_cast<Entity*>(&polygons_)})
+    for (Entity* e :
+         {static_cast<Entity*>(&points_), static_cast<Entity*>(&lines_), static_cast<Entity*>(&polygons_)}) {
         insertEntityPrivate(nullptr, e);
+        // the three share the list: the points draw its caption
+        if (e != &points_) e->setSkipOperation(SkipCaption, true);
+    }
 }
 
 PlotItemGeometry::~PlotItemGeometry() {

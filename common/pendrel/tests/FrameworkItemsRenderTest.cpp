@@ -3,10 +3,12 @@
 // channel, 0.2 % of the pixels may differ): the history chart of both
 // histories against the step, and the labels in plan (a text with its
 // leader line, an arrow, a text alone), and the user-defined vectors
-// coloured by their group, seen from the south-south-west.
+// coloured by their group, seen from the south-south-west, and both
+// geometry sets coloured by type.
 
 #include "support/FrameworkKernel.h"
 #include "support/ImageCompare.h"
+#include "support/KernelGeometry.h"
 
 #include "GuiProgram.h"
 #include "Legend.h"
@@ -14,6 +16,7 @@
 #include "PlotPage.h"
 #include "TypeManager.h"
 
+#include "brandol/PlotItemGeometry.h"
 #include "brandol/PlotItemHist.h"
 #include "brandol/PlotItemUDVector.h"
 #include "brandol/UDTypes.h"
@@ -126,6 +129,38 @@ TEST(FrameworkItemsRender, UserDefinedVectorsColouredByTheirGroup) {
     ASSERT_EQ(3, item->getIds().size());
     EXPECT_TRUE(imagecompare::matchesReference(image, QStringLiteral(DRAVO_REFERENCE_DIR "/ud-vectors-800x600.png"),
                                                tolerance, share));
+}
+
+TEST(FrameworkItemsRender, BothGeometrySetsColouredByType) {
+    HeldKernel held;
+    testsupport::KernelGeometry geometry;
+    held.kernel.program.offer<morvel3d::IGeometry>(&geometry);
+    morvel3d::PlotItemGeometry::forgetTypeNumbers();
+    morvel3d::PlotPage page(54, "Geometry.plt", false);
+    page.initialize();
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* item = new morvel3d::PlotItemGeometry;
+    item->addSet(QStringLiteral("faults"));
+    item->addSet(QStringLiteral("wells"));
+    item->setNodes(morvel3d::PlotItemGeometry::On);
+    item->setEdges(morvel3d::PlotItemGeometry::On);
+    item->getPoints()->getAttPoint()->setSize(8);
+    item->getLines()->getAttLine()->setWidth(3);
+    page.addPlotItem(item);
+    morvel3d::View* v = page.getView();
+    v->setCenter(DVect3(1.5, 0.5, -1));
+    v->setRotation(DVect3(60, 210, 0));
+    v->setDistance(9.0);
+    v->setMagnification(1.0);
+    v->setViewMode(morvel3d::View::Model);
+    const QImage image = drawn(page);
+    ASSERT_EQ(7, item->getPoints()->size());
+    EXPECT_EQ(0, geometry.open);
+    EXPECT_TRUE(imagecompare::matchesReference(
+        image, QStringLiteral(DRAVO_REFERENCE_DIR "/geometry-by-type-800x600.png"), tolerance, share));
+    morvel3d::PlotItemGeometry::forgetTypeNumbers();
 }
 
 } // namespace
