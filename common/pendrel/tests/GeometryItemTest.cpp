@@ -7,6 +7,7 @@
 
 #include "brandol/GeomSetAttributeWidget.h"
 #include "brandol/PlotItemGeometry.h"
+#include "brandol/PlotItemGeometryContour.h"
 
 #include "support/EntityProbes.h"
 #include "support/KernelGeometry.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using morvel3d::PlotItemGeometry;
+using morvel3d::PlotItemGeometryContour;
 using testsupport::KernelGeometry;
 using testsupport::saved;
 using testsupport::Words;
@@ -38,7 +40,7 @@ struct GeometryFixture : ::testing::Test {
         EXPECT_EQ(0, geometry.open) << "a container walk was not released";
         PlotItemGeometry::forgetTypeNumbers();
     }
-    void run(PlotItemGeometry& item, const QString& line) {
+    void run(morvel3d::PlotItemGeometryBase& item, const QString& line) {
         Words words(line);
         while (!words.atEnd())
             ASSERT_TRUE(item.modify(words)) << qPrintable(line);
@@ -297,6 +299,60 @@ TEST_F(GeometryFixture, WithoutGeometryNothingIsDrawnAndTheItemKeepsWaiting) {
     EXPECT_EQ(0u, item.getPickObject(0).index);
     EXPECT_EQ(QString(), item.getPickObject(0).data.toString());
     EXPECT_FALSE(item.getHelp().filter(QStringLiteral("GEOMetry LOcation")).isEmpty());
+}
+
+TEST_F(GeometryFixture, ContoursCarryTheNodesOrTheObjectsOwnExtra) {
+    ProgramInAccess held(&program);
+    struct Case {
+        const char* words;
+        QVector<double> edge11; // the values at its two ends
+        double pointValue;      // of node 1
+    };
+    const Case cases[] = {
+        {"contourby nodeextra", {1, 3}, 1},     // from node 1's extra to node 2's
+        {"contourby extra", {5, 5}, 1},         // the edge's own extra at both ends
+        {"contourby extra index 2", {0, 0}, 0}, // no second extra: 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        PlotItemGeometryContour item;
+        run(item, QStringLiteral("set faults nodes on edges on ") + QLatin1String(c.words));
+        item.generate(nullptr);
+        ASSERT_EQ(4, item.getLines()->size());
+        const auto o = item.getLines()->getObject(0);
+        EXPECT_EQ(c.edge11, (QVector<double>{item.getLines()->getVertexValue(o.first),
+                                             item.getLines()->getVertexValue(o.first + 1)}));
+        EXPECT_EQ(c.pointValue, item.getPoints()->getValue(0));
+    }
+    PlotItemGeometryContour item;
+    run(item, QStringLiteral("set faults"));
+    PickedTarget target;
+    item.render(&target, false, 0);
+    target.picked = {0};
+    EXPECT_EQ((QStringList{"Node 5 of set faults", "Value 0"}), item.processMouseOver(&target, QPoint()));
+}
+
+TEST_F(GeometryFixture, TheContourIndexIsBoundedAndItsSourceAlwaysEnablesIt) {
+    PlotItemGeometryContour item;
+    item.setIndex(0);
+    EXPECT_EQ(1, item.getIndex());
+    item.setIndex(2000);
+    EXPECT_EQ(1024, item.getIndex());
+    QSignalSpy active(&item, &PlotItemGeometryContour::indexActiveChanged);
+    item.setContourBy(PlotItemGeometryContour::Extra);
+    ASSERT_EQ(1, active.count());
+    EXPECT_TRUE(active.at(0).at(0).toBool());
+    Words words{QStringLiteral("contourby nod index 7")};
+    while (!words.atEnd())
+        ASSERT_TRUE(item.modify(words));
+    EXPECT_EQ(PlotItemGeometryContour::NodeExtra, item.getContourBy());
+    const QByteArray bytes = saved(item);
+    PlotItemGeometryContour back;
+    QDataStream in(bytes);
+    back.restore(in);
+    EXPECT_EQ(7, back.getIndex());
+    EXPECT_EQ(item.getCommandSwitches(), back.getCommandSwitches());
+    EXPECT_FALSE(back.getHelp().filter(QStringLiteral("GEOMetry CONtour")).isEmpty());
 }
 
 } // namespace
