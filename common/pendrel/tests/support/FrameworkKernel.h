@@ -305,6 +305,18 @@ struct KernelUDVectors : KernelUDList<DVect3, morvel3d::IUDVectorList> {
     }
 };
 
+// Two tensors: 201 at the origin, diag(3, 2, 1), group "a"; 202 at
+// (1, 0, 0), 2 I, group "b", extras "q", "7".
+struct KernelUDTensors : KernelUDList<SymTensor, morvel3d::IUDTensorList> {
+    KernelUDTensors() : KernelUDList(82, 95) {
+        elements.reserve(2);
+        elements.emplace_back(201, DVect3(0, 0, 0), SymTensor(3, 2, 1, 0, 0, 0), QStringList{"a"}, QStringList{});
+        elements.emplace_back(202, DVect3(1, 0, 0), SymTensor(2, 2, 2, 0, 0, 0), QStringList{"b"},
+                              QStringList{"q", "7"});
+        link();
+    }
+};
+
 // The test kernel: a program offering every list above.
 struct FrameworkKernel {
     FrameworkKernel() {
@@ -313,6 +325,7 @@ struct FrameworkKernel {
         program.offer<morvel::ITableList>(&tables);
         program.offer<morvel3d::IParticleTraceList>(&traces);
         program.offer<morvel3d::IUDVectorList>(&udVectors);
+        program.offer<morvel3d::IUDTensorList>(&udTensors);
     }
     FakeProgram program;
     KernelHistories histories;
@@ -320,6 +333,7 @@ struct FrameworkKernel {
     KernelTables tables;
     KernelTraces traces;
     KernelUDVectors udVectors;
+    KernelUDTensors udTensors;
 };
 
 } // namespace testsupport
