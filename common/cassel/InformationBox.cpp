@@ -1,7 +1,9 @@
 #include "cassel/InformationBox.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +37,28 @@ void InformationBox::addEntry(const QString& label, double value) { addEntry(lab
 
 void InformationBox::addVector(const QString& label, double x, double y, double z) {
     addEntry(label, QStringLiteral("(%1, %2, %3)").arg(number(x), number(y), number(z)));
+}
+
+void InformationBox::addGeneral(const QString& label, const QList<QWidget*>& widgets, const QString& text) {
+    auto* item = new QTreeWidgetItem(rows_, QStringList{label, text});
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    int count = 0;
+    for (QWidget* w : widgets)
+        if (w) {
+            layout->addWidget(w);
+            ++count;
+        }
+    if (!text.isEmpty()) layout->addWidget(new QLabel(text, holder));
+    layout->addStretch(1);
+    item->setData(0, Qt::UserRole, count);
+    rows_->setItemWidget(item, 1, holder);
+}
+
+int InformationBox::entryWidgetCount(int row) const {
+    const QTreeWidgetItem* item = rows_->topLevelItem(row);
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
 }
 
 int InformationBox::entryCount() const { return rows_->topLevelItemCount(); }

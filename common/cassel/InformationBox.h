@@ -25,7 +25,12 @@ public:
     void addEntry(const QString& label, double value);
     void addVector(const QString& label, double x, double y, double z);
     void addVector(const QString& label, const DVect3& v) { addVector(label, v.x(), v.y(), v.z()); }
+    // A row of a label, the widgets (null ones skipped) and a text after
+    // them; the box takes the widgets.
+    void addGeneral(const QString& label, const QList<QWidget*>& widgets, const QString& text);
     int entryCount() const;
+    // The widgets of a row of addGeneral (0 for other rows).
+    int entryWidgetCount(int row) const;
     QString entryLabel(int row) const;
     QString entryText(int row) const;
 
