@@ -317,6 +317,17 @@ struct KernelUDTensors : KernelUDList<SymTensor, morvel3d::IUDTensorList> {
     }
 };
 
+// Two scalars: 301 at the origin, 2.5, group "g1", extras "4", "k";
+// 302 at (1, 1, 0), -1, no group, extra "t" only.
+struct KernelUDScalars : KernelUDList<double, morvel3d::IUDScalarList> {
+    KernelUDScalars() : KernelUDList(83, 100) {
+        elements.reserve(2);
+        elements.emplace_back(301, DVect3(0, 0, 0), 2.5, QStringList{"g1"}, QStringList{"4", "k"});
+        elements.emplace_back(302, DVect3(1, 1, 0), -1.0, QStringList{}, QStringList{"t"});
+        link();
+    }
+};
+
 // The test kernel: a program offering every list above.
 struct FrameworkKernel {
     FrameworkKernel() {
@@ -326,6 +337,7 @@ struct FrameworkKernel {
         program.offer<morvel3d::IParticleTraceList>(&traces);
         program.offer<morvel3d::IUDVectorList>(&udVectors);
         program.offer<morvel3d::IUDTensorList>(&udTensors);
+        program.offer<morvel3d::IUDScalarList>(&udScalars);
     }
     FakeProgram program;
     KernelHistories histories;
@@ -334,6 +346,7 @@ struct FrameworkKernel {
     KernelTraces traces;
     KernelUDVectors udVectors;
     KernelUDTensors udTensors;
+    KernelUDScalars udScalars;
 };
 
 } // namespace testsupport
