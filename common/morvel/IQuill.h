@@ -3,6 +3,7 @@
 // editor's highlighting) and its parsing switches.
 
 #include <QStringList>
+#include <QtGlobal>
 
 class QObject;
 
@@ -10,11 +11,30 @@ namespace morvel {
 
 // One symbol of the scripting language: whether it is defined, and its
 // kind (2: a function).
+class IQuillValue;
+
 class IQuillSymbol {
 public:
     virtual ~IQuillSymbol() = default;
     virtual bool isValid() const = 0;
     virtual int getKind() const = 0;
+    // A function's argument count, its arguments and its call (the
+    // interpreter runs it; the symbol object stays as it is).
+    virtual int getArgumentCount() const { return 0; }
+    virtual void setArgument(int index, IQuillValue* value) const {
+        (void)index;
+        (void)value;
+    }
+    virtual void run() const {}
+};
+
+// A value of the scripting language made for a call.
+class IQuillValue {
+public:
+    virtual ~IQuillValue() = default;
+    virtual void setHandle(quint64 handle) = 0;
+    // Gives the value back to the interpreter; the pointer is gone after.
+    virtual void release() = 0;
 };
 
 class IQuill {
@@ -41,6 +61,12 @@ public:
     // The symbol of a name ("@" and a function's name), or null.
     virtual const IQuillSymbol* findSymbol(const QString& name) const {
         (void)name;
+        return nullptr;
+    }
+    // A new value for a call, or null.
+    virtual IQuillValue* createValue(int kind, int flags) {
+        (void)kind;
+        (void)flags;
         return nullptr;
     }
 };
