@@ -8,9 +8,13 @@
 #include "support/EntityProbes.h"
 #include "support/FrameworkKernel.h"
 
+#include "cassel/Listen.h"
+
 #include <gtest/gtest.h>
 
 #include <QDataStream>
+
+#include <memory>
 
 namespace {
 
@@ -20,6 +24,9 @@ using testsupport::saved;
 using testsupport::Words;
 
 TEST(TableChartTest, EachSeriesTakesItsTablesNameAndPoints) {
+    // the notices the item asks for are kept by the listener
+    std::unique_ptr<morvel3d::Listen> own;
+    if (!morvel3d::Listen::global_) own = std::make_unique<morvel3d::Listen>();
     FrameworkKernel kernel;
     ProgramInAccess held(&kernel.program);
     PlotItemTable item;

@@ -10,10 +10,14 @@
 #include "support/FrameworkKernel.h"
 #include "support/PlanTarget.h"
 
+#include "cassel/Listen.h"
+
 #include <gtest/gtest.h>
 
 #include <QDataStream>
+
 #include <QSignalSpy>
+#include <memory>
 
 namespace {
 
@@ -70,6 +74,9 @@ TEST_F(UDVectorFixture, EachColourModeLabelsTheVectors) {
 }
 
 TEST_F(UDVectorFixture, ALabelSwitchedOffHidesItsVectorsUnlessColouringByMagnitude) {
+    // the notices the item asks for are kept by the listener
+    std::unique_ptr<morvel3d::Listen> own;
+    if (!morvel3d::Listen::global_) own = std::make_unique<morvel3d::Listen>();
     ProgramInAccess held(&kernel.program);
     PlotItemUDVector item;
     item.setColorGroup(0);
