@@ -9,6 +9,10 @@
 #include "brandol/PlotItemGeometry.h"
 #include "brandol/PlotItemGeometryContour.h"
 
+#include "CutPlaneObjectSimple.h"
+
+#include "cassel/CutPlaneInformation.h"
+
 #include "support/EntityProbes.h"
 #include "support/KernelGeometry.h"
 #include "support/PlanTarget.h"
@@ -353,6 +357,36 @@ TEST_F(GeometryFixture, TheContourIndexIsBoundedAndItsSourceAlwaysEnablesIt) {
     EXPECT_EQ(7, back.getIndex());
     EXPECT_EQ(item.getCommandSwitches(), back.getCommandSwitches());
     EXPECT_FALSE(back.getHelp().filter(QStringLiteral("GEOMetry CONtour")).isEmpty());
+}
+
+TEST_F(GeometryFixture, ACutKeepsTheFrontAndTagsWhatItCutsWithTheCutObject) {
+    ProgramInAccess held(&program);
+    // the plane x = 0.5, its front toward +x, front and section shown
+    morvel3d::CutPlaneObjectSimple cut;
+    cut.setOrigin(DVect3(0.5, 0, 0));
+    cut.setNormal(0, DVect3(1, 0, 0));
+    PlotItemGeometry item;
+    run(item, QStringLiteral("set faults nodes on edges on"));
+    item.setCutPlaneInformation(morvel3d::CutPlaneInformation(&cut, true, true, true, false));
+    item.generate(nullptr);
+    auto entries = [](const QVector<morvel3d::GeomPickEntry>& picks) {
+        QVector<QPair<quint64, quint32>> out;
+        for (const auto& e : picks)
+            out << qMakePair(e.id, e.type);
+        return out;
+    };
+    // nodes 2 to 5 in front, then the crossings of edges 11 and 13
+    EXPECT_EQ((QVector<QPair<quint64, quint32>>{{2, 71}, {3, 71}, {4, 71}, {5, 71}, {11, 72}, {13, 72}}),
+              entries(item.nodePicks()));
+    // the front pieces of the four edges, then the triangle's section
+    EXPECT_EQ((QVector<QPair<quint64, quint32>>{{11, 72}, {12, 72}, {13, 72}, {14, 72}, {21, 73}}),
+              entries(item.edgePicks()));
+    EXPECT_EQ((QVector<QPair<quint64, quint32>>{{21, 73}}), entries(item.polyPicks()));
+    EXPECT_EQ(6, item.getPoints()->size());
+    EXPECT_EQ(DVect3(0.5, 0, 0), item.getPoints()->getVertex(4));
+    // a cut point is labelled as its edge, a section as its polygon
+    EXPECT_EQ(QStringLiteral("Edge"), item.getList()->getLabel(item.getPoints()->getColorIndex(4)));
+    EXPECT_EQ(QStringLiteral("Polygon"), item.getList()->getLabel(item.getLines()->getColorIndex(4)));
 }
 
 } // namespace
