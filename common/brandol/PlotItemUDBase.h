@@ -86,7 +86,7 @@ protected:
     virtual bool modifyDisplay(morvel::IParse& parse) = 0;
     virtual QStringList displaySwitches() const = 0;
     // The controls after the item's own panels, before the base's.
-    virtual AWList extraControls(QWidget* parent) { return AWList(); }
+    virtual AWList extraControls(QWidget*) { return AWList(); }
     void saveSettings(QDataStream& stream) const;
     void restoreSettings(QDataStream& stream);
     // The number of an extra at index (from 1): 0 when missing or no number.

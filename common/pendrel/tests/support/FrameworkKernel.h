@@ -25,7 +25,7 @@ namespace testsupport {
 class KernelHistory : public morvel3d::IHistory {
 public:
     KernelHistory(quint64 id, QString name, int index, const KernelHistory* next = nullptr)
-        : id_(id), name_(std::move(name)), index_(index), next_(next) {}
+        : next_(next), id_(id), name_(std::move(name)), index_(index) {}
     quint64 getID() const override { return id_; }
     QString getText() const override { return name_; }
     const IListEntry* getNext() const override { return next_; }
