@@ -191,4 +191,41 @@ TEST_F(UDFixture, TheBlocksKeepTheSettingsAndTheColourMode) {
     EXPECT_FALSE(diskBack.getHelp().filter(QStringLiteral("UDDisk")).isEmpty());
 }
 
+TEST_F(UDFixture, KeywordsTakeTheirShortestForms) {
+    // "col" is the display item's colour word, which is offered the words first
+    struct Case {
+        const char* words;
+        int sizeBy, colorBy, colorMode, index;
+    };
+    const Case cases[] = {
+        {"siz ext 2", PlotItemUDBase::SizeByExtra, PlotItemUDBase::ColorByGroup, PlotItemUDBase::IndexMode, 2},
+        {"colorb gro 3", PlotItemUDBase::SizeByValue, PlotItemUDBase::ColorByGroup, PlotItemUDBase::IndexMode, 3},
+        {"colorby mag", PlotItemUDBase::SizeByValue, PlotItemUDBase::ColorByValue, PlotItemUDBase::IndexMode, 1},
+        {"con mag", PlotItemUDBase::SizeByValue, PlotItemUDBase::ColorByGroup, PlotItemUDBase::ContourMode, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        PlotItemUDVectorDisk item;
+        run(item, c.words);
+        EXPECT_EQ(c.sizeBy, item.getSizeBy());
+        EXPECT_EQ(c.colorBy, item.getColorBy());
+        EXPECT_EQ(c.colorMode, item.getColorMode());
+        EXPECT_EQ(c.index, qMax(item.getSizeExtra(), item.getColorGroup()));
+    }
+}
+
+TEST_F(UDFixture, AVectorOfLengthZeroGivesAZeroDisk) {
+    testsupport::KernelUDList<DVect3, morvel3d::IUDVectorList> zero(81, 90);
+    zero.elements.emplace_back(501, DVect3(0, 0, 0), DVect3(0, 0, 0), QStringList{}, QStringList{});
+    FakeProgram program;
+    program.offer<morvel3d::IUDVectorList>(&zero);
+    ProgramInAccess held(&program);
+    PlotItemUDVectorDisk item;
+    item.generate(nullptr);
+    ASSERT_EQ(1, item.getDisks()->size());
+    EXPECT_EQ(DVect3(0, 0, 0), item.getDisks()->getNormal(0));
+    EXPECT_EQ(0.0, item.getDisks()->getRadius(0));
+    EXPECT_EQ(QStringLiteral("None"), item.labels()->getLabel(0)); // no group
+}
+
 } // namespace
