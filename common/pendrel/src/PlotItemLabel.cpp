@@ -51,6 +51,11 @@ PlotItemLabel::PlotItemLabel(QObject* parent) : PlotItem(parent, 0), lines_(&lis
     if (GuiRange* range = getRange()) range->setType(TypeManager::getLabelType());
 }
 
+void PlotItemLabel::setRange(GuiRange* range) {
+    if (range) range->setType(TypeManager::getLabelType());
+    PlotItem::setRange(range);
+}
+
 PlotItemLabel::~PlotItemLabel() {
     removeEntity(&lines_);
     removeEntity(&texts_);

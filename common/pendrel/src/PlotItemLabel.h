@@ -52,6 +52,8 @@ public:
     bool usesRange() const override { return true; }
     bool usesCutPlane() const override { return false; }
     void generate(RenderTarget* target) override;
+    // The range given is typed with the kernel's label type.
+    void setRange(GuiRange* range) override;
     PickObject getPickObject(unsigned index) const override;
     QStringList processMouseOver(RenderTarget* target, const QPoint& point) override;
     bool getObjectPosition(RenderTarget* target, const QPoint& point, unsigned index, DVect3* position) override;

@@ -18,6 +18,11 @@ PlotItemTable::PlotItemTable(QObject* parent) : PlotItemChart(parent, nullptr, 0
     if (GuiRange* range = getRange()) range->setType(TypeManager::getTableType());
 }
 
+void PlotItemTable::setRange(GuiRange* range) {
+    if (range) range->setType(TypeManager::getTableType());
+    PlotItem::setRange(range);
+}
+
 PlotItemTable::~PlotItemTable() = default;
 
 PlotItem* PlotItemTable::getClone(QObject* parent) const { return new PlotItemTable(parent); }

@@ -27,6 +27,8 @@ public:
     QString getTypeName() const override { return QStringLiteral("table"); }
     QString getTypeNameString() const override { return QStringLiteral("Table"); }
     void generate(RenderTarget* target) override;
+    // The range given is typed with the kernel's table type.
+    void setRange(GuiRange* range) override;
     PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override { return QStringLiteral("table"); }
     QList<Entry> getTreeNames() const override {

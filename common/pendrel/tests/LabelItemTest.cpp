@@ -7,6 +7,8 @@
 #include "PlotItemLabel.h"
 #include "TypeManager.h"
 
+#include "cassel/GuiRange.h"
+
 #include "support/EntityProbes.h"
 #include "support/FrameworkKernel.h"
 #include "support/PlanTarget.h"
@@ -47,6 +49,11 @@ TEST_F(LabelFixture, EachLabelGivesItsTextLeaderOrArrowAndAListEntry) {
     EXPECT_EQ(QStringLiteral("Marker"), item.getTexts()->labels()[1].text);
     EXPECT_EQ(DVect3(0, 1, 0), item.getArrows()->getValue(0));
     EXPECT_EQ(2, item.getLines()->getVertexCount());
+    // a range given to the item is one of labels
+    morvel3d::GuiRange range;
+    item.setRange(&range);
+    EXPECT_EQ(77u, range.getType());
+    item.setRange(nullptr);
 
     // switching a label off hides it at the next generation
     item.getList()->setBool(0, false);

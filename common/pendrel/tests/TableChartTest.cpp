@@ -4,6 +4,9 @@
 // its block, and an empty chart without a kernel.
 
 #include "PlotItemTable.h"
+#include "TypeManager.h"
+
+#include "cassel/GuiRange.h"
 
 #include "support/EntityProbes.h"
 #include "support/FrameworkKernel.h"
@@ -59,6 +62,13 @@ TEST(TableChartTest, EachSeriesTakesItsTablesNameAndPoints) {
     EXPECT_EQ(QStringLiteral("9 late"), chart->getSeriesName(3));
     EXPECT_EQ(1, chart->getPoints(3).size());
     EXPECT_FALSE(item.getInterestedIn(64, 0));
+    // a range given to the item is one of tables
+    morvel3d::TypeManager::forgetTypes();
+    morvel3d::GuiRange range;
+    item.setRange(&range);
+    EXPECT_EQ(78u, range.getType());
+    item.setRange(nullptr);
+    morvel3d::TypeManager::forgetTypes();
 }
 
 TEST(TableChartTest, ANumberAddsATableAndHandsTheRestToItsSeries) {
