@@ -35,25 +35,27 @@ QString unquoted(const QString& text) {
 } // namespace
 
 PlotItemQuill::PlotItemQuill(QObject* parent) : PlotItem(parent, 0), data_(new DI2PlotData(parent)) {
-    insertEntityPrivate(nullptr, data_);
+    insertEntityPrivate(nullptr, data_.data());
     // the display goes with the item, whoever its Qt parent is
-    connect(this, &QObject::destroyed, data_, &QObject::deleteLater);
+    connect(this, &QObject::destroyed, data_.data(), &QObject::deleteLater);
 }
 
 PlotItemQuill::~PlotItemQuill() {
-    if (data_) {
-        removeEntity(data_);
-        delete data_;
+    if (DI2PlotData* d = data_.data()) {
+        removeEntity(d);
+        delete d;
     }
 }
 
 PlotItem* PlotItemQuill::getClone(QObject* parent) const { return new PlotItemQuill(parent); }
 
 void PlotItemQuill::updateDisplay() {
-    data_->getText()->setText(names_.join(QLatin1Char(',')));
-    AttList* list = data_->getList();
-    list->clear();
-    list->setIndexMode(true);
+    if (data_) {
+        data_->getText()->setText(names_.join(QLatin1Char(',')));
+        AttList* list = data_->getList();
+        list->clear();
+        list->setIndexMode(true);
+    }
     regenerateRequired(true);
 }
 

@@ -13,6 +13,8 @@
 #include "cassel/DI2PlotData.h"
 #include "cassel/PlotItem.h"
 
+#include <QPointer>
+
 namespace morvel3d {
 
 class PlotItemQuill : public PlotItem {
@@ -54,7 +56,8 @@ private:
     void updateDisplay();
 
     QStringList names_;
-    DI2PlotData* data_;
+    // made with the item's parent, which may delete it first
+    QPointer<DI2PlotData> data_;
 };
 
 } // namespace morvel3d

@@ -231,4 +231,17 @@ TEST_F(ScriptFixture, BlocksOfBothVersionsAddTheirNames) {
     EXPECT_FALSE(fromOld.getHelp().filter(QStringLiteral("QUIll")).isEmpty());
 }
 
+TEST_F(ScriptFixture, TheDisplayMayGoWithTheParentFirst) {
+    auto* parent = new QObject;
+    auto* item = new PlotItemQuill(parent);
+    EXPECT_EQ(parent, item->getPlotData()->parent());
+    delete parent; // the display and the item, in the parent's order
+    auto* other = new PlotItemQuill(nullptr);
+    delete other->getPlotData(); // gone first
+    EXPECT_EQ(nullptr, other->getPlotData());
+    other->addFunctionName(QStringLiteral("ring"));
+    other->generate(nullptr); // nothing to draw into: no call
+    delete other;
+}
+
 } // namespace
