@@ -24,6 +24,8 @@ namespace {
 
 // a name takes at least its length word (4 bytes)
 constexpr qint64 leastNameBytes = 4;
+// a polygon the kernel says has more corners is skipped
+constexpr int maxCorners = 100000;
 
 const QStringList modeWords{QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("free")};
 
@@ -372,7 +374,7 @@ void PlotItemGeometryBase::generate(RenderTarget* target) {
                 const auto* poly = w.as<IGeomPoly>(IGeomElement::polyInterface);
                 if (!poly || !inRange(poly)) continue;
                 const int n = poly->size();
-                if (n <= 0) continue;
+                if (n <= 0 || n > maxCorners) continue;
                 QVector<GeomVertex> vertices;
                 vertices.reserve(n);
                 bool whole = true;

@@ -13,8 +13,9 @@
 //
 // A new item adopts the first set it meets instead of drawing; the
 // regeneration that asks for then draws it. Kernel data is bounded as it
-// is read: a polygon of no node, or a node or edge end the kernel does not
-// give, is skipped, and every container walk is released.
+// is read: a polygon of no corner or more than 100000, one with a corner
+// the kernel does not give, and an edge without its two ends are skipped,
+// and every container walk is released.
 //
 // Save block "PlotItemGeometryBase" version 0: the plot item's block, the
 // node and edge modes (int32), the polygon switch (bool), the set names

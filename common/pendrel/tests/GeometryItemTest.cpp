@@ -389,4 +389,19 @@ TEST_F(GeometryFixture, ACutKeepsTheFrontAndTagsWhatItCutsWithTheCutObject) {
     EXPECT_EQ(QStringLiteral("Polygon"), item.getList()->getLabel(item.getLines()->getColorIndex(4)));
 }
 
+TEST_F(GeometryFixture, APolygonClaimingCornersItLacksIsSkipped) {
+    ProgramInAccess held(&program);
+    for (int claimed : {5, 0, -2, 2000000000}) {
+        SCOPED_TRACE(claimed);
+        geometry.p21.sizeShown = claimed;
+        PlotItemGeometry item;
+        run(item, QStringLiteral("set faults"));
+        item.generate(nullptr);
+        EXPECT_EQ(0, item.getPolygons()->size());
+        EXPECT_TRUE(item.polyPicks().isEmpty());
+        EXPECT_EQ(1, item.getPoints()->size()); // the rest is drawn
+    }
+    geometry.p21.sizeShown = -1;
+}
+
 } // namespace

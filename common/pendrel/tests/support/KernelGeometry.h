@@ -98,7 +98,7 @@ public:
     const morvel::IThing* thing() const override { return &thing_; }
     quint64 id() const override { return id_; }
     const morvel3d::IGeomRecord* record() const override { return &rec; }
-    int size() const override { return sizeShown >= 0 ? sizeShown : int(nodes_.size()); }
+    int size() const override { return sizeShown != -1 ? sizeShown : int(nodes_.size()); }
     const morvel3d::IGeomNode* node(int i) const override {
         return i >= 0 && size_t(i) < nodes_.size() ? nodes_[size_t(i)] : nullptr;
     }
