@@ -25,6 +25,16 @@
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
 #include "plotitems/history/HistoryKinds.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
+#include "plotitems/sublattice/PlotItemSbDisplacementField.h"
+#include "plotitems/sublattice/PlotItemSbGrid.h"
+#include "plotitems/sublattice/PlotItemSbJointTrace.h"
+#include "plotitems/sublattice/PlotItemSbMaterial.h"
+#include "plotitems/sublattice/PlotItemSbMicroCracks.h"
+#include "plotitems/sublattice/PlotItemSbSpringForce.h"
+#include "plotitems/sublattice/PlotItemSbSpringPressure.h"
+#include "plotitems/sublattice/PlotItemSbStressContour.h"
+#include "plotitems/sublattice/PlotItemSbVelocityField.h"
+#include "plotitems/sublattice/PlotItemsSbMicroCracksContour.h"
 
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
@@ -166,16 +176,16 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemStagePlacedProppantHist", 0, make<morvellattice::PlotItemStagePlacedProppantHist>},
         {"PlotItemStageVolumeHist", 0, make<morvellattice::PlotItemStageVolumeHist>},
         {"PlotItemsStressHistory", 0, make<morvellattice::PlotItemsStressHistory>},
-        {"PlotItemSbGrid", 0, nullptr},
-        {"PlotItemSbMaterial", 0, nullptr},
-        {"PlotItemSbSpringForce", 0, nullptr},
-        {"PlotItemSbJointTrace", 0, nullptr},
-        {"PlotItemSbMicroCracks", 0, nullptr},
-        {"PlotItemsSbMicroCracksContour", 0, nullptr},
-        {"PlotItemSbVelocityField", 0, nullptr},
-        {"PlotItemSbDisplacementField", 0, nullptr},
-        {"PlotItemSbSpringPressure", 0, nullptr},
-        {"PlotItemSbStressContour", 0, nullptr},
+        {"PlotItemSbGrid", 0, make<PlotItemSbGrid>},
+        {"PlotItemSbMaterial", 0, make<PlotItemSbMaterial>},
+        {"PlotItemSbSpringForce", 0, make<PlotItemSbSpringForce>},
+        {"PlotItemSbJointTrace", 0, make<PlotItemSbJointTrace>},
+        {"PlotItemSbMicroCracks", 0, make<PlotItemSbMicroCracks>},
+        {"PlotItemsSbMicroCracksContour", 0, make<PlotItemsSbMicroCracksContour>},
+        {"PlotItemSbVelocityField", 0, make<PlotItemSbVelocityField>},
+        {"PlotItemSbDisplacementField", 0, make<PlotItemSbDisplacementField>},
+        {"PlotItemSbSpringPressure", 0, make<PlotItemSbSpringPressure>},
+        {"PlotItemSbStressContour", 0, make<PlotItemSbStressContour>},
     };
     return list;
 }

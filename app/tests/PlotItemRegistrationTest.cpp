@@ -196,16 +196,6 @@ const QStringList notYetBuilt = {
     QStringLiteral("PlotItemSpringState"),
     QStringLiteral("PlotItemPath"),
     QStringLiteral("PlotItemUDM"),
-    QStringLiteral("PlotItemSbGrid"),
-    QStringLiteral("PlotItemSbMaterial"),
-    QStringLiteral("PlotItemSbSpringForce"),
-    QStringLiteral("PlotItemSbJointTrace"),
-    QStringLiteral("PlotItemSbMicroCracks"),
-    QStringLiteral("PlotItemsSbMicroCracksContour"),
-    QStringLiteral("PlotItemSbVelocityField"),
-    QStringLiteral("PlotItemSbDisplacementField"),
-    QStringLiteral("PlotItemSbSpringPressure"),
-    QStringLiteral("PlotItemSbStressContour"),
 };
 
 QString className(const QObject* o) {
