@@ -5,7 +5,7 @@
 // one-node brick tiles the box at 0.1 m; zones are at least 0.1 m wide).
 // Zones start inactive; build() builds the model and activates zones 1 and
 // 0, which makes their springs (20 and 4, those crossing the joint cut by
-// it: 5 and 2) and leaves zone 2 inactive without springs.
+// it) and leaves zone 2 inactive without springs.
 //
 // Usage:
 //   sublatticetest::SubLatticeFixture f;
