@@ -34,6 +34,8 @@ PlotItemSbGrid::PlotItemSbGrid(QObject* parent) : PlotItem(parent, 0), polygons_
         connect(morvellattice::Kernel::me_, &morvellattice::Kernel::updatePlot, this,
                 [this](int) { regenerateRequired(true); });
     polygons_.getPolygonAttribute()->setFill(false);
+    // outlines of whole boxes: the back edges too
+    polygons_.getPolygonAttribute()->setBackfaceCulling(false);
     polygons_.getAttLine()->setWidth(2);
     AttList* list = polygons_.getAttList();
     list->setSwitch(0, true);

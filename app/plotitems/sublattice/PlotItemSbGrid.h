@@ -6,7 +6,7 @@
 // sections on the plane. Corners in metres, feet in field units. Keyword
 // "subgrid", menu entry "Sub-lattice/Grid".
 //
-// Cut plane: with an active plane the on-plane flag draws sections, either
+// Outlines only, back faces included. Cut plane: with an active plane the on-plane flag draws sections, either
 // side flag the solid polygons (cut by the plane); without one, solid
 // polygons only. A face has no area on the plane, so the face display draws
 // no sections. A polygon the cut drops gets no record: record n describes
