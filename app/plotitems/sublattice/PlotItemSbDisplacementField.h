@@ -17,4 +17,11 @@ public:
     QList<Entry> getTreeNames() const override {
         return {{QStringLiteral("Sub-lattice/Displacement Field"), QString(), 0, 0}};
     }
+
+public slots:
+    void setDisplacementThreshold(const double& threshold) { setThreshold(threshold); }
+
+signals:
+    // The threshold control's partner; never emitted.
+    void displacementThresholdChanged(const double& threshold);
 };

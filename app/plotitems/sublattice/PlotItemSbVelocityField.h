@@ -16,4 +16,11 @@ public:
     QList<Entry> getTreeNames() const override {
         return {{QStringLiteral("Sub-lattice/Velocity Field"), QString(), 0, 0}};
     }
+
+public slots:
+    void setVelocityThreshold(const double& threshold) { setThreshold(threshold); }
+
+signals:
+    // The threshold control's partner; never emitted.
+    void velocityThresholdChanged(const double& threshold);
 };
