@@ -15,6 +15,7 @@
 #include "gorsk/Format.h"
 
 #include <QDataStream>
+#include <QHash>
 
 using namespace morvel3d;
 
@@ -102,6 +103,7 @@ void PlotItemSbJointTrace::walk() {
     if (!m.open()) return;
     AttList* list = points_.getAttList();
     int32_t sequence = 1;
+    QHash<int64_t, int> labels; // joint number to label
     const int32_t zones = m.zoneCount();
     for (int32_t i = 0; i < zones; ++i) {
         if (!m.ready()) return;
@@ -112,7 +114,10 @@ void PlotItemSbJointTrace::walk() {
             const morvellattice::INode *a = nullptr, *b = nullptr;
             if (!m.ends(*zone, *s, &a, &b)) continue;
             const int64_t number = usesColor_ ? int64_t(s->jointNumber()) + 1 : 1;
-            const int label = list->findOrCreateLabel(qformatPercent("Joint Set %1", number), true);
+            auto known = labels.constFind(number);
+            if (known == labels.constEnd())
+                known = labels.insert(number, list->findOrCreateLabel(qformatPercent("Joint Set %1", number), true));
+            const int label = known.value();
             const DVect3 point = map_.transform((a->position(m.units) + b->position(m.units)) * 0.5);
             points_.addPoint(point, label);
             records_.push_back({sequence++, label});

@@ -189,6 +189,7 @@ void PlotItemSbMaterial::walk() {
     if (displayType_ != 0 && displayType_ != 1) return;
     SbItemModel m;
     if (!m.open()) return;
+    labels_.clear();
     const int32_t n = m.zoneCount();
     for (int32_t i = 0; i < n; ++i) {
         // the face walk asks once, before its first zone
@@ -225,19 +226,20 @@ void PlotItemSbMaterial::drawNode(const SbItemModel& m, int32_t zone, const morv
     const bool excavated = (state & excavationMask_) != 0;
     const bool seam = (state & seamMask_) != 0;
     if (excavated && !plotExcavation_) return;
-    QString text;
-    if (excavated) {
-        text = QStringLiteral("Excavation");
-    } else {
-        if (!((plotMaterial_ && !seam) || (plotSeam_ && seam))) return;
-        text = materialText(*m.global, *m.model, node.material());
+    if (!excavated && !((plotMaterial_ && !seam) || (plotSeam_ && seam))) return;
+    // one label per material (and one for excavation), found once per generate
+    const int32_t key = excavated ? -1 : node.material();
+    auto known = labels_.constFind(key);
+    if (known == labels_.constEnd()) {
+        const QString text =
+            excavated ? QStringLiteral("Excavation") : materialText(*m.global, *m.model, node.material());
+        known = labels_.insert(key, points_.getAttList()->findOrCreateLabel(text, true));
     }
-    AttList* list = points_.getAttList();
-    const int label = list->findOrCreateLabel(text, true);
-    if (!list->getBool(label)) return;
+    const int label = known.value();
+    if (!points_.getAttList()->getBool(label)) return;
     const DVect3 p = node.position(m.units);
     if (!points_.addPoint(getCutPlaneInformation(), p, label)) return;
-    records_.push_back({zone, number, float(p.x()), float(p.y()), float(p.z()), text});
+    records_.push_back({zone, number, float(p.x()), float(p.y()), float(p.z()), points_.getAttList()->getLabel(label)});
 }
 
 QStringList PlotItemSbMaterial::processMouseOver(RenderTarget* target, const QPoint& point) {

@@ -23,6 +23,8 @@
 
 #include "gorsk/FArray.h"
 
+#include <QHash>
+
 namespace morvellattice {
 class INode;
 }
@@ -85,4 +87,5 @@ private:
     bool plotExcavation_ = true;
     int displayType_ = 0;
     int displayActive_ = 0;
+    QHash<int32_t, int> labels_; // material index (-1 excavation) to label, during a generate
 };

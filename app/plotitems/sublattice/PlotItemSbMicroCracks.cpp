@@ -141,6 +141,7 @@ void PlotItemSbMicroCracks::walk() {
     const double radiusUnit = fieldUnits_ ? morvellattice::units::feetPerMetre : 1.0;
     AttList* list = disks_.getAttList();
     int32_t sequence = 1;
+    int plainLabel = -1;
     const int32_t zones = m.zoneCount();
     for (int32_t i = 0; i < zones; ++i) {
         if (!m.ready()) return;
@@ -167,7 +168,9 @@ void PlotItemSbMicroCracks::walk() {
                                : jointType_ == 2 ? cracked
                                                  : false;
             if (!drawn) continue;
-            const int label = list->findOrCreateLabel(text, true);
+            // the empty label of the plain cracks is found once
+            if (text.isEmpty() && plainLabel < 0) plainLabel = list->findOrCreateLabel(text, true);
+            const int label = text.isEmpty() ? plainLabel : list->findOrCreateLabel(text, true);
             if (!list->getBool(label)) continue;
             const DVect3 p1 = map_.transform(a->position(fieldUnits_));
             const DVect3 p2 = map_.transform(b->position(fieldUnits_));

@@ -268,7 +268,10 @@ void PlotItemSbSpringForce::walk() {
             const Value v = springValue(*s, p1, p2, m.units);
             if (!v.drawn) continue;
             const uint32_t id = uint32_t(uint64_t(s->id())) + 1;
-            if (lines_.addObject(QVector<DVect3>{map_.transform(p1), map_.transform(p2)}, v.value, id) < 0) continue;
+            FArray<DVect3, 2> ends;
+            ends.push_back(map_.transform(p1));
+            ends.push_back(map_.transform(p2));
+            if (lines_.addObject(ends, v.value, id) < 0) continue;
             const DVect3 middle = (p1 + p2) * 0.5;
             records_.push_back({id, float(middle.x()), float(middle.y()), float(middle.z()), float(v.value)});
         }

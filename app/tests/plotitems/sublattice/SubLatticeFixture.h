@@ -17,6 +17,7 @@
 #include "sublattice/GridSB.h"
 #include "sublattice/ZoneSB.h"
 
+#include "core/FlatJoint.h"
 #include "core/ISpring.h"
 #include "core/Kernel.h"
 #include "core/Node.h"
@@ -58,6 +59,18 @@ struct SubLatticeFixture : plotitemtest::PlotItemFixture {
     // The spring's whole contact force (N).
     void setForce(int zoneIndex, size_t k, const DVect3& force) {
         static_cast<morvellattice::SpringData*>(spring(zoneIndex, k).spring())->normalForceRef() = force;
+    }
+    // A flat joint of contacts elements on the spring, the first broken of
+    // them broken, each carrying force; the spring deletes it.
+    morvellattice::FlatJoint& giveFlatJoint(int zoneIndex, size_t k, int contacts, int broken, const DVect3& force) {
+        auto* joint = new morvellattice::FlatJoint;
+        joint->createContacts(contacts);
+        for (int e = 0; e < contacts; ++e) {
+            joint->contacts_[e].state_ = e < broken ? 1 : 0;
+            joint->contacts_[e].force_ = force;
+        }
+        static_cast<morvellattice::SpringData*>(spring(zoneIndex, k).spring())->setFlatJoint(joint);
+        return *joint;
     }
     morvellattice::Node& node(int index) { return *const_cast<morvellattice::INode*>(grid().node(index))->node(); }
 };

@@ -100,6 +100,82 @@ TEST_F(SbSprings, microcracksAreDisksAtTheBrokenSpringsNumberedAcrossZones) {
     EXPECT_EQ(0u, item.records().size());
 }
 
+TEST_F(SbSprings, flatJointSpringsWithBrokenContactsAreCracksLabelledByTheirShare) {
+    fixture.giveFlatJoint(1, 2, 3, 1, DVect3());
+    fixture.giveFlatJoint(1, 4, 4, 0, DVect3()); // none broken: no crack
+    fixture.spring(1, 5).setBrokenState(1);
+    struct Case {
+        int type;
+        QStringList labels; // of the disks, in order
+    };
+    const Case cases[] = {{0, {"FJ 33.33 % broken", ""}}, {1, {"FJ 33.33 % broken"}}, {2, {""}}, {3, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        PlotItemSbMicroCracks item;
+        item.setJointType(c.type);
+        item.generate(nullptr);
+        QStringList labels;
+        for (int n = 0; n < item.disks()->size(); ++n)
+            labels << item.disks()->getAttList()->getLabel(item.disks()->getColorIndex(n));
+        EXPECT_EQ(c.labels, labels);
+        EXPECT_EQ(size_t(c.labels.size()), item.records().size());
+    }
+    // a label switched off hides its disks and gives them no records
+    PlotItemSbMicroCracks item;
+    item.generate(nullptr);
+    item.disks()->getAttList()->setBool(item.disks()->getAttList()->findLabel(QStringLiteral("FJ 33.33 % broken")),
+                                        false);
+    item.generate(nullptr);
+    ASSERT_EQ(1u, item.records().size());
+    EXPECT_EQ(uint32_t(fixture.spring(1, 5).id()), item.records()[0].springId);
+}
+
+TEST_F(SbSprings, aFlatJointSpringsForceIsTheSumOfItsContactsInPoundsForceInFieldUnits) {
+    const DVect3 n = along(1, 2);
+    fixture.giveFlatJoint(1, 2, 4, 0, n * 2.5);
+    fixture.setForce(1, 2, n * 1000.0); // not the flat joint's
+    fixture.model.useFieldUnits = true;
+    PlotItemSbSpringForce item;
+    item.generate(nullptr);
+    ASSERT_EQ(1u, item.records().size());
+    EXPECT_NEAR(10.0 * 0.2248089, item.records()[0].value, 1e-6);
+    EXPECT_EQ(QStringLiteral("Force: normal tension (lbf)"), testsupport::captionOf(item).last());
+}
+
+// The limit forces are the spring's tensile and toughness strengths; where
+// the model cannot give them (here the sub-lattice holds no material terms)
+// the generation fails with the model's message and leaves no line behind.
+TEST_F(SbSprings, theLimitForcesAreTheSpringsStrengthsOrTheGenerationFailsWithTheModelsMessage) {
+    double tensile = 0.0, toughness = 0.0;
+    fixture.spring(1, 0).computeStrength(tensile, toughness);
+    // the first failure of a spring in the items' order: zone 0, then zone 1
+    QString failure;
+    for (const int zone : {0, 1})
+        for (size_t k = 0; k < fixture.zone(zone).springs().size() && failure.isEmpty(); ++k) {
+            double a = 0.0, b = 0.0;
+            try {
+                fixture.spring(zone, k).computeStrength(a, b);
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+        }
+    for (const int type : {3, 4}) {
+        SCOPED_TRACE(type);
+        PlotItemSbSpringForce item;
+        item.setForceType(type);
+        PickedTarget target;
+        item.render(&target, false, 0);
+        EXPECT_EQ(failure, item.getGenerateError());
+        if (failure.isEmpty()) {
+            ASSERT_EQ(24u, item.records().size());
+            EXPECT_EQ(float(type == 3 ? tensile : toughness), item.records()[4].value); // zone 1's first
+        } else {
+            EXPECT_EQ(0u, item.records().size());
+            EXPECT_EQ(0, item.lines()->size());
+        }
+    }
+}
+
 TEST_F(SbSprings, microcracksRestoreTheJointTypeAndRefuseADamagedBlockWhole) {
     PlotItemSbMicroCracks written;
     written.setJointType(2);
