@@ -6,11 +6,22 @@
 // tolerance 8 of 255 per channel, 0.5 % of the pixels may differ):
 // PlotItemSbGrid the fixture's three zones, two active and one inactive, as
 // boxes (the sample's sub-lattice box is a single zone);
-// PlotItemSbMicroCracks the sample's zone with its microcracks.
+// PlotItemSbMicroCracks the sample's zone with its microcracks. Every other
+// sub-lattice item then generates over the run's sub-lattice without failing.
 
 #include "SubLatticeFixture.h"
+#include "plotitems/sublattice/PlotItemSbDisplacementField.h"
 #include "plotitems/sublattice/PlotItemSbGrid.h"
+#include "plotitems/sublattice/PlotItemSbJointTrace.h"
+#include "plotitems/sublattice/PlotItemSbMaterial.h"
 #include "plotitems/sublattice/PlotItemSbMicroCracks.h"
+#include "plotitems/sublattice/PlotItemSbSpringForce.h"
+#include "plotitems/sublattice/PlotItemSbSpringPressure.h"
+#include "plotitems/sublattice/PlotItemSbStressContour.h"
+#include "plotitems/sublattice/PlotItemSbVelocityField.h"
+#include "plotitems/sublattice/PlotItemsSbMicroCracksContour.h"
+
+#include "PlanTarget.h"
 
 #include "support/ImageCompare.h"
 
@@ -127,6 +138,32 @@ TEST(SubLatticeRender, theSampleRunsZoneAndMicrocracks) {
     EXPECT_EQ(size_t(broken), cracks->records().size());
     EXPECT_TRUE(imagecompare::matchesReference(
         image, QStringLiteral(DRAVO_PLOTITEM_REFERENCE_DIR "/PlotItemSbMicroCracks.png"), tolerance, share));
+
+    // every sub-lattice item generates over the run's sub-lattice without a failure
+    const std::vector<std::function<morvel3d::PlotItem*()>> makers = {
+        [] { return new PlotItemSbMaterial; },
+        [] {
+            auto* item = new PlotItemSbMaterial;
+            item->setDisplayType(1);
+            return item;
+        },
+        [] { return new PlotItemsSbMicroCracksContour; },
+        [] { return new PlotItemSbStressContour; },
+        [] { return new PlotItemSbDisplacementField; },
+        [] { return new PlotItemSbVelocityField; },
+        // (the limit forces fail with the model's message: the sub-lattice
+        // holds no per-material terms for ISpring::computeStrength)
+        [] { return new PlotItemSbSpringForce; },
+        [] { return new PlotItemSbSpringPressure; },
+        [] { return new PlotItemSbJointTrace; },
+    };
+    for (const auto& make : makers) {
+        std::unique_ptr<morvel3d::PlotItem> item(make());
+        SCOPED_TRACE(item->getTypeName().toStdString());
+        PlanTarget target;
+        item->render(&target, false, 0);
+        EXPECT_EQ(QString(), item->getGenerateError());
+    }
 }
 
 } // namespace
