@@ -48,18 +48,33 @@ PlotItemSbSpringForce::PlotItemSbSpringForce(QObject* parent) : PlotItem(parent,
 
 PlotItemSbSpringForce::~PlotItemSbSpringForce() = default;
 
-#define SB_SETTER(name, member, type, signal)                                                                          \
-    void PlotItemSbSpringForce::name(type value) {                                                                     \
-        if (value == member) return;                                                                                   \
-        member = value;                                                                                                \
-        emit signal(value);                                                                                            \
-        regenerateRequired(true);                                                                                      \
-    }
-SB_SETTER(setForceType, forceType_, int, forceTypeChanged)
-SB_SETTER(setHasJoint, hasJoint_, bool, hasJointChanged)
-SB_SETTER(setExcludeBrokenSprings, excludeBrokenSprings_, bool, excludeBrokenSpringsChanged)
-SB_SETTER(setDeltaCurrentStored, deltaCurrentStored_, bool, deltaCurrentStoredChanged)
-#undef SB_SETTER
+void PlotItemSbSpringForce::setForceType(int type) {
+    if (type == forceType_) return;
+    forceType_ = type;
+    emit forceTypeChanged(type);
+    regenerateRequired(true);
+}
+
+void PlotItemSbSpringForce::setHasJoint(bool on) {
+    if (on == hasJoint_) return;
+    hasJoint_ = on;
+    emit hasJointChanged(on);
+    regenerateRequired(true);
+}
+
+void PlotItemSbSpringForce::setExcludeBrokenSprings(bool on) {
+    if (on == excludeBrokenSprings_) return;
+    excludeBrokenSprings_ = on;
+    emit excludeBrokenSpringsChanged(on);
+    regenerateRequired(true);
+}
+
+void PlotItemSbSpringForce::setDeltaCurrentStored(bool on) {
+    if (on == deltaCurrentStored_) return;
+    deltaCurrentStored_ = on;
+    emit deltaCurrentStoredChanged(on);
+    regenerateRequired(true);
+}
 
 void PlotItemSbSpringForce::setLowerLimit(const double& limit) {
     if (!differs(limit, lowerLimit_)) return;
