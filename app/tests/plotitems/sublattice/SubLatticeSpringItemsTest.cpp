@@ -176,6 +176,27 @@ TEST_F(SbSprings, theLimitForcesAreTheSpringsStrengthsOrTheGenerationFailsWithTh
     }
 }
 
+// A target that counts the switches to sketch mode.
+struct SketchTarget : PlanTarget {
+    int sketchOn = 0;
+    void setSketchMode(bool on) override { sketchOn += on ? 1 : 0; }
+};
+
+TEST(SbMicroCracksInitialize, onlyTheFirstItemOfTheRunSwitchesItsTargetToSketchMode) {
+    SketchTarget first, second;
+    PlotItemSbMicroCracks a, b;
+    a.initialize(&first);
+    a.initialize(&first);
+    b.initialize(&second);
+    EXPECT_EQ(1, first.sketchOn + second.sketchOn);
+    // reset sets the joint type back to all without a signal
+    a.setJointType(2);
+    QSignalSpy types(&a, &PlotItemSbMicroCracks::jointTypeChanged);
+    a.reset(&first);
+    EXPECT_EQ(0, a.jointType());
+    EXPECT_EQ(0, types.count());
+}
+
 TEST_F(SbSprings, microcracksRestoreTheJointTypeAndRefuseADamagedBlockWhole) {
     PlotItemSbMicroCracks written;
     written.setJointType(2);
