@@ -276,6 +276,22 @@ TEST_F(ZoneCracks, theOrientationBlockAndItsVersionZero) {
     to.restore(in);
     EXPECT_FALSE(to.usesDensityAsRadius());
     EXPECT_TRUE(to.includeOpenFractures()); // not in a version-0 block
+    // blocks cut short are refused and leave each item as it was
+    PlotItemsMicroCracksPermTensorField arrowsFrom, arrows;
+    arrowsFrom.setIncludeOpenFractures(true);
+    PlotItemsMicroCracksContour contourFrom, contour;
+    contourFrom.setPermThreshold(5.0);
+    for (morvel3d::PlotItem* item : std::initializer_list<morvel3d::PlotItem*>{&from, &arrowsFrom, &contourFrom}) {
+        QByteArray cut = testsupport::saved(*item);
+        cut.chop(5);
+        QDataStream shortIn(cut);
+        morvel3d::PlotItem* target = item == &from         ? static_cast<morvel3d::PlotItem*>(&to)
+                                     : item == &arrowsFrom ? static_cast<morvel3d::PlotItem*>(&arrows)
+                                                           : &contour;
+        const QByteArray before = testsupport::saved(*target);
+        EXPECT_ANY_THROW(target->restore(shortIn)) << item->getTypeName().toStdString();
+        EXPECT_EQ(before, testsupport::saved(*target)) << item->getTypeName().toStdString();
+    }
 }
 
 TEST(ZoneCrackItemsIdentity, namesAndClones) {
