@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QDataStream>
+#include <QHash>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -433,43 +434,50 @@ void PlotItemsMicroCracks::fill(RenderTarget*) {
     AttList* labels = disks_.getAttList();
     uint64_t ordinal = 1;
     QStringList parts;
+    int plainLabel = -1;
+    QHash<QString, int> labelIndex;
+    QHash<const morvellattice::ICluster*, QString> clusterLabels;
     for (int64_t i = 0; i < n; ++i) {
         const ISpring* s = lattice->spring(i);
         if (!inWindow(s)) continue;
+        // which cracks show: broken springs, flat joints with broken contacts
         const morvellattice::IFlatJoint* flat = s->flatJoint();
-        if (connected_ && !lattice->hasActiveFluidJoint(s)) continue;
-        const DVect3 p1 = lattice->nodePosition(s->end1(), field);
-        const DVect3 p2 = lattice->nodePosition(s->end2(), field);
-        const DVect3 crack = s->location(field);
-        const DVect3 centre = crack == DVect3(0.0, 0.0, 0.0) ? (p1 + p2) * 0.5 : crack;
-        DVect3 normal = p2 - p1;
-        const double length = normal.mag();
-        if (length > 0.0) normal = normal / length;
-
-        parts.clear();
-        int broken = 0;
+        int broken = 0, contacts = 0;
         if (flat && (jointType_ == 0 || jointType_ == 1)) {
-            const int32_t count = flat->elementCount();
-            for (int32_t e = 0; e < count; ++e)
+            contacts = flat->elementCount();
+            for (int32_t e = 0; e < contacts; ++e)
                 if (flat->element(e)->state() != 0) ++broken;
-            if (broken > 0)
-                parts << QStringLiteral("FJ %1 % broken").arg(double(broken) * 100.0 / double(count), 0, 'f', 2);
         }
-        if (usesResetCounter_) parts << QStringLiteral("Counter %1").arg(s->breakStamp());
-        if (byLayer_) parts << kernel->getLayer(lattice->node(s->end1()), false);
-        if (connected_ && groupBy_ != 0) {
-            const morvellattice::IFJoint* joint = s->fluidElement();
-            const morvellattice::ICluster* cluster = joint ? joint->getCluster() : nullptr;
-            parts << (cluster ? model->clusterLabel(cluster->getPrintableIndex(), byStage)
-                              : QStringLiteral("no group"));
-        }
+        const bool plain = s->brokenState() != 0 && (jointType_ == 0 || jointType_ == 2);
+        if (!plain && broken == 0) continue;
+        if (connected_ && !lattice->hasActiveFluidJoint(s)) continue;
         if (!global->isModelReady()) return;
 
-        const bool plain = s->brokenState() != 0 && (jointType_ == 0 || jointType_ == 2);
-        const bool shown = plain || (flat && broken > 0 && (jointType_ == 0 || jointType_ == 1));
-        if (!shown) continue;
-        const int label =
-            labels->findOrCreateLabel(parts.isEmpty() ? QStringLiteral("Microcracks") : parts.join('-'), true);
+        // the label: its parts joined, each text looked up once
+        int label = plainLabel;
+        if (broken > 0 || usesResetCounter_ || byLayer_ || (connected_ && groupBy_ != 0)) {
+            parts.clear();
+            if (broken > 0)
+                parts << QStringLiteral("FJ %1 % broken").arg(double(broken) * 100.0 / double(contacts), 0, 'f', 2);
+            if (usesResetCounter_) parts << QStringLiteral("Counter %1").arg(s->breakStamp());
+            if (byLayer_) parts << kernel->getLayer(lattice->node(s->end1()), false);
+            if (connected_ && groupBy_ != 0) {
+                const morvellattice::IFJoint* joint = s->fluidElement();
+                const morvellattice::ICluster* cluster = joint ? joint->getCluster() : nullptr;
+                auto known = clusterLabels.constFind(cluster);
+                if (known == clusterLabels.constEnd())
+                    known = clusterLabels.insert(cluster,
+                                                 cluster ? model->clusterLabel(cluster->getPrintableIndex(), byStage)
+                                                         : QStringLiteral("no group"));
+                parts << *known;
+            }
+            const QString text = parts.join('-');
+            auto index = labelIndex.constFind(text);
+            if (index == labelIndex.constEnd()) index = labelIndex.insert(text, labels->findOrCreateLabel(text, true));
+            label = *index;
+        } else if (label < 0) {
+            label = plainLabel = labels->findOrCreateLabel(QStringLiteral("Microcracks"), true);
+        }
         if (!labels->getBool(label)) continue;
 
         // the fracture area of the shown cracks: fluid volume over aperture
@@ -481,6 +489,13 @@ void PlotItemsMicroCracks::fill(RenderTarget*) {
             }
         }
 
+        const DVect3 p1 = lattice->nodePosition(s->end1(), field);
+        const DVect3 p2 = lattice->nodePosition(s->end2(), field);
+        const DVect3 crack = s->location(field);
+        const DVect3 centre = crack == DVect3(0.0, 0.0, 0.0) ? (p1 + p2) * 0.5 : crack;
+        DVect3 normal = p2 - p1;
+        const double length = normal.mag();
+        if (length > 0.0) normal = normal / length;
         double radius = lattice->springRadius(s) * lengthUnit;
         double gap = 0.0;
         if (usesGap_) {
