@@ -226,7 +226,6 @@ void PlotItemsMicroCracks::copy(const Entity* other) {
     PlotItem::copy(other);
     const auto* o = qobject_cast<const PlotItemsMicroCracks*>(other);
     if (!o) return;
-    disks_.copy(&o->disks_);
     setUsesResetCounter(o->usesResetCounter_);
     setByLayer(o->byLayer_);
     setGroupBy(o->groupBy_);

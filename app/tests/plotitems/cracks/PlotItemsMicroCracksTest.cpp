@@ -293,6 +293,10 @@ TEST_F(MicroCracks, theBlockKeepsTheSettingsAndOlderVersionsKeepLaterFields) {
     EXPECT_EQ(2.5, to.upperCreationTime());
     EXPECT_EQ(0.01, to.maxGapValue());
     EXPECT_EQ(1e-4, to.apertThreshold());
+    // a copy takes the same settings
+    PlotItemsMicroCracks copied;
+    copied.copy(&from);
+    EXPECT_EQ(testsupport::saved(from), testsupport::saved(copied));
 
     // a version-5 block: the fields from version 6 on keep their values
     QByteArray bytes;
