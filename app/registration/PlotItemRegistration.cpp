@@ -4,6 +4,12 @@
 #include "InteractiveTargetPlane.h"
 #include "PlotModule.h"
 
+#include "plotitems/cracks/PlotItemsAcousticEmission.h"
+#include "plotitems/cracks/PlotItemsAcousticEmissionImported.h"
+#include "plotitems/cracks/PlotItemsMicroCracks.h"
+#include "plotitems/cracks/PlotItemsMicroCracksAverageOrientation.h"
+#include "plotitems/cracks/PlotItemsMicroCracksContour.h"
+#include "plotitems/cracks/PlotItemsMicroCracksPermTensorField.h"
 #include "plotitems/fields/PlotItemJointContour.h"
 #include "plotitems/fields/PlotItemJointDisplacement.h"
 #include "plotitems/fields/PlotItemJointProps.h"
@@ -69,7 +75,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemJointDisplacement", 0, make<PlotItemJointDisplacement>},
         {"PlotItemJointShearDisplacement", 0, make<PlotItemJointShearDisplacement>},
         {"PlotItemJointProps", 0, make<PlotItemJointProps>},
-        {"PlotItemsMicroCracks", 0, nullptr},
+        {"PlotItemsMicroCracks", 0, make<PlotItemsMicroCracks>},
         {"PlotItemsVelocityHistory", 0, make<morvellattice::PlotItemsVelocityHistory>},
         {"PlotItemsDisplacementHistory", 0, make<morvellattice::PlotItemsDisplacementHistory>},
         {"PlotItemTotalDisplHistory", 0, make<morvellattice::PlotItemTotalDisplHistory>},
@@ -114,8 +120,8 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsMatrixPorePressureHistory", 0, make<morvellattice::PlotItemsMatrixPorePressureHistory>},
         {"PlotItemsTemperature", 0, nullptr},
         {"PlotItemsTemperatureHistory", 0, make<morvellattice::PlotItemsTemperatureHistory>},
-        {"PlotItemsAcousticEmission", 0, nullptr},
-        {"PlotItemsAcousticEmissionImported", 0, nullptr},
+        {"PlotItemsAcousticEmission", 0, make<PlotItemsAcousticEmission>},
+        {"PlotItemsAcousticEmissionImported", 0, make<PlotItemsAcousticEmissionImported>},
         {"PlotItemsCrackHistory", 0, make<morvellattice::PlotItemsCrackHistory>},
         {"PlotItemsClusterNodes", 0, make<PlotItemsClusterNodes>},
         {"PlotItemsViscosityHistory", 0, make<morvellattice::PlotItemsViscosityHistory>},
@@ -134,9 +140,9 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemFractureConductivity", 0, make<PlotItemFractureConductivity>},
         {"PlotItemGrid", 0, nullptr},
         {"PlotitemGlobalCoordinates", 0, nullptr},
-        {"PlotItemsMicroCracksContour", 0, nullptr},
-        {"PlotItemsMicroCracksAverageOrientation", 0, nullptr},
-        {"PlotItemsMicroCracksPermTensorField", 0, nullptr},
+        {"PlotItemsMicroCracksContour", 0, make<PlotItemsMicroCracksContour>},
+        {"PlotItemsMicroCracksAverageOrientation", 0, make<PlotItemsMicroCracksAverageOrientation>},
+        {"PlotItemsMicroCracksPermTensorField", 0, make<PlotItemsMicroCracksPermTensorField>},
         {"PlotItemsStimulatedAreaHistory", 1, make<morvellattice::PlotItemsStimulatedAreaHistory>},
         {"PlotItemsStimulatedAreaHistory", 2, make<morvellattice::PlotItemsStimulatedAreaHistory>},
         {"PlotItemsStimulatedAreaHistory", 3, make<morvellattice::PlotItemsStimulatedAreaHistory>},
