@@ -42,3 +42,24 @@ struct JointValueRecord {
     int64_t springId = -1;
     float value = 0.0f;
 };
+
+// An arrow of the stress tensor field: the tag handed to the display and
+// the principal stress drawn (sign kept, reference added).
+struct StressArrowRecord {
+    int64_t tag = 0;
+    float value = 0.0f;
+};
+
+// A point of the displacement contour: its number among the drawn points
+// and the value drawn.
+struct NodeValueRecord {
+    uint64_t number = 0;
+    float value = 0.0f;
+};
+
+// An arrow of the node vector fields: the node's index plus 1 and the
+// vector drawn.
+struct NodeVectorRecord {
+    uint64_t number = 0;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
