@@ -15,9 +15,18 @@
 
 #include "support/QtPrinters.h"
 
+#include "cassel/CutPlaneInformation.h"
+
+#include "CutPlaneObjectSimple.h"
+
+#include "core/ILattice.h"
+#include "core/INode.h"
+#include "core/ISpring.h"
+#include "core/SpringData.h"
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -186,6 +195,41 @@ TEST_F(StressItems, theWindowKeepsArrowsAsLongAsItsBoundsAndTheSigmaSwitchesPick
         EXPECT_EQ(c.shortestDrawn, shortSeen);
         EXPECT_EQ(c.longestDrawn, longSeen);
         EXPECT_EQ(size_t(tensor.getVectorDisplay()->size()), tensor.records().size());
+    }
+}
+
+TEST_F(StressItems, behindTheCutPlaneNoArrowAndNoRecordAndCurrentMinusStoredReadsOtherForces) {
+    morvel3d::CutPlaneObjectSimple plane;
+    plane.setOrigin(DVect3(-0.5, 0.0, -0.5));
+    plane.setNormal(0, DVect3(1, 0, 0));
+    PlotItemStressTensor tensor;
+    tensor.setCutPlaneInformation(morvel3d::CutPlaneInformation(&plane, true, false, true, false));
+    tensor.generate(nullptr);
+    // the zone centres on one side of x = -0.5 m only
+    EXPECT_EQ(12u, tensor.records().size());
+    EXPECT_EQ(size_t(tensor.getVectorDisplay()->size()), tensor.records().size());
+
+    // a stored (shear) force, half its force, on a spring of zone 0
+    // (the strongest one whose end nodes move: a fixed end carries no share)
+    const ILattice* lattice = fixture.global()->getLattice();
+    const auto moves = [&](int64_t node) { return (lattice->node(node)->stateWord() & 0x80070000ULL) == 0; };
+    const ISpring* spring = nullptr;
+    for (const ISpring* s : fixture.global()->getZoneGrid()->zone(0)->springs())
+        if (moves(s->end1()) && moves(s->end2()) &&
+            (!spring || s->normalForce(false).mag() > spring->normalForce(false).mag()))
+            spring = s;
+    ASSERT_NE(nullptr, spring);
+    const_cast<SpringData*>(static_cast<const SpringData*>(spring->spring()))
+        ->setShearForce(spring->normalForce(false) * 0.5);
+    PlotItemStressContour current, delta;
+    delta.setDeltaCurrentStored(true);
+    current.generate(nullptr);
+    delta.generate(nullptr);
+    // the zones that list the spring read its normal force alone, the others what they read
+    for (int z = 0; z < 8; ++z) {
+        const std::vector<const ISpring*>& listed = fixture.global()->getZoneGrid()->zone(z)->springs();
+        const bool lists = std::find(listed.begin(), listed.end(), spring) != listed.end();
+        EXPECT_EQ(lists, cellValue(current, z) != cellValue(delta, z)) << z;
     }
 }
 
