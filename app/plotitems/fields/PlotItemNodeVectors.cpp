@@ -82,12 +82,15 @@ void PlotItemNodeVectors::fill() {
     const morvellattice::ModelData* model = kernel->modelData();
     if (!model) return;
     const bool field = model->useFieldUnits;
+    const Vector kind = vectorKind();
     const int64_t n = lattice->nodeCount();
     for (int64_t i = 0; i < n; ++i) {
         if (!global->isModelReady()) return;
         const morvellattice::INode* node = lattice->node(i);
         if (!node || node->isInRemovedCore() || node->isExcavated()) continue;
-        const DVect3 v = nodeVector(*node, field);
+        const DVect3 v = kind == Vector::Velocity            ? node->velocity(field)
+                         : kind == Vector::TotalDisplacement ? node->totalDisplacement(field)
+                                                             : node->displacement(field);
         if (v.mag() > threshold_) continue;
         const DVect3 at = node->position(field);
         // a record only for an arrow the display kept, so that arrow n is record n

@@ -1,7 +1,7 @@
 #pragma once
 // The base of the node vector fields (displacement, velocity): one arrow
 // per node of the main lattice from the node's position (feet in field
-// units) along the node's vector (the subclass's, in display units),
+// units) along the node's vector (the subclass's kind, in display units),
 // coloured by its length, without arrow heads. Nodes in a removed core and
 // excavated nodes are skipped, and so is a node whose vector is longer
 // than the threshold (one as long is drawn). With the display's label
@@ -17,10 +17,6 @@
 #include "cassel/PlotItem.h"
 
 #include "gorsk/FArray.h"
-
-namespace morvellattice {
-class INode;
-}
 
 class PlotItemNodeVectors : public morvel3d::PlotItem {
     Q_OBJECT
@@ -44,8 +40,9 @@ public:
     double getThreshold() const { return threshold_; }
 
 protected:
-    // The node's vector in display units.
-    virtual DVect3 nodeVector(const morvellattice::INode& node, bool fieldUnits) const = 0;
+    enum class Vector { Displacement, TotalDisplacement, Velocity };
+    // The vector drawn, asked once per generation.
+    virtual Vector vectorKind() const = 0;
     // The word of the mouse-over line.
     virtual QString vectorWord() const = 0;
     // Stores a differing threshold (a NaN always differs) and asks for a

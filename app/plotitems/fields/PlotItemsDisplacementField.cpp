@@ -6,7 +6,6 @@
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 
-#include "core/INode.h"
 #include "core/Kernel.h"
 #include "model/ModelData.h"
 
@@ -18,10 +17,6 @@ using morvellattice::Kernel;
 
 PlotItemsDisplacementField::PlotItemsDisplacementField(QObject* parent)
     : PlotItemNodeVectors(parent, QStringLiteral("Displacement Field")) {}
-
-DVect3 PlotItemsDisplacementField::nodeVector(const morvellattice::INode& node, bool fieldUnits) const {
-    return dispType_ == 0 ? node.displacement(fieldUnits) : node.totalDisplacement(fieldUnits);
-}
 
 void PlotItemsDisplacementField::setDisplacementThreshold(const double& threshold) {
     if (changeThreshold(threshold)) emit displacementThresholdChanged(threshold);

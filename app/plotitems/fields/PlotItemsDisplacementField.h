@@ -40,7 +40,7 @@ signals:
     void dispTypeChanged(int type);
 
 protected:
-    DVect3 nodeVector(const morvellattice::INode& node, bool fieldUnits) const override;
+    Vector vectorKind() const override { return dispType_ == 0 ? Vector::Displacement : Vector::TotalDisplacement; }
     QString vectorWord() const override { return QStringLiteral("Displacement"); }
 
 private:

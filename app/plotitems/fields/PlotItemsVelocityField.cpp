@@ -5,7 +5,6 @@
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 
-#include "core/INode.h"
 #include "core/Kernel.h"
 #include "model/ModelData.h"
 
@@ -16,10 +15,6 @@ using morvellattice::Kernel;
 
 PlotItemsVelocityField::PlotItemsVelocityField(QObject* parent)
     : PlotItemNodeVectors(parent, QStringLiteral("Velocity Field")) {}
-
-DVect3 PlotItemsVelocityField::nodeVector(const morvellattice::INode& node, bool fieldUnits) const {
-    return node.velocity(fieldUnits);
-}
 
 void PlotItemsVelocityField::setVelocityThreshold(const double& threshold) {
     if (changeThreshold(threshold)) emit velocityThresholdChanged(threshold);

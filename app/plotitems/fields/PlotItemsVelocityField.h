@@ -34,6 +34,6 @@ signals:
     void velocityThresholdChanged(const double& threshold);
 
 protected:
-    DVect3 nodeVector(const morvellattice::INode& node, bool fieldUnits) const override;
+    Vector vectorKind() const override { return Vector::Velocity; }
     QString vectorWord() const override { return QStringLiteral("Velocity"); }
 };
