@@ -2,6 +2,7 @@
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/CutPlaneInformation.h"
+#include "cassel/LegendBase.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -50,6 +51,10 @@ AttributeWidget* PlotItemNodeVectors::thresholdRow(const QString& caption, const
     row->addStretchTool(1);
     row->doubleConnect(this, slot, signal);
     return row;
+}
+
+void PlotItemNodeVectors::nothingLine(QPainter& painter, LegendBase* legend) const {
+    if (legend && records_.empty()) legend->add(painter, QStringLiteral("No nodes to show"), 2, true);
 }
 
 void PlotItemNodeVectors::clear() {

@@ -7,7 +7,8 @@
 // than the threshold (one as long is drawn). With the display's label
 // "<name>" switched off nothing is drawn. Every arrow the display keeps
 // (with a cut plane, not one behind it) gets a record of the node's index
-// plus 1 and the vector, so that arrow n is record n.
+// plus 1 and the vector, so that arrow n is record n. A generation that
+// drew nothing ends the caption with "No nodes to show".
 //
 // The display saves itself in the subclass's block, not in the base's.
 
@@ -45,6 +46,9 @@ protected:
     virtual Vector vectorKind() const = 0;
     // The word of the mouse-over line.
     virtual QString vectorWord() const = 0;
+    // "No nodes to show" after a generation that drew nothing; the
+    // subclasses end their captions with it.
+    void nothingLine(QPainter& painter, morvel3d::LegendBase* legend) const;
     // Stores a differing threshold (a NaN always differs) and asks for a
     // regeneration; whether it changed.
     bool changeThreshold(double threshold);

@@ -6,6 +6,7 @@
 
 #include "plotitems/attributes/OverrideRefMinStress.h"
 
+#include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 
 #include "model/UnitFactors.h"
@@ -98,6 +99,7 @@ void PlotItemStressContour::renderCaption(QPainter& painter, LegendBase* legend)
     PlotItemGridContour::renderCaption(painter, legend);
     stressitem::unitLine(painter, legend);
     refMinStress_->renderCaption(painter, legend);
+    if (legend && getCellZones().empty()) legend->add(painter, QStringLiteral("No zones to show"), 2, true);
 }
 
 AWList PlotItemStressContour::addControls(QWidget* parent) {

@@ -10,6 +10,8 @@
 // (only a plot file can set one) contours the reference alone. The zone
 // stress is recomputed for every zone at every generation.
 //
+// A generation that drew nothing ends the caption with "No zones to show".
+//
 // The reference is always made: from the kernel's model description when
 // there is one (else 0 Pa), and it follows the description at every
 // generation until the user or a plot file sets it.

@@ -8,6 +8,7 @@
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/CutPlaneInformation.h"
+#include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 
 #include "core/IGlobal.h"
@@ -101,6 +102,7 @@ void PlotItemStressTensor::copy(const Entity* other) {
 void PlotItemStressTensor::renderCaption(QPainter& painter, LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
     if (stressitem::unitLine(painter, legend)) refMinStress_->renderCaption(painter, legend);
+    if (legend && records_.empty()) legend->add(painter, QStringLiteral("No zones to show"), 2, true);
 }
 
 AWList PlotItemStressTensor::addControls(QWidget* parent) {

@@ -8,7 +8,8 @@
 // An arrow is drawn when minimum <= |arrow| <= maximum (a NaN fails);
 // arrows are coloured by length, without heads. Arrow tags count from 2.
 // Every arrow the display keeps (not one behind the cut plane) gets a
-// record, so that arrow n is record n. Keyword "stresstensorfield", menu
+// record, so that arrow n is record n. A generation that drew nothing ends
+// the caption with "No zones to show". Keyword "stresstensorfield", menu
 // entry "Stress/Tensor".
 //
 // The reference is always made (see PlotItemStressContour).

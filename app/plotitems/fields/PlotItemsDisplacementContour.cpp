@@ -74,6 +74,7 @@ void PlotItemsDisplacementContour::renderCaption(QPainter& painter, LegendBase* 
     QString line = componentLabel(component_);
     if (model) line += QLatin1String(model->useFieldUnits ? " (in)" : " (m)");
     legend->add(painter, line, 2, true);
+    if (records_.empty()) legend->add(painter, QStringLiteral("No nodes to show"), 2, true);
 }
 
 AWList PlotItemsDisplacementContour::addControls(QWidget* parent) {

@@ -6,6 +6,7 @@
 // draws 0 at every node and has an empty label. Excavated nodes are
 // skipped, and so is a node whose displacement is longer than the
 // threshold (one as long is drawn). Records count the drawn points from 1.
+// A generation that drew nothing ends the caption with "No nodes to show".
 // Not cut by the cut plane. A surface position is answered for a point the
 // display holds only. Keyword "dispCont", menu entry "Displacement
 // Contour".

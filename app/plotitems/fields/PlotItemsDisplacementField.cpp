@@ -40,10 +40,12 @@ void PlotItemsDisplacementField::copy(const Entity* other) {
 void PlotItemsDisplacementField::renderCaption(QPainter& painter, LegendBase* legend) {
     PlotItem::renderCaption(painter, legend);
     const morvellattice::ModelData* model = Kernel::me_ ? Kernel::me_->modelData() : nullptr;
-    if (!legend || !model) return;
-    const QString line =
-        QLatin1String(dispType_ == 1 ? " Total" : " Relative") + QLatin1String(model->useFieldUnits ? " (in)" : " (m)");
-    legend->add(painter, line, 2, true);
+    if (legend && model)
+        legend->add(painter,
+                    QLatin1String(dispType_ == 1 ? " Total" : " Relative") +
+                        QLatin1String(model->useFieldUnits ? " (in)" : " (m)"),
+                    2, true);
+    nothingLine(painter, legend);
 }
 
 AWList PlotItemsDisplacementField::addControls(QWidget* parent) {

@@ -30,6 +30,7 @@ void PlotItemsVelocityField::renderCaption(QPainter& painter, LegendBase* legend
     const morvellattice::ModelData* model = Kernel::me_ ? Kernel::me_->modelData() : nullptr;
     if (legend && model)
         legend->add(painter, model->useFieldUnits ? QStringLiteral(" (ft/s)") : QStringLiteral(" (m/s)"), 2, true);
+    nothingLine(painter, legend);
 }
 
 AWList PlotItemsVelocityField::addControls(QWidget* parent) {

@@ -223,8 +223,10 @@ TEST(NodeItemsWithoutModel, drawNothingAndNameNoUnit) {
     EXPECT_TRUE(contour.records().empty());
     EXPECT_TRUE(displacement.records().empty());
     EXPECT_TRUE(velocity.records().empty());
-    EXPECT_EQ((QStringList{"Component: Maginitude"}), ownCaption(contour, 1));
-    EXPECT_TRUE(ownCaption(velocity, 1).filter(QStringLiteral("(m/s)")).isEmpty());
+    // no unit without a description; each says it has nothing to show
+    EXPECT_EQ((QStringList{"Component: Maginitude", "No nodes to show"}), ownCaption(contour, 2));
+    EXPECT_EQ((QStringList{"No nodes to show"}), ownCaption(velocity, 1));
+    EXPECT_EQ((QStringList{"No nodes to show"}), ownCaption(displacement, 1));
 }
 
 TEST(NodeItemBlocks, eachReadsItsBlockAndItsOlderOnesAndRefusesADamagedOneWhole) {

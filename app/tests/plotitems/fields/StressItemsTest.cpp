@@ -259,12 +259,13 @@ TEST(StressItemsWithoutModel, drawNothingAndSaySoWithoutAUnitLine) {
     PlotItemStressTensor tensor;
     tensor.generate(nullptr);
     EXPECT_TRUE(tensor.records().empty());
-    EXPECT_TRUE(ownCaption(tensor, 1).filter(QStringLiteral("Stress (")).isEmpty());
+    EXPECT_EQ((QStringList{"No zones to show"}), ownCaption(tensor, 1));
+    EXPECT_TRUE(testsupport::captionOf(tensor).filter(QStringLiteral("Stress (")).isEmpty());
     PlotItemStressContour contour;
     contour.generate(nullptr);
     EXPECT_TRUE(contour.getCellZones().empty());
-    EXPECT_EQ((QStringList{"Contour of stress- principal magnitude", "Ref. Min. Pressure 0 Pa"}),
-              ownCaption(contour, 2));
+    EXPECT_EQ((QStringList{"Contour of stress- principal magnitude", "Ref. Min. Pressure 0 Pa", "No zones to show"}),
+              ownCaption(contour, 3));
 }
 
 TEST(StressItemBlocks, theContourReadsItsBlockAndTheOlderOnesAndRefusesADamagedOneWhole) {
