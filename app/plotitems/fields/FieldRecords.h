@@ -2,9 +2,10 @@
 // The pick records of the field items: one per drawn object, in the order
 // the objects were added to the item's display; the display's object
 // number is the list position. Records hold the spring's index and 64-bit
-// id, never an entity pointer (a reset frees the springs): a mouse-over
-// finds the spring again only while the one at that index still has that
-// id. Numbers count from 1 in the order of addition; 0 never occurs.
+// id (a node's index, an arrow's tag), never an entity pointer (a reset
+// frees the springs): a mouse-over finds the spring again only while the
+// one at that index still has that id. Numbers count from 1; 0 never
+// occurs.
 
 #include "gorsk/Vector.h"
 

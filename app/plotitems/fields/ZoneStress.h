@@ -1,12 +1,12 @@
 #pragma once
 // The stress of one zone of the main lattice's zone grid, recomputed from
-// the forces of the zone's springs (each spring's force-times-branch term
+// the forces of the zone's springs (the lattice's force-times-branch sum
 // over the zone's volume shares, or over its volume in a Voronoi lattice;
-// Pa, compression negative), and its principal stresses.
+// Pa), and its principal stresses.
 //
 // Current minus stored: the springs' current forces less the force each
-// keeps stored (its shear force, which the lattice carries from step to
-// step), i.e. the stress of the normal forces alone.
+// keeps stored (its shear force, carried from step to step), i.e. the
+// stress of the normal forces alone (the lattice's normal-only sum).
 //
 // Principal stresses in increasing order: s[0] the minimum, s[2] the
 // maximum, axis[k] the unit direction of s[k]. A zone without springs has
