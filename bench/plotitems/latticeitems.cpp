@@ -5,7 +5,8 @@
 // in m, 46.5 m by default: about 10^6 nodes and 5.1 M springs; 3 m with
 // --tiny), a penny-shaped crack across its middle (the springs that cross
 // the plane x = -E/2 within E/4 of the cube's axis, broken, each with a
-// fluid joint of 0.1 mm), then a short mechanical run (--duration=S, 2e-4
+// fluid joint of 0.1 mm, open, its pressure 20 MPa at the centre falling
+// to 10 MPa at the rim), then a short mechanical run (--duration=S, 2e-4
 // s by default) on --threads=N participants (8), and its zone grid at
 // --grid-edge=G m (2). Counters: nodes, springs, broken springs, the run's
 // steps and the item's drawn objects.
@@ -19,6 +20,7 @@
 #include "ThreadCounts.h"
 
 #include "plotitems/fields/PlotItemStressContour.h"
+#include "plotitems/fluid/PlotItemsFluidPressure.h"
 
 #include "assembly/Global.h"
 #include "core/IGlobal.h"
@@ -27,6 +29,7 @@
 #include "core/Kernel.h"
 #include "core/SpringML.h"
 #include "cycle/SimulationOptions.h"
+#include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 
@@ -45,6 +48,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +91,8 @@ const ItemRow itemRows[] = {
          return item;
      },
      [](morvel3d::PlotItem& i) { return double(static_cast<PlotItemStressContour&>(i).getCellZones().size()); }},
+    {"FluidPressure", [](double) { return new PlotItemsFluidPressure(nullptr); },
+     [](morvel3d::PlotItem& i) { return double(static_cast<PlotItemsFluidPressure&>(i).records().size()); }},
 };
 
 class KernelNotices : public morvel::IKernelOutput {
@@ -196,7 +202,7 @@ struct CrackedCube {
     }
 
     // The penny-shaped crack: springs crossing x = -edge/2 within edge/4
-    // of the axis, broken, with a fluid joint each.
+    // of the axis, broken, with an open fluid joint each.
     void crack() {
         Global& global = *Global::instance();
         ILattice* lattice = const_cast<IGlobal*>(kernel->getGlobal())->getLattice();
@@ -208,10 +214,16 @@ struct CrackedCube {
             if ((a.x() - plane) * (b.x() - plane) >= 0.0) continue;
             const DVect3 mid = (a + b) * 0.5;
             if (std::hypot(mid.y() - axis.y(), mid.z() - axis.z()) > radius) continue;
-            if (!s->fluidElement())
-                global.fluidNetwork()->createFJoint(*static_cast<SpringML*>(s->spring()), global, *global.L(), false,
-                                                    1e-4);
+            auto* joint = static_cast<FJoint*>(s->fluidElement());
+            if (!joint)
+                joint = global.fluidNetwork()->createFJoint(*static_cast<SpringML*>(s->spring()), global, *global.L(),
+                                                            false, 1e-4);
             s->setBrokenState(1);
+            if (!joint) continue;
+            // open, its pressure falling from 20 MPa at the centre to 10 at the rim
+            joint->refreshSpringState();
+            const double r = std::hypot(mid.y() - axis.y(), mid.z() - axis.z());
+            joint->setPressure(2e7 - 1e7 * r / radius);
         }
     }
 };
