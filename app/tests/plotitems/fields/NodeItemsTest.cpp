@@ -3,16 +3,20 @@
 // points and values by component, the displacement and velocity fields'
 // arrows, what each skips (excavated nodes; the fields also nodes in a
 // removed core), the thresholds at their edge, the unit systems, captions,
-// mouse-over lines and the plot blocks with their older versions.
+// mouse-over lines and the plot blocks with their older versions; and all
+// five field items over a model that is not ready.
 
 #include "FieldItemTestSupport.h"
 #include "PlotItemFixture.h"
+#include "fields/PlotItemStressContour.h"
+#include "fields/PlotItemStressTensor.h"
 #include "fields/PlotItemsDisplacementContour.h"
 #include "fields/PlotItemsDisplacementField.h"
 #include "fields/PlotItemsVelocityField.h"
 
 #include "support/QtPrinters.h"
 
+#include "assembly/Global.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/Node.h"
@@ -208,6 +212,38 @@ TEST_F(NodeItems, withTheirLabelSwitchedOffTheFieldsDrawNothing) {
         EXPECT_TRUE(item->records().empty());
         EXPECT_EQ(0, item->getVectorDisplay()->size());
         EXPECT_TRUE(fieldtest::over(*item, 0, 1).isEmpty());
+    }
+}
+
+TEST_F(NodeItems, whileTheModelIsNotReadyNoItemReadsItAndEachSaysItShowsNothing) {
+    fixture.global()->buildZoneGrid(&fixture.model);
+    PlotItemsDisplacementContour contour;
+    PlotItemsDisplacementField displacement;
+    PlotItemsVelocityField velocity;
+    PlotItemStressContour stress;
+    PlotItemStressTensor tensor;
+    struct Case {
+        const char* what;
+        morvel3d::PlotItem* item;
+        std::function<size_t()> drawn;
+        const char* nothing;
+    } cases[] = {
+        {"displacement contour", &contour, [&] { return contour.records().size(); }, "No nodes to show"},
+        {"displacement field", &displacement, [&] { return displacement.records().size(); }, "No nodes to show"},
+        {"velocity field", &velocity, [&] { return velocity.records().size(); }, "No nodes to show"},
+        {"stress contour", &stress, [&] { return stress.getCellZones().size(); }, "No zones to show"},
+        {"stress tensor", &tensor, [&] { return tensor.records().size(); }, "No zones to show"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Global::instance()->setModelReady(false);
+        c.item->generate(nullptr);
+        EXPECT_EQ(0u, c.drawn());
+        EXPECT_EQ((QStringList{c.nothing}), ownCaption(*c.item, 1));
+        Global::instance()->setModelReady(true);
+        c.item->generate(nullptr);
+        EXPECT_GT(c.drawn(), 0u);
+        EXPECT_NE((QStringList{c.nothing}), ownCaption(*c.item, 1));
     }
 }
 
