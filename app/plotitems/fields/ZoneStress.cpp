@@ -9,8 +9,12 @@ bool ZoneStress::compute(const ILattice* lattice, const IZone* zone, bool curren
     // the zone's computed record is a cache the contour items refresh
     auto* z = const_cast<IZoneExport*>(dynamic_cast<const IZoneExport*>(zone));
     if (!z || !lattice) return false;
+    // A fresh record: the stress pass resets the whole record but not its
+    // computed mark, so fracture data computed before would read as zero
+    // until the grid's next reset. The fracture pass then fills the rest
+    // and keeps the stress fields of the record it returns.
+    z->clearData();
     z->computeStress(lattice, currentMinusStored);
-    // the fracture pass keeps the stress fields of the record it returns
     const IZoneData* data = z->fractureData(lattice, false, false, nullptr, false, false, false);
     if (!data) return false;
     *out = data->stressTensor();

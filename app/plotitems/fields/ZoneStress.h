@@ -10,7 +10,8 @@
 //
 // Principal stresses in increasing order: s[0] the minimum, s[2] the
 // maximum, axis[k] the unit direction of s[k]. A zone without springs has
-// the zero tensor.
+// the zero tensor. The zone's computed record is left whole (its fracture
+// data computed afresh), so later readers of the record see it consistent.
 
 #include "gorsk/SymTensor.h"
 #include "gorsk/Vector.h"

@@ -25,10 +25,13 @@
 #include "core/SpringData.h"
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
+#include "zones/IZoneData.h"
+#include "zones/IZoneExport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace morvellattice;
 using fieldtest::ownCaption;
@@ -231,6 +234,29 @@ TEST_F(StressItems, behindTheCutPlaneNoArrowAndNoRecordAndCurrentMinusStoredRead
         const bool lists = std::find(listed.begin(), listed.end(), spring) != listed.end();
         EXPECT_EQ(lists, cellValue(current, z) != cellValue(delta, z)) << z;
     }
+}
+
+TEST_F(StressItems, theZonesFractureDataReadAfterTheStressItemsIsWhole) {
+    IGrid* grid = fixture.global()->getZoneGrid();
+    const auto cracks = [&] {
+        std::vector<double> counts;
+        for (int z = 0; z < 8; ++z)
+            counts.push_back(
+                dynamic_cast<IZoneExport*>(grid->zone(z))
+                    ->fractureData(fixture.global()->getLattice(), false, false, nullptr, false, false, false)
+                    ->crackCount());
+        return counts;
+    };
+    grid->resetZoneData();
+    const std::vector<double> fresh = cracks();
+    double all = 0.0;
+    for (double c : fresh)
+        all += c;
+    ASSERT_GT(all, 0.0) << "the fixture's zones hold no crack: the test shows nothing";
+    // the records computed already, then the tensor field (which keeps the grid) recomputes the stress
+    PlotItemStressTensor tensor;
+    tensor.generate(nullptr);
+    EXPECT_EQ(fresh, cracks());
 }
 
 TEST_F(StressItems, captionsAndMouseOverLines) {
