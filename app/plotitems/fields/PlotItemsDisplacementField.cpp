@@ -9,7 +9,6 @@
 #include "core/Kernel.h"
 #include "model/ModelData.h"
 
-#include <QComboBox>
 #include <QDataStream>
 
 using namespace morvel3d;
