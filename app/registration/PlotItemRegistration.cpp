@@ -16,6 +16,11 @@
 #include "plotitems/fields/PlotItemJointShearDisplacement.h"
 #include "plotitems/fields/PlotItemMatrixContour.h"
 #include "plotitems/fields/PlotItemMatrixFlowRateField.h"
+#include "plotitems/fields/PlotItemStressContour.h"
+#include "plotitems/fields/PlotItemStressTensor.h"
+#include "plotitems/fields/PlotItemsDisplacementContour.h"
+#include "plotitems/fields/PlotItemsDisplacementField.h"
+#include "plotitems/fields/PlotItemsVelocityField.h"
 #include "plotitems/fluid/PlotItemBoreholeFlowRate.h"
 #include "plotitems/fluid/PlotItemConnectedPipes.h"
 #include "plotitems/fluid/PlotItemFJGroup.h"
@@ -81,8 +86,8 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemTotalDisplHistory", 0, make<morvellattice::PlotItemTotalDisplHistory>},
         {"PlotItemsAccelerationHistory", 0, make<morvellattice::PlotItemsAccelerationHistory>},
         {"PlotItemsSimulationTime", 0, nullptr},
-        {"PlotItemsVelocityField", 0, nullptr},
-        {"PlotItemsDisplacementField", 0, nullptr},
+        {"PlotItemsVelocityField", 0, make<PlotItemsVelocityField>},
+        {"PlotItemsDisplacementField", 0, make<PlotItemsDisplacementField>},
         {"PlotItemsFluidPressure", 0, make<PlotItemsFluidPressure>},
         {"PlotItemFJGroup", 0, make<PlotItemFJGroup>},
         {"PlotItemApertureHistory", 0, make<morvellattice::PlotItemApertureHistory>},
@@ -107,7 +112,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsClusterBoundary", 0, make<PlotItemsClusterBoundary>},
         {"PlotItemsClusterSprings", 0, make<PlotItemsClusterSprings>},
         {"PlotItemsPressureMatrix", 0, make<PlotItemsPressureMatrix>},
-        {"PlotItemsDisplacementContour", 0, nullptr},
+        {"PlotItemsDisplacementContour", 0, make<PlotItemsDisplacementContour>},
         {"PlotItemsCalibForceHistory", 0, make<morvellattice::PlotItemsCalibForceHistory>},
         {"PlotItemsFixity", 0, nullptr},
         {"PlotItemsProppantConcentration", 0, make<PlotItemsProppantConcentration>},
@@ -150,8 +155,8 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsClusterPipes", 0, make<PlotItemsClusterPipes>},
         {"PlotItemMatrixContour", 0, make<PlotItemMatrixContour>},
         {"PlotItemMatrixFlowRateField", 0, make<PlotItemMatrixFlowRateField>},
-        {"PlotItemStressContour", 0, nullptr},
-        {"PlotItemStressTensor", 0, nullptr},
+        {"PlotItemStressContour", 0, make<PlotItemStressContour>},
+        {"PlotItemStressTensor", 0, make<PlotItemStressTensor>},
         {"PlotitemClusterFJoints", 0, make<PlotitemClusterFJoints>},
         {"PlotItemSpringModel", 0, nullptr},
         {"PlotItemUnbreakableSprings", 0, nullptr},
