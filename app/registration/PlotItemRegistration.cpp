@@ -25,6 +25,13 @@
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
 #include "plotitems/history/HistoryKinds.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
+#include "plotitems/springs/PlotItemSpringForce.h"
+#include "plotitems/springs/PlotItemSpringLength.h"
+#include "plotitems/springs/PlotItemSpringModel.h"
+#include "plotitems/springs/PlotItemSpringState.h"
+#include "plotitems/springs/PlotItemUnbreakableSprings.h"
+#include "plotitems/springs/PlotItemsFixity.h"
+#include "plotitems/springs/PlotItemsJointTrace.h"
 
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
@@ -56,7 +63,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
         {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
         {"PlotItemFracmanSelection", 0, nullptr},
-        {"PlotItemsJointTrace", 0, nullptr},
+        {"PlotItemsJointTrace", 0, make<PlotItemsJointTrace>},
         {"PlotItemJointContour", 0, make<PlotItemJointContour>},
         {"PlotItemJointDisplacement", 0, make<PlotItemJointDisplacement>},
         {"PlotItemJointShearDisplacement", 0, make<PlotItemJointShearDisplacement>},
@@ -95,13 +102,13 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsPressureMatrix", 0, nullptr},
         {"PlotItemsDisplacementContour", 0, nullptr},
         {"PlotItemsCalibForceHistory", 0, make<morvellattice::PlotItemsCalibForceHistory>},
-        {"PlotItemsFixity", 0, nullptr},
+        {"PlotItemsFixity", 0, make<PlotItemsFixity>},
         {"PlotItemsProppantConcentration", 0, nullptr},
         {"PlotItemFluidTemperature", 0, make<PlotItemFluidTemperature>},
         {"PlotItemsProppantStress", 0, nullptr},
-        {"PlotItemSpringForce", 0, nullptr},
+        {"PlotItemSpringForce", 0, make<PlotItemSpringForce>},
         {"PlotItemMpiDomain", 0, nullptr},
-        {"PlotItemSpringLength", 0, nullptr},
+        {"PlotItemSpringLength", 0, make<PlotItemSpringLength>},
         {"PlotitemFluidNodeFines", 0, make<PlotitemFluidNodeFines>},
         {"PlotItemsMatrixPorePressureHistory", 0, make<morvellattice::PlotItemsMatrixPorePressureHistory>},
         {"PlotItemsTemperature", 0, nullptr},
@@ -139,13 +146,13 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemStressContour", 0, nullptr},
         {"PlotItemStressTensor", 0, nullptr},
         {"PlotitemClusterFJoints", 0, make<PlotitemClusterFJoints>},
-        {"PlotItemSpringModel", 0, nullptr},
-        {"PlotItemUnbreakableSprings", 0, nullptr},
+        {"PlotItemSpringModel", 0, make<PlotItemSpringModel>},
+        {"PlotItemUnbreakableSprings", 0, make<PlotItemUnbreakableSprings>},
         {"PlotItemFluidTimeStepHistory", 0, make<morvellattice::PlotItemFluidTimeStepHistory>},
         {"PlotItemThermalCondTimeStepHistory", 0, make<morvellattice::PlotItemThermalCondTimeStepHistory>},
         {"PlotItemThermalAdvecTimeStepHistory", 0, make<morvellattice::PlotItemThermalAdvecTimeStepHistory>},
         {"PlotItemThermalTimeHistory", 0, make<morvellattice::PlotItemThermalTimeHistory>},
-        {"PlotItemSpringState", 0, nullptr},
+        {"PlotItemSpringState", 0, make<PlotItemSpringState>},
         {"PlotItemGap", 0, make<PlotItemGap>},
         {"PlotItemPath", 0, nullptr},
         {"PlotItemStageUnbalVolHistory", 0, make<morvellattice::PlotItemStageUnbalVolHistory>},
