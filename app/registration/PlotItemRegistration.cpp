@@ -25,6 +25,7 @@
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
 #include "plotitems/history/HistoryKinds.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
+#include "plotitems/springs/PlotItemFracmanSelection.h"
 #include "plotitems/springs/PlotItemSpringForce.h"
 #include "plotitems/springs/PlotItemSpringLength.h"
 #include "plotitems/springs/PlotItemSpringModel.h"
@@ -62,7 +63,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemAxes", 0, make<morvel3d::PlotItemAxes>},
         {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
         {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
-        {"PlotItemFracmanSelection", 0, nullptr},
+        {"PlotItemFracmanSelection", 0, make<PlotItemFracmanSelection>},
         {"PlotItemsJointTrace", 0, make<PlotItemsJointTrace>},
         {"PlotItemJointContour", 0, make<PlotItemJointContour>},
         {"PlotItemJointDisplacement", 0, make<PlotItemJointDisplacement>},

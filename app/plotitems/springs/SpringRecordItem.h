@@ -1,7 +1,7 @@
 #pragma once
 // The frame of a spring plot item: one pick record per drawn object (record
 // n describes display object n), cleared with the display items; the
-// regenerate on every kernel plot update; a generate whose walk fails drops
+// regenerate on every kernel plot (or sketch) update; a generate whose walk fails drops
 // its records before the failure goes on to the plot-item base (which
 // empties the display items and reports it once); a restore whose block is
 // refused (another class, a newer version, a truncated stream) leaves the
@@ -26,9 +26,14 @@
 
 template <class Record> class SpringRecordItem : public morvel3d::PlotItem {
 public:
-    explicit SpringRecordItem(QObject* parent) : PlotItem(parent, 0) {
-        if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
+    // onPlotUpdate: the kernel's plot updates regenerate the item (else its
+    // sketch updates do).
+    explicit SpringRecordItem(QObject* parent, bool onPlotUpdate = true) : PlotItem(parent, 0) {
+        morvellattice::Kernel* k = morvellattice::Kernel::me_;
+        if (k && onPlotUpdate)
             connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
+        else if (k)
+            connect(k, &morvellattice::Kernel::updateSketch, this, [this] { regenerateRequired(true); });
     }
 
     QString getTypeNameString() const override { return getTypeName(); }

@@ -5,11 +5,12 @@
 // of the fixture after its short run. The model is marked so that each
 // item has something to show: the nodes below z = -0.7 m fixed in z and
 // those beyond x = -0.3 m in x, every ninth spring unbreakable, every
-// seventh a flat joint of
-// 1 to 4 contacts, every fifth inactive.
+// seventh a flat joint of 1 to 4 contacts, every fifth inactive; and a
+// FracMan set "Fractures" of three tilted squares inside the model.
 
 #include "PlotItemFixture.h"
 #include "SpringItemsProbe.h"
+#include "plotitems/springs/PlotItemFracmanSelection.h"
 #include "plotitems/springs/PlotItemSpringFlatJoint.h"
 #include "plotitems/springs/PlotItemSpringForce.h"
 #include "plotitems/springs/PlotItemSpringLength.h"
@@ -28,6 +29,8 @@
 
 #include "core/FlatJoint.h"
 #include "core/Spring.h"
+#include "model/ImportedJointSets.h"
+#include "model/ModelData.h"
 
 #include <QImage>
 
@@ -58,6 +61,20 @@ void markModel(ILattice* lattice) {
             s.setFlatJoint(joint);
         }
     }
+}
+
+void addFracmanSet(ModelData& model) {
+    auto* set = new JointSetFracman;
+    set->label = QStringLiteral("Fractures");
+    for (int k = 0; k < 3; ++k) {
+        JointFracture f;
+        f.id = 10 + k;
+        const double x = -0.8 + 0.3 * k, z = -0.3 - 0.2 * k;
+        f.vertexes = {DVect3(x, -0.3, z), DVect3(x + 0.25, -0.3, z + 0.1), DVect3(x + 0.25, 0.3, z + 0.1),
+                      DVect3(x, 0.3, z)};
+        set->fractures.push_back(f);
+    }
+    model.jointSets.push_back(set);
 }
 
 TEST(SpringRender, eachItemOnTheFixtureAfterItsRun) {
@@ -98,12 +115,19 @@ TEST(SpringRender, eachItemOnTheFixtureAfterItsRun) {
              item->points().getAttPoint()->setSize(10);
              return item;
          }},
+        {"PlotItemFracmanSelection",
+         [] {
+             auto* item = new PlotItemFracmanSelection;
+             item->setFractureName(QStringLiteral("Fractures"));
+             return item;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
         plotitemtest::PlotItemFixture fixture;
         fixture.run();
         markModel(fixture.global()->getLattice());
+        addFracmanSet(fixture.model);
         morvel3d::Display display;
         display.addPlotItem(c.make());
         morvel3d::View* v = display.getView();
