@@ -15,11 +15,19 @@
 #include "plotitems/fluid/PlotItemFJGroup.h"
 #include "plotitems/fluid/PlotItemFJointUpstream.h"
 #include "plotitems/fluid/PlotItemFluidTemperature.h"
+#include "plotitems/fluid/PlotItemFractureConductivity.h"
 #include "plotitems/fluid/PlotItemGap.h"
 #include "plotitems/fluid/PlotItemsClusterBoundary.h"
 #include "plotitems/fluid/PlotItemsClusterNodes.h"
 #include "plotitems/fluid/PlotItemsClusterPipes.h"
 #include "plotitems/fluid/PlotItemsClusterSprings.h"
+#include "plotitems/fluid/PlotItemsFlowRate.h"
+#include "plotitems/fluid/PlotItemsFluidInjectionRate.h"
+#include "plotitems/fluid/PlotItemsFluidPressure.h"
+#include "plotitems/fluid/PlotItemsPipes.h"
+#include "plotitems/fluid/PlotItemsPressureMatrix.h"
+#include "plotitems/fluid/PlotItemsProppantConcentration.h"
+#include "plotitems/fluid/PlotItemsProppantStress.h"
 #include "plotitems/fluid/PlotitemCarterLeakoff.h"
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
@@ -77,12 +85,12 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsSimulationTime", 0, nullptr},
         {"PlotItemsVelocityField", 0, nullptr},
         {"PlotItemsDisplacementField", 0, nullptr},
-        {"PlotItemsFluidPressure", 0, nullptr},
+        {"PlotItemsFluidPressure", 0, make<PlotItemsFluidPressure>},
         {"PlotItemFJGroup", 0, make<PlotItemFJGroup>},
         {"PlotItemApertureHistory", 0, make<morvellattice::PlotItemApertureHistory>},
-        {"PlotItemsPipes", 0, nullptr},
-        {"PlotItemsFlowRate", 0, nullptr},
-        {"PlotItemsFluidInjectionRate", 0, nullptr},
+        {"PlotItemsPipes", 0, make<PlotItemsPipes>},
+        {"PlotItemsFlowRate", 0, make<PlotItemsFlowRate>},
+        {"PlotItemsFluidInjectionRate", 0, make<PlotItemsFluidInjectionRate>},
         {"PlotItemBoreholeFlowRate", 0, make<PlotItemBoreholeFlowRate>},
         {"PlotItemsMaterial", 0, nullptr},
         {"PlotItemMaterialScaleFactor", 0, nullptr},
@@ -100,13 +108,13 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemsOutflowFracMatrixHistory", 0, make<morvellattice::PlotitemsOutflowFracMatrixHistory>},
         {"PlotItemsClusterBoundary", 0, make<PlotItemsClusterBoundary>},
         {"PlotItemsClusterSprings", 0, make<PlotItemsClusterSprings>},
-        {"PlotItemsPressureMatrix", 0, nullptr},
+        {"PlotItemsPressureMatrix", 0, make<PlotItemsPressureMatrix>},
         {"PlotItemsDisplacementContour", 0, nullptr},
         {"PlotItemsCalibForceHistory", 0, make<morvellattice::PlotItemsCalibForceHistory>},
         {"PlotItemsFixity", 0, make<PlotItemsFixity>},
-        {"PlotItemsProppantConcentration", 0, nullptr},
+        {"PlotItemsProppantConcentration", 0, make<PlotItemsProppantConcentration>},
         {"PlotItemFluidTemperature", 0, make<PlotItemFluidTemperature>},
-        {"PlotItemsProppantStress", 0, nullptr},
+        {"PlotItemsProppantStress", 0, make<PlotItemsProppantStress>},
         {"PlotItemSpringForce", 0, make<PlotItemSpringForce>},
         {"PlotItemMpiDomain", 0, nullptr},
         {"PlotItemSpringLength", 0, make<PlotItemSpringLength>},
@@ -131,7 +139,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemSinkTotalEnergyHistory", 0, make<morvellattice::PlotitemSinkTotalEnergyHistory>},
         {"PlotitemSinkProducedPowerHistory", 0, make<morvellattice::PlotitemSinkProducedPowerHistory>},
         {"PlotitemSinkTemperatureHistory", 0, make<morvellattice::PlotitemSinkTemperatureHistory>},
-        {"PlotItemFractureConductivity", 0, nullptr},
+        {"PlotItemFractureConductivity", 0, make<PlotItemFractureConductivity>},
         {"PlotItemGrid", 0, nullptr},
         {"PlotitemGlobalCoordinates", 0, nullptr},
         {"PlotItemsMicroCracksContour", 0, nullptr},
