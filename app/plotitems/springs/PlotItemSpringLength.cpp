@@ -64,9 +64,11 @@ void PlotItemSpringLength::copy(const morvel3d::Entity* other) {
     PlotItem::copy(other);
     const auto* o = qobject_cast<const PlotItemSpringLength*>(other);
     if (!o) return;
+    const bool changed = property_ != o->property_ || minCutoff_ != o->minCutoff_ || maxCutoff_ != o->maxCutoff_;
     property_ = o->property_;
     minCutoff_ = o->minCutoff_;
     maxCutoff_ = o->maxCutoff_;
+    if (changed) regenerateRequired(true);
 }
 
 void PlotItemSpringLength::walk() {
