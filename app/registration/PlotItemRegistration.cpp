@@ -44,6 +44,14 @@
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
 #include "plotitems/history/HistoryKinds.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
+#include "plotitems/springs/PlotItemFracmanSelection.h"
+#include "plotitems/springs/PlotItemSpringForce.h"
+#include "plotitems/springs/PlotItemSpringLength.h"
+#include "plotitems/springs/PlotItemSpringModel.h"
+#include "plotitems/springs/PlotItemSpringState.h"
+#include "plotitems/springs/PlotItemUnbreakableSprings.h"
+#include "plotitems/springs/PlotItemsFixity.h"
+#include "plotitems/springs/PlotItemsJointTrace.h"
 
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
@@ -74,8 +82,8 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemAxes", 0, make<morvel3d::PlotItemAxes>},
         {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
         {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
-        {"PlotItemFracmanSelection", 0, nullptr},
-        {"PlotItemsJointTrace", 0, nullptr},
+        {"PlotItemFracmanSelection", 0, make<PlotItemFracmanSelection>},
+        {"PlotItemsJointTrace", 0, make<PlotItemsJointTrace>},
         {"PlotItemJointContour", 0, make<PlotItemJointContour>},
         {"PlotItemJointDisplacement", 0, make<PlotItemJointDisplacement>},
         {"PlotItemJointShearDisplacement", 0, make<PlotItemJointShearDisplacement>},
@@ -114,13 +122,13 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsPressureMatrix", 0, make<PlotItemsPressureMatrix>},
         {"PlotItemsDisplacementContour", 0, make<PlotItemsDisplacementContour>},
         {"PlotItemsCalibForceHistory", 0, make<morvellattice::PlotItemsCalibForceHistory>},
-        {"PlotItemsFixity", 0, nullptr},
+        {"PlotItemsFixity", 0, make<PlotItemsFixity>},
         {"PlotItemsProppantConcentration", 0, make<PlotItemsProppantConcentration>},
         {"PlotItemFluidTemperature", 0, make<PlotItemFluidTemperature>},
         {"PlotItemsProppantStress", 0, make<PlotItemsProppantStress>},
-        {"PlotItemSpringForce", 0, nullptr},
+        {"PlotItemSpringForce", 0, make<PlotItemSpringForce>},
         {"PlotItemMpiDomain", 0, nullptr},
-        {"PlotItemSpringLength", 0, nullptr},
+        {"PlotItemSpringLength", 0, make<PlotItemSpringLength>},
         {"PlotitemFluidNodeFines", 0, make<PlotitemFluidNodeFines>},
         {"PlotItemsMatrixPorePressureHistory", 0, make<morvellattice::PlotItemsMatrixPorePressureHistory>},
         {"PlotItemsTemperature", 0, nullptr},
@@ -158,13 +166,13 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemStressContour", 0, make<PlotItemStressContour>},
         {"PlotItemStressTensor", 0, make<PlotItemStressTensor>},
         {"PlotitemClusterFJoints", 0, make<PlotitemClusterFJoints>},
-        {"PlotItemSpringModel", 0, nullptr},
-        {"PlotItemUnbreakableSprings", 0, nullptr},
+        {"PlotItemSpringModel", 0, make<PlotItemSpringModel>},
+        {"PlotItemUnbreakableSprings", 0, make<PlotItemUnbreakableSprings>},
         {"PlotItemFluidTimeStepHistory", 0, make<morvellattice::PlotItemFluidTimeStepHistory>},
         {"PlotItemThermalCondTimeStepHistory", 0, make<morvellattice::PlotItemThermalCondTimeStepHistory>},
         {"PlotItemThermalAdvecTimeStepHistory", 0, make<morvellattice::PlotItemThermalAdvecTimeStepHistory>},
         {"PlotItemThermalTimeHistory", 0, make<morvellattice::PlotItemThermalTimeHistory>},
-        {"PlotItemSpringState", 0, nullptr},
+        {"PlotItemSpringState", 0, make<PlotItemSpringState>},
         {"PlotItemGap", 0, make<PlotItemGap>},
         {"PlotItemPath", 0, nullptr},
         {"PlotItemStageUnbalVolHistory", 0, make<morvellattice::PlotItemStageUnbalVolHistory>},

@@ -158,23 +158,15 @@ const std::vector<Expected> programList = {
 // Classes of the list that do not exist yet. When one is built and given
 // its maker in PlotItemRegistration.cpp, take it off this list.
 const QStringList notYetBuilt = {
-    QStringLiteral("PlotItemFracmanSelection"),
-    QStringLiteral("PlotItemsJointTrace"),
     QStringLiteral("PlotItemsSimulationTime"),
     QStringLiteral("PlotItemsMaterial"),
     QStringLiteral("PlotItemMaterialScaleFactor"),
     QStringLiteral("PlotItemMaterialProp"),
     QStringLiteral("PlotItemMaterialSpacialVar"),
-    QStringLiteral("PlotItemsFixity"),
-    QStringLiteral("PlotItemSpringForce"),
     QStringLiteral("PlotItemMpiDomain"),
-    QStringLiteral("PlotItemSpringLength"),
     QStringLiteral("PlotItemsTemperature"),
     QStringLiteral("PlotItemGrid"),
     QStringLiteral("PlotitemGlobalCoordinates"),
-    QStringLiteral("PlotItemSpringModel"),
-    QStringLiteral("PlotItemUnbreakableSprings"),
-    QStringLiteral("PlotItemSpringState"),
     QStringLiteral("PlotItemPath"),
     QStringLiteral("PlotItemUDM"),
     QStringLiteral("PlotItemSbGrid"),
