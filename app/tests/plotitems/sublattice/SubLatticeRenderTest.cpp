@@ -151,9 +151,12 @@ TEST(SubLatticeRender, theSampleRunsZoneAndMicrocracks) {
         [] { return new PlotItemSbStressContour; },
         [] { return new PlotItemSbDisplacementField; },
         [] { return new PlotItemSbVelocityField; },
-        // (the limit forces fail with the model's message: the sub-lattice
-        // holds no per-material terms for ISpring::computeStrength)
         [] { return new PlotItemSbSpringForce; },
+        [] {
+            auto* item = new PlotItemSbSpringForce; // the limit forces, from the main lattice's materials
+            item->setForceType(3);
+            return item;
+        },
         [] { return new PlotItemSbSpringPressure; },
         [] { return new PlotItemSbJointTrace; },
     };

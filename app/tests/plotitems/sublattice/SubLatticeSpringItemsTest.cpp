@@ -142,37 +142,20 @@ TEST_F(SbSprings, aFlatJointSpringsForceIsTheSumOfItsContactsInPoundsForceInFiel
     EXPECT_EQ(QStringLiteral("Force: normal tension (lbf)"), testsupport::captionOf(item).last());
 }
 
-// The limit forces are the spring's tensile and toughness strengths; where
-// the model cannot give them (here the sub-lattice holds no material terms)
-// the generation fails with the model's message and leaves no line behind.
-TEST_F(SbSprings, theLimitForcesAreTheSpringsStrengthsOrTheGenerationFailsWithTheModelsMessage) {
+// The limit forces are the spring's tensile and toughness strengths, from
+// the main lattice's material terms (the sub-lattice keeps none).
+TEST_F(SbSprings, theLimitForcesAreTheSpringsStrengthsFromTheMainLatticesMaterials) {
     double tensile = 0.0, toughness = 0.0;
     fixture.spring(1, 0).computeStrength(tensile, toughness);
-    // the first failure of a spring in the items' order: zone 0, then zone 1
-    QString failure;
-    for (const int zone : {0, 1})
-        for (size_t k = 0; k < fixture.zone(zone).springs().size() && failure.isEmpty(); ++k) {
-            double a = 0.0, b = 0.0;
-            try {
-                fixture.spring(zone, k).computeStrength(a, b);
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-            }
-        }
     for (const int type : {3, 4}) {
         SCOPED_TRACE(type);
         PlotItemSbSpringForce item;
         item.setForceType(type);
         PickedTarget target;
         item.render(&target, false, 0);
-        EXPECT_EQ(failure, item.getGenerateError());
-        if (failure.isEmpty()) {
-            ASSERT_EQ(24u, item.records().size());
-            EXPECT_EQ(float(type == 3 ? tensile : toughness), item.records()[4].value); // zone 1's first
-        } else {
-            EXPECT_EQ(0u, item.records().size());
-            EXPECT_EQ(0, item.lines()->size());
-        }
+        EXPECT_EQ(QString(), item.getGenerateError());
+        ASSERT_EQ(24u, item.records().size());
+        EXPECT_EQ(float(type == 3 ? tensile : toughness), item.records()[4].value); // zone 1's first
     }
 }
 
