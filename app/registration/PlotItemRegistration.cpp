@@ -24,6 +24,8 @@
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
 #include "plotitems/history/HistoryKinds.h"
+#include "plotitems/materials/PlotItemMaterialScaleFactor.h"
+#include "plotitems/materials/PlotItemsMaterial.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
 
 #include "brandol/PlotItemAxes.h"
@@ -76,8 +78,8 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsFlowRate", 0, nullptr},
         {"PlotItemsFluidInjectionRate", 0, nullptr},
         {"PlotItemBoreholeFlowRate", 0, make<PlotItemBoreholeFlowRate>},
-        {"PlotItemsMaterial", 0, nullptr},
-        {"PlotItemMaterialScaleFactor", 0, nullptr},
+        {"PlotItemsMaterial", 0, make<PlotItemsMaterial>},
+        {"PlotItemMaterialScaleFactor", 0, make<PlotItemMaterialScaleFactor>},
         {"PlotItemMaterialProp", 0, nullptr},
         {"PlotItemMaterialSpacialVar", 0, nullptr},
         {"PlotItemsFluidPressureHistory", 0, make<morvellattice::PlotItemsFluidPressureHistory>},

@@ -168,8 +168,6 @@ const QStringList notYetBuilt = {
     QStringLiteral("PlotItemsPipes"),
     QStringLiteral("PlotItemsFlowRate"),
     QStringLiteral("PlotItemsFluidInjectionRate"),
-    QStringLiteral("PlotItemsMaterial"),
-    QStringLiteral("PlotItemMaterialScaleFactor"),
     QStringLiteral("PlotItemMaterialProp"),
     QStringLiteral("PlotItemMaterialSpacialVar"),
     QStringLiteral("PlotItemsPressureMatrix"),
