@@ -24,7 +24,9 @@
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
 #include "plotitems/history/HistoryKinds.h"
+#include "plotitems/materials/PlotItemMaterialProp.h"
 #include "plotitems/materials/PlotItemMaterialScaleFactor.h"
+#include "plotitems/materials/PlotItemMaterialSpacialVar.h"
 #include "plotitems/materials/PlotItemsMaterial.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
 
@@ -80,8 +82,8 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemBoreholeFlowRate", 0, make<PlotItemBoreholeFlowRate>},
         {"PlotItemsMaterial", 0, make<PlotItemsMaterial>},
         {"PlotItemMaterialScaleFactor", 0, make<PlotItemMaterialScaleFactor>},
-        {"PlotItemMaterialProp", 0, nullptr},
-        {"PlotItemMaterialSpacialVar", 0, nullptr},
+        {"PlotItemMaterialProp", 0, make<PlotItemMaterialProp>},
+        {"PlotItemMaterialSpacialVar", 0, make<PlotItemMaterialSpacialVar>},
         {"PlotItemsFluidPressureHistory", 0, make<morvellattice::PlotItemsFluidPressureHistory>},
         {"PlotItemFluidTemperatureHistory", 0, make<morvellattice::PlotItemFluidTemperatureHistory>},
         {"PlotItemClusterAverageVelocityHistory", 0, make<morvellattice::PlotItemClusterAverageVelocityHistory>},

@@ -168,8 +168,6 @@ const QStringList notYetBuilt = {
     QStringLiteral("PlotItemsPipes"),
     QStringLiteral("PlotItemsFlowRate"),
     QStringLiteral("PlotItemsFluidInjectionRate"),
-    QStringLiteral("PlotItemMaterialProp"),
-    QStringLiteral("PlotItemMaterialSpacialVar"),
     QStringLiteral("PlotItemsPressureMatrix"),
     QStringLiteral("PlotItemsDisplacementContour"),
     QStringLiteral("PlotItemsFixity"),

@@ -26,7 +26,7 @@ struct ScaleFactorRecord {
 // (spatial-variability item), the value in display units.
 struct MaterialPropertyRecord {
     int64_t ordinal = 0;
-    int32_t entity = 0;
+    int64_t entity = 0;
     float value = 0.0f;
 };
 
