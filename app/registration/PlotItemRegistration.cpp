@@ -28,6 +28,7 @@
 #include "plotitems/materials/PlotItemMaterialScaleFactor.h"
 #include "plotitems/materials/PlotItemMaterialSpacialVar.h"
 #include "plotitems/materials/PlotItemsMaterial.h"
+#include "plotitems/materials/PlotItemsTemperature.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
 
 #include "brandol/PlotItemAxes.h"
@@ -108,7 +109,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemSpringLength", 0, nullptr},
         {"PlotitemFluidNodeFines", 0, make<PlotitemFluidNodeFines>},
         {"PlotItemsMatrixPorePressureHistory", 0, make<morvellattice::PlotItemsMatrixPorePressureHistory>},
-        {"PlotItemsTemperature", 0, nullptr},
+        {"PlotItemsTemperature", 0, make<PlotItemsTemperature>},
         {"PlotItemsTemperatureHistory", 0, make<morvellattice::PlotItemsTemperatureHistory>},
         {"PlotItemsAcousticEmission", 0, nullptr},
         {"PlotItemsAcousticEmissionImported", 0, nullptr},

@@ -176,7 +176,6 @@ const QStringList notYetBuilt = {
     QStringLiteral("PlotItemSpringForce"),
     QStringLiteral("PlotItemMpiDomain"),
     QStringLiteral("PlotItemSpringLength"),
-    QStringLiteral("PlotItemsTemperature"),
     QStringLiteral("PlotItemsAcousticEmission"),
     QStringLiteral("PlotItemsAcousticEmissionImported"),
     QStringLiteral("PlotItemFractureConductivity"),
