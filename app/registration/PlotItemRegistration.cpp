@@ -29,6 +29,8 @@
 #include "plotitems/materials/PlotItemMaterialSpacialVar.h"
 #include "plotitems/materials/PlotItemsMaterial.h"
 #include "plotitems/materials/PlotItemsTemperature.h"
+#include "plotitems/scene/PlotItemMpiDomain.h"
+#include "plotitems/scene/PlotItemPath.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
 
 #include "brandol/PlotItemAxes.h"
@@ -105,7 +107,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemFluidTemperature", 0, make<PlotItemFluidTemperature>},
         {"PlotItemsProppantStress", 0, nullptr},
         {"PlotItemSpringForce", 0, nullptr},
-        {"PlotItemMpiDomain", 0, nullptr},
+        {"PlotItemMpiDomain", 0, make<PlotItemMpiDomain>},
         {"PlotItemSpringLength", 0, nullptr},
         {"PlotitemFluidNodeFines", 0, make<PlotitemFluidNodeFines>},
         {"PlotItemsMatrixPorePressureHistory", 0, make<morvellattice::PlotItemsMatrixPorePressureHistory>},
@@ -152,7 +154,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemThermalTimeHistory", 0, make<morvellattice::PlotItemThermalTimeHistory>},
         {"PlotItemSpringState", 0, nullptr},
         {"PlotItemGap", 0, make<PlotItemGap>},
-        {"PlotItemPath", 0, nullptr},
+        {"PlotItemPath", 0, make<PlotItemPath>},
         {"PlotItemStageUnbalVolHistory", 0, make<morvellattice::PlotItemStageUnbalVolHistory>},
         {"PlotItemStageFEVolChangeHistory", 0, make<morvellattice::PlotItemStageFEVolChangeHistory>},
         {"PlotItemStageRelUnbalVolHistory", 0, make<morvellattice::PlotItemStageRelUnbalVolHistory>},

@@ -1,0 +1,76 @@
+// The process-domain preview of the small sample (2 m cube) for -doms 2 2 1
+// drawn by the OpenGL display under Xvfb with Mesa's software renderer,
+// against app/tests/plotitems/references/PlotItemMpiDomain.png (per-pixel
+// tolerance 8 of 255 per channel, 0.5 % of the pixels may differ), from a
+// fixed oblique view: the model box cut in two along x and along y.
+
+#include "PlotItemFixture.h"
+
+#include "scene/PlotItemMpiDomain.h"
+
+#include "support/ImageCompare.h"
+
+#include "brandol/Display.h"
+#include "brandol/View.h"
+
+#include "core/Kernel.h"
+#include "study/BatchSimulation.h"
+#include "study/ParametricStudyData.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+constexpr int tolerance = 8;
+constexpr double share = 0.005;
+
+void fixedView(morvel3d::Display& display) {
+    morvel3d::View* v = display.getView();
+    v->setCenter(DVect3(-1.0, 0.0, -1.0));
+    v->setRotation(DVect3(60, 210, 0));
+    v->setDistance(7.0);
+    v->setMagnification(1.0);
+    v->setViewMode(morvel3d::View::Model);
+    display.setBackgroundColor(Qt::white);
+}
+
+// Pixels darker than the background.
+int inked(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) ++count;
+    return count;
+}
+
+TEST(SceneRender, theProcessBoxesOfTheSmallSampleForTwoByTwoByOne) {
+    plotitemtest::PlotItemFixture f; // the kernel
+    morvellattice::ModelData model;
+    {
+        QFile file(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        morvellattice::BatchSimulation batch;
+        morvellattice::ParametricStudyData study(&batch);
+        const QStringList read = morvellattice::Kernel::loadXmlFile(file, &model, &batch, &study);
+        ASSERT_FALSE(read.isEmpty());
+        ASSERT_EQ(QString(), read.front());
+    }
+    f.kernel->setModelData(&model);
+    auto* item = new PlotItemMpiDomain;
+    item->setDomainX(2);
+    item->setDomainY(2);
+    item->setDomainZ(1);
+    item->lines().getAttLine()->setWidth(3);
+    morvel3d::Display display;
+    display.addPlotItem(item);
+    fixedView(display);
+    const QImage image = display.renderImage(QSize(800, 600));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(3 * 2 + 3 * 2 + 3 * 3, item->lines().size());
+    EXPECT_GT(inked(image), 2000) << "the frame shows";
+    EXPECT_TRUE(imagecompare::matchesReference(
+        image, QStringLiteral(DRAVO_PLOTITEM_REFERENCE_DIR "/PlotItemMpiDomain.png"), tolerance, share));
+}
+
+} // namespace
