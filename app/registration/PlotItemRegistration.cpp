@@ -31,6 +31,8 @@
 #include "plotitems/materials/PlotItemsTemperature.h"
 #include "plotitems/scene/PlotItemMpiDomain.h"
 #include "plotitems/scene/PlotItemPath.h"
+#include "plotitems/scene/PlotItemsSimulationTime.h"
+#include "plotitems/scene/PlotitemGlobalCoordinates.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
 
 #include "brandol/PlotItemAxes.h"
@@ -73,7 +75,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsDisplacementHistory", 0, make<morvellattice::PlotItemsDisplacementHistory>},
         {"PlotItemTotalDisplHistory", 0, make<morvellattice::PlotItemTotalDisplHistory>},
         {"PlotItemsAccelerationHistory", 0, make<morvellattice::PlotItemsAccelerationHistory>},
-        {"PlotItemsSimulationTime", 0, nullptr},
+        {"PlotItemsSimulationTime", 0, make<PlotItemsSimulationTime>},
         {"PlotItemsVelocityField", 0, nullptr},
         {"PlotItemsDisplacementField", 0, nullptr},
         {"PlotItemsFluidPressure", 0, nullptr},
@@ -132,7 +134,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemSinkTemperatureHistory", 0, make<morvellattice::PlotitemSinkTemperatureHistory>},
         {"PlotItemFractureConductivity", 0, nullptr},
         {"PlotItemGrid", 0, nullptr},
-        {"PlotitemGlobalCoordinates", 0, nullptr},
+        {"PlotitemGlobalCoordinates", 0, make<PlotitemGlobalCoordinates>},
         {"PlotItemsMicroCracksContour", 0, nullptr},
         {"PlotItemsMicroCracksAverageOrientation", 0, nullptr},
         {"PlotItemsMicroCracksPermTensorField", 0, nullptr},

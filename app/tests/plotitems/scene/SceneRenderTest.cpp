@@ -1,4 +1,7 @@
-// The process-domain preview of the small sample (2 m cube) for -doms 2 2 1
+// The simulation-time text painted over a page of the fixture after 90 s
+// of simulated time halfway through a run (the memory line, which differs
+// from run to run, switched off), against PlotItemsSimulationTime.png; and
+// the process-domain preview of the small sample (2 m cube) for -doms 2 2 1
 // drawn by the OpenGL display under Xvfb with Mesa's software renderer,
 // against app/tests/plotitems/references/PlotItemMpiDomain.png (per-pixel
 // tolerance 8 of 255 per channel, 0.5 % of the pixels may differ), from a
@@ -7,18 +10,21 @@
 #include "PlotItemFixture.h"
 
 #include "scene/PlotItemMpiDomain.h"
+#include "scene/PlotItemsSimulationTime.h"
 
 #include "support/ImageCompare.h"
 
 #include "brandol/Display.h"
 #include "brandol/View.h"
 
+#include "core/IGlobal.h"
 #include "core/Kernel.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -71,6 +77,31 @@ TEST(SceneRender, theProcessBoxesOfTheSmallSampleForTwoByTwoByOne) {
     EXPECT_GT(inked(image), 2000) << "the frame shows";
     EXPECT_TRUE(imagecompare::matchesReference(
         image, QStringLiteral(DRAVO_PLOTITEM_REFERENCE_DIR "/PlotItemMpiDomain.png"), tolerance, share));
+}
+
+TEST(SceneRender, theSimulationTimeTexts) {
+    plotitemtest::PlotItemFixture f;
+    f.build();
+    uint32_t now = 1000;
+    PlotItemsSimulationTime::setTickSource([&now] { return now; });
+    PlotItemsSimulationTime item;
+    item.line(PlotItemsSimulationTime::ElapsedTime).setBool(true);
+    item.line(PlotItemsSimulationTime::Memory).setBool(false);
+    item.line(PlotItemsSimulationTime::FluidTimeStep).setBool(true);
+    item.setTitleColor(QColor(160, 0, 0));
+    item.onSimulationStart(180.0);
+    f.global()->setTime(90.0);
+    now += 42000;
+    QImage image(520, 130, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        item.renderDevice(painter, nullptr, 0);
+    }
+    PlotItemsSimulationTime::setTickSource(nullptr);
+    EXPECT_GT(inked(image), 1000) << "the texts show";
+    EXPECT_TRUE(imagecompare::matchesReference(
+        image, QStringLiteral(DRAVO_PLOTITEM_REFERENCE_DIR "/PlotItemsSimulationTime.png"), tolerance, share));
 }
 
 } // namespace
