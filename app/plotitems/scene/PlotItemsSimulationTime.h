@@ -70,7 +70,7 @@ public:
     QList<Entry> getTreeNames() const override { return {{QStringLiteral("Simulation Time"), QString(), 0, 0}}; }
 
     // Paints the lines on the page's device; 0, the objects it numbers.
-    unsigned renderDevice(QPainter& painter, morvel3d::RenderTarget* target, unsigned firstNumber);
+    unsigned renderDevice(QPainter& painter, morvel3d::RenderTarget* target, unsigned firstNumber) override;
     // The lines painted now with the text that styles each, the first line
     // first; empty when every text is off.
     QList<QPair<const morvel3d::AttText*, QString>> paintedLines();

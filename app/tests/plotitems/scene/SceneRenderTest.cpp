@@ -14,6 +14,8 @@
 
 #include "support/ImageCompare.h"
 
+#include "PlotPage.h"
+
 #include "brandol/Display.h"
 #include "brandol/View.h"
 
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 namespace {
 
@@ -102,6 +105,33 @@ TEST(SceneRender, theSimulationTimeTexts) {
     EXPECT_GT(inked(image), 1000) << "the texts show";
     EXPECT_TRUE(imagecompare::matchesReference(
         image, QStringLiteral(DRAVO_PLOTITEM_REFERENCE_DIR "/PlotItemsSimulationTime.png"), tolerance, share));
+}
+
+TEST(SceneRender, aPagePaintsTheTextsOverItsDrawing) {
+    plotitemtest::PlotItemFixture f;
+    f.build();
+    morvel3d::PlotPage page(52, "Time.plt", false);
+    page.initialize();
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.setBackgroundColor(Qt::white);
+    page.setLegendShown(false);
+    const auto topLeft = [&page] {
+        QImage image(800, 600, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            page.renderDevice(painter, &page, false);
+        }
+        return inked(image.copy(0, 0, 500, 140));
+    };
+    const int without = topLeft();
+    auto* item = new PlotItemsSimulationTime;
+    page.addPlotItem(item);
+    EXPECT_GT(topLeft(), without + 500);
+    item->setActive(false);
+    EXPECT_EQ(without, topLeft());
 }
 
 } // namespace
