@@ -27,6 +27,7 @@
 #include "plotitems/materials/PlotItemMaterialProp.h"
 #include "plotitems/materials/PlotItemMaterialScaleFactor.h"
 #include "plotitems/materials/PlotItemMaterialSpacialVar.h"
+#include "plotitems/materials/PlotItemUDM.h"
 #include "plotitems/materials/PlotItemsMaterial.h"
 #include "plotitems/materials/PlotItemsTemperature.h"
 #include "plotitems/scene/PlotItemMpiDomain.h"
@@ -164,7 +165,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemCarterLeakoff", 0, make<PlotitemCarterLeakoff>},
         {"PlotItemClusterTotalCarterLeakoffHist", 0, make<morvellattice::PlotItemClusterTotalCarterLeakoffHist>},
         {"PlotItemStageTotalCarterLeakoffHist", 0, make<morvellattice::PlotItemStageTotalCarterLeakoffHist>},
-        {"PlotItemUDM", 0, nullptr},
+        {"PlotItemUDM", 0, make<PlotItemUDM>},
         {"PlotItemFluidCycleTimeHistory", 0, make<morvellattice::PlotItemFluidCycleTimeHistory>},
         {"PlotItemFluidSubStepCountHistory", 0, make<morvellattice::PlotItemFluidSubStepCountHistory>},
         {"PlotItemConnectedPipes", 0, make<PlotItemConnectedPipes>},

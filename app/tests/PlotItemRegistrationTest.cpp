@@ -186,7 +186,6 @@ const QStringList notYetBuilt = {
     QStringLiteral("PlotItemSpringModel"),
     QStringLiteral("PlotItemUnbreakableSprings"),
     QStringLiteral("PlotItemSpringState"),
-    QStringLiteral("PlotItemUDM"),
     QStringLiteral("PlotItemSbGrid"),
     QStringLiteral("PlotItemSbMaterial"),
     QStringLiteral("PlotItemSbSpringForce"),
