@@ -30,6 +30,7 @@
 #include "plotitems/materials/PlotItemUDM.h"
 #include "plotitems/materials/PlotItemsMaterial.h"
 #include "plotitems/materials/PlotItemsTemperature.h"
+#include "plotitems/scene/PlotItemGrid.h"
 #include "plotitems/scene/PlotItemMpiDomain.h"
 #include "plotitems/scene/PlotItemPath.h"
 #include "plotitems/scene/PlotItemsSimulationTime.h"
@@ -134,7 +135,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemSinkProducedPowerHistory", 0, make<morvellattice::PlotitemSinkProducedPowerHistory>},
         {"PlotitemSinkTemperatureHistory", 0, make<morvellattice::PlotitemSinkTemperatureHistory>},
         {"PlotItemFractureConductivity", 0, nullptr},
-        {"PlotItemGrid", 0, nullptr},
+        {"PlotItemGrid", 0, make<PlotItemGrid>},
         {"PlotitemGlobalCoordinates", 0, make<PlotitemGlobalCoordinates>},
         {"PlotItemsMicroCracksContour", 0, nullptr},
         {"PlotItemsMicroCracksAverageOrientation", 0, nullptr},

@@ -177,7 +177,6 @@ const QStringList notYetBuilt = {
     QStringLiteral("PlotItemsAcousticEmission"),
     QStringLiteral("PlotItemsAcousticEmissionImported"),
     QStringLiteral("PlotItemFractureConductivity"),
-    QStringLiteral("PlotItemGrid"),
     QStringLiteral("PlotItemsMicroCracksContour"),
     QStringLiteral("PlotItemsMicroCracksAverageOrientation"),
     QStringLiteral("PlotItemsMicroCracksPermTensorField"),
