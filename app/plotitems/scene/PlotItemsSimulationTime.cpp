@@ -118,7 +118,12 @@ void PlotItemsSimulationTime::setTitleColor(const QColor& color) { title_.setCol
 
 void PlotItemsSimulationTime::copy(const Entity* other) {
     PlotItem::copy(other);
-    if (const auto* o = qobject_cast<const PlotItemsSimulationTime*>(other)) interval_ = o->interval_;
+    const auto* o = qobject_cast<const PlotItemsSimulationTime*>(other);
+    if (!o) return;
+    title_.copy(&o->title_);
+    for (size_t i = 0; i < lines_.size(); ++i)
+        lines_[i].copy(&o->lines_[i]);
+    interval_ = o->interval_;
 }
 
 QList<AttText*> PlotItemsSimulationTime::shownTexts() {

@@ -144,6 +144,12 @@ TEST(SimulationTime, blocksOfEveryVersionAndARefusedOne) {
     EXPECT_FALSE(read.line(Line::Memory).getBool());
     EXPECT_TRUE(read.line(Line::MatrixTimeStep).getBool());
     EXPECT_EQ(QColor(Qt::red), read.title().getColor());
+    // a copy takes the interval and the texts
+    PlotItemsSimulationTime copy;
+    copy.copy(&written);
+    EXPECT_EQ(2, copy.interval());
+    EXPECT_TRUE(copy.line(Line::ElapsedTime).getBool());
+    EXPECT_EQ(QColor(Qt::red), copy.title().getColor());
     // version 1: the title and four texts; the rest keep their settings
     QByteArray old;
     {
