@@ -4,22 +4,41 @@
 #include "InteractiveTargetPlane.h"
 #include "PlotModule.h"
 
+#include "plotitems/cracks/PlotItemsAcousticEmission.h"
+#include "plotitems/cracks/PlotItemsAcousticEmissionImported.h"
+#include "plotitems/cracks/PlotItemsMicroCracks.h"
+#include "plotitems/cracks/PlotItemsMicroCracksAverageOrientation.h"
+#include "plotitems/cracks/PlotItemsMicroCracksContour.h"
+#include "plotitems/cracks/PlotItemsMicroCracksPermTensorField.h"
 #include "plotitems/fields/PlotItemJointContour.h"
 #include "plotitems/fields/PlotItemJointDisplacement.h"
 #include "plotitems/fields/PlotItemJointProps.h"
 #include "plotitems/fields/PlotItemJointShearDisplacement.h"
 #include "plotitems/fields/PlotItemMatrixContour.h"
 #include "plotitems/fields/PlotItemMatrixFlowRateField.h"
+#include "plotitems/fields/PlotItemStressContour.h"
+#include "plotitems/fields/PlotItemStressTensor.h"
+#include "plotitems/fields/PlotItemsDisplacementContour.h"
+#include "plotitems/fields/PlotItemsDisplacementField.h"
+#include "plotitems/fields/PlotItemsVelocityField.h"
 #include "plotitems/fluid/PlotItemBoreholeFlowRate.h"
 #include "plotitems/fluid/PlotItemConnectedPipes.h"
 #include "plotitems/fluid/PlotItemFJGroup.h"
 #include "plotitems/fluid/PlotItemFJointUpstream.h"
 #include "plotitems/fluid/PlotItemFluidTemperature.h"
+#include "plotitems/fluid/PlotItemFractureConductivity.h"
 #include "plotitems/fluid/PlotItemGap.h"
 #include "plotitems/fluid/PlotItemsClusterBoundary.h"
 #include "plotitems/fluid/PlotItemsClusterNodes.h"
 #include "plotitems/fluid/PlotItemsClusterPipes.h"
 #include "plotitems/fluid/PlotItemsClusterSprings.h"
+#include "plotitems/fluid/PlotItemsFlowRate.h"
+#include "plotitems/fluid/PlotItemsFluidInjectionRate.h"
+#include "plotitems/fluid/PlotItemsFluidPressure.h"
+#include "plotitems/fluid/PlotItemsPipes.h"
+#include "plotitems/fluid/PlotItemsPressureMatrix.h"
+#include "plotitems/fluid/PlotItemsProppantConcentration.h"
+#include "plotitems/fluid/PlotItemsProppantStress.h"
 #include "plotitems/fluid/PlotitemCarterLeakoff.h"
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
@@ -36,6 +55,14 @@
 #include "plotitems/scene/PlotItemsSimulationTime.h"
 #include "plotitems/scene/PlotitemGlobalCoordinates.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
+#include "plotitems/springs/PlotItemFracmanSelection.h"
+#include "plotitems/springs/PlotItemSpringForce.h"
+#include "plotitems/springs/PlotItemSpringLength.h"
+#include "plotitems/springs/PlotItemSpringModel.h"
+#include "plotitems/springs/PlotItemSpringState.h"
+#include "plotitems/springs/PlotItemUnbreakableSprings.h"
+#include "plotitems/springs/PlotItemsFixity.h"
+#include "plotitems/springs/PlotItemsJointTrace.h"
 
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
@@ -66,26 +93,26 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemAxes", 0, make<morvel3d::PlotItemAxes>},
         {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
         {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
-        {"PlotItemFracmanSelection", 0, nullptr},
-        {"PlotItemsJointTrace", 0, nullptr},
+        {"PlotItemFracmanSelection", 0, make<PlotItemFracmanSelection>},
+        {"PlotItemsJointTrace", 0, make<PlotItemsJointTrace>},
         {"PlotItemJointContour", 0, make<PlotItemJointContour>},
         {"PlotItemJointDisplacement", 0, make<PlotItemJointDisplacement>},
         {"PlotItemJointShearDisplacement", 0, make<PlotItemJointShearDisplacement>},
         {"PlotItemJointProps", 0, make<PlotItemJointProps>},
-        {"PlotItemsMicroCracks", 0, nullptr},
+        {"PlotItemsMicroCracks", 0, make<PlotItemsMicroCracks>},
         {"PlotItemsVelocityHistory", 0, make<morvellattice::PlotItemsVelocityHistory>},
         {"PlotItemsDisplacementHistory", 0, make<morvellattice::PlotItemsDisplacementHistory>},
         {"PlotItemTotalDisplHistory", 0, make<morvellattice::PlotItemTotalDisplHistory>},
         {"PlotItemsAccelerationHistory", 0, make<morvellattice::PlotItemsAccelerationHistory>},
         {"PlotItemsSimulationTime", 0, make<PlotItemsSimulationTime>},
-        {"PlotItemsVelocityField", 0, nullptr},
-        {"PlotItemsDisplacementField", 0, nullptr},
-        {"PlotItemsFluidPressure", 0, nullptr},
+        {"PlotItemsVelocityField", 0, make<PlotItemsVelocityField>},
+        {"PlotItemsDisplacementField", 0, make<PlotItemsDisplacementField>},
+        {"PlotItemsFluidPressure", 0, make<PlotItemsFluidPressure>},
         {"PlotItemFJGroup", 0, make<PlotItemFJGroup>},
         {"PlotItemApertureHistory", 0, make<morvellattice::PlotItemApertureHistory>},
-        {"PlotItemsPipes", 0, nullptr},
-        {"PlotItemsFlowRate", 0, nullptr},
-        {"PlotItemsFluidInjectionRate", 0, nullptr},
+        {"PlotItemsPipes", 0, make<PlotItemsPipes>},
+        {"PlotItemsFlowRate", 0, make<PlotItemsFlowRate>},
+        {"PlotItemsFluidInjectionRate", 0, make<PlotItemsFluidInjectionRate>},
         {"PlotItemBoreholeFlowRate", 0, make<PlotItemBoreholeFlowRate>},
         {"PlotItemsMaterial", 0, make<PlotItemsMaterial>},
         {"PlotItemMaterialScaleFactor", 0, make<PlotItemMaterialScaleFactor>},
@@ -103,22 +130,22 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemsOutflowFracMatrixHistory", 0, make<morvellattice::PlotitemsOutflowFracMatrixHistory>},
         {"PlotItemsClusterBoundary", 0, make<PlotItemsClusterBoundary>},
         {"PlotItemsClusterSprings", 0, make<PlotItemsClusterSprings>},
-        {"PlotItemsPressureMatrix", 0, nullptr},
-        {"PlotItemsDisplacementContour", 0, nullptr},
+        {"PlotItemsPressureMatrix", 0, make<PlotItemsPressureMatrix>},
+        {"PlotItemsDisplacementContour", 0, make<PlotItemsDisplacementContour>},
         {"PlotItemsCalibForceHistory", 0, make<morvellattice::PlotItemsCalibForceHistory>},
-        {"PlotItemsFixity", 0, nullptr},
-        {"PlotItemsProppantConcentration", 0, nullptr},
+        {"PlotItemsFixity", 0, make<PlotItemsFixity>},
+        {"PlotItemsProppantConcentration", 0, make<PlotItemsProppantConcentration>},
         {"PlotItemFluidTemperature", 0, make<PlotItemFluidTemperature>},
-        {"PlotItemsProppantStress", 0, nullptr},
-        {"PlotItemSpringForce", 0, nullptr},
+        {"PlotItemsProppantStress", 0, make<PlotItemsProppantStress>},
+        {"PlotItemSpringForce", 0, make<PlotItemSpringForce>},
         {"PlotItemMpiDomain", 0, make<PlotItemMpiDomain>},
-        {"PlotItemSpringLength", 0, nullptr},
+        {"PlotItemSpringLength", 0, make<PlotItemSpringLength>},
         {"PlotitemFluidNodeFines", 0, make<PlotitemFluidNodeFines>},
         {"PlotItemsMatrixPorePressureHistory", 0, make<morvellattice::PlotItemsMatrixPorePressureHistory>},
         {"PlotItemsTemperature", 0, make<PlotItemsTemperature>},
         {"PlotItemsTemperatureHistory", 0, make<morvellattice::PlotItemsTemperatureHistory>},
-        {"PlotItemsAcousticEmission", 0, nullptr},
-        {"PlotItemsAcousticEmissionImported", 0, nullptr},
+        {"PlotItemsAcousticEmission", 0, make<PlotItemsAcousticEmission>},
+        {"PlotItemsAcousticEmissionImported", 0, make<PlotItemsAcousticEmissionImported>},
         {"PlotItemsCrackHistory", 0, make<morvellattice::PlotItemsCrackHistory>},
         {"PlotItemsClusterNodes", 0, make<PlotItemsClusterNodes>},
         {"PlotItemsViscosityHistory", 0, make<morvellattice::PlotItemsViscosityHistory>},
@@ -134,12 +161,12 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemSinkTotalEnergyHistory", 0, make<morvellattice::PlotitemSinkTotalEnergyHistory>},
         {"PlotitemSinkProducedPowerHistory", 0, make<morvellattice::PlotitemSinkProducedPowerHistory>},
         {"PlotitemSinkTemperatureHistory", 0, make<morvellattice::PlotitemSinkTemperatureHistory>},
-        {"PlotItemFractureConductivity", 0, nullptr},
+        {"PlotItemFractureConductivity", 0, make<PlotItemFractureConductivity>},
         {"PlotItemGrid", 0, make<PlotItemGrid>},
         {"PlotitemGlobalCoordinates", 0, make<PlotitemGlobalCoordinates>},
-        {"PlotItemsMicroCracksContour", 0, nullptr},
-        {"PlotItemsMicroCracksAverageOrientation", 0, nullptr},
-        {"PlotItemsMicroCracksPermTensorField", 0, nullptr},
+        {"PlotItemsMicroCracksContour", 0, make<PlotItemsMicroCracksContour>},
+        {"PlotItemsMicroCracksAverageOrientation", 0, make<PlotItemsMicroCracksAverageOrientation>},
+        {"PlotItemsMicroCracksPermTensorField", 0, make<PlotItemsMicroCracksPermTensorField>},
         {"PlotItemsStimulatedAreaHistory", 1, make<morvellattice::PlotItemsStimulatedAreaHistory>},
         {"PlotItemsStimulatedAreaHistory", 2, make<morvellattice::PlotItemsStimulatedAreaHistory>},
         {"PlotItemsStimulatedAreaHistory", 3, make<morvellattice::PlotItemsStimulatedAreaHistory>},
@@ -147,16 +174,16 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsClusterPipes", 0, make<PlotItemsClusterPipes>},
         {"PlotItemMatrixContour", 0, make<PlotItemMatrixContour>},
         {"PlotItemMatrixFlowRateField", 0, make<PlotItemMatrixFlowRateField>},
-        {"PlotItemStressContour", 0, nullptr},
-        {"PlotItemStressTensor", 0, nullptr},
+        {"PlotItemStressContour", 0, make<PlotItemStressContour>},
+        {"PlotItemStressTensor", 0, make<PlotItemStressTensor>},
         {"PlotitemClusterFJoints", 0, make<PlotitemClusterFJoints>},
-        {"PlotItemSpringModel", 0, nullptr},
-        {"PlotItemUnbreakableSprings", 0, nullptr},
+        {"PlotItemSpringModel", 0, make<PlotItemSpringModel>},
+        {"PlotItemUnbreakableSprings", 0, make<PlotItemUnbreakableSprings>},
         {"PlotItemFluidTimeStepHistory", 0, make<morvellattice::PlotItemFluidTimeStepHistory>},
         {"PlotItemThermalCondTimeStepHistory", 0, make<morvellattice::PlotItemThermalCondTimeStepHistory>},
         {"PlotItemThermalAdvecTimeStepHistory", 0, make<morvellattice::PlotItemThermalAdvecTimeStepHistory>},
         {"PlotItemThermalTimeHistory", 0, make<morvellattice::PlotItemThermalTimeHistory>},
-        {"PlotItemSpringState", 0, nullptr},
+        {"PlotItemSpringState", 0, make<PlotItemSpringState>},
         {"PlotItemGap", 0, make<PlotItemGap>},
         {"PlotItemPath", 0, make<PlotItemPath>},
         {"PlotItemStageUnbalVolHistory", 0, make<morvellattice::PlotItemStageUnbalVolHistory>},

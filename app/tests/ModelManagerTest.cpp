@@ -16,9 +16,12 @@
 
 #include "ModalAnswer.h"
 
+#include "plotitems/springs/PlotItemFracmanSelection.h"
+
 #include "core/Kernel.h"
 #include "cycle/SimulationOptions.h"
 #include "model/History.h"
+#include "model/ImportedJointSets.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
@@ -503,6 +506,42 @@ TEST_F(ModelManagerTest, resetKeepsTheFileTheFlagAndReenablesTheSimulationVariab
     ASSERT_EQ(1, enabled.count());
     EXPECT_TRUE(enabled.first().at(0).toBool());
     // answer the exit question
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+}
+
+TEST_F(ModelManagerTest, theFractureSelectionChangesTheDescriptionOnlyBetweenRuns) {
+    auto* set = new morvellattice::JointSetFracman;
+    set->label = QStringLiteral("North");
+    for (int32_t id : {3, 4}) {
+        morvellattice::JointFracture f;
+        f.id = id;
+        f.vertexes = {DVect3(0, 0, -1), DVect3(1, 0, -1), DVect3(1, 1, -1)};
+        set->fractures.push_back(f);
+    }
+    globalModelData.jointSets.push_back(set);
+    PlotItemFracmanSelection item;
+    item.setFractureName(QStringLiteral("North"));
+    item.generate(nullptr);
+    ASSERT_EQ(2u, item.records().size());
+    morvel3d::AttList* list = item.polygons().getAttList();
+    list->setBool(list->findLabel(QStringLiteral("3")), false);
+    // while a run goes on the removal is refused and the dataset is not changed
+    morvellattice::Kernel* k = morvellattice::Kernel::me_;
+    emit k->cycleStarted(1.0);
+    const bool changedBefore = manager()->isChanged();
+    {
+        auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("OK")); });
+        item.saveButtonPressed();
+    }
+    EXPECT_EQ(2, set->fractures.size());
+    EXPECT_EQ(changedBefore, manager()->isChanged());
+    // after it the fracture goes and the dataset is changed
+    emit k->cycleCompleted();
+    item.saveButtonPressed();
+    ASSERT_EQ(1, set->fractures.size());
+    EXPECT_EQ(4, set->fractures[0].id);
+    EXPECT_TRUE(manager()->isChanged());
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
 }

@@ -2,7 +2,9 @@
 // cluster-pressure history chart (every cluster-pressure history of the
 // description), of the cluster node item and of the cluster fluid-joint
 // item, and one frame of a page holding the three (the OpenGL drawing into
-// an 800 x 600 image with the legend over it), on a sample after its run.
+// an 800 x 600 image with the legend over it), on a sample after its run;
+// then generate of the fracture fluid pressure and one frame of a page
+// holding it alone.
 // The sample is samples/block-well.xml run for its first batch step's time,
 // or with --tiny samples/block-well-small.xml for 4 ms; --sample=FILE and
 // --duration=S (s) choose another. Run under xvfb-run with Mesa's software
@@ -12,6 +14,7 @@
 #include "QuietOutput.h"
 
 #include "plotitems/fluid/PlotItemsClusterNodes.h"
+#include "plotitems/fluid/PlotItemsFluidPressure.h"
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 #include "plotitems/history/HistoryKinds.h"
 
@@ -73,9 +76,11 @@ struct RunResults {
     BatchSimulation batch;
     std::unique_ptr<Kernel> kernel;
     std::unique_ptr<morvel3d::PlotPage> page;
+    std::unique_ptr<morvel3d::PlotPage> pressurePage;
     PlotItemClusterPressureHistory* chart = nullptr;
     PlotItemsClusterNodes* nodes = nullptr;
     PlotitemClusterFJoints* joints = nullptr;
+    PlotItemsFluidPressure* pressure = nullptr;
     int64_t steps = 0, springs = 0, records = 0;
 
     RunResults() {
@@ -118,18 +123,31 @@ struct RunResults {
         if (page->renderImage(frameSize).isNull()) fail("no OpenGL frame (run under xvfb-run or on a display)");
         if (nodes->records().empty() || joints->records().empty() || chart->getChart()->size() == 0)
             fail("the items drew nothing of " + samplePath);
+
+        pressurePage = std::make_unique<morvel3d::PlotPage>(52, "Pressure.plt", false);
+        pressurePage->initialize();
+        pressurePage->resize(frameSize);
+        pressurePage->show();
+        QApplication::processEvents();
+        pressurePage->setBackgroundColor(Qt::white);
+        pressure = new PlotItemsFluidPressure(nullptr);
+        pressurePage->addPlotItem(pressure);
+        if (pressurePage->renderImage(frameSize).isNull()) fail("no OpenGL frame of the pressure page");
+        if (pressure->records().empty()) fail("no open fluid joint in " + samplePath);
     }
 
     ~RunResults() {
         page.reset(); // the items go with it, before the model
+        pressurePage.reset();
         kernel.reset();
     }
 
-    QImage frame() {
+    QImage frame() { return frameOf(*page); }
+    QImage frameOf(morvel3d::PlotPage& p) {
         QImage image(frameSize, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        page->renderDevice(painter, page.get(), false);
+        p.renderDevice(painter, &p, false);
         return image;
     }
 };
@@ -164,6 +182,22 @@ void generateJoints(benchmark::State& state) {
     state.counters["objects"] = double(results().joints->records().size());
 }
 
+void generatePressure(benchmark::State& state) {
+    RunResults& r = results();
+    for (auto _ : state)
+        r.pressure->generate(r.pressurePage.get());
+    counters(state, r);
+    state.counters["objects"] = double(r.pressure->records().size());
+}
+
+// One drawn frame of the pressure page, the item generated already.
+void framePressure(benchmark::State& state) {
+    RunResults& r = results();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r.frameOf(*r.pressurePage));
+    counters(state, r);
+}
+
 // One drawn frame of the page, its items generated already.
 void frame(benchmark::State& state) {
     RunResults& r = results();
@@ -189,6 +223,8 @@ BENCHMARK(generateNodes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(generateJoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(refresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(generatePressure)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(framePressure)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Removes --name=value from argv; the value, or null when absent.
 const char* takeSwitch(int& argc, char** argv, const char* name) {

@@ -519,7 +519,7 @@ bool PlotItemScaleBox::modify(morvel::IParse& parse) {
     if (PlotItem::modify(parse)) return true;
     bool any = false;
     for (;;) {
-        const int k = parse.matchKeyword(QStringLiteral("rangescale,axesscale,boxscale,gridscale"));
+        const int k = parse.matchKeyword(QStringLiteral("ranges^cale,axess^cale,boxs^cale,grids^cale"));
         if (k == 0) return any;
         any = true;
         bool on = false;
@@ -575,7 +575,7 @@ void PlotItemScaleBox::modifyRange(morvel::IParse& parse) {
 
 void PlotItemScaleBox::modifyGrid(morvel::IParse& parse) {
     for (;;) {
-        const int k = parse.matchKeyword(QStringLiteral("major,minor,label,front,caption"));
+        const int k = parse.matchKeyword(QStringLiteral("maj^or,min^or,lab^el,fr^ont,cap^tion"));
         bool on = false;
         double v = 0;
         int e = 0;

@@ -1,6 +1,7 @@
 #include "morvel/IParse.h"
 
 #include <cmath>
+#include <vector>
 
 namespace morvel {
 
@@ -20,16 +21,27 @@ int IParse::matchKeyword(const QString& list) {
     if (atEnd()) return 0;
     const QString word = peek().trimmed();
     if (word.isEmpty()) return 0;
-    const QStringList entries = list.split(QLatin1Char(','));
+    // An entry "fr^ont" is the keyword "front" with "fr" its shortest form;
+    // an entry without a caret takes three letters (or the whole entry).
+    struct Keyword {
+        QString name;
+        int least;
+    };
+    std::vector<Keyword> keywords;
+    for (const QString& part : list.split(QLatin1Char(','))) {
+        QString name = part.trimmed();
+        const int caret = name.indexOf(QLatin1Char('^'));
+        if (caret >= 0) name.remove(caret, 1);
+        keywords.push_back({name, caret >= 0 ? qMax(1, caret) : qMin(3, int(name.size()))});
+    }
     int found = 0;
-    for (int i = 0; i < entries.size() && !found; ++i)
-        if (entries.at(i).trimmed().compare(word, Qt::CaseInsensitive) == 0) found = i + 1;
-    for (int i = 0; i < entries.size() && !found; ++i) {
-        const QString entry = entries.at(i).trimmed();
-        if (entry.isEmpty()) continue;
-        const int least = qMin(3, entry.size());
-        if (word.size() >= least && word.size() <= entry.size() && entry.startsWith(word, Qt::CaseInsensitive))
-            found = i + 1;
+    for (size_t i = 0; i < keywords.size() && !found; ++i)
+        if (keywords[i].name.compare(word, Qt::CaseInsensitive) == 0) found = int(i) + 1;
+    for (size_t i = 0; i < keywords.size() && !found; ++i) {
+        const Keyword& k = keywords[i];
+        if (k.name.isEmpty()) continue;
+        if (word.size() >= k.least && word.size() <= k.name.size() && k.name.startsWith(word, Qt::CaseInsensitive))
+            found = int(i) + 1;
     }
     if (found) ++position_;
     return found;

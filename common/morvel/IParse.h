@@ -39,9 +39,10 @@ public:
 
     // Matches the next word against a comma-separated keyword list (blanks
     // around entries ignored, case ignored): a word equal to an entry, or
-    // else the first entry it abbreviates by at least three letters (or the
-    // whole entry). Takes the word and returns the entry's 1-based index;
-    // 0 when nothing matches.
+    // else the first entry it abbreviates. A caret in an entry marks its
+    // shortest form ("fr^ont" takes "fr", "fro", "front"); an entry without
+    // one takes at least three letters (or the whole entry). Takes the word
+    // and returns the entry's 1-based index; 0 when nothing matches.
     int matchKeyword(const QString& list);
     // matchKeyword that raises ParseError 3 when nothing matches.
     int requireKeyword(const QString& list);

@@ -70,3 +70,27 @@ struct SpringEndsRecord {
     uint64_t number = 0;
     double ends[6] = {};
 };
+
+struct JointReadingRecord {
+    uint64_t number = 0;
+    int64_t jointId = 0;
+    float value = 0.f;
+};
+
+struct SpringReadingRecord {
+    uint64_t number = 0;
+    int64_t springId = 0;
+    float value = 0.f;
+};
+
+struct FlowArrowRecord {
+    uint64_t number = 0;
+    float vector[3] = {}; // the arrow drawn, in the shown rate's unit
+};
+
+struct PipeFlowRecord {
+    uint64_t number = 0;
+    float value = 0.f;    // the colour value
+    float flowRate = 0.f; // m3/s, bbl/min
+    float ends[6] = {};   // x, y, z of joint 1's end, then of joint 2's
+};

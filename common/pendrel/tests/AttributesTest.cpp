@@ -57,6 +57,25 @@ TEST(CommandWords, KeywordMatchTakesExactWordsAndAbbreviations) {
     }
 }
 
+TEST(CommandWords, ACaretMarksTheShortestForm) {
+    const QString list = QStringLiteral("begin,end,skip,vs,vsc^aption,vsr^angecaption, fr^ont ,x^");
+    struct Case {
+        const char* word;
+        int index;
+    };
+    const Case cases[] = {
+        {"vs", 4},      {"vsc", 5}, {"vscap", 5}, {"VSCAPTION", 5}, {"vscaptions", 0}, {"vsr", 6},
+        {"vsrange", 6}, {"fr", 7},  {"f", 0},     {"front", 7},     {"fr^ont", 0},     {"x", 8},
+        {"x^", 0},      {"beg", 1}, {"be", 0},    {"end", 2},       {"ski", 3},        {"sk", 0},
+    };
+    for (const Case& c : cases) {
+        Words w(QStringList{QStringLiteral("item"), QString::fromLatin1(c.word)});
+        w.setPosition(1);
+        EXPECT_EQ(w.matchKeyword(list), c.index) << c.word;
+        EXPECT_EQ(w.position(), c.index ? 2 : 1) << c.word;
+    }
+}
+
 TEST(CommandWords, RequiredValuesRaiseTheirCodes) {
     struct Case {
         const char* line;

@@ -182,6 +182,35 @@ TEST(ScaleBoxTest, SlotsClampAnnounceOnlyChangesAndOrderTheExponentSignals) {
     EXPECT_EQ(0.01, box.getMultiplier());
 }
 
+// The keywords' shortest forms are the help's capitals: "ranges", "grids",
+// "fr" and "cap"; a shorter word is not a keyword of the box.
+TEST(ScaleBoxTest, KeywordsTakeTheirShortestForms) {
+    struct Case {
+        const char* line;
+        bool taken;
+        bool front;
+    };
+    const Case cases[] = {
+        {"grids fr on", true, true},           {"gridscale front on", true, true},
+        {"GRIDS FRO on", true, true},          {"grids f on", true, false},
+        {"grid fr on", false, false},          {"ranges autorange off", true, false},
+        {"range autorange off", false, false}, {"grids maj off cap", true, false},
+    };
+    for (const Case& c : cases) {
+        PlotItemScaleBox box;
+        box.setShowFrontBool(false);
+        Words w{QString::fromLatin1(c.line)};
+        bool taken = false;
+        try {
+            taken = box.modify(w);
+        } catch (const morvel::ParseError&) {
+            taken = true; // a keyword taken whose argument is missing
+        }
+        EXPECT_EQ(c.taken, taken) << c.line;
+        EXPECT_EQ(c.front, box.getShowFrontBool()) << c.line;
+    }
+}
+
 TEST(ScaleBoxTest, CommandWordsSetTheBoxAndReadBack) {
     PlotItemScaleBox box;
     Words w{QStringLiteral("rangescale autorange off minimum 0 0 0 maximum 100 50 30 margin -4 "
