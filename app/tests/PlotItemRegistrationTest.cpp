@@ -158,7 +158,6 @@ const std::vector<Expected> programList = {
 // Classes of the list that do not exist yet. When one is built and given
 // its maker in PlotItemRegistration.cpp, take it off this list.
 const QStringList notYetBuilt = {
-
     QStringLiteral("PlotItemSbGrid"),
     QStringLiteral("PlotItemSbMaterial"),
     QStringLiteral("PlotItemSbSpringForce"),
