@@ -158,16 +158,11 @@ const std::vector<Expected> programList = {
 // Classes of the list that do not exist yet. When one is built and given
 // its maker in PlotItemRegistration.cpp, take it off this list.
 const QStringList notYetBuilt = {
-    QStringLiteral("PlotItemSbGrid"),
-    QStringLiteral("PlotItemSbMaterial"),
-    QStringLiteral("PlotItemSbSpringForce"),
-    QStringLiteral("PlotItemSbJointTrace"),
-    QStringLiteral("PlotItemSbMicroCracks"),
-    QStringLiteral("PlotItemsSbMicroCracksContour"),
-    QStringLiteral("PlotItemSbVelocityField"),
-    QStringLiteral("PlotItemSbDisplacementField"),
-    QStringLiteral("PlotItemSbSpringPressure"),
-    QStringLiteral("PlotItemSbStressContour"),
+    QStringLiteral("PlotItemSbGrid"),           QStringLiteral("PlotItemSbMaterial"),
+    QStringLiteral("PlotItemSbSpringForce"),    QStringLiteral("PlotItemSbJointTrace"),
+    QStringLiteral("PlotItemSbMicroCracks"),    QStringLiteral("PlotItemsSbMicroCracksContour"),
+    QStringLiteral("PlotItemSbVelocityField"),  QStringLiteral("PlotItemSbDisplacementField"),
+    QStringLiteral("PlotItemSbSpringPressure"), QStringLiteral("PlotItemSbStressContour"),
 };
 
 QString className(const QObject* o) {
