@@ -36,9 +36,11 @@ PlotItemMpiDomain::PlotItemMpiDomain(QObject* parent) : PlotItem(parent, 0) {
     connect(&lines_, &Entity::renderRequired, this, regenerate);
     connect(&lines_, &Entity::changed, this, regenerate);
     connect(list, &Entity::changed, this, regenerate);
-    if (morvellattice::Kernel::me_)
-        connect(morvellattice::Kernel::me_, &morvellattice::Kernel::updatePlot, this,
-                [this](int) { regenerateRequired(true); });
+    if (morvellattice::Kernel* kernel = morvellattice::Kernel::me_) {
+        connect(kernel, &morvellattice::Kernel::updatePlot, this, [this](int) { regenerateRequired(true); });
+        // the preview shows the description: its changes count too
+        connect(kernel, &morvellattice::Kernel::updateSketch, this, [this] { regenerateRequired(true); });
+    }
 }
 
 PlotItemMpiDomain::~PlotItemMpiDomain() = default;

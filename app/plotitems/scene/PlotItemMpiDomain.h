@@ -4,8 +4,9 @@
 // model description alone (no lattice needed). The boxes are those the run
 // makes with -doms X Y Z: the decomposition's own model box and split
 // (ProcessBoxes) over the description's length, width and height; shown
-// in the position unit (ft in field units). Keyword "mpidomain", menu
-// entry "Monitor/MPI Domain Decomposition".
+// in the position unit (ft in field units). Regenerates at plot refreshes
+// and when the description changes (sketch refresh). Keyword "mpidomain",
+// menu entry "Monitor/MPI Domain Decomposition".
 //
 // Counts run from 1 to 100 (the controls' range); a setter ignores any
 // other. Save block "PlotItemMpiDomain" version 0, header first: the

@@ -68,6 +68,9 @@ TEST(MpiDomainPreview, theWorkedModelAtTheDefaultCounts) {
     f.kernel->setModelData(&model);
     PlotItemMpiDomain item;
     item.generate(nullptr); // no lattice needed
+    QSignalSpy asked(&item, &morvel3d::Entity::renderRequired);
+    emit f.kernel->updateSketch(); // the description changed: a new preview
+    EXPECT_EQ(1, asked.count());
     const std::vector<Segment> s = segments(item);
     ASSERT_EQ(size_t(2 * 3 + 11 * 3 + 11 * 2), s.size());
     // along x: y = -25, 25 and z = -20, -10, 0, from x = -100 to 0
