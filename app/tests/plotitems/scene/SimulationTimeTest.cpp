@@ -16,6 +16,7 @@
 #include "cassel/SaveBlock.h"
 
 #include "core/IGlobal.h"
+#include "cycle/LatticeInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,23 @@ TEST(SimulationTime, theDefaultLinesAndTheRunTimer) {
     // no sub-lattice: no sub-lattice lines although their texts are on
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains(QLatin1String("sub-lattice")));
+}
+
+TEST(SimulationTime, theSubLatticeLinesOnlyWithAnActiveSubLattice) {
+    plotitemtest::PlotItemFixture f;
+    f.model.subgridActive = true;
+    f.model.subgridResolution = 10.0;
+    f.model.subgridExtent = DCube(DVect3(-0.7, -0.2, -0.7), DVect3(-0.3, 0.2, -0.3));
+    f.build();
+    const morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_;
+    ASSERT_NE(nullptr, lattice);
+    ASSERT_TRUE(lattice->isSubLatticeActive());
+    PlotItemsSimulationTime item;
+    const QStringList lines = texts(item);
+    EXPECT_EQ(QStringLiteral("Number of sub-lattice nodes: %L1").arg(lattice->getSBNodeCount()),
+              lines.value(lines.size() - 2));
+    EXPECT_EQ(QStringLiteral("Number of sub-lattice springs: %L1").arg(lattice->getSBSpringCount()), lines.last());
+    EXPECT_GT(lattice->getSBNodeCount(), 0);
 }
 
 TEST(SimulationTime, allOffPaintsNothingAndMemoryAloneTwoLines) {
