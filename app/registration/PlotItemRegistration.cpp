@@ -43,6 +43,17 @@
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
 #include "plotitems/history/HistoryKinds.h"
+#include "plotitems/materials/PlotItemMaterialProp.h"
+#include "plotitems/materials/PlotItemMaterialScaleFactor.h"
+#include "plotitems/materials/PlotItemMaterialSpacialVar.h"
+#include "plotitems/materials/PlotItemUDM.h"
+#include "plotitems/materials/PlotItemsMaterial.h"
+#include "plotitems/materials/PlotItemsTemperature.h"
+#include "plotitems/scene/PlotItemGrid.h"
+#include "plotitems/scene/PlotItemMpiDomain.h"
+#include "plotitems/scene/PlotItemPath.h"
+#include "plotitems/scene/PlotItemsSimulationTime.h"
+#include "plotitems/scene/PlotitemGlobalCoordinates.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
 #include "plotitems/springs/PlotItemFracmanSelection.h"
 #include "plotitems/springs/PlotItemSpringForce.h"
@@ -103,7 +114,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsDisplacementHistory", 0, make<morvellattice::PlotItemsDisplacementHistory>},
         {"PlotItemTotalDisplHistory", 0, make<morvellattice::PlotItemTotalDisplHistory>},
         {"PlotItemsAccelerationHistory", 0, make<morvellattice::PlotItemsAccelerationHistory>},
-        {"PlotItemsSimulationTime", 0, nullptr},
+        {"PlotItemsSimulationTime", 0, make<PlotItemsSimulationTime>},
         {"PlotItemsVelocityField", 0, make<PlotItemsVelocityField>},
         {"PlotItemsDisplacementField", 0, make<PlotItemsDisplacementField>},
         {"PlotItemsFluidPressure", 0, make<PlotItemsFluidPressure>},
@@ -113,10 +124,10 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsFlowRate", 0, make<PlotItemsFlowRate>},
         {"PlotItemsFluidInjectionRate", 0, make<PlotItemsFluidInjectionRate>},
         {"PlotItemBoreholeFlowRate", 0, make<PlotItemBoreholeFlowRate>},
-        {"PlotItemsMaterial", 0, nullptr},
-        {"PlotItemMaterialScaleFactor", 0, nullptr},
-        {"PlotItemMaterialProp", 0, nullptr},
-        {"PlotItemMaterialSpacialVar", 0, nullptr},
+        {"PlotItemsMaterial", 0, make<PlotItemsMaterial>},
+        {"PlotItemMaterialScaleFactor", 0, make<PlotItemMaterialScaleFactor>},
+        {"PlotItemMaterialProp", 0, make<PlotItemMaterialProp>},
+        {"PlotItemMaterialSpacialVar", 0, make<PlotItemMaterialSpacialVar>},
         {"PlotItemsFluidPressureHistory", 0, make<morvellattice::PlotItemsFluidPressureHistory>},
         {"PlotItemFluidTemperatureHistory", 0, make<morvellattice::PlotItemFluidTemperatureHistory>},
         {"PlotItemClusterAverageVelocityHistory", 0, make<morvellattice::PlotItemClusterAverageVelocityHistory>},
@@ -137,11 +148,11 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemFluidTemperature", 0, make<PlotItemFluidTemperature>},
         {"PlotItemsProppantStress", 0, make<PlotItemsProppantStress>},
         {"PlotItemSpringForce", 0, make<PlotItemSpringForce>},
-        {"PlotItemMpiDomain", 0, nullptr},
+        {"PlotItemMpiDomain", 0, make<PlotItemMpiDomain>},
         {"PlotItemSpringLength", 0, make<PlotItemSpringLength>},
         {"PlotitemFluidNodeFines", 0, make<PlotitemFluidNodeFines>},
         {"PlotItemsMatrixPorePressureHistory", 0, make<morvellattice::PlotItemsMatrixPorePressureHistory>},
-        {"PlotItemsTemperature", 0, nullptr},
+        {"PlotItemsTemperature", 0, make<PlotItemsTemperature>},
         {"PlotItemsTemperatureHistory", 0, make<morvellattice::PlotItemsTemperatureHistory>},
         {"PlotItemsAcousticEmission", 0, make<PlotItemsAcousticEmission>},
         {"PlotItemsAcousticEmissionImported", 0, make<PlotItemsAcousticEmissionImported>},
@@ -161,8 +172,8 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemSinkProducedPowerHistory", 0, make<morvellattice::PlotitemSinkProducedPowerHistory>},
         {"PlotitemSinkTemperatureHistory", 0, make<morvellattice::PlotitemSinkTemperatureHistory>},
         {"PlotItemFractureConductivity", 0, make<PlotItemFractureConductivity>},
-        {"PlotItemGrid", 0, nullptr},
-        {"PlotitemGlobalCoordinates", 0, nullptr},
+        {"PlotItemGrid", 0, make<PlotItemGrid>},
+        {"PlotitemGlobalCoordinates", 0, make<PlotitemGlobalCoordinates>},
         {"PlotItemsMicroCracksContour", 0, make<PlotItemsMicroCracksContour>},
         {"PlotItemsMicroCracksAverageOrientation", 0, make<PlotItemsMicroCracksAverageOrientation>},
         {"PlotItemsMicroCracksPermTensorField", 0, make<PlotItemsMicroCracksPermTensorField>},
@@ -184,7 +195,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemThermalTimeHistory", 0, make<morvellattice::PlotItemThermalTimeHistory>},
         {"PlotItemSpringState", 0, make<PlotItemSpringState>},
         {"PlotItemGap", 0, make<PlotItemGap>},
-        {"PlotItemPath", 0, nullptr},
+        {"PlotItemPath", 0, make<PlotItemPath>},
         {"PlotItemStageUnbalVolHistory", 0, make<morvellattice::PlotItemStageUnbalVolHistory>},
         {"PlotItemStageFEVolChangeHistory", 0, make<morvellattice::PlotItemStageFEVolChangeHistory>},
         {"PlotItemStageRelUnbalVolHistory", 0, make<morvellattice::PlotItemStageRelUnbalVolHistory>},
@@ -192,7 +203,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemCarterLeakoff", 0, make<PlotitemCarterLeakoff>},
         {"PlotItemClusterTotalCarterLeakoffHist", 0, make<morvellattice::PlotItemClusterTotalCarterLeakoffHist>},
         {"PlotItemStageTotalCarterLeakoffHist", 0, make<morvellattice::PlotItemStageTotalCarterLeakoffHist>},
-        {"PlotItemUDM", 0, nullptr},
+        {"PlotItemUDM", 0, make<PlotItemUDM>},
         {"PlotItemFluidCycleTimeHistory", 0, make<morvellattice::PlotItemFluidCycleTimeHistory>},
         {"PlotItemFluidSubStepCountHistory", 0, make<morvellattice::PlotItemFluidSubStepCountHistory>},
         {"PlotItemConnectedPipes", 0, make<PlotItemConnectedPipes>},

@@ -158,17 +158,6 @@ const std::vector<Expected> programList = {
 // Classes of the list that do not exist yet. When one is built and given
 // its maker in PlotItemRegistration.cpp, take it off this list.
 const QStringList notYetBuilt = {
-    QStringLiteral("PlotItemsSimulationTime"),
-    QStringLiteral("PlotItemsMaterial"),
-    QStringLiteral("PlotItemMaterialScaleFactor"),
-    QStringLiteral("PlotItemMaterialProp"),
-    QStringLiteral("PlotItemMaterialSpacialVar"),
-    QStringLiteral("PlotItemMpiDomain"),
-    QStringLiteral("PlotItemsTemperature"),
-    QStringLiteral("PlotItemGrid"),
-    QStringLiteral("PlotitemGlobalCoordinates"),
-    QStringLiteral("PlotItemPath"),
-    QStringLiteral("PlotItemUDM"),
 };
 
 QString className(const QObject* o) {
