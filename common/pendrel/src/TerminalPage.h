@@ -1,48 +1,15 @@
 #pragma once
-// The console page and its output widget, as far as the framework's option
-// pages set them up: four kinds of output (0 normal, 1 information, 2
-// warning, 3 error) with a font and a colour each, a background, a
-// scroll-back limit and line wrapping. The console's command line comes
-// with the console module.
+// The console page, as far as the framework's option pages set it up: its
+// output pane and whether command errors raise a dialog. The console's
+// command line comes with the console module.
+
+#include "TextOutput.h"
 
 #include <QColor>
 #include <QFont>
-#include <QTextEdit>
 #include <QWidget>
 
 namespace morvel3d {
-
-class TextOutput : public QTextEdit {
-    Q_OBJECT
-
-public:
-    explicit TextOutput(QWidget* parent = nullptr);
-
-    QColor getTextColor(int kind) const;
-    QFont getTextFont(int kind) const;
-    QColor getBackground() const { return background_; }
-    int getRows() const { return rows_; }
-    // 0 no wrapping, 1 at the window width, 3 at a fixed column.
-    int getLineWrapMode() const { return wrapMode_; }
-    int getLineWrapColumn() const { return wrapColumn_; }
-
-    void setTextFont(const QFont& font, int kind);
-    void setTextColor(const QColor& colour, int kind);
-    void setRows(int rows);
-    void setBackground(const QColor& colour);
-    // Any other mode changes nothing.
-    void setLineWrap(int mode, int column);
-    // Appends a line of one kind.
-    void addLine(const QString& text, int kind);
-
-private:
-    QFont fonts_[4];
-    QColor colours_[4];
-    QColor background_ = Qt::white;
-    int rows_ = 1000;
-    int wrapMode_ = 1;
-    int wrapColumn_ = 80;
-};
 
 class TerminalPage : public QWidget {
     Q_OBJECT
