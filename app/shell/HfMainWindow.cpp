@@ -1,5 +1,6 @@
 #include "HfMainWindow.h"
 
+#include "ConsoleTrace.h"
 #include "HfPage.h"
 #include "RaVizozezoroz.h"
 #include "VoDaveVodeze.h"
@@ -9,11 +10,14 @@
 #include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
+#include "TerminalPage.h"
 #include "UserInterface.h"
 
 #include "brandol/GuiRangeElementRegistry.h"
 #include "brandol/MorvelDockWidget.h"
 #include "dialogs/HfStartupOptionsTab.h"
+#include "model/Hf.h"
+#include "model/ModelManager.h"
 #include "registration/PlotItemRegistration.h"
 
 #include "core/Kernel.h"
@@ -65,6 +69,7 @@ HfMainWindow::HfMainWindow(const QStringList&, QWidget* parent, bool acknowledge
     currentModelData = page_->modelData();
     QDockWidget* baseDock = morvel3d::PlotPage::base_ ? morvel3d::PlotPage::base_->getDock() : nullptr;
     addDockWidget(new morvel3d::MorvelDockWidget(page_, this), baseDock);
+    createConsole();
     page_->setActive(true);
     new morvel3d::GuiRangeElementRegistry(this);
     readSettings();
@@ -89,8 +94,38 @@ void HfMainWindow::customEvent(QEvent* event) {
     MorvelMainWindow::customEvent(event);
 }
 
+// The console shows what the kernel reports, each message in its kind; it is
+// docked with the project page and opened from the Layout menu.
+void HfMainWindow::createConsole() {
+    console_ = new morvel3d::TerminalPage(false);
+    addDockWidget(new morvel3d::MorvelDockWidget(console_, this), page_->getDock());
+    trace_ = std::make_unique<ConsoleTrace>(console_);
+    ModelManager* manager = page_->project() ? page_->project()->manager() : nullptr;
+    if (!manager) return;
+    connect(&manager->output(), &KernelOutput::messageSignal, console_, [this](int kind, const QString& text) {
+        if (kind == 1)
+            console_->informationOutput(text);
+        else if (kind == 2)
+            console_->warningOutput(text);
+        else
+            console_->errorOutput(text, 0, QString(), true);
+    });
+}
+
+void HfMainWindow::showConsole() {
+    if (!console_) return;
+    if (QDockWidget* dock = console_->getDock()) {
+        dock->show();
+        dock->raise();
+    }
+    console_->setActive(true);
+}
+
 HfMainWindow::~HfMainWindow() {
     writeSettings();
+    trace_.reset();
+    if (console_) delete console_->getDock();
+    console_ = nullptr;
     delete page_;
     page_ = nullptr;
     currentModelData = nullptr;

@@ -10,6 +10,7 @@
 // layouts, closing), HfMainWindowActions.cpp (actions, menus, relays).
 
 #include "MorvelMainWindow.h"
+#include "TerminalPage.h"
 #include "TypeManager.h"
 
 #include "dialogs/StartupRunSettings.h"
@@ -21,6 +22,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class ConsoleTrace;
 class HfPage;
 class HfMainWindow;
 class QAction;
@@ -195,6 +199,10 @@ public slots:
     void onFluidPropertyChanged();
     void onPermFunctionConductivityCurvesChanged();
 
+    morvel3d::TerminalPage* console() const { return console_; }
+    // Shows and raises the console's dock.
+    void showConsole();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
@@ -211,12 +219,15 @@ private slots:
 
 private:
     void adjustMenus();
+    void createConsole();
     void createActions();
     void createFileMenu();
     void readSettings();
     void writeSettings() const;
 
     HfPage* page_ = nullptr;
+    morvel3d::TerminalPage* console_ = nullptr;
+    std::unique_ptr<ConsoleTrace> trace_;
     bool constructed_ = false;
     bool startupHeld_ = false;
     bool acknowledge_;

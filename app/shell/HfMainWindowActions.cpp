@@ -54,6 +54,9 @@ void HfMainWindow::adjustMenus() {
         QAction* restore = layout->addAction(QStringLiteral("&Restore"));
         restore->setShortcut(QKeySequence());
         connect(restore, &QAction::triggered, this, &HfMainWindow::restoreOriginalLayout);
+        layout->addSeparator();
+        QAction* console = layout->addAction(QStringLiteral("&Console"));
+        connect(console, &QAction::triggered, this, &HfMainWindow::showConsole);
     }
     if (QMenu* tools = getToolsMenu()) {
         tools->addSeparator();

@@ -33,6 +33,10 @@ public:
 
     QString getTypeName() const { return QStringLiteral("Console"); }
     QString getMenuName() const override { return QStringLiteral("Model State"); }
+    // The dock's object name, by which stored layouts place it, is
+    // "Console_Console".
+    QString getGroupName() const override { return QStringLiteral("Console"); }
+    QString getTabName() const override { return QStringLiteral("Console"); }
     void addToolBarActions(QWidget* toolBar) override;
     void save() override;
     void saveAs() override;
