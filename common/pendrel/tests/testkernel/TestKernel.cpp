@@ -6,6 +6,8 @@
 //   echo TEXT     writes TEXT and a line break to the output
 //   lines N       writes N numbered lines in a paged listing with a header
 //   error TEXT    reports TEXT as an error (the command's result)
+//   warn TEXT     reports TEXT as a warning
+//   note TEXT     reports TEXT as information
 //   prompt        asks "Go on?" with Yes,No and writes the answer
 //   key           waits for a key and writes its code
 //   plot WORDS    hands a PLOT command to the GUI
@@ -173,6 +175,10 @@ bool TestKernel::run(const QString& line, morvel::ITextIO* text, morvel::IKernel
         for (int i = 1; i <= rest.toInt(); ++i)
             write(QStringLiteral("line %1\n").arg(i));
         text->paginationOff();
+    } else if (word == "warn") {
+        user->warning(rest);
+    } else if (word == "note") {
+        user->information(rest);
     } else if (word == "error") {
         user->error(rest, 1, QStringLiteral("test"), true);
     } else if (word == "prompt") {
