@@ -6,6 +6,7 @@
 #include "VoDaveVodeze.h"
 
 #include "Legend.h"
+#include "ModelStatePage.h"
 #include "MorvelApplication.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
@@ -94,12 +95,15 @@ void HfMainWindow::customEvent(QEvent* event) {
     MorvelMainWindow::customEvent(event);
 }
 
-// The console shows what the kernel reports, each message in its kind; it is
-// docked with the project page and opened from the Layout menu.
+// The console shows what the kernel reports, each message in its kind; it and
+// the model-state page are docked with the project page and opened from the
+// Layout menu.
 void HfMainWindow::createConsole() {
     console_ = new morvel3d::TerminalPage(false);
     addDockWidget(new morvel3d::MorvelDockWidget(console_, this), page_->getDock());
     trace_ = std::make_unique<ConsoleTrace>(console_);
+    modelState_ = new morvel3d::ModelStatePage;
+    addDockWidget(new morvel3d::MorvelDockWidget(modelState_, this), console_->getDock());
     ModelManager* manager = page_->project() ? page_->project()->manager() : nullptr;
     if (!manager) return;
     connect(&manager->output(), &KernelOutput::messageSignal, console_, [this](int kind, const QString& text) {
@@ -112,18 +116,24 @@ void HfMainWindow::createConsole() {
     });
 }
 
-void HfMainWindow::showConsole() {
-    if (!console_) return;
-    if (QDockWidget* dock = console_->getDock()) {
+void HfMainWindow::showConsole() { showPage(console_); }
+
+void HfMainWindow::showModelState() { showPage(modelState_); }
+
+void HfMainWindow::showPage(morvel3d::Page* page) {
+    if (!page) return;
+    if (QDockWidget* dock = page->getDock()) {
         dock->show();
         dock->raise();
     }
-    console_->setActive(true);
+    page->setActive(true);
 }
 
 HfMainWindow::~HfMainWindow() {
     writeSettings();
     trace_.reset();
+    if (modelState_) delete modelState_->getDock();
+    modelState_ = nullptr;
     if (console_) delete console_->getDock();
     console_ = nullptr;
     delete page_;

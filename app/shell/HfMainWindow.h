@@ -9,6 +9,7 @@
 // Files: HfMainWindow.cpp (construction, settings, start-up, title,
 // layouts, closing), HfMainWindowActions.cpp (actions, menus, relays).
 
+#include "ModelStatePage.h"
 #include "MorvelMainWindow.h"
 #include "TerminalPage.h"
 #include "TypeManager.h"
@@ -200,8 +201,10 @@ public slots:
     void onPermFunctionConductivityCurvesChanged();
 
     morvel3d::TerminalPage* console() const { return console_; }
-    // Shows and raises the console's dock.
+    morvel3d::ModelStatePage* modelState() const { return modelState_; }
+    // Show and raise the console's and the model-state page's docks.
     void showConsole();
+    void showModelState();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -220,6 +223,7 @@ private slots:
 private:
     void adjustMenus();
     void createConsole();
+    void showPage(morvel3d::Page* page);
     void createActions();
     void createFileMenu();
     void readSettings();
@@ -227,6 +231,7 @@ private:
 
     HfPage* page_ = nullptr;
     morvel3d::TerminalPage* console_ = nullptr;
+    morvel3d::ModelStatePage* modelState_ = nullptr;
     std::unique_ptr<ConsoleTrace> trace_;
     bool constructed_ = false;
     bool startupHeld_ = false;

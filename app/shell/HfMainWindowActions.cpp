@@ -57,6 +57,8 @@ void HfMainWindow::adjustMenus() {
         layout->addSeparator();
         QAction* console = layout->addAction(QStringLiteral("&Console"));
         connect(console, &QAction::triggered, this, &HfMainWindow::showConsole);
+        QAction* state = layout->addAction(QStringLiteral("Model &State"));
+        connect(state, &QAction::triggered, this, &HfMainWindow::showModelState);
     }
     if (QMenu* tools = getToolsMenu()) {
         tools->addSeparator();

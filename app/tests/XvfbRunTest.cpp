@@ -24,6 +24,7 @@
 #include "ControlPanelEntryPlotPage.h"
 #include "ControlSetItem.h"
 #include "Legend.h"
+#include "ModelStatePage.h"
 #include "PlotItemList.h"
 #include "PlotItemMenu.h"
 #include "PlotModule.h"
@@ -318,6 +319,11 @@ TEST_F(XvfbRun, theConsoleShowsTheKernelsMessagesOfARunInTheirKinds) {
     morvel3d::TerminalPage* console = window->console();
     ASSERT_NE(nullptr, console);
     EXPECT_TRUE(console->isVisible());
+    // the model-state page is reached from the same menu
+    for (QAction* action : window->getLayoutMenu()->actions())
+        if (action->text() == QLatin1String("Model &State")) action->trigger();
+    ASSERT_NE(nullptr, window->modelState());
+    EXPECT_TRUE(window->modelState()->isVisible());
     const morvel3d::Document& lines = console->output()->document();
     bool warned = false;
     for (const auto* line : lines)
