@@ -9,6 +9,7 @@
 #include "Prompt.h"
 #include "TerminalModule.h"
 #include "TextOutput.h"
+#include "ui_TerminalPage.h"
 
 #include "brandol/Application.h"
 #include "brandol/MorvelDockWidget.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
-#include <QVBoxLayout>
 
 namespace morvel3d {
 
@@ -33,17 +33,12 @@ const QString errorDialogKey = QStringLiteral("Terminal/ErrorDialog");
 
 } // namespace
 
-TerminalPage::TerminalPage(bool isDefault) : Page(isDefault) {
+TerminalPage::TerminalPage(bool isDefault) : Page(isDefault), ui_(std::make_unique<Ui::TerminalPage>()) {
     instance_ = this;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    output_ = new TextOutput(this, 20000, 98);
-    layout->addWidget(output_, 1);
-    output_->show();
-    prompt_ = new Prompt(this);
-    layout->addWidget(prompt_, 0);
-    prompt_->show();
+    // the pane: 20000 lines of scroll-back, wrap column 98
+    ui_->setupUi(this);
+    output_ = ui_->output;
+    prompt_ = ui_->prompt;
     connect(prompt_, &Prompt::myReturnPressed, this, &TerminalPage::myReturnPressed);
     connect(prompt_, &Prompt::escPressed, this, &TerminalPage::escPressed);
     connect(output_, &TextOutput::visibleRows, this, &TerminalPage::visibleRows);

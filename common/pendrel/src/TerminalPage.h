@@ -17,6 +17,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
+namespace Ui {
+class TerminalPage;
+}
+
 namespace morvel3d {
 
 class Prompt;
@@ -93,6 +99,7 @@ private:
     void openListingPage();
 
     static TerminalPage* instance_;
+    std::unique_ptr<Ui::TerminalPage> ui_;
     Prompt* prompt_;
     TextOutput* output_;
     bool moveLists_ = true;
