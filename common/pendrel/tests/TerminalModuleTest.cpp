@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QSettings>
@@ -59,6 +60,29 @@ TEST(ConsoleModule, takesItsProgramArgumentsAndHandsBackTheOthers) {
         EXPECT_EQ(c.rest, module.processArguments(c.arguments)) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(c.queued, commands.pushed) << c.arguments.join(' ').toStdString();
     }
+}
+
+TEST(ConsoleModule, itsFiveActionsCarryTheirLabelsAndCommands) {
+    RecordingCommands commands;
+    TerminalModule module;
+    module.initialize();
+    const QList<QAction*> actions{module.newAction(), module.callAction(), module.saveAction(), module.saveAsAction(),
+                                  module.restoreAction()};
+    const QStringList labels{"&New", "&Call... (CTRL-ALT-C)", "&Save (CTRL-S)", "Save &As... (CTRL-ALT-S)",
+                             "&Restore... (CTRL-ALT-R)"};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(nullptr, actions[i]);
+        EXPECT_EQ(labels[i], actions[i]->text());
+    }
+    EXPECT_EQ(QKeySequence(Qt::CTRL + Qt::ALT + Qt::Key_C), module.callAction()->shortcut());
+    EXPECT_TRUE(module.saveAction()->shortcut().isEmpty());
+    // without the kernel's command interface the commands send nothing
+    module.newAction()->trigger();
+    module.executeCall(QStringLiteral("in.dat"));
+    module.saveAction()->trigger();
+    EXPECT_TRUE(commands.pushed.isEmpty());
+    EXPECT_EQ("Terminal", module.getName());
+    EXPECT_EQ(30, module.getPriority());
 }
 
 TEST(ConsoleModule, followsTheStateFileByItsAbsolutePath) {
