@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -698,6 +699,47 @@ TEST_F(ModelManagerTest, aRunThatFailsInTheKernelIsNeverAutoSavedOverTheDataset)
     EXPECT_EQ(state, contents(file(QStringLiteral("F.sav"))));
     EXPECT_TRUE(manager()->isChanged());
     EXPECT_FALSE(window->isSimulationRunning());
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+}
+
+// The end of a run is told without a box, as the console engine tells it:
+// how it ended, the steps and simulated time, the wall time, the springs
+// broken and the fluid balance; the status bar shows the first line.
+TEST_F(ModelManagerTest, theEndOfARunIsToldWithItsFigures) {
+    ASSERT_TRUE(loadSampleCopy(file(QStringLiteral("R.xml"))));
+    currentFileName = file(QStringLiteral("R.xml"));
+    const double edge = globalModelData.gridEdge;
+    const struct {
+        const char* what;
+        double gridEdge;
+        const char* first;
+    } cases[] = {{"failed", 1e-7, "Run of R.xml failed at simulated time "},
+                 {"finished", edge, "Run of R.xml finished: "}};
+    for (const auto& c : cases) {
+        globalModelData.gridEdge = c.gridEdge;
+        manager()->setChanged();
+        SimulationOptions options;
+        options.mechanical = true;
+        options.duration = 2e-4;
+        QString result;
+        {
+            MessageBoxNotices notices;
+            result = manager()->runWithOptions(options);
+        }
+        const QStringList report = manager()->lastRunReport();
+        ASSERT_GE(report.size(), 5) << c.what;
+        EXPECT_TRUE(report.first().startsWith(QLatin1String(c.first))) << report.first().toStdString();
+        EXPECT_EQ(report.first(), window->statusBar()->currentMessage()) << c.what;
+        const QString all = report.join(QLatin1Char('\n'));
+        for (const char* figure : {"mechanical steps", "wall time ", " broken springs", "fluid balance: unaccounted "})
+            EXPECT_TRUE(all.contains(QLatin1String(figure))) << c.what << ": " << figure << "\n" << all.toStdString();
+        if (result.isEmpty())
+            EXPECT_FALSE(report.first().contains(QLatin1String(" 0 mechanical steps"))) << report.first().toStdString();
+        else
+            EXPECT_TRUE(report.first().endsWith(result)) << report.first().toStdString();
+    }
+    globalModelData.gridEdge = edge;
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
 }
