@@ -221,6 +221,33 @@ TEST(ConsoleEngineRun, workerThreadThatCannotStartEndsWithItsMessage) {
     EXPECT_FALSE(QFile::exists(dir.filePath("sample.sav")));
 }
 
+// A full disk at the start: the lock file cannot be written, and the
+// message says why (the disk's own reason, not a folder that is not
+// writable); nothing is written beside the project.
+TEST(ConsoleEngineRun, aFullDiskAtTheStartIsReportedWithTheLocksReason) {
+    QTemporaryDir dir;
+    const QString project = copySample(dir);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString preload = environment.value("LD_PRELOAD");
+    environment.insert("LD_PRELOAD", QStringLiteral(FULL_DISK_PATH) + (preload.isEmpty() ? "" : ":" + preload));
+    // every file of the project's folder: the lock file and the probe made
+    // beside it to find the reason
+    environment.insert("DRAVO_FULL_DISK", dir.path() + "/");
+    environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+    const ProgramResult r = runProgram(engine, {"-in", project}, environment);
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.crashed) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    const std::string expected =
+        QStringLiteral("unable to create the lock file '%1' beside the project: No space left on device")
+            .arg(dir.filePath("sample.lock"))
+            .toStdString();
+    EXPECT_NE(std::string::npos, r.err.find(expected)) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("not writable")) << r.err;
+    EXPECT_EQ(std::string::npos, r.out.find("Running")) << r.out;
+    EXPECT_EQ(QStringList{"sample.xml"}, QDir(dir.path()).entryList(QDir::Files | QDir::Hidden));
+}
+
 namespace {
 
 struct SampleRun {
