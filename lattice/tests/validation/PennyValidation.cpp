@@ -305,19 +305,21 @@ void keffRow(double spacingsPerRadius, double resolution, double T, double sigma
     const double breakdown = b.netPressure, firstBreak = b.firstBreak;
     const size_t before = b.brokenAtStress;
     const double K = 2.0 * breakdown * std::sqrt(R / pi);
-    std::printf("| %3.0f cm | %.4f | %4.0f | %4.1f MPa | %4.1f MPa | %9lld | %5zu | %zu | %.2f MPa | %.2f MPa | %.2f MPa "
-                "m^0.5 | %.2f | %5.0f s |\n",
-                resolution, d, spacingsPerRadius, T * 1e-6, sigma3 * 1e-6, (long long)m.lattice().nodeCount(), notch,
-                before, firstBreak * 1e-6, breakdown * 1e-6, K * 1e-6, K / (T * std::sqrt(d)),
-                clock.elapsed() * 1e-3);
+    std::printf(
+        "| %3.0f cm | %.4f | %4.0f | %4.1f MPa | %4.1f MPa | %9lld | %5zu | %zu | %.2f MPa | %.2f MPa | %.2f MPa "
+        "m^0.5 | %.2f | %5.0f s |\n",
+        resolution, d, spacingsPerRadius, T * 1e-6, sigma3 * 1e-6, (long long)m.lattice().nodeCount(), notch, before,
+        firstBreak * 1e-6, breakdown * 1e-6, K * 1e-6, K / (T * std::sqrt(d)), clock.elapsed() * 1e-3);
     std::fflush(stdout);
 }
 
 void keffHeader() {
-    std::printf("\nThe effective toughness under in-situ stress: a joint-set penny notch of R = 0.744 m in a cube of 4 R, "
-                "breakable (E = 30 GPa, nu = 0.25), its fluid at sigma3 + p_n, p_n raised to breakdown\n");
-    std::printf("| resolution | d (m) | R/d | T | sigma3 | nodes | notch springs | broken at sigma3 | first break p_n | "
-                "p_n,b | K_eff = 2 p_n,b sqrt(R/pi) | K_eff / (T sqrt d) | wall |\n");
+    std::printf(
+        "\nThe effective toughness under in-situ stress: a joint-set penny notch of R = 0.744 m in a cube of 4 R, "
+        "breakable (E = 30 GPa, nu = 0.25), its fluid at sigma3 + p_n, p_n raised to breakdown\n");
+    std::printf(
+        "| resolution | d (m) | R/d | T | sigma3 | nodes | notch springs | broken at sigma3 | first break p_n | "
+        "p_n,b | K_eff = 2 p_n,b sqrt(R/pi) | K_eff / (T sqrt d) | wall |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
@@ -383,8 +385,8 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
         std::printf("| %.2f s | %.2f MPa | %.2f MPa | %.3f m | %.3f m | %.3f | %.2f MPa m^0.5 | %zu | %zu | %.3f | "
                     "%.3f | %.3f | %.0f s |",
                     s.time, s.pressure * 1e-6, pClosed * 1e-6, s.radius, closed, s.radius / closed,
-                    2e-6 * (s.pressure - c.leastStress) * std::sqrt(s.radius / pi), s.broken, s.offPlane, s.stored / s.injected,
-                    s.mechanical / s.injected, Ap > 0.0 ? As / Ap : 0.0, clock.elapsed() * 1e-3);
+                    2e-6 * (s.pressure - c.leastStress) * std::sqrt(s.radius / pi), s.broken, s.offPlane,
+                    s.stored / s.injected, s.mechanical / s.injected, Ap > 0.0 ? As / Ap : 0.0, clock.elapsed() * 1e-3);
         if (!c.simplified && s.taken > 0.0)
             std::printf(" %.6f | %.4f | %.4f | %.4f | %u | %d | %.3g s | %d | %.2g |", (s.held - held0) / s.taken,
                         s.drawn / s.taken, s.leakedOff / s.taken, s.shortfall / s.taken, s.steps, s.fluidSteps,
@@ -544,8 +546,9 @@ void viscousRun(const ViscousCase& v, double mu, std::vector<double>& radii) {
                 "T = %.1f MPa, box %.0f m, notch %.2f m, least stress %.1f MPa, q = %.0e m3/s, mu = %g Pa s\n",
                 (long long)m.lattice().nodeCount(), m.spacing(), c.tensileStrength * 1e-6, c.boxEdge, c.notchRadius,
                 c.leastStress * 1e-6, c.rate, c.viscosity);
-    std::printf("| t | net p | R | R closed | R / R closed | R exponent | p exponent | K_m | broken | off plane | joint "
-                "volume / injected | fluid gained / (taken + drawn) | steps | wall |\n");
+    std::printf(
+        "| t | net p | R | R closed | R / R closed | R exponent | p exponent | K_m | broken | off plane | joint "
+        "volume / injected | fluid gained / (taken + drawn) | steps | wall |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     const double held0 = m.snapshot().held;
     double t0 = 0.0, R0 = 0.0, p0 = 0.0;
