@@ -1386,6 +1386,48 @@ TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     EXPECT_NEAR(0.03, summaryValue(after.out, "simulated time"), 1e-4) << after.out;
 }
 
+// The same in the simplified regime (fluid time-step factor 1, the joints'
+// apertures following their opening), where a step repeats its mechanical
+// sub-steps until the stage's volume balances: a stop asked for during a
+// step takes effect after it, so the continued run takes the uninterrupted
+// run's steps and writes its tables byte for byte. Before, the stop cut the
+// step's repetitions short, and the continued run drifted from its first
+// step (the stage's active volume 0.2 % low at the next step).
+TEST(ConsoleEngineResults, aSimplifiedRunStoppedBySigtermIsContinuedToTheSameEnd) {
+    QByteArray text = withItem(sampleWithTime("0.015"), "fluid time step factor", "1.0");
+    ASSERT_FALSE(text.isEmpty());
+    text = sampleWithBatchItems(text, {{"fluid flow type 2.0", "1"}, {"allow aperture change", "yes"}});
+    ASSERT_FALSE(text.isEmpty());
+    QTemporaryDir wholeDir;
+    const QString wholeProject = wholeDir.filePath("whole.xml");
+    writeFile(wholeProject, text);
+    const ProgramResult whole = runEngine({"-in", wholeProject, "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, whole.exitCode) << whole.out << whole.err;
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath("stopped.xml");
+    writeFile(project, text);
+    const QString base = dir.filePath("stopped");
+    RunningEngine stopped({"-in", project, "-procs", "1", "-acc", "d"});
+    ASSERT_TRUE(stopped.waitFor(" 1 steps,")) << stopped.out.toStdString();
+    QThread::msleep(100);
+    stopped.signal(SIGTERM);
+    ASSERT_EQ(143, stopped.finish()) << stopped.out.toStdString();
+    const double stoppedAt = summaryValue(stopped.out.toStdString(), "simulated time");
+    EXPECT_LT(stoppedAt, 0.015);
+    EXPECT_GT(stoppedAt, 0.0);
+
+    const ProgramResult continued = runEngine({"-in", project, "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, continued.exitCode) << continued.out << continued.err;
+    EXPECT_NE(std::string::npos, continued.out.find("Continuing step 1")) << continued.out;
+    EXPECT_EQ(summaryValue(whole.out, "simulated time"), summaryValue(continued.out, "simulated time"));
+    EXPECT_EQ(summaryValue(whole.out, "stored"), summaryValue(continued.out, "stored"));
+    EXPECT_EQ(summaryValue(whole.out, "unaccounted"), summaryValue(continued.out, "unaccounted"));
+    for (const char* table : {"_mc.csv", "_history.csv", "_pres.csv", "_cfrac.csv"})
+        EXPECT_EQ(contents(wholeDir.filePath(QStringLiteral("whole") + QLatin1String(table))), contents(base + table))
+            << table;
+}
+
 // A run named by a relative path whose folder is removed while it runs (a
 // cancelled job's folder cleared): the project's place is taken at the
 // start, so no file of the run lands elsewhere; read late, the relative
