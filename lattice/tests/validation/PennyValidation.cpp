@@ -7,7 +7,7 @@
 //   lattice_validation viscous [mu1,mu2 [edge T q notch sigma3 [t1 t2 ...]]]
 //   lattice_validation bigbox
 //   lattice_validation keff [T1,T2,... [s1,s2,... [res1,res2,...]]]
-//   lattice_validation keff-radial [s1,s2,...]
+//   lattice_validation keff-radial [s1,s2,... [T [res [edge]]]]
 //
 // elastic:   the lattice's Young's modulus and Poisson's ratio from a
 //            uniaxial strain of 1e-5 (the fixity bands of a 2 m cube moved
@@ -441,9 +441,11 @@ double fittedToughness(double d, double T, double sigma3) {
     return 6.35e6 * std::pow(d, 0.69) * (T + 0.53 * sigma3) * 1e-6;
 }
 
-// The radial fracture of radial() (simplified regime, T = 5 MPa, 8 m cube)
-// under a vertical least stress of 0, 7 and 35 MPa against the toughness
-// vertex for the fitted K_eff: lattice_validation keff-radial [s1,s2,...].
+// The radial fracture of radial() (simplified regime) under a vertical
+// least stress against the toughness vertex for the fitted K_eff:
+// lattice_validation keff-radial [s1,s2,... [T [res [edge]]]] (MPa, MPa, cm,
+// m; 0, 7 and 35 MPa, 5 MPa, 20 cm and 8 m unless given; at 10 cm the
+// rows stop at 5 s).
 void keffRadial(int argc, char** argv) {
     std::vector<double> stresses = {0.0, 7.0, 35.0};
     if (argc > 2) {
@@ -451,13 +453,21 @@ void keffRadial(int argc, char** argv) {
         for (const QString& s : QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')))
             stresses.push_back(s.toDouble());
     }
+    const double T = argc > 3 ? std::atof(argv[3]) * 1e6 : 5e6;
+    const double resolution = argc > 4 ? std::atof(argv[4]) : 20.0;
+    const double edge = argc > 5 ? std::atof(argv[5]) : 8.0;
+    const std::vector<double> times = resolution < 20.0 ? std::vector<double>{1.0, 2.0, 5.0}
+                                                        : std::vector<double>{1.0, 2.0, 5.0, 10.0};
     for (double s : stresses) {
         radialtest::RadialCase c;
-        c.boxEdge = 8.0;
+        c.boxEdge = edge;
+        c.modelResolution = resolution;
+        c.tensileStrength = T;
         c.leastStress = s * 1e6;
         if (const char* threads = std::getenv("VALIDATION_THREADS")) c.threads = std::atoi(threads);
+        const double d = 0.930534 * resolution * 0.01;
         radialRun("The radial fracture under the least stress, simplified regime, R closed for the fitted K_eff", c,
-                  fittedToughness(0.186107, c.tensileStrength, c.leastStress), {1.0, 2.0, 5.0, 10.0});
+                  fittedToughness(d, c.tensileStrength, c.leastStress), times);
     }
 }
 
@@ -650,7 +660,7 @@ int run(int argc, char** argv) {
                              "       lattice_validation viscous [mu1,mu2 [edge T q notch sigma3 [t1 t2 ...]]]\n"
                              "       lattice_validation bigbox\n"
                              "       lattice_validation keff [T1,T2,... [s1,s2,... [res1,res2,...]]]\n"
-                             "       lattice_validation keff-radial [s1,s2,...]\n");
+                             "       lattice_validation keff-radial [s1,s2,... [T [res [edge]]]]\n");
         return 2;
     }
     if (all || std::strcmp(what, "elastic") == 0) elastic();
