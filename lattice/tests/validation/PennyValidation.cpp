@@ -456,8 +456,8 @@ void keffRadial(int argc, char** argv) {
     const double T = argc > 3 ? std::atof(argv[3]) * 1e6 : 5e6;
     const double resolution = argc > 4 ? std::atof(argv[4]) : 20.0;
     const double edge = argc > 5 ? std::atof(argv[5]) : 8.0;
-    const std::vector<double> times = resolution < 20.0 ? std::vector<double>{1.0, 2.0, 5.0}
-                                                        : std::vector<double>{1.0, 2.0, 5.0, 10.0};
+    const std::vector<double> times =
+        resolution < 20.0 ? std::vector<double>{1.0, 2.0, 5.0} : std::vector<double>{1.0, 2.0, 5.0, 10.0};
     for (double s : stresses) {
         radialtest::RadialCase c;
         c.boxEdge = edge;
