@@ -77,10 +77,12 @@ void CrackJointCoupling::settleAtRest(Lattice& lattice, Global& model, bool simp
     double drawn = 0.0;
     for (FJoint* joint : network->fjoints_) {
         SpringML* s = joint->spring_;
-        if (!s || s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::CORE_EDGE) || s->getFlatJoint()) continue;
+        if (!s || s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::CORE_EDGE) || s->hasFlag(Spring::SUB_LATTICE) ||
+            s->getFlatJoint())
+            continue;
         bool holdOpen = false;
         if (s->getJointProp())
-            holdOpen = !s->hasFlag(Spring::SUB_LATTICE) && joint->cluster_ != nullptr;
+            holdOpen = joint->cluster_ != nullptr;
         else if (s->brokenState() != 0)
             holdOpen = joint->injectionRate_ != 0.0;
         else

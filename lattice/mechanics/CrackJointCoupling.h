@@ -173,8 +173,9 @@ public:
     // closed joint set at its aperture (5e-5 m, say) into 1e-6 m, and a
     // joint held open at 1e-4 m would expand its fluid to the cavitation
     // pressure and pull its faces together before anything is pumped.
-    // Flat joints keep theirs. What the joints' fluid changes by is booked
-    // as pore fluid drawn from the rock (the network's balance).
+    // Flat joints and sub-lattice springs keep theirs. What the joints'
+    // fluid changes by is booked as pore fluid drawn from the rock (the
+    // network's balance).
     static void settleAtRest(Lattice& lattice, Global& model, bool simplifiedRegime);
 
     // Proppant concentration / the model's limit >= 1 (any proppant without a limit).
