@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPixmap>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -107,6 +108,17 @@ TEST_F(EditorModuleTest, buildsItsMenusActionsAndDataFilesTab) {
     EXPECT_EQ(QKeySequence(Qt::CTRL + Qt::Key_B), module_->blockCommentAction->shortcut());
     EXPECT_EQ(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_T), module_->validateClearAction->shortcut());
     EXPECT_EQ(QStringLiteral("Find text. (CTRL+F)"), module_->findAction->toolTip());
+    // every action shows its two pictures
+    for (QAction* a :
+         {module_->newAction, module_->saveAction, module_->openAction, module_->closeAction, module_->saveAllAction,
+          module_->closeAllAction, module_->undoAction, module_->redoAction, module_->findAction,
+          module_->findNextAction, module_->replaceAction, module_->blockCommentAction, module_->blockUncommentAction,
+          module_->gotoLineAction, module_->validateAction, module_->validateClearAction}) {
+        EXPECT_FALSE(a->icon().pixmap(16, QIcon::Normal).isNull()) << a->text().toStdString();
+        EXPECT_FALSE(a->icon().pixmap(16, QIcon::Active).isNull()) << a->text().toStdString();
+    }
+    for (const char* state : {"saved", "closed", "unsaved", "broken"})
+        EXPECT_FALSE(QPixmap(QStringLiteral(":/Icons/item_%1.png").arg(state)).isNull()) << state;
     EXPECT_TRUE(texts(window_->getNewItemMenu()->actions()).contains("Data File..."));
     const QTabWidget* tabs = project_->tabs();
     EXPECT_EQ(QStringLiteral("Data Files"), tabs->tabText(tabs->count() - 1));
