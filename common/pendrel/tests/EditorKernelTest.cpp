@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -107,6 +108,12 @@ TEST_F(EditorKernel, followsTheKernelsFilesAndErrors) {
     }
     EXPECT_EQ(QStringLiteral("File validation scan found 1 problem line(s)."), message);
     EXPECT_EQ((QList<int>{0, 0, 1, 0}), page->highlighter()->errorColumns);
+    // the command channel's execute action closes the text's context menu
+    std::unique_ptr<QMenu> menu(page->textEdit()->createContextMenu(QPoint()));
+    EXPECT_EQ(commands_->textIO()->getExecuteAction(), menu->actions().last());
+    EXPECT_EQ(module_->validateClearAction, menu->actions()[menu->actions().size() - 2]);
+    // the menu is the text's child: it goes before the page does
+    menu.reset();
     module_->resetProject();
 }
 

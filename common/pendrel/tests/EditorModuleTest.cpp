@@ -26,10 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -204,6 +207,53 @@ TEST_F(EditorModuleTest, opensAFileOnceAndFollowsItsModifiedState) {
     EXPECT_EQ(morvel3d::FileData::Unsaved, module_->fileListModel().getState(0));
     page->save();
     EXPECT_FALSE(module_->isModified());
+}
+
+TEST_F(EditorModuleTest, theEditActionsFollowThePageAndTheClipboard) {
+    write("a.dat", "go 1\n");
+    module_->openDataFile(path("a.dat"));
+    EditorPage* page = EditorPage::getCurrentPage();
+    page->textEdit()->selectAll();
+    module_->editPageActivated();
+    EXPECT_TRUE(window_->getCutAction()->isEnabled());
+    EXPECT_TRUE(module_->blockCommentAction->isEnabled());
+    EXPECT_FALSE(module_->undoAction->isEnabled());
+    // the menu of a page that is not the active dock's offers nothing
+    module_->editMenuAboutToShow();
+    const bool active = morvel3d::MorvelDockWidget::getActive() &&
+                        morvel3d::MorvelDockWidget::getActive()->getPage() == static_cast<morvel3d::IPage*>(page);
+    EXPECT_EQ(active, module_->findAction->isEnabled());
+    QApplication::clipboard()->clear();
+    module_->clipboardChanged();
+    EXPECT_FALSE(window_->getPasteAction()->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    module_->clipboardChanged();
+    EXPECT_TRUE(window_->getPasteAction()->isEnabled());
+}
+
+TEST_F(EditorModuleTest, anExternalChangeOfAnEditedFileAsksWhatToKeep) {
+    write("a.dat", "go 1\n");
+    module_->openDataFile(path("a.dat"));
+    EditorPage* page = EditorPage::getCurrentPage();
+    page->textEdit()->insertPlainText("edit ");
+    {
+        QFile f(path("a.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("go 2\n");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    }
+    QStringList buttons;
+    {
+        auto answer = modal::answer([&](QWidget* w) {
+            buttons = modal::buttonTexts(w);
+            modal::press(w, "Save Changes");
+        });
+        QMetaObject::invokeMethod(module_.get(), "onApplicationActivated");
+    }
+    EXPECT_EQ((QStringList{"Load Changes:5", "Save Changes:6", "Do Nothing:1"}), buttons);
+    EXPECT_EQ(QByteArray("edit go 1\n"), read("a.dat"));
+    EXPECT_FALSE(page->getModified());
 }
 
 TEST_F(EditorModuleTest, anUnreadableFileOpensNothing) {
