@@ -20,6 +20,7 @@
 
 #include "gorsk/Exception.h"
 
+#include "support/FakePage.h"
 #include "support/ModalAnswer.h"
 #include "support/QtPrinters.h"
 
@@ -42,6 +43,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -254,6 +256,53 @@ TEST_F(EditorModuleTest, anExternalChangeOfAnEditedFileAsksWhatToKeep) {
     EXPECT_EQ((QStringList{"Load Changes:5", "Save Changes:6", "Do Nothing:1"}), buttons);
     EXPECT_EQ(QByteArray("edit go 1\n"), read("a.dat"));
     EXPECT_FALSE(page->getModified());
+}
+
+TEST_F(EditorModuleTest, arrangingTheDocksTabsTheEditorsWithTheConsoleOrTheBasePlot) {
+    write("a.dat", "a\n");
+    module_->openDataFile(path("a.dat"));
+    QDockWidget* editor = EditorPage::pageList[0]->getDock();
+    ASSERT_NE(nullptr, editor);
+    // neither a console nor a base plot: nothing moves
+    module_->arrangeDocks(0);
+    EXPECT_TRUE(window_->tabifiedDockWidgets(editor).isEmpty());
+    auto* plot = new FakePage(QStringLiteral("Base"));
+    plot->group = QStringLiteral("Plot");
+    auto* plotDock = new morvel3d::MorvelDockWidget(plot, window_.get());
+    window_->addDockWidget(plotDock, nullptr);
+    auto* console = new FakePage(QStringLiteral("Console"));
+    console->group = QStringLiteral("Console");
+    auto* consoleDock = new morvel3d::MorvelDockWidget(console, window_.get());
+    window_->addDockWidget(consoleDock, nullptr);
+    struct Case {
+        unsigned kind;
+        QDockWidget* target;
+    };
+    for (const Case& c : {Case{0, consoleDock}, Case{1, plotDock}, Case{3, plotDock}}) {
+        module_->arrangeDocks(c.kind);
+        EXPECT_TRUE(window_->tabifiedDockWidgets(c.target).contains(editor)) << c.kind;
+    }
+    delete consoleDock;
+    delete plotDock;
+}
+
+TEST_F(EditorModuleTest, theStatusLineShowsTheCursorWhileTheTextHasTheFocus) {
+    write("a.dat", "go 1\nsolve\n");
+    module_->openDataFile(path("a.dat"));
+    EditorPage* page = EditorPage::pageList[0];
+    QSignalSpy status(module_.get(), &EditorModule::statusMessageChanged);
+    page->gotoLine(2);
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    page->textEdit()->setFocus();
+    page->updateStatusMessage();
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(QStringLiteral("Line 2 Column 1"), status.last()[0].toString());
+    page->textEdit()->clearFocus();
+    page->updateStatusMessage();
+    EXPECT_EQ(QString(), status.last()[0].toString());
+    window_->hide();
 }
 
 TEST_F(EditorModuleTest, anUnreadableFileOpensNothing) {
