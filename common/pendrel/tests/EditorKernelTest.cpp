@@ -108,6 +108,18 @@ TEST_F(EditorKernel, followsTheKernelsFilesAndErrors) {
     }
     EXPECT_EQ(QStringLiteral("File validation scan found 1 problem line(s)."), message);
     EXPECT_EQ((QList<int>{0, 0, 1, 0}), page->highlighter()->errorColumns);
+    // executing saves the edited pages and hands the file to the kernel
+    page->textEdit()->moveCursor(QTextCursor::End);
+    page->textEdit()->insertPlainText("go 4\n");
+    QSignalSpy errors(commands_.get(), &GuiInterface::errorNotice);
+    page->execute();
+    ASSERT_TRUE(errors.wait(120000));
+    EXPECT_EQ(QStringLiteral("Unknown command call"), errors[0][0].toString());
+    EXPECT_FALSE(page->getModified());
+    QFile saved(path("main.dat"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("go 1\ngo 2\nbad 3\ngo 4\n"), saved.readAll());
+
     // the command channel's execute action closes the text's context menu
     std::unique_ptr<QMenu> menu(page->textEdit()->createContextMenu(QPoint()));
     EXPECT_EQ(commands_->textIO()->getExecuteAction(), menu->actions().last());
