@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -197,6 +198,24 @@ TEST_F(EditorPageTest, goToLineClampsToTheText) {
         EXPECT_EQ(c[1] - 1, p->textEdit()->textCursor().blockNumber()) << c[0];
         EXPECT_EQ(0, p->textEdit()->textCursor().positionInBlock()) << c[0];
     }
+    // the dialog starts at the cursor's line and names the range
+    p->gotoLine(5);
+    QString label;
+    int initial = -1;
+    {
+        auto answer = modal::answer([&](QWidget* w) {
+            auto* d = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(nullptr, d);
+            label = d->labelText();
+            initial = d->intValue();
+            d->setIntValue(12);
+            d->accept();
+        });
+        p->gotoLine();
+    }
+    EXPECT_EQ(QStringLiteral("Line number ( 1 - 20):"), label);
+    EXPECT_EQ(5, initial);
+    EXPECT_EQ(11, p->textEdit()->textCursor().blockNumber());
     p->showErrorLine(3);
     EXPECT_EQ(QStringLiteral("line 3"), p->textEdit()->textCursor().selectedText());
 }
