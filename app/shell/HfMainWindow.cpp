@@ -178,9 +178,20 @@ QString HfMainWindow::programTitle() {
 
 void HfMainWindow::updateTitle(QWidget* window, const QString& fileName) {
     if (!window) return;
+    if (auto* hf = qobject_cast<HfMainWindow*>(window)) {
+        hf->titleFile_ = fileName;
+        hf->applyWindowTitle();
+        return;
+    }
     QString title = programTitle();
     if (!fileName.isEmpty()) title += QStringLiteral(" - ") + fileName;
     window->setWindowTitle(title);
+}
+
+QString HfMainWindow::generateWindowTitle() {
+    QString title = programTitle();
+    if (!titleFile_.isEmpty()) title += QStringLiteral(" - ") + titleFile_;
+    return title;
 }
 
 bool HfMainWindow::initializeUserInterface() {

@@ -63,8 +63,11 @@ public:
 
     // The program's name and version, "Dravo 4.0.36 (64bit)".
     static QString programTitle();
-    // programTitle(), then " - " and fileName when there is one.
+    // programTitle(), then " - " and fileName when there is one. This
+    // window keeps the name, so the framework's own title updates (after a
+    // project prompt or save) show the same title.
     static void updateTitle(QWidget* window, const QString& fileName);
+    QString generateWindowTitle() override;
 
     bool initializeUserInterface() override;
     QStringList getPluginList() override;
@@ -238,6 +241,7 @@ private:
     bool acknowledge_;
     StartupRunSettings runSettings_;
     QString filesPath_;
+    QString titleFile_;
     QAction* resetModelAction_ = nullptr;
     QAction* newDatasetAction_ = nullptr;
     QAction* loadDatasetAction_ = nullptr;

@@ -157,8 +157,7 @@ const std::vector<Expected> programList = {
 
 // Classes of the list that do not exist yet. When one is built and given
 // its maker in PlotItemRegistration.cpp, take it off this list.
-const QStringList notYetBuilt = {
-};
+const QStringList notYetBuilt = {};
 
 QString className(const QObject* o) {
     QString name = QLatin1String(o->metaObject()->className());

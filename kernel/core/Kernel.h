@@ -191,10 +191,11 @@ public:
     // shown by no one else: the size refusal, the parse error (with the
     // format version the file states), the version refusal
     // incorrectVersionText, the static-table
-    // failure, or the first value that is not of its item's kind (with its
-    // item, page and line; then the failure is the only entry). The other
-    // entries are the page readers' messages, then one warning per item
-    // name the project template does not know. A file that does not parse,
+    // failure, the first value that is not of its item's kind (with its
+    // item, page and line; then the failure is the only entry), or the items
+    // whose names the project template does not know (each with its line,
+    // page and record, one a line). The other entries are the page readers'
+    // messages. A file that does not parse,
     // is too large or has a refused version reads nothing: model stays
     // cleared, batch and study untouched.
     // Needs no kernel object (it reports through none).

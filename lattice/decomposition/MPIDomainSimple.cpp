@@ -76,6 +76,7 @@ void MPIDomainSimple::setUp(const ProcessSplit& split, const DVect3& boxBegin, c
     ownNodeSBCount_ = localSpringSBCount_ = localNodeSBCount_ = realSpringSBCount_ = realNodeSBCount_ = 0;
     for (IdTable<int64_t>* table : {&nodeTable_, &springTable_, &fjointTable_, &pipeTable_, &nodeSBTable_})
         table->clear();
+    springFileIds_.clear();
     springSBTable_.clear();
     // The boxes stand even when a check below fails, so that the geometry
     // of a refused split can still be reported.
