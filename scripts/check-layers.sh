@@ -84,7 +84,20 @@ LAYERS = [
     (16, "kelbro", "GUI base library"),
     (16, "common/pendrel", "GUI framework compiled into the desktop program"),
     (17, "common/pendrel/tests", "tests of the GUI layers and the framework, the test kernel program"),
-    (17, "app", "desktop program"),
+    (17, "app/plotitems/attributes", "plot-item attribute helpers shared by the families"),
+    (17.1, "app/plotitems", "plot-item families"),
+    (17.2, "app/plotitems/sublattice", "sub-lattice plot items over the field items"),
+    (17.3, "app/registration", "plot-item registration"),
+    (17.3, "app/dialogs", "record dialogs and their table controllers"),
+    (17.4, "app/form", "the model form: its items and their dialogs"),
+    (17.5, "app/exports", "export dialogs"),
+    (17.5, "app/imports", "import dialogs and readers"),
+    (17.5, "app/library", "library dialogs"),
+    (17.5, "app/study", "batch and parametric-study dialogs"),
+    (17.5, "app/tunnels", "perforation-tunnel dialogs"),
+    (17.6, "app/model", "the model manager and the model globals"),
+    (17.7, "app/shell", "main window, pages, the program's wiring"),
+    (17.8, "app", "desktop program: main"),
     (18, "app/tests", "tests of the desktop program"),
     (18, "bench/plotitems", "benchmarks of the desktop program's plot items"),
 ]
@@ -95,6 +108,10 @@ LAYERS = [
 EXCEPTIONS = [
     ("lattice/assembly/LatticeStores.h", "lattice/mechanics/*.h", 2,
      "the lattice's stores hold the gather and incidence arrays of the step by value"),
+    ("app/dialogs/SimSequenceTable.cpp", "app/form/HfGui.h", 1,
+     "the sequence table asks the form whether a lattice model exists"),
+    ("app/model/*", "app/shell/*.h", 9,
+     "the model manager reaches the main window and its pages"),
 ]
 
 # Include directories a file sees, in the compiler's search order, by the
