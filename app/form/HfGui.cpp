@@ -1,5 +1,7 @@
 #include "HfGui.h"
 
+#include "dialogs/NoLatticeModel.h"
+
 #include "DatasetFile.h"
 #include "DepletionDomainGuiItem.h"
 #include "EditWellGeometryItem.h"
@@ -250,7 +252,7 @@ template <class Item> void HfGui::bindTable(QTableView* view, Item* item) {
     item->populate();
 }
 
-bool HfGui::noLatticeModel() { return !morvellattice::Kernel::me_ || !morvellattice::Kernel::me_->getGlobal(); }
+bool HfGui::noLatticeModel() { return morvellattice::noLatticeModel(); }
 
 // The enabled states that follow from the model, after the first load.
 void HfGui::setModelEnabledStates() {

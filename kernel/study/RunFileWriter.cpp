@@ -1,7 +1,7 @@
 #include "study/RunFileWriter.h"
 
-#include "core/Kernel.h"
 #include "study/BatchSimulation.h"
+#include "study/IStudyKernel.h"
 #include "study/ParametricStudyData.h"
 
 #include "model/ModelData.h"
@@ -41,7 +41,8 @@ QString RunFileWriter::nameRefusal(const ParametricStudyRun& run, int n) {
 bool RunFileWriter::write(ModelData* model, BatchSimulation* batch, ParametricStudyData* study, QStringList& messages,
                           const std::function<void(int)>& starting) {
     ParametricStudyRun& run = study->ppRun();
-    if (!Kernel::me_) {
+    IStudyKernel* kernel = IStudyKernel::instance();
+    if (!kernel) {
         messages << QStringLiteral("The kernel does not run: run files cannot be written");
         return false;
     }
@@ -79,12 +80,12 @@ bool RunFileWriter::write(ModelData* model, BatchSimulation* batch, ParametricSt
         copy.close();
         QString error;
         QFile copyFile(copy.fileName());
-        if (!Kernel::me_->saveXmlFile(copyFile, model, &own, study, error)) return fail(error);
+        if (!kernel->saveXmlFile(copyFile, model, &own, study, error)) return fail(error);
 
         ModelData fresh;
         BatchSimulation readBatch;
         ParametricStudyData readStudy(&readBatch);
-        const QStringList read = Kernel::me_->loadXmlFile(copy.fileName(), &fresh, &readBatch, &readStudy);
+        const QStringList read = kernel->loadXmlFile(copy.fileName(), &fresh, &readBatch, &readStudy);
         if (read.isEmpty() || !read.front().isEmpty())
             return fail(read.isEmpty() ? QStringLiteral("the project did not read back")
                                        : read.join(QLatin1Char('\n')));
@@ -95,7 +96,7 @@ bool RunFileWriter::write(ModelData* model, BatchSimulation* batch, ParametricSt
                 QStringLiteral("Failed applying changes to file %1. Error: %2").arg(path, reason(e.message())));
         }
         QFile target(path);
-        if (!Kernel::me_->saveXmlFile(target, &fresh, &own, study, error)) return fail(error);
+        if (!kernel->saveXmlFile(target, &fresh, &own, study, error)) return fail(error);
         messages << QStringLiteral("Created run file '%1'").arg(path);
     }
     return true;

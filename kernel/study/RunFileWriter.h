@@ -5,7 +5,7 @@
 // options going into the last batch step) and written to
 // ParametricStudyRun::getFileName(n). The process-wide generator is seeded
 // once with the model's seed value first, so a seed gives the same files
-// byte for byte. Needs the kernel (Kernel::me_) for reading and writing.
+// byte for byte. Needs the kernel (IStudyKernel::instance()) for reading and writing.
 
 #include <QStringList>
 
