@@ -6,6 +6,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DRAVO_BUILD_DIR:-$here/build}"
-cmake --build "$build" --target display_render_tests dravo_screenshot_tests dravo_guimend_tests dravo_sketch_render_tests dravo_plotitems_fluid_render_tests dravo_plotitems_history_render_tests dravo_plotitems_fields_render_tests
+# Every image test: the render tests, the shell's screenshots and mends.
+images='(render_tests|dravo_screenshot_tests|dravo_guimend_tests)$'
+targets=$(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: *//p' | grep -E "$images" | tr '\n' ' ')
+# shellcheck disable=SC2086
+cmake --build "$build" --target $targets
 export DRAVO_UPDATE_REFERENCES=1
-ctest --test-dir "$build" -R "^(display_render_tests|dravo_screenshot_tests|dravo_guimend_tests|dravo_sketch_render_tests|dravo_plotitems_fluid_render_tests|dravo_plotitems_history_render_tests|dravo_plotitems_fields_render_tests)$" --output-on-failure
+ctest --test-dir "$build" -R "$images" --output-on-failure

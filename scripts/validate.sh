@@ -16,7 +16,21 @@
 #                                      (fluid time-step factor 10^4 by default,
 #                                      which keeps the step at its cap; 0.5 to
 #                                      2 s take about 40 minutes)
-# VALIDATION_THREADS=n sets the worker pool of the full-flow rows;
+#   ./scripts/validate.sh viscous [mu1,mu2 [edge T q notch sigma3 [t ...]]]
+#                                      the viscosity-dominated radial fracture
+#                                      at two viscosities (0.1,1 Pa s; some 4
+#                                      minutes on 2 threads)
+#   ./scripts/validate.sh bigbox       the toughness vertex's pressure in cubes
+#                                      of 8 and 16 m (some 10 minutes)
+#   ./scripts/validate.sh keff [T,... [sigma3,... [res,...]]]
+#                                      the effective toughness under in-situ
+#                                      stress (MPa, MPa, cm; 2.5,5 0,5,10,20,40
+#                                      20,10 by default, some 5 minutes)
+#   ./scripts/validate.sh keff-radial [sigma3,...]
+#                                      the radial fracture under the least
+#                                      stress against the fitted K_eff
+# VALIDATION_THREADS=n sets the worker pool of the full-flow rows and of
+# the viscous, bigbox, keff and keff-radial sections;
 # DRAVO_JOBS=n caps the build's parallel jobs as for scripts/run.sh
 # (DRAVO_BUILD_JOBS, the older name, still holds; all cores otherwise).
 set -euo pipefail

@@ -65,9 +65,11 @@ QStandardItem* GuiItem::cell(const QString& text) {
 
 void GuiItem::setColumnWidths(std::initializer_list<int> widths) {
     if (!tableView) return;
+    QHeaderView* header = tableView->horizontalHeader();
     int column = 0;
     for (int width : widths) {
-        if (width > 0) tableView->horizontalHeader()->resizeSection(column, width);
+        // never narrower than the column's title
+        if (width > 0) header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
         ++column;
     }
 }

@@ -144,7 +144,8 @@ protected:
     static QString numberCell(double value);
     // A read-only text cell.
     static QStandardItem* cell(const QString& text);
-    // Sets the widths of the first columns; 0 keeps the view's default.
+    // Sets the widths of the first columns, each at least its title's
+    // width; 0 keeps the view's default.
     void setColumnWidths(std::initializer_list<int> widths);
 
     morvellattice::ModelData* modelData;

@@ -1,8 +1,8 @@
 #include "InjectionSequenceItem.h"
 
-#include "HfGui.h"
 #include "InjectionSequenceDlg.h"
 #include "PumpingSchedule2SimSeqDlg.h"
+#include "dialogs/NoLatticeModel.h"
 
 #include <QStandardItem>
 #include <QTableView>
@@ -107,7 +107,7 @@ QList<QStandardItem*> InjectionSequenceItem::buildRow(const ml::InjectionSequenc
 }
 
 bool InjectionSequenceItem::runEntryDialog(ml::InjectionSequence& entry, double earliestStart) {
-    InjectionSequenceDlg dialog(HfGui::noLatticeModel(), modelData, &entry, earliestStart, tableView);
+    InjectionSequenceDlg dialog(ml::noLatticeModel(), modelData, &entry, earliestStart, tableView);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -127,6 +127,6 @@ QList<QStandardItem*> PumpingSchedule2SimSeqItem::buildRow(const ml::InjectionSe
 }
 
 bool PumpingSchedule2SimSeqItem::runEntryDialog(ml::InjectionSequence& entry, double earliestStart) {
-    PumpingSchedule2SimSeqDlg dialog(HfGui::noLatticeModel(), modelData, &entry, &earliestStart, tableView);
+    PumpingSchedule2SimSeqDlg dialog(ml::noLatticeModel(), modelData, &entry, &earliestStart, tableView);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -7,7 +7,7 @@
 // earliest start, an edited one its own start; the entry dialog may save
 // only while no lattice model exists.
 
-#include "form/GuiItem.h"
+#include "dialogs/GuiItem.h"
 
 #include "model/SimSequence.h"
 

@@ -1,7 +1,7 @@
 #include "InjectionSequenceWellStageItem.h"
 
-#include "HfGui.h"
 #include "InjectionSequenceWellStageDlg.h"
+#include "dialogs/NoLatticeModel.h"
 
 #include <QStandardItem>
 #include <QTableView>
@@ -22,7 +22,8 @@ void InjectionSequenceWellStageItem::populate() {
 }
 
 bool InjectionSequenceWellStageItem::choose(QPair<QString, QString>& pair) {
-    InjectionSequenceWellStageDlg dialog(HfGui::noLatticeModel(), modelData, pair.first, pair.second, tableView);
+    InjectionSequenceWellStageDlg dialog(morvellattice::noLatticeModel(), modelData, pair.first, pair.second,
+                                         tableView);
     if (dialog.exec() != QDialog::Accepted) return false;
     pair = {dialog.wellName, dialog.stageName};
     return true;

@@ -3,7 +3,7 @@
 // working copy of its pairs, one row each ("Well", "Stage"); add and edit
 // choose a pair in InjectionSequenceWellStageDlg. Pairs are not tested.
 
-#include "form/GuiItem.h"
+#include "dialogs/GuiItem.h"
 
 #include <QObject>
 #include <QPair>

@@ -6,7 +6,7 @@
 // The numbers are shown as held (three decimals); the field-units flag picks
 // the header and unit texts only.
 
-#include "form/GuiItem.h"
+#include "dialogs/GuiItem.h"
 
 #include "model/WellRecords.h"
 

@@ -4,58 +4,101 @@
 
 #include "model/ModelData.h"
 
-#include <QDoubleSpinBox>
+#include <QItemSelectionModel>
 #include <QMessageBox>
-#include <QTableWidgetItem>
+#include <QStandardItemModel>
 
 using morvellattice::ResolutionSpecification;
 
+namespace {
+
+QString fixed5(double value) { return QString::number(value, 'f', 5); }
+
+} // namespace
+
 ResolutionEditorDlg::ResolutionEditorDlg(morvellattice::ModelData* model, bool fieldUnits,
                                          std::vector<ResolutionSpecification>* domains, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::ResolutionEditorDlg), model_(model), domains_(domains) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ResolutionEditorDlgClass>()), model_(model), domains_(domains) {
     ui_->setupUi(this);
-    ui_->domainTable->setHorizontalHeaderLabels(
-        {tr("Resolution Name"), fieldUnits ? tr("Local resolution (ft)") : tr("Local resolution (cm)")});
+    const double resolution = model_ ? model_->modelResolution : 0.0;
+    ui_->modelResolutionLbl->setText(fieldUnits ? tr("Model resolution is %1 ft").arg(fixed5(resolution))
+                                                : tr("Model resolution is %1 cm").arg(fixed5(resolution)));
+    ui_->setSelectedDsb->setRange(0.0, 999999999.0);
+    ui_->setSelectedDsb->setDecimals(8);
+    ui_->setSelectedDsb->setValue(resolution);
+    items_ = new QStandardItemModel(0, 2, ui_->resolutionTableView);
+    items_->setHorizontalHeaderLabels({tr("Name"), fieldUnits ? tr("Resolution (ft)") : tr("Resolution (cm)")});
+    ui_->resolutionTableView->setModel(items_);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
     fill();
 }
 
-ResolutionEditorDlg::~ResolutionEditorDlg() { delete ui_; }
+ResolutionEditorDlg::~ResolutionEditorDlg() = default;
 
 void ResolutionEditorDlg::fill() {
-    const int n = domains_ ? int(domains_->size()) : 0;
-    ui_->domainTable->setRowCount(n);
-    for (int i = 0; i < n; ++i) {
-        const ResolutionSpecification& d = (*domains_)[size_t(i)];
-        auto* name = new QTableWidgetItem(d.resolutionName);
+    items_->removeRows(0, items_->rowCount());
+    if (!domains_) return;
+    for (const ResolutionSpecification& d : *domains_) {
+        auto* name = new QStandardItem(d.resolutionName);
         name->setFlags(name->flags() & ~Qt::ItemIsEditable);
-        ui_->domainTable->setItem(i, 0, name);
-        auto* size = new QDoubleSpinBox;
-        size->setDecimals(4);
-        size->setRange(0.0, 1e9);
-        size->setValue(d.localResolution);
-        ui_->domainTable->setCellWidget(i, 1, size);
+        items_->appendRow({name, new QStandardItem(fixed5(d.localResolution))});
     }
 }
 
-QString ResolutionEditorDlg::check() const {
-    const double limit = model_ ? model_->modelResolution : 0.0;
-    for (int i = 0; i < ui_->domainTable->rowCount(); ++i)
-        if (auto* size = qobject_cast<QDoubleSpinBox*>(ui_->domainTable->cellWidget(i, 1));
-            size && size->value() > limit)
-            return tr("Please make sure that the resolution size is not greater that the model resolution");
-    return QString();
+QList<int> ResolutionEditorDlg::selectedRows() const {
+    QList<int> rows;
+    const QItemSelectionModel* selection = ui_->resolutionTableView->selectionModel();
+    if (!selection) return rows;
+    const int last = items_->columnCount() - 1;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        if (range.left() != 0 || range.right() != last) continue;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows << row;
+    }
+    return rows;
+}
+
+void ResolutionEditorDlg::on_setSelectedBt_clicked() {
+    const QString text = fixed5(ui_->setSelectedDsb->value());
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        QMessageBox::warning(this, tr("Error"), tr("Please select rows!"), QMessageBox::Ok);
+        return;
+    }
+    for (int row : rows)
+        items_->item(row, 1)->setText(text);
 }
 
 void ResolutionEditorDlg::on_okBt_clicked() {
-    const QString refusal = check();
-    if (!refusal.isEmpty()) {
-        QMessageBox::warning(this, tr("Error"), refusal, QMessageBox::Ok);
-        return;
+    const double limit = model_ ? model_->modelResolution : 0.0;
+    // every cell is checked before any is stored: a refused save leaves the
+    // list as it was
+    std::vector<double> values;
+    for (int row = 0; row < items_->rowCount(); ++row) {
+        const QString text = items_->item(row, 1)->text().trimmed();
+        bool number = false;
+        const double value = text.toDouble(&number);
+        if (!number || !(value > 0.0)) {
+            QMessageBox::warning(this, tr("Error"),
+                                 tr("The resolution of '%1' (row %2) is '%3': it must be a number greater than 0")
+                                     .arg(items_->item(row, 0)->text())
+                                     .arg(row + 1)
+                                     .arg(text),
+                                 QMessageBox::Ok);
+            return;
+        }
+        if (value > limit) {
+            QMessageBox::warning(this, tr("Error"),
+                                 tr("Please make sure that the resolution size is not greater that the model "
+                                    "resolution"),
+                                 QMessageBox::Ok);
+            return;
+        }
+        values.push_back(value);
     }
     if (domains_)
-        for (int i = 0; i < ui_->domainTable->rowCount() && size_t(i) < domains_->size(); ++i)
-            if (auto* size = qobject_cast<QDoubleSpinBox*>(ui_->domainTable->cellWidget(i, 1)))
-                (*domains_)[size_t(i)].localResolution = size->value();
+        for (size_t i = 0; i < values.size() && i < domains_->size(); ++i)
+            (*domains_)[i].localResolution = values[i];
     accept();
 }
 

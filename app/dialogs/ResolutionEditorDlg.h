@@ -1,10 +1,16 @@
 #pragma once
-// Edits the resolution size of each domain of a list of resolution domains
-// (the copy a reset step carries). OK refuses a size above the model
-// resolution; Reset reloads the list from the model's domains.
+// Sets the resolutions of a list of local resolution domains in one table
+// (the working copy a reset step, a simulation sequence or a batch step
+// carries; the caller keeps it only when the dialog is accepted). Values are
+// in the model resolution's unit (cm, or ft in field units) and are not
+// converted. "Set Selected" writes the spin box's value into the selected
+// rows' cells; "Save" stores the cells into the list and accepts, refusing a
+// resolution above the model resolution and one that is not a positive
+// number; "Reset" replaces the list with the model's own domains.
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 namespace morvellattice {
@@ -12,8 +18,9 @@ class ModelData;
 struct ResolutionSpecification;
 } // namespace morvellattice
 namespace Ui {
-class ResolutionEditorDlg;
+class ResolutionEditorDlgClass;
 }
+class QStandardItemModel;
 
 class ResolutionEditorDlg : public QDialog {
     Q_OBJECT
@@ -23,18 +30,18 @@ public:
                         std::vector<morvellattice::ResolutionSpecification>* domains, QWidget* parent = nullptr);
     ~ResolutionEditorDlg() override;
 
-    // The refusal text of OK for the sizes shown, empty when they are
-    // accepted.
-    QString check() const;
-
 private slots:
     void on_okBt_clicked();
+    void on_setSelectedBt_clicked();
     void on_resetBt_clicked();
 
 private:
     void fill();
+    // Rows of which the whole width is selected, in selection order.
+    QList<int> selectedRows() const;
 
-    Ui::ResolutionEditorDlg* ui_;
+    std::unique_ptr<Ui::ResolutionEditorDlgClass> ui_;
+    QStandardItemModel* items_;
     morvellattice::ModelData* model_;
     std::vector<morvellattice::ResolutionSpecification>* domains_;
 };

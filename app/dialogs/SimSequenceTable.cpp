@@ -4,7 +4,7 @@
 #include "SimSequenceDlg.h"
 #include "SimSequenceSelectionDlg.h"
 
-#include "form/HfGui.h"
+#include "dialogs/NoLatticeModel.h"
 
 #include "model/ModelData.h"
 
@@ -35,7 +35,7 @@ QList<QStandardItem*> SimSequenceTable::buildRow(const morvellattice::SimSequenc
 
 void SimSequenceTable::enableMoveButtons(bool needSequences) {
     const QVector<morvellattice::SimSequence>* list = sequences();
-    const bool enable = HfGui::noLatticeModel() && (!needSequences || (list && !list->isEmpty()));
+    const bool enable = morvellattice::noLatticeModel() && (!needSequences || (list && !list->isEmpty()));
     if (moveUpButton) moveUpButton->setEnabled(enable);
     if (moveDownButton) moveDownButton->setEnabled(enable);
 }
@@ -67,7 +67,7 @@ bool SimSequenceTable::editSequence(const QModelIndex& idx, bool dialogFieldUnit
 
 std::function<bool(morvellattice::SimSequence&)> SimSequenceTable::sequenceDialog(bool dialogFieldUnits) {
     return [this, dialogFieldUnits](morvellattice::SimSequence& sequence) {
-        SimSequenceDlg dialog(HfGui::noLatticeModel(), dialogFieldUnits, modelData, &sequence, tableView);
+        SimSequenceDlg dialog(morvellattice::noLatticeModel(), dialogFieldUnits, modelData, &sequence, tableView);
         return dialog.exec() == QDialog::Accepted;
     };
 }

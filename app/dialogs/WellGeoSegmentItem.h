@@ -6,7 +6,7 @@
 // depth, azimuth, inclination, true vertical depth, northing, easting),
 // three decimals, values as held; stations are never sorted or checked.
 
-#include "form/GuiItem.h"
+#include "dialogs/GuiItem.h"
 
 #include "model/WellGeometry.h"
 

@@ -2,8 +2,8 @@
 
 #include "ui_CreateExportGridDlg.h"
 
-#include "core/ExportSettings.h"
 #include "core/Kernel.h"
+#include "exports/ExportSettings.h"
 #include "model/ModelData.h"
 
 using morvellattice::Kernel;

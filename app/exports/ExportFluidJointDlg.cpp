@@ -4,8 +4,8 @@
 
 #include "dialogs/InputFormAccess.h"
 
-#include "core/ExportSettings.h"
 #include "core/Kernel.h"
+#include "exports/ExportSettings.h"
 
 using morvellattice::Kernel;
 

@@ -2,8 +2,8 @@
 
 #include "ui_ExportFracmanDlg.h"
 
-#include "core/ExportSettings.h"
 #include "core/Kernel.h"
+#include "exports/ExportSettings.h"
 
 using morvellattice::Kernel;
 

@@ -2,8 +2,8 @@
 
 #include "ui_ExportMicrocracksDlg.h"
 
-#include "core/ExportSettings.h"
 #include "core/Kernel.h"
+#include "exports/ExportSettings.h"
 
 #include <initializer_list>
 

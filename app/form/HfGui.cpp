@@ -1,5 +1,7 @@
 #include "HfGui.h"
 
+#include "dialogs/NoLatticeModel.h"
+
 #include "DatasetFile.h"
 #include "DepletionDomainGuiItem.h"
 #include "EditWellGeometryItem.h"
@@ -28,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -59,9 +62,13 @@ void setTableHeaders(QTableView* view, const QStringList& labels, std::initializ
         view->setModel(items);
     }
     items->setHorizontalHeaderLabels(labels);
+    // never narrower than the column's title
+    QHeaderView* header = view->horizontalHeader();
     int column = 0;
-    for (int width : widths)
-        view->horizontalHeader()->resizeSection(column++, width);
+    for (int width : widths) {
+        header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
+        ++column;
+    }
 }
 
 // One face of the model box: the record's fixed flag and value, the box and
@@ -245,12 +252,12 @@ template <class Item> void HfGui::bindTable(QTableView* view, Item* item) {
     item->populate();
 }
 
-bool HfGui::noLatticeModel() { return !morvellattice::Kernel::me_ || !morvellattice::Kernel::me_->getGlobal(); }
+bool HfGui::noLatticeModel() { return morvellattice::noLatticeModel(); }
 
 // The enabled states that follow from the model, after the first load.
 void HfGui::setModelEnabledStates() {
     const morvellattice::ModelData& m = *model_;
-    on_fjModelActiveChk_toggled(m.flatJointModelActive);
+    on_fjModelActiveChk_toggled(ui.fjModelActiveChk->isChecked());
     ui.fixedApertureCapDsb->setEnabled(m.applyApertureCap == 1);
     ui.clusterAverageApertureFactorDsb->setEnabled(m.applyApertureCap != 1);
     on_allowApertureChangeCbx_toggled(m.allowApertureChange);
@@ -339,11 +346,24 @@ void HfGui::populateProppantProp() {
 
 // ---------------------------------------------------------------- loading
 
+void HfGui::selectSpringModel() {
+    if (!model_) return;
+    const QString& name = model_->springModel;
+    const int index = ui.springModelCb->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && name.isEmpty()) {
+        // no name is the built-in model, the list's first entry; the model
+        // keeps its empty name until the user picks one
+        const QSignalBlocker quiet(ui.springModelCb);
+        ui.springModelCb->setCurrentIndex(0);
+        return;
+    }
+    ui.springModelCb->setCurrentIndex(index);
+}
+
 void HfGui::loadRockPage() {
     if (!model_) return;
     const morvellattice::ModelData& m = *model_;
-    ui.springModelCb->setCurrentIndex(
-        ui.springModelCb->findText(m.springModel, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    selectSpringModel();
     ui.rockMaterialCb->setCurrentIndex(
         ui.rockMaterialCb->findText(QString::fromStdString(m.material), Qt::MatchExactly | Qt::MatchCaseSensitive));
     showValue(ui.rockRefPointEastDsb, m.referencePoint.x());
@@ -564,6 +584,7 @@ void HfGui::loadSolutionPage() {
                                                       ui.subGridDXFAddSeamNeigborInfoChk, ui.subGridExtentGb})
         w->setEnabled(m.subgridActive);
     ui.fjModelActiveChk->setEnabled(!m.subgridActive);
+    resolveFlatJointAndSubLattice();
     emit setChanged();
     setSubGridExtentLimits();
     // An extent never set shows the whole model.
@@ -944,6 +965,30 @@ void HfGui::on_solutionSubstepActiveChk_toggled(bool on) {
     ui.solutionMultistepFactorDsb->setEnabled(on);
 }
 
+void HfGui::resolveFlatJointAndSubLattice() {
+    const bool flatJoint = ui.fjModelActiveChk->isChecked() || SeamGuiItem::hasFlatJointSeam(model_);
+    if (!flatJoint || !ui.subGridActiveChk->isChecked()) {
+        if (ui.subGridActiveChk->isChecked())
+            ui.fjModelActiveChk->setEnabled(false);
+        else if (ui.fjModelActiveChk->isChecked())
+            ui.subGridActiveChk->setEnabled(false);
+        return;
+    }
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Invalid settings"),
+        QStringLiteral("Flat joint model and Sub-grid are selected.\nPress 'YES' to leave Sub-grid active or 'NO' to "
+                       "unselect it (will leave flat joint selected)"),
+        QMessageBox::Yes | QMessageBox::No);
+    const bool subLattice = answer == QMessageBox::Yes;
+    ui.fjModelActiveChk->setChecked(!subLattice);
+    ui.fjModelActiveChk->setEnabled(!subLattice);
+    ui.subGridActiveChk->setChecked(subLattice);
+    ui.subGridActiveChk->setEnabled(subLattice);
+    // the answer is the user's: the model takes it when the form is written
+    loadWrites_.push_back(ui.fjModelActiveChk);
+    loadWrites_.push_back(ui.subGridActiveChk);
+}
+
 void HfGui::on_fjModelActiveChk_toggled(bool on) {
     ui.fjDiskRadiusMultiplierDsb->setEnabled(on);
     ui.fjNumberContactPointsSb->setEnabled(on);
@@ -1236,9 +1281,7 @@ void HfGui::populateFluidPropComboBoxes() {
 void HfGui::refreshRockMaterials() {
     const QString material = ui.rockMaterialCb->currentText();
     populateRockComboBoxes(ui.springModelCb, ui.rockMaterialCb);
-    if (model_)
-        ui.springModelCb->setCurrentIndex(
-            ui.springModelCb->findText(model_->springModel, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    selectSpringModel();
     reselect(ui.rockMaterialCb, material, &HfGui::on_rockMaterialCb_currentIndexChanged,
              QStringLiteral("Rock material property '%1' was deleted. Please select a new material on 'Main "
                             "Rock/Geometry' tab"));

@@ -291,6 +291,14 @@ private:
     // The value in exponent format with 6 digits after the point, and in the
     // model at once.
     void showAndStore(QLineEdit* edit, double morvellattice::ModelData::*member, double value);
+    // At load: the flat joint model (its box, or a seam on it) and the
+    // sub-lattice exclude each other. Both selected asks "Invalid settings"
+    // which stays (Yes the sub-lattice, No the flat joint model); otherwise
+    // the selected one disables the other's box.
+    void resolveFlatJointAndSubLattice();
+    // The model's spring model selected in springModelCb; no name selects
+    // the built-in "Default Model", whose name the model then does not take.
+    void selectSpringModel();
     // After a refill: name selected again, or, when it is gone, the first
     // entry stored through store and the warning deleted (%1 the name).
     void reselect(QComboBox* box, const QString& name, void (HfGui::*store)(const QString&), const QString& deleted);

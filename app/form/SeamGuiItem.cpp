@@ -111,14 +111,17 @@ void SeamGuiItem::cloneRows() {
     reportChange();
 }
 
+bool SeamGuiItem::hasFlatJointSeam(const morvellattice::ModelData* model) {
+    if (!model) return false;
+    const auto& seams = model->seams;
+    return std::any_of(seams.begin(), seams.end(), [](const morvellattice::Seam* seam) {
+        return seam->springModel() == QLatin1String(morvellattice::Seam::flatJointModelName);
+    });
+}
+
 void SeamGuiItem::updateSubGridEnabled(HfGui* form) {
     if (!form) return;
-    bool flat = form->ui.fjModelActiveChk->isChecked();
-    if (!flat && form->model()) {
-        const auto& seams = form->model()->seams;
-        flat = std::any_of(seams.begin(), seams.end(), [](const morvellattice::Seam* seam) {
-            return seam->springModel() == QLatin1String(morvellattice::Seam::flatJointModelName);
-        });
-    }
-    form->ui.subGridActiveChk->setEnabled(!flat);
+    const bool flat = form->ui.fjModelActiveChk->isChecked() || hasFlatJointSeam(form->model());
+    // a checked box can always be unchecked
+    form->ui.subGridActiveChk->setEnabled(!flat || form->ui.subGridActiveChk->isChecked());
 }

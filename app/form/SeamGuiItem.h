@@ -30,8 +30,11 @@ public:
 
     QList<QStandardItem*> buildRow(const morvellattice::Seam& record) const;
     // The sub-lattice box of the form is usable only while neither the
-    // flat-joint box is ticked nor a seam uses the flat-joint spring model.
+    // flat-joint box is ticked nor a seam uses the flat-joint spring model,
+    // or while it is checked (so that it can be unchecked).
     static void updateSubGridEnabled(HfGui* form);
+    // Some seam of the model (may be null) uses the flat joint model.
+    static bool hasFlatJointSeam(const morvellattice::ModelData* model);
 
 public slots:
     void editRow(const QModelIndex& idx) override;

@@ -123,6 +123,15 @@ bool ImportMicroseismicEventsDlg::importEvents() {
         return false;
     }
     QVector<morvellattice::ImportedMicroseismicEvent>& events = *facade->importedMicroseismicEvents();
+    const size_t kept = ui_->newDataSetRb->isChecked() ? 0 : size_t(events.size());
+    if (kept + read.events.size() > size_t(maxMicroseismicEvents)) {
+        warn(this, QStringLiteral("Error parsing file"),
+             QStringLiteral("Appending the %1 events of file %2 would pass %3 events.")
+                 .arg(read.events.size())
+                 .arg(file.fileName())
+                 .arg(maxMicroseismicEvents));
+        return false;
+    }
     if (ui_->newDataSetRb->isChecked()) events.clear();
     events.reserve(events.size() + int(read.events.size()));
     for (const morvellattice::ImportedMicroseismicEvent& e : read.events)

@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QStringList>
 
+#include <cmath>
 #include <limits>
 
 bool parseEventDateTime(const QString& date, const QString& time, int line, QDateTime& dateTime, QString& error) {
@@ -34,6 +35,19 @@ bool parseEventDateTime(const QString& date, const QString& time, int line, QDat
 }
 
 namespace {
+
+const char* const columnNames[7] = {"X", "Y", "Z", "date", "time", "amplitude", "stage"};
+
+// The finite number of column c, or false with error set.
+bool number(const QStringList& columns, int c, int line, const QString& fileName, double& value, QString& error) {
+    bool ok = false;
+    value = columns[c].toDouble(&ok);
+    if (ok && std::isfinite(value)) return true;
+    error = QStringLiteral("Line %1 of file %2: the %3 \"%4\" is not a number.")
+                .arg(line)
+                .arg(fileName, QLatin1String(columnNames[c]), columns[c]);
+    return false;
+}
 
 MicroseismicRead readEvents(QIODevice& device, const QString& fileName, double multiplier, const DVect3& reference) {
     MicroseismicRead r;
@@ -65,14 +79,38 @@ MicroseismicRead readEvents(QIODevice& device, const QString& fileName, double m
             r.events.clear();
             return r;
         }
-        const DVect3 raw(imports::toDouble(columns[0]), imports::toDouble(columns[1]), imports::toDouble(columns[2]));
+        double values[3] = {0.0, 0.0, 0.0}, amplitude = 0.0;
+        bool stageOk = false;
+        const int stage = columns[6].toInt(&stageOk, 10);
+        if (!stageOk)
+            error = QStringLiteral("Line %1 of file %2: the stage \"%3\" is not an integer.")
+                        .arg(line)
+                        .arg(fileName, columns[6]);
+        if (!stageOk || !number(columns, 0, line, fileName, values[0], error) ||
+            !number(columns, 1, line, fileName, values[1], error) ||
+            !number(columns, 2, line, fileName, values[2], error) ||
+            !number(columns, 5, line, fileName, amplitude, error)) {
+            r.title = QStringLiteral("Error parsing file");
+            r.error = error;
+            r.events.clear();
+            return r;
+        }
+        if (r.events.size() >= size_t(maxMicroseismicEvents)) {
+            r.title = QStringLiteral("Error parsing file");
+            r.error = QStringLiteral("File %1 holds more than %2 events (line %3).")
+                          .arg(fileName)
+                          .arg(maxMicroseismicEvents)
+                          .arg(line);
+            r.events.clear();
+            return r;
+        }
+        const DVect3 raw(values[0], values[1], values[2]);
         for (int a = 0; a < 3; ++a) {
             r.minimum[a] = std::min(r.minimum[a], raw[a]);
             r.maximum[a] = std::max(r.maximum[a], raw[a]);
         }
         if (when < r.earliest) r.earliest = when;
-        r.events.emplace_back(raw * multiplier - reference, when, imports::toDouble(columns[5]),
-                              imports::toInt(columns[6]));
+        r.events.emplace_back(raw * multiplier - reference, when, amplitude, stage);
         if (!readLine(columns)) {
             r.events.clear();
             return r;

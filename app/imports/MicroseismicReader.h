@@ -3,7 +3,10 @@
 // line of exactly 7 columns (X, Y, Z, date MM/DD/YYYY or MM-DD-YYYY, time
 // hh:mm:ss.ms, amplitude, stage), cut at a run of white space, a comma or a
 // semicolon, up to the first empty line or the end of the file. The whole
-// file is read before anything reaches the facade's event list.
+// file is read before anything reaches the facade's event list. X, Y, Z
+// and the amplitude must be finite numbers and the stage an integer; a
+// file of more than maxMicroseismicEvents events is refused at the line
+// that passes the bound.
 
 #include "cycle/ImportedMicroseismicEvent.h"
 
@@ -19,6 +22,10 @@ class QIODevice;
 // texts have not the form above. Values out of range are not refused: an
 // impossible date gives an invalid date-time.
 bool parseEventDateTime(const QString& date, const QString& time, int line, QDateTime& dateTime, QString& error);
+
+// The most events one file, and the facade's list, may hold (some 100
+// bytes each).
+constexpr int maxMicroseismicEvents = 10000000;
 
 struct MicroseismicRead {
     bool ok = false;

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 void KernelOutput::information(const QString& text) {
+    emit messageSignal(1, text);
     if (collects())
         list_->append(text);
     else
@@ -10,6 +11,7 @@ void KernelOutput::information(const QString& text) {
 }
 
 void KernelOutput::warning(const QString& text) {
+    emit messageSignal(2, text);
     if (collects())
         list_->append(text);
     else
@@ -17,6 +19,7 @@ void KernelOutput::warning(const QString& text) {
 }
 
 void KernelOutput::error(const QString& text) {
+    emit messageSignal(3, text);
     if (collects())
         list_->append(text);
     else

@@ -3,7 +3,8 @@
 // modal boxes without a parent (or, while a batch step collects them, lines
 // of a list), progress and wait notices as two signals the main window turns
 // into its progress bar and wait notice. Progress: -1 with a text opens the
-// bar, 0 to 100 set it, 101 closes it.
+// bar, 0 to 100 set it, 101 closes it. Every message is also announced with
+// its kind (1 information, 2 warning, 3 error) for the console.
 
 #include "morvel/IKernelOutput.h"
 
@@ -32,6 +33,7 @@ public:
 signals:
     void progressSignal(int per, const QString& message);
     void waitNoticeSignal(bool show, const QString& message);
+    void messageSignal(int kind, const QString& text);
 
 private:
     bool collects() const { return collecting_ && list_; }

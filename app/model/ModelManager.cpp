@@ -14,6 +14,7 @@
 #include "core/Kernel.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
+#include "plotitems/springs/PlotItemFracmanSelection.h"
 #include "study/ParametricStudyData.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QSet>
 
 #include <exception>
+#include <memory>
 
 using morvellattice::Kernel;
 
@@ -29,6 +31,20 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
     : QObject(parent), mainWindow_(qobject_cast<HfMainWindow*>(mainWindow)) {
     modelManagerInstance = this;
     study_ = new morvellattice::ParametricStudyData(&batch_);
+    // The fracture-selection plot item edits the description only through
+    // here: never while a run goes on, and the dataset is then changed.
+    auto cycling = std::make_shared<bool>(false);
+    if (Kernel* k = Kernel::me_) {
+        connect(k, &Kernel::cycleStarted, this, [cycling] { *cycling = true; });
+        connect(k, &Kernel::cycleCompleted, this, [cycling] { *cycling = false; });
+    }
+    PlotItemFracmanSelection::setDescriptionEditor(
+        [this, cycling](const std::function<void(morvellattice::ModelData&)>& edit) {
+            if (*cycling || (mainWindow_ && mainWindow_->isSimulationRunning())) return false;
+            edit(globalModelData);
+            setChanged();
+            return true;
+        });
     if (HfMainWindow* w = mainWindow_) {
         connect(w, &HfMainWindow::resetModel, this, &ModelManager::onResetModel);
         connect(w, &HfMainWindow::newDataset, this, &ModelManager::newDataset);
@@ -104,6 +120,7 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
 // The kernel outlives the manager at exit and still reports while it resets
 // its model: it is handed no output before the output member goes.
 ModelManager::~ModelManager() {
+    PlotItemFracmanSelection::setDescriptionEditor(nullptr);
     delete batchDialog_;
     batchDialog_ = nullptr;
     if (Kernel* k = Kernel::me_) {

@@ -95,6 +95,9 @@ public:
     QString runWithOptions(const SimulationOptions& options);
     void runKernel(QString& result, const SimulationOptions& options,
                    const std::vector<morvellattice::ResolutionSpecification>& resolutions);
+    // What the last run did, as runKernel told it when the run ended
+    // (RunEndReport); empty before a run.
+    const QStringList& lastRunReport() const { return runReport_; }
     // Discards the lattice model, zeroes the excavation states, enables the
     // simulation variables.
     void clearModelState();
@@ -228,4 +231,5 @@ private:
     // the batch (a step at or before the last one executed) starts afresh.
     morvellattice::PostProcessBatch postFiles_;
     int lastExecutedStep_ = -1;
+    QStringList runReport_;
 };

@@ -217,7 +217,7 @@ void ModelManager::executeBatchItem(BatchSimulationData& step, bool& stop) {
     options.label = statusText(step);
     QString result;
     runKernel(result, options, resolutions);
-    lines << result;
+    lines << result << runReport_;
     if (!k->log().isEmpty()) emit batchStatus(k->log());
     k->resetLog();
     flush();

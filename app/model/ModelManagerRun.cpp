@@ -6,6 +6,7 @@
 #include "ModelManager.h"
 
 #include "ModelGlobals.h"
+#include "RunEndReport.h"
 
 #include "dialogs/InputFormAccess.h"
 #include "dialogs/ResetLatticeLauncher.h"
@@ -21,7 +22,9 @@
 #include "study/BatchSimulation.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStatusBar>
 
 using morvellattice::Kernel;
 
@@ -118,13 +121,30 @@ void ModelManager::runKernel(QString& result, const SimulationOptions& options,
         result = QStringLiteral("No kernel");
         return;
     }
+    int threads = 1;
+    if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_) threads = lattice->noThreads();
     if (mainWindow_) {
         k->setUpdatePlotInterval(mainWindow_->plotRefreshInterval());
         k->setUpdatePlotIntervalType(Kernel::PlotItemIntervalType(mainWindow_->plotRefreshType()));
+        threads = mainWindow_->numberOfThreads();
         if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_)
-            lattice->setNoThreads(mainWindow_->numberOfThreads());
+            lattice->setNoThreads(threads);
     }
-    result = k->run(&globalModelData, options, resolutions);
+    RunEndReport report;
+    report.start();
+    // a model the run would build is built first, so that the report counts
+    // the fluid the run moved, not what the new joints held from the start
+    if (!k->getGlobal()) result = k->init(&globalModelData, options.init, resolutions);
+    if (result.isEmpty()) {
+        report.modelReady();
+        result = k->run(&globalModelData, options, resolutions);
+    }
+    // the end of the run, said without waiting: the status bar and the
+    // program's console show it, a batch step's log takes it
+    runReport_ = report.lines(QFileInfo(currentFileName).fileName(), result, k->canceled(), threads, options.fluid);
+    for (const QString& line : runReport_)
+        console_.information(line);
+    if (mainWindow_) mainWindow_->statusBar()->showMessage(runReport_.first());
 }
 
 void ModelManager::onStopSimulation() {

@@ -4,12 +4,23 @@
 #include "InteractiveTargetPlane.h"
 #include "PlotModule.h"
 
+#include "plotitems/cracks/PlotItemsAcousticEmission.h"
+#include "plotitems/cracks/PlotItemsAcousticEmissionImported.h"
+#include "plotitems/cracks/PlotItemsMicroCracks.h"
+#include "plotitems/cracks/PlotItemsMicroCracksAverageOrientation.h"
+#include "plotitems/cracks/PlotItemsMicroCracksContour.h"
+#include "plotitems/cracks/PlotItemsMicroCracksPermTensorField.h"
 #include "plotitems/fields/PlotItemJointContour.h"
 #include "plotitems/fields/PlotItemJointDisplacement.h"
 #include "plotitems/fields/PlotItemJointProps.h"
 #include "plotitems/fields/PlotItemJointShearDisplacement.h"
 #include "plotitems/fields/PlotItemMatrixContour.h"
 #include "plotitems/fields/PlotItemMatrixFlowRateField.h"
+#include "plotitems/fields/PlotItemStressContour.h"
+#include "plotitems/fields/PlotItemStressTensor.h"
+#include "plotitems/fields/PlotItemsDisplacementContour.h"
+#include "plotitems/fields/PlotItemsDisplacementField.h"
+#include "plotitems/fields/PlotItemsVelocityField.h"
 #include "plotitems/fluid/PlotItemBoreholeFlowRate.h"
 #include "plotitems/fluid/PlotItemConnectedPipes.h"
 #include "plotitems/fluid/PlotItemFJGroup.h"
@@ -32,7 +43,36 @@
 #include "plotitems/fluid/PlotitemClusterFJoints.h"
 #include "plotitems/fluid/PlotitemFluidNodeFines.h"
 #include "plotitems/history/HistoryKinds.h"
+#include "plotitems/materials/PlotItemMaterialProp.h"
+#include "plotitems/materials/PlotItemMaterialScaleFactor.h"
+#include "plotitems/materials/PlotItemMaterialSpacialVar.h"
+#include "plotitems/materials/PlotItemUDM.h"
+#include "plotitems/materials/PlotItemsMaterial.h"
+#include "plotitems/materials/PlotItemsTemperature.h"
+#include "plotitems/scene/PlotItemGrid.h"
+#include "plotitems/scene/PlotItemMpiDomain.h"
+#include "plotitems/scene/PlotItemPath.h"
+#include "plotitems/scene/PlotItemsSimulationTime.h"
+#include "plotitems/scene/PlotitemGlobalCoordinates.h"
 #include "plotitems/sketch/PlotItemSketchModel.h"
+#include "plotitems/springs/PlotItemFracmanSelection.h"
+#include "plotitems/springs/PlotItemSpringForce.h"
+#include "plotitems/springs/PlotItemSpringLength.h"
+#include "plotitems/springs/PlotItemSpringModel.h"
+#include "plotitems/springs/PlotItemSpringState.h"
+#include "plotitems/springs/PlotItemUnbreakableSprings.h"
+#include "plotitems/springs/PlotItemsFixity.h"
+#include "plotitems/springs/PlotItemsJointTrace.h"
+#include "plotitems/sublattice/PlotItemSbDisplacementField.h"
+#include "plotitems/sublattice/PlotItemSbGrid.h"
+#include "plotitems/sublattice/PlotItemSbJointTrace.h"
+#include "plotitems/sublattice/PlotItemSbMaterial.h"
+#include "plotitems/sublattice/PlotItemSbMicroCracks.h"
+#include "plotitems/sublattice/PlotItemSbSpringForce.h"
+#include "plotitems/sublattice/PlotItemSbSpringPressure.h"
+#include "plotitems/sublattice/PlotItemSbStressContour.h"
+#include "plotitems/sublattice/PlotItemSbVelocityField.h"
+#include "plotitems/sublattice/PlotItemsSbMicroCracksContour.h"
 
 #include "brandol/PlotItemAxes.h"
 #include "brandol/PlotItemScaleBox.h"
@@ -63,20 +103,20 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemAxes", 0, make<morvel3d::PlotItemAxes>},
         {"PlotItemScaleBox", 0, make<morvel3d::PlotItemScaleBox>},
         {"PlotItemSketchModel", 0, make<PlotItemSketchModel>},
-        {"PlotItemFracmanSelection", 0, nullptr},
-        {"PlotItemsJointTrace", 0, nullptr},
+        {"PlotItemFracmanSelection", 0, make<PlotItemFracmanSelection>},
+        {"PlotItemsJointTrace", 0, make<PlotItemsJointTrace>},
         {"PlotItemJointContour", 0, make<PlotItemJointContour>},
         {"PlotItemJointDisplacement", 0, make<PlotItemJointDisplacement>},
         {"PlotItemJointShearDisplacement", 0, make<PlotItemJointShearDisplacement>},
         {"PlotItemJointProps", 0, make<PlotItemJointProps>},
-        {"PlotItemsMicroCracks", 0, nullptr},
+        {"PlotItemsMicroCracks", 0, make<PlotItemsMicroCracks>},
         {"PlotItemsVelocityHistory", 0, make<morvellattice::PlotItemsVelocityHistory>},
         {"PlotItemsDisplacementHistory", 0, make<morvellattice::PlotItemsDisplacementHistory>},
         {"PlotItemTotalDisplHistory", 0, make<morvellattice::PlotItemTotalDisplHistory>},
         {"PlotItemsAccelerationHistory", 0, make<morvellattice::PlotItemsAccelerationHistory>},
-        {"PlotItemsSimulationTime", 0, nullptr},
-        {"PlotItemsVelocityField", 0, nullptr},
-        {"PlotItemsDisplacementField", 0, nullptr},
+        {"PlotItemsSimulationTime", 0, make<PlotItemsSimulationTime>},
+        {"PlotItemsVelocityField", 0, make<PlotItemsVelocityField>},
+        {"PlotItemsDisplacementField", 0, make<PlotItemsDisplacementField>},
         {"PlotItemsFluidPressure", 0, make<PlotItemsFluidPressure>},
         {"PlotItemFJGroup", 0, make<PlotItemFJGroup>},
         {"PlotItemApertureHistory", 0, make<morvellattice::PlotItemApertureHistory>},
@@ -84,10 +124,10 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsFlowRate", 0, make<PlotItemsFlowRate>},
         {"PlotItemsFluidInjectionRate", 0, make<PlotItemsFluidInjectionRate>},
         {"PlotItemBoreholeFlowRate", 0, make<PlotItemBoreholeFlowRate>},
-        {"PlotItemsMaterial", 0, nullptr},
-        {"PlotItemMaterialScaleFactor", 0, nullptr},
-        {"PlotItemMaterialProp", 0, nullptr},
-        {"PlotItemMaterialSpacialVar", 0, nullptr},
+        {"PlotItemsMaterial", 0, make<PlotItemsMaterial>},
+        {"PlotItemMaterialScaleFactor", 0, make<PlotItemMaterialScaleFactor>},
+        {"PlotItemMaterialProp", 0, make<PlotItemMaterialProp>},
+        {"PlotItemMaterialSpacialVar", 0, make<PlotItemMaterialSpacialVar>},
         {"PlotItemsFluidPressureHistory", 0, make<morvellattice::PlotItemsFluidPressureHistory>},
         {"PlotItemFluidTemperatureHistory", 0, make<morvellattice::PlotItemFluidTemperatureHistory>},
         {"PlotItemClusterAverageVelocityHistory", 0, make<morvellattice::PlotItemClusterAverageVelocityHistory>},
@@ -101,21 +141,21 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsClusterBoundary", 0, make<PlotItemsClusterBoundary>},
         {"PlotItemsClusterSprings", 0, make<PlotItemsClusterSprings>},
         {"PlotItemsPressureMatrix", 0, make<PlotItemsPressureMatrix>},
-        {"PlotItemsDisplacementContour", 0, nullptr},
+        {"PlotItemsDisplacementContour", 0, make<PlotItemsDisplacementContour>},
         {"PlotItemsCalibForceHistory", 0, make<morvellattice::PlotItemsCalibForceHistory>},
-        {"PlotItemsFixity", 0, nullptr},
+        {"PlotItemsFixity", 0, make<PlotItemsFixity>},
         {"PlotItemsProppantConcentration", 0, make<PlotItemsProppantConcentration>},
         {"PlotItemFluidTemperature", 0, make<PlotItemFluidTemperature>},
         {"PlotItemsProppantStress", 0, make<PlotItemsProppantStress>},
-        {"PlotItemSpringForce", 0, nullptr},
-        {"PlotItemMpiDomain", 0, nullptr},
-        {"PlotItemSpringLength", 0, nullptr},
+        {"PlotItemSpringForce", 0, make<PlotItemSpringForce>},
+        {"PlotItemMpiDomain", 0, make<PlotItemMpiDomain>},
+        {"PlotItemSpringLength", 0, make<PlotItemSpringLength>},
         {"PlotitemFluidNodeFines", 0, make<PlotitemFluidNodeFines>},
         {"PlotItemsMatrixPorePressureHistory", 0, make<morvellattice::PlotItemsMatrixPorePressureHistory>},
-        {"PlotItemsTemperature", 0, nullptr},
+        {"PlotItemsTemperature", 0, make<PlotItemsTemperature>},
         {"PlotItemsTemperatureHistory", 0, make<morvellattice::PlotItemsTemperatureHistory>},
-        {"PlotItemsAcousticEmission", 0, nullptr},
-        {"PlotItemsAcousticEmissionImported", 0, nullptr},
+        {"PlotItemsAcousticEmission", 0, make<PlotItemsAcousticEmission>},
+        {"PlotItemsAcousticEmissionImported", 0, make<PlotItemsAcousticEmissionImported>},
         {"PlotItemsCrackHistory", 0, make<morvellattice::PlotItemsCrackHistory>},
         {"PlotItemsClusterNodes", 0, make<PlotItemsClusterNodes>},
         {"PlotItemsViscosityHistory", 0, make<morvellattice::PlotItemsViscosityHistory>},
@@ -132,11 +172,11 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemSinkProducedPowerHistory", 0, make<morvellattice::PlotitemSinkProducedPowerHistory>},
         {"PlotitemSinkTemperatureHistory", 0, make<morvellattice::PlotitemSinkTemperatureHistory>},
         {"PlotItemFractureConductivity", 0, make<PlotItemFractureConductivity>},
-        {"PlotItemGrid", 0, nullptr},
-        {"PlotitemGlobalCoordinates", 0, nullptr},
-        {"PlotItemsMicroCracksContour", 0, nullptr},
-        {"PlotItemsMicroCracksAverageOrientation", 0, nullptr},
-        {"PlotItemsMicroCracksPermTensorField", 0, nullptr},
+        {"PlotItemGrid", 0, make<PlotItemGrid>},
+        {"PlotitemGlobalCoordinates", 0, make<PlotitemGlobalCoordinates>},
+        {"PlotItemsMicroCracksContour", 0, make<PlotItemsMicroCracksContour>},
+        {"PlotItemsMicroCracksAverageOrientation", 0, make<PlotItemsMicroCracksAverageOrientation>},
+        {"PlotItemsMicroCracksPermTensorField", 0, make<PlotItemsMicroCracksPermTensorField>},
         {"PlotItemsStimulatedAreaHistory", 1, make<morvellattice::PlotItemsStimulatedAreaHistory>},
         {"PlotItemsStimulatedAreaHistory", 2, make<morvellattice::PlotItemsStimulatedAreaHistory>},
         {"PlotItemsStimulatedAreaHistory", 3, make<morvellattice::PlotItemsStimulatedAreaHistory>},
@@ -144,18 +184,18 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemsClusterPipes", 0, make<PlotItemsClusterPipes>},
         {"PlotItemMatrixContour", 0, make<PlotItemMatrixContour>},
         {"PlotItemMatrixFlowRateField", 0, make<PlotItemMatrixFlowRateField>},
-        {"PlotItemStressContour", 0, nullptr},
-        {"PlotItemStressTensor", 0, nullptr},
+        {"PlotItemStressContour", 0, make<PlotItemStressContour>},
+        {"PlotItemStressTensor", 0, make<PlotItemStressTensor>},
         {"PlotitemClusterFJoints", 0, make<PlotitemClusterFJoints>},
-        {"PlotItemSpringModel", 0, nullptr},
-        {"PlotItemUnbreakableSprings", 0, nullptr},
+        {"PlotItemSpringModel", 0, make<PlotItemSpringModel>},
+        {"PlotItemUnbreakableSprings", 0, make<PlotItemUnbreakableSprings>},
         {"PlotItemFluidTimeStepHistory", 0, make<morvellattice::PlotItemFluidTimeStepHistory>},
         {"PlotItemThermalCondTimeStepHistory", 0, make<morvellattice::PlotItemThermalCondTimeStepHistory>},
         {"PlotItemThermalAdvecTimeStepHistory", 0, make<morvellattice::PlotItemThermalAdvecTimeStepHistory>},
         {"PlotItemThermalTimeHistory", 0, make<morvellattice::PlotItemThermalTimeHistory>},
-        {"PlotItemSpringState", 0, nullptr},
+        {"PlotItemSpringState", 0, make<PlotItemSpringState>},
         {"PlotItemGap", 0, make<PlotItemGap>},
-        {"PlotItemPath", 0, nullptr},
+        {"PlotItemPath", 0, make<PlotItemPath>},
         {"PlotItemStageUnbalVolHistory", 0, make<morvellattice::PlotItemStageUnbalVolHistory>},
         {"PlotItemStageFEVolChangeHistory", 0, make<morvellattice::PlotItemStageFEVolChangeHistory>},
         {"PlotItemStageRelUnbalVolHistory", 0, make<morvellattice::PlotItemStageRelUnbalVolHistory>},
@@ -163,7 +203,7 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotitemCarterLeakoff", 0, make<PlotitemCarterLeakoff>},
         {"PlotItemClusterTotalCarterLeakoffHist", 0, make<morvellattice::PlotItemClusterTotalCarterLeakoffHist>},
         {"PlotItemStageTotalCarterLeakoffHist", 0, make<morvellattice::PlotItemStageTotalCarterLeakoffHist>},
-        {"PlotItemUDM", 0, nullptr},
+        {"PlotItemUDM", 0, make<PlotItemUDM>},
         {"PlotItemFluidCycleTimeHistory", 0, make<morvellattice::PlotItemFluidCycleTimeHistory>},
         {"PlotItemFluidSubStepCountHistory", 0, make<morvellattice::PlotItemFluidSubStepCountHistory>},
         {"PlotItemConnectedPipes", 0, make<PlotItemConnectedPipes>},
@@ -174,16 +214,16 @@ const std::vector<PlotItemRegistration::Row>& PlotItemRegistration::rows() {
         {"PlotItemStagePlacedProppantHist", 0, make<morvellattice::PlotItemStagePlacedProppantHist>},
         {"PlotItemStageVolumeHist", 0, make<morvellattice::PlotItemStageVolumeHist>},
         {"PlotItemsStressHistory", 0, make<morvellattice::PlotItemsStressHistory>},
-        {"PlotItemSbGrid", 0, nullptr},
-        {"PlotItemSbMaterial", 0, nullptr},
-        {"PlotItemSbSpringForce", 0, nullptr},
-        {"PlotItemSbJointTrace", 0, nullptr},
-        {"PlotItemSbMicroCracks", 0, nullptr},
-        {"PlotItemsSbMicroCracksContour", 0, nullptr},
-        {"PlotItemSbVelocityField", 0, nullptr},
-        {"PlotItemSbDisplacementField", 0, nullptr},
-        {"PlotItemSbSpringPressure", 0, nullptr},
-        {"PlotItemSbStressContour", 0, nullptr},
+        {"PlotItemSbGrid", 0, make<PlotItemSbGrid>},
+        {"PlotItemSbMaterial", 0, make<PlotItemSbMaterial>},
+        {"PlotItemSbSpringForce", 0, make<PlotItemSbSpringForce>},
+        {"PlotItemSbJointTrace", 0, make<PlotItemSbJointTrace>},
+        {"PlotItemSbMicroCracks", 0, make<PlotItemSbMicroCracks>},
+        {"PlotItemsSbMicroCracksContour", 0, make<PlotItemsSbMicroCracksContour>},
+        {"PlotItemSbVelocityField", 0, make<PlotItemSbVelocityField>},
+        {"PlotItemSbDisplacementField", 0, make<PlotItemSbDisplacementField>},
+        {"PlotItemSbSpringPressure", 0, make<PlotItemSbSpringPressure>},
+        {"PlotItemSbStressContour", 0, make<PlotItemSbStressContour>},
     };
     return list;
 }

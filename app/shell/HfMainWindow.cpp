@@ -1,19 +1,24 @@
 #include "HfMainWindow.h"
 
+#include "ConsoleTrace.h"
 #include "HfPage.h"
 #include "RaVizozezoroz.h"
 #include "VoDaveVodeze.h"
 
 #include "Legend.h"
+#include "ModelStatePage.h"
 #include "MorvelApplication.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
+#include "TerminalPage.h"
 #include "UserInterface.h"
 
 #include "brandol/GuiRangeElementRegistry.h"
 #include "brandol/MorvelDockWidget.h"
 #include "dialogs/HfStartupOptionsTab.h"
+#include "model/Hf.h"
+#include "model/ModelManager.h"
 #include "registration/PlotItemRegistration.h"
 
 #include "core/Kernel.h"
@@ -65,6 +70,7 @@ HfMainWindow::HfMainWindow(const QStringList&, QWidget* parent, bool acknowledge
     currentModelData = page_->modelData();
     QDockWidget* baseDock = morvel3d::PlotPage::base_ ? morvel3d::PlotPage::base_->getDock() : nullptr;
     addDockWidget(new morvel3d::MorvelDockWidget(page_, this), baseDock);
+    createConsole();
     page_->setActive(true);
     new morvel3d::GuiRangeElementRegistry(this);
     readSettings();
@@ -89,8 +95,47 @@ void HfMainWindow::customEvent(QEvent* event) {
     MorvelMainWindow::customEvent(event);
 }
 
+// The console shows what the kernel reports, each message in its kind; it and
+// the model-state page are docked with the project page and opened from the
+// Layout menu.
+void HfMainWindow::createConsole() {
+    console_ = new morvel3d::TerminalPage(false);
+    addDockWidget(new morvel3d::MorvelDockWidget(console_, this), page_->getDock());
+    trace_ = std::make_unique<ConsoleTrace>(console_);
+    modelState_ = new morvel3d::ModelStatePage;
+    addDockWidget(new morvel3d::MorvelDockWidget(modelState_, this), console_->getDock());
+    ModelManager* manager = page_->project() ? page_->project()->manager() : nullptr;
+    if (!manager) return;
+    connect(&manager->output(), &KernelOutput::messageSignal, console_, [this](int kind, const QString& text) {
+        if (kind == 1)
+            console_->informationOutput(text);
+        else if (kind == 2)
+            console_->warningOutput(text);
+        else
+            console_->errorOutput(text, 0, QString(), true);
+    });
+}
+
+void HfMainWindow::showConsole() { showPage(console_); }
+
+void HfMainWindow::showModelState() { showPage(modelState_); }
+
+void HfMainWindow::showPage(morvel3d::Page* page) {
+    if (!page) return;
+    if (QDockWidget* dock = page->getDock()) {
+        dock->show();
+        dock->raise();
+    }
+    page->setActive(true);
+}
+
 HfMainWindow::~HfMainWindow() {
     writeSettings();
+    trace_.reset();
+    if (modelState_) delete modelState_->getDock();
+    modelState_ = nullptr;
+    if (console_) delete console_->getDock();
+    console_ = nullptr;
     delete page_;
     page_ = nullptr;
     currentModelData = nullptr;
@@ -133,9 +178,20 @@ QString HfMainWindow::programTitle() {
 
 void HfMainWindow::updateTitle(QWidget* window, const QString& fileName) {
     if (!window) return;
+    if (auto* hf = qobject_cast<HfMainWindow*>(window)) {
+        hf->titleFile_ = fileName;
+        hf->applyWindowTitle();
+        return;
+    }
     QString title = programTitle();
     if (!fileName.isEmpty()) title += QStringLiteral(" - ") + fileName;
     window->setWindowTitle(title);
+}
+
+QString HfMainWindow::generateWindowTitle() {
+    QString title = programTitle();
+    if (!titleFile_.isEmpty()) title += QStringLiteral(" - ") + titleFile_;
+    return title;
 }
 
 bool HfMainWindow::initializeUserInterface() {

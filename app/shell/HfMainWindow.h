@@ -9,7 +9,9 @@
 // Files: HfMainWindow.cpp (construction, settings, start-up, title,
 // layouts, closing), HfMainWindowActions.cpp (actions, menus, relays).
 
+#include "ModelStatePage.h"
 #include "MorvelMainWindow.h"
+#include "TerminalPage.h"
 #include "TypeManager.h"
 
 #include "dialogs/StartupRunSettings.h"
@@ -21,6 +23,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class ConsoleTrace;
 class HfPage;
 class HfMainWindow;
 class QAction;
@@ -58,8 +63,11 @@ public:
 
     // The program's name and version, "Dravo 4.0.36 (64bit)".
     static QString programTitle();
-    // programTitle(), then " - " and fileName when there is one.
+    // programTitle(), then " - " and fileName when there is one. This
+    // window keeps the name, so the framework's own title updates (after a
+    // project prompt or save) show the same title.
     static void updateTitle(QWidget* window, const QString& fileName);
+    QString generateWindowTitle() override;
 
     bool initializeUserInterface() override;
     QStringList getPluginList() override;
@@ -195,6 +203,12 @@ public slots:
     void onFluidPropertyChanged();
     void onPermFunctionConductivityCurvesChanged();
 
+    morvel3d::TerminalPage* console() const { return console_; }
+    morvel3d::ModelStatePage* modelState() const { return modelState_; }
+    // Show and raise the console's and the model-state page's docks.
+    void showConsole();
+    void showModelState();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void customEvent(QEvent* event) override;
@@ -211,17 +225,23 @@ private slots:
 
 private:
     void adjustMenus();
+    void createConsole();
+    void showPage(morvel3d::Page* page);
     void createActions();
     void createFileMenu();
     void readSettings();
     void writeSettings() const;
 
     HfPage* page_ = nullptr;
+    morvel3d::TerminalPage* console_ = nullptr;
+    morvel3d::ModelStatePage* modelState_ = nullptr;
+    std::unique_ptr<ConsoleTrace> trace_;
     bool constructed_ = false;
     bool startupHeld_ = false;
     bool acknowledge_;
     StartupRunSettings runSettings_;
     QString filesPath_;
+    QString titleFile_;
     QAction* resetModelAction_ = nullptr;
     QAction* newDatasetAction_ = nullptr;
     QAction* loadDatasetAction_ = nullptr;

@@ -54,6 +54,11 @@ void HfMainWindow::adjustMenus() {
         QAction* restore = layout->addAction(QStringLiteral("&Restore"));
         restore->setShortcut(QKeySequence());
         connect(restore, &QAction::triggered, this, &HfMainWindow::restoreOriginalLayout);
+        layout->addSeparator();
+        QAction* console = layout->addAction(QStringLiteral("&Console"));
+        connect(console, &QAction::triggered, this, &HfMainWindow::showConsole);
+        QAction* state = layout->addAction(QStringLiteral("Model &State"));
+        connect(state, &QAction::triggered, this, &HfMainWindow::showModelState);
     }
     if (QMenu* tools = getToolsMenu()) {
         tools->addSeparator();

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using morvellattice::Kernel;
@@ -101,15 +103,18 @@ void ParametricStudyDlg::on_generateScriptBt_clicked() {
     if (run.useExistingFiles) {
         simulationFiles = selectedFilePaths();
     } else {
-        for (int i = 1; i <= run.noRealizations; ++i)
-            simulationFiles << run.getFileName(i);
         // The kernel writes the realisations (seeded once from the model's
-        // seed, each varied on a fresh read of the project).
+        // seed, each varied on a fresh read of the project), each named
+        // here as it begins, with the share done so far.
+        const int count = run.noRealizations;
+        const auto starting = [&](int n) {
+            simulationFiles << run.getFileName(n);
+            progress(int(std::floor(double(n - 1) / double(count) * 100.0)));
+            QCoreApplication::processEvents();
+        };
         QStringList messages;
-        if (!morvellattice::RunFileWriter::write(modelData, batchSimulation, paramStudyData, messages)) {
+        if (!morvellattice::RunFileWriter::write(modelData, batchSimulation, paramStudyData, messages, starting)) {
             error = messages.isEmpty() ? QStringLiteral("The run files were not written") : messages.last();
-            // Only the files this generation wrote go again.
-            simulationFiles = simulationFiles.mid(0, std::max(0, int(messages.size()) - 1));
         } else if (!batchSimulation->items.empty()) {
             batchSimulation->items.back().postProcess = paramStudyData->ppOutput().postProcess;
         }

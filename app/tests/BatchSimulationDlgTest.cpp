@@ -910,8 +910,8 @@ TEST(BatchSimulationDlgResolution, theEditedDomainsReachTheStepOnlyWhenSaved) {
     BatchSimulationDlg d(&m, &s, false, false, false);
     auto editTo = [&](double size, const char* button) {
         auto answer = answerWith<ResolutionEditorDlg>([=](ResolutionEditorDlg& e) {
-            auto* table = namedChild<QTableWidget>(e, "domainTable");
-            qobject_cast<QDoubleSpinBox*>(table->cellWidget(0, 1))->setValue(size);
+            auto* table = namedChild<QTableView>(e, "resolutionTableView");
+            table->model()->setData(table->model()->index(0, 1), QString::number(size, 'f', 5));
             namedChild<QPushButton>(e, button)->click();
         });
         namedChild<QPushButton>(d, "editDomainResolutionBt")->click();

@@ -348,7 +348,10 @@ TEST(BatchSimulationGuiItem, headersAndWidthsAreTheSameInBothUnitSystems) {
         const int standard = t.view.horizontalHeader()->defaultSectionSize();
         for (int c = 0; c < headers.size(); ++c) {
             EXPECT_EQ(headers[c], headerText(&t.view, c)) << field;
-            EXPECT_EQ(widths[c] ? widths[c] : standard, t.view.horizontalHeader()->sectionSize(c)) << c;
+            // the given width, widened where the title needs more
+            const QHeaderView* header = t.view.horizontalHeader();
+            EXPECT_EQ(widths[c] ? std::max(widths[c], header->sectionSizeHint(c)) : standard, header->sectionSize(c))
+                << c;
             EXPECT_FALSE(t.view.model()->flags(t.view.model()->index(0, c)) & Qt::ItemIsEditable) << c;
         }
     }

@@ -10,8 +10,8 @@
 
 #include "ModalAnswer.h"
 
-#include "core/ExportSettings.h"
 #include "core/Kernel.h"
+#include "exports/ExportSettings.h"
 #include "model/ModelData.h"
 
 #include <QFile>

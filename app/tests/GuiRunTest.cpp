@@ -65,6 +65,13 @@ TEST_F(GuiRun, givesTheHistoriesOfTheConsoleEngine) {
     MessageBoxNotices notices;
     EXPECT_EQ(QString(), manager()->runWithOptions(options));
     EXPECT_TRUE(manager()->isChanged());
+    // the end of the run is told with the engine's figures
+    const QStringList report = manager()->lastRunReport();
+    ASSERT_GE(report.size(), 6);
+    EXPECT_TRUE(report.first().startsWith(QStringLiteral("Run of run.xml finished: "))) << report.first().toStdString();
+    for (const QString& line : report.mid(2))
+        EXPECT_NE(std::string::npos, engineOutput.find(line.toStdString())) << line.toStdString() << "\n"
+                                                                            << engineOutput;
     // what the engine printed, the interface showed
     for (const QString& notice : notices.texts)
         EXPECT_NE(std::string::npos, engineOutput.find(notice.toStdString())) << notice.toStdString();

@@ -4,6 +4,7 @@
 
 #include "HfGui.h"
 
+#include "ModalAnswer.h"
 #include "OkAnswer.h"
 #include "TableCells.h"
 
@@ -865,6 +866,68 @@ TEST_F(Form, flatJointSeamKeepsTheSubLatticeOff) {
     build();
     EXPECT_FALSE(form->ui.subGridActiveChk->isEnabled());
     EXPECT_EQ(1, form->ui.featSeamTableView->model()->rowCount());
+}
+
+// A dataset that selects both the flat joint model (its box, or a seam on
+// it) and the sub-lattice asks at load which stays; the answer is what the
+// model takes when the form is written.
+TEST_F(Form, flatJointAndSubLatticeTogetherAskWhichStays) {
+    const struct {
+        const char* what;
+        bool box, seam;
+        const char* button;
+        bool flatJoint; // what stays: the flat joint model, else the sub-lattice
+    } cases[] = {
+        {"the box, Yes", true, false, "&Yes", false},
+        {"the box, No", true, false, "&No", true},
+        {"a seam only, No", false, true, "&No", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = morvellattice::ModelData();
+        model.flatJointModelActive = c.box;
+        model.subgridActive = true;
+        if (c.seam) {
+            auto* seam = new morvellattice::Seam;
+            seam->setSpringModel(QStringLiteral("Flat Joint Model"));
+            model.seams.push_back(seam);
+        }
+        QStringList asked;
+        {
+            auto answer = modal::answer([&](QWidget* w) {
+                asked << w->windowTitle() + QLatin1Char('|') + modal::text(w);
+                modal::press(w, c.button);
+            });
+            build();
+        }
+        ASSERT_EQ(1, asked.size());
+        EXPECT_EQ(QStringLiteral("Invalid settings|Flat joint model and Sub-grid are selected.\nPress 'YES' to leave "
+                                 "Sub-grid active or 'NO' to unselect it (will leave flat joint selected)"),
+                  asked.first());
+        Ui::HfGuiClass& ui = form->ui;
+        EXPECT_EQ(c.flatJoint, ui.fjModelActiveChk->isChecked());
+        EXPECT_EQ(c.flatJoint, ui.fjModelActiveChk->isEnabled());
+        EXPECT_EQ(!c.flatJoint, ui.subGridActiveChk->isChecked());
+        EXPECT_EQ(!c.flatJoint, ui.subGridActiveChk->isEnabled());
+        form->updateModelData();
+        EXPECT_EQ(c.flatJoint, model.flatJointModelActive);
+        EXPECT_EQ(!c.flatJoint, model.subgridActive);
+        form.reset();
+    }
+    // one of the two alone asks nothing
+    model = morvellattice::ModelData();
+    model.subgridActive = true;
+    QStringList asked;
+    {
+        auto answer = modal::answer([&](QWidget* w) {
+            asked << modal::text(w);
+            modal::escape(w);
+        });
+        build();
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(form->ui.fjModelActiveChk->isEnabled());
+    EXPECT_TRUE(form->ui.subGridActiveChk->isChecked());
 }
 
 TEST_F(Form, fluidResolutionOutsideItsRangeIsSetBack) {

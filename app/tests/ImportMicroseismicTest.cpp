@@ -114,6 +114,14 @@ TEST(MicroseismicReader, badLinesAreRefusedWholeWithTheirMessage) {
          "Impossible date 13/40/2020 at line 4 of file ms.csv."},
         {QByteArray(events) + QByteArray(int(imports::maxLineBytes), ' ') + "\n", "Error parsing file",
          "Line 4 of file ms.csv is too long."},
+        {QByteArray(events) + "1 a 3 1/1/2000 1:1:1.1 1 1\n", "Error parsing file",
+         "Line 4 of file ms.csv: the Y \"a\" is not a number."},
+        {QByteArray(events) + "1 2 3 1/1/2000 1:1:1.1 nan 1\n", "Error parsing file",
+         "Line 4 of file ms.csv: the amplitude \"nan\" is not a number."},
+        {QByteArray(events) + "1 2 inf 1/1/2000 1:1:1.1 1 1\n", "Error parsing file",
+         "Line 4 of file ms.csv: the Z \"inf\" is not a number."},
+        {QByteArray(events) + "1 2 3 1/1/2000 1:1:1.1 1 2.5\n", "Error parsing file",
+         "Line 4 of file ms.csv: the stage \"2.5\" is not an integer."},
     };
     for (const Case& c : cases) {
         const MicroseismicRead r = read(c.text);

@@ -15,15 +15,25 @@
 #include "form/ResolutionDomainGuiItem.h"
 
 #include "ModalAnswer.h"
+#include "PlotModule.h"
+#include "PlotPage.h"
+
+#include "brandol/MorvelDockWidget.h"
+
+#include "plotitems/springs/PlotItemFracmanSelection.h"
 
 #include "core/Kernel.h"
 #include "cycle/SimulationOptions.h"
+#include "gorsk/Exception.h"
 #include "model/History.h"
+#include "model/ImportedJointSets.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,6 +42,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -128,6 +139,40 @@ TEST_F(ModelManagerTest, anAlteredProjectFileKeepsItsDescriptionButNoState) {
     EXPECT_EQ(QStringList({"Warning: XML file was altered. Unable to set the model"}), shown);
     EXPECT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal());
     EXPECT_EQ(3u, globalModelData.histories.size());
+}
+
+// A state restore stopped half-way (an interruption in the lattice's
+// section) loads no part of a model: the failure is shown, no lattice is
+// held and the kernel is safe to build and run again.
+TEST_F(ModelManagerTest, anInterruptedRestoreLeavesNoModelAndASafeKernel) {
+    ASSERT_TRUE(loadSampleCopy(file(QStringLiteral("I.xml"))));
+    currentFileName = file(QStringLiteral("I.xml"));
+    ASSERT_EQ(QString(), runBriefly(1e-4));
+    manager()->saveDataset();
+    ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("I.sav"))));
+    bool armed = true;
+    const QMetaObject::Connection stop =
+        QObject::connect(&manager()->output(), &KernelOutput::progressSignal, [&](int percent, const QString&) {
+            if (armed && percent == 20) {
+                armed = false;
+                throw InterruptException("Cancel by user");
+            }
+        });
+    const QString name = currentFileName;
+    QStringList shown = boxes([&] { EXPECT_TRUE(manager()->loadFile(name, true, false)); });
+    QObject::disconnect(stop);
+    EXPECT_FALSE(armed) << "the restore reported no progress of 20 %";
+    ASSERT_EQ(1, shown.size()) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(
+        shown.first().startsWith(QStringLiteral("Failure: Model will not be loaded. Error on file '%1'. Error: ")
+                                     .arg(file(QStringLiteral("I.sav")))))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QLatin1String("Cancel by user"))) << shown.first().toStdString();
+    EXPECT_EQ(nullptr, morvellattice::Kernel::me_->getGlobal());
+    EXPECT_TRUE(morvellattice::Kernel::me_->isSafeState());
+    EXPECT_FALSE(manager()->batch().items.empty()) << "the description is the dataset's";
+    EXPECT_EQ(QString(), runBriefly(1e-4));
+    EXPECT_NE(nullptr, morvellattice::Kernel::me_->getGlobal());
 }
 
 // The head of a state file is its project's digest: one of zeros (or a
@@ -308,7 +353,9 @@ TEST_F(ModelManagerTest, refusalsSayWhatWasNotDone) {
 
 // A dataset the reader refuses changes nothing: the open dataset keeps its
 // description and its file name, so that a save afterwards writes the
-// dataset the user had, not a part of the refused one.
+// dataset the user had, not a part of the refused one. A value that is not
+// of its kind and a misspelt item name are refused alike, as the console
+// engine refuses them.
 TEST_F(ModelManagerTest, aRefusedLoadLeavesTheOpenDatasetAndItsFileName) {
     currentFileName = file(QStringLiteral("A.xml"));
     manager()->setChanged();
@@ -317,41 +364,98 @@ TEST_F(ModelManagerTest, aRefusedLoadLeavesTheOpenDatasetAndItsFileName) {
     ASSERT_FALSE(saved.isEmpty());
     const size_t rocks = globalModelData.materials.size();
     ASSERT_GT(rocks, 0u);
-    QByteArray damaged = saved;
-    const int at = damaged.indexOf("<item name=\"density\">");
-    ASSERT_GT(at, 0);
-    damaged.insert(at + int(strlen("<item name=\"density\">")), "x");
-    {
-        QFile out(file(QStringLiteral("B.xml")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(damaged);
+    const QByteArray density = "<item name=\"density\">";
+    const struct {
+        const char* what;
+        QByteArray replaced;
+        const char* message;
+    } cases[] = {
+        {"a value that is no number", "<item name=\"density\">x", "has the value 'x"},
+        {"a misspelt item name", "<item name=\"densty\">", "the item 'densty' is not known."},
+    };
+    for (const auto& c : cases) {
+        QByteArray damaged = saved;
+        const int at = damaged.indexOf(density);
+        ASSERT_GT(at, 0);
+        damaged.replace(at, density.size(), c.replaced);
+        {
+            QFile out(file(QStringLiteral("B.xml")));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(damaged);
+        }
+        QStringList shown;
+        {
+            // the file prompt, then the refusal
+            auto prompt = modal::answer([&](QWidget* w) {
+                if (auto* d = qobject_cast<QFileDialog*>(w)) {
+                    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                        name->setText(file(QStringLiteral("B.xml")));
+                    QMetaObject::invokeMethod(d, "accept");
+                }
+            });
+            auto refusal = modal::answer(
+                [&](QWidget* w) {
+                    shown << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
+                    modal::escape(w);
+                },
+                nullptr);
+            manager()->loadDataset(true);
+        }
+        ASSERT_EQ(1, shown.size()) << c.what;
+        const int line = damaged.left(at).count('\n') + 1;
+        EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Failure: Failed loading file '%1'. Error: Line %2, page ")
+                                                 .arg(file(QStringLiteral("B.xml")))
+                                                 .arg(line)))
+            << c.what << ": " << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().contains(QLatin1String(c.message))) << c.what << ": " << shown.first().toStdString();
+        EXPECT_EQ(file(QStringLiteral("A.xml")), currentFileName) << c.what;
+        EXPECT_EQ(rocks, globalModelData.materials.size()) << c.what;
+        manager()->saveDataset();
+        EXPECT_EQ(saved, contents(file(QStringLiteral("A.xml")))) << c.what;
     }
-    QStringList shown;
-    {
-        // the file prompt, then the refusal
-        auto prompt = modal::answer([&](QWidget* w) {
-            if (auto* d = qobject_cast<QFileDialog*>(w)) {
-                if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    name->setText(file(QStringLiteral("B.xml")));
-                QMetaObject::invokeMethod(d, "accept");
-            }
-        });
-        auto refusal = modal::answer(
-            [&](QWidget* w) {
-                shown << w->windowTitle() + QStringLiteral(": ") + modal::text(w);
-                modal::escape(w);
-            },
-            nullptr);
-        manager()->loadDataset(true);
-    }
-    ASSERT_EQ(1, shown.size());
-    EXPECT_TRUE(shown.first().startsWith(
-        QStringLiteral("Failure: Failed loading file '%1'. Error: Line ").arg(file(QStringLiteral("B.xml")))))
-        << shown.first().toStdString();
-    EXPECT_EQ(file(QStringLiteral("A.xml")), currentFileName);
-    EXPECT_EQ(rocks, globalModelData.materials.size());
+}
+
+// A plot page keeps its name over a save and a reload of the dataset: its
+// dock, Windows-menu entry and layout name are those of the page read from
+// its file ("View001", not the next free name the new page had first).
+TEST_F(ModelManagerTest, aPlotPageKeepsItsNameOverASaveAndReload) {
+    currentFileName = file(QStringLiteral("P.xml"));
+    QDir::setCurrent(dir.path());
+    morvel3d::PlotModule::global_->create();
+    manager()->setChanged();
     manager()->saveDataset();
-    EXPECT_EQ(saved, contents(file(QStringLiteral("A.xml"))));
+    ASSERT_TRUE(QFileInfo::exists(file(QStringLiteral("View001.plt"))));
+    const auto plotDocks = [] {
+        QStringList names;
+        for (morvel3d::MorvelDockWidget* d : morvel3d::MorvelDockWidget::getList()) {
+            auto* page = dynamic_cast<morvel3d::PlotPage*>(d->getPage());
+            if (!page || page->isBasePage()) continue;
+            names << page->getShortName() + QLatin1Char('|') + d->windowTitle() + QLatin1Char('|') + d->objectName() +
+                         QLatin1Char('|') + d->getAction()->text();
+        }
+        return names;
+    };
+    const QStringList expected{QStringLiteral("View001|View001|Plot_View001|View001")};
+    EXPECT_EQ(expected, plotDocks());
+    const QStringList shown = boxes([&] { EXPECT_TRUE(manager()->loadFile(currentFileName, true, true)); });
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(expected, plotDocks());
+}
+
+// The bundled sample names no spring model: the form shows the built-in
+// one, and the dataset is saved again without one.
+TEST_F(ModelManagerTest, aDatasetWithoutASpringModelShowsTheBuiltInOne) {
+    const QString sample = file(QStringLiteral("S.xml"));
+    ASSERT_TRUE(loadSampleCopy(sample));
+    ASSERT_TRUE(globalModelData.springModel.isEmpty());
+    ASSERT_NE(nullptr, hfGuiInstance);
+    EXPECT_EQ(QStringLiteral("Default Model"), hfGuiInstance->ui.springModelCb->currentText());
+    emit manager()->updateModelData();
+    EXPECT_TRUE(globalModelData.springModel.isEmpty());
+    currentFileName = sample;
+    manager()->saveDataset();
+    EXPECT_TRUE(contents(sample).contains("<item name=\"spring model\" type=\"string\" hint=\"Spring model\"/>"));
 }
 
 // New with unsaved changes asks first: Cancel keeps the dataset and its
@@ -503,6 +607,42 @@ TEST_F(ModelManagerTest, resetKeepsTheFileTheFlagAndReenablesTheSimulationVariab
     ASSERT_EQ(1, enabled.count());
     EXPECT_TRUE(enabled.first().at(0).toBool());
     // answer the exit question
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+}
+
+TEST_F(ModelManagerTest, theFractureSelectionChangesTheDescriptionOnlyBetweenRuns) {
+    auto* set = new morvellattice::JointSetFracman;
+    set->label = QStringLiteral("North");
+    for (int32_t id : {3, 4}) {
+        morvellattice::JointFracture f;
+        f.id = id;
+        f.vertexes = {DVect3(0, 0, -1), DVect3(1, 0, -1), DVect3(1, 1, -1)};
+        set->fractures.push_back(f);
+    }
+    globalModelData.jointSets.push_back(set);
+    PlotItemFracmanSelection item;
+    item.setFractureName(QStringLiteral("North"));
+    item.generate(nullptr);
+    ASSERT_EQ(2u, item.records().size());
+    morvel3d::AttList* list = item.polygons().getAttList();
+    list->setBool(list->findLabel(QStringLiteral("3")), false);
+    // while a run goes on the removal is refused and the dataset is not changed
+    morvellattice::Kernel* k = morvellattice::Kernel::me_;
+    emit k->cycleStarted(1.0);
+    const bool changedBefore = manager()->isChanged();
+    {
+        auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("OK")); });
+        item.saveButtonPressed();
+    }
+    EXPECT_EQ(2, set->fractures.size());
+    EXPECT_EQ(changedBefore, manager()->isChanged());
+    // after it the fracture goes and the dataset is changed
+    emit k->cycleCompleted();
+    item.saveButtonPressed();
+    ASSERT_EQ(1, set->fractures.size());
+    EXPECT_EQ(4, set->fractures[0].id);
+    EXPECT_TRUE(manager()->isChanged());
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
 }
@@ -698,6 +838,47 @@ TEST_F(ModelManagerTest, aRunThatFailsInTheKernelIsNeverAutoSavedOverTheDataset)
     EXPECT_EQ(state, contents(file(QStringLiteral("F.sav"))));
     EXPECT_TRUE(manager()->isChanged());
     EXPECT_FALSE(window->isSimulationRunning());
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+}
+
+// The end of a run is told without a box, as the console engine tells it:
+// how it ended, the steps and simulated time, the wall time, the springs
+// broken and the fluid balance; the status bar shows the first line.
+TEST_F(ModelManagerTest, theEndOfARunIsToldWithItsFigures) {
+    ASSERT_TRUE(loadSampleCopy(file(QStringLiteral("R.xml"))));
+    currentFileName = file(QStringLiteral("R.xml"));
+    const double edge = globalModelData.gridEdge;
+    const struct {
+        const char* what;
+        double gridEdge;
+        const char* first;
+    } cases[] = {{"failed", 1e-7, "Run of R.xml failed at simulated time "},
+                 {"finished", edge, "Run of R.xml finished: "}};
+    for (const auto& c : cases) {
+        globalModelData.gridEdge = c.gridEdge;
+        manager()->setChanged();
+        SimulationOptions options;
+        options.mechanical = true;
+        options.duration = 2e-4;
+        QString result;
+        {
+            MessageBoxNotices notices;
+            result = manager()->runWithOptions(options);
+        }
+        const QStringList report = manager()->lastRunReport();
+        ASSERT_GE(report.size(), 5) << c.what;
+        EXPECT_TRUE(report.first().startsWith(QLatin1String(c.first))) << report.first().toStdString();
+        EXPECT_EQ(report.first(), window->statusBar()->currentMessage()) << c.what;
+        const QString all = report.join(QLatin1Char('\n'));
+        for (const char* figure : {"mechanical steps", "wall time ", " broken springs", "fluid balance: unaccounted "})
+            EXPECT_TRUE(all.contains(QLatin1String(figure))) << c.what << ": " << figure << "\n" << all.toStdString();
+        if (result.isEmpty())
+            EXPECT_FALSE(report.first().contains(QLatin1String(" 0 mechanical steps"))) << report.first().toStdString();
+        else
+            EXPECT_TRUE(report.first().endsWith(result)) << report.first().toStdString();
+    }
+    globalModelData.gridEdge = edge;
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
 }

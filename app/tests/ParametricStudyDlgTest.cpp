@@ -20,6 +20,8 @@
 #include "study/ParametricStudyDlg.h"
 #include "study/SelectCompDesignMergeFilesDlg.h"
 
+#include "model/KernelOutput.h"
+
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -668,9 +671,16 @@ TEST_F(StudyRunFilesTest, generationWritesTheRunFilesInOrderAndTheScript) {
     d->ui.paramStudyFilesRb->setChecked(true);
     d->ui.noRealizationsSb->setValue(3);
     d->ui.outputMatrixCbx->setChecked(true);
+    QSignalSpy progress(&manager()->output(), &KernelOutput::progressSignal);
     Boxes boxes;
     d->ui.generateScriptBt->click();
     ASSERT_EQ(1, boxes.titles.size()) << boxes.texts.join('\n').toStdString();
+    // opened with the count, then the share done before each file, closed
+    QList<int> shares;
+    for (const QList<QVariant>& p : progress)
+        shares << p.at(0).toInt();
+    EXPECT_EQ((QList<int>{-1, 0, 33, 66, 101}), shares);
+    EXPECT_EQ(QStringLiteral("generating 3 files"), progress.at(0).at(1).toString());
     EXPECT_EQ(QStringLiteral("Files on directory '%1'").arg(work.path()), boxes.titles[0]);
     const QStringList expected = {work.filePath("well_1.xml"), work.filePath("well_2.xml"),
                                   work.filePath("well_3.xml")};

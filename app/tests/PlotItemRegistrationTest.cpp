@@ -157,48 +157,7 @@ const std::vector<Expected> programList = {
 
 // Classes of the list that do not exist yet. When one is built and given
 // its maker in PlotItemRegistration.cpp, take it off this list.
-const QStringList notYetBuilt = {
-    QStringLiteral("PlotItemFracmanSelection"),
-    QStringLiteral("PlotItemsJointTrace"),
-    QStringLiteral("PlotItemsMicroCracks"),
-    QStringLiteral("PlotItemsSimulationTime"),
-    QStringLiteral("PlotItemsVelocityField"),
-    QStringLiteral("PlotItemsDisplacementField"),
-    QStringLiteral("PlotItemsMaterial"),
-    QStringLiteral("PlotItemMaterialScaleFactor"),
-    QStringLiteral("PlotItemMaterialProp"),
-    QStringLiteral("PlotItemMaterialSpacialVar"),
-    QStringLiteral("PlotItemsDisplacementContour"),
-    QStringLiteral("PlotItemsFixity"),
-    QStringLiteral("PlotItemSpringForce"),
-    QStringLiteral("PlotItemMpiDomain"),
-    QStringLiteral("PlotItemSpringLength"),
-    QStringLiteral("PlotItemsTemperature"),
-    QStringLiteral("PlotItemsAcousticEmission"),
-    QStringLiteral("PlotItemsAcousticEmissionImported"),
-    QStringLiteral("PlotItemGrid"),
-    QStringLiteral("PlotitemGlobalCoordinates"),
-    QStringLiteral("PlotItemsMicroCracksContour"),
-    QStringLiteral("PlotItemsMicroCracksAverageOrientation"),
-    QStringLiteral("PlotItemsMicroCracksPermTensorField"),
-    QStringLiteral("PlotItemStressContour"),
-    QStringLiteral("PlotItemStressTensor"),
-    QStringLiteral("PlotItemSpringModel"),
-    QStringLiteral("PlotItemUnbreakableSprings"),
-    QStringLiteral("PlotItemSpringState"),
-    QStringLiteral("PlotItemPath"),
-    QStringLiteral("PlotItemUDM"),
-    QStringLiteral("PlotItemSbGrid"),
-    QStringLiteral("PlotItemSbMaterial"),
-    QStringLiteral("PlotItemSbSpringForce"),
-    QStringLiteral("PlotItemSbJointTrace"),
-    QStringLiteral("PlotItemSbMicroCracks"),
-    QStringLiteral("PlotItemsSbMicroCracksContour"),
-    QStringLiteral("PlotItemSbVelocityField"),
-    QStringLiteral("PlotItemSbDisplacementField"),
-    QStringLiteral("PlotItemSbSpringPressure"),
-    QStringLiteral("PlotItemSbStressContour"),
-};
+const QStringList notYetBuilt = {};
 
 QString className(const QObject* o) {
     QString name = QLatin1String(o->metaObject()->className());

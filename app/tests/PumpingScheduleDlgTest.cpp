@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPixmap>
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -121,8 +123,9 @@ TEST(PumpingScheduleRows, headersAndCellsInBothUnitSystems) {
         ASSERT_EQ(10, view->model()->columnCount());
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(c.headers[i], headerText(view, i)) << i;
-        EXPECT_EQ(90, view->columnWidth(0));
-        EXPECT_EQ(140, view->columnWidth(5));
+        // the given widths, widened where the title needs more
+        EXPECT_EQ(std::max(90, view->horizontalHeader()->sectionSizeHint(0)), view->columnWidth(0));
+        EXPECT_EQ(std::max(140, view->horizontalHeader()->sectionSizeHint(5)), view->columnWidth(5));
         ASSERT_EQ(2, view->model()->rowCount());
         const QStringList first{"0.000", c.rate, "0.000", "0.000", "0.000", "0.000", "0.000", "", "", ""};
         const QStringList second{"12.500", c.pressure, "1234.568", "0.000", "N/a",

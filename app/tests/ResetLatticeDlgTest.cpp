@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,6 +36,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <memory>
 
 using morvellattice::HfBorehole;
 using morvellattice::ModelData;
@@ -605,30 +607,141 @@ TEST(ResetLatticeLauncher, aSuccessfulResetRefreshesTheFormsControls) {
     }
 }
 
-TEST(ResolutionEditorDlg, refusesASizeAboveTheModelResolutionAndResetsFromTheModel) {
+namespace {
+
+// The resolution editor over a model of resolution 2.5 with two domains,
+// and a working list of other values.
+struct ResolutionEditor {
+    explicit ResolutionEditor(bool fieldUnits = false, int domains = 2) {
+        m.modelResolution = 2.5;
+        m.resolutionSpecifications.resize(2);
+        m.resolutionSpecifications[0].resolutionName = QStringLiteral("near well");
+        m.resolutionSpecifications[0].localResolution = 1.0;
+        m.resolutionSpecifications[1].resolutionName = QStringLiteral("far");
+        m.resolutionSpecifications[1].localResolution = 2.0;
+        list = m.resolutionSpecifications;
+        list.resize(size_t(domains));
+        for (auto& d : list)
+            d.localResolution = 0.5;
+        dialog = std::make_unique<ResolutionEditorDlg>(&m, fieldUnits, &list);
+        table = namedChild<QTableView>(*dialog, "resolutionTableView");
+    }
+    QString cell(int row, int column) const { return table->model()->index(row, column).data().toString(); }
+    void type(int row, const QString& text) { table->model()->setData(table->model()->index(row, 1), text); }
+    void select(int row) {
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // Presses the button and returns the text of the box it showed (empty: none).
+    QString press(const char* button) {
+        QString shown;
+        auto answer = modal::answer([&](QWidget* w) {
+            shown = modal::text(w);
+            modal::escape(w);
+        });
+        namedChild<QPushButton>(*dialog, button)->click();
+        return shown;
+    }
     ModelData m;
-    m.modelResolution = 20.0;
-    m.resolutionSpecifications.resize(2);
-    m.resolutionSpecifications[0].localResolution = 10.0;
-    m.resolutionSpecifications[1].localResolution = 5.0;
-    std::vector<morvellattice::ResolutionSpecification> domains = m.resolutionSpecifications;
-    domains[1].localResolution = 7.0;
-    ResolutionEditorDlg d(&m, false, &domains);
-    auto* table = namedChild<QTableWidget>(d, "domainTable");
-    auto size = [&](int row) { return qobject_cast<QDoubleSpinBox*>(table->cellWidget(row, 1)); };
-    ASSERT_EQ(2, table->rowCount());
-    EXPECT_DOUBLE_EQ(7.0, size(1)->value());
-    EXPECT_EQ("", d.check());
-    size(0)->setValue(20.5);
-    EXPECT_EQ("Please make sure that the resolution size is not greater that the model resolution", d.check());
-    size(0)->setValue(20.0);
-    namedChild<QPushButton>(d, "okBt")->click();
-    EXPECT_EQ(QDialog::Accepted, d.result());
-    EXPECT_DOUBLE_EQ(20.0, domains[0].localResolution);
-    // Reset reloads the list from the model's domains
-    namedChild<QPushButton>(d, "resetBt")->click();
-    EXPECT_DOUBLE_EQ(10.0, domains[0].localResolution);
-    EXPECT_DOUBLE_EQ(5.0, size(1)->value());
+    std::vector<morvellattice::ResolutionSpecification> list;
+    std::unique_ptr<ResolutionEditorDlg> dialog;
+    QTableView* table = nullptr;
+};
+
+} // namespace
+
+TEST(ResolutionEditorDlg, showsTheModelResolutionAndTheListInBothUnitSystems) {
+    for (const bool field : {false, true}) {
+        ResolutionEditor e(field);
+        EXPECT_EQ(QStringLiteral("Resolution Domain"), e.dialog->windowTitle());
+        EXPECT_EQ(field ? QStringLiteral("Model resolution is 2.50000 ft")
+                        : QStringLiteral("Model resolution is 2.50000 cm"),
+                  namedChild<QLabel>(*e.dialog, "modelResolutionLbl")->text());
+        EXPECT_TRUE(namedChild<QLabel>(*e.dialog, "modelResolutionLbl")->font().bold());
+        auto* spin = namedChild<QDoubleSpinBox>(*e.dialog, "setSelectedDsb");
+        EXPECT_EQ(2.5, spin->value());
+        EXPECT_EQ(8, spin->decimals());
+        EXPECT_EQ(999999999.0, spin->maximum());
+        EXPECT_EQ(QStringLiteral("Name"), e.table->model()->headerData(0, Qt::Horizontal).toString());
+        EXPECT_EQ(field ? QStringLiteral("Resolution (ft)") : QStringLiteral("Resolution (cm)"),
+                  e.table->model()->headerData(1, Qt::Horizontal).toString());
+        ASSERT_EQ(2, e.table->model()->rowCount());
+        EXPECT_EQ(QStringLiteral("near well"), e.cell(0, 0));
+        EXPECT_EQ(QStringLiteral("0.50000"), e.cell(1, 1));
+        EXPECT_FALSE(e.table->model()->flags(e.table->model()->index(0, 0)) & Qt::ItemIsEditable);
+        EXPECT_TRUE(e.table->model()->flags(e.table->model()->index(0, 1)) & Qt::ItemIsEditable);
+        EXPECT_EQ(QStringLiteral("Save"), namedChild<QPushButton>(*e.dialog, "okBt")->text());
+        EXPECT_EQ(QStringLiteral("Set Selected"), namedChild<QPushButton>(*e.dialog, "setSelectedBt")->text());
+        EXPECT_FALSE(namedChild<QPushButton>(*e.dialog, "cancelBt")->autoDefault());
+    }
+}
+
+// Save stores the cells when every one is a positive number no greater than
+// the model resolution; otherwise it says why, stays open and stores nothing.
+TEST(ResolutionEditorDlg, saveRefusesResolutionsAboveTheModelsAndThoseThatAreNoPositiveNumber) {
+    const QString above = QStringLiteral("Please make sure that the resolution size is not greater that the model "
+                                         "resolution");
+    const struct {
+        const char* typed;
+        bool accepted;
+        const char* refusal; // a part of the box's text
+    } cases[] = {
+        {"2.5", true, ""},
+        {"2.50001", false, "not greater that the model"},
+        {"0", false, "must be a number greater than 0"},
+        {"-1", false, "must be a number greater than 0"},
+        {"fine", false, "'fine': it must be a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ResolutionEditor e;
+        e.type(1, QString::fromLatin1(c.typed));
+        const QString shown = e.press("okBt");
+        if (c.accepted) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+            EXPECT_EQ(QDialog::Accepted, e.dialog->result());
+            EXPECT_EQ(2.5, e.list[1].localResolution);
+        } else {
+            EXPECT_TRUE(shown.contains(QLatin1String(c.refusal))) << shown.toStdString();
+            EXPECT_TRUE(e.dialog->isVisible() || e.dialog->result() != QDialog::Accepted);
+            EXPECT_EQ(0.5, e.list[0].localResolution);
+            EXPECT_EQ(0.5, e.list[1].localResolution);
+        }
+    }
+    ResolutionEditor e;
+    e.type(0, QStringLiteral("2.6"));
+    EXPECT_EQ(above, e.press("okBt"));
+}
+
+TEST(ResolutionEditorDlg, setSelectedWritesTheSpinBoxIntoTheSelectedRows) {
+    ResolutionEditor e;
+    EXPECT_EQ(QStringLiteral("Please select rows!"), e.press("setSelectedBt"));
+    EXPECT_EQ(QStringLiteral("0.50000"), e.cell(0, 1));
+    namedChild<QDoubleSpinBox>(*e.dialog, "setSelectedDsb")->setValue(0.123456789);
+    e.select(1);
+    EXPECT_EQ(QString(), e.press("setSelectedBt"));
+    EXPECT_EQ(QStringLiteral("0.50000"), e.cell(0, 1));
+    EXPECT_EQ(QStringLiteral("0.12346"), e.cell(1, 1));
+    EXPECT_EQ(0.5, e.list[1].localResolution) << "only Save stores";
+    e.press("okBt");
+    EXPECT_EQ(0.12346, e.list[1].localResolution);
+
+    ResolutionEditor empty(false, 0);
+    EXPECT_EQ(0, empty.table->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("Please select rows!"), empty.press("setSelectedBt"));
+    EXPECT_EQ(QString(), empty.press("okBt"));
+    EXPECT_EQ(QDialog::Accepted, empty.dialog->result());
+}
+
+TEST(ResolutionEditorDlg, resetShowsTheModelsOwnDomains) {
+    ResolutionEditor e(false, 1);
+    e.type(0, QStringLiteral("0.7"));
+    e.press("resetBt");
+    ASSERT_EQ(2u, e.list.size());
+    ASSERT_EQ(2, e.table->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("1.00000"), e.cell(0, 1));
+    EXPECT_EQ(QStringLiteral("far"), e.cell(1, 0));
+    EXPECT_EQ(QStringLiteral("2.00000"), e.cell(1, 1));
 }
 
 TEST(ResetLatticeForm, theFieldsCarryTheFormsTextsAndTips) {

@@ -294,8 +294,16 @@ TEST_F(MainWindowShell, titleNamesTheProgramAndTheDataset) {
         const char* file;
         const char* title;
     } cases[] = {{"/data/Case.xml", "Dravo 4.0.36 (64bit) - /data/Case.xml"}, {"", "Dravo 4.0.36 (64bit)"}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     for (const auto& c : cases) {
         HfMainWindow::updateTitle(window.get(), QString::fromLatin1(c.file));
+        EXPECT_EQ(QString::fromLatin1(c.title), window->windowTitle());
+        // The framework's own title updates (a project saved, the project
+        // prompt) keep the program's title and its case.
+        ASSERT_TRUE(window->saveProject(dir.filePath(QStringLiteral("Run1.prj")), false));
+        EXPECT_EQ(QString::fromLatin1(c.title), window->windowTitle());
+        window->applyWindowTitle();
         EXPECT_EQ(QString::fromLatin1(c.title), window->windowTitle());
     }
 }

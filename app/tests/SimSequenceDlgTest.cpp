@@ -451,9 +451,9 @@ TEST(SimSequenceDialog, theDomainListIsEditedOnACopyAndWrittenOnSave) {
     const ml::SimSequence original = unusualSequence();
     const auto editTo = [](double size, const char* button) {
         return modal::answer([size, button](QWidget* w) {
-            auto* table = w->findChild<QTableWidget*>(QStringLiteral("domainTable"));
+            auto* table = w->findChild<QTableView*>(QStringLiteral("resolutionTableView"));
             ASSERT_NE(nullptr, table);
-            qobject_cast<QDoubleSpinBox*>(table->cellWidget(0, 1))->setValue(size);
+            table->model()->setData(table->model()->index(0, 1), QString::number(size, 'f', 5));
             modal::press(w, QString::fromLatin1(button));
         });
     };
@@ -466,7 +466,7 @@ TEST(SimSequenceDialog, theDomainListIsEditedOnACopyAndWrittenOnSave) {
         }
         EXPECT_DOUBLE_EQ(0.5, dialog.workingDomains().at(0).localResolution);
         {
-            auto answer = editTo(0.25, "OK");
+            auto answer = editTo(0.25, "Save");
             dialog.ui.editDomainResolutionBt->click();
         }
         EXPECT_DOUBLE_EQ(0.25, dialog.workingDomains().at(0).localResolution);
@@ -477,7 +477,7 @@ TEST(SimSequenceDialog, theDomainListIsEditedOnACopyAndWrittenOnSave) {
     {
         SimSequenceDlg dialog(true, false, &model, &record, nullptr);
         {
-            auto answer = editTo(0.25, "OK");
+            auto answer = editTo(0.25, "Save");
             dialog.ui.editDomainResolutionBt->click();
         }
         dialog.ui.saveBt->click();

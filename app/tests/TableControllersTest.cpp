@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -85,6 +86,27 @@ TEST(TableControllers, clearAndRefreshKeepTheHeader) {
     table.item.refresh();
     EXPECT_EQ(0, table.view.model()->rowCount());
     EXPECT_EQ(5, table.view.model()->columnCount());
+}
+
+// A column is never narrower than its title ("Injec Rate", "Segments"),
+// whatever the header's font.
+TEST(TableControllers, columnsAreAsWideAsTheirTitles) {
+    ml::ModelData model;
+    model.boreholes.resize(1);
+    for (const int points : {0, 16}) {
+        QTableView view;
+        if (points > 0) {
+            QFont font = view.horizontalHeader()->font();
+            font.setPointSize(points);
+            view.horizontalHeader()->setFont(font);
+        }
+        HfBoreholeGuiItem item(&model, false, nullptr);
+        item.setupTable(&view);
+        const QHeaderView* header = view.horizontalHeader();
+        for (int column = 0; column < view.model()->columnCount(); ++column)
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+                << points << " pt: " << view.model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    }
 }
 
 TEST(TableControllers, rowsShowTheRecordsAsStored) {

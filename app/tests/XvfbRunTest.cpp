@@ -24,10 +24,13 @@
 #include "ControlPanelEntryPlotPage.h"
 #include "ControlSetItem.h"
 #include "Legend.h"
+#include "ModelStatePage.h"
 #include "PlotItemList.h"
 #include "PlotItemMenu.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
+#include "TerminalPage.h"
+#include "TextOutput.h"
 
 #include "brandol/ControlPanel2.h"
 #include "brandol/View.h"
@@ -45,8 +48,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -281,4 +286,73 @@ TEST_F(XvfbRun, thePlotPanelOfAPageWithItemsAddedFromItsMenu) {
 
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
     window.reset();
+}
+
+// The console after a run from the Start action: the kernel's messages of
+// the run and a warning, each in its kind's font and colour, opened from the
+// Layout menu.
+TEST_F(XvfbRun, theConsoleShowsTheKernelsMessagesOfARunInTheirKinds) {
+    ASSERT_EQ(QStringLiteral("xcb"), QGuiApplication::platformName()) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
+    window->setGeometry(QRect(windowArea.topLeft(), windowArea.size()));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTemporaryDir dir;
+    ASSERT_TRUE(loadSampleCopy(dir.filePath(QStringLiteral("ci-sample.xml"))));
+    globalModelData.deterministicBehaviorType = 1;
+    {
+        MessageBoxNotices notices;
+        auto answer = modal::answer([&](QWidget* w) {
+            auto* dialog = qobject_cast<RunModelDlg*>(w);
+            ASSERT_NE(nullptr, dialog);
+            dialog->findChild<QDoubleSpinBox*>(QStringLiteral("timeDsb"))->setValue(0.002);
+            dialog->accept();
+        });
+        window->startAction()->trigger();
+        Kernel::me_->warning(QStringLiteral("Time step limited by the fluid network"));
+        EXPECT_FALSE(notices.titles.contains(QStringLiteral("Error"))) << notices.texts.join('\n').toStdString();
+    }
+    QAction* open = nullptr;
+    for (QAction* action : window->getLayoutMenu()->actions())
+        if (action->text() == QLatin1String("&Console")) open = action;
+    ASSERT_NE(nullptr, open);
+    open->trigger();
+    morvel3d::TerminalPage* console = window->console();
+    ASSERT_NE(nullptr, console);
+    EXPECT_TRUE(console->isVisible());
+    // the model-state page is reached from the same menu
+    for (QAction* action : window->getLayoutMenu()->actions())
+        if (action->text() == QLatin1String("Model &State")) action->trigger();
+    ASSERT_NE(nullptr, window->modelState());
+    EXPECT_TRUE(window->modelState()->isVisible());
+    const morvel3d::Document& lines = console->output()->document();
+    bool warned = false;
+    for (const auto* line : lines)
+        if (line->kind == 2 && line->text == QLatin1String("+++ Time step limited by the fluid network")) warned = true;
+    EXPECT_TRUE(warned);
+
+    morvel3d::TextOutput* output = console->output();
+    output->setParent(nullptr);
+    output->resize(640, 240);
+    output->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(output));
+    QTest::qWait(400); // the pane scrolls and paints on its 100 ms timer
+    QImage shot = output->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The run's wall-clock time (the line above the warning) and the scroll
+    // bar, whose range follows how many lines the lattice printed, differ
+    // from run to run: both are painted over in the pane's background.
+    {
+        QPainter painter(&shot);
+        const int spacing = QFontMetrics(output->getTextFont(0)).lineSpacing();
+        const int baseline = output->viewport()->height() - 3 * spacing;
+        const QColor background = output->getBackground();
+        painter.fillRect(QRect(0, baseline - spacing + 2, shot.width(), spacing + 2), background);
+        const int bar = output->verticalScrollBar()->isVisible() ? output->verticalScrollBar()->width() : 0;
+        painter.fillRect(QRect(shot.width() - bar, 0, bar, shot.height()), background);
+    }
+    EXPECT_TRUE(imagecompare::matchesReference(shot, QStringLiteral(DRAVO_APP_REFERENCE_DIR "/dravo-console.png"),
+                                               tolerance, share));
+    output->setParent(console);
+    auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
+    window.reset();
+    currentFileName = QString();
 }

@@ -18,7 +18,20 @@ MorvelDockWidget::MorvelDockWidget(IPage* page, QWidget* parent) : QDockWidget(p
     action_->setShortcut(page->getShortcut());
     action_->setShortcutContext(Qt::ApplicationShortcut);
     connect(action_, &QAction::triggered, this, [this] { activate(true); });
+    // A page that takes another name (read from its file, renamed) gives
+    // the dock, its Windows-menu entry and its layout name the new one.
+    if (auto* notifier = dynamic_cast<QObject*>(page))
+        connect(notifier, SIGNAL(titleChanged(QString)), this, SLOT(followPageName()));
     list_ << this;
+}
+
+void MorvelDockWidget::followPageName() {
+    if (!page_) return;
+    const QString name = page_->getTabName();
+    if (name == windowTitle()) return;
+    setObjectName(page_->getGroupName() + QLatin1Char('_') + name);
+    setWindowTitle(name);
+    action_->setText(name);
 }
 
 MorvelDockWidget::~MorvelDockWidget() {

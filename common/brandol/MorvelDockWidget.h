@@ -1,7 +1,8 @@
 #pragma once
 // The dock widget that holds one page of the main window. Its object name is
 // the page's group, "_" and its tab name ("Plot_Base"), the name layouts
-// find it by. One dock is the active one: the page that the File and Edit
+// find it by; title, object name and Windows-menu entry follow the page's
+// name when it changes (its titleChanged signal). One dock is the active one: the page that the File and Edit
 // menus act on.
 
 #include <QDockWidget>
@@ -43,6 +44,10 @@ public slots:
     void activate(bool focus = true);
     // Hides the dock (a maximised neighbour takes its room).
     void onHide();
+
+private slots:
+    // The page's tab name as the dock's title, object name and action text.
+    void followPageName();
 
 private:
     IPage* page_;

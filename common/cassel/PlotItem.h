@@ -92,6 +92,10 @@ public:
     unsigned render(RenderTarget* target, bool useAlpha, unsigned firstNumber) override;
     // Builds the item's geometry from the model.
     virtual void generate(RenderTarget*) {}
+    // Paints over the page after its drawing, before the legend (texts
+    // laid out in window pixels); what the page counts as painted objects,
+    // 0 for none. Nothing unless the item says.
+    virtual unsigned renderDevice(QPainter&, RenderTarget*, unsigned) { return 0; }
     bool getRegenerate() const { return regenerate_; }
     bool isGenerating() const { return generating_; }
     // For long generations: lets the pending events through (input left

@@ -6,6 +6,7 @@
 // resetModelState, startProcessingFile, modelChangedNotice and
 // projectChangedNotice, which the kernel thread forwards.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,16 @@ public:
     virtual void addDocumentation(const QString& name, const QStringList& lines) = 0;
     virtual bool modelChanged() const = 0;
     virtual bool projectChanged() const = 0;
+    // Checks a data file's text without running it: columns gets one entry
+    // per line (the 1-based column where the line's error begins, 0 for
+    // none) and the result is the number of problem lines. A kernel that
+    // cannot validate answers -1 and leaves columns alone.
+    virtual int validateData(const QString& text, QString& detail, QList<int>& columns) {
+        (void)text;
+        (void)detail;
+        (void)columns;
+        return -1;
+    }
 };
 
 } // namespace morvel

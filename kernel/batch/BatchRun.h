@@ -4,18 +4,18 @@
 // ("Completed" or the failure), the step's log lines kept in its notes and
 // its start and end stamped.
 
-#include "core/Kernel.h"
+#include "batch/IBatchKernel.h"
 
 namespace morvellattice {
 
 class BatchRun {
 public:
-    explicit BatchRun(Kernel& kernel) : kernel_(kernel) {}
+    explicit BatchRun(IBatchKernel& kernel) : kernel_(kernel) {}
     // folder is the batch folder of the resets.
     QStringList run(ModelData* model, BatchSimulation& batch, ParametricStudyData& study, const QString& folder) const;
 
 private:
-    Kernel& kernel_;
+    IBatchKernel& kernel_;
 };
 
 } // namespace morvellattice

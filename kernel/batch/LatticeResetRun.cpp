@@ -98,7 +98,7 @@ bool LatticeResetRun::run(const ResetLattice& reset, const QString& folder, Batc
 
 bool LatticeResetRun::steps(const ResetLattice& reset, IGlobal* model, const QString& folder, BatchSimulation& batch,
                             ParametricStudyData& study) const {
-    Kernel& kernel = session_.kernel();
+    IBatchKernel& kernel = session_.kernel();
     const bool fieldUnits = settings_.fieldUnits;
     ILattice* lattice = model->getLattice();
     QStringList lines;
@@ -208,7 +208,7 @@ bool LatticeResetRun::steps(const ResetLattice& reset, IGlobal* model, const QSt
                 const QStringList report = model->initializeSink();
                 if (!report.isEmpty())
                     return fail(QStringLiteral("Failed to activate sink: %1").arg(report.join('\n')));
-                emit kernel.updateActivateSink(true);
+                kernel.notifyUpdateActivateSink(true);
             }
         }
         if (reset.activateMultistepping) {
@@ -259,20 +259,20 @@ bool LatticeResetRun::steps(const ResetLattice& reset, IGlobal* model, const QSt
         session_.log(summary);
         if (!session_.logging()) session_.information(summary);
     }
-    emit kernel.updatePlot(int(kernel.stepCount()));
+    kernel.notifyUpdatePlot(int(kernel.stepCount()));
     session_.waitNotice(QString());
     return true;
 }
 
 bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
-    Kernel& kernel = session_.kernel();
+    IBatchKernel& kernel = session_.kernel();
     const QString& projectFile = reset.initialStateFile;
     session_.log(QStringLiteral("Please wait, applying initial state using files '%1'...").arg(projectFile));
     QString check;
     QFile projectCheck, stateCheck;
     // The state beside the project, named as saving names it: only the
     // file's own suffix is replaced (a folder "set.xml.d" stays).
-    const QString stateFile = Kernel::companionFileName(projectFile, QStringLiteral(".sav"));
+    const QString stateFile = kernel.companionFile(projectFile, QStringLiteral(".sav"));
     if (stateFile.isEmpty())
         check = QStringLiteral("\tUnable to apply initial state. File '%1' is not a project file (*.xml).")
                     .arg(projectFile);
@@ -306,7 +306,7 @@ bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
     IGlobal* loaded = nullptr;
     if (failure.isEmpty()) {
         session_.facade()->resetGlobalInstance();
-        const QByteArray digest = Kernel::getFileHash(projectFile);
+        const QByteArray digest = kernel.projectFileHash(projectFile);
         std::fstream stream(stateFile.toStdString(), std::ios::in | std::ios::binary);
         QByteArray head(digest.size(), '\0');
         if (!digest.isEmpty() && stream.read(head.data(), head.size()) && head == digest &&
@@ -351,7 +351,7 @@ bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
 }
 
 void LatticeResetRun::importFluidData(const ResetLattice& reset, QStringList& lines) const {
-    Kernel& kernel = session_.kernel();
+    IBatchKernel& kernel = session_.kernel();
     const bool fieldUnits = settings_.fieldUnits;
     session_.log(
         QStringLiteral("Preparing to start applying Propant Concentration form  file '%1'").arg(reset.fluidDataFile));
@@ -382,7 +382,7 @@ void LatticeResetRun::importFluidData(const ResetLattice& reset, QStringList& li
 }
 
 void LatticeResetRun::applyDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines) const {
-    Kernel& kernel = session_.kernel();
+    IBatchKernel& kernel = session_.kernel();
     session_.log(QStringLiteral("Preparing to start applying depletion files %1 and %2")
                      .arg(reset.depletionGridFile, reset.depletionPressureFile));
     QString text;

@@ -13,6 +13,8 @@
 
 namespace morvellattice {
 
+class ILattice;
+
 // How a reset step is applied: the record's values are in field units when
 // fieldUnits; setFluidTimeStep applies its fluid time-step factor.
 struct LatticeResetSettings {
@@ -22,7 +24,8 @@ struct LatticeResetSettings {
 
 class LatticeResetRun {
 public:
-    LatticeResetRun(Kernel& kernel, const LatticeResetSettings& settings) : session_(kernel), settings_(settings) {}
+    LatticeResetRun(IBatchKernel& kernel, const LatticeResetSettings& settings)
+        : session_(kernel), settings_(settings) {}
 
     // Kernel::resetLattice: false after a reported failure (no safe state,
     // no model, a change that failed or what the lattice code threw).

@@ -2,10 +2,11 @@
 // What a batch reset reaches of the kernel: the model and its description
 // (writable, the reset changes both), the lattice facade, the kernel's
 // messages and wait notice, the split run's conversions, adaptive
-// resolution and the depletion file readers. LatticeResetRun is handed one
-// by Kernel::resetLattice.
+// resolution and the depletion file readers, all through the IBatchKernel
+// it is handed (the Kernel). LatticeResetRun is handed one by
+// Kernel::resetLattice.
 
-#include "core/Kernel.h"
+#include "batch/IBatchKernel.h"
 
 #include "cycle/LatticeInterface.h"
 
@@ -21,14 +22,14 @@ namespace morvellattice {
 
 class ResetSession {
 public:
-    explicit ResetSession(Kernel& kernel) : kernel_(kernel) {}
+    explicit ResetSession(IBatchKernel& kernel) : kernel_(kernel) {}
 
-    Kernel& kernel() const { return kernel_; }
+    IBatchKernel& kernel() const { return kernel_; }
     // The model description, null when none is set.
-    ModelData* data() const { return kernel_.modelData_; }
-    LatticeInterface* facade() const { return kernel_.lattice_; }
+    ModelData* data() const { return kernel_.writableModelData(); }
+    LatticeInterface* facade() const { return kernel_.latticeInterface(); }
     // The facade's model, null before one exists.
-    IGlobal* model() const { return const_cast<IGlobal*>(kernel_.lattice_->getGlobal()); }
+    IGlobal* model() const { return const_cast<IGlobal*>(kernel_.latticeInterface()->getGlobal()); }
     bool safeState() const { return kernel_.isSafeState(); }
     // While logging (a batch step), the summary is kept in the log only.
     bool logging() const { return kernel_.isLogActive(); }
@@ -45,7 +46,7 @@ public:
     void error(const QString& text) const { kernel_.error(text); }
 
     // The split run's conversions through the temporary dataset and adaptive
-    // resolution (core/Kernel.h).
+    // resolution.
     bool prepareMpiTempFile(const QString& folder) const { return kernel_.prepareMpiTempFile(folder); }
     bool mpi2Single(int rank, BatchSimulation& batch, ParametricStudyData& study) const {
         return kernel_.mpi2Single(rank, batch, study);
@@ -72,7 +73,7 @@ public:
     }
 
 private:
-    Kernel& kernel_;
+    IBatchKernel& kernel_;
 };
 
 } // namespace morvellattice

@@ -28,7 +28,7 @@ QString number(double v) { return QString::number(v, 'g', -1); }
 bool LatticeResetRun::settingsPhases(const ResetLattice& r, IGlobal* model, ILattice* lattice,
                                      QStringList& lines) const {
     ModelData& d = *session_.data();
-    Kernel& kernel = session_.kernel();
+    IBatchKernel& kernel = session_.kernel();
     const bool f = settings_.fieldUnits;
 
     if (r.resetPressure) {
@@ -51,20 +51,20 @@ bool LatticeResetRun::settingsPhases(const ResetLattice& r, IGlobal* model, ILat
     if (r.simpPressureDropRelaxActive) {
         model->setPressureDropRelaxationFactor(r.simpPressureDropRelaxFactor);
         d.simplifiedPressureDropRelaxationFactor = r.simpPressureDropRelaxFactor;
-        emit kernel.updateSimpPressureDropRelaxFact(r.simpPressureDropRelaxFactor);
+        kernel.notifyUpdateSimpPressureDropRelaxFact(r.simpPressureDropRelaxFactor);
         lines << QStringLiteral("Setting Simplified Logic Pressure drop relaxation factor to %1")
                      .arg(number(r.simpPressureDropRelaxFactor));
     }
     if (r.simpRelaxFactorActive) {
         model->setSimplifiedRelaxationFactor(r.simpRelaxFactor);
         d.simplifiedRelaxationFactor = r.simpRelaxFactor;
-        emit kernel.updateSimplifiedRelaxationFactor(r.simpRelaxFactor);
+        kernel.notifyUpdateSimplifiedRelaxationFactor(r.simpRelaxFactor);
         lines << QStringLiteral("Setting Simplified Logic Relaxation Factor to %1").arg(number(r.simpRelaxFactor));
     }
     if (r.simpMaxMechStepsActive) {
         model->setSimplifiedMaxMechanicalSteps(r.simpMaxMechSteps);
         d.simplifiedMaxMechanicalSteps = int(r.simpMaxMechSteps);
-        emit kernel.updateSimplifiedMaxNoMechSteps(r.simpMaxMechSteps);
+        kernel.notifyUpdateSimplifiedMaxNoMechSteps(r.simpMaxMechSteps);
         lines << QStringLiteral("Setting Simplified Logic Maximum Number of Mechanical Interactions to %1")
                      .arg(number(r.simpMaxMechSteps));
     }
@@ -84,7 +84,7 @@ bool LatticeResetRun::settingsPhases(const ResetLattice& r, IGlobal* model, ILat
     if (r.historySamplingActive) {
         session_.facade()->setHistSamplingInterval(r.historySamplingInterval);
         d.historySamplingInterval = r.historySamplingInterval;
-        emit kernel.updateHistorySamplingInterval(r.historySamplingInterval);
+        kernel.notifyUpdateHistorySamplingInterval(r.historySamplingInterval);
         lines << QStringLiteral("History sampling interval was set to %1").arg(r.historySamplingInterval);
     }
     if (r.resetNodeDisplacement && lattice) {
@@ -114,7 +114,7 @@ bool LatticeResetRun::settingsPhases(const ResetLattice& r, IGlobal* model, ILat
         lines << (f ? QStringLiteral("Lattice grid edge was reset to %1 feet")
                     : QStringLiteral("Lattice grid edge was reset to %1 meters"))
                      .arg(number(r.gridEdge));
-        emit kernel.updatePlot(0);
+        kernel.notifyUpdatePlot(0);
     }
     if (r.resetSimulationTime) {
         model->setTime(units::toSI(r.newSimulationTime, f, units::secondsPerMinute));
@@ -126,7 +126,7 @@ bool LatticeResetRun::settingsPhases(const ResetLattice& r, IGlobal* model, ILat
         // description keeps it for the next run's settings.
         model->setFluidStepsPerConduction(r.thermalTimeStepFactor);
         d.maxFluidStepsPerConductionStep = r.thermalTimeStepFactor;
-        emit kernel.updateThermalTimeStepFactor(int(r.thermalTimeStepFactor));
+        kernel.notifyUpdateThermalTimeStepFactor(int(r.thermalTimeStepFactor));
         lines << QStringLiteral("Thermal timestep factor was reset to %1").arg(number(r.thermalTimeStepFactor));
     }
     if (r.reinstallSlipStrength && lattice) {
@@ -148,13 +148,13 @@ bool LatticeResetRun::settingsPhases(const ResetLattice& r, IGlobal* model, ILat
     if (settings_.setFluidTimeStep) {
         model->setFluidTimeStepFactor(r.fluidTimeStepFactor);
         d.fluidTimeStepFactor = r.fluidTimeStepFactor;
-        emit kernel.updateFluidTimeStepFactor(r.fluidTimeStepFactor);
+        kernel.notifyUpdateFluidTimeStepFactor(r.fluidTimeStepFactor);
         lines << QStringLiteral("Fluid Timestep Factor was set to %1").arg(number(r.fluidTimeStepFactor));
     }
     if (r.fluidMaxTimeStepActive) {
         model->setSimplifiedMaxTimeStep(units::toSI(r.fluidMaxTimeStep, f, units::secondsPerMinute));
         d.simplifiedMaxTimeStep = r.fluidMaxTimeStep;
-        emit kernel.updateFluidMaxTimeStep(r.fluidMaxTimeStep);
+        kernel.notifyUpdateFluidMaxTimeStep(r.fluidMaxTimeStep);
         lines << (f ? QStringLiteral("Setting Fluid Maximum Timestep to %1 min.")
                     : QStringLiteral("Setting Fluid Maximum Timestep to %1 sec."))
                      .arg(number(r.fluidMaxTimeStep));
@@ -162,24 +162,24 @@ bool LatticeResetRun::settingsPhases(const ResetLattice& r, IGlobal* model, ILat
     if (r.advectionTimeStepActive) {
         model->setAdvectionTimeStepFactor(r.advectionTimeStepFactor);
         d.advectionTimeStepFactor = r.advectionTimeStepFactor;
-        emit kernel.updateAdvectionTimeStepFactor(r.advectionTimeStepFactor);
+        kernel.notifyUpdateAdvectionTimeStepFactor(r.advectionTimeStepFactor);
         lines << QStringLiteral("Setting Advection Timestep Factor to %1").arg(number(r.advectionTimeStepFactor));
     }
     if (r.implicitConvergenceActive) {
         model->setImplicitConvergenceFactor(r.implicitConvergenceFactor);
         d.implicitConvergenceCriterion = r.implicitConvergenceFactor;
-        emit kernel.updateImplicitConvergenceFactor(r.implicitConvergenceFactor);
+        kernel.notifyUpdateImplicitConvergenceFactor(r.implicitConvergenceFactor);
         lines << QStringLiteral("Setting implicit convergence factor to %1").arg(number(r.implicitConvergenceFactor));
     }
     if (r.toggleMicroseismicity) {
         const bool active = r.microseismicityChoice == 0;
         model->setMicroseismicityActive(active);
         lines << (active ? QStringLiteral("Microseismicity active") : QStringLiteral("Microseismicity inactive"));
-        emit kernel.updateActivateMicroseismicity(active);
+        kernel.notifyUpdateActivateMicroseismicity(active);
     }
     if (r.eventMinimumActive) {
         d.microseismicityMinMagnitude = r.eventMinimumMagnitude;
-        emit kernel.updateEventMinMag(r.eventMinimumMagnitude);
+        kernel.notifyUpdateEventMinMag(r.eventMinimumMagnitude);
         lines
             << QStringLiteral("Minimum inactive slip event magnitude set to: %1").arg(number(r.eventMinimumMagnitude));
     }

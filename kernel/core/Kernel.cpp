@@ -10,6 +10,7 @@
 #include "gorsk/Exception.h"
 #include "model/UnitFactors.h"
 #include "morvel/IKernelOutput.h"
+#include "project/XmlContentHandler.h"
 
 #include <QTimer>
 
@@ -24,6 +25,8 @@ Kernel::Kernel() : QObject(nullptr) {
     if (LatticeInterface::me_) throw Exception("The kernel owns the lattice facade: a facade exists already");
     lattice_ = new LatticeInterface;
     me_ = this;
+    setInstance(this);
+    XmlContentHandler::setParseErrorSink([](const QString& text) { me_->error(text); });
 
     LatticeInterface* f = lattice_;
     connect(f, &LatticeInterface::cycleStarted, this, &Kernel::onCycleStarted);
@@ -46,7 +49,11 @@ Kernel::~Kernel() {
     removeMpiTempFile();
     delete lattice_;
     lattice_ = nullptr;
-    if (me_ == this) me_ = nullptr;
+    if (me_ == this) {
+        me_ = nullptr;
+        setInstance(nullptr);
+        XmlContentHandler::setParseErrorSink(nullptr);
+    }
 }
 
 void Kernel::setOutput(morvel::IKernelOutput* output) {

@@ -17,7 +17,10 @@
 // header, saving and restoring a dataset's state, project-file writing),
 // KernelLoad.cpp (project loading).
 
-#include "core/ExportSettings.h"
+#include "batch/IBatchKernel.h"
+#include "exports/ExportGridCells.h"
+#include "exports/ExportSettings.h"
+#include "study/IStudyKernel.h"
 
 #include "gorsk/FArray.h"
 #include "gorsk/Vector.h"
@@ -68,7 +71,7 @@ struct SimSequence;
 struct ImportedFJoint;
 struct ResolutionSpecification;
 
-class Kernel : public QObject {
+class Kernel : public QObject, public IBatchKernel, public IStudyKernel {
     Q_OBJECT
 
 public:
@@ -99,17 +102,17 @@ public:
     // after the digest; returns the facade's archive result. Clears both
     // cancel flags first. Failures are thrown on, not reported; an
     // interruption leaves the kernel unsafe to run until resetModel.
-    virtual unsigned archive(ModelData* model, std::fstream& stream, bool store, bool resultsFile);
+    unsigned archive(ModelData* model, std::fstream& stream, bool store, bool resultsFile) override;
     // Builds the model from its description (with a model held: applies the
     // description to it again). Empty on success, else the failure text;
     // a thrown failure resets the model and leaves both cancel flags set.
-    virtual QString init(ModelData* model, bool calibrationMode,
-                         const std::vector<ResolutionSpecification>& resolutions);
+    QString init(ModelData* model, bool calibrationMode,
+                 const std::vector<ResolutionSpecification>& resolutions) override;
     // Initialises as above, then cycles for options.duration. Refuses at
     // once while the kernel is not safe. A Stop while cycling ends the cycle
     // at a step boundary with an empty text and the model kept.
-    virtual QString run(ModelData* model, const SimulationOptions& options,
-                        const std::vector<ResolutionSpecification>& resolutions);
+    QString run(ModelData* model, const SimulationOptions& options,
+                const std::vector<ResolutionSpecification>& resolutions) override;
 
     // ---- Dataset files (KernelSave.cpp) ----
     // SHA-1 (20 bytes) of the file's content read in text mode (every line
@@ -166,7 +169,8 @@ public:
     // true when written or when this process does not write files. batch
     // may be null (no batch steps); study may be null. On failure error
     // holds the writer's reason and the file keeps its earlier contents.
-    bool saveXmlFile(QFile& file, ModelData* model, BatchSimulation* batch, ParametricStudyData* study, QString& error);
+    bool saveXmlFile(QFile& file, ModelData* model, BatchSimulation* batch, ParametricStudyData* study,
+                     QString& error) override;
 
     // ---- Project loading (KernelLoad.cpp) ----
     // The largest project file read. A project is a model description; its
@@ -191,10 +195,11 @@ public:
     // shown by no one else: the size refusal, the parse error (with the
     // format version the file states), the version refusal
     // incorrectVersionText, the static-table
-    // failure, or the first value that is not of its item's kind (with its
-    // item, page and line; then the failure is the only entry). The other
-    // entries are the page readers' messages, then one warning per item
-    // name the project template does not know. A file that does not parse,
+    // failure, the first value that is not of its item's kind (with its
+    // item, page and line; then the failure is the only entry), or the items
+    // whose names the project template does not know (each with its line,
+    // page and record, one a line). The other entries are the page readers'
+    // messages. A file that does not parse,
     // is too large or has a refused version reads nothing: model stays
     // cleared, batch and study untouched.
     // Needs no kernel object (it reports through none).
@@ -205,7 +210,8 @@ public:
     // be opened or read gives "Unable to open the project file '<path>'" as
     // first entry. The digest of the content read (as getFileHash gives it)
     // is kept as loadedProjectDigest(), empty after a failed read.
-    QStringList loadXmlFile(const QString& path, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
+    QStringList loadXmlFile(const QString& path, ModelData* model, BatchSimulation* batch,
+                            ParametricStudyData* study) override;
     const QByteArray& loadedProjectDigest() const { return loadedDigest_; }
 
     // ---- Model validation (kernel/validation/) ----
@@ -229,15 +235,23 @@ public:
     // log); schedule and borehole problems go to messages. True when every
     // sequence passed and messages is empty at the end.
     bool buildSimulationSequence(ModelData* model, BatchSimulation& batch, QSet<QString>& wells, bool fieldUnits,
-                                 QStringList& log, QStringList& messages, const QVector<SimSequence>& sequences);
+                                 QStringList& log, QStringList& messages,
+                                 const QVector<SimSequence>& sequences) override;
     // -1 when every entry starts no earlier than the end of the one before
     // it (1e-6 slack), else the 0-based position of the first entry whose
     // successor starts too early.
     static int validateInjectionSequence(const QVector<InjectionSequence>& sequence);
     // Parametric merge files: parsed into a tree, then read into target; the
     // parse error or the reader's text is the one entry on failure.
-    QStringList loadXmlSimSequenceFile(QIODevice& source, Param0SimSequence& target);
-    QStringList loadXmlStageDesignFile(QIODevice& source, Param0StageDesign& target);
+    QStringList loadXmlSimSequenceFile(QIODevice& source, Param0SimSequence& target) override;
+    QStringList loadXmlStageDesignFile(QIODevice& source, Param0StageDesign& target) override;
+    // Merge files through HfData2File (KernelSave.cpp).
+    bool writeStageDesignMergeFile(ModelData* model, const QString& path, const Param0StageDesign& set,
+                                   QString& error) override;
+    bool writeSimSequenceMergeFile(ModelData* model, const QString& path, const Param0SimSequence& set,
+                                   QString& error) override;
+    QString mergeFilePath(const QString& folder, const QString& prefix, const QString& fileId,
+                          QString* error) const override;
     // Applies one reset step to the model in memory in its fixed order; true
     // with one summary line per change logged (shown unless logging), false
     // at the first failing change (reported through error). Values of reset
@@ -288,14 +302,14 @@ public:
     // records. The wait notice is off again on every return.
     bool readFluidNodeDataCSV(const QString& fileName, bool connectedOnly, const Cube<double>& extent,
                               const Vector3<double>& translation, const double& rotation, bool fieldUnits,
-                              std::vector<ImportedFJoint>& records, QString& message);
+                              std::vector<ImportedFJoint>& records, QString& message) override;
     // Maps the records' apertures (or proppant concentrations) onto the
     // nearest fluid nodes through the facade, with tag and value when
     // active (else -1); the facade's summary or refusal. Emits updatePlot(0).
     QString importFluidNodeAperture(const std::vector<ImportedFJoint>& records, bool tagActive, const int& tag,
-                                    bool valueActive, const double& value);
+                                    bool valueActive, const double& value) override;
     QString importFluidNodePropConc(const std::vector<ImportedFJoint>& records, bool tagActive, const int& tag,
-                                    bool valueActive, const double& value);
+                                    bool valueActive, const double& value) override;
     // Applies the block model read into the model description to the
     // springs; "Model must be initialized" without a model.
     QString importedFromTarqaBlockModel(bool globalCoordinates);
@@ -303,22 +317,22 @@ public:
     // ---- Settings and accessors ----
     const QString& engineFilePath() const { return engineFilePath_; }
     void setEngineFilePath(const QString& path) { engineFilePath_ = path; }
-    const ModelData* modelData() const { return modelData_; }
-    void setModelData(ModelData* model) { modelData_ = model; }
+    const ModelData* modelData() const override { return modelData_; }
+    void setModelData(ModelData* model) override { modelData_ = model; }
     // Milliseconds for IntervalTime, steps for IntervalSteps; values below 1
     // are taken as 1 when used.
     void setUpdatePlotInterval(int interval) { updatePlotInterval_ = interval; }
     void setUpdatePlotIntervalType(PlotItemIntervalType type) { updatePlotIntervalType_ = type; }
     int updatePlotInterval() const { return updatePlotInterval_; }
     PlotItemIntervalType updatePlotIntervalType() const { return updatePlotIntervalType_; }
-    bool isSafeState() const { return safeState_; }
+    bool isSafeState() const override { return safeState_; }
     const QString& runMessage() const { return runMessage_; }
     const QString& notConnectedText() const { return notConnectedText_; }
     const QString& mpiTempFile() const { return mpiTempFile_; }
     void setMpiTempFile(const QString& path) { mpiTempFile_ = path; }
-    LatticeInterface* latticeInterface() const { return lattice_; }
+    LatticeInterface* latticeInterface() const override { return lattice_; }
 
-    morvel::IKernelOutput* output() const { return output_; }
+    morvel::IKernelOutput* output() const override { return output_; }
     // Installs the output in the kernel and in the facade.
     void setOutput(morvel::IKernelOutput* output);
 
@@ -330,8 +344,8 @@ public:
     bool isSubLatticeActive() const;
     double getFluidTimeStep() const;
     double getMatrixTimeStep() const;
-    double simulationTime() const;
-    unsigned long stepCount() const;
+    double simulationTime() const override;
+    unsigned long stepCount() const override;
     bool allowGuiAcess() const;
     unsigned long long seamFlag() const;
     unsigned long long excavationFlag() const;
@@ -353,9 +367,9 @@ public:
     void applyBoreholeInitCondition(int borehole, const double& rate, const double& pressure, bool fieldUnits);
     // The model, null before one exists; every reader starts here and asks
     // the model whether it is ready.
-    const IGlobal* getGlobal() const;
+    const IGlobal* getGlobal() const override;
     const IGrid* getRelaxationGrid() const;
-    const IGrid* getSubLatticeGrid() const;
+    const IGrid* getSubLatticeGrid() const override;
     // The model's flags; Exception "Must run a simulation first" without a model.
     bool allowApertureChange() const;
     bool microseismicityActive() const;
@@ -363,17 +377,17 @@ public:
 
     // ---- Output and log ----
     // Collects text in the log while logging is on; otherwise nothing.
-    void log(const QString& text);
-    QStringList& log() { return logLines_; }
+    void log(const QString& text) override;
+    QStringList& log() override { return logLines_; }
     const QStringList& log() const { return logLines_; }
-    void logActive(bool on) { logging_ = on; }
-    bool isLogActive() const { return logging_; }
-    void resetLog() { logLines_.clear(); }
+    void logActive(bool on) override { logging_ = on; }
+    bool isLogActive() const override { return logging_; }
+    void resetLog() override { logLines_.clear(); }
     // Logged; shown only while logging is off.
-    void information(const QString& text);
-    void warning(const QString& text, unsigned code = 0, int line = 0, const QString& detail = QString());
+    void information(const QString& text) override;
+    void warning(const QString& text, unsigned code = 0, int line = 0, const QString& detail = QString()) override;
     // Logged and always shown.
-    void error(const QString& text, int line = 0, const QString& detail = QString(), bool fatal = false);
+    void error(const QString& text, int line = 0, const QString& detail = QString(), bool fatal = false) override;
     void progress(int percent, const QString& text);
 
     // ---- Outcome of the last export (kernel/exports/) ----
@@ -382,7 +396,7 @@ public:
     // export wrote its file, or of the export grid reader read its grid;
     // else why not (the text it reported, or that the file was not written).
     // The console engine fails its export step with it.
-    const QString& exportFailure() const { return exportFailure_; }
+    const QString& exportFailure() const override { return exportFailure_; }
 
     // ---- History exports (kernel/exports/) ----
     // The full history table from startTime on: one column per history
@@ -457,7 +471,7 @@ public:
 
     // ---- Export grids (kernel/exports/) ----
     // Cells of an export grid: block centroid (model frame) and (I, J, K).
-    using ExportGridCells = FArray<QPair<DVect3, IVect3>, 32>;
+    using ExportGridCells = morvellattice::ExportGridCells;
     // Appends one cell per "C GRID BLOCK" record of fileName: the centroid
     // relative to origin (file units), turned by angle (degrees) about the
     // vertical, times 0.3048 when the file is in feet. True when a block was
@@ -466,7 +480,7 @@ public:
                                 ExportGridCells& cells, bool* cancel);
     // Opens file (named fileName) read-only and leaves it open; true when it
     // exists, opens and holds at least 4 bytes, else false with error set.
-    bool checkFile(const QString& fileName, QString& error, QFile* file) const;
+    bool checkFile(const QString& fileName, QString& error, QFile* file) const override;
     // Writes a corner-point block file over extent (widened to whole edges
     // in x and y, seen by the caller), layered by edge or by the seams.
     // Returns the closing text: "\nFinished creating grid file" on success.
@@ -539,7 +553,7 @@ public slots:
     void onSetCanceled(bool c) { setCanceled(c); }
     void onSetAborted(bool c) { setCanceled(c); }
     // Emits updatePlot(stepCount()).
-    void regeneratePlotItemsTime();
+    void regeneratePlotItemsTime() override;
     // Deletes the refresh timer, then emits cycleCompleted.
     void onCycleCompleted();
     // With IntervalSteps: emits updatePlot(n) for every non-zero multiple n
@@ -550,17 +564,35 @@ public slots:
     void onCycleStarted(double time);
 
 protected:
-    // The export objects of kernel/exports reach the export check and the
-    // kept outcome through it.
-    friend class ExportSession;
-    // The batch reset (kernel/batch/) reaches the description and the split
-    // run's conversions through it.
-    friend class ResetSession;
+    // The description the batch reset (kernel/batch/) changes.
+    ModelData* writableModelData() const override { return modelData_; }
+    // What the batch reset reaches of the statics and the signals
+    // (core/KernelBatch.cpp).
+    QString companionFile(const QString& projectFile, const QString& suffix) const override;
+    QByteArray projectFileHash(const QString& path) const override;
+    void notifyUpdatePlot(int stepCount) override;
+    void notifyUpdateActivateSink(bool active) override;
+    void notifyUpdateFluidTimeStepFactor(const double& value) override;
+    void notifyUpdateActivateMicroseismicity(bool active) override;
+    void notifyUpdateEventMinMag(const double& value) override;
+    void notifyUpdateThermalTimeStepFactor(const int& value) override;
+    void notifyUpdateFluidMaxTimeStep(const double& value) override;
+    void notifyUpdateAdvectionTimeStepFactor(const double& value) override;
+    void notifyUpdateImplicitConvergenceFactor(const double& value) override;
+    void notifyUpdateSimpPressureDropRelaxFact(const double& value) override;
+    void notifyUpdateSimplifiedRelaxationFactor(const double& value) override;
+    void notifyUpdateSimplifiedMaxNoMechSteps(const double& value) override;
+    void notifyUpdateHistorySamplingInterval(const int& value) override;
     // The outcome kept for exportFailure(): a call begins with its file not
     // written, a failure keeps its reason, a written file clears it.
-    void exportBegun(const QString& file) { exportFailure_ = QStringLiteral("'%1' was not written").arg(file); }
-    void exportFailed(const QString& reason) { exportFailure_ = reason.trimmed(); }
-    void exportWritten() { exportFailure_.clear(); }
+    void exportBegun(const QString& file) override {
+        exportFailure_ = QStringLiteral("'%1' was not written").arg(file);
+    }
+    void exportFailed(const QString& reason) override { exportFailure_ = reason.trimmed(); }
+    void exportWritten() override { exportFailure_.clear(); }
+    // The exports' status and progress bar: updateStatus and resetProgressBar.
+    void exportStatus(const QString& text, int value) override;
+    void exportProgressReset(int total) override;
 
     // ---- Adaptive resolution and the split-run dataset ----
     // (core/KernelAdaptiveResolution.cpp). A whole-model change of a split
@@ -570,25 +602,25 @@ protected:
     // another waiting.
     // True when the reset asks for adaptive resolution and defines it;
     // reports the invalid definition (requested without any domain).
-    bool checkApplyAdaptiveResolution(const ResetLattice& reset);
+    bool checkApplyAdaptiveResolution(const ResetLattice& reset) override;
     // Rebuilds the lattice at the reset's resolutions; on failure reports,
     // resets the model and marks seams and CAD layers not applied.
-    bool applyAdaptiveResolution(const ResetLattice& reset);
+    bool applyAdaptiveResolution(const ResetLattice& reset) override;
     // With an initialised process domain: rank 0 makes a private folder
     // (mode 0700, a unique name) in folder and every rank takes the same
     // dataset name "<that folder>/mpiAdaptiveRes<pid>Temp.xml". False on
     // every rank (reported on rank 0) when it could not be made; true and
     // nothing done without a domain.
-    bool prepareMpiTempFile(const QString& folder);
+    bool prepareMpiTempFile(const QString& folder) override;
     // Rank 0 deletes the dataset and its private folder; every rank forgets
     // the name. Called by the conversions on every way out.
     void removeMpiTempFile();
     // The split model saved to the dataset, every rank's part dropped, and
     // the whole model read back by rank 0 alone.
-    bool mpi2Single(int rank, BatchSimulation& batch, ParametricStudyData& study);
+    bool mpi2Single(int rank, BatchSimulation& batch, ParametricStudyData& study) override;
     // Rank 0's model saved to the dataset and read back by every rank into
     // its part of a new split; the dataset removed.
-    bool single2Mpi(int rank, BatchSimulation& batch, ParametricStudyData& study);
+    bool single2Mpi(int rank, BatchSimulation& batch, ParametricStudyData& study) override;
     // Reads the dataset into the kernel's description, batch and study and
     // restores its state: the files must be regular files and the state's
     // digest that of the project file. With rebuildDomain the decomposition
@@ -628,7 +660,7 @@ protected:
     bool splitRun() const;
     // True unless this process is a rank other than 0 of a split run, whose
     // state and files rank 0 writes.
-    bool writesFiles() const;
+    bool writesFiles() const override;
     // Deletes the refresh timer; none outlives a run.
     void resetTimer();
     // Runs step; what it throws becomes runMessage_ (caller names the

@@ -37,4 +37,38 @@ QStringList Kernel::runBatch(ModelData* model, BatchSimulation& batch, Parametri
     return BatchRun(*this).run(model, batch, study, folder);
 }
 
+QString Kernel::companionFile(const QString& projectFile, const QString& suffix) const {
+    return companionFileName(projectFile, suffix);
+}
+
+QByteArray Kernel::projectFileHash(const QString& path) const { return getFileHash(path); }
+
+void Kernel::notifyUpdatePlot(int stepCount) { emit updatePlot(stepCount); }
+
+void Kernel::notifyUpdateActivateSink(bool active) { emit updateActivateSink(active); }
+
+void Kernel::notifyUpdateFluidTimeStepFactor(const double& value) { emit updateFluidTimeStepFactor(value); }
+
+void Kernel::notifyUpdateActivateMicroseismicity(bool active) { emit updateActivateMicroseismicity(active); }
+
+void Kernel::notifyUpdateEventMinMag(const double& value) { emit updateEventMinMag(value); }
+
+void Kernel::notifyUpdateThermalTimeStepFactor(const int& value) { emit updateThermalTimeStepFactor(value); }
+
+void Kernel::notifyUpdateFluidMaxTimeStep(const double& value) { emit updateFluidMaxTimeStep(value); }
+
+void Kernel::notifyUpdateAdvectionTimeStepFactor(const double& value) { emit updateAdvectionTimeStepFactor(value); }
+
+void Kernel::notifyUpdateImplicitConvergenceFactor(const double& value) { emit updateImplicitConvergenceFactor(value); }
+
+void Kernel::notifyUpdateSimpPressureDropRelaxFact(const double& value) { emit updateSimpPressureDropRelaxFact(value); }
+
+void Kernel::notifyUpdateSimplifiedRelaxationFactor(const double& value) {
+    emit updateSimplifiedRelaxationFactor(value);
+}
+
+void Kernel::notifyUpdateSimplifiedMaxNoMechSteps(const double& value) { emit updateSimplifiedMaxNoMechSteps(value); }
+
+void Kernel::notifyUpdateHistorySamplingInterval(const int& value) { emit updateHistorySamplingInterval(value); }
+
 } // namespace morvellattice

@@ -24,6 +24,10 @@
 
 namespace morvellattice {
 
+void Kernel::exportStatus(const QString& text, int value) { emit updateStatus(text, value); }
+
+void Kernel::exportProgressReset(int total) { emit resetProgressBar(total); }
+
 QString Kernel::getLayer(const INode* node, bool quoted) const { return LayerLabels(modelData_).of(node, quoted); }
 
 QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {

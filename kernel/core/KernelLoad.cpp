@@ -97,8 +97,11 @@ QStringList Kernel::loadXmlFile(QIODevice& source, ModelData* model, BatchSimula
     messages << db.populateStaticModelData(model);
     const QStringList pages = db.populateModelData(model, *batch, study);
     if (!db.refusedValue().isEmpty()) return {messages.first().isEmpty() ? db.refusedValue() : messages.first()};
+    // A name no reader takes would leave its member at the default: the
+    // project is refused, naming every such item.
+    const QStringList unknown = templateItems.known().unknownItems(db.root);
+    if (!unknown.isEmpty()) return {unknown.join(QLatin1Char('\n'))};
     messages << pages;
-    messages << templateItems.known().unknownItems(db.root);
     return messages;
 }
 

@@ -733,4 +733,25 @@ bool Kernel::saveXmlFile(QFile& file, ModelData* model, BatchSimulation* batch, 
     return written;
 }
 
+bool Kernel::writeStageDesignMergeFile(ModelData* model, const QString& path, const Param0StageDesign& set,
+                                       QString& error) {
+    HfData2File writer(model);
+    if (writer.createCompletionDesignMergeFile(path, set)) return true;
+    error = writer.errorString();
+    return false;
+}
+
+bool Kernel::writeSimSequenceMergeFile(ModelData* model, const QString& path, const Param0SimSequence& set,
+                                       QString& error) {
+    HfData2File writer(model);
+    if (writer.createSimSequenceMergeFile(path, set)) return true;
+    error = writer.errorString();
+    return false;
+}
+
+QString Kernel::mergeFilePath(const QString& folder, const QString& prefix, const QString& fileId,
+                              QString* error) const {
+    return HfData2File::mergeFilePath(folder, prefix, fileId, error);
+}
+
 } // namespace morvellattice

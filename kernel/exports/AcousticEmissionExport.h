@@ -32,7 +32,7 @@ namespace morvellattice {
 
 class AcousticEmissionExport {
 public:
-    explicit AcousticEmissionExport(Kernel& kernel) : session_(kernel) {}
+    explicit AcousticEmissionExport(IExportKernel& kernel) : session_(kernel) {}
     void writeEvents(const char* fileName, bool globalCoordinates, bool* cancel) const;
     void writeClusters(const char* fileName) const;
 

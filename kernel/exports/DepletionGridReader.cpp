@@ -4,8 +4,8 @@
 
 #include "exports/DepletionGridReader.h"
 
-#include "core/ReadBudget.h"
 #include "exports/GridTokens.h"
+#include "exports/ReadBudget.h"
 
 #include "geometry/Hexahedron.h"
 #include "geometry/Util.h"

@@ -18,7 +18,7 @@ class Hexahedron;
 
 class DepletionGridReader {
 public:
-    explicit DepletionGridReader(Kernel& kernel) : session_(kernel) {}
+    explicit DepletionGridReader(IExportKernel& kernel) : session_(kernel) {}
     // Looks for a "ROOT" dimension line before the first block: true with
     // NX, NY, NZ read and the file after that line; false (file at its
     // start) at a block; false with error at the end or on cancel.

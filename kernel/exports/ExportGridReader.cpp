@@ -4,9 +4,9 @@
 
 #include "exports/ExportGridReader.h"
 
-#include "core/ReadBudget.h"
 #include "exports/GridTokens.h"
 #include "exports/RankGather.h"
+#include "exports/ReadBudget.h"
 
 #include "geometry/Hexahedron.h"
 #include "geometry/Util.h"
@@ -29,7 +29,7 @@ namespace {
 constexpr uint64_t bytesPerCell = 2 * sizeof(QPair<DVect3, IVect3>);
 
 // Export-grid cells as bytes (centroid, then indices, per cell) and back.
-QByteArray cellBytes(const Kernel::ExportGridCells& cells) {
+QByteArray cellBytes(const ExportGridCells& cells) {
     QByteArray bytes;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const double c[3] = {cells[i].first.x(), cells[i].first.y(), cells[i].first.z()};
@@ -40,8 +40,8 @@ QByteArray cellBytes(const Kernel::ExportGridCells& cells) {
     return bytes;
 }
 
-Kernel::ExportGridCells cellsFrom(const QByteArray& bytes) {
-    Kernel::ExportGridCells cells;
+ExportGridCells cellsFrom(const QByteArray& bytes) {
+    ExportGridCells cells;
     constexpr int cell = 3 * sizeof(double) + 3 * sizeof(int32_t);
     for (int at = 0; at + cell <= bytes.size(); at += cell) {
         double c[3];
@@ -87,7 +87,7 @@ int ExportGridReader::countLine(QFile& file, bool* cancel) {
 }
 
 bool ExportGridReader::centroids(const Vector3<double>& origin, double angle, const QString& fileName, bool fieldUnits,
-                                 Kernel::ExportGridCells& cells, bool* cancel) const {
+                                 ExportGridCells& cells, bool* cancel) const {
     session_.status(QStringLiteral("Processing 'export grid file %1'.").arg(fileName), 0);
     session_.begun(fileName);
     auto refuse = [this](const QString& text, int progress) {
@@ -178,8 +178,7 @@ bool ExportGridReader::centroids(const Vector3<double>& origin, double angle, co
     }
 }
 
-QString ExportGridReader::centroidsFromRankZero(const QString& fileName, Kernel::ExportGridCells& cells,
-                                                bool* cancel) const {
+QString ExportGridReader::centroidsFromRankZero(const QString& fileName, ExportGridCells& cells, bool* cancel) const {
     const RankGather ranks(session_.domain());
     QString unread;
     if (ranks.writer() && !centroids(DVect3(0.0), 0.0, fileName, false, cells, cancel))

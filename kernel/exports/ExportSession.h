@@ -2,10 +2,10 @@
 // What an export reaches of the kernel for one call: the model and its
 // description, the split run's domain, the export check that opens the
 // file, the outcome kept for the caller (Kernel::exportFailure) and the
-// kernel's status and warning output. The export classes of this folder
-// are handed one by the Kernel member that forwards to them.
+// kernel's status and warning output, all through the IExportKernel it
+// is handed (the Kernel). The export classes of this folder take one.
 
-#include "core/Kernel.h"
+#include "exports/IExportKernel.h"
 
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
@@ -23,9 +23,9 @@ class RankGather;
 
 class ExportSession {
 public:
-    explicit ExportSession(Kernel& kernel) : kernel_(kernel) {}
+    explicit ExportSession(IExportKernel& kernel) : kernel_(kernel) {}
 
-    Kernel& kernel() const { return kernel_; }
+    IExportKernel& kernel() const { return kernel_; }
     // The model, null before one exists.
     const IGlobal* model() const { return kernel_.getGlobal(); }
     // The model description, null when none is set.
@@ -57,8 +57,8 @@ public:
     // (committed, else why not) (collective in a split run).
     void writtenOnRankZero(const RankGather& ranks, bool committed, const QString& why) const;
 
-    void status(const QString& text, int value) const { emit kernel_.updateStatus(text, value); }
-    void resetProgress(int total) const { emit kernel_.resetProgressBar(total); }
+    void status(const QString& text, int value) const { kernel_.exportStatus(text, value); }
+    void resetProgress(int total) const { kernel_.exportProgressReset(total); }
     void warning(const QString& text) const { kernel_.warning(text); }
 
     // The text a cancelled export reports.
@@ -69,7 +69,7 @@ public:
     bool progressPoint(int value, const bool* cancel) const;
 
 private:
-    Kernel& kernel_;
+    IExportKernel& kernel_;
 };
 
 } // namespace morvellattice

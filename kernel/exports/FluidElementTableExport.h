@@ -7,14 +7,14 @@
 // kernel's status; Exception for an open element without a spring. The
 // outcome is kept for Kernel::exportFailure.
 
-#include "core/ExportSettings.h"
 #include "exports/ExportSession.h"
+#include "exports/ExportSettings.h"
 
 namespace morvellattice {
 
 class FluidElementTableExport {
 public:
-    FluidElementTableExport(Kernel& kernel, const FluidElementTableSettings& settings)
+    FluidElementTableExport(IExportKernel& kernel, const FluidElementTableSettings& settings)
         : session_(kernel), settings_(settings) {}
     void write(const QString& fileName, bool* cancel) const;
 

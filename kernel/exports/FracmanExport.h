@@ -8,8 +8,8 @@
 // each rank owns (by spring midpoint) to rank 0, which numbers them in
 // global spring order. A failed write leaves the earlier file.
 
-#include "core/ExportSettings.h"
 #include "exports/ExportSession.h"
+#include "exports/ExportSettings.h"
 
 #include <QByteArray>
 
@@ -20,7 +20,7 @@ class IGrid;
 
 class FracmanExport {
 public:
-    explicit FracmanExport(Kernel& kernel) : session_(kernel) {}
+    explicit FracmanExport(IExportKernel& kernel) : session_(kernel) {}
     void writeMicrocracks(const QString& fileName, const FracmanMicrocrackSettings& settings, bool* cancel) const;
     void writeJointSets(const QString& fileName, bool useGlobalCoordinates, bool* cancel) const;
     // The fracture bodies (number left out) of the selected springs of the

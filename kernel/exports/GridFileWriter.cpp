@@ -38,6 +38,8 @@ namespace {
 
 // The caller's cancel flag of the grid file being written.
 bool* exportGridCancelFlag = nullptr;
+// The session of the block file being written, for its progress.
+const ExportSession* exportGridSession = nullptr;
 
 // Planar seams by the z of their origin, highest first.
 void sortSeamsByOriginHeight(std::vector<const Seam*>& seams) {
@@ -67,13 +69,14 @@ QString agreedText(const morvelxd::IMPIDomain* domain, const QString& text) {
 void GridFileWriter::progress(bool* cancel, int progress) {
     QCoreApplication::processEvents();
     if (cancel && exportGridCancelFlag) *cancel = *exportGridCancelFlag;
-    if (Kernel* kernel = Kernel::instancePtr()) emit kernel->updateStatus(QString(), progress);
+    if (exportGridSession) exportGridSession->status(QString(), progress);
 }
 
 QString GridFileWriter::write(const QString& fileName, DCube& extent, const GridFileSettings& settings,
                               bool* cancel) const {
     const double edge = settings.edge;
     exportGridCancelFlag = cancel;
+    exportGridSession = &session_;
     const morvelxd::IMPIDomain* domain = session_.kernel().latticeInterface() ? session_.domain() : nullptr;
     if (!session_.writesFiles()) return agreedText(domain, QString());
 

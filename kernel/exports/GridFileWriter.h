@@ -5,8 +5,8 @@
 // of the model description. Rank 0 writes; every rank of a split run gets
 // rank 0's closing text.
 
-#include "core/ExportSettings.h"
 #include "exports/ExportSession.h"
+#include "exports/ExportSettings.h"
 
 #include "gorsk/Vector.h"
 
@@ -14,7 +14,7 @@ namespace morvellattice {
 
 class GridFileWriter {
 public:
-    explicit GridFileWriter(Kernel& kernel) : session_(kernel) {}
+    explicit GridFileWriter(IExportKernel& kernel) : session_(kernel) {}
     // Writes the file over extent (widened to whole edges in x and y, seen
     // by the caller). Returns the closing text: "\nFinished creating grid
     // file" on success.

@@ -15,7 +15,7 @@ namespace morvellattice {
 
 class HistoryExport {
 public:
-    explicit HistoryExport(Kernel& kernel) : session_(kernel) {}
+    explicit HistoryExport(IExportKernel& kernel) : session_(kernel) {}
     // Reports through the status and warnings titled title; cancel belongs
     // to the caller, is read and may be set.
     void writeTable(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,

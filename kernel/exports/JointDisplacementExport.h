@@ -11,7 +11,7 @@ namespace morvellattice {
 
 class JointDisplacementExport {
 public:
-    explicit JointDisplacementExport(Kernel& kernel) : session_(kernel) {}
+    explicit JointDisplacementExport(IExportKernel& kernel) : session_(kernel) {}
     // Writes the table to fileName (UTF-8).
     void write(const char* fileName) const;
 

@@ -188,7 +188,7 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
     ranks.barrier();
 }
 
-void MatrixFlowExport::writeGrid(const QString& fileName, const Kernel::ExportGridCells& cells, bool* cancel) const {
+void MatrixFlowExport::writeGrid(const QString& fileName, const ExportGridCells& cells, bool* cancel) const {
     QSaveFile file(fileName);
     QString message;
     if (!session_.checkShown(QString(), &file, message)) return;

@@ -7,18 +7,19 @@
 // rank's zone flows there. The outcome is kept for Kernel::exportFailure;
 // a failed write is reported, never "Finished".
 
+#include "exports/ExportGridCells.h"
 #include "exports/ExportSession.h"
 
 namespace morvellattice {
 
 class MatrixFlowExport {
 public:
-    explicit MatrixFlowExport(Kernel& kernel) : session_(kernel) {}
+    explicit MatrixFlowExport(IExportKernel& kernel) : session_(kernel) {}
     // The table over the intact springs; cancel may be set while events are
     // processed.
     void writeSprings(const QString& fileName, bool* cancel) const;
     // The table over the cells of an export grid.
-    void writeGrid(const QString& fileName, const Kernel::ExportGridCells& cells, bool* cancel) const;
+    void writeGrid(const QString& fileName, const ExportGridCells& cells, bool* cancel) const;
 
 private:
     ExportSession session_;

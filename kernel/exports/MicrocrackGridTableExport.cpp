@@ -163,8 +163,7 @@ DVect3 springMidpoint(const ILattice& lattice, const ISpring& spring) {
 
 } // namespace
 
-void MicrocrackGridTableExport::write(const QString& fileName, const Kernel::ExportGridCells& cells,
-                                      bool* cancel) const {
+void MicrocrackGridTableExport::write(const QString& fileName, const ExportGridCells& cells, bool* cancel) const {
     const MicrocrackGridSettings& settings = settings_;
     const bool includeNatural = settings.includeNaturalFractures;
     const double apertureCap = settings.apertureCap;

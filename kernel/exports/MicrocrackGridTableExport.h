@@ -5,16 +5,17 @@
 // run gathers every rank's crack shares to rank 0 by zone. The outcome is
 // kept for Kernel::exportFailure.
 
-#include "core/ExportSettings.h"
+#include "exports/ExportGridCells.h"
 #include "exports/ExportSession.h"
+#include "exports/ExportSettings.h"
 
 namespace morvellattice {
 
 class MicrocrackGridTableExport {
 public:
-    MicrocrackGridTableExport(Kernel& kernel, const MicrocrackGridSettings& settings)
+    MicrocrackGridTableExport(IExportKernel& kernel, const MicrocrackGridSettings& settings)
         : session_(kernel), settings_(settings) {}
-    void write(const QString& fileName, const Kernel::ExportGridCells& cells, bool* cancel) const;
+    void write(const QString& fileName, const ExportGridCells& cells, bool* cancel) const;
 
 private:
     ExportSession session_;

@@ -9,8 +9,8 @@
 // in the zone's list (sub-lattice). Reports through the kernel's status;
 // the outcome is kept for Kernel::exportFailure.
 
-#include "core/ExportSettings.h"
 #include "exports/ExportSession.h"
+#include "exports/ExportSettings.h"
 
 #include <QByteArray>
 #include <QTextStream>
@@ -23,7 +23,7 @@ class ISpring;
 
 class MicrocrackTableExport {
 public:
-    MicrocrackTableExport(Kernel& kernel, const MicrocrackTableSettings& settings)
+    MicrocrackTableExport(IExportKernel& kernel, const MicrocrackTableSettings& settings)
         : session_(kernel), settings_(settings) {}
     void write(const QString& fileName, bool* cancel) const;
     // The lines of the walk (sub-lattice when grid is given, else the main

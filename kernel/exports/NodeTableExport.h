@@ -10,7 +10,7 @@ namespace morvellattice {
 
 class NodeTableExport {
 public:
-    explicit NodeTableExport(Kernel& kernel) : session_(kernel) {}
+    explicit NodeTableExport(IExportKernel& kernel) : session_(kernel) {}
     // Writes the table to fileName (UTF-8).
     void write(const char* fileName) const;
 

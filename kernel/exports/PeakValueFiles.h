@@ -14,7 +14,7 @@ namespace morvellattice {
 
 class PeakValueFiles {
 public:
-    explicit PeakValueFiles(Kernel& kernel) : session_(kernel) {}
+    explicit PeakValueFiles(IExportKernel& kernel) : session_(kernel) {}
     // The peak file of the histories of kind, labelled "<label>" in its
     // messages. Nothing is written (the earlier file stays, the reason kept
     // for Kernel::exportFailure) without a model, without a history of the

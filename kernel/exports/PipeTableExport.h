@@ -10,7 +10,7 @@ namespace morvellattice {
 
 class PipeTableExport {
 public:
-    explicit PipeTableExport(Kernel& kernel) : session_(kernel) {}
+    explicit PipeTableExport(IExportKernel& kernel) : session_(kernel) {}
     // Writes the table to fileName (UTF-8).
     void write(const char* fileName) const;
 

@@ -57,7 +57,7 @@ QString extensionOf(const QString& name) {
 
 bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const QString& name,
                              PostProcessBatch* batch) const {
-    Kernel& kernel = session_.kernel();
+    IExportKernel& kernel = session_.kernel();
     PostProcessBatch own;
     PostProcessBatch& files = batch ? *batch : own;
     if (!session_.data() || !session_.model()) {
@@ -163,7 +163,7 @@ bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const 
             inform(gridText);
             inform(QStringLiteral("Creating microcrack results using file %1\n").arg(grid));
             // rank 0 reads the grid, every rank maps its cracks onto its cells
-            Kernel::ExportGridCells cells;
+            ExportGridCells cells;
             const QString unread = ExportGridReader(kernel).centroidsFromRankZero(grid, cells, &gridFailed);
             if (!unread.isEmpty()) {
                 files.failed(QStringLiteral("the microcrack grid file was not written: its grid '%1' was not "

@@ -17,7 +17,7 @@ struct PostProcess;
 
 class PostProcessRun {
 public:
-    explicit PostProcessRun(Kernel& kernel) : session_(kernel) {}
+    explicit PostProcessRun(IExportKernel& kernel) : session_(kernel) {}
     // batch (may be null) holds the names earlier steps took and receives
     // what this step wrote and why a file was not; true when every file
     // was written. A name from the project that is not a plain file name

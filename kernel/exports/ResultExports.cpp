@@ -20,7 +20,7 @@ double apertureCap(const PostProcess& p) { return p.useThisApertureForConductivi
 class HistoryTable final : public ResultExport {
 public:
     HistoryTable() : ResultExport(ResultKind::History, "_history.csv", "history", -1) {}
-    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+    void write(IExportKernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
         HistoryExport(k).writeTable("Export History", file.toUtf8().constData(), 0.0, r.post.useGlobalCoordinates,
                                     cancel);
     }
@@ -30,7 +30,7 @@ public:
 class MicrocrackTable final : public ResultExport {
 public:
     MicrocrackTable() : ResultExport(ResultKind::Microcracks, "_mc.csv", "microcrack", -1) {}
-    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+    void write(IExportKernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
         MicrocrackTableSettings s = microcrackTableSettings(r.post);
         s.subLattice = false;
         MicrocrackTableExport(k, s).write(file, cancel);
@@ -42,7 +42,7 @@ class ClusterHistoryTable final : public ResultExport {
 public:
     ClusterHistoryTable(ResultKind kind, const char* suffix, const char* what, int historyKind, const char* title)
         : ResultExport(kind, suffix, what, historyKind), title_(title) {}
-    void write(Kernel& k, const QString& file, const ResultRequest&, bool*) const override {
+    void write(IExportKernel& k, const QString& file, const ResultRequest&, bool*) const override {
         HistoryExport(k).writeKind(file, QLatin1String(title_), historyKind);
     }
 
@@ -54,7 +54,7 @@ private:
 class FluidElementTable final : public ResultExport {
 public:
     FluidElementTable() : ResultExport(ResultKind::FluidElements, "", "fluid-element", -1) {}
-    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+    void write(IExportKernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
         FluidElementTableExport(k, fluidElementTableSettings(r.post)).write(file, cancel);
     }
 };
@@ -63,7 +63,7 @@ public:
 class MicrocrackGridTable final : public ResultExport {
 public:
     MicrocrackGridTable() : ResultExport(ResultKind::MicrocrackGrid, "_mc-grid.csv", "microcrack grid", -1) {}
-    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+    void write(IExportKernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
         if (r.cells) MicrocrackGridTableExport(k, microcrackGridSettings(r.post)).write(file, *r.cells, cancel);
     }
 };
@@ -72,7 +72,7 @@ class JointNormalDisplacementTable final : public ResultExport {
 public:
     JointNormalDisplacementTable()
         : ResultExport(ResultKind::JointNormalDisplacement, "_JointNormDisp.csv", "joint normal displacement", -1) {}
-    void write(Kernel& k, const QString& file, const ResultRequest&, bool*) const override {
+    void write(IExportKernel& k, const QString& file, const ResultRequest&, bool*) const override {
         JointDisplacementExport(k).write(file.toUtf8().constData());
     }
 };
@@ -80,7 +80,7 @@ public:
 class MatrixTable final : public ResultExport {
 public:
     MatrixTable() : ResultExport(ResultKind::Matrix, "_matrix.csv", "matrix", -1) {}
-    void write(Kernel& k, const QString& file, const ResultRequest&, bool* cancel) const override {
+    void write(IExportKernel& k, const QString& file, const ResultRequest&, bool* cancel) const override {
         MatrixFlowExport(k).writeSprings(file, cancel);
     }
 };
@@ -88,7 +88,7 @@ public:
 class MicroseismicityTable final : public ResultExport {
 public:
     MicroseismicityTable() : ResultExport(ResultKind::Microseismicity, "_mseis.csv", "microseismicity", -1) {}
-    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+    void write(IExportKernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
         AcousticEmissionExport(k).writeEvents(file.toUtf8().constData(), r.post.useGlobalCoordinates, cancel);
     }
 };

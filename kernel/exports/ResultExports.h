@@ -9,8 +9,9 @@
 //   const ResultExport& e = resultExport(ResultKind::Matrix);
 //   e.write(kernel, base + QLatin1String(e.suffix), {step.postProcess}, &cancel);
 
-#include "core/ExportSettings.h"
-#include "core/Kernel.h"
+#include "exports/ExportGridCells.h"
+#include "exports/ExportSettings.h"
+#include "exports/IExportKernel.h"
 
 #include <cstdint>
 
@@ -35,7 +36,7 @@ enum class ResultKind : uint8_t {
 // microcrack grid table, the cells of its grid (null for the others).
 struct ResultRequest {
     const PostProcess& post;
-    const Kernel::ExportGridCells* cells = nullptr;
+    const ExportGridCells* cells = nullptr;
 };
 
 // One registered table: what names it, and the export that writes it.
@@ -46,7 +47,8 @@ public:
     virtual ~ResultExport() = default;
 
     // Writes the table to file; the outcome is the kernel's exportFailure().
-    virtual void write(Kernel& kernel, const QString& file, const ResultRequest& request, bool* cancel) const = 0;
+    virtual void write(IExportKernel& kernel, const QString& file, const ResultRequest& request,
+                       bool* cancel) const = 0;
 
     const ResultKind kind;
     const char* const suffix; // of the project's base name: "_mc.csv"

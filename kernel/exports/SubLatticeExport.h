@@ -11,7 +11,7 @@ namespace morvellattice {
 
 class SubLatticeExport {
 public:
-    explicit SubLatticeExport(Kernel& kernel) : session_(kernel) {}
+    explicit SubLatticeExport(IExportKernel& kernel) : session_(kernel) {}
     // Springs of the active zones first .. end - 1 (clamped to the grid;
     // a first index beyond it starts at zone 0), fileName UTF-8.
     void writeSprings(const char* fileName, unsigned first, unsigned end) const;

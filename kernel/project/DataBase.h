@@ -63,7 +63,9 @@ public:
     // message alone. With useFieldUnits set at the end the tables are
     // converted to field units. A thrown failure ends the call with its
     // text appended; a value that is not of its item's kind ends it too,
-    // its text kept as refusedValue() instead.
+    // its text kept as refusedValue() instead, and so does a model without
+    // the page "boreholes" (a model without wells, named with the model
+    // node's line).
     QStringList populateModelData(ModelData* model, BatchSimulation& batch, ParametricStudyData* study);
     // The mainrock page: from the root into "data", "mainrock" and its
     // "properties"; empty on success (cursor back on "data"), else the
@@ -279,6 +281,7 @@ public:
     // unnamed borehole is named "-N" after its 1-based place in the list.
     // Returns the missing-page message or the clusters' notices.
     QStringList populateBoreholesPage(ModelData* model);
+    static constexpr const char* noBoreholesPageText = "Unable to find 'boreholes' node in XML data";
     // Appends one cluster per child of clusters to segment's clusters. A
     // cluster without a stage name takes defaultStageName (when not empty)
     // with one "Please verify" notice, which is returned.

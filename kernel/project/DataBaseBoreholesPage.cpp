@@ -45,7 +45,7 @@ QStringList DataBase::readClusters(const Data& clusters, Segment& segment, const
 }
 
 QStringList DataBase::populateBoreholesPage(ModelData* model) {
-    if (!enter(QStringLiteral("boreholes"))) return {QStringLiteral("Unable to find 'boreholes' node in XML data")};
+    if (!enter(QStringLiteral("boreholes"))) return {QLatin1String(noBoreholesPageText)};
     if (!enter(QStringLiteral("properties"))) {
         leave();
         return {QStringLiteral("Unable to find 'boreholes/properties' node in XML data")};

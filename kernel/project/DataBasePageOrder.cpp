@@ -35,7 +35,22 @@ QStringList DataBase::populateModelData(ModelData* model, BatchSimulation& batch
         messages << populateResolutionSpecPage(model);
         messages << populateDepletionSpecPage(model);
         messages << populateFluidsPage(model);
-        messages << populateBoreholesPage(model);
+        // Without its wells page a project would build a model without
+        // wells: refused (a page that holds no borehole is a model without
+        // wells on purpose).
+        const QStringList wells = populateBoreholesPage(model);
+        if (wells.contains(noBoreholesPageText)) {
+            const Data* at = currentNode();
+            refused_ = at && at->line > 0
+                           ? QStringLiteral("Line %1, model '%2': there is no page 'boreholes' (the wells of the "
+                                            "model); the project is not read.")
+                                 .arg(at->line)
+                                 .arg(at->name)
+                           : QStringLiteral("There is no page 'boreholes' (the wells of the model); the project is "
+                                            "not read.");
+            return {refused_};
+        }
+        messages << wells;
         messages << populateWellTrajectoryPage(model);
         messages << populateProppantPage(model);
         messages << populateSimSequencePage(model);

@@ -61,7 +61,7 @@ struct Walk {
                 if (c.line > 0) where << QStringLiteral("Line %1").arg(c.line);
                 if (!page.isEmpty()) where << QStringLiteral("page '%1'").arg(page);
                 if (!record.isEmpty()) where << QStringLiteral("record '%1'").arg(record);
-                const QString what = QStringLiteral("the item '%1' is not known; it is ignored.").arg(c.name);
+                const QString what = QStringLiteral("the item '%1' is not known.").arg(c.name);
                 out << (where.isEmpty() ? what : where.join(QStringLiteral(", ")) + QStringLiteral(": ") + what);
                 continue;
             }

@@ -4,9 +4,9 @@
 // item tables of the records give (TableSchemas.h, PageSchemas.h, older
 // names included), and the other names of earlier versions that the
 // readers still take. An item of another name is
-// passed over by the readers, which leave its member at its default; the
-// loader warns about each one with its line, so that a misspelt name
-// ("tensile strenght") is not silently a default.
+// passed over by the readers, which would leave its member at its default;
+// the loader refuses the project naming each one with its line, so that a
+// misspelt name ("tensile strenght") is never silently a default.
 //
 // Only items are checked: groups carry the names of records (a rock, a
 // borehole, a batch step), and the items of the tables whose entries are
@@ -29,9 +29,9 @@ public:
     explicit KnownItems(const Data& templateRoot);
 
     bool knows(const QString& name) const;
-    // One warning per item of root whose name is not known, in file order:
+    // One text per item of root whose name is not known, in file order:
     // "Line 55, page 'rock', record 'sandstone': the item 'tensile
-    // strenght' is not known; it is ignored."
+    // strenght' is not known."
     QStringList unknownItems(const Data& root) const;
 
 private:

@@ -1,8 +1,12 @@
 #include "project/XmlContentHandler.h"
 
-#include "core/Kernel.h"
-
 namespace morvellattice {
+
+namespace {
+
+void (*parseErrorSink)(const QString& text) = nullptr;
+
+} // namespace
 
 QString XmlContentHandler::parseErrorText(const XmlParseError& error) {
     const QString file = error.version.isEmpty()
@@ -16,9 +20,10 @@ QString XmlContentHandler::parseErrorText(const XmlParseError& error) {
 }
 
 bool XmlContentHandler::reportParseError(const XmlParseError& error) {
-    // Kernel::error logs the text and passes it to the output.
-    if (Kernel* kernel = Kernel::instancePtr()) kernel->error(parseErrorText(error));
+    if (parseErrorSink) parseErrorSink(parseErrorText(error));
     return false;
 }
+
+void XmlContentHandler::setParseErrorSink(void (*sink)(const QString& text)) { parseErrorSink = sink; }
 
 } // namespace morvellattice

@@ -33,9 +33,11 @@ public:
     // "Project file of format version V: parse error at line L, column C:
     // MESSAGE" ("of unknown format version" when none was read).
     static QString parseErrorText(const XmlParseError& error);
-    // Logs the parse-error text and shows it through the kernel's error
-    // output when a kernel exists; returns false, which ends the parse.
+    // Passes the parse-error text to the sink when one is set (the Kernel
+    // sets its error output, which logs and shows it, while it exists);
+    // returns false, which ends the parse.
     static bool reportParseError(const XmlParseError& error);
+    static void setParseErrorSink(void (*sink)(const QString& text));
 };
 
 } // namespace morvellattice

@@ -4,9 +4,8 @@
 
 #include "study/ParametricStudySetup.h"
 
-#include "core/Kernel.h"
-#include "projectwriter/HfData2File.h"
 #include "study/BatchSimulation.h"
+#include "study/IStudyKernel.h"
 #include "study/ParametricStudyData.h"
 
 #include "model/ModelData.h"
@@ -62,7 +61,7 @@ bool placeStages(ModelData& model, const Param0StageDesign& design, const QStrin
     for (const auto& w : wells)
         for (Segment& segment : model.boreholes[w.second].segments)
             segment.clusters.clear();
-    morvel::IKernelOutput* out = Kernel::me_ ? Kernel::me_->output() : nullptr;
+    morvel::IKernelOutput* out = IStudyKernel::instance() ? IStudyKernel::instance()->output() : nullptr;
     for (const Param0BoreholeStageDesign& entry : design.boreholeStageDesign) {
         const auto w = wells.find(entry.boreholeName);
         if (w == wells.end()) continue;
@@ -100,8 +99,8 @@ bool rebuildBatch(ModelData& model, BatchSimulation& batch, const Param0SimSeque
     model.simSequences = sequences.simSequenceVect;
     QSet<QString> wells;
     QStringList log, injection;
-    const bool built =
-        Kernel::me_->buildSimulationSequence(&model, batch, wells, fieldUnits, log, injection, model.simSequences);
+    const bool built = IStudyKernel::instance()->buildSimulationSequence(&model, batch, wells, fieldUnits, log,
+                                                                         injection, model.simSequences);
     QString text = QStringLiteral("Created %1 batch records\n").arg(batch.items.size());
     if (!log.isEmpty()) text += log.join(QLatin1Char('\n'));
     messages << text;
@@ -124,8 +123,12 @@ bool ParametricStudySetup::createParamMergedFile(ModelData* model, const QString
         messages << QStringLiteral("Invalid directory '%1'").arg(folder);
         return false;
     }
+    IStudyKernel* kernel = IStudyKernel::instance();
+    if (!kernel) {
+        messages << QStringLiteral("The kernel does not run: merge files cannot be written");
+        return false;
+    }
     const QString absolute = QDir(folder).absolutePath();
-    HfData2File writer(model);
     // Two sets of one file id would write one file, the second replacing the
     // first: the later set's file is not written and the clash is reported.
     QSet<QString> written;
@@ -136,34 +139,35 @@ bool ParametricStudySetup::createParamMergedFile(ModelData* model, const QString
     };
     for (const Param0StageDesign& design : param0StageDesigns) {
         QString error;
-        const QString path = HfData2File::mergeFilePath(absolute, QStringLiteral("sd_"), design.fileId, &error);
+        const QString path = kernel->mergeFilePath(absolute, QStringLiteral("sd_"), design.fileId, &error);
         if (taken(path, error)) {
             messages << QStringLiteral("Fail to create 'Competion Design Merge File %1'. Error: %2").arg(path, error);
             continue;
         }
         written.insert(path);
-        if (!path.isEmpty() && writer.createCompletionDesignMergeFile(path, design)) {
+        QString writeError;
+        if (!path.isEmpty() && kernel->writeStageDesignMergeFile(model, path, design, writeError)) {
             messages << QStringLiteral("Created ''Competion Design Merge File %1'.").arg(path);
         } else {
             messages << QStringLiteral("Fail to create 'Competion Design Merge File %1'. Error: %2")
-                            .arg(path.isEmpty() ? design.fileId : path, path.isEmpty() ? error : writer.errorString());
+                            .arg(path.isEmpty() ? design.fileId : path, path.isEmpty() ? error : writeError);
         }
     }
     for (const Param0SimSequence& sequences : param0SimSequences) {
         QString error;
-        const QString path = HfData2File::mergeFilePath(absolute, QStringLiteral("ss_"), sequences.fileId, &error);
+        const QString path = kernel->mergeFilePath(absolute, QStringLiteral("ss_"), sequences.fileId, &error);
         if (taken(path, error)) {
             messages
                 << QStringLiteral("Fail to create 'Simulation sequence Merge File %1'. Error: %2").arg(path, error);
             continue;
         }
         written.insert(path);
-        if (!path.isEmpty() && writer.createSimSequenceMergeFile(path, sequences)) {
+        QString writeError;
+        if (!path.isEmpty() && kernel->writeSimSequenceMergeFile(model, path, sequences, writeError)) {
             messages << QStringLiteral("Created 'Simulation sequence Merge File %1'.").arg(path);
         } else {
             messages << QStringLiteral("Fail to create 'Simulation sequence Merge File %1'. Error: %2")
-                            .arg(path.isEmpty() ? sequences.fileId : path,
-                                 path.isEmpty() ? error : writer.errorString());
+                            .arg(path.isEmpty() ? sequences.fileId : path, path.isEmpty() ? error : writeError);
         }
     }
     return true;
@@ -183,7 +187,8 @@ bool ParametricStudySetup::readMergeFiles(const QString& sd, const QString& ss, 
         error = QStringLiteral("Simulation sequence file '%1' does not exist.").arg(ss);
         return false;
     }
-    if (!Kernel::me_) {
+    IStudyKernel* kernel = IStudyKernel::instance();
+    if (!kernel) {
         error = QStringLiteral("The kernel does not run: merge files cannot be read");
         return false;
     }
@@ -194,7 +199,7 @@ bool ParametricStudySetup::readMergeFiles(const QString& sd, const QString& ss, 
             return false;
         }
         Param0StageDesign design;
-        const QStringList problems = Kernel::me_->loadXmlStageDesignFile(file, design);
+        const QStringList problems = kernel->loadXmlStageDesignFile(file, design);
         if (!problems.isEmpty()) {
             error = QStringLiteral("Error reading stage design config file '%1': %2\n")
                         .arg(sd, problems.join(QLatin1Char('\n')));
@@ -209,7 +214,7 @@ bool ParametricStudySetup::readMergeFiles(const QString& sd, const QString& ss, 
             return false;
         }
         Param0SimSequence sequences;
-        const QStringList problems = Kernel::me_->loadXmlSimSequenceFile(file, sequences);
+        const QStringList problems = kernel->loadXmlSimSequenceFile(file, sequences);
         if (!problems.isEmpty()) {
             error = QStringLiteral("Error reading simulation sequence config file '%1': %2\n")
                         .arg(ss, problems.join(QLatin1Char('\n')));
@@ -254,7 +259,7 @@ bool ParametricStudySetup::mergeParamMergeFiles(ModelData* model, BatchSimulatio
         const QString sName = baseName(s), qName = baseName(q);
         mergedFile = QStringLiteral("%1/%2_%3_%4.xml").arg(folder, baseName(projectFile), sName, qName);
         QFile target(mergedFile);
-        if (!Kernel::me_->saveXmlFile(target, &work, &workBatch, study, error)) {
+        if (!IStudyKernel::instance()->saveXmlFile(target, &work, &workBatch, study, error)) {
             messages << QStringLiteral("Unable to merge files '%1' and '%2' into file '%3': %4")
                             .arg(sName, qName, mergedFile, error);
             return false;

@@ -64,11 +64,17 @@ const Global& SpringEnds::modelOf(const char* operation) {
 }
 
 const LatticeMaterial& SpringEnds::terms(const Lattice& lattice, const Node& n) {
+    // A sub-lattice keeps no material records: its nodes take the main
+    // lattice's, as its mechanics does.
+    const Lattice* owner = &lattice;
+    if (lattice.runSettings().materials.empty())
+        if (const Global* model = Global::instance())
+            if (const Lattice* main = model->L()) owner = main;
+    const auto& materials = owner->runSettings().materials;
     const int32_t i = n.material();
-    if (i < 0 || size_t(i) >= lattice.runSettings().materials.size())
-        throw Exception("Material %1 of a node is outside the lattice's %2 material records", i,
-                        int(lattice.runSettings().materials.size()));
-    return lattice.runSettings().materials[size_t(i)];
+    if (i < 0 || size_t(i) >= materials.size())
+        throw Exception("Material %1 of a node is outside the lattice's %2 material records", i, int(materials.size()));
+    return materials[size_t(i)];
 }
 
 } // namespace morvellattice

@@ -2,9 +2,11 @@
 // A spring-model plug-in, loaded by name. A spring that uses one keeps a
 // per-spring state block that the model creates for each new spring and
 // releases when the spring is destroyed; the spring never looks inside it.
-// Only the operations the spring itself needs are declared here.
+// Declared here: the operations the spring itself needs, and what a plot
+// reads of the springs that use the model.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class QVariant;
@@ -51,6 +53,17 @@ public:
     // model that may fail (record prepared, normal force of this step set);
     // true breaks the spring. The default is the built-in tensile test.
     virtual bool failsInTension(const SpringWorkRecord& record) const;
+    // What a plot shows of the model's springs: the names of the properties
+    // a spring's state block holds, separated by commas, in the order of
+    // their numbers (from 1); none by default.
+    virtual const char* propertyNames() const { return ""; }
+    // Property number (from 1) of a spring's state block; not a number for
+    // a number the model does not have (the default).
+    virtual double propertyValue(const void* springState, int number) const {
+        (void)springState;
+        (void)number;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 };
 
 } // namespace morvellattice

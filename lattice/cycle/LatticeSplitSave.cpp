@@ -52,6 +52,7 @@ LatticeSplitSave::LatticeSplitSave(LatticeStores& stores, const LatticeRunSettin
     double longest = 0.0;
     try {
         PackedWriter out;
+        std::vector<char> record;
         for (size_t n = 0; n < stores.nodes.size(); ++n) {
             const Node* node = stores.nodes[n];
             if (!node || domain.isIn(node, nullptr, nullptr) != 1) continue;
@@ -73,7 +74,14 @@ LatticeSplitSave::LatticeSplitSave(LatticeStores& stores, const LatticeRunSettin
             if (g < 0 || g1 < 0 || g2 < 0) throw Exception("Invalid map local to global when saving springs!");
             out.clear();
             spring->packStateTo(out, true, g1, g2);
-            springs.add(g, out.data(), out.size());
+            // The record carries its global id in its id's place (rank 0
+            // numbers it), and goes in the order of the state file the split
+            // restored, as one process would hold it; a spring that file did
+            // not hold goes before those, by its global id (-1 - id).
+            record.assign(out.data(), out.data() + out.size());
+            writeBigEndian64(record.data(), g);
+            const int64_t fileId = domain.springFileId(spring->id_);
+            springs.add(fileId >= 0 ? fileId : -1 - g, record.data(), record.size());
         }
         if (const SourceElement* s = run.sourceElement.get()) {
             std::vector<int64_t> ids;
@@ -139,12 +147,21 @@ LatticeSplitSave::LatticeSplitSave(LatticeStores& stores, const LatticeRunSettin
             QHash<int64_t, int64_t>& saved = stores.savedSpringIds;
             saved.clear();
             saved.reserve(int(springs_.size()));
-            k = 0;
+            // A spring keeps its number in the file the split restored; one
+            // that file did not hold takes the next after its numbers.
+            int64_t next = springs_.empty() ? 0 : std::max<int64_t>(springs_.rbegin()->first + 1, 0);
+            springIds_.reserve(springs_.size());
             for (const auto& entry : springs_) {
                 if (entry.second.length <= springBrokenByte)
                     throw Exception("Unable to save model state: spring %1 came with a record of %2 bytes", entry.first,
                                     int64_t(entry.second.length));
-                saved.insert(entry.first, k++);
+                const int64_t id = entry.first >= 0 ? entry.first : next++;
+                const int64_t global = readBigEndian64(entry.second.bytes);
+                // the sections that follow name a spring by its global id
+                if (saved.contains(global))
+                    throw Exception("Unable to save model state: two springs share the global id %1", global);
+                springIds_.push_back(id);
+                saved.insert(global, id);
                 if (entry.second.bytes[springBrokenByte] != 0) ++brokenCount_;
             }
         }
@@ -169,11 +186,11 @@ int32_t LatticeSplitSave::writeSprings(Archive& ar) const {
     ar.archiveDouble(longest);
     int64_t count = int64_t(springs_.size());
     ar.archiveInt64(count);
-    int64_t k = 0;
+    size_t k = 0;
     char head[springHeadBytes];
     for (const auto& entry : springs_) {
         const MPIElementBuffer::Record& r = entry.second;
-        writeBigEndian64(head, k++);
+        writeBigEndian64(head, springIds_[k++]);
         writeBigEndian64(head + 8, nodePositions_.value(readBigEndian64(r.bytes + 8), -1));
         writeBigEndian64(head + 16, nodePositions_.value(readBigEndian64(r.bytes + 16), -1));
         ar.archiveBytes(head, springHeadBytes);

@@ -2,11 +2,14 @@
 // Saving the lattice section of a run split over processes. Every process
 // hands over what it computes: the nodes it owns, the springs it owns or
 // shares with another box, the nodes of the velocity source it owns and
-// its failure-latency entries, each keyed by global id; rank 0 writes them
-// in ascending global id, in the layout one process writes, with every
-// reference a number in the file: a spring's id and its end nodes by
-// their records' positions (-1 for a node the file does not hold), a
-// latency entry's spring likewise. Rank 0 fills the lattice's
+// its failure-latency entries, each keyed by global id (the springs by
+// their number in the state file the split restored, so that they keep
+// the order one process holds them in); rank 0 writes them in ascending
+// key, in the layout one process writes, with every
+// reference a number in the file: a spring by the number the restored file
+// gave it (the next free ones for springs it did not hold), its end nodes
+// by their records' positions (-1 for a node the file does not hold), a
+// latency entry's spring by its spring's number. Rank 0 fills the lattice's
 // savedSpringIds for the sections that follow (clusters, liners, events,
 // fluid joints).
 //
@@ -22,6 +25,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace morvelxd {
 class MPIDomainSimple;
@@ -61,6 +65,7 @@ private:
     MPIElementBuffer nodeBuffer_, springBuffer_, sourceBuffer_, latencyBuffer_;
     std::map<int64_t, MPIElementBuffer::Record> nodes_, springs_, sourceNodes_, latency_;
     QHash<int64_t, int64_t> nodePositions_; // rank 0: global node id -> record position
+    std::vector<int64_t> springIds_;        // rank 0: the number each spring record is written with
     double longest_ = 0.0;
     int32_t brokenCount_ = 0;
     const LatticeStores& stores_;

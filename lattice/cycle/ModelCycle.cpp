@@ -19,6 +19,7 @@
 #include "fluid/SimplifiedLogic.h"
 #include "fluid/StagePumping.h"
 #include "history/HistContainer.h"
+#include "mechanics/CrackJointCoupling.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/HeatTransfer.h"
 #include "mechanics/LawOfMotion.h"
@@ -219,6 +220,11 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
         model_.lastCycle().resume && model_.lastCycle().ran && model_.lastCycle().sameOptions(thisCycle);
     const double t0 = model_.clock().time;
     const double end = (resume && model_.lastCycle().reachedEnd ? model_.lastCycle().end : t0) + options.duration;
+    // The cycle resumed goes on from its last regular sample: the record
+    // the saved run closed with is not one the uninterrupted run takes.
+    if (resume)
+        if (HistContainer* h = model_.histories())
+            h->dropClosingRecord(model_.clock().stepCount, model_.clock().time, model_.runControl());
     thisCycle.ran = true;
     thisCycle.end = end;
     model_.lastCycle() = thisCycle;
@@ -229,6 +235,8 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
     if (!options.mechanical && !resume) lattice->motion().resetNodeVelocities(*lattice);
 
     if (fluid) {
+        // The joints' fluid at rest with the rock before its first flow.
+        if (!model_.run().fluidInitialised) CrackJointCoupling::settleAtRest(*lattice, model_, simplified);
         if (!resume) {
             if (model_.fluid().allowApertureChange && model_.fluid().apertureCapMode == 2) updateClusterAverages();
             network->resetRateAccumulators();

@@ -28,9 +28,6 @@ constexpr double tinyExtent = 10.0 * std::numeric_limits<double>::epsilon();
 
 QString number(double value) { return QString::number(value, 'g', 6); }
 
-DVect3 boxBeginOf(double sizeX, double sizeY, double sizeZ) { return DVect3(-sizeX, -sizeY / 2.0, -sizeZ); }
-DVect3 boxEndOf(double sizeY) { return DVect3(0.0, sizeY / 2.0, 0.0); }
-
 void printSplit(const char* lead, const ProcessSplit& s, int32_t rank) {
     std::cout << lead << s.nx << " X " << s.ny << " X " << s.nz << " ) on Rank=" << rank << std::endl;
 }
@@ -43,7 +40,7 @@ MPIDomainSimple::MPIDomainSimple(double sizeX, double sizeY, double sizeZ) {
     std::vector<ProcessSplit> candidates;
     const ProcessSplit split =
         ProcessBoxes::automaticSplit(sized ? processes : 1, DVect3(sizeX, sizeY, sizeZ), &candidates);
-    if (sized) setUp(split, boxBeginOf(sizeX, sizeY, sizeZ), boxEndOf(sizeY));
+    if (sized) setUp(split, ProcessBoxes::modelBoxBegin(sizeX, sizeY, sizeZ), ProcessBoxes::modelBoxEnd(sizeY));
     if (getRank() == 0) {
         printSplit(" auto-domain decomposition has  been set (nx X ny X nz): ( ", split, rank_);
         std::cout << " other possible factorizations:" << std::endl;
@@ -54,7 +51,7 @@ MPIDomainSimple::MPIDomainSimple(double sizeX, double sizeY, double sizeZ) {
 }
 
 MPIDomainSimple::MPIDomainSimple(int32_t nx, int32_t ny, int32_t nz, double sizeX, double sizeY, double sizeZ) {
-    setUp({nx, ny, nz}, boxBeginOf(sizeX, sizeY, sizeZ), boxEndOf(sizeY));
+    setUp({nx, ny, nz}, ProcessBoxes::modelBoxBegin(sizeX, sizeY, sizeZ), ProcessBoxes::modelBoxEnd(sizeY));
     if (getRank() == 0) printSplit("Decomposition has  been set (nx X ny X nz): ( ", split(), rank_);
     closeConstruction();
 }
@@ -79,6 +76,7 @@ void MPIDomainSimple::setUp(const ProcessSplit& split, const DVect3& boxBegin, c
     ownNodeSBCount_ = localSpringSBCount_ = localNodeSBCount_ = realSpringSBCount_ = realNodeSBCount_ = 0;
     for (IdTable<int64_t>* table : {&nodeTable_, &springTable_, &fjointTable_, &pipeTable_, &nodeSBTable_})
         table->clear();
+    springFileIds_.clear();
     springSBTable_.clear();
     // The boxes stand even when a check below fails, so that the geometry
     // of a refused split can still be reported.

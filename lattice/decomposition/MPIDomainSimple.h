@@ -146,6 +146,9 @@ public:
     int64_t nodeGlobalId(int64_t local) const { return nodeTable_.ids.value(local, -1); }
     int64_t nodeLocalIndex(int64_t global) const { return nodeTable_.indices.value(global, -1); }
     int64_t springGlobalId(int64_t local) const { return springTable_.ids.value(local, -1); }
+    // The spring's number in the state file this split restored (its place
+    // in the one-process order), -1 for a spring the file did not hold.
+    int64_t springFileId(int64_t local) const { return springFileIds_.value(local, -1); }
     int64_t springLocalIndex(int64_t global) const { return springTable_.indices.value(global, -1); }
     int64_t fjointGlobalId(int64_t local) const { return fjointTable_.ids.value(local, -1); }
     int64_t fjointLocalIndex(int64_t global) const { return fjointTable_.indices.value(global, -1); }
@@ -358,6 +361,7 @@ private:
 
     IdTable<int64_t> nodeTable_;
     IdTable<int64_t> springTable_;
+    QHash<int64_t, int64_t> springFileIds_; // local -> number in the restored state file
     IdTable<int64_t> fjointTable_;
     IdTable<int64_t> pipeTable_;
     IdTable<int64_t> nodeSBTable_;

@@ -93,6 +93,8 @@ void MPIDomainSimple::renumberLattice(const morvellattice::NodeArray& nodes, con
         const DVect3 p = midpoint(nodeAt(nodes, spring.end1()).pos(), nodeAt(nodes, spring.end2()).pos());
         addUnique(renumbered, s, positionKey(p, " bad new global spring ID!"), "springs");
     }
+    // the file's numbers keep the one-process order for the next save
+    springFileIds_ = springTable_.ids;
     springTable_ = renumbered;
 }
 

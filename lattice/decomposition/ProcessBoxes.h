@@ -53,6 +53,15 @@ public:
     static ProcessSplit automaticSplit(int32_t processes, const DVect3& size,
                                        std::vector<ProcessSplit>* candidates = nullptr);
 
+    // The model box of a model with extents sizeX, sizeY and sizeZ (m):
+    // (-sizeX, -sizeY / 2, -sizeZ) to (0, sizeY / 2, 0), the frame the
+    // lattice spans; the run's boxes and the interface's preview of them
+    // both split this box.
+    static DVect3 modelBoxBegin(double sizeX, double sizeY, double sizeZ) {
+        return DVect3(-sizeX, -sizeY / 2.0, -sizeZ);
+    }
+    static DVect3 modelBoxEnd(double sizeY) { return DVect3(0.0, sizeY / 2.0, 0.0); }
+
     ProcessBoxes() = default;
     // Counts at least 1; boxEnd above boxBegin on x and y.
     ProcessBoxes(const ProcessSplit& split, const DVect3& boxBegin, const DVect3& boxEnd);

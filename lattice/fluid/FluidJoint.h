@@ -580,6 +580,16 @@ public:
     // is too long for the network. In a split run booked by the joint's
     // owner, as balance_ is.
     double shortfall_ = 0.0;
+    // The fluid the rock lent the joints a step held open beyond their
+    // faces' opening (CrackJointCoupling::followOpening), in units of
+    // restFillUnit m3 so that the workers' sum is the same at any thread
+    // count; bookRestFill moves it into balance_ as pore fluid drawn.
+    static constexpr double restFillUnit = 1e-18;
+    std::atomic<int64_t> restFill_{0};
+    void bookRestFill() {
+        const int64_t units = restFill_.exchange(0, std::memory_order_relaxed);
+        if (units != 0) balance_.drawnFromMatrix += double(units) * restFillUnit;
+    }
     // Set when createFJoint adds a joint; the fluid step driver recomputes
     // the stable step (and gives the joint its volume) before the next
     // pressure update, and computeTimeStep clears it.

@@ -128,9 +128,10 @@ struct SimplifiedLogic {
     bool checkUnbalance(double& dt, double& ratio);
     // The mechanical step of the regime: subStep up to maxMechanicalSteps
     // times (at least once), checkUnbalance after each, stopping once it
-    // holds or the run is cancelled on any process; then
-    // distributeProppant. Returns the sub-steps run (the same on every
-    // process of a split run). run: the event check between sub-steps.
+    // holds; then distributeProppant. Returns the sub-steps run (the same
+    // on every process of a split run). run: its events are pumped between
+    // sub-steps; a stop asked for meanwhile takes effect after the step, so
+    // that a run stopped and continued takes the steps of one that ran on.
     int32_t repeatMechanicalSteps(const std::function<void()>& subStep, double& dt, RunControl& run);
 
     // ---- Cluster pressures (fluid/SimplifiedClusterPressures.cpp) ----

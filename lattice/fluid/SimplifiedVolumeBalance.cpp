@@ -266,8 +266,7 @@ int32_t SimplifiedLogic::repeatMechanicalSteps(const std::function<void()>& subS
         ++steps;
         double ratio = 0.0;
         if (checkUnbalance(dt, ratio) || steps >= limit) break;
-        const bool goOn = run.pollEvents();
-        if (!(splitRun() ? mpiAllTrue(goOn) : goOn)) break;
+        run.pollEvents();
     }
     distributeProppant();
     return steps;

@@ -156,6 +156,9 @@ double ClusterFlowRateHist::value() {
         const double dt = network ? network->timeStep_ : 0.0;
         // Volume gain since the previous sample, per step and per second.
         const double rate = dt > 0.0 ? (cluster.flowVolumeSum_ - cluster.oldFlowVolumeSum_) / interval / dt : 0.0;
+        // A run's closing sample leaves the sums to the next regular one.
+        const HistContainer* histories = global_->histories();
+        if (histories && histories->isClosingSample()) return rate;
         cluster.flowVolumeSum_ = 0.0;
         cluster.oldFlowVolumeSum_ = 0.0;
         return rate;

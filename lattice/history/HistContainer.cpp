@@ -114,8 +114,27 @@ void HistContainer::computeClusterVolumes(Global* model) {
     network->updateClusterVolumes(diameter * ratio);
 }
 
+void HistContainer::dropClosingRecord(uint32_t step, double now, const RunControl& run) {
+    const bool regular = step == 1 || step % samplingInterval(run) == 0;
+    if (regular || !lastRecord_ || !(now == lastSampleTime_)) return;
+    Record* before = nullptr;
+    for (Record* r = firstRecord_; r != lastRecord_; r = r->next)
+        before = r;
+    delete lastRecord_;
+    lastRecord_ = before;
+    if (before)
+        before->next = nullptr;
+    else
+        firstRecord_ = nullptr;
+    readCursor_ = nullptr;
+    --numRecords_;
+    lastSampleTime_ =
+        head_ && head_->code() == 0 && lastRecord_ ? lastRecord_->values[0] : std::numeric_limits<double>::quiet_NaN();
+}
+
 void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Global* model) {
-    if (step != 1 && !force && step % samplingInterval(run) != 0) return;
+    const bool regular = step == 1 || step % samplingInterval(run) == 0;
+    if (!regular && !force) return;
 
     // A forced sample at the model time of the last record would repeat it.
     const double now = model ? model->clock().time : std::numeric_limits<double>::quiet_NaN();
@@ -133,6 +152,7 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Glo
         if (receiveBuffer_.size() != block * size_t(size)) receiveBuffer_.assign(block * size_t(size), 0);
     }
 
+    closingSample_ = !regular;
     std::unique_ptr<double[]> record(new double[size_t(numPerRecord_)]());
     bool prepared = false;
     bool clusterVolumes = false;
@@ -150,6 +170,7 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Glo
             std::memcpy(&sendBuffer_[size_t(numPerRecord_) + 8 * size_t(i)], &v, sizeof v);
         }
     }
+    closingSample_ = false;
     if (domain) reduceOverRanks(record.get(), rank, size);
 
     appendRecord(std::move(record));

@@ -83,6 +83,15 @@ public:
     bool isStarted() const { return started_; }
     bool sinkValuesNeeded() const { return sinkValuesNeeded_; }
     void setSinkValuesNeeded(bool needed) { sinkValuesNeeded_ = needed; }
+    // The sample being taken is a run's closing one (forced, off the
+    // sampling interval): histories that sum over the interval keep their
+    // sums for the next regular sample.
+    bool isClosingSample() const { return closingSample_; }
+    // A resumed cycle at step (the model's step count) and model time now
+    // drops the record the saved run closed with, one taken at now off the
+    // sampling interval, so that a run continued from its state writes the
+    // records of the run it continues uninterrupted.
+    void dropClosingRecord(uint32_t step, double now, const RunControl& run);
     // Set while a cluster flow-rate history exists; the lattice then keeps
     // the clusters' cumulative flow volumes that it reads.
     bool clusterFlowNeeded() const { return clusterFlowNeeded_; }
@@ -120,6 +129,7 @@ private:
     bool injectionPending_ = true;
     bool sinkValuesNeeded_ = false;
     bool clusterFlowNeeded_ = false;
+    bool closingSample_ = false;
 };
 
 } // namespace morvellattice

@@ -44,9 +44,10 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice, const Global* m
         s.subLatticeActive = s.connectivity.subLatticeActive;
         s.proppantLimit = model->maxPackingFraction();
         s.proppantPackModulus = model->packedProppantModulus();
-        if (const FluidJoint* network = model->fluidNetwork()) {
+        if (FluidJoint* network = model->fluidNetwork()) {
             s.fluids = &network->fluidTable_;
             s.twoFluids = !network->isSingleFluid();
+            s.restFill = &network->restFill_;
         }
         s.stepMultiplier = fluidpass::stepMultiplier(*model);
     }

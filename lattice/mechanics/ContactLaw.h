@@ -49,6 +49,7 @@
 #include "mechanics/CrackConnectivity.h"
 #include "mechanics/SpringWorkRecord.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -84,6 +85,9 @@ struct ContactLawSettings {
     const FluidTable* fluids = nullptr;
     double stepMultiplier = 1.0;
     bool twoFluids = false; // the network's two-fluid mode (a joint's fluid fraction follows its volume)
+    // The network's sum of the fluid joints held open draw from the rock
+    // (FluidJoint::restFill_; null without a network).
+    std::atomic<int64_t>* restFill = nullptr;
     CrackConnectivitySettings connectivity;
     // The force pass carried the crack paths in spring order before its
     // workers started (CrackConnectivity::beforeForcePass): the laws leave them.

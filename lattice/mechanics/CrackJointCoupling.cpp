@@ -1,6 +1,10 @@
 #include "mechanics/CrackJointCoupling.h"
 
+#include "assembly/Global.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
 
 #include <algorithm>
@@ -16,19 +20,28 @@ double CrackJointCoupling::modulus(const ContactLawSettings& cs, const FJoint& j
 void CrackJointCoupling::followOpening(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
                                        const CouplingSwitches& sw, double a, bool holdOpen,
                                        ClusterVolumeLog* clusterVolumeChange) {
-    double w = std::min(std::max(a, minimumAperture), cs.looseNodeApertureLimit);
-    if (holdOpen) w = std::max(w, minimumOpenAperture);
+    const double w = heldAperture(cs, a, holdOpen);
+    // Held open past its old aperture and its faces' opening: the floor,
+    // not the rock, widened the joint.
+    const bool raised = holdOpen && w > joint.aperture_ && w > heldAperture(cs, a, false);
     // c at the modulus of the old aperture, held at the new one.
     const double c = fluidpass::heldFluid(joint, modulus(cs, joint));
     st.aperture = w;
     storeVolume(cs, joint, st, sw, clusterVolumeChange);
     if (!fluidpass::keepsItsFluid(joint) || st.volume == st.previousVolume) return;
-    {
-        std::lock_guard<CheapSpinLock> guard(joint.lock_);
-        fluidpass::holdFluid(joint, c, modulus(cs, joint), cs.cavitationPressure);
-        st.pressure = joint.pressure_;
-        st.saturation = joint.saturation_;
+    std::lock_guard<CheapSpinLock> guard(joint.lock_);
+    if (raised && cs.restFill) {
+        // The rock's fluid fills what the floor added at the joint's
+        // pressure and saturation, as pore fluid drawn: a joint held open
+        // pulls nothing on its faces before anything is pumped.
+        const double drawn = fluidpass::heldFluid(joint, modulus(cs, joint)) - c;
+        if (joint.isOwnedHere())
+            cs.restFill->fetch_add(std::llround(drawn / FluidJoint::restFillUnit), std::memory_order_relaxed);
+        return;
     }
+    fluidpass::holdFluid(joint, c, modulus(cs, joint), cs.cavitationPressure);
+    st.pressure = joint.pressure_;
+    st.saturation = joint.saturation_;
 }
 
 void CrackJointCoupling::moveAperture(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
@@ -54,6 +67,36 @@ void CrackJointCoupling::storeVolume(const ContactLawSettings& cs, FJoint& joint
         joint.isOwnedHere()) {
         clusterVolumeChange->add(size_t(cluster->listIndex_), st.volume - st.previousVolume);
     }
+}
+
+void CrackJointCoupling::settleAtRest(Lattice& lattice, Global& model, bool simplifiedRegime) {
+    FluidJoint* network = model.fluidNetwork();
+    if (!network || simplifiedRegime || !model.fluid().allowApertureChange) return;
+    const ContactLawSettings cs = ContactLaw::currentSettings(lattice, &model);
+    const bool split = splitRun();
+    double drawn = 0.0;
+    for (FJoint* joint : network->fjoints_) {
+        SpringML* s = joint->spring_;
+        if (!s || s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::CORE_EDGE) || s->hasFlag(Spring::SUB_LATTICE) ||
+            s->getFlatJoint())
+            continue;
+        bool holdOpen = false;
+        if (s->getJointProp())
+            holdOpen = joint->cluster_ != nullptr;
+        else if (s->brokenState() != 0)
+            holdOpen = joint->injectionRate_ != 0.0;
+        else
+            continue; // an intact spring's law leaves its joint alone
+        const bool counted = !network->fjoints_.isGhost(joint) && joint->isOpen() && (!split || joint->isOwnedHere());
+        const double before = counted ? fluidpass::heldFluid(*joint, modulus(cs, *joint)) : 0.0;
+        FluidCrackState st = stateOf(*joint);
+        st.aperture = heldAperture(cs, s->apertureValue(), holdOpen);
+        st.volume = fluidpass::storageArea(st.averagePipeLength, cs.fluidVolumeFactor, st.faceArea) * st.aperture;
+        storeGeometry(*joint, st.aperture, st.volume, st.volume);
+        if (fluidpass::keepsItsFluid(*joint)) joint->saturation_ = 1.0;
+        if (counted) drawn += fluidpass::heldFluid(*joint, modulus(cs, *joint)) - before;
+    }
+    network->balance_.drawnFromMatrix += drawn;
 }
 
 } // namespace morvellattice

@@ -36,6 +36,7 @@
 #include "mechanics/ContactLaw.h"
 #include "mechanics/SpringWorkRecord.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -155,6 +156,27 @@ public:
                             ClusterVolumeLog* clusterVolumeChange) {
         storeVolume(cs, joint, st, CouplingSwitches::of(r), clusterVolumeChange);
     }
+
+    // The aperture a joint is given for an opening w (m): at least 1e-6, at
+    // most the "loose node aperture limit", at least 1e-4 m when held open.
+    static double heldAperture(const ContactLawSettings& cs, double w, bool holdOpen) {
+        w = std::min(std::max(w, minimumAperture), cs.looseNodeApertureLimit);
+        return holdOpen ? std::max(w, minimumOpenAperture) : w;
+    }
+
+    // The joints' fluid at rest with the rock where the network's fluid
+    // first meets the mechanics (full coupling with "allow aperture
+    // change"): each joint of a lattice joint spring or a crack takes the
+    // aperture its law gives it for the spring's opening as it stands (held
+    // open as the law holds it) and a volume its fluid fills at the joint's
+    // pressure. Without it the first step would squeeze the fluid of a
+    // closed joint set at its aperture (5e-5 m, say) into 1e-6 m, and a
+    // joint held open at 1e-4 m would expand its fluid to the cavitation
+    // pressure and pull its faces together before anything is pumped.
+    // Flat joints and sub-lattice springs keep theirs. What the joints'
+    // fluid changes by is booked as pore fluid drawn from the rock (the
+    // network's balance).
+    static void settleAtRest(Lattice& lattice, Global& model, bool simplifiedRegime);
 
     // Proppant concentration / the model's limit >= 1 (any proppant without a limit).
     static bool isPacked(const ContactLawSettings& cs, const FJoint& joint) {

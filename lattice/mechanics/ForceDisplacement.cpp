@@ -388,7 +388,10 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     lattice.acousticEmission().mergeWorkerEvents();
     lattice.acousticEmission().purgeAbsorbedTensionEvents();
     // After a step that made joints (nothing otherwise).
-    if (FluidJoint* network = model.fluidNetwork()) network->populateGrowth(pool);
+    if (FluidJoint* network = model.fluidNetwork()) {
+        network->populateGrowth(pool);
+        network->bookRestFill();
+    }
     // The clusters' volume changes are summed beside the law of motion,
     // which reads no cluster (on one process: a split run exchanges them).
     const bool clustersBeside = motion && !tiled && !domain;

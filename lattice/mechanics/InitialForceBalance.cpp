@@ -518,9 +518,14 @@ public:
             });
         }
         SpringList& springs = lattice.stores().springs;
+        kept_.clear();
+        kept_.resize(terms_.size());
         runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k)
-                springs[size_t(springOf_[k])]->normalForceRef() += terms_[k].force(contactMotion(terms_[k], x));
+            for (size_t k = from; k < to; ++k) {
+                DVect3& force = springs[size_t(springOf_[k])]->normalForceRef();
+                kept_[k] = force;
+                force += terms_[k].force(contactMotion(terms_[k], x));
+            }
             return terms_.size();
         });
         freeOnPool(x.force, x.moment, z.force, z.moment, p.force, p.moment, q.force, q.moment, rzTerm, rrTerm, pqTerm);
@@ -529,9 +534,22 @@ public:
 
     // Frees the buffers of the solve; the law of motion's axes and weights
     // stay for further residuals.
+    // Takes back the corrections of the last solve: a solve that diverged
+    // (a part of the model held by no spring, say) leaves the forces as
+    // they were rather than far worse.
+    void undoCorrections(Lattice& lattice) {
+        SpringList& springs = lattice.stores().springs;
+        runBlocks(kept_.size(), blockFor(kept_.size()), [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                springs[size_t(springOf_[k])]->normalForceRef() = kept_[k];
+            return kept_.size();
+        });
+    }
+
+    void releaseCorrections() { freeOnPool(springOf_, kept_); }
+
     void releaseSolve() {
-        freeOnPool(free_, terms_, springOf_, termOf_, termForce_, offsets_, entries_, diagonal_.force,
-                   diagonal_.moment);
+        freeOnPool(free_, terms_, termOf_, termForce_, offsets_, entries_, diagonal_.force, diagonal_.moment);
     }
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
@@ -797,6 +815,7 @@ private:
     UntouchedVector<double> nodeWeight_; // N along z
     UntouchedVector<Term> terms_;
     UntouchedVector<int64_t> springOf_; // the spring-list index of each term
+    UntouchedVector<DVect3> kept_;      // each term's spring force before the correction
     UntouchedVector<int32_t> termOf_;   // per spring, its term or -1
     UntouchedVector<DVect3> termForce_; // W d of each term in the current product
     UntouchedVector<int64_t> offsets_;
@@ -832,6 +851,13 @@ InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, cons
     // a fresh measure() takes, in the residual's buffers.
     balance.releaseSolve();
     balance.residual(r, &out.after);
+    if (!(out.after.force <= out.before.force)) {
+        balance.undoCorrections(lattice);
+        balance.residual(r, &out.after);
+        out.converged = false;
+        out.undone = true;
+    }
+    balance.releaseCorrections();
     freeOnPool(r.force, r.moment);
     return out;
 }
@@ -847,6 +873,7 @@ void balanceInitialForces(Lattice& lattice, const Global& global) {
            "(mean spring force %.3e N), %lld iterations, %.2f s",
            o.before.force, o.after.force, o.before.typicalForce, static_cast<long long>(o.iterations),
            double(timer.elapsed()) / 1000.0);
+    if (o.undone) qDebug(" The force balance diverged; the initial spring forces are kept as they were");
     const double share = o.before.typicalForce > 0.0 ? o.after.force / o.before.typicalForce : 0.0;
     if ((!o.converged || share > 1e-6) && global.output())
         global.output()->warning(QStringLiteral("The initial spring forces are not in equilibrium: a node keeps an "

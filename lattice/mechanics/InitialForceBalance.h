@@ -41,6 +41,8 @@
 // 271 of them. The solve stops once every free axis
 // is below 1e-10 of the mean spring force (moments: times the resolution),
 // at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
+// A correction that leaves a larger imbalance than it found (a solve that
+// diverged: a part of the model held by no spring) is taken back.
 // The balanced plain lattice is softer than its tractions: the mean stress
 // along a uniaxial stress reads about 6 % below them (Voronoi: 0.1 %).
 //
@@ -73,6 +75,7 @@ public:
         int64_t balancedSprings = 0; // springs whose force was corrected
         int64_t iterations = 0;
         bool converged = false;
+        bool undone = false; // the correction made the imbalance worse and was taken back
     };
 
     static constexpr int64_t maxIterations = 20000;

@@ -42,6 +42,9 @@ public:
     // The zone's summary lines and its springs that join the same two nodes
     // as an earlier spring of the zone, lines joined by "\n".
     virtual QString checkDuplicates() const = 0;
+    // The zone's place (i, j, k) in the grid, zone i + nx (j + ny k); -1 for
+    // a zone the grid has not placed.
+    virtual void getGridIndices(int32_t& i, int32_t& j, int32_t& k) const = 0;
 
 protected:
     ~IZoneSB() = default;

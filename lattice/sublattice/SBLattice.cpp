@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 namespace morvellattice {
@@ -244,6 +246,16 @@ void SBLattice::rebindToLattice(const Lattice& main, const JointKeyMap& oldKeys)
 int64_t SBLattice::nodeCount() const { return int64_t(grid_->nodes().size()); }
 
 const INode* SBLattice::node(int64_t i) const { return grid_->nodes()[size_t(i)]; }
+
+DVect3 SBLattice::nodePosition(int64_t i, bool fieldUnits) const {
+    const int64_t n = nodeCount();
+    if (i < 0 || i >= n)
+        throw std::out_of_range("Sub-lattice node index " + std::to_string(i) + " is not below the count " +
+                                std::to_string(n));
+    const INode* node = grid_->nodes()[size_t(i)];
+    if (!node) throw std::out_of_range("Sub-lattice node " + std::to_string(i) + " is null");
+    return node->position(fieldUnits);
+}
 
 bool SBLattice::hasActiveFluidJoint(const ISpring* spring) const {
     if (!spring || !(spring->flagWord() & Spring::SUB_LATTICE)) return false;

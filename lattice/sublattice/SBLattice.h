@@ -203,6 +203,9 @@ public:
     int64_t nodeCount() const override;
     // The grid's node i, null for an empty entry; i is not range-checked.
     const INode* node(int64_t i) const override;
+    // The grid's node i (m, ft with fieldUnits); std::out_of_range outside
+    // the grid's nodes or for an empty entry, as the main lattice's.
+    DVect3 nodePosition(int64_t i, bool fieldUnits) const override;
     bool hasActiveFluidJoint(const ISpring* spring) const override;
     const NodeArray& nodeArray() const override;
     NodeArray& nodeArray() override;

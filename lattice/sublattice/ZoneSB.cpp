@@ -36,6 +36,17 @@ void ZoneSB::getFaceData(uint32_t i, FaceCorners& out) const {
 
 IFace* ZoneSB::getFace(uint32_t i) const { return faces_[i]; }
 
+void ZoneSB::getGridIndices(int32_t& i, int32_t& j, int32_t& k) const {
+    const int32_t* n = grid_ ? grid_->zoneCounts() : nullptr;
+    if (!n || index_ < 0 || n[0] <= 0 || n[1] <= 0) {
+        i = j = k = -1;
+        return;
+    }
+    i = index_ % n[0];
+    j = (index_ / n[0]) % n[1];
+    k = index_ / (n[0] * n[1]);
+}
+
 const INode* ZoneSB::getNode(uint32_t index) const { return grid_->gridNode(index); }
 
 NodeSB* ZoneSB::getGridNode(uint32_t index) const { return grid_->gridNode(index); }

@@ -72,6 +72,7 @@ public:
     // those of a spring of the zone: opposite order, or a node joined to
     // itself), each listing its first 29 and counting all.
     QString checkDuplicates() const override;
+    void getGridIndices(int32_t& i, int32_t& j, int32_t& k) const override;
 
     // Index, active flag, spring and node counts and the two counters, one
     // line each.

@@ -2,9 +2,10 @@
 // The pick records of the field items: one per drawn object, in the order
 // the objects were added to the item's display; the display's object
 // number is the list position. Records hold the spring's index and 64-bit
-// id, never an entity pointer (a reset frees the springs): a mouse-over
-// finds the spring again only while the one at that index still has that
-// id. Numbers count from 1 in the order of addition; 0 never occurs.
+// id (a node's index, an arrow's tag), never an entity pointer (a reset
+// frees the springs): a mouse-over finds the spring again only while the
+// one at that index still has that id. Numbers count from 1; 0 never
+// occurs.
 
 #include "gorsk/Vector.h"
 
@@ -41,4 +42,25 @@ struct JointValueRecord {
     int64_t springIndex = -1;
     int64_t springId = -1;
     float value = 0.0f;
+};
+
+// An arrow of the stress tensor field: the tag handed to the display and
+// the principal stress drawn (sign kept, reference added).
+struct StressArrowRecord {
+    int64_t tag = 0;
+    float value = 0.0f;
+};
+
+// A point of the displacement contour: its number among the drawn points
+// and the value drawn.
+struct NodeValueRecord {
+    uint64_t number = 0;
+    float value = 0.0f;
+};
+
+// An arrow of the node vector fields: the node's index plus 1 and the
+// vector drawn.
+struct NodeVectorRecord {
+    uint64_t number = 0;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
 };

@@ -2,7 +2,9 @@
 
 #include "GuiInterface.h"
 #include "GuiTextIO.h"
+#include "TerminalModule.h"
 #include "TerminalPage.h"
+#include "TextOutput.h"
 
 #include "brandol/GuiSettings.h"
 
@@ -56,7 +58,7 @@ TerminalTab::TerminalTab(QWidget* parent) : OptionsTab(parent) {
     TerminalPage* page = TerminalPage::getInstance();
     const TextOutput defaults;
     const TextOutput* output = page ? page->output() : &defaults;
-    if (page) errorDialog_ = page->raiseDialogOnError();
+    if (page) errorDialog_ = page->errorDialog();
     for (int k = 0; k < 4; ++k) {
         formats_[k].setForeground(output->getTextColor(k));
         formats_[k].setFont(output->getTextFont(k));
@@ -184,7 +186,7 @@ void TerminalTab::setBackground(const QColor& color) {
 void TerminalTab::apply(morvel::IProgram*) {
     TerminalPage* page = TerminalPage::getInstance();
     if (!page) return;
-    page->setRaiseDialogOnError(errorDialog_);
+    page->setErrorDialog(errorDialog_);
     TextOutput* output = page->output();
     for (int k = 0; k < 4; ++k)
         if (formats_[k].font() != output->getTextFont(k)) output->setTextFont(formats_[k].font(), k);

@@ -56,6 +56,10 @@ public:
     bool getStateFlag() const override { return false; }
 
     int waitingKind();
+    // Set by the console module's "-test" argument: unexpected command
+    // errors end the program after they are logged.
+    bool testMode() const { return testMode_; }
+    void setTestMode(bool on) { testMode_ = on; }
     // How long a PLOT command may take, ms.
     void setPlotCommandTimeout(int ms) { plotTimeoutMs_ = ms; }
 
@@ -97,6 +101,7 @@ private:
     int plotReceivers_ = 0;
     QPointer<GuiProgram> access_;
     int plotTimeoutMs_ = 300000;
+    bool testMode_ = false;
 };
 
 } // namespace morvel3d

@@ -5,9 +5,6 @@
 
 #include "cassel/ProgramAccess.h"
 
-#include "morvel/IProgram.h"
-#include "morvel/IQuill.h"
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,9 +16,6 @@
 #include <climits>
 
 namespace morvel3d {
-
-QStringList HighlightInfo::functionNames_;
-QStringList HighlightInfo::otherNames_;
 
 GuiTextIO::GuiTextIO(GuiProgram* programAccess, QObject* parent) : QIODevice(parent), access_(programAccess) {
     open(QIODevice::WriteOnly | QIODevice::Text);
@@ -386,24 +380,6 @@ void GuiTextIO::onProcessing(bool on) {
         executeAction_->setToolTip(tr("Execute the active page. (CTRL+E)"));
         executeAction_->setShortcut(QKeySequence(tr("CTRL+E")));
         executeAction_->setShortcutContext(Qt::ApplicationShortcut);
-    }
-}
-
-void HighlightInfo::loadQuillNames() {
-    ClaimProgram claim(ProgramAccess::noTimeout);
-    QStringList names;
-    if (morvel::IProgram* program = claim.program())
-        if (const auto* quill = morvel::findInterface<morvel::IQuill>(program)) names = quill->getNameList();
-    for (QString name : names) {
-        const int blank = name.indexOf(QLatin1Char(' '));
-        if (blank >= 0) name = name.mid(blank + 1);
-        const int paren = name.indexOf(QLatin1Char('('));
-        if (paren >= 0) {
-            functionNames_ << name.left(paren);
-        } else {
-            const int star = name.indexOf(QLatin1Char('*'));
-            otherNames_ << (star >= 0 ? name.left(star) : name);
-        }
     }
 }
 

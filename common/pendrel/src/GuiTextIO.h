@@ -142,13 +142,4 @@ private:
     WaitCondition* sending_ = nullptr;
 };
 
-// The scripting names the editor's highlighter colours.
-class HighlightInfo {
-public:
-    static QStringList functionNames_;
-    static QStringList otherNames_;
-    // Appends the kernel's scripting names (IQuill) to the two lists.
-    static void loadQuillNames();
-};
-
 } // namespace morvel3d

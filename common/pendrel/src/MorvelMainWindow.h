@@ -112,7 +112,10 @@ public:
     // The digest saved beside window state bytes (SHA-256).
     static QByteArray stateDigest(const QByteArray& state);
     virtual OptionsDialog* createOptionsDialog();
+    // Returns at once in test mode.
     virtual void runStartupDialog(bool argumentsProcessed);
+    bool testMode() const { return testMode_; }
+    void setTestMode(bool on) { testMode_ = on; }
     virtual void setAboutStartYear(const QString& year) { aboutStartYear_ = year; }
     virtual bool startupStep(int step);
 
@@ -279,6 +282,7 @@ private:
     QAction* copyAction_ = nullptr;
     QAction* pasteAction_ = nullptr;
     QAction* selectAllAction_ = nullptr;
+    bool testMode_ = false;
 };
 
 } // namespace morvel3d

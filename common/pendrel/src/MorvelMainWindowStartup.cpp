@@ -132,7 +132,7 @@ QStringList MorvelMainWindow::processCommandLine(const QStringList& arguments) {
 }
 
 void MorvelMainWindow::runStartupDialog(bool argumentsProcessed) {
-    if (startupHandled_) return;
+    if (startupHandled_ || testMode_) return;
     if (!projectFile_.isEmpty()) {
         // a named project that does not open leaves the project unnamed
         if (!openProject(projectFile_)) {

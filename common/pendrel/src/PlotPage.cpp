@@ -449,6 +449,7 @@ void PlotPage::paintGL(RenderTarget* target) {
     if (target == this && isOnScreen() && getSupports2D()) {
         // the overlays of the screen frame
         QPainter painter(this);
+        renderItemOverlays(painter, target);
         if (properties_->getJobTitle()->getBool() || properties_->getViewTitle()->getBool()) renderTitles(&painter);
         renderLegend(&painter);
     }
@@ -466,10 +467,17 @@ void PlotPage::renderOverlays(QPainter& painter, RenderTarget* target) {
     const QPaintDevice* device = painter.device();
     if (device) setWindowSize(QSize(device->width(), device->height()));
     calcPortExtent();
+    renderItemOverlays(painter, target);
     if (properties_->getJobTitle()->getBool() || properties_->getViewTitle()->getBool()) renderTitles(&painter);
     renderLegend(&painter);
     setWindowSize(window);
     calcPortExtent();
+}
+
+void PlotPage::renderItemOverlays(QPainter& painter, RenderTarget* target) {
+    const DisplayItems& items = getPlotItemList();
+    for (int i = 0; i < items.size(); ++i)
+        if (PlotItem* item = items.get(i); item && item->isActive()) item->renderDevice(painter, target, 0);
 }
 
 void PlotPage::resetGLContext(RenderTarget* target) {

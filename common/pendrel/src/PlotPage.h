@@ -135,6 +135,9 @@ public:
     bool writeSVG(const QSize& size, const QString& fileName, QString* failure = nullptr);
     // The titles and the legend laid out for painter's device.
     void renderOverlays(QPainter& painter, RenderTarget* target);
+    // What the active plot items paint over the page (renderDevice), in
+    // drawing order.
+    void renderItemOverlays(QPainter& painter, RenderTarget* target);
 
     // The page as plot commands (PlotPageExport.cpp), a line each: "plot
     // create", "plot clear", "plot cut ..." and "plot clip ..." when the

@@ -1,78 +1,120 @@
 #pragma once
-// The console page and its output widget, as far as the framework's option
-// pages set them up: four kinds of output (0 normal, 1 information, 2
-// warning, 3 error) with a font and a colour each, a background, a
-// scroll-back limit and line wrapping. The console's command line comes
-// with the console module.
+// The command console's page: the output pane above the command line. Lines
+// typed in the prompt go to the kernel's text channel as queued commands;
+// the kernel's output, notices, warnings and errors come back in their
+// kinds. Long listings are paged: with moveLists off the kernel pauses
+// after every screen until a key answers (Escape ends the listing); with it
+// on, a listing of more than lineLimit line feeds moves to a listing page.
+// Unexpected command errors raise a box (errorDialog, "Terminal" /
+// "ErrorDialog"), or in test mode go to the test log and end the program.
+// The title names the current model-state file and the data file being
+// processed.
 
-#include <QColor>
-#include <QFont>
-#include <QTextEdit>
-#include <QWidget>
+#include "PrintPage.h"
+
+#include "brandol/Page.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace Ui {
+class TerminalPage;
+}
 
 namespace morvel3d {
 
-class TextOutput : public QTextEdit {
+class Prompt;
+class TextOutput;
+
+class TerminalPage : public Page {
     Q_OBJECT
 
 public:
-    explicit TextOutput(QWidget* parent = nullptr);
-
-    QColor getTextColor(int kind) const;
-    QFont getTextFont(int kind) const;
-    QColor getBackground() const { return background_; }
-    int getRows() const { return rows_; }
-    // 0 no wrapping, 1 at the window width, 3 at a fixed column.
-    int getLineWrapMode() const { return wrapMode_; }
-    int getLineWrapColumn() const { return wrapColumn_; }
-
-    void setTextFont(const QFont& font, int kind);
-    void setTextColor(const QColor& colour, int kind);
-    void setRows(int rows);
-    void setBackground(const QColor& colour);
-    // Any other mode changes nothing.
-    void setLineWrap(int mode, int column);
-    // Appends a line of one kind.
-    void addLine(const QString& text, int kind);
-
-private:
-    QFont fonts_[4];
-    QColor colours_[4];
-    QColor background_ = Qt::white;
-    int rows_ = 1000;
-    int wrapMode_ = 1;
-    int wrapColumn_ = 80;
-};
-
-class TerminalPage : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit TerminalPage(QWidget* parent = nullptr);
+    explicit TerminalPage(bool isDefault = false);
     ~TerminalPage() override;
     // The console page, or null before it exists.
     static TerminalPage* getInstance() { return instance_; }
 
-    bool raiseDialogOnError() const { return raiseDialog_; }
-    void setRaiseDialogOnError(bool on) { raiseDialog_ = on; }
+    QString getTypeName() const { return QStringLiteral("Console"); }
+    QString getMenuName() const override { return QStringLiteral("Model State"); }
+    // The dock's object name, by which stored layouts place it, is
+    // "Console_Console".
+    QString getGroupName() const override { return QStringLiteral("Console"); }
+    QString getTabName() const override { return QStringLiteral("Console"); }
+    void addToolBarActions(QWidget* toolBar) override;
+    void save() override;
+    void saveAs() override;
+    bool canSave() const override;
+    bool canSaveAs() const override;
+    bool canDestroy() const override { return false; }
+    QKeySequence getShortcut() const override { return QKeySequence(Qt::CTRL + Qt::Key_2); }
+    bool destroyCheck() override { return false; }
+
     TextOutput* output() const { return output_; }
+    Prompt* prompt() const { return prompt_; }
+    bool errorDialog() const { return errorDialog_; }
+    bool moveLists() const { return moveLists_; }
+    int lineLimit() const { return lineLimit_; }
+    int paginationMode() const { return paginationMode_; }
+    PrintPage* listingPage() const { return listingPage_; }
+
+signals:
+    void myReturnPressed(QString qs);
+    void escPressed();
+    void visibleRows(int lines);
+    void outputResponse();
+
+public slots:
+    void setActive(bool b) override;
+    void setActive() { setActive(true); }
+    void setErrorDialog(bool b) { errorDialog_ = b; }
+    void pagedOutput(const QString& qs);
+    void textOutput(const QString& qs);
+    void informationOutput(const QString& qs);
+    void warningOutput(const QString& qs);
+    void errorOutput(const QString& qs, int line, const QString& source, bool expected);
+    void onProjectReset();
+
+private slots:
+    void paginationOn(const QString& title);
+    void paginationOff();
+    void header(bool on);
+    void setMoveLists(bool b) { moveLists_ = b; }
+    void setLineLimit(int i) { lineLimit_ = i; }
+    void paginationPaused();
+    void keyPressed(int key);
+    void onModelReset();
+    void onSaveModelState(const QString& fullPathName);
+    void onRestoreModelState(const QString& fullPathName);
+    void onPushInputItem(const char* type, const QString& name, bool start);
+    void onPopInputItem(const char* type, const QString& name);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
-    static TerminalPage* instance_;
-    TextOutput* output_;
-    bool raiseDialog_ = true;
-};
+    void updateTitle();
+    void openListingPage();
 
-// The console module's listing settings ("Terminal" group): font, text
-// colour and background of LIST output panes.
-class TerminalModule {
-public:
-    static QFont getListFont();
-    static QColor getListColor();
-    static QColor getListBackground();
-    static void setListFont(const QFont& font);
-    static void setListColor(const QColor& colour);
-    static void setListBackground(const QColor& colour);
+    static TerminalPage* instance_;
+    std::unique_ptr<Ui::TerminalPage> ui_;
+    Prompt* prompt_;
+    TextOutput* output_;
+    bool moveLists_ = true;
+    int lineLimit_ = 30;
+    int paginationMode_ = 0;
+    QPointer<PrintPage> listingPage_;
+    bool headerActive_ = false;
+    QString headerText_;
+    QString listingBuffer_;
+    int lineCount_ = 0;
+    QString listingTitle_;
+    bool errorDialog_ = true;
+    QString stateFile_;
+    QStringList inputStack_;
+    QMetaObject::Connection keyConnection_;
 };
 
 } // namespace morvel3d

@@ -17,8 +17,10 @@
 #include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
+#include "TerminalModule.h"
 #include "TerminalPage.h"
 #include "TestApplication.h"
+#include "TextOutput.h"
 
 #include "support/FakeProgram.h"
 #include "support/ModalAnswer.h"

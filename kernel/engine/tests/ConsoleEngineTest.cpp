@@ -221,6 +221,33 @@ TEST(ConsoleEngineRun, workerThreadThatCannotStartEndsWithItsMessage) {
     EXPECT_FALSE(QFile::exists(dir.filePath("sample.sav")));
 }
 
+// A full disk at the start: the lock file cannot be written, and the
+// message says why (the disk's own reason, not a folder that is not
+// writable); nothing is written beside the project.
+TEST(ConsoleEngineRun, aFullDiskAtTheStartIsReportedWithTheLocksReason) {
+    QTemporaryDir dir;
+    const QString project = copySample(dir);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString preload = environment.value("LD_PRELOAD");
+    environment.insert("LD_PRELOAD", QStringLiteral(FULL_DISK_PATH) + (preload.isEmpty() ? "" : ":" + preload));
+    // every file of the project's folder: the lock file and the probe made
+    // beside it to find the reason
+    environment.insert("DRAVO_FULL_DISK", dir.path() + "/");
+    environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+    const ProgramResult r = runProgram(engine, {"-in", project}, environment);
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.crashed) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    const std::string expected =
+        QStringLiteral("unable to create the lock file '%1' beside the project: No space left on device")
+            .arg(dir.filePath("sample.lock"))
+            .toStdString();
+    EXPECT_NE(std::string::npos, r.err.find(expected)) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("not writable")) << r.err;
+    EXPECT_EQ(std::string::npos, r.out.find("Running")) << r.out;
+    EXPECT_EQ(QStringList{"sample.xml"}, QDir(dir.path()).entryList(QDir::Files | QDir::Hidden));
+}
+
 namespace {
 
 struct SampleRun {
@@ -264,9 +291,12 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
         EXPECT_GT(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_GE(summaryValue(r.out, "leaked off"), 0.0) << r.out;
         // The rock has no porosity: new cracks draw nothing and hold only
-        // what flows into them; what the joints take in from the wells is
-        // what they store and leak off, to round-off.
-        EXPECT_EQ(0.0, summaryValue(r.out, "from the matrix:")) << r.out;
+        // what flows into them; the rock gives only what fills the notches'
+        // joints at rest (those the clusters hold open at 1e-4 m fill the
+        // volume the floor adds, 5.5e-5 m3, the others shrink to their
+        // faces' opening). What the joints take in from the wells and draw
+        // is what they store and leak off, to round-off.
+        EXPECT_NEAR(5.5e-5, summaryValue(r.out, "from the matrix:"), 2e-6) << r.out;
         EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
         EXPECT_GE(summaryValue(r.out, "springs,"), 1.0) << r.out;
         EXPECT_EQ(contents(sample), contents(run.project));
@@ -501,6 +531,46 @@ std::set<std::array<long long, 3>> brokenSprings(const QString& path) {
 
 } // namespace
 
+// Nothing pumped, no in-situ stress and a weak rock (0.2 MPa): the joints'
+// fluid starts at rest with the rock, so nothing moves and no spring breaks
+// in the 2 ms. Before, the notches' joints were squeezed from their
+// aperture of 5e-5 m to 1e-6 m and those held open at 1e-4 m expanded
+// their fluid to the cavitation pressure (-1 MPa) and pulled their faces
+// together: 19 springs broke. The fluid the settling joints exchange with
+// the rock is booked as drawn, so the balance still closes.
+TEST(ConsoleEngineSample, nothingPumpedInAWeakRockWithoutStressBreaksNoSpring) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("rest.xml");
+    QString text = QString::fromUtf8(sampleWithTime("2e-3"));
+    const QString magnitude = QStringLiteral("<item name=\"magnitude\" hint=\"stress magnitude[mPa]\">%1</item>");
+    for (const char* stress : {"1.000000000e+01", "9.000000000e+00", "7.000000000e+00"}) {
+        ASSERT_EQ(1, text.count(magnitude.arg(QLatin1String(stress)))) << stress;
+        text.replace(magnitude.arg(QLatin1String(stress)), magnitude.arg(QStringLiteral("0")));
+    }
+    const QString strength = QStringLiteral("<item name=\"tensile strength\">%1</item>");
+    const int rock = text.indexOf(strength.arg(QStringLiteral("2.000000000e+06")));
+    ASSERT_GE(rock, 0);
+    text.replace(rock, strength.arg(QStringLiteral("2.000000000e+06")).size(),
+                 strength.arg(QStringLiteral("2.000000000e+05")));
+    for (const char* rate : {"initial injection rate", "final injection rate"}) {
+        const QString item = QStringLiteral("<item name=\"%1\" type=\"double\">%2</item>").arg(QLatin1String(rate));
+        ASSERT_TRUE(text.contains(item.arg(QStringLiteral("3.000000000e-02")))) << rate;
+        text.replace(item.arg(QStringLiteral("3.000000000e-02")), item.arg(QStringLiteral("0")));
+    }
+    writeFile(project, text.toUtf8());
+    const ProgramResult r = runEngine({"-in", project, "-procs", "2", "-acc", "d"});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_EQ(0.0, summaryValue(r.out, "injected")) << r.out;
+    EXPECT_EQ(0.0, summaryValue(r.out, "springs,")) << r.out;
+    EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-15) << r.out;
+    // No joint of a cluster pulls: the clusters' pressures stay at the rock's, 0.
+    const std::vector<std::vector<double>> rows = historyColumns(dir.filePath("rest_history.csv"), "pressure");
+    ASSERT_GT(rows.size(), 5u);
+    for (const std::vector<double>& row : rows)
+        for (size_t c = 1; c < row.size(); ++c)
+            EXPECT_EQ(0.0, row[c]) << "at " << row[0] << " s";
+}
+
 // The sample's text with every item called name after the text after (or
 // only the first occurrences, count of them) set to value; empty when it
 // has none there.
@@ -675,21 +745,21 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
     struct Row {
         const char* name;
         std::vector<std::vector<Setting>> settings;
-        bool breaks, leaks, draws;
+        bool breaks, leaks, draws, settles;
         int threads = 1;
     };
     const std::vector<Row> rows = {
-        {"full flow, fixed apertures", {fixedApertures, strong}, false, false, false},
-        {"full flow, fixed apertures, breaks", {fixedApertures, breaks}, true, false, false},
-        {"full flow, aperture change", {apertureChange, strong}, false, false, false},
-        {"full flow, aperture change, breaks", {apertureChange, breaks}, true, false, false},
-        {"implicit", {implicitSolve, strong}, false, false, false},
-        {"implicit, breaks", {implicitSolve, breaks}, true, false, false},
-        {"implicit, one sweep", {oneSweep, strong}, false, false, false},
-        {"implicit, one sweep, breaks", {oneSweep, breaks}, true, false, false},
-        {"fixed apertures, breaks, Carter leak-off", {fixedApertures, breaks, carter}, true, true, false},
-        {"fixed apertures, breaks, porous rock", {fixedApertures, breaks, porous}, true, true, true},
-        {"full flow, aperture change, breaks, 8 threads", {apertureChange, breaks}, true, false, false, 8},
+        {"full flow, fixed apertures", {fixedApertures, strong}, false, false, false, false},
+        {"full flow, fixed apertures, breaks", {fixedApertures, breaks}, true, false, false, false},
+        {"full flow, aperture change", {apertureChange, strong}, false, false, false, true},
+        {"full flow, aperture change, breaks", {apertureChange, breaks}, true, false, false, true},
+        {"implicit", {implicitSolve, strong}, false, false, false, true},
+        {"implicit, breaks", {implicitSolve, breaks}, true, false, false, true},
+        {"implicit, one sweep", {oneSweep, strong}, false, false, false, true},
+        {"implicit, one sweep, breaks", {oneSweep, breaks}, true, false, false, true},
+        {"fixed apertures, breaks, Carter leak-off", {fixedApertures, breaks, carter}, true, true, false, false},
+        {"fixed apertures, breaks, porous rock", {fixedApertures, breaks, porous}, true, true, true, false},
+        {"full flow, aperture change, breaks, 8 threads", {apertureChange, breaks}, true, false, false, true, 8},
     };
     const size_t oneThread = 3, eightThreads = rows.size() - 1; // the same bits
     QTemporaryDir dir;
@@ -727,9 +797,13 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
             EXPECT_GT(leaked, 1e-6 * injected) << out;
         else
             EXPECT_EQ(0.0, leaked) << out;
+        // With aperture change the notches' joints take the rock's fluid at
+        // rest: 5.3e-5 to 5.5e-5 m3 (fixed apertures: nothing).
         const double drawn = summaryValue(out, "from the matrix:");
         if (row.draws)
             EXPECT_GT(drawn, 0.0) << out;
+        else if (row.settles)
+            EXPECT_NEAR(5.4e-5, drawn, 2e-6) << out;
         else
             EXPECT_EQ(0.0, drawn) << out;
     }
@@ -1337,6 +1411,48 @@ TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     const ProgramResult after = runEngine({"-in", project, "-acc", "d"});
     ASSERT_EQ(0, after.exitCode) << after.err;
     EXPECT_NEAR(0.03, summaryValue(after.out, "simulated time"), 1e-4) << after.out;
+}
+
+// The same in the simplified regime (fluid time-step factor 1, the joints'
+// apertures following their opening), where a step repeats its mechanical
+// sub-steps until the stage's volume balances: a stop asked for during a
+// step takes effect after it, so the continued run takes the uninterrupted
+// run's steps and writes its tables byte for byte. Before, the stop cut the
+// step's repetitions short, and the continued run drifted from its first
+// step (the stage's active volume 0.2 % low at the next step).
+TEST(ConsoleEngineResults, aSimplifiedRunStoppedBySigtermIsContinuedToTheSameEnd) {
+    QByteArray text = withItem(sampleWithTime("0.015"), "fluid time step factor", "1.0");
+    ASSERT_FALSE(text.isEmpty());
+    text = sampleWithBatchItems(text, {{"fluid flow type 2.0", "1"}, {"allow aperture change", "yes"}});
+    ASSERT_FALSE(text.isEmpty());
+    QTemporaryDir wholeDir;
+    const QString wholeProject = wholeDir.filePath("whole.xml");
+    writeFile(wholeProject, text);
+    const ProgramResult whole = runEngine({"-in", wholeProject, "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, whole.exitCode) << whole.out << whole.err;
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath("stopped.xml");
+    writeFile(project, text);
+    const QString base = dir.filePath("stopped");
+    RunningEngine stopped({"-in", project, "-procs", "1", "-acc", "d"});
+    ASSERT_TRUE(stopped.waitFor(" 1 steps,")) << stopped.out.toStdString();
+    QThread::msleep(100);
+    stopped.signal(SIGTERM);
+    ASSERT_EQ(143, stopped.finish()) << stopped.out.toStdString();
+    const double stoppedAt = summaryValue(stopped.out.toStdString(), "simulated time");
+    EXPECT_LT(stoppedAt, 0.015);
+    EXPECT_GT(stoppedAt, 0.0);
+
+    const ProgramResult continued = runEngine({"-in", project, "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, continued.exitCode) << continued.out << continued.err;
+    EXPECT_NE(std::string::npos, continued.out.find("Continuing step 1")) << continued.out;
+    EXPECT_EQ(summaryValue(whole.out, "simulated time"), summaryValue(continued.out, "simulated time"));
+    EXPECT_EQ(summaryValue(whole.out, "stored"), summaryValue(continued.out, "stored"));
+    EXPECT_EQ(summaryValue(whole.out, "unaccounted"), summaryValue(continued.out, "unaccounted"));
+    for (const char* table : {"_mc.csv", "_history.csv", "_pres.csv", "_cfrac.csv"})
+        EXPECT_EQ(contents(wholeDir.filePath(QStringLiteral("whole") + QLatin1String(table))), contents(base + table))
+            << table;
 }
 
 // A run named by a relative path whose folder is removed while it runs (a

@@ -62,13 +62,17 @@ TEST(ConsoleEngineInput, aBadItemEndsTheRunWithItsMessageAndCode1) {
                         "the value '3e-02x', which is not a number.")
              .arg(lineOf(good, rate)),
          QString()},
-        // The misspelt item is passed over, so the rock keeps no tensile
-        // strength (0), which the model check refuses.
+        // The misspelt item is refused by the reader, as the desktop
+        // program's load refuses it.
         {"an unknown item name", strength, "<item name=\"tensile strenght\">2.000000000e+06</item>",
-         QStringLiteral("Rock 'sandstone': 'tensile strength' is 0; it must be greater than 0."),
-         QStringLiteral("Line %1, %2: the item 'tensile strenght' is not known; it is ignored.")
-             .arg(lineOf(good, strength))
-             .arg(rock)},
+         QStringLiteral("Line %1, %2: the item 'tensile strenght' is not known.").arg(lineOf(good, strength)).arg(rock),
+         QString()},
+        // Without its wells page the model would have no wells.
+        {"no boreholes page", "<page name=\"boreholes\">", "<page name=\"wells\">",
+         QStringLiteral("Line %1, model 'data': there is no page 'boreholes' (the wells of the model); the project is "
+                        "not read.")
+             .arg(lineOf(good, "<model name=\"data\">")),
+         QString()},
         {"a negative strength", strength, "<item name=\"tensile strength\">-5.0e+06</item>",
          QStringLiteral("Rock 'sandstone': 'tensile strength' is -5000000; it must be greater than 0."), QString()},
         {"a zero modulus", modulus, "<item name=\"youngs modulus\">0</item>",

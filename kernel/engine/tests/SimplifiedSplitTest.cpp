@@ -209,14 +209,13 @@ TEST(SimplifiedSplit, leaksOffByCarterOnProcessBoxesAsOnOneProcess) { expectRuns
 
 // On one process: the simplified run of 6 ms and a run of 3 ms run over
 // the same file twice (the second goes on from the first's state) end
-// alike with -acc d: the same closing line, broken springs and microcrack
-// table, every history row the uninterrupted run wrote but the one after
-// the restart (the continued run samples the first run's end as well, so
-// its next row's cluster flow rates span from there),
-// and a summary that balances from the first start, its fluid lines the
-// same (once the stages' stored and leaked-off volumes were not kept in
-// the state: the second run booked only what the fractures took up after
-// the restart, and the rest, 5.4e-5 m3, as unaccounted).
+// alike with -acc d: the same closing line, broken springs and summary (it
+// balances from the first start), and the same result tables byte for byte.
+// Before, the continued run kept the first run's closing history record
+// (off the sampling interval) and the cluster flow rates of its next record
+// spanned from there; and once the stages' stored and leaked-off volumes
+// were not kept in the state, so that the second run booked the 5.4e-5 m3
+// the fractures took up before the restart as unaccounted.
 TEST(SimplifiedSplit, aContinuedRunEndsAsTheUninterruptedOne) {
     QTemporaryDir dir;
     const QString whole = dir.filePath("whole"), half = dir.filePath("half");
@@ -239,16 +238,10 @@ TEST(SimplifiedSplit, aContinuedRunEndsAsTheUninterruptedOne) {
     const std::vector<double> fa = summaryFluid(a.out), fb = summaryFluid(b.out);
     ASSERT_EQ(6u, fa.size());
     EXPECT_EQ(fa, fb);
-    EXPECT_EQ(readFile(whole + "/sample_mc.csv"), readFile(half + "/sample_mc.csv"));
-    const QList<QByteArray> rowsA = readFile(whole + "/sample_history.csv").split('\n');
-    const QList<QByteArray> rowsB = readFile(half + "/sample_history.csv").split('\n');
-    ASSERT_GT(rowsA.size(), 10);
-    ASSERT_EQ(rowsA.size() + 1, rowsB.size()) << "one more sample, at the restart";
-    int differing = 0;
-    for (const QByteArray& row : rowsA)
-        differing += rowsB.contains(row) ? 0 : 1;
-    EXPECT_EQ(1, differing) << "the row after the restart";
-    EXPECT_EQ(rowsA.back(), rowsB.back());
+    EXPECT_NEAR(0.0, fa[5], 1e-12 * fa[0]) << "unaccounted";
+    ASSERT_GT(readFile(whole + "/sample_history.csv").split('\n').size(), 10);
+    for (const char* table : {"/sample_history.csv", "/sample_mc.csv", "/sample_cfrac.csv", "/sample_pres.csv"})
+        EXPECT_EQ(readFile(whole + table), readFile(half + table)) << table;
 }
 
 } // namespace

@@ -11,8 +11,9 @@
 // processes' shares are added in another order), the wells' delivery in
 // their last status line being that of the summary; where the split run saves
 // its state, the saved nodes are the same bit for bit (by global id: a saved
-// node's position in the file), and so, to round-off, is the fluid balance
-// the state keeps.
+// node's position in the file), its springs are in the one-process order
+// with their numbers, and so, to round-off, is the fluid balance the state
+// keeps.
 // And a rank killed while the run goes on ends the others, non-zero, well
 // within a minute. The start and each run are cases of their own (CTest
 // entries side by side), each restoring its state; the comparisons read what
@@ -79,6 +80,9 @@ struct SavedRun {
     int64_t time = 0;
     std::vector<std::array<int64_t, 9>> nodes; // by position in the file
     std::set<std::pair<int32_t, int32_t>> broken;
+    // The springs as the file holds them: each one's number and end nodes,
+    // in file order, folded into one number (FNV-1a over their bits).
+    int64_t springOrder = 0;
     // The network's books: injected, Carter and matrix leak-off, drawn
     // from the matrix, and what the wells delivered (m3).
     std::vector<double> books;
@@ -106,8 +110,13 @@ SavedRun restored(const QString& project) {
                 values[k++] = bitsOf(v[axis]);
         r.nodes.push_back(values);
     }
-    for (const SpringML* s : global->L()->stores().springs)
+    uint64_t order = 1469598103934665603ull;
+    for (const SpringML* s : global->L()->stores().springs) {
         if (s->brokenState() != 0) r.broken.insert({std::min(s->end1(), s->end2()), std::max(s->end1(), s->end2())});
+        for (const int64_t v : {int64_t(s->id_), int64_t(s->end1()), int64_t(s->end2())})
+            order = (order ^ uint64_t(v)) * 1099511628211ull;
+    }
+    r.springOrder = int64_t(order);
     if (const FluidJoint* network = global->fluidNetwork()) {
         const FluidBalance& b = network->balance_;
         r.books = {b.injected, b.carterLeakoff, b.matrixLeakoff, b.drawnFromMatrix, network->meter_.delivered};
@@ -130,6 +139,7 @@ std::vector<int64_t> flattened(const SavedRun& r) {
     v.push_back(int64_t(r.books.size()));
     for (double b : r.books)
         v.push_back(bitsOf(b));
+    v.push_back(r.springOrder);
     return v;
 }
 
@@ -154,6 +164,7 @@ SavedRun unflattened(const std::vector<int64_t>& v) {
         std::memcpy(&b, &bits, sizeof b);
         r.books.push_back(b);
     }
+    if (!in.done()) r.springOrder = in.next();
     return r;
 }
 
@@ -412,6 +423,9 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
         EXPECT_EQ(one.saved.steps, o.saved.steps);
         EXPECT_EQ(one.saved.time, o.saved.time);
         EXPECT_EQ(one.saved.broken, o.saved.broken);
+        // The springs keep the one-process order and numbers, so that a run
+        // on one process continues the split state as it continues its own.
+        EXPECT_EQ(one.saved.springOrder, o.saved.springOrder);
         ASSERT_EQ(one.saved.nodes.size(), o.saved.nodes.size());
         size_t differ = 0, first = one.saved.nodes.size();
         for (size_t n = 0; n < one.saved.nodes.size(); ++n)

@@ -4,7 +4,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "core/ReadBudget.h"
+#include "exports/ReadBudget.h"
 #include "mechanics/ImportedFJoint.h"
 
 #include <gtest/gtest.h>

@@ -188,35 +188,38 @@ TEST(KernelLoad, RefusedAndDamagedFiles) {
 }
 
 // A value that is not of its item's kind fails the load with that one text,
-// shown by no one else; an item name the template does not know is a
-// warning after the page messages, and the load goes on.
+// shown by no one else; so do the item names the template does not know,
+// each with its line, page and record.
 TEST(KernelLoad, ValuesNotOfTheirKindAndUnknownNames) {
     kerneltest::KernelScope s;
     const QByteArray whole = fixture("cube-well.xml");
     struct Case {
         const char* item;
         const char* edited;
-        const char* first;   // the one entry of a failed load; empty: loaded
-        const char* warning; // the last entry of a load that went on
+        const char* first; // the one entry of a failed load; empty: loaded
     } const cases[] = {
         {"<item name=\"youngs modulus\" type=\"double\">2e10</item>",
          "<item name=\"youngs modulus\" type=\"double\">2.0OOe+10</item>",
          "Line 12, page 'rock', record 'rock': the item 'youngs modulus' has the value '2.0OOe+10', which is not a "
-         "number.",
-         nullptr},
+         "number."},
         {"<item name=\"fluid flow option\" type=\"bool\">yes</item>",
          "<item name=\"fluid flow option\" type=\"bool\">yess</item>",
          "Line 115, page 'Solution': the item 'fluid flow option' has the value 'yess', which is not a flag word (yes "
-         "or no).",
-         nullptr},
+         "or no)."},
         {"<item name=\"initial injection rate\" type=\"double\">0.01</item>",
          "<item name=\"initial injection rate\" type=\"double\">0.01x</item>",
          "Line 86, page 'boreholes', record 'interval 1': the item 'initial injection rate' has the value '0.01x', "
-         "which is not a number.",
-         nullptr},
+         "which is not a number."},
         {"<item name=\"youngs modulus\" type=\"double\">2e10</item>",
-         "<item name=\"youngs modulus\" type=\"double\">2e10</item><item name=\"tensile strenght\">1e6</item>", "",
-         "Line 12, page 'rock', record 'rock': the item 'tensile strenght' is not known; it is ignored."},
+         "<item name=\"youngs modulus\" type=\"double\">2e10</item><item name=\"tensile strenght\">1e6</item>",
+         "Line 12, page 'rock', record 'rock': the item 'tensile strenght' is not known."},
+        {"<item name=\"fluid flow option\" type=\"bool\">yes</item>",
+         "<item name=\"fluid flow option\" type=\"bool\">yes</item><item name=\"fluid flow optoin\">no</item>"
+         "<item name=\"sink actve\">no</item>",
+         "Line 115, page 'Solution': the item 'fluid flow optoin' is not known.\nLine 115, page 'Solution': the item "
+         "'sink actve' is not known."},
+        {"<item name=\"youngs modulus\" type=\"double\">2e10</item>",
+         "<item name=\"youngs modulus\" type=\"double\">2.5e10</item>", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edited);
@@ -231,8 +234,8 @@ TEST(KernelLoad, ValuesNotOfTheirKindAndUnknownNames) {
             EXPECT_EQ(QStringList{QString::fromUtf8(c.first)}, messages);
         } else {
             EXPECT_EQ(QString(), messages.first());
-            EXPECT_EQ(QString::fromUtf8(c.warning), messages.last());
             EXPECT_EQ(1u, m.boreholes.size());
+            EXPECT_EQ(2.5e10, m.smallestYoungsModulusFromRockProps());
         }
     }
     EXPECT_TRUE(s.output.errors.isEmpty()) << s.output.errors.join('\n').toStdString();

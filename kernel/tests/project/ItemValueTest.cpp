@@ -209,8 +209,7 @@ TEST(KnownItems, itemsTheTemplateDoesNotKnowAreNamedWithTheirLine) {
                                 " </model>\n"
                                 "</DUVoduruded>\n";
     auto db = projecttest::loadDataBase(document);
-    EXPECT_EQ((QStringList{"Line 5, page 'rock', record 'my own rock': the item 'tensile strenght' is not known; it "
-                           "is ignored.",
-                           "Line 13, page 'Solution': the item 'fluid flow optoin' is not known; it is ignored."}),
+    EXPECT_EQ((QStringList{"Line 5, page 'rock', record 'my own rock': the item 'tensile strenght' is not known.",
+                           "Line 13, page 'Solution': the item 'fluid flow optoin' is not known."}),
               known.unknownItems(db->root));
 }

@@ -47,6 +47,8 @@ QStringList readModel(ModelData& m, const QByteArray& doc, BatchSimulation* batc
 }
 
 const QByteArray plainStress = stress(item("xx-Stress", "1"));
+// A wells page without wells: a model without wells on purpose.
+const QByteArray noWells = "<page name=\"boreholes\"><properties/></page>";
 
 TEST(MainrockPage, ItemsIntoTheDescription) {
     ModelData m;
@@ -185,7 +187,7 @@ TEST(ModelPages, JointSetsAfterTheStressPage) {
                                   "<page name=\"jointsets\"><properties><group name=\"set\">" +
                                   item("description", "one") + "</group></properties></page>" +
                                   "<page name=\"DFN Joint Sets\"><properties><group name=\"d\">" +
-                                  item("description", "two") + "</group></properties></page>"));
+                                  item("description", "two") + "</group></properties></page>" + noWells));
         ASSERT_EQ(2u, m.jointSets.size());
         EXPECT_EQ(std::string("one"), m.jointSets[0]->description);
         EXPECT_EQ(std::string("two"), m.jointSets[1]->description);
@@ -196,13 +198,13 @@ TEST(ModelPages, JointSetsAfterTheStressPage) {
 // The missing-page messages in reader order; a 1.0.0 file reads the eight
 // one-kind history pages in place of "histories".
 TEST(ModelPages, ReaderOrderAndHistoryPagesByVersion) {
-    const QByteArray body = mainrock(item("modeltype", "cube")) + plainStress;
+    const QByteArray body = mainrock(item("modeltype", "cube")) + plainStress + noWells;
     const QStringList inOrder =
         QStringLiteral(
             "Unable to find 'joinsets' node in XML data|Unable to find 'seams' node in XML data|"
             "Unable to find 'dxf seams' node in XML data|Unable to find 'Resolution Spec' node in XML data|"
             "Unable to find 'Depletion Spec' node in XML data|Unable to find 'fluids' node in XML data|"
-            "Unable to find 'boreholes' node in XML data|Unable to find 'well trajectory page' node in XML data|"
+            "Unable to find 'well trajectory page' node in XML data|"
             "Unable to find 'proppant' page in XML data|Unable to find 'Simulation Sequence Page' node in XML data|"
             "Unable to find 'histories' node in XML data|Unable to find 'File information' page in XML data|"
             "Unable to find 'Solution' page in XML data|Unable to find DFN 'joinsets' node in XML data|"
@@ -221,6 +223,21 @@ TEST(ModelPages, ReaderOrderAndHistoryPagesByVersion) {
     EXPECT_EQ(v2.size() + 7, v1.size());
 }
 
+// A model without its wells page is refused, naming the model node's line:
+// it would build a model without wells. A page with no borehole is read.
+TEST(ModelPages, aModelWithoutItsBoreholesPageIsRefused) {
+    const QByteArray body = mainrock(item("modeltype", "cube")) + plainStress;
+    ModelData without, with;
+    EXPECT_EQ(QStringList({"Line 2, model 'data': there is no page 'boreholes' (the wells of the model); the project "
+                           "is not read.",
+                           "refused: Line 2, model 'data': there is no page 'boreholes' (the wells of the model); the "
+                           "project is not read."}),
+              readModel(without, document(body)));
+    const QStringList messages = readModel(with, document(body + noWells));
+    EXPECT_FALSE(messages.join('|').contains(QLatin1String("refused"))) << messages.join('|').toStdString();
+    EXPECT_TRUE(with.boreholes.empty());
+}
+
 // The tables, held in SI in the file, are converted once at the end when
 // the Solution page asks for field units.
 TEST(ModelPages, TablesConvertedToFieldUnits) {
@@ -229,9 +246,9 @@ TEST(ModelPages, TablesConvertedToFieldUnits) {
         morvellattice::MaterialProperty rock;
         rock.youngsModulus = 2e10;
         m.materials["rock"] = rock;
-        readModel(m,
-                  document(mainrock(item("modeltype", "cube")) + plainStress + "<page name=\"Solution\"><properties>" +
-                           item("use field units", fieldUnits) + "</properties></page>"));
+        readModel(m, document(mainrock(item("modeltype", "cube")) + plainStress + noWells +
+                              "<page name=\"Solution\"><properties>" + item("use field units", fieldUnits) +
+                              "</properties></page>"));
         return m;
     };
     const ModelData si = read("no");

@@ -105,12 +105,21 @@ TEST(StudyFiles, aRunWhoseVariationFailsIsNotWritten) {
     sample.study.ppSetup().dfn.append(ParamDfn(dir.filePath(QStringLiteral("missing.fab"))));
     sample.study.ppRun().workingDir = dir.path();
     sample.study.ppRun().noRealizations = 2;
+    // a run file of that name from before does not stay among the new ones
+    {
+        QFile stale(dir.filePath(QStringLiteral("sample_1.xml")));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("an earlier study's run");
+    }
     QStringList messages;
-    EXPECT_FALSE(RunFileWriter::write(&sample.model, &sample.batch, &sample.study, messages));
+    QList<int> started;
+    EXPECT_FALSE(
+        RunFileWriter::write(&sample.model, &sample.batch, &sample.study, messages, [&](int n) { started << n; }));
     ASSERT_EQ(1, messages.size());
-    EXPECT_EQ(QStringLiteral("Run file '%1' was not written: Error opening file '%2'.")
+    EXPECT_EQ(QStringLiteral("Failed applying changes to file %1. Error: Error opening file '%2'.")
                   .arg(dir.filePath(QStringLiteral("sample_1.xml")), dir.filePath(QStringLiteral("missing.fab"))),
               messages[0]);
+    EXPECT_EQ(QList<int>{1}, started);
     EXPECT_EQ(QStringList(), QDir(dir.path()).entryList(QDir::Files));
 
     sample.study.ppRun().workingDir = dir.filePath(QStringLiteral("nowhere"));
@@ -118,6 +127,44 @@ TEST(StudyFiles, aRunWhoseVariationFailsIsNotWritten) {
     EXPECT_FALSE(RunFileWriter::write(&sample.model, &sample.batch, &sample.study, messages));
     EXPECT_EQ(QStringList(QStringLiteral("The working directory '%1' does not exist").arg(dir.filePath("nowhere"))),
               messages);
+}
+
+// Every run file's name is checked before the first is written: a
+// connector that is a folder separator, a drive mark or a line feed writes
+// nothing and names the run file.
+TEST(StudyFiles, runFileNamesAreCheckedBeforeAnyIsWritten) {
+    kerneltest::KernelScope s;
+    const struct {
+        const char* connector;
+        const char* refusal;
+    } cases[] = {
+        {"/", "holds a character a file name cannot contain"},
+        {":", "holds a character a file name cannot contain"},
+        {"\n", "holds a character a file name cannot contain"},
+        {"_", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connector);
+        QTemporaryDir dir;
+        Sample sample(s);
+        sample.study.ppRun().workingDir = dir.path();
+        sample.study.ppRun().noRealizations = 2;
+        sample.study.ppRun().fileConnectSymbol = QString::fromLatin1(c.connector);
+        QStringList messages;
+        const bool written = RunFileWriter::write(&sample.model, &sample.batch, &sample.study, messages);
+        if (!*c.refusal) {
+            EXPECT_TRUE(written) << messages.join('\n').toStdString();
+            EXPECT_EQ((QStringList{"sample_1.xml", "sample_2.xml"}), QDir(dir.path()).entryList(QDir::Files));
+            continue;
+        }
+        EXPECT_FALSE(written);
+        ASSERT_EQ(1, messages.size());
+        EXPECT_TRUE(messages[0].contains(QLatin1String(c.refusal))) << messages[0].toStdString();
+        EXPECT_TRUE(
+            messages[0].contains(QLatin1String("'sample") + QLatin1String(c.connector) + QLatin1String("1.xml'")))
+            << messages[0].toStdString();
+        EXPECT_EQ(QStringList(), QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot));
+    }
 }
 
 TEST(StudyFiles, mergeFilesAreWrittenReadAndMergedPairByPair) {

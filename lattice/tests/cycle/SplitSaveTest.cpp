@@ -297,8 +297,9 @@ TEST_F(SplitSave, twoSpringsUnderOneIdFailTheSaveOnEveryProcess) {
     EXPECT_EQ(contents(out), QByteArray("the previous state"));
     const QList<QByteArray> lines = contents(out + ".refused").split('\n');
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith("rank 0: two elements of rank 1 share the key ")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith("rank 1: Gathering the records of the state file was refused by rank 0: two "
-                                    "elements of rank 1 share the key "))
+    EXPECT_TRUE(lines[0].startsWith("rank 0: Unable to save model state: two springs share the global id "))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("rank 1: Unable to save model state: saving the lattice failed on another "
+                                    "process"))
         << lines[1].toStdString();
 }

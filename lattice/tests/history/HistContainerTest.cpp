@@ -115,6 +115,37 @@ TEST(HistorySampling, firstStepMultiplesOfTheIntervalAndTheForcedEndAreSampled) 
     }
 }
 
+// A resumed cycle drops the record the run before closed with off the
+// sampling interval (the uninterrupted run has none there) and samples on
+// from the last regular one; a closing record that fell on the interval, or
+// one taken at another time than the model's, stays.
+TEST(HistorySampling, aResumedCycleDropsTheClosingRecordOffTheInterval) {
+    struct Case {
+        int interval;
+        uint32_t steps;
+        double now;                // the model time the cycle resumes at
+        std::vector<double> times; // column 0 after the drop
+    } cases[] = {
+        {2, 5, 2.5, {0.5, 1.0, 2.0}},      // step 5 closed off the interval: dropped
+        {2, 4, 2.0, {0.5, 1.0, 2.0}},      // step 4 is a regular sample: kept
+        {2, 5, 3.0, {0.5, 1.0, 2.0, 2.5}}, // the model moved on since: kept
+        {500, 1, 0.5, {0.5}},              // step 1 is regular
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "interval " << c.interval << ", " << c.steps << " steps");
+        SampledModel m(c.interval);
+        m.run(c.steps);
+        m.histories().dropClosingRecord(c.steps, c.now, m.global.runControl());
+        EXPECT_EQ(c.times, m.column(0));
+    }
+    // Resumed after the drop, the next forced sample at the dropped time is taken again.
+    SampledModel m(2);
+    m.run(5);
+    m.histories().dropClosingRecord(5, 2.5, m.global.runControl());
+    m.histories().sample(5, true, m.global.runControl(), &m.global);
+    EXPECT_EQ((std::vector<double>{0.5, 1.0, 2.0, 2.5}), m.column(0));
+}
+
 TEST(HistorySampling, theFirstSampleFreezesTheListOfHistories) {
     SampledModel m(1);
     m.histories().sample(1, false, m.global.runControl(), &m.global);

@@ -331,3 +331,38 @@ TEST(InitialForceBalance, imbalanceAfterTheSolveIsAFreshMeasure) {
         }
     }
 }
+
+// A slab cut free by two planes of broken springs, on rollers that leave
+// it free to move along z under its weight: no force correction holds it,
+// the solve diverges, and the balance leaves every spring force as it was
+// rather than far from equilibrium.
+TEST(InitialForceBalance, aDivergedSolveLeavesTheForcesAsTheyWere) {
+    pooltest::PoolScope pool;
+    const Case c{"plain, rollers, weight", false, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.025, true};
+    StressedCube cube(c, 0);
+    Lattice& lattice = cube.lattice();
+    SpringList& springs = lattice.stores().springs;
+    lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &springs, nullptr, lattice.nodeArray(), false);
+    const double zMid = 0.5 * (cube.global->extentMin().z() + cube.global->extentMax().z());
+    const double cuts[2] = {zMid - 1.5 * cube.resolution(), zMid + 0.5 * cube.resolution()};
+    int broken = 0;
+    for (SpringML* s : springs) {
+        const double z1 = lattice.nodeAt(s->end1()).pos().z(), z2 = lattice.nodeAt(s->end2()).pos().z();
+        for (const double cut : cuts)
+            if ((z1 - cut) * (z2 - cut) < 0.0) {
+                s->setBrokenState(1);
+                ++broken;
+                break;
+            }
+    }
+    ASSERT_GT(broken, 0);
+    const std::vector<DVect3> before = cube.springForces();
+    const InitialForceBalance::Outcome o = InitialForceBalance::balance(lattice, *cube.global);
+    ASSERT_GT(o.balancedSprings, 0);
+    EXPECT_LE(o.after.force, o.before.force);
+    if (o.undone) {
+        EXPECT_FALSE(o.converged);
+        EXPECT_EQ(before, cube.springForces()); // the same bits: the forces restored
+    }
+    EXPECT_TRUE(o.undone) << "the slab is held by no spring: the solve should not converge";
+}

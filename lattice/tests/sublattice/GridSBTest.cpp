@@ -82,7 +82,15 @@ TEST(GridSB, zonesAreNumberedXFastestWithTheirBoxes) {
                 EXPECT_EQ(z->extent(), box(2 * i, 2 * j, 2 * k, 2 * i + 2, 2 * j + 2, 2 * k + 2));
                 EXPECT_FALSE(z->isActive());
                 EXPECT_EQ(g.findZoneIndex(z->extent().centre()), index);
+                int32_t gi = -2, gj = -2, gk = -2;
+                z->getGridIndices(gi, gj, gk);
+                EXPECT_EQ((std::vector<int32_t>{i, j, k}), (std::vector<int32_t>{gi, gj, gk})) << index;
             }
+    // a zone the grid has not placed
+    ZoneSB loose(&g);
+    int32_t gi = 0, gj = 0, gk = 0;
+    loose.getGridIndices(gi, gj, gk);
+    EXPECT_EQ((std::vector<int32_t>{-1, -1, -1}), (std::vector<int32_t>{gi, gj, gk}));
 }
 
 TEST(GridSB, interiorFacesAreSharedAndBoundaryFacesHaveOneSide) {

@@ -128,6 +128,17 @@ TEST(SBLatticeRun, modelAnswersForTheSubLattice) {
     EXPECT_FALSE(m.global.isSubLatticeActive());
 }
 
+TEST(SBLatticeRun, nodePositionsAreThoseOfTheGridsNodes) {
+    SubModel m;
+    pair(m);
+    const ILattice& sub = *m.sub;
+    ASSERT_EQ(2, sub.nodeCount());
+    EXPECT_EQ(DVect3(0.6, 0.5, 0.5), sub.nodePosition(1, false));
+    EXPECT_EQ(DVect3(0.6, 0.5, 0.5) * 3.280839895013123, sub.nodePosition(1, true));
+    EXPECT_THROW(sub.nodePosition(2, false), std::out_of_range);
+    EXPECT_THROW(sub.nodePosition(-1, false), std::out_of_range);
+}
+
 TEST(SBLatticeRun, modelWithoutSubLatticeAnswersNone) {
     Global none(nullptr);
     EXPECT_FALSE(none.isSubLatticeActive());

@@ -5,8 +5,8 @@
 //
 // The model: a cube of one rock (E 30 GPa, nu 0.25, 2500 kg/m3) of edge
 // boxRadii x R at 10 cm model resolution unless told (lattice spacing
-// d = 9.31 cm from the built-in brick; plain springs unless told), no gravity, no in-situ stress, no
-// fluid network, its six faces held by the fixity bands of the model box.
+// d = 9.31 cm from the built-in brick; plain springs unless told), no gravity, no in-situ stress
+// unless told, no fluid network, its six faces held by the fixity bands of the model box.
 // The crack: every spring that crosses the horizontal plane through the
 // cube's centre at less than R = spacingsPerRadius x d from the centre is
 // broken (aperture 0, no force), and every broken spring carries the crack
@@ -76,6 +76,11 @@ struct PennyCase {
     // their fluid joints (fluid flow on, "allow aperture change"), each
     // joint held at p.
     bool jointNotch = false;
+    // In-situ stress (Pa, compression positive): the least one vertical,
+    // across the crack, the two horizontal ones 1.25 times it; 0: none. The
+    // crack's pressure p then pushes its faces with the net p - sigma3.
+    double leastStress = 0.0;
+    int threads = 0; // worker-pool threads (0: the facade's default)
 };
 
 // The opening against Sneddon's.
@@ -121,10 +126,18 @@ public:
         rock.ucs = 10.0 * case_.tensileStrength * 1e-6; // MPa
         rock.fractureToughness = 1e6;
         model_.materials["rock"] = rock;
+        if (case_.leastStress > 0.0) {
+            // MPa as entered: (magnitude, dip direction, dip angle).
+            const double s3 = case_.leastStress * 1e-6;
+            model_.sigma1 = DVect3(1.25 * s3, 0.0, 0.0);
+            model_.sigma2 = DVect3(1.25 * s3, 90.0, 0.0);
+            model_.sigma3 = DVect3(s3, 0.0, 90.0);
+        }
         centre_ = DVect3(-0.5 * model_.length, 0.0, -0.5 * model_.height);
         if (case_.jointNotch) addJointNotch();
         std::vector<ResolutionSpecification> resolutions;
         QuietDebug quiet;
+        if (case_.threads > 0) scope_.facade.setNoThreads(case_.threads);
         if (const char* failure = scope_.facade.init(&model_, false, dir_.path(), resolutions, false)) return failure;
         radius_ = case_.spacingsPerRadius * global().geometry().resolution;
         if (case_.jointNotch)
@@ -146,11 +159,12 @@ public:
     void pressurise(double p) {
         pressure_ = p;
         if (case_.jointNotch) {
-            for (morvellattice::SpringML* s : crack_) {
-                morvellattice::FJoint* j = s->getFluidElement();
-                j->pressure_ = p;
-                j->saturation_ = 1.0;
-                j->pressureFree_ = false;
+            for (morvellattice::SpringML* s : crack_)
+                holdJoint(*s->getFluidElement(), p);
+            // Springs broken since: their fluid joints (or their faces) at p.
+            for (morvellattice::SpringML* s : lattice().failures().brokenSprings) {
+                if (morvellattice::FJoint* j = s->getFluidElement()) holdJoint(*j, p);
+                s->matrixPressureRef() = p;
             }
             return;
         }
@@ -180,6 +194,32 @@ public:
             last = now;
         }
         return maxRuns + 1;
+    }
+
+    // Breakdown under the least stress sigma3 (Pa; the joints' fluid at
+    // sigma3 + p_n): p_n raised in steps of 3 % from start, each step
+    // relaxed, until the crack has grown by half its notch or cut springs
+    // (broken springs beyond those broken at sigma3 alone).
+    struct Breakdown {
+        double netPressure = 0.0;  // p_n at breakdown (0: none below 100 x limit)
+        double firstBreak = 0.0;   // p_n of the first break
+        size_t brokenAtStress = 0; // springs broken at p = sigma3
+    };
+    Breakdown breakdown(double start, double sigma3, double limit) {
+        Breakdown b;
+        pressurise(sigma3);
+        relax(1e-3, 100, 40);
+        b.brokenAtStress = newBreaks();
+        for (double pn = start; pn < 100.0 * limit; pn *= 1.03) {
+            pressurise(sigma3 + pn);
+            relax(1e-3, 100, 80);
+            if (b.firstBreak == 0.0 && newBreaks() > b.brokenAtStress) b.firstBreak = pn;
+            if (2 * (newBreaks() - b.brokenAtStress) >= crack_.size()) {
+                b.netPressure = pn;
+                break;
+            }
+        }
+        return b;
     }
 
     // One step of the time loop.
@@ -299,6 +339,12 @@ public:
     size_t newBreaks() { return lattice().failures().brokenSprings.size(); }
 
 private:
+    static void holdJoint(morvellattice::FJoint& j, double p) {
+        j.pressure_ = p;
+        j.saturation_ = 1.0;
+        j.pressureFree_ = false;
+    }
+
     // One horizontal disk of radius R at the centre: a joint set of no
     // strength and no joint stiffness, the fluid network on (water, no
     // wells) so that its springs carry fluid joints.

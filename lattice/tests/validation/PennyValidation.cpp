@@ -4,6 +4,10 @@
 //   lattice_validation [elastic|sneddon|notch|voronoi|box|toughness|radial|all]
 //   lattice_validation fullflow [edge t1 t2 ...]
 //   lattice_validation fullflow-implicit [factor edge t1 t2 ...]
+//   lattice_validation viscous [mu1,mu2 [edge T q notch sigma3 [t1 t2 ...]]]
+//   lattice_validation bigbox
+//   lattice_validation keff [T1,T2,... [s1,s2,... [res1,res2,...]]]
+//   lattice_validation keff-radial [s1,s2,... [T [res [edge]]]]
 //
 // elastic:   the lattice's Young's modulus and Poisson's ratio from a
 //            uniaxial strain of 1e-5 (the fixity bands of a 2 m cube moved
@@ -39,8 +43,20 @@
 //            the same with the implicit solve (fluid time-step factor 10^4
 //            unless given: the step stays at its cap, where 100 lets it
 //            follow the explicit limit down once the notch pressurises).
-//            VALIDATION_THREADS sets the worker pool of these rows (the
-//            facade's default otherwise).
+//            VALIDATION_THREADS sets the worker pool of these rows and of
+//            the four sections below (the facade's default otherwise).
+// viscous:   the viscosity-dominated radial fracture (full flow, implicit)
+//            at two viscosities, against R = 0.6944 (E' q^3 t^4 / mu')^(1/9)
+//            (8 m cube, T = 1 MPa, 2e-2 m3/s, a 0.4 m notch, a vertical
+//            least stress of 10 MPa, 0.02 to 0.2 s, 0.1 and 1 Pa s unless
+//            given).
+// bigbox:    the simplified radial case of radial in cubes of 8 and 16 m:
+//            the toughness vertex's pressure against the block's size.
+// keff:      the effective toughness under in-situ stress, from a
+//            joint-set penny notch loaded to breakdown (MPa, MPa, cm).
+// keff-radial: the simplified radial case under a vertical least stress
+//            (MPa; 0, 7 and 35 unless given) against the toughness vertex
+//            of the fitted K_eff.
 
 #include "PennyCrackModel.h"
 #include "RadialFractureModel.h"
@@ -262,6 +278,71 @@ void toughness() {
     toughnessRow({4.0, 4.0, 1e7, 20.0}, start(1e7, d20, 4.0 * d20));
 }
 
+// The effective toughness under in-situ stress: a penny notch as datasets
+// make it (a joint set of one disk of no strength, R = 0.744 m, cube of
+// 4 R), breakable rock of strength T under a vertical least stress sigma3
+// (the horizontal ones 1.25 sigma3), its joints' fluid held at sigma3 +
+// p_n, the net pressure p_n raised in steps of 3 % from start (each step
+// relaxed) until the crack has grown by half the notch's springs:
+// K_eff = 2 p_n,b sqrt(R / pi).
+void keffRow(double spacingsPerRadius, double resolution, double T, double sigma3) {
+    QElapsedTimer clock;
+    clock.start();
+    PennyCase c{spacingsPerRadius, 4.0, T, resolution};
+    c.jointNotch = true;
+    c.leastStress = sigma3;
+    if (const char* threads = std::getenv("VALIDATION_THREADS")) c.threads = std::atoi(threads);
+    PennyCrackModel m(c);
+    if (const char* failure = m.build()) {
+        std::printf("build failed: %s\n", failure);
+        return;
+    }
+    const double d = m.global().geometry().resolution, R = m.radius();
+    const size_t notch = m.crack().size();
+    // From below the first break: K = 0.6 x 2 (T + 0.5 sigma3) sqrt(d).
+    const double start = 0.6 * 2.0 * (T + 0.5 * sigma3) * std::sqrt(d) / (2.0 * std::sqrt(R / pi));
+    const PennyCrackModel::Breakdown b = m.breakdown(start, sigma3, T + sigma3);
+    const double breakdown = b.netPressure, firstBreak = b.firstBreak;
+    const size_t before = b.brokenAtStress;
+    const double K = 2.0 * breakdown * std::sqrt(R / pi);
+    std::printf(
+        "| %3.0f cm | %.4f | %4.0f | %4.1f MPa | %4.1f MPa | %9lld | %5zu | %zu | %.2f MPa | %.2f MPa | %.2f MPa "
+        "m^0.5 | %.2f | %5.0f s |\n",
+        resolution, d, spacingsPerRadius, T * 1e-6, sigma3 * 1e-6, (long long)m.lattice().nodeCount(), notch, before,
+        firstBreak * 1e-6, breakdown * 1e-6, K * 1e-6, K / (T * std::sqrt(d)), clock.elapsed() * 1e-3);
+    std::fflush(stdout);
+}
+
+void keffHeader() {
+    std::printf(
+        "\nThe effective toughness under in-situ stress: a joint-set penny notch of R = 0.744 m in a cube of 4 R, "
+        "breakable (E = 30 GPa, nu = 0.25), its fluid at sigma3 + p_n, p_n raised to breakdown\n");
+    std::printf(
+        "| resolution | d (m) | R/d | T | sigma3 | nodes | notch springs | broken at sigma3 | first break p_n | "
+        "p_n,b | K_eff = 2 p_n,b sqrt(R/pi) | K_eff / (T sqrt d) | wall |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+}
+
+// lattice_validation keff [T1,T2 [s1,s2,... [res1,res2]]] (MPa, MPa, cm):
+// T of 2.5 and 5 MPa, sigma3 of 0, 5, 10, 20 and 40 MPa, 20 and 10 cm
+// (4 and 8 spacings per radius) unless given.
+void keff(int argc, char** argv) {
+    auto list = [&](int i, std::vector<double> fallback) {
+        if (argc <= i) return fallback;
+        std::vector<double> values;
+        for (const QString& v : QString::fromLocal8Bit(argv[i]).split(QLatin1Char(',')))
+            values.push_back(v.toDouble());
+        return values;
+    };
+    const std::vector<double> strengths = list(2, {2.5, 5.0}), stresses = list(3, {0.0, 5.0, 10.0, 20.0, 40.0}),
+                              resolutions = list(4, {20.0, 10.0});
+    keffHeader();
+    for (double res : resolutions)
+        for (double T : strengths)
+            for (double s : stresses)
+                keffRow(res == 20.0 ? 4.0 : 0.744 / (0.0930534 * res / 10.0), res, T * 1e6, s * 1e6);
+}
+
 // One run of the radial fracture, a row per time: R against the
 // toughness-dominated radius for K, K_I = 2 p sqrt(R / pi) from the
 // pressure and radius, the fluid volume the cluster's joints hold and the
@@ -275,20 +356,21 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
         std::printf("build failed: %s\n", failure);
         return;
     }
-    std::printf("\n%s: %lld nodes, d = %.4f m, T = %.1f MPa, box %.0f m, q = %.0e m3/s, mu = %.0e Pa s\n", title,
-                (long long)m.lattice().nodeCount(), m.spacing(), c.tensileStrength * 1e-6, c.boxEdge, c.rate,
-                c.viscosity);
+    std::printf("\n%s: %lld nodes, d = %.4f m, T = %.1f MPa, least stress %.1f MPa, box %.0f m, q = %.0e m3/s, "
+                "mu = %.0e Pa s, K = %.2f MPa m^0.5\n",
+                title, (long long)m.lattice().nodeCount(), m.spacing(), c.tensileStrength * 1e-6, c.leastStress * 1e-6,
+                c.boxEdge, c.rate, c.viscosity, K * 1e-6);
     const double held0 = m.snapshot().held; // what the notch holds at the start
     // In full flow the cluster's joints need not be full: their volume is
     // what the faces opened, the network's balance what the fluid filled.
-    std::printf("| t | p | R | R closed | R / R closed | K_I | broken | off plane | %s / injected | "
+    std::printf("| t | p | p closed | R | R closed | R / R closed | K_I | broken | off plane | %s / injected | "
                 "mechanical / injected | As / Ap | wall |%s\n",
                 c.simplified ? "fluid" : "joint volume",
                 c.simplified
                     ? ""
                     : " fluid gained / taken | drawn / taken | leaked off / taken | shortfall / taken | steps | fluid "
                       "passes | fluid step | solve iterations | solve change |");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n",
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|%s\n",
                 c.simplified ? "" : "---|---|---|---|---|---|---|---|---|");
     for (double t : times) {
         if (const char* failure = m.runTo(t)) {
@@ -298,11 +380,13 @@ void radialRun(const char* title, const radialtest::RadialCase& c, double K, con
         const radialtest::Snapshot s = m.snapshot();
         const double closed = m.closedFormRadius(s.time, K);
         const double As = s.crackStorageArea + s.notchStorageArea, Ap = s.crackPressureArea + s.notchPressureArea;
-        std::printf("| %.2f s | %.2f MPa | %.3f m | %.3f m | %.3f | %.2f MPa m^0.5 | %zu | %zu | %.3f | %.3f | %.3f | "
-                    "%.0f s |",
-                    s.time, s.pressure * 1e-6, s.radius, closed, s.radius / closed,
-                    2e-6 * s.pressure * std::sqrt(s.radius / pi), s.broken, s.offPlane, s.stored / s.injected,
-                    s.mechanical / s.injected, Ap > 0.0 ? As / Ap : 0.0, clock.elapsed() * 1e-3);
+        // The toughness vertex's pressure: K_I = 2 (p - sigma3) sqrt(R / pi) = K at R closed.
+        const double pClosed = c.leastStress + 0.5 * K * std::sqrt(pi / closed);
+        std::printf("| %.2f s | %.2f MPa | %.2f MPa | %.3f m | %.3f m | %.3f | %.2f MPa m^0.5 | %zu | %zu | %.3f | "
+                    "%.3f | %.3f | %.0f s |",
+                    s.time, s.pressure * 1e-6, pClosed * 1e-6, s.radius, closed, s.radius / closed,
+                    2e-6 * (s.pressure - c.leastStress) * std::sqrt(s.radius / pi), s.broken, s.offPlane,
+                    s.stored / s.injected, s.mechanical / s.injected, Ap > 0.0 ? As / Ap : 0.0, clock.elapsed() * 1e-3);
         if (!c.simplified && s.taken > 0.0)
             std::printf(" %.6f | %.4f | %.4f | %.4f | %u | %d | %.3g s | %d | %.2g |", (s.held - held0) / s.taken,
                         s.drawn / s.taken, s.leakedOff / s.taken, s.shortfall / s.taken, s.steps, s.fluidSteps,
@@ -351,6 +435,56 @@ void radial() {
     radialRun("The radial fracture, full flow, implicit (factor 10^4)", full, K, {0.5, 1.0, 2.0});
 }
 
+// The effective toughness of the fitted law (keff): K_eff = 6.35 d^0.69
+// (T + 0.53 sigma3), MPa m^0.5 for d in m and MPa.
+double fittedToughness(double d, double T, double sigma3) {
+    return 6.35e6 * std::pow(d, 0.69) * (T + 0.53 * sigma3) * 1e-6;
+}
+
+// The radial fracture of radial() (simplified regime) under a vertical
+// least stress against the toughness vertex for the fitted K_eff:
+// lattice_validation keff-radial [s1,s2,... [T [res [edge]]]] (MPa, MPa, cm,
+// m; 0, 7 and 35 MPa, 5 MPa, 20 cm and 8 m unless given; at 10 cm the
+// rows stop at 5 s).
+void keffRadial(int argc, char** argv) {
+    std::vector<double> stresses = {0.0, 7.0, 35.0};
+    if (argc > 2) {
+        stresses.clear();
+        for (const QString& s : QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')))
+            stresses.push_back(s.toDouble());
+    }
+    const double T = argc > 3 ? std::atof(argv[3]) * 1e6 : 5e6;
+    const double resolution = argc > 4 ? std::atof(argv[4]) : 20.0;
+    const double edge = argc > 5 ? std::atof(argv[5]) : 8.0;
+    const std::vector<double> times =
+        resolution < 20.0 ? std::vector<double>{1.0, 2.0, 5.0} : std::vector<double>{1.0, 2.0, 5.0, 10.0};
+    for (double s : stresses) {
+        radialtest::RadialCase c;
+        c.boxEdge = edge;
+        c.modelResolution = resolution;
+        c.tensileStrength = T;
+        c.leastStress = s * 1e6;
+        if (const char* threads = std::getenv("VALIDATION_THREADS")) c.threads = std::atoi(threads);
+        const double d = 0.930534 * resolution * 0.01;
+        radialRun("The radial fracture under the least stress, simplified regime, R closed for the fitted K_eff", c,
+                  fittedToughness(d, c.tensileStrength, c.leastStress), times);
+    }
+}
+
+// The toughness vertex's net pressure against the block's size: the
+// simplified radial case of radial() in cubes of 8 and 16 m (the clamped
+// faces 4 and 8 crack radii from the centre at 10 s).
+void bigBox() {
+    const double K = 10.25e6;
+    const std::vector<double> decade = {1.0, 2.0, 5.0, 10.0};
+    for (double edge : {8.0, 16.0}) {
+        radialtest::RadialCase c;
+        c.boxEdge = edge;
+        if (const char* threads = std::getenv("VALIDATION_THREADS")) c.threads = std::atoi(threads);
+        radialRun("The radial fracture, simplified regime", c, K, decade);
+    }
+}
+
 // The full-flow rows alone: lattice_validation fullflow [edge t1 t2 ...],
 // or with the implicit solve: lattice_validation fullflow-implicit [factor
 // edge t1 t2 ...] (factor 10^4 by default).
@@ -372,11 +506,147 @@ void fullFlow(int argc, char** argv, bool implicit) {
     radialRun(title, c, K, times);
 }
 
+// The viscosity-dominated radial fracture (zero toughness, no leak-off):
+//   R(t) = 0.6944 (E' q^3 t^4 / mu')^(1/9), mu' = 12 mu,
+// its net pressure falling as t^(-1/3); the dimensionless toughness
+//   K_m = K' (t^2 / (mu'^5 q^3 E'^13))^(1/18)
+// tells how near the vertex a case is (below about 1 the viscous solution
+// holds within a few per cent).
+double viscousRadius(double t, double q, double mu) {
+    const double Ep = radialtest::RadialFractureModel::planeModulus();
+    return 0.6944 * std::pow(Ep * q * q * q * t * t * t * t / (12.0 * mu), 1.0 / 9.0);
+}
+double viscousToughness(double t, double q, double mu, double K) {
+    const double Ep = radialtest::RadialFractureModel::planeModulus(), mup = 12.0 * mu;
+    const double Kp = 4.0 * std::sqrt(2.0 / pi) * K;
+    return Kp * std::pow(t * t / (std::pow(mup, 5.0) * q * q * q * std::pow(Ep, 13.0)), 1.0 / 18.0);
+}
+
+struct ViscousCase {
+    double edge = 8.0;     // m
+    double strength = 1e6; // Pa
+    double rate = 2e-2;    // m3/s
+    double notch = 0.4;    // m
+    double stress = 1e7;   // Pa, the least in-situ stress, across the notch
+    std::vector<double> times = {0.02, 0.05, 0.1, 0.2};
+};
+
+// One viscosity's run, a row per time: R against the viscous radius, the
+// local exponents of R and of the cluster's net pressure between rows
+// (4/9 and -1/3 at the vertex) and K_m for the lattice's K_Ic,eff
+// (10.25 MPa m^0.5 at 5 MPa, in proportion to T); the radii go to radii.
+void viscousRun(const ViscousCase& v, double mu, std::vector<double>& radii) {
+    QElapsedTimer clock;
+    clock.start();
+    radialtest::RadialCase c = fullFlowCase(v.edge);
+    c.viscosity = mu;
+    c.rate = v.rate;
+    c.tensileStrength = v.strength;
+    c.notchRadius = v.notch;
+    c.clusterRadius = std::min(0.25, 0.6 * v.notch);
+    c.leastStress = v.stress;
+    c.fluidTimeStepFactor = fullFlowFactor;
+    radialtest::RadialFractureModel m(c);
+    if (const char* failure = m.build()) {
+        std::printf("build failed: %s\n", failure);
+        return;
+    }
+    const double K = 10.25e6 * v.strength / 5e6;
+    std::printf("\nThe viscosity-dominated radial fracture, full flow, implicit (factor 10^4): %lld nodes, d = %.4f m, "
+                "T = %.1f MPa, box %.0f m, notch %.2f m, least stress %.1f MPa, q = %.0e m3/s, mu = %g Pa s\n",
+                (long long)m.lattice().nodeCount(), m.spacing(), c.tensileStrength * 1e-6, c.boxEdge, c.notchRadius,
+                c.leastStress * 1e-6, c.rate, c.viscosity);
+    std::printf(
+        "| t | net p | R | R closed | R / R closed | R exponent | p exponent | K_m | broken | off plane | joint "
+        "volume / injected | fluid gained / (taken + drawn) | steps | wall |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    const double held0 = m.snapshot().held;
+    double t0 = 0.0, R0 = 0.0, p0 = 0.0;
+    for (double t : v.times) {
+        if (const char* failure = m.runTo(t)) {
+            std::printf("run failed: %s\n", failure);
+            return;
+        }
+        radialtest::Snapshot s = m.snapshot();
+        s.pressure -= c.leastStress; // net
+        const double closed = viscousRadius(s.time, c.rate, mu);
+        char rExp[16] = "-", pExp[16] = "-";
+        if (t0 > 0.0 && R0 > 0.0 && p0 > 0.0 && s.pressure > 0.0) {
+            std::snprintf(rExp, sizeof rExp, "%.3f", std::log(s.radius / R0) / std::log(s.time / t0));
+            std::snprintf(pExp, sizeof pExp, "%.3f", std::log(s.pressure / p0) / std::log(s.time / t0));
+        }
+        std::printf("| %.2f s | %.2f MPa | %.3f m | %.3f m | %.3f | %s | %s | %.2f | %zu | %zu | %.3f | %.6f | %u | "
+                    "%.0f s |\n",
+                    s.time, s.pressure * 1e-6, s.radius, closed, s.radius / closed, rExp, pExp,
+                    viscousToughness(s.time, c.rate, mu, K), s.broken, s.offPlane, s.stored / s.taken,
+                    (s.held - held0) / (s.taken + s.drawn), s.steps, clock.elapsed() * 1e-3);
+        std::fflush(stdout);
+        radii.push_back(s.radius);
+        t0 = s.time;
+        R0 = s.radius;
+        p0 = s.pressure;
+    }
+}
+
+// lattice_validation viscous [mu1,mu2 [edge T q notch stress [t1 t2 ...]]]:
+// the runs at each viscosity (Pa s; one alone runs it alone), then R(mu1) /
+// R(mu2) against (mu2 / mu1)^(1/9).
+void viscous(int argc, char** argv) {
+    ViscousCase v;
+    std::vector<double> mus = {0.1, 1.0};
+    int next = 2;
+    if (argc > next) {
+        mus.clear();
+        for (const QString& mu : QString::fromLocal8Bit(argv[next++]).split(QLatin1Char(',')))
+            mus.push_back(mu.toDouble());
+    }
+    if (argc > next + 4) {
+        v.edge = std::atof(argv[next]);
+        v.strength = std::atof(argv[next + 1]);
+        v.rate = std::atof(argv[next + 2]);
+        v.notch = std::atof(argv[next + 3]);
+        v.stress = std::atof(argv[next + 4]);
+        next += 5;
+    }
+    if (argc > next) {
+        v.times.clear();
+        for (int i = next; i < argc; ++i)
+            v.times.push_back(std::atof(argv[i]));
+    }
+    std::vector<std::vector<double>> radii(mus.size());
+    for (size_t i = 0; i < mus.size(); ++i)
+        viscousRun(v, mus[i], radii[i]);
+    if (mus.size() < 2 || radii[0].size() != v.times.size() || radii[1].size() != v.times.size()) return;
+    std::printf("\nR(mu = %g) / R(mu = %g) against (%g)^(1/9) = %.3f\n", mus[0], mus[1], mus[1] / mus[0],
+                std::pow(mus[1] / mus[0], 1.0 / 9.0));
+    std::printf("| t | ratio | ratio / closed form's |\n|---|---|---|\n");
+    for (size_t k = 0; k < v.times.size(); ++k) {
+        const double ratio = radii[1][k] > 0.0 ? radii[0][k] / radii[1][k] : 0.0;
+        std::printf("| %.2f s | %.3f | %.3f |\n", v.times[k], ratio, ratio / std::pow(mus[1] / mus[0], 1.0 / 9.0));
+    }
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
     const char* what = argc > 1 ? argv[1] : "all";
     const bool all = std::strcmp(what, "all") == 0;
+    if (std::strcmp(what, "keff-radial") == 0) {
+        keffRadial(argc, argv);
+        return 0;
+    }
+    if (std::strcmp(what, "keff") == 0) {
+        keff(argc, argv);
+        return 0;
+    }
+    if (std::strcmp(what, "bigbox") == 0) {
+        bigBox();
+        return 0;
+    }
+    if (std::strcmp(what, "viscous") == 0) {
+        viscous(argc, argv);
+        return 0;
+    }
     if (std::strcmp(what, "fullflow") == 0 || std::strcmp(what, "fullflow-implicit") == 0) {
         fullFlow(argc, argv, std::strcmp(what, "fullflow-implicit") == 0);
         return 0;
@@ -386,7 +656,11 @@ int run(int argc, char** argv) {
         std::strcmp(what, "toughness") != 0 && std::strcmp(what, "radial") != 0) {
         std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|notch|voronoi|box|toughness|radial|all]\n"
                              "       lattice_validation fullflow [edge t1 t2 ...]\n"
-                             "       lattice_validation fullflow-implicit [factor edge t1 t2 ...]\n");
+                             "       lattice_validation fullflow-implicit [factor edge t1 t2 ...]\n"
+                             "       lattice_validation viscous [mu1,mu2 [edge T q notch sigma3 [t1 t2 ...]]]\n"
+                             "       lattice_validation bigbox\n"
+                             "       lattice_validation keff [T1,T2,... [s1,s2,... [res1,res2,...]]]\n"
+                             "       lattice_validation keff-radial [s1,s2,... [T [res [edge]]]]\n");
         return 2;
     }
     if (all || std::strcmp(what, "elastic") == 0) elastic();

@@ -5,7 +5,8 @@
 //
 // The model: a cube of one rock (E 30 GPa, nu 0.25, 2500 kg/m3, tensile
 // strength T) of edge boxEdge at the model resolution given, no gravity, no
-// in-situ stress, its six faces held by the fixity bands of the model box.
+// in-situ stress unless the case gives one, its six faces held by the
+// fixity bands of the model box.
 // A vertical well through the cube's centre with one stage of one spherical
 // cluster at the centre (radius clusterRadius), on a horizontal disk-shaped
 // notch (a DFN fan of 24 triangles, radius notchRadius, no strength) through
@@ -77,6 +78,11 @@ struct RadialCase {
     double fluidTimeStepFactor = 1.0;    // above 1: the implicit solve
     int threads = 0;                     // worker-pool threads (0: the facade's default)
     bool fractureAreaHistory = false;    // the cluster's fracture-area history, sampled every 10 steps
+    // In-situ stress (Pa, compression positive): the least one vertical,
+    // across the notch's plane, the two horizontal ones horizontalRatio
+    // times it; 0: none.
+    double leastStress = 0.0;
+    double horizontalRatio = 1.25;
 };
 
 // What the fracture looks like at one moment.
@@ -153,6 +159,13 @@ public:
         rock.ucs = 10.0 * case_.tensileStrength * 1e-6; // MPa
         rock.fractureToughness = 1e6;
         m.materials["rock"] = rock;
+        if (case_.leastStress > 0.0) {
+            // MPa as entered: (magnitude, dip direction, dip angle).
+            const double s3 = case_.leastStress * 1e-6, sh = case_.horizontalRatio * s3;
+            m.sigma1 = DVect3(sh, 0.0, 0.0);
+            m.sigma2 = DVect3(sh, 90.0, 0.0);
+            m.sigma3 = DVect3(s3, 0.0, 90.0);
+        }
 
         FluidProperty water;
         water.density = 1000.0;

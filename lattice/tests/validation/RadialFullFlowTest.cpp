@@ -6,7 +6,8 @@
 // cube at 20 cm, water of 0.1 mPa s pumped at 1e-3 m3/s into the cluster's
 // joints at its centre, the pipes calibrated by 1.
 //
-// The network gains exactly what the wells deliver, and the fluid leaves the
+// The network gains exactly what the wells deliver and what the notch's
+// joints took from the rock to start at rest, and the fluid leaves the
 // cluster's joints into the rest of the notch. The case once had no
 // calibration table, so a factor of 0: no pipe conducted, the delivered
 // fluid stayed in the few joints at the cluster, whose pressure rose without
@@ -33,17 +34,21 @@ TEST(RadialFullFlow, theNotchTakesTheDeliveredFluidAndHoldsNoMore) {
 
     // Delivered from the first fluid step on: q t within one step.
     EXPECT_NEAR(c.rate * 0.01, s.taken, c.rate * 2.0 * c.simplifiedMaxTimeStep);
-    // Porosity 0, no leak-off: gained = delivered to round-off.
-    EXPECT_EQ(0.0, s.drawn);
+    // Porosity 0, no leak-off: gained = delivered + what the notch's joints
+    // took from the rock at rest, to round-off. At rest the joints the
+    // cluster holds open at 1e-4 m are full at the rock's pressure, the rest
+    // shrink to their faces' opening (1e-6 m): 5.9e-5 m3 drawn.
+    EXPECT_GT(s.drawn, 0.0);
     EXPECT_EQ(0.0, s.leakedOff);
     EXPECT_EQ(0.0, s.shortfall);
-    EXPECT_NEAR(s.taken, s.held - start.held, 1e-9 * s.taken);
+    EXPECT_NEAR(s.taken + s.drawn, s.held - start.held, 1e-9 * s.taken);
     // A share has left the cluster's sphere by pipes (measured 0.17; 0
     // without conducting pipes).
     EXPECT_GT(s.heldOutsideCluster - start.heldOutsideCluster, 0.1 * s.taken);
-    // The notch fills at the cavitation floor before it pressurises (-0.86
-    // MPa measured; 3.9 MPa without conducting pipes).
-    EXPECT_LT(s.pressure, 0.0);
+    // The notch starts full and pressurises at once (1.66 MPa measured; it
+    // filled at the cavitation floor, -0.86 MPa, while its held-open joints
+    // started with the fluid of their joint set's aperture).
+    EXPECT_GT(s.pressure, 0.0);
 }
 
 // A crack element's area is the share of the crack's plane it stands for,

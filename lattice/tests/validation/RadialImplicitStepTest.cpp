@@ -70,11 +70,13 @@ TEST(RadialImplicitStep, farBeyondTheExplicitLimitTheStepAtItsCapGivesTheSmaller
     EXPECT_NEAR(small.end.stored, large.end.stored, 1e-3 * small.end.stored);
     EXPECT_NEAR(small.end.mechanical, large.end.mechanical, 1e-3 * small.end.mechanical);
 
-    // Porosity 0, no leak-off: each network gained what it took, to round-off.
+    // Porosity 0, no leak-off: each network gained what it took and what
+    // its notch's joints took from the rock to start at rest, to round-off.
+    EXPECT_GT(small.end.drawn, 0.0);
+    EXPECT_NEAR(small.end.drawn, large.end.drawn, 1e-6 * small.end.drawn);
     for (const ImplicitRun* r : {&small, &large}) {
-        EXPECT_EQ(0.0, r->end.drawn);
         EXPECT_EQ(0.0, r->end.leakedOff);
         EXPECT_EQ(0.0, r->end.shortfall);
-        EXPECT_NEAR(r->end.taken, r->end.held - r->start.held, 1e-9 * r->end.taken);
+        EXPECT_NEAR(r->end.taken + r->end.drawn, r->end.held - r->start.held, 1e-9 * r->end.taken);
     }
 }

@@ -139,3 +139,29 @@ TEST(SneddonPennyCrack, pressurisedJointOpensAsSneddonsCrackAndStoresItsVolume) 
     EXPECT_NEAR(1.0, m.storedVolumeRatio(), 0.08);
     EXPECT_NEAR(1.0, m.volumeRatio(), 0.08);
 }
+
+// The lattice's effective toughness under in-situ stress: a joint-set penny
+// notch (R = 4 d = 0.744 m at 20 cm, cube of 4 R) in rock of T = 5 MPa
+// under a vertical least stress of 10 MPa, its fluid at sigma3 + p_n, p_n
+// raised in steps of 3 %, breaks down (the crack grown by half the notch's
+// springs) at the net pressure the fitted law gives,
+//   K_eff = 6.35 d^0.69 (T + 0.53 sigma3)   (MPa m^0.5; d in m, MPa),
+//   p_n,b = K_eff / (2 sqrt(R / pi)) = 21.0 MPa,
+// within 10 % (the law fits the measured table of scripts/validate.sh keff
+// within 3.4 %, the pressure's steps add 3 %; measured 21.3 MPa). Without
+// the stress the same notch breaks down at 10.0 MPa: the compression acts
+// as toughness.
+TEST(SneddonPennyCrack, aNotchUnderTheLeastStressBreaksDownAtTheFittedToughness) {
+    PennyCase c{4.0, 4.0, 5e6, 20.0};
+    c.jointNotch = true;
+    c.leastStress = 1e7;
+    PennyCrackModel m(c);
+    ASSERT_EQ(nullptr, m.build());
+    const double d = m.global().geometry().resolution, R = m.radius();
+    const double K = 6.35 * std::pow(d, 0.69) * (5.0 + 0.53 * 10.0) * 1e6;
+    const double law = K / (2.0 * std::sqrt(R / pi));
+    const PennyCrackModel::Breakdown b = m.breakdown(0.8 * law, c.leastStress, 5e6 + c.leastStress);
+    EXPECT_EQ(0u, b.brokenAtStress) << "the stress alone breaks nothing";
+    EXPECT_GT(b.firstBreak, 0.0);
+    EXPECT_NEAR(law, b.netPressure, 0.1 * law) << "K_eff " << 2.0 * b.netPressure * std::sqrt(R / pi) * 1e-6;
+}

@@ -6,6 +6,8 @@
 //   echo TEXT     writes TEXT and a line break to the output
 //   lines N       writes N numbered lines in a paged listing with a header
 //   error TEXT    reports TEXT as an error (the command's result)
+//   warn TEXT     reports TEXT as a warning
+//   note TEXT     reports TEXT as information
 //   prompt        asks "Go on?" with Yes,No and writes the answer
 //   key           waits for a key and writes its code
 //   plot WORDS    hands a PLOT command to the GUI
@@ -13,12 +15,17 @@
 //   poll          polls (ends the work once the program is done)
 //   throw TEXT    fails the command loop with TEXT
 //   changed       reports the model and the project changed
+//   read PATH     announces PATH as a file the command reads
+//   fail N PATH TEXT  reports TEXT as an error at line N of PATH
 //   quit          ends the command loop
 //
 // What the environment says when the program is made: DRAVO_TEST_KERNEL_INIT
 // "fail" makes initialize fail; DRAVO_TEST_KERNEL_STARTUP "quit" makes the
 // start-up ask to quit; DRAVO_TEST_KERNEL_IDENT "none" offers no identity,
 // else its build kind.
+//
+// Validation marks every line holding "bad": its column is where the word
+// begins (1-based).
 
 #include "brandol/Interface.h"
 
@@ -62,6 +69,7 @@ public:
         emit modelChangedNotice(true);
         emit projectChangedNotice(true);
     }
+    void read(const QString& path) { emit pushInputItem("file", path, true); }
 };
 
 class Words : public morvel::IParse {
@@ -116,6 +124,16 @@ public:
     void addDocumentation(const QString& name, const QStringList&) override { documented_ << name; }
     bool modelChanged() const override { return false; }
     bool projectChanged() const override { return false; }
+    int validateData(const QString& text, QString&, QList<int>& columns) override {
+        columns.clear();
+        int problems = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const int at = line.indexOf(QLatin1String("bad"));
+            columns << at + 1;
+            if (at >= 0) ++problems;
+        }
+        return problems;
+    }
 
     // IIdent
     QString getName() const override { return QStringLiteral("Test Kernel"); }
@@ -173,6 +191,10 @@ bool TestKernel::run(const QString& line, morvel::ITextIO* text, morvel::IKernel
         for (int i = 1; i <= rest.toInt(); ++i)
             write(QStringLiteral("line %1\n").arg(i));
         text->paginationOff();
+    } else if (word == "warn") {
+        user->warning(rest);
+    } else if (word == "note") {
+        user->information(rest);
     } else if (word == "error") {
         user->error(rest, 1, QStringLiteral("test"), true);
     } else if (word == "prompt") {
@@ -191,6 +213,11 @@ bool TestKernel::run(const QString& line, morvel::ITextIO* text, morvel::IKernel
         throw std::runtime_error(rest.toStdString());
     } else if (word == "changed") {
         signals_.changed();
+    } else if (word == "read") {
+        signals_.read(rest);
+    } else if (word == "fail") {
+        user->error(rest.section(QLatin1Char(' '), 2), rest.section(QLatin1Char(' '), 0, 0).toInt(),
+                    rest.section(QLatin1Char(' '), 1, 1), false);
     } else if (word == "quit") {
         return true;
     } else {
