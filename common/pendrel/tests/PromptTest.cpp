@@ -1,14 +1,18 @@
 // The console's command line: history, single keys, Escape and the busy
-// label.
+// label; the kernel's multiple-choice question.
 
 #include "Prompt.h"
+#include "IDPushButton.h"
+#include "PromptDialog.h"
 #include "PromptLineEdit.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -113,6 +117,57 @@ TEST(ConsolePrompt, showsBusyUntilTheKernelAsksAndRelaysTheLine) {
     prompt.setGetKeyMode();
     QTest::keyClick(prompt.lineEdit(), Qt::Key_Y);
     EXPECT_EQ(1, keys.size());
+}
+
+TEST(PromptQuestion, captionsMarkEveryOccurrenceOfTheKeyAndDoubleAmpersands) {
+    struct Case {
+        const char* option;
+        char key;
+        const char* caption;
+    } cases[] = {{"Yes", 'Y', "&Yes"},        {"No", 'N', "&No"},    {"Cancel", 'C', "&Can&cel"},
+                 {"cancel", 'C', "&can&cel"}, {"R&D", 'D', "R&&&D"}, {"Save", 0, "Save"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(QString::fromLatin1(c.caption),
+                  morvel3d::PromptDialog::caption(QString::fromLatin1(c.option), QChar::fromLatin1(c.key)))
+            << c.option;
+}
+
+// Each button answers its own number (from 0, as the kernel counts); Escape
+// answers cancel; the ok button is the auto-default one.
+TEST(PromptQuestion, eachButtonAnswersItsNumberAndEscapeCancels) {
+    struct Case {
+        int click; // the button clicked, -1: Escape
+        unsigned answer;
+    } cases[] = {{-1, 7}, {0, 0}, {1, 1}, {2, 2}};
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<morvel3d::PromptDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(nullptr, dialog);
+            const QList<morvel3d::IDPushButton*> buttons = dialog->findChildren<morvel3d::IDPushButton*>();
+            ASSERT_EQ(3, buttons.size());
+            EXPECT_EQ(QStringLiteral("&Yes"), buttons[0]->text());
+            EXPECT_EQ(QStringLiteral("&Can&cel"), buttons[2]->text());
+            EXPECT_FALSE(buttons[0]->autoDefault());
+            EXPECT_TRUE(buttons[1]->autoDefault());
+            EXPECT_EQ(QStringLiteral("Save the model?"), dialog->findChild<QLabel*>(QStringLiteral("message"))->text());
+            if (c.click < 0)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                buttons[c.click]->click();
+        });
+        EXPECT_EQ(c.answer,
+                  morvel3d::PromptDialog::ask(QStringLiteral("Save the model?"), QStringLiteral("Yes,No,Cancel"),
+                                              QStringLiteral("YNC"), 1, 7, nullptr))
+            << c.click;
+    }
+}
+
+TEST(PromptQuestion, anIdButtonReportsItsNumber) {
+    morvel3d::IDPushButton button(QStringLiteral("&Go"), 4, nullptr);
+    QSignalSpy ids(&button, qOverload<int>(&morvel3d::IDPushButton::clicked));
+    button.click();
+    ASSERT_EQ(1, ids.size());
+    EXPECT_EQ(4, ids.at(0).at(0).toInt());
 }
 
 } // namespace
