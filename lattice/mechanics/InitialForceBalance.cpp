@@ -556,7 +556,9 @@ public:
 
     void releaseCorrections() { freeOnPool(springOf_, kept_); }
 
-    void releaseSolve() { freeOnPool(free_, terms_, offsets_, entries_, diagonal_.force, diagonal_.moment, blocks_); }
+    void releaseSolve() {
+        freeOnPool(free_, terms_, termOf_, termForce_, offsets_, entries_, diagonal_.force, diagonal_.moment, blocks_);
+    }
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
 
@@ -569,7 +571,9 @@ public:
             throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
         const SpringList& springs = lattice_.stores().springs;
         const size_t count = springs.size();
-        // terms_ and springOf_ are written whole by the second pass.
+        // termOf_, terms_ and springOf_ are written whole by the second pass.
+        termOf_.clear();
+        termOf_.resize(count);
         const size_t block = blockFor(count);
         std::vector<int64_t> firstTerm((count + block - 1) / block + 1, 0);
         const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
@@ -603,12 +607,16 @@ public:
             Term t;
             for (size_t k = from; k < to; ++k)
                 if (termOf(springs[k], model, t)) {
+                    termOf_[k] = int32_t(next);
                     terms_[size_t(next)] = t;
                     springOf_[size_t(next)] = int64_t(k);
                     ++next;
+                } else {
+                    termOf_[k] = -1;
                 }
             return count;
         });
+        assignOnPool(termForce_, terms_.size(), DVect3());
 
         // Entries offsets_[i] .. offsets_[i + 1]: the terms of node i in
         // spring order, 2 k for end 1 and 2 k + 1 for end 2 of term k.
@@ -670,30 +678,44 @@ private:
         return d;
     }
 
-    // y = K x on the free axes, node by node on the worker pool: the sum
-    // over the node's terms in spring order of each term's force W d, made
-    // at both its ends from the same values (the same bits), so that the
-    // sums do not depend on the number of threads. No pass over the springs
-    // writes the forces for a second to read back: the forces are cheaper
-    // made twice than stored.
+    // y = K x on the free axes, in two passes on the worker pool: the force
+    // W d of every term once, in spring order, then node by node the sum
+    // over the node's terms in spring order, so that the sums do not depend
+    // on the number of threads.
     struct ApplyPass {
         const Balance* balance;
         const Sums* x;
         Sums* y;
         double* xyTerm;    // per node, its term of the dot product x . y
         ChainedSum* xySum; // their sum
+        SpringList::Iterator firstSpring;
         NodeArray::Iterator firstNode;
     };
     void apply(Lattice& lattice, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
-        ApplyPass pass{this, &x, &y, xyTerm, xySum, lattice.nodeArray().begin()};
+        ApplyPass pass{this, &x, &y, xyTerm, xySum, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
+        lattice.stores().springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
         lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
-    // The ends' motions of the term of the entry termsAhead on, and the
-    // term of the entry entriesAhead on: the pass reads them out of memory
-    // order.
+    // The ends' motions of the term termsAhead springs on, and the term
+    // force and arm of the entry entriesAhead on: both passes read them out
+    // of memory order.
     static constexpr int64_t termsAhead = 8, entriesAhead = 24;
-    void prefetchMotion(uint32_t t, const Sums& x) const {
-        const Term& term = terms_[t];
+    static void termChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
+        const ApplyPass& p = *static_cast<const ApplyPass*>(data);
+        Balance& b = *const_cast<Balance*>(p.balance);
+        const int32_t* const termOf = b.termOf_.data();
+        const Term* const terms = b.terms_.data();
+        DVect3* const termForce = b.termForce_.data();
+        const int64_t springs = int64_t(b.termOf_.size());
+        for (int64_t k = first - p.firstSpring, end = last - p.firstSpring; k < end; ++k) {
+            if (k + termsAhead < springs) b.prefetchMotion(termOf[k + termsAhead], *p.x);
+            const int32_t t = termOf[k];
+            if (t >= 0) termForce[t] = terms[t].force(b.contactMotion(terms[t], *p.x));
+        }
+    }
+    void prefetchMotion(int32_t t, const Sums& x) const {
+        if (t < 0) return;
+        const Term& term = terms_[size_t(t)];
         __builtin_prefetch(&x.force[size_t(term.end1)]);
         __builtin_prefetch(&x.force[size_t(term.end2)]);
         if (!spin_) return;
@@ -705,6 +727,7 @@ private:
         const Balance& b = *p.balance;
         const int64_t* const offsets = b.offsets_.data();
         const uint32_t* const entries = b.entries_.data();
+        const DVect3* const termForce = b.termForce_.data();
         const Term* const terms = b.terms_.data();
         const int64_t entryCount = int64_t(b.entries_.size());
         const bool spin = b.spin_;
@@ -712,21 +735,24 @@ private:
             DVect3 f, m;
             for (int64_t e = offsets[i], eEnd = offsets[i + 1]; e < eEnd; ++e) {
                 if (e + entriesAhead < entryCount) {
-                    const Term* ahead = &terms[entries[e + entriesAhead] >> 1];
-                    __builtin_prefetch(ahead);
-                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Term) - 1);
+                    const uint32_t ahead = entries[e + entriesAhead];
+                    __builtin_prefetch(&termForce[ahead >> 1]);
+                    if (spin) {
+                        const Arms& arms = terms[ahead >> 1].arms;
+                        const DVect3& arm = (ahead & 1u) ? arms.arm2 : arms.arm1;
+                        __builtin_prefetch(&arm.x());
+                        __builtin_prefetch(&arm.z());
+                    }
                 }
-                if (e + termsAhead < entryCount) b.prefetchMotion(entries[e + termsAhead] >> 1, *p.x);
                 const uint32_t entry = entries[e];
-                const Term& t = terms[entry >> 1];
-                const DVect3 df = t.force(b.contactMotion(t, *p.x));
+                const DVect3& df = termForce[entry >> 1];
                 // End 1 takes dF and -arm1 x dF, end 2 -dF and -arm2 x dF.
                 if (entry & 1u) {
                     f -= df;
-                    if (spin) m -= t.arms.arm2.cross(df);
+                    if (spin) m -= terms[entry >> 1].arms.arm2.cross(df);
                 } else {
                     f += df;
-                    if (spin) m -= t.arms.arm1.cross(df);
+                    if (spin) m -= terms[entry >> 1].arms.arm1.cross(df);
                 }
             }
             mask(f, m, b.free_[size_t(i)]);
@@ -894,6 +920,8 @@ private:
     UntouchedVector<Term> terms_;
     UntouchedVector<int64_t> springOf_; // the spring-list index of each term
     UntouchedVector<DVect3> kept_;      // each term's spring force before the correction
+    UntouchedVector<int32_t> termOf_;   // per spring, its term or -1
+    UntouchedVector<DVect3> termForce_; // W d of each term in the current product
     UntouchedVector<int64_t> offsets_;
     UntouchedVector<uint32_t> entries_;
     Sums diagonal_;

@@ -29,24 +29,22 @@
 // block over translations and rotations, restricted to the free axes and
 // inverted once; the scalar diagonal where it is singular), which couples a
 // node's rotations to its translations: at 10^6 nodes 22 % fewer iterations
-// than the diagonal alone. K x takes one pass over the nodes on the worker
-// pool: every node's sum over its springs in spring order, each spring's
-// W d made at both its ends from the same values (the same bits; made
-// twice costs less than a pass that stores them for the nodes to read);
-// the dot products are summed in node order, by whichever thread continues
-// the chain of the terms already written while the pass runs: the result
-// does not depend on the number of threads. The set-up runs on the pool
-// too: the free axes node by node, the terms in two passes over the springs
-// (counted per block, then made and numbered in spring order), each node's
-// list of terms sorted into spring order and each node's block of K
-// inverted; a spring ending outside the nodes raises Lattice::nodeAt's
-// range error, of the lowest such spring, before any force changes. The
-// terms are collected only when there is a force to balance; measure()
-// needs none. The full sample takes 204 iterations at 15 cm and 661 at
-// 4.3 cm (10^6 nodes), growing as N^(1/3). The solve stops once every free
-// axis is below 1e-10 of the mean spring force (moments: times the
-// resolution), at a residual of 1e-12 of the first one (2-norm) or after
-// maxIterations.
+// than the diagonal alone. K x takes two passes on
+// the worker pool, each spring's W d once, then every node's sum over its
+// springs in spring order; the dot products are summed in node order, by
+// whichever thread continues the chain of the terms already written while
+// the pass runs: the result does not depend on the number of threads. The
+// set-up runs on the pool too: the free axes node by node, the terms in two
+// passes over the springs (counted per block, then made and numbered in
+// spring order) and each node's list of terms sorted into spring order; a
+// spring ending outside the nodes raises Lattice::nodeAt's range error, of
+// the lowest such spring, before any force changes. The terms are
+// collected only when there is a force to balance; measure() needs none.
+// One
+// iteration costs about one force-displacement pass; the full sample takes
+// 204 of them at 15 cm and 661 at 4.3 cm (10^6 nodes), growing as N^(1/3). The solve stops once every free axis
+// is below 1e-10 of the mean spring force (moments: times the resolution),
+// at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
 // A correction that leaves a larger imbalance than it found (a solve that
 // diverged: a part of the model held by no spring) is taken back.
 // The balanced plain lattice is softer than its tractions: the mean stress
