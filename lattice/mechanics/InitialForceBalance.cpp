@@ -829,8 +829,11 @@ private:
         const double v[6] = {r.force[i][0],  r.force[i][1],  r.force[i][2],
                              r.moment[i][0], r.moment[i][1], r.moment[i][2]};
         double out[6];
+        // Unrolled, so that the packed indices are constants.
+#pragma GCC unroll 6
         for (int row = 0; row < 6; ++row) {
             double s = 0.0;
+#pragma GCC unroll 6
             for (int c = 0; c < 6; ++c)
                 s += b[NodeBlock::at(row, c)] * v[c];
             out[row] = s;
