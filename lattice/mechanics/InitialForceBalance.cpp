@@ -244,6 +244,14 @@ private:
     double sum_[2] = {0.0, 0.0};
 };
 
+// A symmetric 6 x 6 matrix over a node's translations and rotations, its
+// lower triangle row by row.
+struct NodeBlock {
+    static constexpr int size = 21;
+    static constexpr int at(int r, int c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
+    double inverse[size];
+};
+
 class Balance {
 public:
     // The free axes and weights on the worker pool, node by node; the
@@ -549,7 +557,7 @@ public:
     void releaseCorrections() { freeOnPool(springOf_, kept_); }
 
     void releaseSolve() {
-        freeOnPool(free_, terms_, termOf_, termForce_, offsets_, entries_, diagonal_.force, diagonal_.moment);
+        freeOnPool(free_, terms_, termOf_, termForce_, offsets_, entries_, diagonal_.force, diagonal_.moment, blocks_);
     }
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
@@ -755,22 +763,44 @@ private:
         p.xySum->done(size_t(first - p.firstNode), size_t(last - p.firstNode));
     }
 
-    // The diagonal of K; a free axis without stiffness is held. Node by
+    // The diagonal of K and each node's block of it; a free axis without
+    // stiffness is held. Node by
     // node on the worker pool over the node's terms in spring order, end 1
     // before end 2: the sums of a serial pass over the terms.
     void diagonal() {
         const size_t n = free_.size();
         diagonal_.size(n);
+        blocks_.clear();
+        blocks_.resize(n);
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
                 DVect3& df = diagonal_.force[i];
                 DVect3& dm = diagonal_.moment[i];
                 df = DVect3();
                 dm = DVect3();
+                double k[NodeBlock::size] = {};
                 for (int64_t e = offsets_[i]; e < offsets_[i + 1]; ++e) {
                     const uint32_t entry = entries_[size_t(e)];
                     const Term& t = terms_[entry >> 1];
                     const DVect3& arm = (entry & 1u) ? t.arms.arm2 : t.arms.arm1;
+                    // The contact motion of a unit motion along axis c of the
+                    // node, up to a sign common to the six (which the block
+                    // does not see): e_c for a translation, arm1 x e_c for a
+                    // rotation of end 1 and e_c x arm2 for one of end 2.
+                    DVect3 motion[6];
+                    for (int a = 0; a < 3; ++a) {
+                        motion[a][a] = 1.0;
+                        if (spin_) {
+                            DVect3 u;
+                            u[a] = 1.0;
+                            motion[3 + a] = (entry & 1u) ? u.cross(arm) : arm.cross(u);
+                        }
+                    }
+                    for (int c = 0; c < 6; ++c) {
+                        const DVect3 f = t.force(motion[c]);
+                        for (int r = c; r < 6; ++r)
+                            k[NodeBlock::at(r, c)] += motion[r].dot(f);
+                    }
                     // e_k . W e_k for a translation, (e_k x b) . W (e_k x b) for a rotation
                     for (int a = 0; a < 3; ++a) {
                         DVect3 u;
@@ -786,16 +816,93 @@ private:
                     if (!(df[a] > 0.0)) free_[i] &= FreeMask(~translation(a));
                     if (!(dm[a] > 0.0)) free_[i] &= FreeMask(~rotation(a));
                 }
+                invertBlock(i, k);
             }
             return n;
         });
     }
 
+    // z = B_i^-1 r at node i, B_i the node's block of K over its free axes
+    // (the scalar diagonal where the block is singular).
     void precondition(const Sums& r, Sums& z, size_t i) const {
-        for (int a = 0; a < 3; ++a) {
-            z.force[i][a] = (free_[i] & translation(a)) ? r.force[i][a] / diagonal_.force[i][a] : 0.0;
-            z.moment[i][a] = (free_[i] & rotation(a)) ? r.moment[i][a] / diagonal_.moment[i][a] : 0.0;
+        const double* const b = blocks_[i].inverse;
+        const double v[6] = {r.force[i][0],  r.force[i][1],  r.force[i][2],
+                             r.moment[i][0], r.moment[i][1], r.moment[i][2]};
+        double out[6];
+        // Unrolled, so that the packed indices are constants.
+#pragma GCC unroll 6
+        for (int row = 0; row < 6; ++row) {
+            double s = 0.0;
+#pragma GCC unroll 6
+            for (int c = 0; c < 6; ++c)
+                s += b[NodeBlock::at(row, c)] * v[c];
+            out[row] = s;
         }
+        for (int a = 0; a < 3; ++a) {
+            z.force[i][a] = (free_[i] & translation(a)) ? out[a] : 0.0;
+            z.moment[i][a] = (free_[i] & rotation(a)) ? out[3 + a] : 0.0;
+        }
+    }
+
+    // The inverse of node i's 6 x 6 block of K (translations, then
+    // rotations) over its free axes, from the block's sums in k: a held
+    // axis has a unit row and column. Cholesky; a pivot below a relative
+    // 1e-12 of its diagonal (a block singular on the free axes) gives the
+    // scalar diagonal instead.
+    void invertBlock(size_t i, const double (&k)[21]) {
+        double* const inv = blocks_[i].inverse;
+        const FreeMask free = free_[i];
+        auto isFree = [free](int c) { return (free & FreeMask(1u << c)) != 0; };
+        double a[6][6];
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c <= r; ++c) {
+                const double v = isFree(r) && isFree(c) ? k[NodeBlock::at(r, c)] : (r == c ? 1.0 : 0.0);
+                a[r][c] = a[c][r] = v;
+            }
+        // a = L L^T, L in the lower triangle of l.
+        double l[6][6] = {};
+        bool singular = false;
+        for (int c = 0; c < 6 && !singular; ++c) {
+            double d = a[c][c];
+            for (int m = 0; m < c; ++m)
+                d -= l[c][m] * l[c][m];
+            if (!(d > 1e-12 * a[c][c])) {
+                singular = true;
+                break;
+            }
+            l[c][c] = std::sqrt(d);
+            for (int r = c + 1; r < 6; ++r) {
+                double s = a[r][c];
+                for (int m = 0; m < c; ++m)
+                    s -= l[r][m] * l[c][m];
+                l[r][c] = s / l[c][c];
+            }
+        }
+        if (singular) {
+            std::fill(inv, inv + NodeBlock::size, 0.0);
+            for (int c = 0; c < 6; ++c)
+                if (isFree(c))
+                    inv[NodeBlock::at(c, c)] = 1.0 / (c < 3 ? diagonal_.force[i][c] : diagonal_.moment[i][c - 3]);
+            return;
+        }
+        // L^-1 (lower), then a^-1 = L^-T L^-1.
+        double li[6][6] = {};
+        for (int c = 0; c < 6; ++c) {
+            li[c][c] = 1.0 / l[c][c];
+            for (int r = c + 1; r < 6; ++r) {
+                double s = 0.0;
+                for (int m = c; m < r; ++m)
+                    s -= l[r][m] * li[m][c];
+                li[r][c] = s / l[r][r];
+            }
+        }
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c <= r; ++c) {
+                double s = 0.0;
+                for (int m = r; m < 6; ++m)
+                    s += li[m][r] * li[m][c];
+                inv[NodeBlock::at(r, c)] = s;
+            }
     }
 
     static double dotTerm(const Sums& a, const Sums& b, size_t i) {
@@ -821,6 +928,7 @@ private:
     UntouchedVector<int64_t> offsets_;
     UntouchedVector<uint32_t> entries_;
     Sums diagonal_;
+    UntouchedVector<NodeBlock> blocks_; // the preconditioner
 };
 
 } // namespace
