@@ -2,7 +2,7 @@
 
 #include "plotitems/cracks/EventSpheres.h"
 
-#include "fields/BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"

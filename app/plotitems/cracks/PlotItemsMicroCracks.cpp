@@ -1,6 +1,6 @@
 #include "plotitems/cracks/PlotItemsMicroCracks.h"
 
-#include "fields/BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "MorvelMainWindow.h"
 

@@ -2,7 +2,7 @@
 
 #include "plotitems/cracks/InputFormLink.h"
 
-#include "fields/BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"

@@ -1,6 +1,6 @@
 #include "plotitems/cracks/PlotItemsMicroCracksPermTensorField.h"
 
-#include "fields/BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/CutPlaneInformation.h"

@@ -1,7 +1,7 @@
 #include "PlotItemGridContour.h"
 
-#include "BlockRestore.h"
 #include "GridContourWalk.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/AttPolygons.h"
 #include "cassel/AttributeWidget.h"

@@ -1,6 +1,6 @@
 #include "PlotItemJoint.h"
 
-#include "BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/SaveBlock.h"
 

@@ -1,6 +1,6 @@
 #include "PlotItemJointDisplacement.h"
 
-#include "BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/AttContour.h"
 #include "cassel/AttributeWidget.h"

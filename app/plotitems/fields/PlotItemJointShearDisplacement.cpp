@@ -1,6 +1,6 @@
 #include "PlotItemJointShearDisplacement.h"
 
-#include "BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/CutPlaneInformation.h"

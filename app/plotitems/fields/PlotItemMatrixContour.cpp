@@ -1,6 +1,6 @@
 #include "PlotItemMatrixContour.h"
 
-#include "BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "plotitems/attributes/OverrideRefMinStress.h"
 

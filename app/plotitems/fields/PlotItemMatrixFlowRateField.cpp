@@ -1,6 +1,6 @@
 #include "PlotItemMatrixFlowRateField.h"
 
-#include "BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/CutPlaneInformation.h"
 #include "cassel/SaveBlock.h"

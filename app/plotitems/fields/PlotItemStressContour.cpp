@@ -1,8 +1,8 @@
 #include "PlotItemStressContour.h"
 
-#include "BlockRestore.h"
 #include "StressItemParts.h"
 #include "ZoneStress.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "plotitems/attributes/OverrideRefMinStress.h"
 

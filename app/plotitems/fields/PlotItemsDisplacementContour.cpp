@@ -1,6 +1,6 @@
 #include "PlotItemsDisplacementContour.h"
 
-#include "BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"

@@ -1,6 +1,6 @@
 #include "PlotItemsVelocityField.h"
 
-#include "BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"

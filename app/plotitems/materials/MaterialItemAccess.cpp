@@ -60,24 +60,4 @@ bool poissonsRatio(const morvellattice::ModelData& model, const QString& name, d
     return true;
 }
 
-void restoreOrKeep(morvel3d::Entity& item, const std::function<void()>& read) {
-    QByteArray kept;
-    {
-        QDataStream out(&kept, QIODevice::WriteOnly);
-        item.save(out);
-    }
-    try {
-        read();
-    } catch (...) {
-        QDataStream in(kept);
-        item.restore(in);
-        throw;
-    }
-}
-
-void checkStream(const QDataStream& stream, const QString& block) {
-    if (stream.status() != QDataStream::Ok)
-        throw Exception("The plot block %1 is truncated or damaged", block.toStdString());
-}
-
 } // namespace materialitems

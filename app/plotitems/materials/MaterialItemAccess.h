@@ -69,11 +69,4 @@ double youngsModulus(double bulkModulus, double poissonsRatio, bool voronoi);
 // (with a debug message "Can't find <name>") when the table has none.
 bool poissonsRatio(const morvellattice::ModelData& model, const QString& name, double& ratio);
 
-// Keeps the item's settings (its own save), runs read and, when read throws
-// (a refused or truncated block), puts them back and throws on.
-void restoreOrKeep(morvel3d::Entity& item, const std::function<void()>& read);
-// Throws "The plot block <block> is truncated or damaged" when the stream
-// failed.
-void checkStream(const QDataStream& stream, const QString& block);
-
 } // namespace materialitems

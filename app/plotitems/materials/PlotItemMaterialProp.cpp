@@ -4,6 +4,7 @@
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -74,13 +75,13 @@ void PlotItemMaterialProp::save(QDataStream& stream) const {
 }
 
 void PlotItemMaterialProp::restore(QDataStream& stream) {
-    materialitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         PlotItem::restore(stream);
         RestoreBlock block(stream, 1, QLatin1String(blockName));
         bool unused = false, seam = false, excavation = false, material = false;
         qint32 unusedNumber = 0, choice = 0;
         stream >> unused >> unusedNumber >> seam >> excavation >> material >> choice;
-        materialitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
         setPlotSeam(seam);
         setPlotExcavation(excavation);

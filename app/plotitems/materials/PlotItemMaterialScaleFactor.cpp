@@ -4,6 +4,7 @@
 
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/ILattice.h"
 #include "core/INode.h"
@@ -44,7 +45,7 @@ void PlotItemMaterialScaleFactor::save(QDataStream& stream) const {
 }
 
 void PlotItemMaterialScaleFactor::restore(QDataStream& stream) {
-    materialitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         PlotItem::restore(stream);
         RestoreBlock block(stream, 0, QLatin1String(blockName));
         block.end();

@@ -3,6 +3,7 @@
 #include "MaterialItemAccess.h"
 
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -35,12 +36,12 @@ void PlotItemMaterialSpacialVar::save(QDataStream& stream) const {
 }
 
 void PlotItemMaterialSpacialVar::restore(QDataStream& stream) {
-    materialitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         PlotItem::restore(stream);
         RestoreBlock block(stream, 0, QLatin1String(blockName));
         qint32 choice = 0;
         stream >> choice;
-        materialitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
         setContourBy(choice);
     });

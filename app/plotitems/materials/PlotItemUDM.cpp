@@ -5,6 +5,7 @@
 #include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -122,7 +123,7 @@ void PlotItemUDM::save(QDataStream& stream) const {
 }
 
 void PlotItemUDM::restore(QDataStream& stream) {
-    materialitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         PlotItem::restore(stream);
         RestoreBlock block(stream, 1, QLatin1String(blockName));
         points_.restore(stream);
@@ -134,7 +135,7 @@ void PlotItemUDM::restore(QDataStream& stream) {
             if (lower != lower) lower = noLowerLimit;
             if (upper != upper) upper = noUpperLimit;
         }
-        materialitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
         setVariableIndex(index);
         setLowerLimit(lower);

@@ -5,6 +5,7 @@
 #include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -88,7 +89,7 @@ void PlotItemsMaterial::save(QDataStream& stream) const {
 }
 
 void PlotItemsMaterial::restore(QDataStream& stream) {
-    materialitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         PlotItem::restore(stream);
         RestoreBlock block(stream, 1, QLatin1String(blockName));
         bool unused = false;
@@ -96,7 +97,7 @@ void PlotItemsMaterial::restore(QDataStream& stream) {
         bool seam = plotSeam_, excavation = plotExcavation_, material = plotMaterial_;
         stream >> unused >> unusedNumber >> seam;
         if (block.version() >= 1) stream >> excavation >> material;
-        materialitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
         plotSeam_ = seam;
         plotExcavation_ = excavation;

@@ -4,6 +4,7 @@
 
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/ILattice.h"
 #include "core/ISpring.h"
@@ -48,10 +49,10 @@ void PlotItemsTemperature::save(QDataStream& stream) const {
 }
 
 void PlotItemsTemperature::restore(QDataStream& stream) {
-    materialitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         RestoreBlock block(stream, 0, QLatin1String(blockName));
         PlotItem::restore(stream);
-        materialitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
     });
 }

@@ -8,6 +8,7 @@
 #include "cassel/CutPlaneObject.h"
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/IGlobal.h"
 #include "core/Kernel.h"
@@ -171,7 +172,7 @@ void PlotItemGrid::save(QDataStream& stream) const {
 }
 
 void PlotItemGrid::restore(QDataStream& stream) {
-    sceneitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         PlotItem::restore(stream);
         RestoreBlock block(stream, 3, QLatin1String(blockName));
         QString name;
@@ -180,7 +181,7 @@ void PlotItemGrid::restore(QDataStream& stream) {
         stream >> name >> x >> y >> z;
         if (block.version() >= 2) stream >> mode;
         if (block.version() >= 3) stream >> rotation;
-        sceneitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
         if (mode < NoConversion || mode > SiToOilField)
             throw Exception("The plot block %1 holds the conversion %2: it is 0 to 2", blockName, mode);

@@ -5,6 +5,7 @@
 #include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/Kernel.h"
 #include "decomposition/ProcessBoxes.h"
@@ -98,12 +99,12 @@ void PlotItemMpiDomain::save(QDataStream& stream) const {
 }
 
 void PlotItemMpiDomain::restore(QDataStream& stream) {
-    sceneitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         RestoreBlock block(stream, 0, QLatin1String(blockName));
         PlotItem::restore(stream);
         qint32 x = 0, y = 0, z = 0;
         stream >> x >> y >> z;
-        sceneitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
         if (!inRange(x) || !inRange(y) || !inRange(z))
             throw Exception("The plot block %1 holds the process boxes %2 x %3 x %4: each count runs from 1 to %5",

@@ -5,6 +5,7 @@
 #include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -72,12 +73,12 @@ void PlotItemPath::save(QDataStream& stream) const {
 }
 
 void PlotItemPath::restore(QDataStream& stream) {
-    sceneitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         PlotItem::restore(stream);
         RestoreBlock block(stream, 1, QLatin1String(blockName));
         bool on = hasCluster_;
         if (block.version() != 0) stream >> on;
-        sceneitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
         setHasCluster(on);
     });

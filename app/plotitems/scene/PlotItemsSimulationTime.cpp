@@ -9,6 +9,7 @@
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
@@ -170,7 +171,7 @@ void PlotItemsSimulationTime::save(QDataStream& stream) const {
 }
 
 void PlotItemsSimulationTime::restore(QDataStream& stream) {
-    sceneitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         PlotItem::restore(stream);
         RestoreBlock block(stream, 5, QLatin1String(blockName));
         const quint32 v = block.version();
@@ -189,7 +190,7 @@ void PlotItemsSimulationTime::restore(QDataStream& stream) {
         }
         qint32 interval = interval_;
         if (v >= 5) stream >> interval;
-        sceneitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
         if (interval < 0 || interval > 3)
             throw Exception("The plot block %1 holds the interval %2: it is 0 to 3", blockName, interval);

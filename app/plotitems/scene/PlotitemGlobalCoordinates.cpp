@@ -3,6 +3,7 @@
 #include "SceneItemAccess.h"
 
 #include "cassel/SaveBlock.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "core/Kernel.h"
 #include "model/ModelData.h"
@@ -29,10 +30,10 @@ void PlotitemGlobalCoordinates::save(QDataStream& stream) const {
 }
 
 void PlotitemGlobalCoordinates::restore(QDataStream& stream) {
-    sceneitems::restoreOrKeep(*this, [&] {
+    blockrestore::restoreOrKeep(*this, [&] {
         PlotItemAxes::restore(stream);
         RestoreBlock block(stream, 0, QLatin1String(blockName));
-        sceneitems::checkStream(stream, QLatin1String(blockName));
+        blockrestore::checkStream(stream, QLatin1String(blockName));
         block.end();
     });
 }

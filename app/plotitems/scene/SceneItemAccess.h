@@ -24,11 +24,4 @@ const morvellattice::ModelData* description();
 // The kernel's model when it is ready to be read; null otherwise.
 morvellattice::IGlobal* readyModel();
 
-// Keeps the item's settings (its own save), runs read and, when read throws
-// (a refused or truncated block), puts them back and throws on.
-void restoreOrKeep(morvel3d::Entity& item, const std::function<void()>& read);
-// Throws "The plot block <block> is truncated or damaged" when the stream
-// failed.
-void checkStream(const QDataStream& stream, const QString& block);
-
 } // namespace sceneitems

@@ -1,6 +1,6 @@
 #include "plotitems/sublattice/PlotItemSbGrid.h"
 
-#include "plotitems/fields/BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 #include "plotitems/fields/GridContourWalk.h"
 #include "plotitems/sublattice/SbItemModel.h"
 

@@ -1,6 +1,6 @@
 #include "plotitems/sublattice/PlotItemSbMicroCracks.h"
 
-#include "plotitems/fields/BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 #include "plotitems/sublattice/SbItemModel.h"
 
 #include "cassel/AttributeWidget.h"

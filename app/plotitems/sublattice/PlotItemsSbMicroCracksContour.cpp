@@ -1,6 +1,6 @@
 #include "plotitems/sublattice/PlotItemsSbMicroCracksContour.h"
 
-#include "plotitems/fields/BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 #include "plotitems/sublattice/PlotItemSbStressContour.h"
 #include "plotitems/sublattice/SbInputForm.h"
 

@@ -1,7 +1,7 @@
 // The field items' plot-block restore: a refused, truncated or damaged
 // block leaves the item as it was; a NaN limit is no limit.
 
-#include "fields/BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/Entity.h"
 #include "cassel/SaveBlock.h"

@@ -1,4 +1,4 @@
-#include "BlockRestore.h"
+#include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/Entity.h"
 
