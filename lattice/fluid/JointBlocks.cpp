@@ -49,18 +49,24 @@ struct ChainRegion : morvel::ThreadObject {
     }
 };
 
-// A phase's blocks claimed by the leader and helpers of a team.
+// A phase's blocks on the leader and helpers of a team: member m of n
+// takes blocks m, m + n, ... first, so that a block's joints stay in one
+// core's cache from pass to pass while the team stands, then any block
+// still left, from the last.
 struct TeamPhase : morvel::ThreadObject {
     const JointBlocks::Phase* phase = nullptr;
     size_t blocks = 0;
-    std::atomic<size_t> next{0};
+    std::atomic<bool> taken[JointBlocks::maxBlocks];
 
-    void run(uint32_t, uint32_t) override {
-        for (;;) {
-            const size_t b = next.fetch_add(1, std::memory_order_relaxed);
-            if (b >= blocks) return;
-            phase->blocks->runBlock(b, phase->first, phase->firstData, phase->then, phase->thenData);
-        }
+    void run(uint32_t member, uint32_t members) override {
+        for (size_t b = member; b < blocks; b += members)
+            take(b);
+        for (size_t b = blocks; b-- > 0;)
+            take(b);
+    }
+    void take(size_t b) {
+        if (taken[b].load(std::memory_order_relaxed) || taken[b].exchange(true, std::memory_order_acq_rel)) return;
+        phase->blocks->runBlock(b, phase->first, phase->firstData, phase->then, phase->thenData);
     }
 };
 
@@ -74,6 +80,8 @@ bool JointBlocks::runOnTeam(const Phase& phase) {
         TeamPhase unit;
         unit.phase = &phase;
         unit.blocks = self.size();
+        for (size_t b = 0; b < unit.blocks; ++b)
+            unit.taken[b].store(false, std::memory_order_relaxed);
         team->run(unit);
     } else {
         self.blocks_.run(&JointBlocks::forward, const_cast<Phase*>(&phase), false, nullptr);

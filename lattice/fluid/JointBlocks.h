@@ -31,7 +31,7 @@ public:
     static constexpr uint64_t minBlock = 256;
     static constexpr size_t maxBlocks = 64;
     static constexpr uint64_t serialBelow = 2048;
-    static constexpr uint64_t teamFrom = 128;
+    static constexpr uint64_t teamFrom = 1024;
 
     // f(block, begin, end, data): elements [begin, end) of block number
     // block (0 .. size() - 1).
