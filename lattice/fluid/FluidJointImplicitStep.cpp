@@ -61,6 +61,7 @@
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
+#include "worrin/WorkerTeam.h"
 
 #include <mpi.h>
 
@@ -577,28 +578,37 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
             network.stepBulkFactors()};
 }
 
+// The blocks of the solve's passes: the finer ones where a worker team
+// shares them out (fluid/JointBlocks.h), else those of the other passes.
+// The solve's values do not depend on the plan; the fluid it books goes by
+// jointBlocks_ always.
+JointBlocks& solvePlan(FluidJoint& network) {
+    const bool team = morvel::WorkerTeam::current() && uint64_t(network.fjoints_.size()) >= JointBlocks::teamFrom;
+    return team ? network.solveBlocks_ : network.jointBlocks_;
+}
+
 } // namespace
 
 void FluidJoint::setUpImplicitStep(bool multiplierOption) {
     const Global& model = modelOf(model_, "FluidJoint::setUpImplicitStep");
-    solveBlocks_.plan(uint64_t(fjoints_.size()));
+    solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
-    solveBlocks_.run(&setUpBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&setUpBlock, &pass, morvel::ThreadPool::global_);
 }
 
 void FluidJoint::sumImplicitNeighbours() {
     const Global& model = modelOf(model_, "FluidJoint::sumImplicitNeighbours");
-    solveBlocks_.plan(uint64_t(fjoints_.size()));
+    solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, false, nullptr);
-    solveBlocks_.run(&neighbourBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&neighbourBlock, &pass, morvel::ThreadPool::global_);
 }
 
 bool FluidJoint::updateImplicitHeads() {
     Global& model = modelOf(model_, "FluidJoint::updateImplicitHeads");
     double maxChange[JointBlocks::maxBlocks] = {};
-    const size_t blocks = solveBlocks_.plan(uint64_t(fjoints_.size()));
+    const size_t blocks = solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, false, maxChange);
-    solveBlocks_.run(&updateBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&updateBlock, &pass, morvel::ThreadPool::global_);
     // A copy's change is its owner's: the largest is that of one process.
     bool converged = false;
     model.fluid().implicitRelativeChange =
@@ -609,7 +619,7 @@ bool FluidJoint::updateImplicitHeads() {
 bool FluidJoint::sweepsCannotConverge() const {
     const Global& model = modelOf(model_, "FluidJoint::sweepsCannotConverge");
     double largest[JointBlocks::maxBlocks] = {};
-    JointBlocks& blocks = const_cast<JointBlocks&>(solveBlocks_);
+    JointBlocks& blocks = solvePlan(const_cast<FluidJoint&>(*this));
     const size_t count = blocks.plan(uint64_t(fjoints_.size()));
     ConjugatePass pass{const_cast<FluidJoint*>(this), 0.0, nullptr, largest, implicitOwned()};
     blocks.run(&couplingBlock, &pass, morvel::ThreadPool::global_);
@@ -633,35 +643,35 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
     if (conjugateDots_.size() < JointBlocks::maxBlocks) conjugateDots_.resize(JointBlocks::maxBlocks);
     ExactSum* const dot = conjugateDots_.data();
     double largest[JointBlocks::maxBlocks] = {};
-    const size_t blocks = solveBlocks_.plan(uint64_t(fjoints_.size()));
+    const size_t blocks = solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ConjugatePass pass{this, 0.0, dot, largest, implicitOwned()};
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const bool split = implicitSplit_;
     if (conjugateRows_.size() < blocks) conjugateRows_.resize(blocks);
-    solveBlocks_.run(&rowsBlock, &pass, pool);
+    solvePlan(*this).run(&rowsBlock, &pass, pool);
 
     const double eps = std::fabs(st.convergenceCriterion);
     bool converged = false;
-    solveBlocks_.run(&residualBlock, &pass, pool);
+    solvePlan(*this).run(&residualBlock, &pass, pool);
     double rz = totalSum(dot, blocks);
     double R = largestChange(largest, blocks, eps, converged);
     int32_t count = 0;
     for (;;) {
         if (count >= st.maxIterations || (count >= st.minIterations && converged)) break;
         ++count;
-        solveBlocks_.run(&productBlock, &pass, pool);
+        solvePlan(*this).run(&productBlock, &pass, pool);
         const double dAd = totalSum(dot, blocks);
         // a converged network (r = 0) or a vanishing direction stands still
         pass.step = dAd > 0.0 && rz > 0.0 ? rz / dAd : 0.0;
-        solveBlocks_.run(&stepBlock, &pass, pool);
+        solvePlan(*this).run(&stepBlock, &pass, pool);
         const double next = totalSum(dot, blocks);
         R = largestChange(largest, blocks, eps, converged);
         pass.step = rz > 0.0 ? next / rz : 0.0;
         rz = next;
-        solveBlocks_.run(&directionBlock, &pass, pool);
+        solvePlan(*this).run(&directionBlock, &pass, pool);
         if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
     }
-    solveBlocks_.run(&clearBlock, &pass, pool);
+    solvePlan(*this).run(&clearBlock, &pass, pool);
     model.fluid().implicitRelativeChange = R;
     return count;
 }
@@ -720,9 +730,9 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
 bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
     const Global& model = modelOf(model_, "FluidJoint::applyCavitationFloor");
     double changed[JointBlocks::maxBlocks] = {};
-    const size_t blocks = solveBlocks_.plan(uint64_t(fjoints_.size()));
+    const size_t blocks = solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, changed);
-    solveBlocks_.run(&constraintBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&constraintBlock, &pass, morvel::ThreadPool::global_);
     const bool split = implicitSplit_;
     // The owners decide; their copies take the result.
     if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
@@ -734,18 +744,18 @@ bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
 
 void FluidJoint::finishImplicitStep(bool multiplierOption) {
     const Global& model = modelOf(model_, "FluidJoint::finishImplicitStep");
-    solveBlocks_.plan(uint64_t(fjoints_.size()));
+    solvePlan(*this).plan(uint64_t(fjoints_.size()));
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     FluidBalance booked[JointBlocks::maxBlocks];
     double shortfall[JointBlocks::maxBlocks] = {};
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
     pass.booked = booked;
     pass.shortfall = shortfall;
-    solveBlocks_.run(&finishBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&finishBlock, &pass, morvel::ThreadPool::global_);
     // Each copy holds the fluid its owner gave it (in the neighbour sum).
     if (implicitSplit_) model.runControl().exchangeFluidJoints(FluidJointValues::Implicit, 1012);
     jointBlocks_.run(&bookBlock, &pass, morvel::ThreadPool::global_);
-    solveBlocks_.run(&holdBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&holdBlock, &pass, morvel::ThreadPool::global_);
     for (size_t b = 0; b < blocks; ++b) {
         balance_.injected += booked[b].injected;
         balance_.carterLeakoff += booked[b].carterLeakoff;

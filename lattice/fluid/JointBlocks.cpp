@@ -50,16 +50,17 @@ struct ChainRegion : morvel::ThreadObject {
 };
 
 // A phase's blocks on the leader and helpers of a team: member m of n
-// takes blocks m, m + n, ... first, so that a block's joints stay in one
-// core's cache from pass to pass while the team stands, then any block
-// still left, from the last.
+// takes the m-th of n runs of neighbouring blocks first, so that a block's
+// joints stay in one core's cache from pass to pass while the team stands
+// and few neighbours lie in another's, then any block still left, from the
+// last.
 struct TeamPhase : morvel::ThreadObject {
     const JointBlocks::Phase* phase = nullptr;
     size_t blocks = 0;
     std::atomic<bool> taken[JointBlocks::maxBlocks];
 
     void run(uint32_t member, uint32_t members) override {
-        for (size_t b = member; b < blocks; b += members)
+        for (size_t b = blocks * member / members, end = blocks * (member + 1) / members; b < end; ++b)
             take(b);
         for (size_t b = blocks; b-- > 0;)
             take(b);
