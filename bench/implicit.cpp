@@ -2,15 +2,22 @@
 // pipes: one substep's solve (FluidJoint::solveImplicitPressures at ten
 // times the explicit step, criterion 1e-4, at most 500 sweeps) with its
 // Jacobi sweep count and the wall time per sweep, and one sweep alone
-// (neighbour sums and head update), on 1, 2, 4 and 8 participants.
+// (neighbour sums and head update), on 1, 2, 4 and 8 participants; and
+// the solve of a grid of 625 or 1,600 joints as beside the force pass: on
+// the calling thread alone, or leading a worker team of the other
+// participants of a pool region.
 
 #include "BenchMain.h"
 #include "GridNetwork.h"
 #include "ThreadCounts.h"
 
+#include "worrin/SpinWait.h"
 #include "worrin/ThreadPool.h"
+#include "worrin/WorkerTeam.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -35,8 +42,16 @@ struct ImplicitGrid : GridNetwork {
 };
 
 KeptModel<ImplicitGrid> kept;
+int keptSide = 0;
 
-ImplicitGrid& grid() { return kept.get(benchTiny() ? 20 : 1000); }
+// One model at a time: the grid of side, built again when the side changes.
+ImplicitGrid& gridOf(int side) {
+    if (side != keptSide) kept.reset();
+    keptSide = side;
+    return kept.get(side);
+}
+
+ImplicitGrid& grid() { return gridOf(benchTiny() ? 20 : 1000); }
 
 void implicitSolve(benchmark::State& state) {
     ImplicitGrid& g = grid();
@@ -63,8 +78,48 @@ void jacobiSweep(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->fjoints_.size()));
 }
 
+// Every iteration one pool region whose caller solves, leading the team
+// the region's other participants form (the solve runs on it from the
+// team's plan size on).
+void teamSolve(benchmark::State& state) {
+    const int side = int(state.range(0));
+    ImplicitGrid& g = gridOf(side);
+    useParticipants(state.range(1));
+    struct Region : morvel::ThreadObject {
+        morvel::WorkerTeam team;
+        FluidJoint* network = nullptr;
+        int64_t sweeps = 0;
+        double seconds = 0.0; // of the solve alone, once the helpers are in
+        void run(uint32_t thread, uint32_t threads) override {
+            if (thread != 0) return team.help();
+            morvel::WorkerTeam::Lead lead(team);
+            for (int spin = 0; team.helpers() + 1 < threads && spin < 1000000; ++spin)
+                morvel::cpuRelax();
+            const auto start = std::chrono::steady_clock::now();
+            sweeps += network->solveImplicitPressures(false);
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    } region;
+    region.network = g.network;
+    for (auto _ : state) {
+        if (morvel::ThreadPool* pool = morvel::ThreadPool::global_)
+            pool->runRegion(region);
+        else
+            region.run(0, 1);
+        benchmark::ClobberMemory();
+        state.SetIterationTime(region.seconds);
+    }
+    state.counters["sweeps"] = double(region.sweeps) / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->fjoints_.size()));
+}
+
 } // namespace
 
+BENCHMARK(teamSolve)
+    ->ArgNames({"side", "threads"})
+    ->ArgsProduct({{25, 40}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 BENCHMARK(implicitSolve)->Apply(atThreadCounts);
 BENCHMARK(jacobiSweep)->Apply(atThreadCounts);
 

@@ -742,6 +742,11 @@ public:
     std::vector<double> clusterSendBuffer_;    // 4 per cluster
     std::vector<double> clusterReceiveBuffer_; // 4 per cluster and process
     JointBlocks jointBlocks_;
+    // Finer fixed blocks for the implicit solve's passes where a worker
+    // team shares them out (their results do not depend on the plan; the
+    // fluid booked goes by jointBlocks_).
+    static constexpr uint64_t solveBlock = 64;
+    JointBlocks solveBlocks_{solveBlock};
     // Finer fixed blocks for the passes of a step's front (bulk factors,
     // leak-off, the flow pass's pipes and joints, the time step), whose
     // results do not depend on the plan. They take the pool from

@@ -61,6 +61,7 @@
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
+#include "worrin/WorkerTeam.h"
 
 #include <mpi.h>
 
@@ -501,12 +502,11 @@ double largestChange(const double* values, size_t blocks, double eps, bool& conv
 // its other end's, so the network's fluid changes by I - g alone. Stored in
 // the neighbour sum (free after the sweeps) while the other joints still
 // read this joint's saturation; holdBlock then holds it.
-void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+void finishBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
     FJointArray& joints = pass.network->fjoints_;
     const PipeArray& pipes = pass.network->pipes_;
     FJoint* const* element = joints.data();
-    FluidBalance& booked = pass.booked[block];
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
@@ -514,8 +514,6 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         // a copy takes its owner's c' (it lacks some of the pipes), and its
         // owner books the fluid
         if (!ownedAt(pass.owned, i)) continue;
-        booked.injected += j.injectionRate_ * pass.dt;
-        booked.carterLeakoff += g * pass.dt;
         const double h = j.implicitValues_[Head];
         double exchange = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
@@ -527,16 +525,33 @@ void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     }
 }
 
-void holdBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+// The fluid of the step booked by the owners, per block of the plan the
+// other passes of the step book by: injected I dt, leak-off g dt and the
+// shortfall of a joint that ends below empty (c' < 0).
+void bookBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
     FJointArray& joints = pass.network->fjoints_;
     FJoint* const* element = joints.data();
+    FluidBalance& booked = pass.booked[block];
     double& shortfall = pass.shortfall[block];
+    for (uint64_t i = begin; i < end; ++i) {
+        const FJoint& j = *element[i];
+        if (!isVisited(joints, j) || !isUnknown(j) || !ownedAt(pass.owned, i)) continue;
+        booked.injected += j.injectionRate_ * pass.dt;
+        booked.carterLeakoff += j.leakoff().leakoffRate * pass.dt;
+        const double c = j.implicitValues_[NeighbourSum];
+        if (c < 0.0) shortfall -= c;
+    }
+}
+
+void holdBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+    const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
         double& c = j.implicitValues_[NeighbourSum];
-        if (c < 0.0 && ownedAt(pass.owned, i)) shortfall -= c; // the owner books it
         fluidpass::holdFluid(j, c, jointModulus(pass, j, i), pass.cavitationPressure);
         c = 0.0;
     }
@@ -563,28 +578,37 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
             network.stepBulkFactors()};
 }
 
+// The blocks of the solve's passes: the finer ones where a worker team
+// shares them out (fluid/JointBlocks.h), else those of the other passes.
+// The solve's values do not depend on the plan; the fluid it books goes by
+// jointBlocks_ always.
+JointBlocks& solvePlan(FluidJoint& network) {
+    const bool team = morvel::WorkerTeam::current() && uint64_t(network.fjoints_.size()) >= JointBlocks::teamFrom;
+    return team ? network.solveBlocks_ : network.jointBlocks_;
+}
+
 } // namespace
 
 void FluidJoint::setUpImplicitStep(bool multiplierOption) {
     const Global& model = modelOf(model_, "FluidJoint::setUpImplicitStep");
-    jointBlocks_.plan(uint64_t(fjoints_.size()));
+    solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
-    jointBlocks_.run(&setUpBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&setUpBlock, &pass, morvel::ThreadPool::global_);
 }
 
 void FluidJoint::sumImplicitNeighbours() {
     const Global& model = modelOf(model_, "FluidJoint::sumImplicitNeighbours");
-    jointBlocks_.plan(uint64_t(fjoints_.size()));
+    solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, false, nullptr);
-    jointBlocks_.run(&neighbourBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&neighbourBlock, &pass, morvel::ThreadPool::global_);
 }
 
 bool FluidJoint::updateImplicitHeads() {
     Global& model = modelOf(model_, "FluidJoint::updateImplicitHeads");
     double maxChange[JointBlocks::maxBlocks] = {};
-    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    const size_t blocks = solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, false, maxChange);
-    jointBlocks_.run(&updateBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&updateBlock, &pass, morvel::ThreadPool::global_);
     // A copy's change is its owner's: the largest is that of one process.
     bool converged = false;
     model.fluid().implicitRelativeChange =
@@ -595,7 +619,7 @@ bool FluidJoint::updateImplicitHeads() {
 bool FluidJoint::sweepsCannotConverge() const {
     const Global& model = modelOf(model_, "FluidJoint::sweepsCannotConverge");
     double largest[JointBlocks::maxBlocks] = {};
-    JointBlocks& blocks = const_cast<JointBlocks&>(jointBlocks_);
+    JointBlocks& blocks = solvePlan(const_cast<FluidJoint&>(*this));
     const size_t count = blocks.plan(uint64_t(fjoints_.size()));
     ConjugatePass pass{const_cast<FluidJoint*>(this), 0.0, nullptr, largest, implicitOwned()};
     blocks.run(&couplingBlock, &pass, morvel::ThreadPool::global_);
@@ -619,35 +643,35 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
     if (conjugateDots_.size() < JointBlocks::maxBlocks) conjugateDots_.resize(JointBlocks::maxBlocks);
     ExactSum* const dot = conjugateDots_.data();
     double largest[JointBlocks::maxBlocks] = {};
-    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    const size_t blocks = solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ConjugatePass pass{this, 0.0, dot, largest, implicitOwned()};
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const bool split = implicitSplit_;
     if (conjugateRows_.size() < blocks) conjugateRows_.resize(blocks);
-    jointBlocks_.run(&rowsBlock, &pass, pool);
+    solvePlan(*this).run(&rowsBlock, &pass, pool);
 
     const double eps = std::fabs(st.convergenceCriterion);
     bool converged = false;
-    jointBlocks_.run(&residualBlock, &pass, pool);
+    solvePlan(*this).run(&residualBlock, &pass, pool);
     double rz = totalSum(dot, blocks);
     double R = largestChange(largest, blocks, eps, converged);
     int32_t count = 0;
     for (;;) {
         if (count >= st.maxIterations || (count >= st.minIterations && converged)) break;
         ++count;
-        jointBlocks_.run(&productBlock, &pass, pool);
+        solvePlan(*this).run(&productBlock, &pass, pool);
         const double dAd = totalSum(dot, blocks);
         // a converged network (r = 0) or a vanishing direction stands still
         pass.step = dAd > 0.0 && rz > 0.0 ? rz / dAd : 0.0;
-        jointBlocks_.run(&stepBlock, &pass, pool);
+        solvePlan(*this).run(&stepBlock, &pass, pool);
         const double next = totalSum(dot, blocks);
         R = largestChange(largest, blocks, eps, converged);
         pass.step = rz > 0.0 ? next / rz : 0.0;
         rz = next;
-        jointBlocks_.run(&directionBlock, &pass, pool);
+        solvePlan(*this).run(&directionBlock, &pass, pool);
         if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
     }
-    jointBlocks_.run(&clearBlock, &pass, pool);
+    solvePlan(*this).run(&clearBlock, &pass, pool);
     model.fluid().implicitRelativeChange = R;
     return count;
 }
@@ -706,9 +730,9 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
 bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
     const Global& model = modelOf(model_, "FluidJoint::applyCavitationFloor");
     double changed[JointBlocks::maxBlocks] = {};
-    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    const size_t blocks = solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, changed);
-    jointBlocks_.run(&constraintBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&constraintBlock, &pass, morvel::ThreadPool::global_);
     const bool split = implicitSplit_;
     // The owners decide; their copies take the result.
     if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
@@ -720,16 +744,18 @@ bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
 
 void FluidJoint::finishImplicitStep(bool multiplierOption) {
     const Global& model = modelOf(model_, "FluidJoint::finishImplicitStep");
+    solvePlan(*this).plan(uint64_t(fjoints_.size()));
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     FluidBalance booked[JointBlocks::maxBlocks];
     double shortfall[JointBlocks::maxBlocks] = {};
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
     pass.booked = booked;
     pass.shortfall = shortfall;
-    jointBlocks_.run(&finishBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&finishBlock, &pass, morvel::ThreadPool::global_);
     // Each copy holds the fluid its owner gave it (in the neighbour sum).
     if (implicitSplit_) model.runControl().exchangeFluidJoints(FluidJointValues::Implicit, 1012);
-    jointBlocks_.run(&holdBlock, &pass, morvel::ThreadPool::global_);
+    jointBlocks_.run(&bookBlock, &pass, morvel::ThreadPool::global_);
+    solvePlan(*this).run(&holdBlock, &pass, morvel::ThreadPool::global_);
     for (size_t b = 0; b < blocks; ++b) {
         balance_.injected += booked[b].injected;
         balance_.carterLeakoff += booked[b].carterLeakoff;

@@ -5,6 +5,7 @@
 #include "gorsk/Exception.h"
 #include "worrin/SpinWait.h"
 #include "worrin/ThreadPool.h"
+#include "worrin/WorkerTeam.h"
 
 #include <atomic>
 
@@ -48,7 +49,52 @@ struct ChainRegion : morvel::ThreadObject {
     }
 };
 
+// A phase's blocks on the leader and helpers of a team: member m of n
+// takes the m-th of n runs of neighbouring blocks first, so that a block's
+// joints stay in one core's cache from pass to pass while the team stands
+// and few neighbours lie in another's, then any block still left, from the
+// last.
+struct TeamPhase : morvel::ThreadObject {
+    const JointBlocks::Phase* phase = nullptr;
+    size_t blocks = 0;
+    std::atomic<bool> taken[JointBlocks::maxBlocks];
+
+    void run(uint32_t member, uint32_t members) override {
+        for (size_t b = blocks * member / members, end = blocks * (member + 1) / members; b < end; ++b)
+            take(b);
+        for (size_t b = blocks; b-- > 0;)
+            take(b);
+    }
+    void take(size_t b) {
+        if (taken[b].load(std::memory_order_relaxed) || taken[b].exchange(true, std::memory_order_acq_rel)) return;
+        phase->blocks->runBlock(b, phase->first, phase->firstData, phase->then, phase->thenData);
+    }
+};
+
 } // namespace
+
+bool JointBlocks::runOnTeam(const Phase& phase) {
+    morvel::WorkerTeam* team = morvel::WorkerTeam::current();
+    if (!team) return false;
+    JointBlocks& self = *phase.blocks;
+    if (self.planned_ >= teamFrom && self.size() > 1 && team->helpers() > 0) {
+        TeamPhase unit;
+        unit.phase = &phase;
+        unit.blocks = self.size();
+        for (size_t b = 0; b < unit.blocks; ++b)
+            unit.taken[b].store(false, std::memory_order_relaxed);
+        team->run(unit);
+    } else {
+        self.blocks_.run(&JointBlocks::forward, const_cast<Phase*>(&phase), false, nullptr);
+    }
+    return true;
+}
+
+void JointBlocks::run(const Phase& phase, morvel::ThreadPool* pool, uint64_t poolFrom) {
+    if (runOnTeam(phase)) return;
+    JointBlocks& self = *phase.blocks;
+    self.blocks_.run(&JointBlocks::forward, const_cast<Phase*>(&phase), self.planned_ >= poolFrom, pool);
+}
 
 void JointBlocks::runChain(const Phase* phases, size_t count, morvel::ThreadPool* pool, uint64_t poolFrom) {
     if (count > maxPhases)
@@ -56,6 +102,8 @@ void JointBlocks::runChain(const Phase* phases, size_t count, morvel::ThreadPool
     bool threaded = false;
     for (size_t p = 0; p < count; ++p)
         threaded = threaded || phases[p].blocks->planned() >= poolFrom;
+    // On a team the phases one after the other, each on its own.
+    if (morvel::WorkerTeam::current()) threaded = false;
     if (!threaded || !pool || pool->getNumberOfThreads() == 0) {
         for (size_t p = 0; p < count; ++p)
             run(phases[p], nullptr);

@@ -9,7 +9,10 @@
 //
 // Fewer than serialBelow elements (or the run's own bound) run on the
 // calling thread, block after block, where waking the pool would cost more
-// than the pass. The element
+// than the pass. On a thread that leads a worker team (worrin/WorkerTeam.h,
+// the fluid work beside the force pass) no pass takes the pool: a plan of
+// two blocks or more from teamFrom elements runs on the team while it has
+// helpers, any other on the calling thread. The element
 // order is the container's (creation order, ascending sequence number).
 // run raises a worker's error on the calling thread once all participants
 // have stopped (core/MultiContainer.h).
@@ -28,6 +31,7 @@ public:
     static constexpr uint64_t minBlock = 256;
     static constexpr size_t maxBlocks = 64;
     static constexpr uint64_t serialBelow = 2048;
+    static constexpr uint64_t teamFrom = 1024;
 
     // f(block, begin, end, data): elements [begin, end) of block number
     // block (0 .. size() - 1).
@@ -68,10 +72,7 @@ public:
         void* thenData = nullptr;
     };
     // One phase on its own blocks, as run: first, then then when set.
-    static void run(const Phase& phase, morvel::ThreadPool* pool, uint64_t poolFrom = serialBelow) {
-        JointBlocks& self = *phase.blocks;
-        self.blocks_.run(&JointBlocks::forward, const_cast<Phase*>(&phase), self.planned_ >= poolFrom, pool);
-    }
+    static void run(const Phase& phase, morvel::ThreadPool* pool, uint64_t poolFrom = serialBelow);
     static constexpr size_t maxPhases = 4;
     // Passes of which each reads what the one before wrote, in one pool
     // region when the pool has threads and a plan reaches poolFrom
@@ -91,6 +92,9 @@ public:
     uint64_t planned() const { return planned_; }
 
 private:
+    // Whether the phase runs on the team this thread leads; false without one.
+    static bool runOnTeam(const Phase& phase);
+
     struct Block {
         uint64_t begin;
         uint64_t end;

@@ -24,6 +24,7 @@
 
 #include "worrin/SharedStore.h"
 #include "worrin/ThreadPool.h"
+#include "worrin/WorkerTeam.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -287,7 +288,9 @@ struct alignas(64) LaterList {
 // The pass beside a companion: the calling thread runs the companion, then
 // joins the pool in the springs that run beside it (runs claimed as in a
 // list pass); each participant notes the others of its runs for the pass
-// after, and each run where they lie.
+// after, and each run where they lie. A pool thread that finds no run
+// left helps the companion's passes (its worker team) until the companion
+// is done.
 struct BesidePass : morvel::ThreadObject {
     WorkerPass* pass = nullptr;
     PassCompanion* companion = nullptr;
@@ -301,12 +304,16 @@ struct BesidePass : morvel::ThreadObject {
     // companion may run a pass of its own.
     ListShares shares;
     ListRunClaims claims;
+    morvel::WorkerTeam team;
 
     void run(uint32_t thread, uint32_t threads) override {
         LaterList& mine = (*later)[thread];
         mine.springs.clear();
         mine.pass = number;
-        if (thread == 0) companion->run();
+        if (thread == 0) {
+            morvel::WorkerTeam::Lead lead(team);
+            companion->run();
+        }
         uint32_t victim = 0;
         ListRunClaims::Run r;
         while (claims.next(thread, victim, r)) {
@@ -314,6 +321,7 @@ struct BesidePass : morvel::ThreadObject {
             runChunk(r.first, r.last, thread, threads);
             runs[r.index] = LaterRun{thread, first, uint32_t((*later)[thread].springs.size())};
         }
+        if (thread != 0) team.help();
     }
     void runChunk(int64_t lo, int64_t hi, uint32_t thread, uint32_t threads) {
         std::vector<int64_t>& mine = (*later)[thread].springs;

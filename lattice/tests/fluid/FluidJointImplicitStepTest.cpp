@@ -1,7 +1,7 @@
 // The implicit pressure solver: joints held during the solve, diffusion
 // along a chain against the analytic solution, volume balance, agreement
 // with the explicit step as the step shrinks, and results at different
-// thread counts.
+// thread counts and on a worker team.
 
 #include "FlowNetworkSupport.h"
 #include "fluid/PerforationClusters.h"
@@ -9,14 +9,20 @@
 #include "fluid/Clust.h"
 #include "fluid/FJointGroup.h"
 
+#include "worrin/WorkerTeam.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <vector>
 
 using namespace morvellattice;
 using flowtest::expectSameBitsAtOneAndEightThreads;
 using flowtest::FlowModel;
+using pooltest::PoolScope;
 
 namespace {
 
@@ -402,5 +408,77 @@ TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
             out.push_back(m.global.fluid().implicitRelativeChange);
             return out;
         });
+    }
+}
+
+namespace {
+
+// The grid of the thread test; steps gives its pressures after 5 substeps
+// at factor times the explicit step.
+struct ImplicitGrid {
+    FlowModel m;
+    ImplicitGrid() {
+        m.global.fluid().fluidVolumeFactor = 1.18;
+        m.global.fluid().fluidResolution = 1.0;
+        m.addGrid(40, 1e6, 1e5);
+        m.injectFirstHoldLast();
+        m.network->computeTimeStep();
+    }
+    std::vector<double> steps(double factor) {
+        const double dt = factor * m.network->timeStep_;
+        std::vector<double> out;
+        for (int step = 0; step < 5; ++step)
+            out.push_back(implicitStep(m, dt));
+        for (FJoint* j : m.network->fjoints_)
+            out.push_back(j->pressure_);
+        out.push_back(m.global.fluid().implicitRelativeChange);
+        out.push_back(m.network->balance_.injected);
+        return out;
+    }
+};
+
+// run on the calling thread of a pool region as the leader of a team that
+// the region's pool threads help, as beside the force pass (run opens no
+// pool region); helpers: how many there were when run began.
+std::vector<double> onTeam(const std::function<std::vector<double>()>& run, uint32_t& helpers) {
+    struct Region : morvel::ThreadObject {
+        morvel::WorkerTeam team;
+        const std::function<std::vector<double>()>* work = nullptr;
+        std::vector<double> out;
+        uint32_t helpers = 0;
+        void run(uint32_t thread, uint32_t threads) override {
+            if (thread != 0) return team.help();
+            morvel::WorkerTeam::Lead lead(team);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (team.helpers() + 1 < threads && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            helpers = team.helpers();
+            out = (*work)();
+        }
+    } region;
+    region.work = &run;
+    morvel::ThreadPool::global_->runRegion(region);
+    helpers = region.helpers;
+    return region.out;
+}
+
+} // namespace
+
+TEST(ImplicitSolverThreads, headsSweepsAndBookedFluidAreTheSameOnAWorkerTeam) {
+    // The grid's 1,600 joints stay on the calling thread at any thread
+    // count; on a team their solve is shared out in its finer blocks.
+    for (const double factor : {10.0, 1e4}) {
+        SCOPED_TRACE(factor);
+        PoolScope restore;
+        PoolScope::use(0);
+        const std::vector<double> alone = ImplicitGrid().steps(factor);
+        PoolScope::use(7);
+        ImplicitGrid grid;
+        uint32_t helpers = 0;
+        const std::vector<double> team = onTeam([&grid, factor] { return grid.steps(factor); }, helpers);
+        EXPECT_GT(helpers, 0u);
+        ASSERT_EQ(alone.size(), team.size());
+        for (size_t i = 0; i < alone.size(); ++i)
+            EXPECT_EQ(alone[i], team[i]) << i;
     }
 }

@@ -1,0 +1,122 @@
+#include "worrin/WorkerTeam.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Parts 0 .. n - 1 claimed from a counter; each adds its number to its own
+// slot and counts the call.
+struct Parts : morvel::ThreadObject {
+    std::vector<std::atomic<int>> runs;
+    std::atomic<size_t> next{0};
+    std::atomic<int> onHelpers{0};
+    size_t failAt = size_t(-1);
+    explicit Parts(size_t n) : runs(n) {}
+    void run(uint32_t member, uint32_t) override {
+        for (size_t k; (k = next.fetch_add(1)) < runs.size();) {
+            if (k == failAt && member != 0) throw Exception("part %1 failed", int(k));
+            if (member != 0) ++onHelpers;
+            // long enough that the helpers take some
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+            ++runs[k];
+        }
+    }
+};
+
+// A pool region whose caller leads the team (once helpers are there or a
+// second has passed) and whose pool threads help.
+struct TeamRegion : morvel::ThreadObject {
+    morvel::WorkerTeam team;
+    std::function<void()> lead;
+    uint32_t helpersSeen = 0;
+    void run(uint32_t thread, uint32_t threads) override {
+        if (thread != 0) {
+            team.help();
+            return;
+        }
+        morvel::WorkerTeam::Lead scope(team);
+        EXPECT_EQ(morvel::WorkerTeam::current(), &team);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (team.helpers() + 1 < threads && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        helpersSeen = team.helpers();
+        lead();
+    }
+};
+
+TEST(WorkerTeam, everyPartOfEveryUnitRunsOnceWithTheHelpersTakingSome) {
+    morvel::ThreadPool pool(3);
+    TeamRegion region;
+    std::vector<std::unique_ptr<Parts>> units;
+    region.lead = [&] {
+        for (int u = 0; u < 20; ++u) {
+            units.push_back(std::make_unique<Parts>(16));
+            region.team.run(*units.back());
+        }
+    };
+    pool.runRegion(region);
+    EXPECT_EQ(morvel::WorkerTeam::current(), nullptr);
+    EXPECT_EQ(region.team.helpers(), 0u); // all left at the close
+    ASSERT_GT(region.helpersSeen, 0u);
+    int onHelpers = 0;
+    for (const auto& unit : units) {
+        for (const std::atomic<int>& runs : unit->runs)
+            EXPECT_EQ(runs.load(), 1);
+        onHelpers += unit->onHelpers.load();
+    }
+    EXPECT_GT(onHelpers, 0);
+}
+
+TEST(WorkerTeam, aHelpersFailureIsRaisedOnTheLeaderAndTheNextUnitRuns) {
+    morvel::ThreadPool pool(3);
+    TeamRegion region;
+    bool raised = false;
+    Parts after(8);
+    region.lead = [&] {
+        // the leader sleeps in every part, so a helper takes part 1 or later
+        for (size_t failAt = 1; failAt < 16 && !raised; ++failAt) {
+            Parts failing(16);
+            failing.failAt = failAt;
+            try {
+                region.team.run(failing);
+            } catch (const Exception& e) {
+                raised = true;
+                EXPECT_NE(std::string(e.what()).find("failed"), std::string::npos);
+            }
+        }
+        region.team.run(after);
+    };
+    pool.runRegion(region);
+    ASSERT_GT(region.helpersSeen, 0u);
+    EXPECT_TRUE(raised);
+    for (const std::atomic<int>& runs : after.runs)
+        EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(WorkerTeam, withoutHelpersTheLeaderRunsTheUnitAloneAndAClosedTeamTakesNoHelper) {
+    morvel::WorkerTeam team;
+    team.help(); // never opened: returns at once
+    {
+        morvel::WorkerTeam::Lead scope(team);
+        Parts unit(4);
+        team.run(unit);
+        for (const std::atomic<int>& runs : unit.runs)
+            EXPECT_EQ(runs.load(), 1);
+        EXPECT_EQ(unit.onHelpers.load(), 0);
+    }
+    EXPECT_EQ(morvel::WorkerTeam::current(), nullptr);
+    team.help(); // closed: returns at once
+    EXPECT_EQ(team.helpers(), 0u);
+}
+
+} // namespace
