@@ -50,6 +50,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -329,9 +330,17 @@ TEST_F(XvfbRun, theConsoleShowsTheKernelsMessagesOfARunInTheirKinds) {
     for (const auto* line : lines)
         if (line->kind == 2 && line->text == QLatin1String("+++ Time step limited by the fluid network")) warned = true;
     EXPECT_TRUE(warned);
+    // The initial balance's line ends in its wall time, which differs from
+    // run to run: its digits are masked (same length, so the wrap holds).
+    static const QRegularExpression seconds(QStringLiteral("(iterations, )[0-9]\\.[0-9]+( s)"));
+    for (morvel3d::DocumentLine* line : lines)
+        line->text.replace(seconds, QStringLiteral("\\1#.##\\2"));
 
     morvel3d::TextOutput* output = console->output();
     output->setParent(nullptr);
+    // The lines wrap at the viewport's width: with the scroll bar always on,
+    // that width does not depend on how many lines the run printed.
+    output->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     output->resize(640, 240);
     output->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(output));
