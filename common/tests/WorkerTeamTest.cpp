@@ -33,8 +33,10 @@ struct Parts : morvel::ThreadObject {
     }
 };
 
-// A pool region whose caller leads the team (once helpers are there or a
-// second has passed) and whose pool threads help.
+// A pool region whose caller leads the team (once every helper is there;
+// the minute's bound only keeps a broken team from hanging the test, as a
+// loaded or sanitized run can take seconds to start its threads) and whose
+// pool threads help.
 struct TeamRegion : morvel::ThreadObject {
     morvel::WorkerTeam team;
     std::function<void()> lead;
@@ -46,7 +48,7 @@ struct TeamRegion : morvel::ThreadObject {
         }
         morvel::WorkerTeam::Lead scope(team);
         EXPECT_EQ(morvel::WorkerTeam::current(), &team);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (team.helpers() + 1 < threads && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
         helpersSeen = team.helpers();

@@ -449,7 +449,10 @@ std::vector<double> onTeam(const std::function<std::vector<double>()>& run, uint
         void run(uint32_t thread, uint32_t threads) override {
             if (thread != 0) return team.help();
             morvel::WorkerTeam::Lead lead(team);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            // every pool thread joins in the end; the bound only keeps a
+            // broken team from hanging the test (a loaded or sanitized run
+            // can take seconds to start its threads)
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (team.helpers() + 1 < threads && std::chrono::steady_clock::now() < until)
                 std::this_thread::yield();
             helpers = team.helpers();
