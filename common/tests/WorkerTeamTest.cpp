@@ -33,10 +33,10 @@ struct Parts : morvel::ThreadObject {
     }
 };
 
-// A pool region whose caller leads the team (once every helper is there;
-// the minute's bound only keeps a broken team from hanging the test, as a
-// loaded or sanitized run can take seconds to start its threads) and whose
-// pool threads help.
+// A pool region whose caller leads the team (once every helper is there, or
+// after a second at least one: a loaded or sanitized run can take seconds
+// to start its threads; the minute only keeps a broken team from hanging
+// the test) and whose pool threads help.
 struct TeamRegion : morvel::ThreadObject {
     morvel::WorkerTeam team;
     std::function<void()> lead;
@@ -48,8 +48,11 @@ struct TeamRegion : morvel::ThreadObject {
         }
         morvel::WorkerTeam::Lead scope(team);
         EXPECT_EQ(morvel::WorkerTeam::current(), &team);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (team.helpers() + 1 < threads && std::chrono::steady_clock::now() < until)
+        const auto start = std::chrono::steady_clock::now();
+        const auto waited = [&start](int seconds) {
+            return std::chrono::steady_clock::now() > start + std::chrono::seconds(seconds);
+        };
+        while (team.helpers() + 1 < threads && !(team.helpers() > 0 && waited(1)) && !waited(60))
             std::this_thread::yield();
         helpersSeen = team.helpers();
         lead();

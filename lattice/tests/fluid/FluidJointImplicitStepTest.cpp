@@ -449,11 +449,14 @@ std::vector<double> onTeam(const std::function<std::vector<double>()>& run, uint
         void run(uint32_t thread, uint32_t threads) override {
             if (thread != 0) return team.help();
             morvel::WorkerTeam::Lead lead(team);
-            // every pool thread joins in the end; the bound only keeps a
-            // broken team from hanging the test (a loaded or sanitized run
-            // can take seconds to start its threads)
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (team.helpers() + 1 < threads && std::chrono::steady_clock::now() < until)
+            // all helpers, or after a second at least one (a loaded or
+            // sanitized run can take seconds to start its threads; the
+            // minute only keeps a broken team from hanging the test)
+            const auto start = std::chrono::steady_clock::now();
+            const auto waited = [&start](int seconds) {
+                return std::chrono::steady_clock::now() > start + std::chrono::seconds(seconds);
+            };
+            while (team.helpers() + 1 < threads && !(team.helpers() > 0 && waited(1)) && !waited(60))
                 std::this_thread::yield();
             helpers = team.helpers();
             out = (*work)();
