@@ -127,7 +127,8 @@ TEST_F(ConsoleKernel, theModulesCommandsReachTheKernel) {
     ASSERT_TRUE(start());
     TerminalModule module;
     module.initialize();
-    EXPECT_TRUE(module.newAction()->isEnabled());
+    // enabled once the kernel thread reports itself idle
+    EXPECT_TRUE(waitFor([&] { return module.newAction()->isEnabled(); }));
     // the kernel knows no "new": its error comes back in the console
     page->setErrorDialog(false);
     module.newAction()->trigger();
