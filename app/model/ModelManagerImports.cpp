@@ -46,7 +46,8 @@ void ModelManager::onImportDFN() {
 
 void ModelManager::onImportJoints() {
     const bool fieldUnits = InputFormAccess::checked(inputForm(), "useFieldUnitsChk");
-    ImportJointDlg dialog(mainWindow_, &lastFolder, &globalModelData, fieldUnits, nullptr);
+    ImportJointDlg dialog(&lastFolder, &globalModelData, fieldUnits, nullptr);
+    if (mainWindow_) connect(&dialog, &ImportJointDlg::updateJointPage, mainWindow_, &HfMainWindow::onUpdateJointPage);
     dialog.exec();
 }
 
