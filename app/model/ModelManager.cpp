@@ -92,6 +92,10 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
         connect(w, &HfMainWindow::emitEditClusterDesign, this, &ModelManager::onEditClusterDesign);
         connect(w, &HfMainWindow::emitEditResourceStageDesign, this, &ModelManager::onEditResourceStageDesign);
         connect(w, &HfMainWindow::emitConductivityCurves, this, &ModelManager::onEditConductivityCurves);
+        connect(this, &ModelManager::rockLibraryChanged, w, &HfMainWindow::onRockPropertyChanged);
+        connect(this, &ModelManager::fluidLibraryChanged, w, &HfMainWindow::onFluidPropertyChanged);
+        connect(this, &ModelManager::conductivityCurvesChanged, w,
+                &HfMainWindow::onPermFunctionConductivityCurvesChanged);
         connect(w, &HfMainWindow::emitInvokeParamStudyDlg, this, &ModelManager::callParamStudyDlg);
         connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
         if (Kernel* k = Kernel::me_) {

@@ -131,6 +131,11 @@ signals:
     void enableSimulationVariables(bool on);
     void updateSimulationStatus();
     void batchStatus(QStringList lines);
+    // A library dialog changed the rock, fluid or conductivity-curve library
+    // (told once, as it closes); connected to the main window's refresh.
+    void rockLibraryChanged();
+    void fluidLibraryChanged();
+    void conductivityCurvesChanged();
 
 public slots:
     void setChanged();

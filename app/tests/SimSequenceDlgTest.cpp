@@ -22,17 +22,20 @@
 #include "library/SimSeqResourcesItemsDlg.h"
 #include "library/SimSequenceIResourcetem.h"
 
+#include "NamedWidget.h"
 #include "model/ModelData.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -968,7 +971,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         ASSERT_TRUE(dialog.ready);
         changed = std::make_unique<QSignalSpy>(dialog.item(), &SimSequenceIResourcetem::simSequencePropertyChanged);
         EXPECT_EQ(QStringLiteral("Pumping Schedule Resource Items"), dialog.windowTitle());
-        QTableView* view = dialog.ui.simSequenceresourceTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "simSequenceresourceTableView");
         EXPECT_EQ(QStringLiteral("Pumping Time (min)"), headerText(view, 2));
         ASSERT_EQ(2, view->model()->rowCount());
         EXPECT_EQ(QStringLiteral("A"), cellText(view, 0, 0));
@@ -980,7 +983,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         // Cancel adds nothing; Save adds C with the model's domains
         {
             auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); });
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         EXPECT_EQ(2, model.simSequenceTable.size());
         {
@@ -990,7 +993,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
                 d->ui.nameEdt->setText(QStringLiteral("C"));
                 modal::press(w, QStringLiteral("Save"));
             });
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         ASSERT_TRUE(model.simSequenceTable.contains(QStringLiteral("C")));
         EXPECT_EQ(2u, model.simSequenceTable[QStringLiteral("C")].batchResolutionSpecifications.size());
@@ -1011,10 +1014,10 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         EXPECT_DOUBLE_EQ(600.0, model.simSequenceTable[QStringLiteral("D")].injectionSequences[1].startTime);
         // delete B, clone C
         selectOnlyRows(view, {1});
-        dialog.ui.deleteBt->click();
+        namedChild<QPushButton>(dialog, "deleteBt")->click();
         EXPECT_FALSE(model.simSequenceTable.contains(QStringLiteral("B")));
         selectOnlyRows(view, {1});
-        dialog.ui.cloneBt->click();
+        namedChild<QPushButton>(dialog, "cloneBt")->click();
         ASSERT_EQ(3, view->model()->rowCount());
         const QString clone = cellText(view, 2, 0);
         EXPECT_TRUE(
@@ -1022,7 +1025,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
             << clone.toStdString();
         EXPECT_TRUE(model.simSequenceTable.contains(clone));
         EXPECT_EQ(0, changed->count());
-        dialog.ui.okButton->click();
+        namedChild<QPushButton>(dialog, "okButton")->click();
     }
     EXPECT_EQ(1, changed->count()) << "once, however many changes";
 }
@@ -1053,7 +1056,7 @@ TEST_F(SimSequenceLibraryShell, importAppendsEntriesWithCloneNamesAndTheLauncher
     {
         SimSeqResourcesItemsDlg dialog(&model, false, nullptr);
         changed = std::make_unique<QSignalSpy>(dialog.item(), &SimSequenceIResourcetem::simSequencePropertyChanged);
-        QTableView* view = dialog.ui.simSequenceresourceTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "simSequenceresourceTableView");
         dialog.importFrom(path);
         ASSERT_EQ(3, model.simSequenceTable.size());
         ASSERT_EQ(3, view->model()->rowCount());

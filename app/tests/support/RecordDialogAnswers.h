@@ -2,6 +2,7 @@
 // Driving record dialogs and library tables in tests: OK with the warning
 // it raises answered, the unit texts of a dialog (table cells: TableCells.h).
 
+#include "../NamedWidget.h"
 #include "../TableCells.h"
 #include "ModalAnswer.h"
 
@@ -9,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -51,7 +53,7 @@ template <class Dialog> Box pressOk(Dialog& dialog) {
         seen = {w->windowTitle(), modal::text(w)};
         modal::press(w, QStringLiteral("OK"));
     });
-    dialog.ui.okBt->click();
+    namedChild<QPushButton>(dialog, "okBt")->click();
     return seen;
 }
 
