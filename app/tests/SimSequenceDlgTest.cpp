@@ -865,7 +865,7 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
     globalModelData.simSequenceTable.clear();
     globalModelData.simSequenceTable.insert(base.name, base);
     hfGuiInstance->resetGui();
-    QTableView* view = hfGuiInstance->ui.simSequenceTableView;
+    QTableView* view = namedChild<QTableView>(*hfGuiInstance, "simSequenceTableView");
     ASSERT_EQ(0, view->model()->rowCount());
     QSignalSpy changed(hfGuiInstance, &HfGui::setChanged);
     QString shownName;
@@ -880,7 +880,7 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
                             shownName = d->ui.nameEdt->text();
                             modal::press(w, QStringLiteral("Save"));
                         }});
-        hfGuiInstance->ui.simSequenceAddBt->click();
+        namedChild<QPushButton>(*hfGuiInstance, "simSequenceAddBt")->click();
         EXPECT_EQ(2u, answers.answered());
     }
     EXPECT_EQ(QStringLiteral("1"), shownName);
@@ -924,7 +924,7 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
                             total = qobject_cast<SimSequenceDlg*>(w)->ui.pumpTimeGb->title();
                             modal::press(w, QStringLiteral("Save"));
                         }});
-        hfGuiInstance->ui.simSequenceAddBt->click();
+        namedChild<QPushButton>(*hfGuiInstance, "simSequenceAddBt")->click();
     }
     EXPECT_EQ(QStringLiteral("Total pump Time (min)"), total);
     ASSERT_EQ(2, globalModelData.simSequences.size());

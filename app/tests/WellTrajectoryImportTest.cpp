@@ -13,14 +13,18 @@
 #include "dialogs/WellGeometryImportDlg.h"
 #include "ui_WellGeometryImportDlg.h"
 
+#include "NamedWidget.h"
 #include "model/ModelData.h"
 #include "model/WellGeometry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -296,7 +300,7 @@ TEST(WellTrajectoryImport, theFormsImportButton) {
         SCOPED_TRACE(fieldUnits ? "field units" : "SI");
         ml::ModelData model;
         auto form = std::make_unique<HfGui>(&model, nullptr);
-        form->ui.useFieldUnitsChk->setChecked(fieldUnits);
+        namedChild<QCheckBox>(*form, "useFieldUnitsChk")->setChecked(fieldUnits);
         // A new trajectory marks the dataset changed at once (closing asks to save it).
         QSignalSpy changed(form.get(), &HfGui::setChanged);
         QString radiusText;
@@ -309,15 +313,15 @@ TEST(WellTrajectoryImport, theFormsImportButton) {
                 d.ui().radiusDsb->setValue(4.5);
                 d.ui().saveBt->click();
             });
-            form->ui.importWellTrajectoryBt->click();
+            namedChild<QPushButton>(*form, "importWellTrajectoryBt")->click();
         }
         EXPECT_EQ(fieldUnits ? QStringLiteral("Radius (in)") : QStringLiteral("Radius (m)"), radiusText);
         ASSERT_EQ(1u, model.wellGeometries.count("Imported"));
         const ml::WellGeometry& w = model.wellGeometries.at("Imported");
         EXPECT_EQ((std::vector<Station>{{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 1500, 0, 0, 20, -5}}), stations(w));
         EXPECT_DOUBLE_EQ(4.5, w.radius);
-        ASSERT_EQ(1, form->ui.wellGeometryTableView->model()->rowCount());
-        EXPECT_EQ(QStringLiteral("Imported"), cellText(form->ui.wellGeometryTableView, 0, 0));
+        ASSERT_EQ(1, namedChild<QTableView>(*form, "wellGeometryTableView")->model()->rowCount());
+        EXPECT_EQ(QStringLiteral("Imported"), cellText(namedChild<QTableView>(*form, "wellGeometryTableView"), 0, 0));
         EXPECT_EQ(1, changed.count());
 
         {
@@ -327,10 +331,10 @@ TEST(WellTrajectoryImport, theFormsImportButton) {
                 d.ui().nameEdt->setText(QStringLiteral("Cancelled"));
                 d.ui().cancelBt->click();
             });
-            form->ui.importWellTrajectoryBt->click();
+            namedChild<QPushButton>(*form, "importWellTrajectoryBt")->click();
         }
         EXPECT_EQ(1u, model.wellGeometries.size());
-        EXPECT_EQ(1, form->ui.wellGeometryTableView->model()->rowCount());
+        EXPECT_EQ(1, namedChild<QTableView>(*form, "wellGeometryTableView")->model()->rowCount());
         EXPECT_EQ(1, changed.count()) << "a cancelled import changes nothing";
     }
 }
