@@ -168,6 +168,13 @@ public slots:
     // width, height); the widgets report the change.
     void setGeometry(const DVect3& referencePoint, const DVect3& size);
 
+    // The aperture-change box; also called by name by the reset launcher.
+    void applyAllowApertureChange(bool on);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
     // The handlers of the form's widgets, connected by the constructor.
     void applySpringModel(const QString& name);
     void applyRockMaterial(const QString& name);
@@ -238,7 +245,6 @@ public slots:
     void applySolutionMatrixFlow(bool on);
     void applySolutionCarterLeakoff(bool on);
     void applySimpUseYoungMinVal(bool on);
-    void applyAllowApertureChange(bool on);
     void applyDoNotApplyCap(bool on);
     void applyFixedApertureCap(bool on);
     void applyClusterAverageApertureFactor(bool on);
@@ -246,9 +252,6 @@ public slots:
     void applySolutionThermal(bool on);
     void applySubGridActive(bool on);
     void applyAccumDeterministicInteger64(bool on);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Whether the form shows oil-field units.
