@@ -352,8 +352,7 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
             if (model_.clock().timeStep < stepFloor)
                 throw Exception("Time step %1 s at step %2 of the cycle is below a millionth of %3 (%4 s): the run "
                                 "stops; check the fluids' viscosities and the joints' apertures",
-                                model_.clock().timeStep, model_.clock().stepCount, stepFloorReference,
-                                stepFloor * 1e6);
+                                model_.clock().timeStep, model_.clock().stepCount, stepFloorReference, stepFloor * 1e6);
             model_.clock().time += model_.clock().timeStep;
             if (options.mechanical) lattice->motion().calibrationState().applyPlatenVelocity(model_, *lattice);
             if (model_.simplifiedLogic().active) lattice->forcePass().updateClusterVolumes(*lattice);
