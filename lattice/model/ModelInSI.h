@@ -11,8 +11,8 @@
 // An engine entry reads the parts it needs from the description it is
 // handed, when it is handed it (the description may change between two
 // entries, as a new zone-grid edge does). The pumping rows have their own
-// SI copy (fluid/WellSchedules.h), the resource tables their conversion
-// between the unit systems (ModelData::convertTables).
+// SI copy (fluid/WellSchedules.h), the resource tables their change of
+// unit system in the project's table schemas.
 
 #include "model/DomainRecords.h"
 #include "model/MaterialRecords.h"
