@@ -392,7 +392,7 @@ void BatchSimulationDlg::populateSegmentTemperatureTable() {
     segmentTable_ = SegmentTemperatures::setUpTable(view);
     for (int i = 0; i < int(segmentRows_.segments.size()); ++i)
         segmentTable_->appendRow(buildSegmentTemperatureRow(i, false));
-    connect(view, &QTableView::doubleClicked, this, &BatchSimulationDlg::on_segmentTableDoubleClick);
+    connect(view, &QTableView::doubleClicked, this, &BatchSimulationDlg::editSegmentTemperature);
 }
 
 QList<QStandardItem*> BatchSimulationDlg::buildSegmentTemperatureRow(int i, bool fromRow) {
@@ -415,7 +415,7 @@ QList<QStandardItem*> BatchSimulationDlg::buildSegmentTemperatureRow(int i, bool
     return SegmentTemperatures::cells(segmentRows_, i, temperature);
 }
 
-void BatchSimulationDlg::on_segmentTableDoubleClick(const QModelIndex& index) {
+void BatchSimulationDlg::editSegmentTemperature(const QModelIndex& index) {
     SegmentTemperatures::edit(segmentRows_, index.row(), segmentTable_, this, inputForm_);
 }
 

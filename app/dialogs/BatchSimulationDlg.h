@@ -65,10 +65,9 @@ public:
     }
     bool matrixFlow() const { return matrixFlow_; }
 
-    // Connected to the segment table's doubleClicked.
-    void on_segmentTableDoubleClick(const QModelIndex& index);
-
 private:
+    // The segment-temperature dialog over the double-clicked row.
+    void editSegmentTemperature(const QModelIndex& index);
     void acceptChecked();
     void editDomainResolution();
     void browseGrid();

@@ -11,7 +11,6 @@
 #include "dialogs/DragLabel.h"
 #include "dialogs/DropTableView.h"
 #include "dialogs/WellGeometryImportDlg.h"
-#include "ui_WellGeometryImportDlg.h"
 
 #include "NamedWidget.h"
 #include "model/ModelData.h"
