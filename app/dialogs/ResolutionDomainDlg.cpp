@@ -111,7 +111,7 @@ void ResolutionSpecDlg::selectClosedVolume(bool) {
 }
 
 void ResolutionSpecDlg::selectShape(int) {
-    // The panel is filled in right after the set-up connects this slot.
+    // The panel is filled in after the constructor connects this handler.
     if (panel_.shape) panel_.applyShownShape();
 }
 

@@ -218,7 +218,7 @@ void SeamEditDlg::selectSeamInfinitePlane(bool) { seamTypeChanged(Seam::Infinite
 void SeamEditDlg::selectSeamClosedVolume(bool) { seamTypeChanged(Seam::ClosedVolume); }
 
 void SeamEditDlg::selectShape(int) {
-    // The panel is filled in right after the set-up connects this slot.
+    // The panel is filled in after the constructor connects this handler.
     if (panel_.shape) panel_.applyShownShape();
 }
 
