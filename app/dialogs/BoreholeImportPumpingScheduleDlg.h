@@ -39,11 +39,11 @@ protected:
     void clearRecords() override { rows.clear(); }
 
 private:
-    std::unique_ptr<Ui::BoreholeImportPumpingScheduleDlgClass> ui_;
     struct Factors {
         double time = 1.0, pressure = 1.0, rate = 1.0, concentration = 1.0;
     };
 
+    std::unique_ptr<Ui::BoreholeImportPumpingScheduleDlgClass> ui_;
     morvellattice::ModelData* model_;
     bool fieldUnits_;
     Factors factor_; // the conversions of a paste

@@ -37,12 +37,12 @@ private:
     void enableInstallJoint(bool on);
 
 private:
-    std::unique_ptr<Ui::ClusterDesignDlgClass> ui_;
     void loadDesign();
     void saveDesign();
     // The refusal of the typed name, empty when it may be stored.
     QString nameRefusal(const QString& name) const;
 
+    std::unique_ptr<Ui::ClusterDesignDlgClass> ui_;
     morvellattice::ModelData* modelData;
     bool editMode;
     morvellattice::ClusterDesign* design;

@@ -43,9 +43,9 @@ private:
     void cloneWellStage();
 
 private:
-    std::unique_ptr<Ui::InjectionSequenceDlgClass> ui_;
     const morvellattice::PumpingSchedule* currentSchedule() const;
 
+    std::unique_ptr<Ui::InjectionSequenceDlgClass> ui_;
     morvellattice::ModelData* model_;
     morvellattice::InjectionSequence* entry_;
     InjectionSequenceWellStageItem* item_ = nullptr;

@@ -57,9 +57,9 @@ private:
     void cloneRows();
 
 private:
-    std::unique_ptr<Ui::PumpingScheduleDlgClass> ui_;
     void refuseName(const QString& text, bool duplicate);
 
+    std::unique_ptr<Ui::PumpingScheduleDlgClass> ui_;
     morvellattice::ModelData* model_;
     bool edit_;
     morvellattice::PumpingSchedule* schedule_;

@@ -42,12 +42,12 @@ private:
     void saveAndClose();
 
 private:
-    std::unique_ptr<Ui::PumpingScheduleImportDlgClass> ui_;
     double timeFactor() const;
     double volumeFactor() const;
     double rateFactor() const;
     double concentrationFactor() const;
 
+    std::unique_ptr<Ui::PumpingScheduleImportDlgClass> ui_;
     morvellattice::ModelData* model_;
     morvellattice::PumpingSchedule* schedule_;
     bool fieldUnits_;

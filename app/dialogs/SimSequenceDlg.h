@@ -226,9 +226,9 @@ private:
     void updateStartTimes();
 
 private:
-    std::unique_ptr<Ui::SimSequenceDlgClass> ui_;
     using Form = SimSequenceForm<Ui::SimSequenceDlgClass>;
 
+    std::unique_ptr<Ui::SimSequenceDlgClass> ui_;
     morvellattice::ModelData* model_;
     morvellattice::SimSequence* record_;
     bool fieldUnits_;

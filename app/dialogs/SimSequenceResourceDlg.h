@@ -45,9 +45,9 @@ private:
     void updateStartTimes();
 
 private:
-    std::unique_ptr<Ui::SimSequenceResourceDlgClass> ui_;
     using Form = SimSequenceForm<Ui::SimSequenceResourceDlgClass>;
 
+    std::unique_ptr<Ui::SimSequenceResourceDlgClass> ui_;
     morvellattice::SimSequence* record_;
     PumpingSchedule2SimSeqItem* item_ = nullptr;
 };

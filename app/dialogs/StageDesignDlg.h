@@ -40,7 +40,6 @@ private:
     void enableCreateResLayers(bool on);
 
 private:
-    std::unique_ptr<Ui::StageDlgClass> ui_;
     void fillClusterDesignCombo(const morvellattice::ModelData* model);
     void loadDesign();
     void saveDesign();
@@ -48,6 +47,7 @@ private:
     // The refusal of the typed name, empty when it may be stored.
     QString nameRefusal(const QString& name) const;
 
+    std::unique_ptr<Ui::StageDlgClass> ui_;
     Library* library;
     morvellattice::StageDesign* design;
     bool fieldUnits;
