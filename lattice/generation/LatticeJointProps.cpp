@@ -20,8 +20,7 @@ using units::degreesToRadians;
 
 JointProp* JointCutting::createJointProp(Lattice& lattice, const DVect3& normal, double friction,
                                          double tensileStrength, double cohesion, int32_t jointNumber, int32_t jointId,
-                                         const JointSet& set, const std::string& name,
-                                         int32_t jointIndex) const {
+                                         const JointSet& set, const std::string& name, int32_t jointIndex) const {
     JointProp* joint = nullptr;
     const Global* model = lattice.model();
     if (model && model->subLattice() && model->isSubLatticeActive()) {

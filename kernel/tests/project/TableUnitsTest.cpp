@@ -283,4 +283,3 @@ TEST(TableConversion, convertsAgainWhenAskedTwiceInOneDirection) {
     schema::convertTableUnits(m, true);
     EXPECT_NEAR(m.materials["A"].youngsModulus, 1e10 * psiPerPa * psiPerPa, 1e-14);
 }
-
