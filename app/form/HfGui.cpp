@@ -17,6 +17,7 @@
 #include "core/Kernel.h"
 #include "dialogs/WellGeometryImportDlg.h"
 #include "model/ModelData.h"
+#include "project/TableSchemas.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
 
@@ -941,7 +942,7 @@ void HfGui::applyRockMaterial(const QString& name) {
 
 void HfGui::applyUnitSystem(bool fu) {
     if (loading_ || !model_) return;
-    model_->convertTables(fu);
+    morvellattice::schema::convertTableUnits(*model_, fu);
     // The fluid page's pressures are stored by the unit system shown.
     for (const QWidget* w :
          std::initializer_list<const QWidget*>{ui_->fluidUPresDsb, ui_->gradientPresDsb, ui_->cavitationPressureDsb})

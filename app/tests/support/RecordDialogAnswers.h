@@ -8,9 +8,9 @@
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTableView>
 
-#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
