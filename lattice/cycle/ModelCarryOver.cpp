@@ -121,7 +121,7 @@ Lattice& latticeOf(const Global& global, const char* caller) {
 
 void ModelCarryOver::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLattice) {
     Lattice& lattice = latticeOf(model_, "createClosetNeighborList()");
-    const NodeBucket* oldCells = oldLattice.stores().nodeCells.get();
+    const NodeBucket* oldCells = oldLattice.nodeCells();
     if (!oldCells || !oldCells->hasCells())
         throw Exception("createClosetNeighborList(): the old lattice has no node cell space");
 

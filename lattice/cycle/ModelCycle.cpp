@@ -92,7 +92,7 @@ void buildSplitGhostMaps(Lattice& lattice, FluidJoint* network, GridSB* grid, do
                          double mainMargin) {
     auto* comm = dynamic_cast<morvelxd::DomainCommGhost*>(defaultProcessCommunicator());
     if (!comm) throw Exception("A run split over processes cycles only with the ghost communicator");
-    comm->setLattice(&lattice.stores().nodes, &lattice.stores().springs, &lattice.wells().clusters);
+    comm->setLattice(&lattice.nodeArray(), &lattice.springs(), &lattice.wells().clusters);
     if (network)
         comm->setFluidNetwork(&network->fjoints_, &network->pipes_);
     else

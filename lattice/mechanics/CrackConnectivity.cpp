@@ -134,7 +134,7 @@ CrackConnectivitySettings CrackConnectivity::settingsOf(const Lattice& lattice, 
 
 void CrackConnectivity::refresh(Lattice& lattice, const CrackConnectivitySettings& settings) {
     NodeArray& nodes = lattice.nodeArray();
-    for (SpringML* s : lattice.stores().springs) {
+    for (SpringML* s : lattice.springs()) {
         if (!s) continue;
         const bool openedJoint = s->getJointProp() && !s->hasFlag(Spring::IMPERMEABLE_JOINT);
         if (s->brokenState() == 0 && !openedJoint) continue;
@@ -522,7 +522,7 @@ bool CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
     // Without a usable cluster no path moves: only fluid joints change.
     const bool usable = anyUsable(clusters);
 
-    SpringList& springs = lattice.stores().springs;
+    SpringList& springs = lattice.springs();
     NodeArray& nodes = lattice.nodeArray();
     springs.bind();
     nodes.bind();

@@ -355,7 +355,7 @@ public:
     // The spring sums in one pass over the springs.
     void addSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
         const size_t n = measured_.size();
-        for (const SpringML* s : lattice_.stores().springs) {
+        for (const SpringML* s : lattice_.springs()) {
             if (!s || s->hasFlag(appliesNoForce)) continue;
             const size_t e1 = size_t(s->end1()), e2 = size_t(s->end2());
             if (e1 >= n || e2 >= n) lattice_.nodeAt(e1 >= n ? s->end1() : s->end2()); // raises the range error
@@ -377,7 +377,7 @@ public:
     // spring order, on the worker pool.
     void gatherSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
         const size_t n = measured_.size();
-        const SpringList& springs = lattice_.stores().springs;
+        const SpringList& springs = lattice_.springs();
         const size_t count = springs.size();
         UntouchedVector<double> magnitude;
         assignOnPool(magnitude, count, 0.0);
@@ -525,7 +525,7 @@ public:
                 p.moment[i] = z.moment[i] + p.moment[i] * beta;
             });
         }
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         kept_.clear();
         kept_.resize(terms_.size());
         runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
@@ -546,7 +546,7 @@ public:
     // (a part of the model held by no spring, say) leaves the forces as
     // they were rather than far worse.
     void undoCorrections(Lattice& lattice) {
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         runBlocks(kept_.size(), blockFor(kept_.size()), [&](size_t from, size_t to) {
             for (size_t k = from; k < to; ++k)
                 springs[size_t(springOf_[k])]->normalForceRef() = kept_[k];
@@ -569,7 +569,7 @@ public:
     void collectTerms(const Global& model) {
         if (lattice_.nodeCount() > int64_t(INT32_MAX))
             throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
-        const SpringList& springs = lattice_.stores().springs;
+        const SpringList& springs = lattice_.springs();
         const size_t count = springs.size();
         // termOf_, terms_ and springOf_ are written whole by the second pass.
         termOf_.clear();
@@ -692,8 +692,8 @@ private:
         NodeArray::Iterator firstNode;
     };
     void apply(Lattice& lattice, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
-        ApplyPass pass{this, &x, &y, xyTerm, xySum, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
-        lattice.stores().springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
+        ApplyPass pass{this, &x, &y, xyTerm, xySum, lattice.springs().begin(), lattice.nodeArray().begin()};
+        lattice.springs().run(&termChunk, &pass, true, morvel::ThreadPool::global_);
         lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
     // The ends' motions of the term termsAhead springs on, and the term

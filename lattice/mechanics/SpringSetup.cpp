@@ -42,7 +42,7 @@ template <typename Pass> void runOverSprings(Lattice& lattice, Pass& pass) {
         for (SpringList::Iterator it = first; it != last; ++it)
             p(**it);
     };
-    lattice.stores().springs.run(chunk, &pass, true, morvel::ThreadPool::global_);
+    lattice.springs().run(chunk, &pass, true, morvel::ThreadPool::global_);
 }
 
 // ---- Variability pass ----

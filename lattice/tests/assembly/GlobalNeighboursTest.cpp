@@ -65,8 +65,8 @@ Node* addNode(Lattice& lattice, const DVect3& position, const DVect3& totalDispl
 
 // Fills the lattice's node cell space over [min, max] with its nodes.
 void buildCells(Lattice& lattice, const DVect3& min, const DVect3& max, double nodeVolume) {
-    lattice.stores().nodeCells.reset(new NodeBucket);
-    NodeBucket& cells = *lattice.stores().nodeCells.get();
+    lattice.nodeCellsSlot().reset(new NodeBucket);
+    NodeBucket& cells = *lattice.nodeCells();
     cells.setup(nodeVolume, min, max);
     for (size_t i = 0; i < lattice.nodeArray().size(); ++i)
         cells.addNode(int(i), lattice.nodeArray()[i]->pos());
@@ -234,10 +234,10 @@ TEST(NeighborLists, refuseASearchThatFillsItsBuffer) {
         Lattice old(nullptr);
         createLatticeParts(old);
         addNode(old, {0.5, 0.5, 0.5});
-        old.stores().nodeCells.reset(new NodeBucket);
-        old.stores().nodeCells.get()->setup(0.01, DVect3(0.0), DVect3(1.0));
+        old.nodeCellsSlot().reset(new NodeBucket);
+        old.nodeCells()->setup(0.01, DVect3(0.0), DVect3(1.0));
         for (int k = 0; k < c.entries; ++k)
-            old.stores().nodeCells.get()->addNode(0, {0.5, 0.5, 0.5});
+            old.nodeCells()->addNode(0, {0.5, 0.5, 0.5});
         addNode(model.lattice(), {0.5, 0.5, 0.5});
         NeighborLists lists;
         if (c.overflows) {

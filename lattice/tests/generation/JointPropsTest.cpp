@@ -68,7 +68,7 @@ TEST(JointProps, createJointPropConvertsTheSetInEitherUnitSystem) {
                                                                   "first", 0, c.fieldUnits);
         JointProp* second = lattice.jointCutting().createJointProp(lattice, {1, 0, 0}, 0.6, 0.0, 0.0, 4, 2, set,
                                                                    "second", 9, c.fieldUnits);
-        ASSERT_EQ(2, lattice.stores().jointProps.size());
+        ASSERT_EQ(2, lattice.jointProps().size());
         EXPECT_EQ(0, first->listIndex_);
         EXPECT_EQ(1, second->listIndex_);
         EXPECT_EQ(2, second->jointId());    // the joint's number in its set

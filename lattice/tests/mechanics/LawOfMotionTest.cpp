@@ -541,6 +541,6 @@ TEST(LawOfMotion, motionInRunsOnThePoolGivesTheBitsOfTheCallingThreadAlone) {
             }
     fdtest::StretchedCube t(8.0);
     const size_t nodes = t.lattice.nodeArray().size();
-    EXPECT_GE(nodes, 4 * t.lattice.stores().nodes.serialBelow());
+    EXPECT_GE(nodes, 4 * t.lattice.nodeArray().serialBelow());
     EXPECT_NE(nodes % 64, 0u) << "the last run is as long as the others";
 }

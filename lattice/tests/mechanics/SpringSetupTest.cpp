@@ -282,7 +282,7 @@ TEST(SpringModelSetup, sameSpringsAtOneAndEightThreads) {
         cube.lattice->setupPasses().setupSpringModels(*cube.lattice, cube.global, cube.model);
         cube.lattice->setupPasses().finishSpringSetup(*cube.lattice);
         Snapshot snap;
-        for (const SpringML* s : cube.lattice->stores().springs) {
+        for (const SpringML* s : cube.lattice->springs()) {
             snap.factors.push_back(s->youngsModulusFactor_);
             snap.factors.push_back(s->toughnessFactor_);
             for (int k = 0; k < s->getFlatJoint()->contactCount_; ++k)

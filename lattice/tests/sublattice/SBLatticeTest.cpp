@@ -493,7 +493,7 @@ TEST(SBLatticeRun, stateSectionOfAnInactiveSubLattice) {
         EXPECT_EQ(0.64, SBLattice::massScale);
         int32_t index = -1;
         EXPECT_EQ(0.6, g.subLattice()->findOrCreateJointProp(3, 7, index)->friction_);
-        EXPECT_EQ(1, g.subLattice()->stores().jointProps.size());
+        EXPECT_EQ(1, g.subLattice()->jointProps().size());
     }
     SBLattice::massScale = 1.0;
     std::stringstream empty;
@@ -567,7 +567,7 @@ TEST(SBLatticeRun, sharedJointPropertiesComeBackAfterARebuild) {
     oldJoint->jointIndex_ = 5;
     auto* lostJoint = new JointProp;
     lostJoint->jointNumber_ = 9;
-    m.main->stores().jointProps = {oldJoint, lostJoint};
+    m.main->jointProps() = {oldJoint, lostJoint};
     SBLattice::JointKeyMap keys;
     SBLattice::collectLatticeJointKeys(*m.main, keys);
     m.zone(0).springs().push_back(new SpringSB);
@@ -579,7 +579,7 @@ TEST(SBLatticeRun, sharedJointPropertiesComeBackAfterARebuild) {
     auto* newJoint = new JointProp;
     newJoint->jointNumber_ = 2;
     newJoint->jointIndex_ = 5;
-    m.main->stores().jointProps = {newJoint};
+    m.main->jointProps() = {newJoint};
     m.sub->remapSpringJointProps(*m.main, keys);
     EXPECT_EQ(newJoint, a->getJointProp());
     EXPECT_EQ(lostJoint, b->getJointProp()) << "a key the new lattice lacks keeps its pointer";
