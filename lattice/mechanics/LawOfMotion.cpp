@@ -373,8 +373,8 @@ void MotionRanges::end() {
     pass_.reset();
 }
 
-void LawOfMotion::resetNodeVelocities(Lattice& lattice) const {
-    lattice.nodeArray().run(&resetVelocities, true, morvel::ThreadPool::global_);
+void LawOfMotion::resetNodeVelocities(NodeArray& nodes) const {
+    nodes.run(&resetVelocities, true, morvel::ThreadPool::global_);
 }
 
 } // namespace morvellattice

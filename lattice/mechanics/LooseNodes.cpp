@@ -218,8 +218,8 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
         if (s->getFluidElement()) removedFluidJoints.insert(s->getFluidElement());
     }
     removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
-    removal::dropSpringReferences(lattice, histories, removedSprings);
-    removal::dropLinerSprings(lattice, removedSprings, nullptr);
+    removal::dropSpringReferences(lattice.failures(), lattice.wells(), histories, removedSprings);
+    removal::dropLinerSprings(lattice.wells(), removedSprings, nullptr);
     springs = lattice.springs().data();
 
     runBlocks(springCount, springBlock, [&](size_t from, size_t to) {
@@ -248,7 +248,7 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
         network->renumber();
         removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);
     }
-    removal::dropClusterElements(lattice, removedSprings, removedFluidJoints);
+    removal::dropClusterElements(lattice.clusters(), removedSprings, removedFluidJoints);
     lattice.acousticEmission().removeSprings(removedSprings);
     // Node histories follow the renumbering; one of a deleted node is unbound.
     if (histories)
@@ -270,13 +270,12 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
     return true;
 }
 
-void SetupPasses::rebuildNodeCells(Lattice& lattice) const {
-    NodeBucket* cells = lattice.nodeCells();
+void SetupPasses::rebuildNodeCells(const NodeArray& nodes, NodeBucket* cells) const {
     if (!cells) throw Exception("Lattice::rebuildNodeCells needs a node cell space");
-    if (lattice.nodeArray().size() > size_t(std::numeric_limits<int32_t>::max()))
+    if (nodes.size() > size_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Lattice::rebuildNodeCells: %1 nodes exceed the cell space's 32-bit indices",
-                        int64_t(lattice.nodeArray().size()));
-    cells->fillWith(lattice.nodeArray());
+                        int64_t(nodes.size()));
+    cells->fillWith(nodes);
 }
 
 void SetupPasses::removeLooseNodes(Lattice& lattice, Global* current, bool deleteLoose) const {
@@ -295,7 +294,7 @@ void SetupPasses::removeLooseNodes(Lattice& lattice, Global* current, bool delet
 
     ProgressReporter line(QStringLiteral("Checking for loose nodes: Rebuilding cell space..."), 1.0,
                           lattice.runSettings().output);
-    rebuildNodeCells(lattice);
+    rebuildNodeCells(lattice.nodeArray(), lattice.nodeCells());
     if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
     SpringBucket& springCells = *lattice.springCells();
     springCells.clear();

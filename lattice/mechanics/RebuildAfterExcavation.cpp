@@ -35,7 +35,7 @@ void Excavation::rebuildAfterExcavation(Lattice& lattice, Global* model, const R
     if (!model) throw Exception("%1 needs a current model", op);
 
     // 1. Clusters.
-    removal::dropClusterElements(lattice, removedSprings, removedFluidJoints);
+    removal::dropClusterElements(lattice.clusters(), removedSprings, removedFluidJoints);
 
     // 2. Counts.
     countLine("Number of springs AFTER excavation: ", (long long)lattice.springs().size());

@@ -68,10 +68,9 @@ void buildNodeSpringMap(NodeSpringMap& map, const SpringList& springs, size_t no
 
 } // namespace
 
-void Excavation::markImpermeableAroundNode(Lattice& lattice, const NodeSpringMap& map, const SpringML& spring,
+void Excavation::markImpermeableAroundNode(NodeArray& nodes, const NodeSpringMap& map, const SpringML& spring,
                                            int64_t node, int32_t& counter) const {
-    if ((lattice.nodeArray()[size_t(spring.end1())]->state() & excavated) &&
-        (lattice.nodeArray()[size_t(spring.end2())]->state() & excavated))
+    if ((nodes[size_t(spring.end1())]->state() & excavated) && (nodes[size_t(spring.end2())]->state() & excavated))
         return;
     if (node < 0 || size_t(node) >= map.nodeCount()) return;
     for (int64_t k = map.offsets[size_t(node)]; k < map.offsets[size_t(node) + 1]; ++k) {
@@ -81,8 +80,8 @@ void Excavation::markImpermeableAroundNode(Lattice& lattice, const NodeSpringMap
         // The wall holds its fluid at zero pressure.
         joint->pressureFree_ = false;
         joint->pressure_ = 0.0;
-        lattice.nodeArray()[size_t(s->end1())]->state() |= impermeableArea;
-        lattice.nodeArray()[size_t(s->end2())]->state() |= impermeableArea;
+        nodes[size_t(s->end1())]->state() |= impermeableArea;
+        nodes[size_t(s->end2())]->state() |= impermeableArea;
         ++counter;
     }
 }
@@ -136,8 +135,8 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
             removing[i] = 1;
             Node& a = *lattice.nodeArray()[size_t(s->end1())];
             Node& b = *lattice.nodeArray()[size_t(s->end2())];
-            if (a.state() & excavated) markImpermeableAroundNode(lattice, map, *s, s->end1(), walls);
-            if (b.state() & excavated) markImpermeableAroundNode(lattice, map, *s, s->end2(), walls);
+            if (a.state() & excavated) markImpermeableAroundNode(lattice.nodeArray(), map, *s, s->end1(), walls);
+            if (b.state() & excavated) markImpermeableAroundNode(lattice.nodeArray(), map, *s, s->end2(), walls);
             if (Lattice::countsAsIntact(*s)) {
                 lowerIntactCount(a);
                 lowerIntactCount(b);
@@ -176,7 +175,7 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
         // A fluid joint whose spring goes goes with it, also when the spring
         // no longer points at it.
         if (!doomedSprings.empty()) removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
-        removal::dropSpringReferences(lattice, histories, removedSprings);
+        removal::dropSpringReferences(lattice.failures(), lattice.wells(), histories, removedSprings);
         for (SpringML* s : doomedSprings)
             delete s;
 
@@ -195,7 +194,7 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
     // 4. The liner records.
     {
         Phase phase(lattice.runSettings().output, "Excavation: Removing springs inside liners.", lattice.runControl());
-        removal::dropLinerSprings(lattice, removedSprings, &phase);
+        removal::dropLinerSprings(lattice.wells(), removedSprings, &phase);
         phase.close();
         lattice.runControl().pollEvents();
     }

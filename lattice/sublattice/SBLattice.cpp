@@ -182,16 +182,16 @@ JointProp* SBLattice::findOrCreateJointProp(uint32_t number, int32_t id, int32_t
     return joint;
 }
 
-void SBLattice::collectLatticeJointKeys(const Lattice& main, JointKeyMap& map) {
-    for (const JointProp* joint : main.jointProps())
+void SBLattice::collectLatticeJointKeys(const QVector<JointProp*>& mainJoints, JointKeyMap& map) {
+    for (const JointProp* joint : mainJoints)
         if (!map.contains(joint)) map.insert(joint, qMakePair(uint32_t(joint->jointNumber_), joint->jointIndex_));
 }
 
-void SBLattice::rebuildJointProps(const Lattice& main) {
+void SBLattice::rebuildJointProps(const QVector<JointProp*>& mainJoints) {
     const QVector<JointProp*> previous = jointProps();
     jointProps().clear();
     jointPropMap_.clear();
-    for (const JointProp* joint : main.jointProps()) {
+    for (const JointProp* joint : mainJoints) {
         JointProp* copy = new JointProp(*joint);
         copy->listIndex_ = int32_t(jointProps().size());
         jointProps().push_back(copy);
@@ -205,9 +205,9 @@ void SBLattice::rebuildJointProps(const Lattice& main) {
         delete joint;
 }
 
-void SBLattice::remapSpringJointProps(const Lattice& main, const JointKeyMap& map) {
+void SBLattice::remapSpringJointProps(const QVector<JointProp*>& mainJoints, const JointKeyMap& map) {
     QHash<QPair<uint32_t, int32_t>, JointProp*> current;
-    for (JointProp* joint : main.jointProps())
+    for (JointProp* joint : mainJoints)
         current.insert(qMakePair(uint32_t(joint->jointNumber_), joint->jointIndex_), joint);
     for (ZoneSB* zone : grid_->zones())
         for (const ISpring* s : zone->springs()) {
@@ -237,7 +237,7 @@ void SBLattice::rebindToLattice(const Lattice& main, const JointKeyMap& oldKeys)
         }
     runSettings().modelData = main.runSettings().modelData;
     runSettings().output = main.runSettings().output;
-    rebuildJointProps(main);
+    rebuildJointProps(main.jointProps());
     slots_.reset();
 }
 

@@ -331,13 +331,13 @@ TEST(CadExcavation, marksTheEnclosedNodesOfPendingLayersOnly) {
         CadGrid c(drawing);
         if (!k.cadData) c.g.model.dxfData = nullptr;
         c.g.model.cadData.layers = k.layers;
-        EXPECT_EQ(k.marks, c.g.lattice->cadLayers().markExcavationNodes(*c.g.lattice, c.g.model));
+        EXPECT_EQ(k.marks, c.g.lattice->cadLayers().markExcavationNodes(c.g.lattice->nodeArray(), c.g.model));
         std::vector<int> states;
         for (const CADLayer& l : c.g.model.cadData.layers)
             states.push_back(l.excavationState);
         EXPECT_EQ(k.statesAfter, states);
         EXPECT_EQ(k.marks ? pitNodes(c.g) : std::set<int64_t>{}, c.excavatedNodes());
-        EXPECT_EQ(0, c.g.lattice->cadLayers().markExcavationNodes(*c.g.lattice, c.g.model))
+        EXPECT_EQ(0, c.g.lattice->cadLayers().markExcavationNodes(c.g.lattice->nodeArray(), c.g.model))
             << "a second excavation marks nothing new";
     }
 }
@@ -347,7 +347,7 @@ TEST(CadExcavation, aPendingLayerWithoutFacetsFailsAfterEarlierLayersAreDone) {
     c.g.model.cadData.layers = {layer("PIT", CADLayer::ExcavationLayer, 1),
                                 layer("GHOST", CADLayer::ExcavationLayer, 1)};
     try {
-        c.g.lattice->cadLayers().markExcavationNodes(*c.g.lattice, c.g.model);
+        c.g.lattice->cadLayers().markExcavationNodes(c.g.lattice->nodeArray(), c.g.model);
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ("Excavation does not have facets!", e.message());
@@ -363,7 +363,7 @@ TEST(CadExcavation, onlyOwnNodesOfADecomposedRunAreMarked) {
     InitialisedDomain domain;
     domain.own = c.g.index(2, 0, 0); // the nodes with x < 2
     c.g.lattice->nodeArray().setDomain(&domain);
-    EXPECT_EQ(4, c.g.lattice->cadLayers().markExcavationNodes(*c.g.lattice, c.g.model));
+    EXPECT_EQ(4, c.g.lattice->cadLayers().markExcavationNodes(c.g.lattice->nodeArray(), c.g.model));
     std::set<int64_t> own;
     for (int64_t i : pitNodes(c.g))
         if (i < domain.own) own.insert(i);

@@ -569,7 +569,7 @@ TEST(SBLatticeRun, sharedJointPropertiesComeBackAfterARebuild) {
     lostJoint->jointNumber_ = 9;
     m.main->jointProps() = {oldJoint, lostJoint};
     SBLattice::JointKeyMap keys;
-    SBLattice::collectLatticeJointKeys(*m.main, keys);
+    SBLattice::collectLatticeJointKeys(m.main->jointProps(), keys);
     m.zone(0).springs().push_back(new SpringSB);
     auto* a = static_cast<SpringSB*>(const_cast<ISpring*>(m.zone(0).springs()[0]));
     auto* b = static_cast<SpringSB*>(const_cast<ISpring*>(m.zone(0).springs()[1]));
@@ -580,7 +580,7 @@ TEST(SBLatticeRun, sharedJointPropertiesComeBackAfterARebuild) {
     newJoint->jointNumber_ = 2;
     newJoint->jointIndex_ = 5;
     m.main->jointProps() = {newJoint};
-    m.sub->remapSpringJointProps(*m.main, keys);
+    m.sub->remapSpringJointProps(m.main->jointProps(), keys);
     EXPECT_EQ(newJoint, a->getJointProp());
     EXPECT_EQ(lostJoint, b->getJointProp()) << "a key the new lattice lacks keeps its pointer";
     a->setJointProp(nullptr);
