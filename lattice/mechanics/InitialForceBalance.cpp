@@ -495,7 +495,7 @@ public:
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
             pqSum.restart();
-            apply(lattice, p, q, pqTerm.data(), &pqSum);
+            apply(lattice.springs(), lattice.nodeArray(), p, q, pqTerm.data(), &pqSum);
             const double pq = pqSum.finish();
             if (!(pq > 0.0)) break;
             const double alpha = rz / pq;
@@ -545,8 +545,7 @@ public:
     // Takes back the corrections of the last solve: a solve that diverged
     // (a part of the model held by no spring, say) leaves the forces as
     // they were rather than far worse.
-    void undoCorrections(Lattice& lattice) {
-        SpringList& springs = lattice.springs();
+    void undoCorrections(SpringList& springs) {
         runBlocks(kept_.size(), blockFor(kept_.size()), [&](size_t from, size_t to) {
             for (size_t k = from; k < to; ++k)
                 springs[size_t(springOf_[k])]->normalForceRef() = kept_[k];
@@ -691,10 +690,10 @@ private:
         SpringList::Iterator firstSpring;
         NodeArray::Iterator firstNode;
     };
-    void apply(Lattice& lattice, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
-        ApplyPass pass{this, &x, &y, xyTerm, xySum, lattice.springs().begin(), lattice.nodeArray().begin()};
-        lattice.springs().run(&termChunk, &pass, true, morvel::ThreadPool::global_);
-        lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
+    void apply(SpringList& springs, NodeArray& nodes, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
+        ApplyPass pass{this, &x, &y, xyTerm, xySum, springs.begin(), nodes.begin()};
+        springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
+        nodes.run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
     // The ends' motions of the term termsAhead springs on, and the term
     // force and arm of the entry entriesAhead on: both passes read them out
@@ -960,7 +959,7 @@ InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, cons
     balance.releaseSolve();
     balance.residual(r, &out.after);
     if (!(out.after.force <= out.before.force)) {
-        balance.undoCorrections(lattice);
+        balance.undoCorrections(lattice.springs());
         balance.residual(r, &out.after);
         out.converged = false;
         out.undone = true;

@@ -196,7 +196,7 @@ void MatrixFlow::matrixFlowStep(Lattice& lattice, Global& model, double dt, cons
 
     lattice.springs().run(&springPressures, &pass, true, pool);
     lattice.runControl().pollEvents();
-    sumAtNodes(lattice, pass, pass.rhoG, false, pool);
+    sumAtNodes(lattice.nodeArray(), pass, pass.rhoG, false, pool);
     lattice.runControl().pollEvents();
     lattice.runControl().exchangeNodeSums(2);
 

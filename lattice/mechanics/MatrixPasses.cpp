@@ -79,8 +79,7 @@ void nodeSums(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, u
 
 } // namespace
 
-void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool) {
-    NodeArray& nodes = lattice.nodeArray();
+void sumAtNodes(NodeArray& nodes, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool) {
     if (nodes.empty()) return;
     nodes.bind();
     pass.incidence->refresh(int64_t(nodes.size()));

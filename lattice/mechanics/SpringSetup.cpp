@@ -36,13 +36,13 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double degreesToRadians = pi / 180.0;
 constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
 
-template <typename Pass> void runOverSprings(Lattice& lattice, Pass& pass) {
+template <typename Pass> void runOverSprings(SpringList& springs, Pass& pass) {
     auto chunk = [](SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
         Pass& p = *static_cast<Pass*>(data);
         for (SpringList::Iterator it = first; it != last; ++it)
             p(**it);
     };
-    lattice.springs().run(chunk, &pass, true, morvel::ThreadPool::global_);
+    springs.run(chunk, &pass, true, morvel::ThreadPool::global_);
 }
 
 // ---- Variability pass ----
@@ -214,7 +214,7 @@ struct SpringModelPass {
 
 void SetupPasses::setupSpringModels(Lattice& lattice, const Global& model, const ModelData& description) const {
     VariabilityPass variability{&lattice, &model};
-    runOverSprings(lattice, variability);
+    runOverSprings(lattice.springs(), variability);
     setupFlatJoints(lattice, model, description);
     collectOpenClusterSprings(lattice.wells());
 }
@@ -227,14 +227,14 @@ void SetupPasses::setupFlatJoints(Lattice& lattice, const Global& model, const M
         std::none_of(regions.seams.begin(), regions.seams.end(), [](const FlatJointEnd& e) { return e.flat; }))
         return;
     FlatJointPass pass{&lattice, &regions, model.geometry().resolution};
-    runOverSprings(lattice, pass);
+    runOverSprings(lattice.springs(), pass);
 }
 
 void SetupPasses::attachSpringModels(Lattice& lattice) const {
     if (!lattice.runSettings().modelData)
         throw Exception("Lattice::attachSpringModels needs the lattice's model description");
     SpringModelPass pass{&lattice, lattice.runSettings().modelData};
-    runOverSprings(lattice, pass);
+    runOverSprings(lattice.springs(), pass);
 }
 
 void SetupPasses::countClusterSprings(LatticeWells& wells) const {

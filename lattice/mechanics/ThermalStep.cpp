@@ -99,7 +99,7 @@ void ThermalStep::thermalStep(Lattice& lattice, double dt) const {
 
     springs.run(&springTemperatures, &pass, true, pool);
     run.pollEvents();
-    sumAtNodes(lattice, pass, 0.0, true, pool);
+    sumAtNodes(lattice.nodeArray(), pass, 0.0, true, pool);
     run.pollEvents();
     run.exchangeNodeSums(1);
 

@@ -216,7 +216,7 @@ TEST(CrackConnectivity, threadedRefreshSettlesOnTheShortestCrackPath) {
         m.nodeAt(0).mark_ = 1;
         m.nodeAt(0).boreholeLink_ = &a;
         for (int pass = 0; pass < 3 * n; ++pass)
-            CrackConnectivity::refresh(*m.lattice, {});
+            CrackConnectivity::refresh(m.lattice->nodeArray(), m.lattice->springs(), {});
         int wrong = 0;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
