@@ -139,11 +139,12 @@ public:
     // Clears bit 44 on the nodes of every active zone, then sets it on
     // those in the zone's side list of one of its boundary faces.
     void markDrivenNodes();
-    // Every node of nodes restarts from the main lattice: velocity and
-    // total displacement = the inverse-distance means of its nearest main
-    // nodes (0 without any). Exception "Neighbor index out of bounds" for
-    // an index not below the main node count (before any node changes).
-    void transferLatticeState(const Lattice& main, const std::vector<NodeSB*>& nodes);
+    // Every node of nodes restarts from the main lattice's nodes (mainNodes):
+    // velocity and total displacement = the inverse-distance means of its
+    // nearest main nodes (0 without any). Exception "Neighbor index out of
+    // bounds" for an index not below the main node count (before any node
+    // changes).
+    void transferLatticeState(const NodeArray& mainNodes, const std::vector<NodeSB*>& nodes);
     // The main lattice's request: the first counter of every zone that the
     // cube centred at centre with half edge halfEdge (m) meets goes up by
     // one (atomic; from the spring laws' workers).

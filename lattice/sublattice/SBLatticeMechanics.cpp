@@ -857,8 +857,8 @@ double SBLattice::computeTimestep(const Global& model) {
     return step;
 }
 
-void SBLattice::transferLatticeState(const Lattice& main, const std::vector<NodeSB*>& nodes) {
-    const int32_t count = int32_t(main.nodeCount());
+void SBLattice::transferLatticeState(const NodeArray& mainNodes, const std::vector<NodeSB*>& nodes) {
+    const int32_t count = int32_t(int64_t(mainNodes.size()));
     for (const NodeSB* node : nodes) {
         if (!node) continue;
         for (const NeighboringNode* n : node->neighbours()) {
@@ -871,7 +871,7 @@ void SBLattice::transferLatticeState(const Lattice& main, const std::vector<Node
     for (NodeSB* node : nodes) {
         if (!node) continue;
         DVect3 displacement, velocity;
-        mainAverage(main.nodeArray(), *node, displacement, &velocity);
+        mainAverage(mainNodes, *node, displacement, &velocity);
         node->vel() = velocity;
         node->totalDisp() = displacement;
     }

@@ -302,7 +302,7 @@ void ZoneSB::buildSprings(std::vector<SpringSB*>* newSprings) {
         all.reserve(nodes.size());
         for (Node* node : nodes)
             all.push_back(static_cast<NodeSB*>(node));
-        run->transferLatticeState(main, all);
+        run->transferLatticeState(main.nodeArray(), all);
     }
 
     // Unbreakable while an end node is driven; then the springs take the

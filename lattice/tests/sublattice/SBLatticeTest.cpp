@@ -292,7 +292,7 @@ TEST(SBLatticeRun, newZonesStartFromTheMainLatticeState) {
     b.setNeighbours({neighbour(1, 0.0)});
     a.disp() = DVect3(7, 7, 7);
     std::vector<NodeSB*> nodes = {&a, &b};
-    m.sub->transferLatticeState(*m.main, nodes);
+    m.sub->transferLatticeState(m.main->nodeArray(), nodes);
     // weights 4 and 4/3
     EXPECT_NEAR((4 * 1e-3 + 4.0 / 3 * 3e-3) / (4 + 4.0 / 3), a.totalDisp().x(), 1e-15);
     EXPECT_NEAR((4 * 1.0 + 4.0 / 3 * 3.0) / (4 + 4.0 / 3), a.vel().x(), 1e-12);
@@ -302,7 +302,8 @@ TEST(SBLatticeRun, newZonesStartFromTheMainLatticeState) {
     // An index beyond the main nodes is refused before any node changes.
     b.setNeighbours({neighbour(2, 0.1)});
     a.vel() = DVect3();
-    EXPECT_EQ("Neighbor index out of bounds", messageOf([&] { m.sub->transferLatticeState(*m.main, nodes); }));
+    EXPECT_EQ("Neighbor index out of bounds",
+              messageOf([&] { m.sub->transferLatticeState(m.main->nodeArray(), nodes); }));
     EXPECT_EQ(DVect3(), a.vel());
 }
 
