@@ -114,8 +114,6 @@ LAYERS = [
 # number of includes it covers, reason); shell patterns over paths from the
 # repository root.
 EXCEPTIONS = [
-    ("lattice/assembly/LatticeStores.h", "lattice/mechanics/*.h", 2,
-     "the lattice's stores hold the gather and incidence arrays of the step by value"),
     ("app/dialogs/SimSequenceDlg.cpp", "app/form/HfGui.h", 1,
      "the sequence dialog tells the input form of a saved change"),
     ("app/model/*", "app/shell/*.h", 9,
