@@ -20,6 +20,8 @@
 #include <QByteArray>
 #include <QDataStream>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,11 +63,17 @@ template <typename Event> void writeRecords(Archive& ar, const std::vector<Event
 
 // Rank 0 of a split run: each gathered event packed again with the union of
 // its copies' springs, as the springs' state-file numbers (springs that the
-// lattice section did not write are dropped).
+// lattice section did not write are dropped), in the order one process
+// makes them: by time, and in a step in spring order.
 template <typename Event>
 std::vector<QByteArray> rebuiltRecords(const GatheredEvents& gathered, const Lattice& lattice) {
-    std::vector<QByteArray> records;
-    records.reserve(gathered.events.size());
+    struct Rebuilt {
+        double time;
+        int64_t spring;
+        QByteArray record;
+    };
+    std::vector<Rebuilt> rebuilt;
+    rebuilt.reserve(gathered.events.size());
     for (const auto& entry : gathered.events) {
         QByteArray bytes = entry.second.record;
         QBuffer buffer(&bytes);
@@ -79,8 +87,18 @@ std::vector<QByteArray> rebuiltRecords(const GatheredEvents& gathered, const Lat
             const int64_t saved = lattice.stores().savedSpringIds.value(g, -1);
             if (saved >= 0) scratch.springIds_.append(saved);
         }
-        records.push_back(packed(scratch, false));
+        const int64_t first = scratch.springIds_.isEmpty()
+                                  ? INT64_MAX
+                                  : *std::min_element(scratch.springIds_.begin(), scratch.springIds_.end());
+        rebuilt.push_back({scratch.time(), first, packed(scratch, false)});
     }
+    std::stable_sort(rebuilt.begin(), rebuilt.end(), [](const Rebuilt& a, const Rebuilt& b) {
+        return a.time != b.time ? a.time < b.time : a.spring < b.spring;
+    });
+    std::vector<QByteArray> records;
+    records.reserve(rebuilt.size());
+    for (Rebuilt& r : rebuilt)
+        records.push_back(std::move(r.record));
     return records;
 }
 

@@ -321,8 +321,16 @@ struct FluidJoint::SplitStore {
     MPIElementBuffer pipeBuffer;
     std::map<int64_t, MPIElementBuffer::Record> gathered;
     std::map<MPIElementBuffer::PipeKey, MPIElementBuffer::Record> pipes;
+    // Rank 0: the joints (global id, record without its order) and the
+    // pipes (record without its order) in the order one process holds them.
+    std::vector<std::pair<int64_t, MPIElementBuffer::Record>> jointsInOrder;
+    std::vector<MPIElementBuffer::Record> pipesInOrder;
     // Rank 0: every process's fluid joint groups, pieces joined.
     std::vector<GroupPiece> groups;
+    // The smallest advection step and the largest pipe flow rate of the
+    // last pass over every process's pipes (every rank).
+    double advectionTimeStep = 0.0;
+    double maxFlowRate = 0.0;
     // The books of the network, summed over the processes (every rank).
     FluidBalance balance;
     double delivered = 0.0;
@@ -364,13 +372,105 @@ void append(QByteArray& buffer, const QByteArray& bytes) {
 
 } // namespace
 
+namespace {
+
+// Where one process holds a fluid joint: a restored one at its place in the
+// file the split restored, one made since after those, by the step it was
+// made at and, within a step, in spring order (the order the force pass
+// makes them in).
+int64_t jointOrder(const morvelxd::IMPIDomain& domain, const FJoint& joint) {
+    const int64_t file = domain.fjointFileId(joint.seq_);
+    if (file >= 0) return file;
+    const int64_t step = std::max<int64_t>(domain.fjointStep(joint.seq_), 0);
+    int64_t spring = joint.spring_ ? domain.springFileNumber(joint.spring_->id_) : -1;
+    if (spring < 0) spring = INT32_MAX;
+    return ((step + 1) << 32) + spring;
+}
+
+// A pipe's order, appended to its record for the gather: a restored pipe at
+// its place in the file; one made since after those, as one process makes
+// it: with its first joint (the new one), then in the order that joint's
+// neighbour search meets its second joint (cells x outermost; in a cell
+// its first joint, then the newest to the oldest).
+constexpr int32_t pipeOrderBytes = 4 * 8;
+
+struct PipeFileOrder {
+    int64_t v[4] = {0, 0, 0, 0};
+    bool operator<(const PipeFileOrder& o) const { return std::lexicographical_compare(v, v + 4, o.v, o.v + 4); }
+};
+
+} // namespace
+
+void FluidJoint::orderGathered(SplitStore& split) {
+    if (!split.rankZero()) return;
+    const int32_t length = FJoint::recordLength();
+    std::vector<std::pair<std::pair<int64_t, int64_t>, std::pair<int64_t, MPIElementBuffer::Record>>> joints;
+    joints.reserve(split.gathered.size());
+    for (const auto& entry : split.gathered) {
+        const MPIElementBuffer::Record& r = entry.second;
+        if (r.length < 8 + length + linkHeaderBytes)
+            throw Exception("Gathered fluid joint %1 has %2 bytes, fewer than its records", entry.first,
+                            int64_t(r.length));
+        int64_t order = 0;
+        std::memcpy(&order, r.bytes, sizeof order);
+        joints.push_back({{order, entry.first}, {entry.first, MPIElementBuffer::Record{r.bytes + 8, r.length - 8}}});
+    }
+    std::sort(joints.begin(), joints.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    split.jointsInOrder.clear();
+    split.jointsInOrder.reserve(joints.size());
+    for (const auto& j : joints)
+        split.jointsInOrder.push_back(j.second);
+
+    const int32_t pipeLength = Pipe::recordLength();
+    std::vector<std::pair<std::pair<PipeFileOrder, MPIElementBuffer::PipeKey>, MPIElementBuffer::Record>> pipes;
+    pipes.reserve(split.pipes.size());
+    for (const auto& entry : split.pipes) {
+        const MPIElementBuffer::Record& r = entry.second;
+        if (r.length != pipeLength + pipeOrderBytes)
+            throw Exception("A gathered pipe record has %1 bytes, not %2", int64_t(r.length),
+                            int64_t(pipeLength + pipeOrderBytes));
+        PipeFileOrder order;
+        std::memcpy(order.v, r.bytes + pipeLength, pipeOrderBytes);
+        pipes.push_back({{order, entry.first}, MPIElementBuffer::Record{r.bytes, pipeLength}});
+    }
+    std::sort(pipes.begin(), pipes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    split.pipesInOrder.clear();
+    split.pipesInOrder.reserve(pipes.size());
+    for (const auto& p : pipes)
+        split.pipesInOrder.push_back(p.second);
+}
+
 void FluidJoint::prepareSplitStore(SplitStore& split) {
     morvelxd::IMPIDomain& domain = split.domain;
     OwnedRecords own;
+    // The order of every joint held here and the first joint of each cell.
+    QHash<const FJoint*, int64_t> orderOf;
+    QHash<int32_t, int64_t> firstOfCell;
+    const FJointCellSpace* cells = cellSpace_ && cellSpace_->cellSize() > 0.0 ? cellSpace_.get() : nullptr;
+    auto visitOf = [cells](const FJoint& joint) -> int64_t {
+        if (!cells) return 0;
+        const int64_t n = cells->cellOf(joint.position_), nx = cells->nx(), ny = cells->ny(), nz = cells->nz();
+        const int64_t i = n % nx, j = (n / nx) % ny, k = n / (nx * ny);
+        return (i * ny + j) * nz + k;
+    };
     std::exception_ptr failure;
     try {
         own.joints.reserve(int(std::min<int64_t>(localRecordBytes(), INT_MAX)));
         QByteArray record, links;
+        orderOf.reserve(int(fjoints_.size()));
+        for (const FJoint* joint : fjoints_) {
+            if (!joint) continue;
+            const int64_t order = jointOrder(domain, *joint);
+            orderOf.insert(joint, order);
+            if (cells) {
+                const int32_t cell = cells->cellOf(joint->position_);
+                const auto it = firstOfCell.find(cell);
+                if (it == firstOfCell.end())
+                    firstOfCell.insert(cell, order);
+                else if (order < it.value())
+                    it.value() = order;
+            }
+        }
         for (const FJoint* joint : fjoints_) {
             if (!joint) continue;
             double p[3];
@@ -381,11 +481,13 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
             const int64_t s = joint->spring_ ? domain.globalSpringId(joint->spring_->id_) : -1;
             joint->packRecord(record, g, s);
             joint->packLinks(links, &domain);
-            if (int64_t(record.size()) + links.size() > INT32_MAX - int64_t(own.joints.size()))
+            if (int64_t(record.size()) + links.size() + 8 > INT32_MAX - int64_t(own.joints.size()))
                 throw Exception("The fluid joints of rank %1 exceed one send buffer", int64_t(domain.getRank()));
+            const int64_t order = orderOf.value(joint);
+            append(own.joints, QByteArray(reinterpret_cast<const char*>(&order), int(sizeof order)));
             append(own.joints, record);
             append(own.joints, links);
-            own.jointIndex.push_back({g, int32_t(record.size() + links.size())});
+            own.jointIndex.push_back({g, int32_t(sizeof order + record.size() + links.size())});
         }
         for (const Pipe* pipe : pipes_) {
             if (!pipe) continue;
@@ -400,10 +502,24 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
             if (g1 == -1 || g2 == -1) throw Exception("Fluid node map conversion from local to global is invalid!");
             const int64_t key = pipeKey(domain, *pipe);
             pipe->packRecord(record, key, g1, g2);
-            if (int64_t(record.size()) > INT32_MAX - int64_t(own.pipes.size()))
+            if (int64_t(record.size()) + pipeOrderBytes > INT32_MAX - int64_t(own.pipes.size()))
                 throw Exception("The pipes of rank %1 exceed one send buffer", int64_t(domain.getRank()));
+            PipeFileOrder order;
+            const int64_t file = domain.pipeFileId(pipe->seq_);
+            if (file >= 0) {
+                order.v[1] = file;
+            } else {
+                const FJoint& second = *pipe->fjoint2_;
+                const int64_t secondOrder = orderOf.value(&second, INT64_MAX);
+                const bool first = cells && firstOfCell.value(cells->cellOf(second.position_), -1) == secondOrder;
+                order.v[0] = 1;
+                order.v[1] = orderOf.value(pipe->fjoint1_, INT64_MAX);
+                order.v[2] = visitOf(second);
+                order.v[3] = first ? INT64_MIN : -secondOrder;
+            }
             append(own.pipes, record);
-            own.pipeIndex.push_back({key, int32_t(record.size())});
+            append(own.pipes, QByteArray(reinterpret_cast<const char*>(order.v), pipeOrderBytes));
+            own.pipeIndex.push_back({key, int32_t(record.size() + pipeOrderBytes)});
         }
     } catch (...) {
         failure = std::current_exception();
@@ -420,6 +536,12 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
         split.pipeBuffer.gatherPipesToMap(own.pipes, own.pipeIndex, split.pipes);
     } catch (...) {
         if (!failure) failure = std::current_exception();
+    }
+    agree(failure, true);
+    try {
+        orderGathered(split);
+    } catch (...) {
+        failure = std::current_exception();
     }
     agree(failure, true);
 
@@ -466,6 +588,10 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
     double books[6] = {balance_.injected,        balance_.carterLeakoff, balance_.matrixLeakoff,
                        balance_.drawnFromMatrix, meter_.delivered,       meter_.lastRate};
     mpiSumInRankOrder(books, 6);
+    double smallest[2] = {advectionTimeStep_, -maxFlowRate_};
+    mpiMinInPlace(smallest, 2);
+    split.advectionTimeStep = smallest[0];
+    split.maxFlowRate = -smallest[1];
     split.balance = {books[0], books[1], books[2], books[3]};
     split.delivered = books[4];
     split.lastRate = books[5];
@@ -498,7 +624,25 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
         }
     };
 
-    step([&] { archiveHeader(ar); });
+    step([&] {
+        if (!(split && store)) {
+            archiveHeader(ar);
+            return;
+        }
+        // the whole network's pass values, as one process holds them
+        const double advection = advectionTimeStep_, flow = maxFlowRate_;
+        advectionTimeStep_ = split->advectionTimeStep;
+        maxFlowRate_ = split->maxFlowRate;
+        try {
+            archiveHeader(ar);
+        } catch (...) {
+            advectionTimeStep_ = advection;
+            maxFlowRate_ = flow;
+            throw;
+        }
+        advectionTimeStep_ = advection;
+        maxFlowRate_ = flow;
+    });
     progress(model, 77);
     step([&] {
         if (!store) idMap.clear();
@@ -724,11 +868,8 @@ int32_t FluidJoint::storeGatheredFJoints(Archive& ar, Global& model, SplitStore&
     savedJointIndex_.clear();
     int64_t k = 0;
     QByteArray record;
-    for (const auto& entry : split.gathered) {
+    for (const auto& entry : split.jointsInOrder) {
         const MPIElementBuffer::Record& r = entry.second;
-        if (r.length < length + linkHeaderBytes)
-            throw Exception("Gathered fluid joint %1 has %2 bytes, fewer than its records", entry.first,
-                            int64_t(r.length));
         record = QByteArray(r.bytes, length);
         const int64_t s = readBigEndian64(record.constData() + 8);
         const int64_t stored = lattice && s != -1 ? lattice->stores().savedSpringIds.value(s, -1) : -1;
@@ -833,10 +974,7 @@ void FluidJoint::storeGatheredPipes(Archive& ar, SplitStore& split) {
     };
     int64_t k = 0;
     QByteArray record;
-    for (const auto& entry : split.pipes) {
-        const MPIElementBuffer::Record& r = entry.second;
-        if (r.length != length)
-            throw Exception("A gathered pipe record has %1 bytes, not %2", int64_t(r.length), length);
+    for (const MPIElementBuffer::Record& r : split.pipesInOrder) {
         record = QByteArray(r.bytes, length);
         const int64_t key = readBigEndian64(record.constData());
         writeBigEndian64(record.data(), k);
@@ -937,7 +1075,7 @@ void FluidJoint::storeGatheredLinks(Archive& ar, SplitStore& split) {
     const int32_t length = FJoint::recordLength();
     std::vector<int64_t> positions;
     QByteArray record;
-    for (const auto& entry : split.gathered) {
+    for (const auto& entry : split.jointsInOrder) {
         const MPIElementBuffer::Record& r = entry.second;
         const char* links = r.bytes + length;
         const int64_t upstream = readBigEndian64(links);
