@@ -116,6 +116,16 @@ public:
         (void)local;
         return -1;
     }
+    // A spring's place in the order its step breaks springs in (the
+    // inverse of its failing force, ForcePass); 0 unless noted.
+    virtual void noteSpringBreak(int64_t local, double order) {
+        (void)local;
+        (void)order;
+    }
+    virtual double springBreakOrder(int64_t local) const {
+        (void)local;
+        return 0.0;
+    }
 
     // ---- Fluid network save state (fluid/FluidJointArchive.cpp) ----
     // 1 both points in this rank's box; 2 exactly one (the other's rank

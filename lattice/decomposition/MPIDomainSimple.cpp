@@ -80,6 +80,7 @@ void MPIDomainSimple::setUp(const ProcessSplit& split, const DVect3& boxBegin, c
     fjointFileIds_.clear();
     pipeFileIds_.clear();
     fjointSteps_.clear();
+    springBreaks_.clear();
     springSBTable_.clear();
     // The boxes stand even when a check below fails, so that the geometry
     // of a refused split can still be reported.

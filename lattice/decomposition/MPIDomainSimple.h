@@ -322,6 +322,8 @@ public:
     int64_t springFileNumber(int64_t local) const override { return springFileId(local); }
     void noteFJointStep(int64_t local, uint32_t step) override { fjointSteps_.insert(local, step); }
     int64_t fjointStep(int64_t local) const override { return fjointSteps_.contains(local) ? fjointSteps_[local] : -1; }
+    void noteSpringBreak(int64_t local, double order) override { springBreaks_.insert(local, order); }
+    double springBreakOrder(int64_t local) const override { return springBreaks_.value(local, 0.0); }
     int32_t pipeOwnership(const double* point1, const double* point2, std::vector<int32_t>* ranks,
                           const double* tolerance) const override;
     int64_t globalFJointId(int64_t local) const override { return fjointGlobalId(local); }
@@ -371,6 +373,7 @@ private:
     QHash<int64_t, int64_t> fjointFileIds_; // the same for fluid joints
     QHash<int64_t, int64_t> pipeFileIds_;   // and pipes
     QHash<int64_t, uint32_t> fjointSteps_;  // local -> step a joint made since was made at
+    QHash<int64_t, double> springBreaks_;   // local spring -> its place in its step's breaks
     IdTable<int64_t> fjointTable_;
     IdTable<int64_t> pipeTable_;
     IdTable<int64_t> nodeSBTable_;

@@ -376,27 +376,49 @@ namespace {
 
 // Where one process holds a fluid joint: a restored one at its place in the
 // file the split restored, one made since after those, by the step it was
-// made at and, within a step, in spring order (the order the force pass
-// makes them in).
-int64_t jointOrder(const morvelxd::IMPIDomain& domain, const FJoint& joint) {
+// made at and, within a step, in the order the force pass breaks their
+// springs (largest failing force first, then spring number).
+struct JointOrder {
+    int64_t v[3] = {0, 0, 0};
+    bool operator<(const JointOrder& o) const { return std::lexicographical_compare(v, v + 3, o.v, o.v + 3); }
+    bool operator==(const JointOrder& o) const { return std::equal(v, v + 3, o.v); }
+};
+
+JointOrder jointOrder(const morvelxd::IMPIDomain& domain, const FJoint& joint) {
+    JointOrder order;
     const int64_t file = domain.fjointFileId(joint.seq_);
-    if (file >= 0) return file;
+    if (file >= 0) {
+        order.v[1] = file;
+        return order;
+    }
     const int64_t step = std::max<int64_t>(domain.fjointStep(joint.seq_), 0);
     int64_t spring = joint.spring_ ? domain.springFileNumber(joint.spring_->id_) : -1;
-    if (spring < 0) spring = INT32_MAX;
-    return ((step + 1) << 32) + spring;
+    if (spring < 0) spring = INT64_MAX;
+    // a non-negative double's bits order as the double does
+    double force = joint.spring_ ? domain.springBreakOrder(joint.spring_->id_) : 0.0;
+    if (!(force >= 0.0)) force = 0.0;
+    order.v[0] = step + 1;
+    std::memcpy(&order.v[1], &force, sizeof force);
+    order.v[2] = spring;
+    return order;
 }
 
-// A pipe's order, appended to its record for the gather: a restored pipe at
-// its place in the file; one made since after those, as one process makes
-// it: with its first joint (the new one), then in the order that joint's
-// neighbour search meets its second joint (cells x outermost; in a cell
-// its first joint, then the newest to the oldest).
-constexpr int32_t pipeOrderBytes = 4 * 8;
+// A pipe's order: a restored pipe at its place in the file; one made since
+// after those, as one process makes it: with its first joint (the new one),
+// then in the order that joint's neighbour search meets its second joint
+// (cells x outermost; in a cell its first joint, then the newest to the
+// oldest). Rank 0 takes the joints' orders and cells from their owners'
+// records; the sender appends whether the pipe is restored and its place.
+constexpr int32_t pipeOrderFields = 8;
+constexpr int32_t pipeSentBytes = 2 * 8;
+// A joint's record opens with its order and its cell (-1 without cells).
+constexpr int32_t jointHeadBytes = int32_t(sizeof(JointOrder::v)) + 8;
 
 struct PipeFileOrder {
-    int64_t v[4] = {0, 0, 0, 0};
-    bool operator<(const PipeFileOrder& o) const { return std::lexicographical_compare(v, v + 4, o.v, o.v + 4); }
+    int64_t v[pipeOrderFields] = {};
+    bool operator<(const PipeFileOrder& o) const {
+        return std::lexicographical_compare(v, v + pipeOrderFields, o.v, o.v + pipeOrderFields);
+    }
 };
 
 } // namespace
@@ -404,16 +426,34 @@ struct PipeFileOrder {
 void FluidJoint::orderGathered(SplitStore& split) {
     if (!split.rankZero()) return;
     const int32_t length = FJoint::recordLength();
-    std::vector<std::pair<std::pair<int64_t, int64_t>, std::pair<int64_t, MPIElementBuffer::Record>>> joints;
+    struct Placed {
+        JointOrder order;
+        int64_t cell = -1;
+    };
+    QHash<int64_t, Placed> placeOf; // global id -> order and cell
+    QHash<int64_t, JointOrder> firstOfCell;
+    std::vector<std::pair<std::pair<JointOrder, int64_t>, std::pair<int64_t, MPIElementBuffer::Record>>> joints;
     joints.reserve(split.gathered.size());
+    placeOf.reserve(int(split.gathered.size()));
     for (const auto& entry : split.gathered) {
         const MPIElementBuffer::Record& r = entry.second;
-        if (r.length < 8 + length + linkHeaderBytes)
+        if (r.length < jointHeadBytes + length + linkHeaderBytes)
             throw Exception("Gathered fluid joint %1 has %2 bytes, fewer than its records", entry.first,
                             int64_t(r.length));
-        int64_t order = 0;
-        std::memcpy(&order, r.bytes, sizeof order);
-        joints.push_back({{order, entry.first}, {entry.first, MPIElementBuffer::Record{r.bytes + 8, r.length - 8}}});
+        Placed placed;
+        std::memcpy(placed.order.v, r.bytes, sizeof placed.order.v);
+        std::memcpy(&placed.cell, r.bytes + sizeof placed.order.v, sizeof placed.cell);
+        placeOf.insert(entry.first, placed);
+        if (placed.cell >= 0) {
+            const auto it = firstOfCell.find(placed.cell);
+            if (it == firstOfCell.end())
+                firstOfCell.insert(placed.cell, placed.order);
+            else if (placed.order < it.value())
+                it.value() = placed.order;
+        }
+        joints.push_back(
+            {{placed.order, entry.first},
+             {entry.first, MPIElementBuffer::Record{r.bytes + jointHeadBytes, r.length - jointHeadBytes}}});
     }
     std::sort(joints.begin(), joints.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     split.jointsInOrder.clear();
@@ -421,16 +461,37 @@ void FluidJoint::orderGathered(SplitStore& split) {
     for (const auto& j : joints)
         split.jointsInOrder.push_back(j.second);
 
+    const FJointCellSpace* cells = cellSpace_ && cellSpace_->cellSize() > 0.0 ? cellSpace_.get() : nullptr;
+    const int64_t nx = cells ? cells->nx() : 1, ny = cells ? cells->ny() : 1, nz = cells ? cells->nz() : 1;
+    const Placed unknown{JointOrder{{INT64_MAX, INT64_MAX, INT64_MAX}}, -1};
     const int32_t pipeLength = Pipe::recordLength();
     std::vector<std::pair<std::pair<PipeFileOrder, MPIElementBuffer::PipeKey>, MPIElementBuffer::Record>> pipes;
     pipes.reserve(split.pipes.size());
     for (const auto& entry : split.pipes) {
         const MPIElementBuffer::Record& r = entry.second;
-        if (r.length != pipeLength + pipeOrderBytes)
+        if (r.length != pipeLength + pipeSentBytes)
             throw Exception("A gathered pipe record has %1 bytes, not %2", int64_t(r.length),
-                            int64_t(pipeLength + pipeOrderBytes));
+                            int64_t(pipeLength + pipeSentBytes));
+        int64_t sent[2] = {0, 0}; // made since, place in the file
+        std::memcpy(sent, r.bytes + pipeLength, sizeof sent);
         PipeFileOrder order;
-        std::memcpy(order.v, r.bytes + pipeLength, pipeOrderBytes);
+        if (sent[0] == 0) {
+            order.v[1] = sent[1];
+        } else {
+            const Placed first = placeOf.value(readBigEndian64(r.bytes + 8), unknown);
+            const Placed second = placeOf.value(readBigEndian64(r.bytes + 16), unknown);
+            const auto head = second.cell >= 0 ? firstOfCell.find(second.cell) : firstOfCell.end();
+            const bool leads = head != firstOfCell.end() && head.value() == second.order;
+            order.v[0] = 1;
+            std::copy(first.order.v, first.order.v + 3, order.v + 1);
+            if (second.cell >= 0) {
+                const int64_t n = second.cell, i = n % nx, j = (n / nx) % ny, k = n / (nx * ny);
+                order.v[4] = (i * ny + j) * nz + k;
+            }
+            order.v[5] = leads ? INT64_MIN : -second.order.v[0];
+            order.v[6] = leads ? 0 : -second.order.v[1];
+            order.v[7] = leads ? 0 : -second.order.v[2];
+        }
         pipes.push_back({{order, entry.first}, MPIElementBuffer::Record{r.bytes, pipeLength}});
     }
     std::sort(pipes.begin(), pipes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -443,34 +504,11 @@ void FluidJoint::orderGathered(SplitStore& split) {
 void FluidJoint::prepareSplitStore(SplitStore& split) {
     morvelxd::IMPIDomain& domain = split.domain;
     OwnedRecords own;
-    // The order of every joint held here and the first joint of each cell.
-    QHash<const FJoint*, int64_t> orderOf;
-    QHash<int32_t, int64_t> firstOfCell;
     const FJointCellSpace* cells = cellSpace_ && cellSpace_->cellSize() > 0.0 ? cellSpace_.get() : nullptr;
-    auto visitOf = [cells](const FJoint& joint) -> int64_t {
-        if (!cells) return 0;
-        const int64_t n = cells->cellOf(joint.position_), nx = cells->nx(), ny = cells->ny(), nz = cells->nz();
-        const int64_t i = n % nx, j = (n / nx) % ny, k = n / (nx * ny);
-        return (i * ny + j) * nz + k;
-    };
     std::exception_ptr failure;
     try {
         own.joints.reserve(int(std::min<int64_t>(localRecordBytes(), INT_MAX)));
         QByteArray record, links;
-        orderOf.reserve(int(fjoints_.size()));
-        for (const FJoint* joint : fjoints_) {
-            if (!joint) continue;
-            const int64_t order = jointOrder(domain, *joint);
-            orderOf.insert(joint, order);
-            if (cells) {
-                const int32_t cell = cells->cellOf(joint->position_);
-                const auto it = firstOfCell.find(cell);
-                if (it == firstOfCell.end())
-                    firstOfCell.insert(cell, order);
-                else if (order < it.value())
-                    it.value() = order;
-            }
-        }
         for (const FJoint* joint : fjoints_) {
             if (!joint) continue;
             double p[3];
@@ -481,13 +519,15 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
             const int64_t s = joint->spring_ ? domain.globalSpringId(joint->spring_->id_) : -1;
             joint->packRecord(record, g, s);
             joint->packLinks(links, &domain);
-            if (int64_t(record.size()) + links.size() + 8 > INT32_MAX - int64_t(own.joints.size()))
+            if (int64_t(record.size()) + links.size() + jointHeadBytes > INT32_MAX - int64_t(own.joints.size()))
                 throw Exception("The fluid joints of rank %1 exceed one send buffer", int64_t(domain.getRank()));
-            const int64_t order = orderOf.value(joint);
-            append(own.joints, QByteArray(reinterpret_cast<const char*>(&order), int(sizeof order)));
+            const JointOrder order = jointOrder(domain, *joint);
+            const int64_t cell = cells ? int64_t(cells->cellOf(joint->position_)) : -1;
+            append(own.joints, QByteArray(reinterpret_cast<const char*>(order.v), int(sizeof order.v)));
+            append(own.joints, QByteArray(reinterpret_cast<const char*>(&cell), int(sizeof cell)));
             append(own.joints, record);
             append(own.joints, links);
-            own.jointIndex.push_back({g, int32_t(sizeof order + record.size() + links.size())});
+            own.jointIndex.push_back({g, int32_t(jointHeadBytes + record.size() + links.size())});
         }
         for (const Pipe* pipe : pipes_) {
             if (!pipe) continue;
@@ -502,24 +542,13 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
             if (g1 == -1 || g2 == -1) throw Exception("Fluid node map conversion from local to global is invalid!");
             const int64_t key = pipeKey(domain, *pipe);
             pipe->packRecord(record, key, g1, g2);
-            if (int64_t(record.size()) + pipeOrderBytes > INT32_MAX - int64_t(own.pipes.size()))
+            if (int64_t(record.size()) + pipeSentBytes > INT32_MAX - int64_t(own.pipes.size()))
                 throw Exception("The pipes of rank %1 exceed one send buffer", int64_t(domain.getRank()));
-            PipeFileOrder order;
             const int64_t file = domain.pipeFileId(pipe->seq_);
-            if (file >= 0) {
-                order.v[1] = file;
-            } else {
-                const FJoint& second = *pipe->fjoint2_;
-                const int64_t secondOrder = orderOf.value(&second, INT64_MAX);
-                const bool first = cells && firstOfCell.value(cells->cellOf(second.position_), -1) == secondOrder;
-                order.v[0] = 1;
-                order.v[1] = orderOf.value(pipe->fjoint1_, INT64_MAX);
-                order.v[2] = visitOf(second);
-                order.v[3] = first ? INT64_MIN : -secondOrder;
-            }
+            const int64_t sent[2] = {file >= 0 ? 0 : 1, file};
             append(own.pipes, record);
-            append(own.pipes, QByteArray(reinterpret_cast<const char*>(order.v), pipeOrderBytes));
-            own.pipeIndex.push_back({key, int32_t(record.size() + pipeOrderBytes)});
+            append(own.pipes, QByteArray(reinterpret_cast<const char*>(sent), pipeSentBytes));
+            own.pipeIndex.push_back({key, int32_t(record.size() + pipeSentBytes)});
         }
     } catch (...) {
         failure = std::current_exception();
