@@ -20,14 +20,7 @@ const char* const blockName = "PlotItemFluidTemperature";
 constexpr uint32_t sinkJointBit = 1u << 25;
 } // namespace
 
-PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : FluidRecordItem(parent) {
-    insertEntityPrivate(nullptr, &points_);
-    insertEntityPrivate(nullptr, &map_);
-    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
-        connect(&points_, signal, this, [this] { regenerateRequired(true); });
-    connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    regenerateOn(map_);
-}
+PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : FluidPointsItem(parent) {}
 
 PlotItemFluidTemperature::~PlotItemFluidTemperature() = default;
 
@@ -129,8 +122,4 @@ QStringList PlotItemFluidTemperature::pickLines(qint64 number) const {
     if (!r || r->number == 0) return {};
     return {QStringLiteral("ID = %1 temperature %2")
                 .arg(FluidItemText::shownId(r->jointId), FluidItemText::exp3(r->temperature))};
-}
-
-bool PlotItemFluidTemperature::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    return vertexAt(points_, index, out);
 }

@@ -28,14 +28,7 @@ bool apertureMayChange() {
 }
 } // namespace
 
-PlotItemFractureConductivity::PlotItemFractureConductivity(QObject* parent) : FluidRecordItem(parent) {
-    insertEntityPrivate(nullptr, &points_);
-    insertEntityPrivate(nullptr, &map_);
-    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
-        connect(&points_, signal, this, [this] { regenerateRequired(true); });
-    connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    regenerateOn(map_);
-}
+PlotItemFractureConductivity::PlotItemFractureConductivity(QObject* parent) : FluidPointsItem(parent) {}
 
 PlotItemFractureConductivity::~PlotItemFractureConductivity() = default;
 
@@ -191,9 +184,4 @@ QStringList PlotItemFractureConductivity::pickLines(qint64 number) const {
     const MarkerValueRecord* r = record(number);
     if (!r || r->number == 0) return {};
     return {QStringLiteral("Conductivity %1").arg(FluidItemText::exp3(r->value))};
-}
-
-bool PlotItemFractureConductivity::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index,
-                                                      DVect3* out) {
-    return vertexAt(points_, index, out);
 }

@@ -18,13 +18,13 @@
 // NaN reads as unset) from 2.
 
 #include "plotitems/fluid/FluidPickRecords.h"
-#include "plotitems/fluid/FluidRecordItem.h"
+#include "plotitems/fluid/FluidPointsItem.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2PointsContour.h"
 #include "cassel/PlotItem.h"
 
-class PlotItemFractureConductivity : public FluidRecordItem<MarkerValueRecord> {
+class PlotItemFractureConductivity : public FluidPointsItem<MarkerValueRecord> {
     Q_OBJECT
 
 public:
@@ -38,7 +38,6 @@ public:
     void save(QDataStream& stream) const override;
     QString getTypeName() const override;
     void generate(morvel3d::RenderTarget* target) override;
-    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
     QString getKeyword() const override;
     QList<Entry> getTreeNames() const override;
@@ -51,8 +50,6 @@ public:
     // The cap handed to the fluid network: apertureCap with useThisCap,
     // else -1.
     double capInUse() const { return useThisCap_ ? apertureCap_ : -1.0; }
-    morvel3d::AttMap& map() { return map_; }
-    morvel3d::DI2PointsContour& points() { return points_; }
 
 public slots:
     void setConnected(bool on);
@@ -75,8 +72,6 @@ private:
     void walk() override;
     void restoreFields(QDataStream& stream) override;
 
-    morvel3d::DI2PointsContour points_{1};
-    morvel3d::AttMap map_;
     bool connected_ = false;
     bool byCluster_ = false;
     bool useThisCap_ = false;
