@@ -14,7 +14,7 @@
 
 template <class Record> class FluidPointsItem : public FluidRecordItem<Record> {
 public:
-    explicit FluidPointsItem(QObject* parent) : FluidRecordItem<Record>(parent) {
+    FluidPointsItem(QObject* parent, const FluidItemNames& names) : FluidRecordItem<Record>(parent, names) {
         this->insertEntityPrivate(nullptr, &points_);
         this->insertEntityPrivate(nullptr, &map_);
         const auto regenerate = [this] { this->regenerateRequired(true); };

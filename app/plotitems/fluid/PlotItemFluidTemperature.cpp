@@ -20,7 +20,8 @@ const char* const blockName = "PlotItemFluidTemperature";
 constexpr uint32_t sinkJointBit = 1u << 25;
 } // namespace
 
-PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : FluidPointsItem(parent) {}
+PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent)
+    : FluidPointsItem(parent, {"Fluid temperature", "fluidtemp", "Fluid/Temperature"}) {}
 
 PlotItemFluidTemperature::~PlotItemFluidTemperature() = default;
 
@@ -71,13 +72,8 @@ void PlotItemFluidTemperature::restoreFields(QDataStream& stream) {
     setCutoffValue(std::isnan(cutoff) ? 0.0 : cutoff);
 }
 
-QString PlotItemFluidTemperature::getTypeName() const { return QStringLiteral("Fluid temperature"); }
 morvel3d::PlotItem* PlotItemFluidTemperature::getClone(QObject* parent) const {
     return new PlotItemFluidTemperature(parent);
-}
-QString PlotItemFluidTemperature::getKeyword() const { return QStringLiteral("fluidtemp"); }
-QList<morvel3d::PlotItem::Entry> PlotItemFluidTemperature::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Temperature"));
 }
 
 void PlotItemFluidTemperature::setConnected(bool on) {

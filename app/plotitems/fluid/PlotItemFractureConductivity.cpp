@@ -28,7 +28,8 @@ bool apertureMayChange() {
 }
 } // namespace
 
-PlotItemFractureConductivity::PlotItemFractureConductivity(QObject* parent) : FluidPointsItem(parent) {}
+PlotItemFractureConductivity::PlotItemFractureConductivity(QObject* parent)
+    : FluidPointsItem(parent, {"Fracture Conductivity", "fractconduct", "Fluid/Propped Fracture Conductivity"}) {}
 
 PlotItemFractureConductivity::~PlotItemFractureConductivity() = default;
 
@@ -115,13 +116,8 @@ void PlotItemFractureConductivity::restoreFields(QDataStream& stream) {
     setApertureCap(cap);
 }
 
-QString PlotItemFractureConductivity::getTypeName() const { return QStringLiteral("Fracture Conductivity"); }
 morvel3d::PlotItem* PlotItemFractureConductivity::getClone(QObject* parent) const {
     return new PlotItemFractureConductivity(parent);
-}
-QString PlotItemFractureConductivity::getKeyword() const { return QStringLiteral("fractconduct"); }
-QList<morvel3d::PlotItem::Entry> PlotItemFractureConductivity::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Propped Fracture Conductivity"));
 }
 
 void PlotItemFractureConductivity::setConnected(bool on) {

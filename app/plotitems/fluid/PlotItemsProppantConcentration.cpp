@@ -30,7 +30,8 @@ const QStringList& typeNames() {
 }
 } // namespace
 
-PlotItemsProppantConcentration::PlotItemsProppantConcentration(QObject* parent) : FluidPointsItem(parent) {}
+PlotItemsProppantConcentration::PlotItemsProppantConcentration(QObject* parent)
+    : FluidPointsItem(parent, {"Proppant Concentration", "proppantConc", "Fluid/Proppant Concentration"}) {}
 
 PlotItemsProppantConcentration::~PlotItemsProppantConcentration() = default;
 
@@ -130,13 +131,8 @@ void PlotItemsProppantConcentration::restoreFields(QDataStream& stream) {
     setCapMaxVolFraction(cap);
 }
 
-QString PlotItemsProppantConcentration::getTypeName() const { return QStringLiteral("Proppant Concentration"); }
 morvel3d::PlotItem* PlotItemsProppantConcentration::getClone(QObject* parent) const {
     return new PlotItemsProppantConcentration(parent);
-}
-QString PlotItemsProppantConcentration::getKeyword() const { return QStringLiteral("proppantConc"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsProppantConcentration::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Proppant Concentration"));
 }
 
 void PlotItemsProppantConcentration::setDisplayType(int type) {

@@ -23,7 +23,8 @@ namespace {
 const char* const blockName = "PlotItemsProppantStress";
 }
 
-PlotItemsProppantStress::PlotItemsProppantStress(QObject* parent) : FluidPointsItem(parent) {}
+PlotItemsProppantStress::PlotItemsProppantStress(QObject* parent)
+    : FluidPointsItem(parent, {"Proppant Stress", "proppantstress", "Fluid/Proppant Stress"}) {}
 
 PlotItemsProppantStress::~PlotItemsProppantStress() = default;
 
@@ -77,13 +78,8 @@ void PlotItemsProppantStress::restoreFields(QDataStream& stream) {
     setByCluster(byCluster);
 }
 
-QString PlotItemsProppantStress::getTypeName() const { return QStringLiteral("Proppant Stress"); }
 morvel3d::PlotItem* PlotItemsProppantStress::getClone(QObject* parent) const {
     return new PlotItemsProppantStress(parent);
-}
-QString PlotItemsProppantStress::getKeyword() const { return QStringLiteral("proppantstress"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsProppantStress::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Proppant Stress"));
 }
 
 void PlotItemsProppantStress::setConnected(bool on) {
