@@ -7,9 +7,10 @@
 #include "model/ModelData.h"
 
 EditRockDlg::EditRockDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), model_(model) {
+    : LibraryTableDlg(model, parent) {
     ui.setupUi(this);
     item_ = new EditRockGuiItem(model, fieldUnits, this);
+    setTable(item_);
     connect(ui.materialTableView, &QTableView::doubleClicked, item_, &EditRockGuiItem::editRow, Qt::DirectConnection);
     item_->setupTable(ui.materialTableView);
     item_->populate();
@@ -22,20 +23,6 @@ EditRockDlg::~EditRockDlg() { delete item_; }
 void EditRockDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (item_ && item_->view()) placeTableAndButtons(this, ui.materialTableView, ui.bottonsGb);
-}
-
-void EditRockDlg::on_addBt_clicked() { item_->addRow(); }
-void EditRockDlg::on_deleteBt_clicked() { item_->deleteRows(); }
-void EditRockDlg::on_cloneBt_clicked() { item_->cloneRows(); }
-
-void EditRockDlg::on_importBt_clicked() {
-    morvellattice::ModelData other;
-    if (readOtherDataset(this, other)) importRecords(other);
-}
-
-void EditRockDlg::importFrom(const QString& fileName) {
-    morvellattice::ModelData other;
-    if (readDatasetFile(fileName, other)) importRecords(other);
 }
 
 // Imported rows follow the table's rows; the change mark stays as it was.

@@ -6,7 +6,7 @@
 
 #include "ui_EditRockDlg.h"
 
-#include <QDialog>
+#include "LibraryTableDlg.h"
 
 class EditRockGuiItem;
 
@@ -14,7 +14,7 @@ namespace morvellattice {
 class ModelData;
 }
 
-class EditRockDlg : public QDialog {
+class EditRockDlg : public LibraryTableDlg {
     Q_OBJECT
 
 public:
@@ -23,22 +23,12 @@ public:
 
     Ui::EditMaterialsDlgClass ui;
     EditRockGuiItem* item() const { return item_; }
-    // Copies every material of the project file fileName into the library.
-    void importFrom(const QString& fileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private slots:
-    void on_addBt_clicked();
-    void on_deleteBt_clicked();
-    void on_cloneBt_clicked();
-    void on_okButton_clicked() { accept(); }
-    void on_importBt_clicked();
-
 private:
-    void importRecords(morvellattice::ModelData& other);
+    void importRecords(morvellattice::ModelData& other) override;
 
-    morvellattice::ModelData* model_;
     EditRockGuiItem* item_ = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <QMessageBox>
 
 SimSeqResourcesItemsDlg::SimSeqResourcesItemsDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), model_(model) {
+    : LibraryTableDlg(model, parent) {
     ready = model_ && !model_->pumpingSchedules.empty();
     if (!ready) {
         QMessageBox::warning(this, QStringLiteral("Unable to open Simulation Sequence Resource Dialog"),
@@ -18,6 +18,7 @@ SimSeqResourcesItemsDlg::SimSeqResourcesItemsDlg(morvellattice::ModelData* model
     }
     ui.setupUi(this);
     item_ = new SimSequenceIResourcetem(model, fieldUnits, this);
+    setTable(item_);
     connect(ui.simSequenceresourceTableView, &QTableView::doubleClicked, item_, &SimSequenceIResourcetem::editRow,
             Qt::DirectConnection);
     item_->setupTable(ui.simSequenceresourceTableView);
@@ -29,20 +30,6 @@ SimSeqResourcesItemsDlg::~SimSeqResourcesItemsDlg() { delete item_; }
 void SimSeqResourcesItemsDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (item_ && item_->view()) ui.simSequenceresourceTableView->resize(width() - 10, height());
-}
-
-void SimSeqResourcesItemsDlg::on_addBt_clicked() { item_->addRow(); }
-void SimSeqResourcesItemsDlg::on_deleteBt_clicked() { item_->deleteRows(); }
-void SimSeqResourcesItemsDlg::on_cloneBt_clicked() { item_->cloneRows(); }
-
-void SimSeqResourcesItemsDlg::on_importBt_clicked() {
-    morvellattice::ModelData other;
-    if (readOtherDataset(this, other)) importRecords(other);
-}
-
-void SimSeqResourcesItemsDlg::importFrom(const QString& fileName) {
-    morvellattice::ModelData other;
-    if (readDatasetFile(fileName, other)) importRecords(other);
 }
 
 // Each entry whole, with its injection entries and domains; the schedules

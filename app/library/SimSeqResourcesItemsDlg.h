@@ -7,7 +7,7 @@
 
 #include "ui_SimSeqResourcesItemsDlg.h"
 
-#include <QDialog>
+#include "LibraryTableDlg.h"
 
 class SimSequenceIResourcetem;
 
@@ -15,7 +15,7 @@ namespace morvellattice {
 class ModelData;
 }
 
-class SimSeqResourcesItemsDlg : public QDialog {
+class SimSeqResourcesItemsDlg : public LibraryTableDlg {
     Q_OBJECT
 
 public:
@@ -25,22 +25,12 @@ public:
     Ui::SimSeqResourcesItemsDlgClass ui;
     bool ready = false;
     SimSequenceIResourcetem* item() const { return item_; }
-    // Copies every library entry of the project file fileName into the library.
-    void importFrom(const QString& fileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private slots:
-    void on_addBt_clicked();
-    void on_deleteBt_clicked();
-    void on_cloneBt_clicked();
-    void on_okButton_clicked() { accept(); }
-    void on_importBt_clicked();
-
 private:
-    void importRecords(morvellattice::ModelData& other);
+    void importRecords(morvellattice::ModelData& other) override;
 
-    morvellattice::ModelData* model_;
     SimSequenceIResourcetem* item_ = nullptr;
 };
