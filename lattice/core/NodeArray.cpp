@@ -12,6 +12,8 @@
 
 namespace morvellattice {
 
+template class BoundStoreSequence<NodeArray, Node, NodeStore>;
+
 bool NodeArray::isGhost(const const_iterator& it) const {
     const morvelxd::IMPIDomain* d = domain();
     if (!d) return false;

@@ -64,4 +64,6 @@ private:
     static void completePending(NodeStore& store) { store.completeGather(); }
 };
 
+extern template class BoundStoreSequence<NodeArray, Node, NodeStore>;
+
 } // namespace morvellattice

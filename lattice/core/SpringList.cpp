@@ -12,6 +12,8 @@
 
 namespace morvellattice {
 
+template class BoundStoreSequence<SpringList, SpringML, SpringStore>;
+
 bool SpringList::isGhost(const const_iterator& it) const {
     const morvelxd::IMPIDomain* d = domain();
     if (!d || !*it) return false;

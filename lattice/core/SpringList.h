@@ -99,4 +99,6 @@ private:
     void keptInOrder(size_t kept);
 };
 
+extern template class BoundStoreSequence<SpringList, SpringML, SpringStore>;
+
 } // namespace morvellattice
