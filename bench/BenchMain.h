@@ -47,6 +47,23 @@ inline bool takeTiny(int& argc, char** argv) {
     return found;
 }
 
+// Removes every --NAME=VALUE from argv (name without the "=");
+// the last value, or null when absent.
+inline const char* takeSwitch(int& argc, char** argv, const char* name) {
+    const size_t n = std::strlen(name);
+    const char* value = nullptr;
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') {
+            value = argv[i] + n + 1;
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return value;
+}
+
 inline void releaseModels() {
     for (const std::function<void()>& release : releases())
         release();

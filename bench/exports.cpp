@@ -6,6 +6,7 @@
 // export writes every node. Files go to a temporary folder.
 
 #include "BenchMain.h"
+#include "KernelCube.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/IGlobal.h"
@@ -33,7 +34,7 @@ using namespace morvellattice;
 
 double cubeEdge = 28.0; // m; about 10^6 springs at 50 cm
 
-class QuietOutput : public morvel::IKernelOutput {
+class SilentNotices : public morvel::IKernelOutput {
 public:
     void information(const QString&) override {}
     void warning(const QString&) override {}
@@ -44,38 +45,15 @@ public:
 
 struct ExportModel {
     QTemporaryDir dir;
-    QuietOutput output;
+    SilentNotices output;
     ModelData model;
     std::unique_ptr<Kernel> kernel;
     int64_t nodes = 0, springs = 0, cracks = 0;
 
     ExportModel() {
-        model.modelType = 1;
-        model.length = model.width = model.height = cubeEdge;
-        model.modelResolution = 50.0;
-        model.useVoronoi = false;
-        model.material = "rock";
-        MaterialProperty rock;
-        rock.name = "rock";
-        rock.density = 2650;
-        rock.youngsModulus = 2e10;
-        rock.poissonsRatio = 0.25;
-        model.materials["rock"] = rock;
-        model.fluidFlowOption = true;
-        FluidProperty water;
-        water.density = 1000.0;
-        water.viscosity = 0.001;
-        model.fluids["Water"] = water;
-        model.fluid.fluidType = "Water";
-        kernel = std::make_unique<Kernel>();
-        kernel->setEngineFilePath(dir.path());
-        kernel->setOutput(&output);
-        kernel->setModelData(&model);
-        const QString failure = kernel->init(&model, false, {});
-        if (!failure.isEmpty()) {
-            std::fprintf(stderr, "model build failed: %s\n", failure.toUtf8().constData());
-            std::exit(1);
-        }
+        benchmain::describeFluidCube(model, cubeEdge, false);
+        kernel = benchmain::startKernel(dir.path(), output);
+        benchmain::buildModel(*kernel, model);
         Global& global = *Global::instance();
         ILattice* lattice = const_cast<IGlobal*>(kernel->getGlobal())->getLattice();
         nodes = lattice->nodeCount();

@@ -21,6 +21,7 @@
 // nodePool_B, jointPool_B, pipePool_B, jointColdPool_B).
 
 #include "BenchMain.h"
+#include "KernelCube.h"
 #include "LatticeSize.h"
 #include "ThreadCounts.h"
 
@@ -63,15 +64,6 @@ double cubeEdge = 46.5; // m
 int64_t fluidEvery = 0;
 int64_t participants = 8;
 QString folder = QStringLiteral("/tmp");
-
-class QuietOutput : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString& text) override { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-};
 
 double peakResidentMegabytes() {
     rusage usage{};
@@ -120,7 +112,7 @@ struct MemoryParts {
 
 struct SavedCube {
     QTemporaryDir dir{folder + QStringLiteral("/bench_stateio-XXXXXX")};
-    QuietOutput output;
+    benchmain::KernelNotices output;
     ModelData model;
     std::unique_ptr<Kernel> kernel;
     QString projectFile;
@@ -131,33 +123,10 @@ struct SavedCube {
     SavedCube() {
         const double residentBefore = residentBytes();
         before = MemoryParts::now();
-        model.modelType = 1;
-        model.length = model.width = model.height = cubeEdge;
-        model.modelResolution = 50.0;
-        model.useVoronoi = false;
-        model.material = "rock";
-        MaterialProperty rock;
-        rock.name = "rock";
-        rock.density = 2650;
-        rock.youngsModulus = 2e10;
-        rock.poissonsRatio = 0.25;
-        model.materials["rock"] = rock;
-        model.fluidFlowOption = true;
-        FluidProperty water;
-        water.density = 1000.0;
-        water.viscosity = 0.001;
-        model.fluids["Water"] = water;
-        model.fluid.fluidType = "Water";
+        benchmain::describeFluidCube(model, cubeEdge, false);
         useParticipants(participants);
-        kernel = std::make_unique<Kernel>();
-        kernel->setEngineFilePath(dir.path());
-        kernel->setOutput(&output);
-        kernel->setModelData(&model);
-        const QString failure = kernel->init(&model, false, {});
-        if (!failure.isEmpty()) {
-            std::fprintf(stderr, "model build failed: %s\n", failure.toUtf8().constData());
-            std::exit(1);
-        }
+        kernel = benchmain::startKernel(dir.path(), output);
+        benchmain::buildModel(*kernel, model);
         Global& global = *Global::instance();
         ILattice* lattice = const_cast<IGlobal*>(kernel->getGlobal())->getLattice();
         nodes = lattice->nodeCount();
@@ -247,29 +216,15 @@ void registerAll() {
             ->ComputeStatistics("best", best);
 }
 
-// Removes --NAME=VALUE from argv; the value, or null when absent.
-const char* takeValue(int& argc, char** argv, const char* name) {
-    const size_t n = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, n) == 0) {
-            const char* value = argv[i] + n;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            return value;
-        }
-    return nullptr;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
     if (benchTiny()) cubeEdge = 3.0;
-    if (const char* edge = takeValue(argc, argv, "--edge=")) cubeEdge = std::atof(edge);
-    if (const char* every = takeValue(argc, argv, "--fluid-every=")) fluidEvery = std::atoll(every);
-    if (const char* threads = takeValue(argc, argv, "--threads=")) participants = std::atoll(threads);
-    if (const char* dir = takeValue(argc, argv, "--dir=")) folder = QString::fromLocal8Bit(dir);
+    if (const char* edge = benchmain::takeSwitch(argc, argv, "--edge")) cubeEdge = std::atof(edge);
+    if (const char* every = benchmain::takeSwitch(argc, argv, "--fluid-every")) fluidEvery = std::atoll(every);
+    if (const char* threads = benchmain::takeSwitch(argc, argv, "--threads")) participants = std::atoll(threads);
+    if (const char* dir = benchmain::takeSwitch(argc, argv, "--dir")) folder = QString::fromLocal8Bit(dir);
     QCoreApplication app(argc, argv);
     return benchmain::run(argc, argv, &registerAll);
 }

@@ -7,6 +7,7 @@
 // with Mesa's software OpenGL as the image tests draw, or on a display.
 
 #include "BenchMain.h"
+#include "KernelCube.h"
 #include "QuietOutput.h"
 
 #include "plotitems/cracks/PlotItemsMicroCracks.h"
@@ -44,24 +45,10 @@ double resolutionCm = 2.0;
 int64_t brokenEvery = 50;
 const QSize frameSize(800, 600);
 
-class KernelNotices : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString& text) override { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-};
-
-[[noreturn]] void fail(const QString& what) {
-    std::fprintf(stderr, "%s\n", what.toUtf8().constData());
-    std::exit(1);
-}
-
 // The sample built with its cracks, and a page showing them.
 struct CrackedModel {
     QTemporaryDir dir;
-    KernelNotices output;
+    benchmain::KernelNotices output;
     ModelData model;
     BatchSimulation batch;
     std::unique_ptr<Kernel> kernel;
@@ -70,22 +57,16 @@ struct CrackedModel {
     int64_t nodes = 0, springs = 0, broken = 0;
 
     CrackedModel() {
-        kernel = std::make_unique<Kernel>();
-        kernel->setEngineFilePath(dir.path());
-        kernel->setOutput(&output);
+        kernel = benchmain::startKernel(dir.path(), output);
         const QString sample = QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml");
         const QStringList read = kernel->loadXmlFile(sample, &model, &batch, nullptr);
-        if (read.isEmpty() || !read.first().isEmpty()) fail("cannot read " + sample + ": " + read.join('\n'));
+        if (read.isEmpty() || !read.first().isEmpty())
+            benchmain::fail("cannot read " + sample + ": " + read.join('\n'));
         if (!benchmain::tinyFlag()) model.resolution() = resolutionCm;
         model.deterministicBehaviorType = 1;
-        kernel->setModelData(&model);
-        QString failure;
-        {
-            QuietOutput quiet; // the build's report
-            failure = kernel->init(&model, false, model.resolutionSpecifications);
-        }
+        benchmain::buildModel(*kernel, model, model.resolutionSpecifications);
         auto* global = const_cast<IGlobal*>(kernel->getGlobal());
-        if (!failure.isEmpty() || !global || !global->getLattice()) fail("the build failed: " + failure);
+        if (!global || !global->getLattice()) benchmain::fail("the build left no lattice");
         ILattice* lattice = global->getLattice();
         nodes = lattice->nodeCount();
         springs = lattice->springCount();
@@ -102,8 +83,9 @@ struct CrackedModel {
         page->setBackgroundColor(Qt::white);
         cracks = new PlotItemsMicroCracks(nullptr);
         page->addPlotItem(cracks);
-        if (page->renderImage(frameSize).isNull()) fail("no OpenGL frame (run under xvfb-run or on a display)");
-        if (cracks->records().empty()) fail("the item drew nothing");
+        if (page->renderImage(frameSize).isNull())
+            benchmain::fail("no OpenGL frame (run under xvfb-run or on a display)");
+        if (cracks->records().empty()) benchmain::fail("the item drew nothing");
     }
 
     ~CrackedModel() {
@@ -160,28 +142,13 @@ BENCHMARK(generateAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(generateByCluster)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Removes --name=value from argv; the value, or null when absent.
-const char* takeSwitch(int& argc, char** argv, const char* name) {
-    const size_t n = std::strlen(name);
-    const char* value = nullptr;
-    int kept = 0;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') {
-            value = argv[i] + n + 1;
-            continue;
-        }
-        argv[kept++] = argv[i];
-    }
-    argc = kept;
-    return value;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
-    if (const char* r = takeSwitch(argc, argv, "--resolution")) resolutionCm = std::atof(r);
-    if (const char* k = takeSwitch(argc, argv, "--broken-every")) brokenEvery = std::max<int64_t>(1, std::atoll(k));
+    if (const char* r = benchmain::takeSwitch(argc, argv, "--resolution")) resolutionCm = std::atof(r);
+    if (const char* k = benchmain::takeSwitch(argc, argv, "--broken-every"))
+        brokenEvery = std::max<int64_t>(1, std::atoll(k));
     QApplication app(argc, argv);
     static const morvel3d::ColorRampRainbow rainbow;
     morvel3d::AttContour::registerRamp(&rainbow);

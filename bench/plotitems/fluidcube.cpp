@@ -9,6 +9,7 @@
 // OpenGL as the image tests draw, or on a display.
 
 #include "BenchMain.h"
+#include "KernelCube.h"
 #include "QuietOutput.h"
 #include "ThreadCounts.h"
 
@@ -51,24 +52,10 @@ int64_t openEvery = 50;
 int64_t participants = 8;
 const QSize frameSize(800, 600);
 
-class KernelNotices : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString& text) override { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-};
-
-[[noreturn]] void fail(const QString& what) {
-    std::fprintf(stderr, "%s\n", what.toUtf8().constData());
-    std::exit(1);
-}
-
 // The cube with its open joints, and a page of their pressure.
 struct OpenCube {
     QTemporaryDir dir;
-    KernelNotices output;
+    benchmain::KernelNotices output;
     ModelData model;
     std::unique_ptr<Kernel> kernel;
     std::unique_ptr<morvel3d::PlotPage> page;
@@ -76,33 +63,10 @@ struct OpenCube {
     int64_t nodes = 0, springs = 0, joints = 0;
 
     OpenCube() {
-        model.modelType = 1;
-        model.length = model.width = model.height = cubeEdge;
-        model.modelResolution = 50.0;
-        model.material = "rock";
-        MaterialProperty rock;
-        rock.name = "rock";
-        rock.density = 2650;
-        rock.youngsModulus = 2e10;
-        rock.poissonsRatio = 0.25;
-        model.materials["rock"] = rock;
-        model.fluidFlowOption = true;
-        FluidProperty water;
-        water.density = 1000.0;
-        water.viscosity = 0.001;
-        model.fluids["Water"] = water;
-        model.fluid.fluidType = "Water";
+        benchmain::describeFluidCube(model, cubeEdge, true);
         useParticipants(participants);
-        kernel = std::make_unique<Kernel>();
-        kernel->setEngineFilePath(dir.path());
-        kernel->setOutput(&output);
-        kernel->setModelData(&model);
-        QString failure;
-        {
-            QuietOutput quiet; // the engine's build report
-            failure = kernel->init(&model, false, {});
-        }
-        if (!failure.isEmpty()) fail("model build failed: " + failure);
+        kernel = benchmain::startKernel(dir.path(), output);
+        benchmain::buildModel(*kernel, model);
         Global& global = *Global::instance();
         ILattice* lattice = const_cast<IGlobal*>(kernel->getGlobal())->getLattice();
         nodes = lattice->nodeCount();
@@ -127,9 +91,10 @@ struct OpenCube {
         page->setBackgroundColor(Qt::white);
         pressure = new PlotItemsFluidPressure(nullptr);
         page->addPlotItem(pressure);
-        if (page->renderImage(frameSize).isNull()) fail("no OpenGL frame (run under xvfb-run or on a display)");
+        if (page->renderImage(frameSize).isNull())
+            benchmain::fail("no OpenGL frame (run under xvfb-run or on a display)");
         joints = int64_t(pressure->records().size());
-        if (joints == 0) fail("no open fluid joint drawn");
+        if (joints == 0) benchmain::fail("no open fluid joint drawn");
     }
 
     ~OpenCube() {
@@ -172,28 +137,15 @@ void framePressure(benchmark::State& state) {
 BENCHMARK(generatePressure)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(framePressure)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Removes --name=value from argv; the value, or null when absent.
-const char* takeValue(int& argc, char** argv, const char* name) {
-    const size_t n = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, n) == 0) {
-            const char* value = argv[i] + n;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            return value;
-        }
-    return nullptr;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
     if (benchTiny()) cubeEdge = 3.0;
-    if (const char* edge = takeValue(argc, argv, "--edge=")) cubeEdge = std::atof(edge);
-    if (const char* every = takeValue(argc, argv, "--open-every=")) openEvery = std::max<int64_t>(1, std::atoll(every));
-    if (const char* threads = takeValue(argc, argv, "--threads=")) participants = std::atoll(threads);
+    if (const char* edge = benchmain::takeSwitch(argc, argv, "--edge")) cubeEdge = std::atof(edge);
+    if (const char* every = benchmain::takeSwitch(argc, argv, "--open-every"))
+        openEvery = std::max<int64_t>(1, std::atoll(every));
+    if (const char* threads = benchmain::takeSwitch(argc, argv, "--threads")) participants = std::atoll(threads);
     QApplication app(argc, argv);
     static const morvel3d::ColorRampRainbow rainbow;
     morvel3d::AttContour::registerRamp(&rainbow);

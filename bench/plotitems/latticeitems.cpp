@@ -16,6 +16,7 @@
 // OpenGL as the image tests draw, or on a display.
 
 #include "BenchMain.h"
+#include "KernelCube.h"
 #include "QuietOutput.h"
 #include "ThreadCounts.h"
 
@@ -98,20 +99,6 @@ const ItemRow itemRows[] = {
      [](morvel3d::PlotItem& i) { return double(static_cast<PlotItemsFluidPressure&>(i).records().size()); }},
 };
 
-class KernelNotices : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString& text) override { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-};
-
-[[noreturn]] void fail(const QString& what) {
-    std::fprintf(stderr, "%s\n", what.toUtf8().constData());
-    std::exit(1);
-}
-
 // A page holding one item.
 struct ItemPage {
     std::unique_ptr<morvel3d::PlotPage> page;
@@ -129,41 +116,18 @@ struct ItemPage {
 // The cracked cube after its run, and a page for each item row.
 struct CrackedCube {
     QTemporaryDir dir;
-    KernelNotices output;
+    benchmain::KernelNotices output;
     ModelData model;
     std::unique_ptr<Kernel> kernel;
     std::vector<ItemPage> pages;
     int64_t nodes = 0, springs = 0, broken = 0, steps = 0;
 
     CrackedCube() {
-        model.modelType = 1;
-        model.length = model.width = model.height = cubeEdge;
-        model.modelResolution = 50.0;
-        model.useVoronoi = false;
+        benchmain::describeFluidCube(model, cubeEdge, false);
         model.gridEdge = gridEdge;
-        model.material = "rock";
-        MaterialProperty rock;
-        rock.name = "rock";
-        rock.density = 2650;
-        rock.youngsModulus = 2e10;
-        rock.poissonsRatio = 0.25;
-        model.materials["rock"] = rock;
-        model.fluidFlowOption = true;
-        FluidProperty water;
-        water.density = 1000.0;
-        water.viscosity = 0.001;
-        model.fluids["Water"] = water;
-        model.fluid.fluidType = "Water";
         useParticipants(participants);
-        kernel = std::make_unique<Kernel>();
-        kernel->setEngineFilePath(dir.path());
-        kernel->setOutput(&output);
-        kernel->setModelData(&model);
-        {
-            QuietOutput quiet; // the engine's build report
-            const QString failure = kernel->init(&model, false, {});
-            if (!failure.isEmpty()) fail("model build failed: " + failure);
-        }
+        kernel = benchmain::startKernel(dir.path(), output);
+        benchmain::buildModel(*kernel, model);
         crack();
         SimulationOptions options;
         options.mechanical = true;
@@ -171,7 +135,7 @@ struct CrackedCube {
         {
             QuietOutput quiet; // the engine's step report
             const QString failure = kernel->run(&model, options, {});
-            if (!failure.isEmpty() || !kernel->getGlobal()) fail("the run failed: " + failure);
+            if (!failure.isEmpty() || !kernel->getGlobal()) benchmain::fail("the run failed: " + failure);
         }
         steps = int64_t(kernel->stepCount());
         auto* global = const_cast<IGlobal*>(kernel->getGlobal());
@@ -180,7 +144,7 @@ struct CrackedCube {
         springs = lattice->springCount();
         for (int64_t i = 0; i < springs; ++i)
             if (lattice->spring(i)->brokenState() != 0) ++broken;
-        if (broken == 0) fail("the run left no crack");
+        if (broken == 0) benchmain::fail("the run left no crack");
         global->buildZoneGrid(&model);
 
         for (const ItemRow& row : itemRows) {
@@ -193,8 +157,10 @@ struct CrackedCube {
             p.page->setBackgroundColor(Qt::white);
             p.item = row.make(cubeEdge);
             p.page->addPlotItem(p.item);
-            if (p.page->renderImage(frameSize).isNull()) fail("no OpenGL frame (run under xvfb-run or on a display)");
-            if (row.objects(*p.item) <= 0.0) fail(QStringLiteral("%1 drew nothing").arg(QLatin1String(row.name)));
+            if (p.page->renderImage(frameSize).isNull())
+                benchmain::fail("no OpenGL frame (run under xvfb-run or on a display)");
+            if (row.objects(*p.item) <= 0.0)
+                benchmain::fail(QStringLiteral("%1 drew nothing").arg(QLatin1String(row.name)));
             pages.push_back(std::move(p));
         }
     }
@@ -272,22 +238,6 @@ void registerAll() {
     }
 }
 
-// Removes --name=value from argv; the value, or null when absent.
-const char* takeSwitch(int& argc, char** argv, const char* name) {
-    const size_t n = std::strlen(name);
-    const char* value = nullptr;
-    int kept = 0;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') {
-            value = argv[i] + n + 1;
-            continue;
-        }
-        argv[kept++] = argv[i];
-    }
-    argc = kept;
-    return value;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -296,10 +246,10 @@ int main(int argc, char** argv) {
         cubeEdge = 3.0;
         gridEdge = 0.5;
     }
-    if (const char* e = takeSwitch(argc, argv, "--edge")) cubeEdge = std::atof(e);
-    if (const char* d = takeSwitch(argc, argv, "--duration")) runSeconds = std::atof(d);
-    if (const char* g = takeSwitch(argc, argv, "--grid-edge")) gridEdge = std::atof(g);
-    if (const char* t = takeSwitch(argc, argv, "--threads")) participants = std::max(1, std::atoi(t));
+    if (const char* e = benchmain::takeSwitch(argc, argv, "--edge")) cubeEdge = std::atof(e);
+    if (const char* d = benchmain::takeSwitch(argc, argv, "--duration")) runSeconds = std::atof(d);
+    if (const char* g = benchmain::takeSwitch(argc, argv, "--grid-edge")) gridEdge = std::atof(g);
+    if (const char* t = benchmain::takeSwitch(argc, argv, "--threads")) participants = std::max(1, std::atoi(t));
     QApplication app(argc, argv);
     static const morvel3d::ColorRampRainbow rainbow;
     morvel3d::AttContour::registerRamp(&rainbow);

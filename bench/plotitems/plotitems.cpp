@@ -11,6 +11,7 @@
 // OpenGL as the image tests draw, or on a display.
 
 #include "BenchMain.h"
+#include "KernelCube.h"
 #include "QuietOutput.h"
 
 #include "plotitems/fluid/PlotItemsClusterNodes.h"
@@ -54,24 +55,10 @@ QString samplePath;
 double runSeconds = -1.0; // < 0: the batch step's own time
 const QSize frameSize(800, 600);
 
-class KernelNotices : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString& text) override { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-};
-
-[[noreturn]] void fail(const QString& what) {
-    std::fprintf(stderr, "%s\n", what.toUtf8().constData());
-    std::exit(1);
-}
-
 // The sample after its run, and a page of its cluster results.
 struct RunResults {
     QTemporaryDir dir;
-    KernelNotices output;
+    benchmain::KernelNotices output;
     ModelData model;
     BatchSimulation batch;
     std::unique_ptr<Kernel> kernel;
@@ -84,12 +71,11 @@ struct RunResults {
     int64_t steps = 0, springs = 0, records = 0;
 
     RunResults() {
-        kernel = std::make_unique<Kernel>();
-        kernel->setEngineFilePath(dir.path());
-        kernel->setOutput(&output);
+        kernel = benchmain::startKernel(dir.path(), output);
         const QStringList read = kernel->loadXmlFile(samplePath, &model, &batch, nullptr);
-        if (read.isEmpty() || !read.first().isEmpty()) fail("cannot read " + samplePath + ": " + read.join('\n'));
-        if (batch.items.empty()) fail(samplePath + " has no batch step");
+        if (read.isEmpty() || !read.first().isEmpty())
+            benchmain::fail("cannot read " + samplePath + ": " + read.join('\n'));
+        if (batch.items.empty()) benchmain::fail(samplePath + " has no batch step");
         model.deterministicBehaviorType = 1;
         kernel->setModelData(&model);
         SimulationOptions options = stepOptions(batch.items.front(), model.useFieldUnits);
@@ -100,7 +86,7 @@ struct RunResults {
             QuietOutput quiet; // the engine's step report
             failure = kernel->run(&model, options, model.resolutionSpecifications);
         }
-        if (!failure.isEmpty() || !kernel->getGlobal()) fail("the run failed: " + failure);
+        if (!failure.isEmpty() || !kernel->getGlobal()) benchmain::fail("the run failed: " + failure);
         steps = int64_t(kernel->stepCount());
         auto* global = const_cast<IGlobal*>(kernel->getGlobal());
         records = global->getHistories()->numRecords();
@@ -120,9 +106,10 @@ struct RunResults {
         joints = new PlotitemClusterFJoints(nullptr);
         page->addPlotItem(nodes);
         page->addPlotItem(joints);
-        if (page->renderImage(frameSize).isNull()) fail("no OpenGL frame (run under xvfb-run or on a display)");
+        if (page->renderImage(frameSize).isNull())
+            benchmain::fail("no OpenGL frame (run under xvfb-run or on a display)");
         if (nodes->records().empty() || joints->records().empty() || chart->getChart()->size() == 0)
-            fail("the items drew nothing of " + samplePath);
+            benchmain::fail("the items drew nothing of " + samplePath);
 
         pressurePage = std::make_unique<morvel3d::PlotPage>(52, "Pressure.plt", false);
         pressurePage->initialize();
@@ -132,8 +119,8 @@ struct RunResults {
         pressurePage->setBackgroundColor(Qt::white);
         pressure = new PlotItemsFluidPressure(nullptr);
         pressurePage->addPlotItem(pressure);
-        if (pressurePage->renderImage(frameSize).isNull()) fail("no OpenGL frame of the pressure page");
-        if (pressure->records().empty()) fail("no open fluid joint in " + samplePath);
+        if (pressurePage->renderImage(frameSize).isNull()) benchmain::fail("no OpenGL frame of the pressure page");
+        if (pressure->records().empty()) benchmain::fail("no open fluid joint in " + samplePath);
     }
 
     ~RunResults() {
@@ -226,30 +213,14 @@ BENCHMARK(refresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(generatePressure)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(framePressure)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Removes --name=value from argv; the value, or null when absent.
-const char* takeSwitch(int& argc, char** argv, const char* name) {
-    const size_t n = std::strlen(name);
-    const char* value = nullptr;
-    int kept = 0;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') {
-            value = argv[i] + n + 1;
-            continue;
-        }
-        argv[kept++] = argv[i];
-    }
-    argc = kept;
-    return value;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
     samplePath = QStringLiteral(DRAVO_SAMPLES) + (benchTiny() ? "/block-well-small.xml" : "/block-well.xml");
     if (benchTiny()) runSeconds = 0.004;
-    if (const char* s = takeSwitch(argc, argv, "--sample")) samplePath = QString::fromLocal8Bit(s);
-    if (const char* d = takeSwitch(argc, argv, "--duration")) runSeconds = std::atof(d);
+    if (const char* s = benchmain::takeSwitch(argc, argv, "--sample")) samplePath = QString::fromLocal8Bit(s);
+    if (const char* d = benchmain::takeSwitch(argc, argv, "--duration")) runSeconds = std::atof(d);
     QApplication app(argc, argv);
     static const morvel3d::ColorRampRainbow rainbow;
     morvel3d::AttContour::registerRamp(&rainbow);

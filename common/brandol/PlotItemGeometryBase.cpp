@@ -5,6 +5,7 @@
 #include "cassel/AttributeWidget.h"
 #include "cassel/CPPlane.h"
 #include "cassel/CutPlaneObject.h"
+#include "cassel/DI2Vertex.h"
 #include "cassel/GuiRange.h"
 #include "cassel/Listen.h"
 #include "cassel/ProgramAccess.h"
@@ -445,6 +446,21 @@ QStringList PlotItemGeometryBase::processMouseOver(RenderTarget* target, const Q
         kind = QStringLiteral("Poly");
     lines << QStringLiteral("%1 %2 of set %3").arg(kind).arg(e->id).arg(e->set);
     return lines;
+}
+
+bool PlotItemGeometryBase::layerPosition(RenderTarget* target, const QPoint& point, int layer, int object,
+                                         const DI2Vertex& points, const DI2Vertex& lines, const DI2Vertex& polygons,
+                                         DVect3* position) {
+    if (layer < 0) return false;
+    DVect3 at;
+    if (layer == 0)
+        at = points.getVertex(points.getObject(object).first);
+    else if (layer == 1)
+        lines.getIntersection(target, point, unsigned(object), &at);
+    else
+        polygons.getIntersection(target, point, unsigned(object), &at);
+    if (position) *position = at;
+    return true;
 }
 
 } // namespace morvel3d

@@ -32,6 +32,7 @@
 
 namespace morvel3d {
 
+class DI2Vertex;
 class IGeomSet;
 class IGeomNode;
 class IGeomEdge;
@@ -114,6 +115,11 @@ signals:
     void setRemoved(const QString& name);
 
 protected:
+    // The surface position of the subclass's object of layer (0 the nodes'
+    // points, 1 the edges' lines, 2 the polygons), false without a layer: a
+    // point's vertex, else where point meets the object.
+    static bool layerPosition(RenderTarget* target, const QPoint& point, int layer, int object, const DI2Vertex& points,
+                              const DI2Vertex& lines, const DI2Vertex& polygons, DVect3* position);
     virtual void interestInSet(const IGeomSet* set);
     virtual DVect3 nodeValue(const IGeomSet* set, const IGeomNode* node);
     virtual DVect3 edgeValue(const IGeomSet* set, const IGeomEdge* edge);

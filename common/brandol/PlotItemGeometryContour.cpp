@@ -225,16 +225,7 @@ bool PlotItemGeometryContour::getSurfacePosition(RenderTarget* target, const QPo
                                                  DVect3* position) {
     int object = 0;
     const int layer = layerOf(int(index), &object);
-    if (layer < 0) return false;
-    DVect3 at;
-    if (layer == 0)
-        at = points_.getVertex(points_.getObject(object).first);
-    else if (layer == 1)
-        lines_.getIntersection(target, point, unsigned(object), &at);
-    else
-        polygons_.getIntersection(target, point, unsigned(object), &at);
-    if (position) *position = at;
-    return true;
+    return layerPosition(target, point, layer, object, points_, lines_, polygons_, position);
 }
 
 } // namespace morvel3d

@@ -32,7 +32,7 @@ const QStringList& PlotItemUDTensor::getTensorColorByKeywords() {
     return words;
 }
 
-PlotItemUDTensor::PlotItemUDTensor(QObject* parent) : PlotItem(parent, 0) {
+PlotItemUDTensor::PlotItemUDTensor(QObject* parent) : PlotItemUDColorBy(parent, Group, Extra) {
     tensors_.setUseColorByControls(false);
     tensors_.setUseColorIndex(true);
     tensors_.getAttList()->setListName(QStringLiteral("Labels"));
@@ -132,16 +132,7 @@ void PlotItemUDTensor::restore(QDataStream& stream) {
 }
 
 int PlotItemUDTensor::getLabelIndex(const IUDElement<SymTensor>& element) {
-    QString text = QStringLiteral("Uniform");
-    const IUDProperties* p = element.getProperties();
-    if (colorBy_ == Group) {
-        text = p ? p->getGroupName(unsigned(colorGroup_)) : QString();
-        if (text.isEmpty()) text = QStringLiteral("None");
-    } else if (colorBy_ == Extra) {
-        const IUDExtraValue* extra = p ? p->getExtra(unsigned(colorExtra_)) : nullptr;
-        text = extra ? extra->toText() : QStringLiteral("None");
-    }
-    return tensors_.getAttList()->findOrCreateLabel(text, true);
+    return tensors_.getAttList()->findOrCreateLabel(labelText(element.getProperties()), true);
 }
 
 void PlotItemUDTensor::generate(RenderTarget* target) {

@@ -9,8 +9,9 @@
 // Save block "PlotItemUDTensor" version 0: the plot item's block, then the
 // colour-by mode, the slot and the index (int32).
 
+#include "brandol/PlotItemUDColorBy.h"
+
 #include "cassel/DI2Tensors.h"
-#include "cassel/PlotItem.h"
 
 #include <QVector>
 
@@ -18,7 +19,7 @@ namespace morvel3d {
 
 template <class V> class IUDElement;
 
-class PlotItemUDTensor : public PlotItem {
+class PlotItemUDTensor : public PlotItemUDColorBy {
     Q_OBJECT
 
 public:
@@ -39,10 +40,6 @@ public:
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
     QString getTypeName() const override { return QStringLiteral("UDTensor"); }
-    QString getTypeNameString() const override { return getTypeName(); }
-    bool usesRange() const override { return true; }
-    bool usesCutPlane() const override { return true; }
-    bool usesClipBox() const override { return true; }
     void generate(RenderTarget* target) override;
     PickObject getPickObject(unsigned index) const override;
     QStringList processMouseOver(RenderTarget* target, const QPoint& point) override;
@@ -52,10 +49,6 @@ public:
         return {{QStringLiteral("User Defined Data/Tensors"), QStringLiteral("User defined tensor data")}};
     }
 
-    int getColorBy() const { return colorBy_; }
-    int getColorGroup() const { return colorGroup_; }
-    int getColorExtra() const { return colorExtra_; }
-    const QVector<quint64>& getIds() const { return ids_; }
     DI2Tensors* getTensors() { return &tensors_; }
     int getLabelIndex(const IUDElement<SymTensor>& element);
 
@@ -64,18 +57,7 @@ public slots:
     void setColorGroup(int slot);
     void setColorExtra(int index);
 
-signals:
-    void colorByChanged(int colorBy);
-    void colorGroupChanged(int slot);
-    void colorExtraChanged(int index);
-    void colorGroupActiveChanged(bool on);
-    void colorExtraActiveChanged(bool on);
-
 private:
-    int colorBy_ = Group;
-    int colorGroup_ = 1;
-    int colorExtra_ = 1;
-    QVector<quint64> ids_;
     DI2Tensors tensors_;
 };
 

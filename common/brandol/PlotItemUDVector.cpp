@@ -26,7 +26,7 @@ const QString todo = QStringLiteral("TODO description...");
 QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 } // namespace
 
-PlotItemUDVector::PlotItemUDVector(QObject* parent) : PlotItem(parent, 0) {
+PlotItemUDVector::PlotItemUDVector(QObject* parent) : PlotItemUDColorBy(parent, Group, Extra) {
     vectors_.setUsesColorIndex(true);
     AttList* list = vectors_.getAttList();
     for (int i = 0; i < 3; ++i)
@@ -127,16 +127,7 @@ void PlotItemUDVector::restore(QDataStream& stream) {
 }
 
 int PlotItemUDVector::getLabelIndex(const IUDElement<DVect3>& element) {
-    QString text = QStringLiteral("Uniform");
-    const IUDProperties* p = element.getProperties();
-    if (colorBy_ == Group) {
-        text = p ? p->getGroupName(unsigned(colorGroup_)) : QString();
-        if (text.isEmpty()) text = QStringLiteral("None");
-    } else if (colorBy_ == Extra) {
-        const IUDExtraValue* extra = p ? p->getExtra(unsigned(colorExtra_)) : nullptr;
-        text = extra ? extra->toText() : QStringLiteral("None");
-    }
-    return vectors_.getAttList()->findOrCreateLabel(text, true);
+    return vectors_.getAttList()->findOrCreateLabel(labelText(element.getProperties()), true);
 }
 
 void PlotItemUDVector::generate(RenderTarget* target) {

@@ -9,8 +9,9 @@
 // Save block "PlotItemUDVector" version 0: the plot item's block, then
 // the colour-by mode (int32); the slot and the index are not kept.
 
+#include "brandol/PlotItemUDColorBy.h"
+
 #include "cassel/DI2Vectors.h"
-#include "cassel/PlotItem.h"
 
 #include <QVector>
 
@@ -18,7 +19,7 @@ namespace morvel3d {
 
 template <class V> class IUDElement;
 
-class PlotItemUDVector : public PlotItem {
+class PlotItemUDVector : public PlotItemUDColorBy {
     Q_OBJECT
 
 public:
@@ -34,10 +35,6 @@ public:
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
     QString getTypeName() const override { return QStringLiteral("UDVector"); }
-    QString getTypeNameString() const override { return getTypeName(); }
-    bool usesRange() const override { return true; }
-    bool usesCutPlane() const override { return true; }
-    bool usesClipBox() const override { return true; }
     void generate(RenderTarget* target) override;
     PickObject getPickObject(unsigned index) const override;
     QStringList processMouseOver(RenderTarget* target, const QPoint& point) override;
@@ -48,10 +45,6 @@ public:
                  QStringLiteral("User Defined Vector data - rendered as vectors")}};
     }
 
-    int getColorBy() const { return colorBy_; }
-    int getColorGroup() const { return colorGroup_; }
-    int getColorExtra() const { return colorExtra_; }
-    const QVector<quint64>& getIds() const { return ids_; }
     DI2Vectors* getVectors() { return &vectors_; }
     int getLabelIndex(const IUDElement<DVect3>& element);
 
@@ -60,18 +53,7 @@ public slots:
     void setColorGroup(int slot);
     void setColorExtra(int index);
 
-signals:
-    void colorByChanged(int colorBy);
-    void colorGroupChanged(int slot);
-    void colorExtraChanged(int index);
-    void colorGroupActiveChanged(bool on);
-    void colorExtraActiveChanged(bool on);
-
 private:
-    int colorBy_ = Group;
-    int colorGroup_ = 1;
-    int colorExtra_ = 1;
-    QVector<quint64> ids_;
     DI2Vectors vectors_;
 };
 

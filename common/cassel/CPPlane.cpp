@@ -1,6 +1,7 @@
 #include "cassel/CPPlane.h"
 
 #include <cmath>
+#include <cstddef>
 #include <typeinfo>
 
 namespace morvel3d {
@@ -262,5 +263,66 @@ void CPPlane::createFacesFromEdges(const CPEdgeArray& edges, const DVect3& norma
         ++number;
     }
 }
+
+bool CPPlane::isSolidOnSurface(const CPFaceArray& solid, CPFaceArray* out) const {
+    CPEdgeArray edges;
+    if (!isFaceListOnPlane(getOrigin(), getNormal(0), solid, &edges)) return false;
+    createFacesFromEdges(edges, getNormal(0), out);
+    return true;
+}
+
+bool CPPlane::doesVertexListCrossSurface(const CPVertexArray& v) const {
+    if (v.size() < 2) return false;
+    const bool first = distance(0, v[0].position) < 0;
+    for (std::size_t k = 1; k < v.size(); ++k)
+        if ((distance(0, v[k].position) < 0) != first) return true;
+    return false;
+}
+
+bool CPPlane::isFaceOnFrontside(const CPFace& face, CPFaceArray* out) const {
+    CPFace part(face.tag);
+    if (!isFaceOnPlaneFrontside(getOrigin(), getNormal(0), face, &part)) return false;
+    out->push_back(part);
+    return true;
+}
+
+bool CPPlane::isFaceOnBackside(const CPFace& face, CPFaceArray* out) const {
+    CPFace part(face.tag);
+    if (!isFaceOnPlaneFrontside(getOrigin(), -getNormal(0), face, &part)) return false;
+    out->push_back(part);
+    return true;
+}
+
+bool CPPlane::isFaceOnSurface(const CPFace& face, CPEdgeArray* out) const {
+    CPEdge seg;
+    if (!isFaceOnPlane(getOrigin(), getNormal(0), face, &seg)) return false;
+    out->push_back(seg);
+    return true;
+}
+
+bool CPPlane::isEdgeOnFrontside(const CPEdge& edge, CPEdgeArray* out) const {
+    CPEdge part;
+    if (!isEdgeOnPlaneFrontside(getOrigin(), getNormal(0), edge, &part)) return false;
+    out->push_back(part);
+    return true;
+}
+
+bool CPPlane::isEdgeOnBackside(const CPEdge& edge, CPEdgeArray* out) const {
+    CPEdge part;
+    if (!isEdgeOnPlaneFrontside(getOrigin(), -getNormal(0), edge, &part)) return false;
+    out->push_back(part);
+    return true;
+}
+
+bool CPPlane::isEdgeOnSurface(const CPEdge& edge, CPVertexArray* out) const {
+    CPVertex x;
+    if (!isEdgeOnPlane(getOrigin(), getNormal(0), edge, &x)) return false;
+    out->push_back(x);
+    return true;
+}
+
+bool CPPlane::isVertexOnFrontside(const CPVertex& v) const { return distance(0, v.position) >= 0; }
+
+double CPPlane::shortestDistance(const CPVertex& v) const { return distance(0, v.position); }
 
 } // namespace morvel3d

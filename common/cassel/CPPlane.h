@@ -97,16 +97,19 @@ public:
     // The origin; a geometry of the same class also copies its normals.
     virtual void copy(const CPPlane* other);
 
+    // The questions below not answered in terms of others are answered for
+    // one plane, plane 0, with the one-plane clipping further down; a
+    // geometry of several planes answers them itself.
     virtual bool isSolidOnFrontside(const CPFaceArray& solid, CPFaceArray* out) const;
     virtual bool isSolidOnBackside(const CPFaceArray& solid, CPFaceArray* out) const;
-    virtual bool isSolidOnSurface(const CPFaceArray& solid, CPFaceArray* out) const = 0;
-    virtual bool doesVertexListCrossSurface(const CPVertexArray& vertices) const = 0;
+    virtual bool isSolidOnSurface(const CPFaceArray& solid, CPFaceArray* out) const;
+    virtual bool doesVertexListCrossSurface(const CPVertexArray& vertices) const;
     virtual bool isFaceListOnFrontside(const CPFaceArray& faces, CPFaceArray* out) const;
     virtual bool isFaceListOnBackside(const CPFaceArray& faces, CPFaceArray* out) const;
     virtual bool isFaceListOnSurface(const CPFaceArray& faces, CPEdgeArray* out) const;
-    virtual bool isFaceOnFrontside(const CPFace& face, CPFaceArray* out) const = 0;
-    virtual bool isFaceOnBackside(const CPFace& face, CPFaceArray* out) const = 0;
-    virtual bool isFaceOnSurface(const CPFace& face, CPEdgeArray* out) const = 0;
+    virtual bool isFaceOnFrontside(const CPFace& face, CPFaceArray* out) const;
+    virtual bool isFaceOnBackside(const CPFace& face, CPFaceArray* out) const;
+    virtual bool isFaceOnSurface(const CPFace& face, CPEdgeArray* out) const;
     // Open faces are polylines: their consecutive vertices make edges, the
     // last not joined to the first.
     virtual bool isOpenFaceListOnFrontside(const CPFaceArray& faces, CPEdgeArray* out) const;
@@ -115,13 +118,13 @@ public:
     virtual bool isOpenFaceOnFrontside(const CPFace& face, CPEdgeArray* out) const;
     virtual bool isOpenFaceOnBackside(const CPFace& face, CPEdgeArray* out) const;
     virtual bool isOpenFaceOnSurface(const CPFace& face, CPVertexArray* out) const;
-    virtual bool isEdgeOnFrontside(const CPEdge& edge, CPEdgeArray* out) const = 0;
-    virtual bool isEdgeOnBackside(const CPEdge& edge, CPEdgeArray* out) const = 0;
-    virtual bool isEdgeOnSurface(const CPEdge& edge, CPVertexArray* out) const = 0;
-    virtual bool isVertexOnFrontside(const CPVertex& vertex) const = 0;
+    virtual bool isEdgeOnFrontside(const CPEdge& edge, CPEdgeArray* out) const;
+    virtual bool isEdgeOnBackside(const CPEdge& edge, CPEdgeArray* out) const;
+    virtual bool isEdgeOnSurface(const CPEdge& edge, CPVertexArray* out) const;
+    virtual bool isVertexOnFrontside(const CPVertex& vertex) const;
     virtual bool isVertexOnBackside(const CPVertex& vertex) const { return !isVertexOnFrontside(vertex); }
     // Signed distance to the nearest plane.
-    virtual double shortestDistance(const CPVertex& vertex) const = 0;
+    virtual double shortestDistance(const CPVertex& vertex) const;
 
     // Appends the segments in which the faces meet the plane.
     static bool isFaceListOnPlane(const DVect3& origin, const DVect3& normal, const CPFaceArray& solid,

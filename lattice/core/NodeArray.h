@@ -4,17 +4,11 @@
 // pointers only; the lattice frees the nodes through their pool.
 //
 // The array keeps the hot state of its nodes in its NodeStore, record i for
-// the node at index i, so per-node passes run over plain arrays. push_back
-// moves the node's record there at once; other edits of the sequence
-// (assign, insert, erase, writes through iterators or operator[]) leave the
-// nodes where they are until bind(), which every pass over the store calls
-// first. bind() notices a changed length or moved storage by itself; an edit
-// that keeps both (a reordering in place) must be followed by resetChunks,
-// orderChanged or elementsChanged, as the container requires anyway. Null
-// entries get a default record. A node is bound to one array at a time; a
-// copy of an array holds the same pointers but binds none of them.
+// the node at index i (BoundStoreSequence); a due gather of the store is
+// completed before its indices change. A node is bound to one array at a
+// time.
 
-#include "core/MultiContainer.h"
+#include "core/BoundStoreSequence.h"
 #include "core/Node.h"
 #include "core/NodeStore.h"
 
@@ -23,28 +17,20 @@
 
 namespace morvellattice {
 
-class NodeArray : public morvel::MultiContainer<Node> {
+class NodeArray : public BoundStoreSequence<NodeArray, Node, NodeStore> {
 public:
-    NodeArray();
-    NodeArray(const NodeArray& o);
-    NodeArray(NodeArray&& o);
-    NodeArray& operator=(const NodeArray& o);
-    NodeArray& operator=(NodeArray&& o);
-    ~NodeArray() override;
+    NodeArray() = default;
+    NodeArray(const NodeArray& o) = default;
+    NodeArray(NodeArray&& o) = default;
+    NodeArray& operator=(const NodeArray& o) = default;
+    NodeArray& operator=(NodeArray&& o) = default;
+    ~NodeArray() override = default;
 
     // False without a process domain; otherwise whether the position of it
     // is at or beyond the domain's count of local nodes (own nodes and the
     // copies kept current; IMPIDomain::localNodeCount).
     virtual bool isGhost(const const_iterator& it) const;
 
-    // Appends node and moves its record to the new index (node may be null).
-    void push_back(Node* node);
-    // Empties the sequence; the nodes keep their values in the old store.
-    void clear();
-    // clear() for an array whose nodes are gone: a due gather is completed
-    // and, when the array holds the old store's last reference, the store's
-    // pages go back to the system on the worker pool first.
-    void clearDropping();
     // Deletes the nodes of entries [from, to) and nulls the entries, on the
     // worker pool. The nodes' pool is left as deleting them in index order
     // leaves it (free list included), and the references they held on the
@@ -63,38 +49,21 @@ public:
     // the store for each; makeAt(k, memory) then builds the node of entry
     // k in memory (from the nodes' pool, any thread, each entry once) and
     // enters it. Every entry must be made before the array is used.
-    size_t appendForMade(size_t n);
     Node* makeAt(size_t k, void* memory) {
         Node* node = ::new (memory) Node(store_, int64_t(k));
         (*this)[k] = node;
         return node;
     }
-    void reserve(size_t n);
-    void resetChunks();
-    void elementsChanged() override;
-    void orderChanged() override;
-
-    // Moves every node's record to its index; nothing to do while bound.
-    void bind() {
-        if (!isBound()) rebind();
-    }
-    bool isBound() const { return bound_ && boundSize_ == size() && boundData_ == (empty() ? nullptr : data()); }
-    // The records, index for index; valid after bind() until the next edit.
-    NodeStore& store() { return *store_; }
-    const NodeStore& store() const { return *store_; }
 
 private:
-    void rebind();
-    void markBound() {
-        bound_ = true;
-        boundSize_ = size();
-        boundData_ = empty() ? nullptr : data();
-    }
-
-    NodeStore* store_ = nullptr; // one reference held
-    bool bound_ = true;
-    size_t boundSize_ = 0;
-    Node* const* boundData_ = nullptr;
+    friend class BoundStoreSequence<NodeArray, Node, NodeStore>;
+    static NodeStore* storeOf(const Node* node) { return node->store_; }
+    static int64_t slotOf(const Node* node) { return node->slot_; }
+    static void moveRecord(Node* node, NodeStore* store, int64_t slot) { node->moveTo(store, slot); }
+    // A due gather belongs to the old indices.
+    static void completePending(NodeStore& store) { store.completeGather(); }
 };
+
+extern template class BoundStoreSequence<NodeArray, Node, NodeStore>;
 
 } // namespace morvellattice

@@ -3,6 +3,7 @@
 #include "plotitems/cracks/InputFormLink.h"
 
 #include "plotitems/attributes/BlockRestore.h"
+#include "plotitems/attributes/FractureFilterRows.h"
 
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
@@ -108,18 +109,8 @@ void PlotItemsMicroCracksContour::reset(RenderTarget* target) {
 
 AWList PlotItemsMicroCracksContour::addControls(QWidget* parent) {
     AWList list;
-    AttributeWidget* natural =
-        AttributeWidget::addRow(QStringLiteral("Include Natural Fractures"), QStringLiteral("Include DFN"), parent);
-    natural->addBoolTool(includeNaturalFractures_);
-    natural->addStretchTool(1);
-    natural->boolConnect(this, SLOT(setIncludeNaturalFractures(bool)), SIGNAL(includeNaturalFracturesChanged(bool)));
-    list.append(natural);
-    AttributeWidget* open = AttributeWidget::addRow(QStringLiteral("Include Open Fractures"),
-                                                    QStringLiteral("Include open fractures"), parent);
-    open->addBoolTool(includeOpenFractures_);
-    open->addStretchTool(1);
-    open->boolConnect(this, SLOT(setIncludeOpenFractures(bool)), SIGNAL(includeOpenFracturesChanged(bool)));
-    list.append(open);
+    AttributeWidget* open =
+        fracturefilter::appendRows(list, parent, this, includeNaturalFractures_, includeOpenFractures_);
     AttributeWidget* slipping = AttributeWidget::addRow(QStringLiteral("Only slipping joints"),
                                                         QStringLiteral("Include only slipping joints"), open);
     slipping->addBoolTool(onlySlippingJoints_);

@@ -2,6 +2,7 @@
 
 #include "GridContourWalk.h"
 #include "plotitems/attributes/BlockRestore.h"
+#include "plotitems/attributes/LimitRows.h"
 
 #include "cassel/AttPolygons.h"
 #include "cassel/AttributeWidget.h"
@@ -132,16 +133,7 @@ void PlotItemGridContour::renderCaption(QPainter& painter, LegendBase* legend) {
 
 AWList PlotItemGridContour::addControls(QWidget* parent) {
     AWList list;
-    AttributeWidget* lower = AttributeWidget::addRow(QStringLiteral("Lower Limit"), parent);
-    lower->addDoubleTool(lowerLimit_, -largest, largest);
-    lower->addStretchTool(1);
-    lower->doubleConnect(this, SLOT(setLowerLimit(const double&)), SIGNAL(lowerLimitChanged(const double&)));
-    list.append(lower);
-    AttributeWidget* upper = AttributeWidget::addRow(QStringLiteral("Upper Limit"), parent);
-    upper->addDoubleTool(upperLimit_, -largest, largest);
-    upper->addStretchTool(1);
-    upper->doubleConnect(this, SLOT(setUpperLimit(const double&)), SIGNAL(upperLimitChanged(const double&)));
-    list.append(upper);
+    limitrows::appendRows(list, parent, this, lowerLimit_, upperLimit_, largest);
     AttributeWidget* variable = AttributeWidget::addRow(QStringLiteral("Variable Name"), parent);
     variable->addListTool(getVariableNames().split(QLatin1Char(',')), contourBy_);
     variable->addStretchTool(1);

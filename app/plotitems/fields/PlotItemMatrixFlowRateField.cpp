@@ -1,5 +1,7 @@
 #include "PlotItemMatrixFlowRateField.h"
 
+#include "ZoneFieldRead.h"
+
 #include "plotitems/attributes/BlockRestore.h"
 
 #include "cassel/CutPlaneInformation.h"
@@ -59,23 +61,15 @@ void PlotItemMatrixFlowRateField::generate(RenderTarget* target) {
 
 void PlotItemMatrixFlowRateField::fill() {
     const CutPlaneInformation& cut = getCutPlaneInformation();
-    Kernel* kernel = Kernel::me_;
-    auto* global = kernel ? const_cast<morvellattice::IGlobal*>(kernel->getGlobal()) : nullptr;
-    if (!global || !global->isModelReady()) return;
-    const morvellattice::ILattice* lattice = global->getLattice();
-    if (!lattice) return;
-    const morvellattice::ModelData* model = kernel->modelData();
-    if (!model) return;
-    const bool field = model->useFieldUnits;
-    const double scale = field ? morvellattice::units::feetPerMetre : 1.0;
-    const morvellattice::IGrid* grid = global->getZoneGrid();
-    const int32_t n = grid ? grid->zoneCount() : 0;
+    ZoneFieldRead m;
+    if (!m.open()) return;
+    const int32_t n = m.zoneCount();
     for (int32_t i = 0; i < n; ++i) {
-        if (!global->isModelReady()) return;
-        const auto* zone = dynamic_cast<const morvellattice::IZoneExport*>(grid->zone(i));
+        if (!m.global->isModelReady()) return;
+        const auto* zone = dynamic_cast<const morvellattice::IZoneExport*>(m.grid->zone(i));
         if (!zone) continue;
-        const DVect3 centre = zone->extent().centre() * scale;
-        const DVect3 vector = zone->matrixFlowRateFlux(lattice, field);
+        const DVect3 centre = zone->extent().centre() * m.lengthScale;
+        const DVect3 vector = zone->matrixFlowRateFlux(m.lattice, m.fieldUnits);
         // a record only for an arrow the display kept, so that arrow n is record n
         if (!vectorDisplay_.addVector(cut, centre, vector, 0, false)) continue;
         FlowRateRecord r;

@@ -1,6 +1,7 @@
 #include "PlotItemStressTensor.h"
 
 #include "StressItemParts.h"
+#include "ZoneFieldRead.h"
 #include "ZoneStress.h"
 #include "plotitems/attributes/BlockRestore.h"
 
@@ -199,26 +200,18 @@ void PlotItemStressTensor::generate(RenderTarget* target) {
 
 void PlotItemStressTensor::fill() {
     const CutPlaneInformation& cut = getCutPlaneInformation();
-    Kernel* kernel = Kernel::me_;
-    auto* global = kernel ? const_cast<morvellattice::IGlobal*>(kernel->getGlobal()) : nullptr;
-    if (!global || !global->isModelReady()) return;
-    const morvellattice::ILattice* lattice = global->getLattice();
-    if (!lattice) return;
-    const morvellattice::ModelData* model = kernel->modelData();
-    if (!model) return;
-    const bool field = model->useFieldUnits;
-    const double scale = field ? morvellattice::units::feetPerMetre : 1.0;
-    const double stressScale = field ? morvellattice::units::psiPerPascal : 1.0;
+    ZoneFieldRead m;
+    if (!m.open()) return;
+    const double stressScale = m.fieldUnits ? morvellattice::units::psiPerPascal : 1.0;
     const double reference = refMinStress_->getValue();
-    const morvellattice::IGrid* grid = global->getZoneGrid();
-    const int32_t n = grid ? grid->zoneCount() : 0;
+    const int32_t n = m.zoneCount();
     int64_t tag = 1;
     for (int32_t i = 0; i < n; ++i) {
-        if (!global->isModelReady()) return;
-        const morvellattice::IZone* zone = grid->zone(i);
+        if (!m.global->isModelReady()) return;
+        const morvellattice::IZone* zone = m.grid->zone(i);
         SymTensor stress;
-        if (!zone || !ZoneStress::compute(lattice, zone, deltaCurrentStored_, &stress)) continue;
-        const DVect3 position = map_.transform(zone->extent().centre() * scale);
+        if (!zone || !ZoneStress::compute(m.lattice, zone, deltaCurrentStored_, &stress)) continue;
+        const DVect3 position = map_.transform(zone->extent().centre() * m.lengthScale);
         const ZoneStress::Principal p = ZoneStress::principal(stress);
         for (int k = 0; k < 3; ++k) {
             if (!sigma_[k]) continue;

@@ -6,9 +6,12 @@
 //
 // An item fills its display items and records in walk(), names its texts
 // in pickLines() and reads its save block's fields in restoreFields(); its
-// save() stays its own, as it is the file format.
+// save() stays its own, as it is the file format. It hands its names
+// (FluidItemNames) to the frame, which answers the type name, the keyword
+// and the tree entry with them.
 
 #include "plotitems/fluid/FluidItemGuard.h"
+#include "plotitems/fluid/FluidItemText.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2Markers.h"
@@ -20,9 +23,17 @@
 
 #include <vector>
 
+// What an item is called: its type name, its keyword and its path in the
+// plot-item tree (string literals).
+struct FluidItemNames {
+    const char* typeName;
+    const char* keyword;
+    const char* treePath;
+};
+
 template <class Record> class FluidRecordItem : public morvel3d::PlotItem {
 public:
-    explicit FluidRecordItem(QObject* parent) : PlotItem(parent, 0) {
+    FluidRecordItem(QObject* parent, const FluidItemNames& names) : PlotItem(parent, 0), names_(names) {
         if (morvellattice::Kernel* k = morvellattice::Kernel::me_)
             connect(k, &morvellattice::Kernel::updatePlot, this, [this] { regenerateRequired(true); });
     }
@@ -32,7 +43,10 @@ public:
         records_.clear();
     }
 
+    QString getTypeName() const override { return QString::fromUtf8(names_.typeName); }
     QString getTypeNameString() const override { return getTypeName(); }
+    QString getKeyword() const override { return QString::fromUtf8(names_.keyword); }
+    QList<Entry> getTreeNames() const override { return FluidItemText::treeEntry(QString::fromUtf8(names_.treePath)); }
     bool usesCutPlane() const override { return false; }
     bool usesClipBox() const override { return true; }
 
@@ -100,4 +114,7 @@ protected:
     }
 
     std::vector<Record> records_;
+
+private:
+    const FluidItemNames names_;
 };

@@ -17,7 +17,9 @@ namespace {
 const char* const blockName = "PlotItemBoreholeFlowRate";
 }
 
-PlotItemBoreholeFlowRate::PlotItemBoreholeFlowRate(QObject* parent) : FluidRecordItem(parent) {
+PlotItemBoreholeFlowRate::PlotItemBoreholeFlowRate(QObject* parent)
+    : FluidRecordItem(parent,
+                      {"Cluster Injection Rate", "boreholeClusterInjectionRate", "Fluid/Cluster Injection Rate"}) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     // The markers go in the item's own block.
@@ -47,13 +49,8 @@ void PlotItemBoreholeFlowRate::restoreFields(QDataStream& stream) {
     block.end();
 }
 
-QString PlotItemBoreholeFlowRate::getTypeName() const { return QStringLiteral("Cluster Injection Rate"); }
 morvel3d::PlotItem* PlotItemBoreholeFlowRate::getClone(QObject* parent) const {
     return new PlotItemBoreholeFlowRate(parent);
-}
-QString PlotItemBoreholeFlowRate::getKeyword() const { return QStringLiteral("boreholeClusterInjectionRate"); }
-QList<morvel3d::PlotItem::Entry> PlotItemBoreholeFlowRate::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Cluster Injection Rate"));
 }
 
 void PlotItemBoreholeFlowRate::generate(morvel3d::RenderTarget* target) {

@@ -18,7 +18,8 @@ namespace {
 const char* const blockName = "PlotItemConnectedPipes";
 }
 
-PlotItemConnectedPipes::PlotItemConnectedPipes(QObject* parent) : FluidRecordItem(parent) {
+PlotItemConnectedPipes::PlotItemConnectedPipes(QObject* parent)
+    : FluidRecordItem(parent, {"Fluid node connected pipes", "fjconnectedpipes", "Monitor/Connected Pipes"}) {
     insertEntityPrivate(nullptr, &lines_);
     insertEntityPrivate(nullptr, &map_);
     for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
@@ -45,13 +46,8 @@ void PlotItemConnectedPipes::restoreFields(QDataStream& stream) {
     block.end();
 }
 
-QString PlotItemConnectedPipes::getTypeName() const { return QStringLiteral("Fluid node connected pipes"); }
 morvel3d::PlotItem* PlotItemConnectedPipes::getClone(QObject* parent) const {
     return new PlotItemConnectedPipes(parent);
-}
-QString PlotItemConnectedPipes::getKeyword() const { return QStringLiteral("fjconnectedpipes"); }
-QList<morvel3d::PlotItem::Entry> PlotItemConnectedPipes::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Monitor/Connected Pipes"));
 }
 
 void PlotItemConnectedPipes::generate(morvel3d::RenderTarget* target) {

@@ -14,7 +14,8 @@ namespace {
 const char* const blockName = "PlotItemFJGroup";
 }
 
-PlotItemFJGroup::PlotItemFJGroup(QObject* parent) : FluidRecordItem(parent) {
+PlotItemFJGroup::PlotItemFJGroup(QObject* parent)
+    : FluidRecordItem(parent, {"Fluid Nodes Group", "fjgroup", "Fluid/Fluid Node Groups"}) {
     insertEntityPrivate(nullptr, &points_);
     points_.getAttList()->setListName(QStringLiteral("Colors"));
     points_.getAttList()->getHeading()->setText(QStringLiteral("Fluid Node Groups"));
@@ -41,12 +42,7 @@ void PlotItemFJGroup::restoreFields(QDataStream& stream) {
     block.end();
 }
 
-QString PlotItemFJGroup::getTypeName() const { return QStringLiteral("Fluid Nodes Group"); }
 morvel3d::PlotItem* PlotItemFJGroup::getClone(QObject* parent) const { return new PlotItemFJGroup(parent); }
-QString PlotItemFJGroup::getKeyword() const { return QStringLiteral("fjgroup"); }
-QList<morvel3d::PlotItem::Entry> PlotItemFJGroup::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Fluid Node Groups"));
-}
 
 void PlotItemFJGroup::generate(morvel3d::RenderTarget* target) {
     PlotItem::generate(target);

@@ -15,7 +15,8 @@ namespace {
 const char* const blockName = "PlotItemFJointUpstream";
 }
 
-PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent) : FluidRecordItem(parent) {
+PlotItemFJointUpstream::PlotItemFJointUpstream(QObject* parent)
+    : FluidRecordItem(parent, {"Fluid joint upstream", "fjupstream", "Monitor/Fluid Joint Upstream"}) {
     insertEntityPrivate(nullptr, &vectors_);
     // The vectors go in the item's own block.
     vectors_.setSkipOperation(SkipSave | SkipRestore, true);
@@ -68,13 +69,8 @@ void PlotItemFJointUpstream::restoreFields(QDataStream& stream) {
     setUseScale(scale);
 }
 
-QString PlotItemFJointUpstream::getTypeName() const { return QStringLiteral("Fluid joint upstream"); }
 morvel3d::PlotItem* PlotItemFJointUpstream::getClone(QObject* parent) const {
     return new PlotItemFJointUpstream(parent);
-}
-QString PlotItemFJointUpstream::getKeyword() const { return QStringLiteral("fjupstream"); }
-QList<morvel3d::PlotItem::Entry> PlotItemFJointUpstream::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Monitor/Fluid Joint Upstream"));
 }
 
 void PlotItemFJointUpstream::setUseScale(bool on) {

@@ -20,14 +20,8 @@ const char* const blockName = "PlotItemFluidTemperature";
 constexpr uint32_t sinkJointBit = 1u << 25;
 } // namespace
 
-PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent) : FluidRecordItem(parent) {
-    insertEntityPrivate(nullptr, &points_);
-    insertEntityPrivate(nullptr, &map_);
-    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
-        connect(&points_, signal, this, [this] { regenerateRequired(true); });
-    connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    regenerateOn(map_);
-}
+PlotItemFluidTemperature::PlotItemFluidTemperature(QObject* parent)
+    : FluidPointsItem(parent, {"Fluid temperature", "fluidtemp", "Fluid/Temperature"}) {}
 
 PlotItemFluidTemperature::~PlotItemFluidTemperature() = default;
 
@@ -78,13 +72,8 @@ void PlotItemFluidTemperature::restoreFields(QDataStream& stream) {
     setCutoffValue(std::isnan(cutoff) ? 0.0 : cutoff);
 }
 
-QString PlotItemFluidTemperature::getTypeName() const { return QStringLiteral("Fluid temperature"); }
 morvel3d::PlotItem* PlotItemFluidTemperature::getClone(QObject* parent) const {
     return new PlotItemFluidTemperature(parent);
-}
-QString PlotItemFluidTemperature::getKeyword() const { return QStringLiteral("fluidtemp"); }
-QList<morvel3d::PlotItem::Entry> PlotItemFluidTemperature::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Temperature"));
 }
 
 void PlotItemFluidTemperature::setConnected(bool on) {
@@ -129,8 +118,4 @@ QStringList PlotItemFluidTemperature::pickLines(qint64 number) const {
     if (!r || r->number == 0) return {};
     return {QStringLiteral("ID = %1 temperature %2")
                 .arg(FluidItemText::shownId(r->jointId), FluidItemText::exp3(r->temperature))};
-}
-
-bool PlotItemFluidTemperature::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    return vertexAt(points_, index, out);
 }

@@ -9,7 +9,7 @@
 // cutoffValue (double; NaN reads as the default 0).
 
 #include "plotitems/fluid/FluidPickRecords.h"
-#include "plotitems/fluid/FluidRecordItem.h"
+#include "plotitems/fluid/FluidPointsItem.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2PointsContour.h"
@@ -17,7 +17,7 @@
 
 #include <vector>
 
-class PlotItemFluidTemperature : public FluidRecordItem<TemperatureRecord> {
+class PlotItemFluidTemperature : public FluidPointsItem<TemperatureRecord> {
     Q_OBJECT
 
 public:
@@ -28,18 +28,12 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    QString getTypeName() const override;
     void generate(morvel3d::RenderTarget* target) override;
-    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
-    QString getKeyword() const override;
-    QList<Entry> getTreeNames() const override;
 
     QStringList pickLines(qint64 number) const override;
     bool connected() const { return connected_; }
     double cutoffValue() const { return cutoffValue_; }
-    morvel3d::AttMap& map() { return map_; }
-    morvel3d::DI2PointsContour& points() { return points_; }
 
 public slots:
     void setConnected(bool on);
@@ -54,8 +48,6 @@ private:
     void walk() override;
     void restoreFields(QDataStream& stream) override;
 
-    morvel3d::DI2PointsContour points_{1};
-    morvel3d::AttMap map_;
     bool connected_ = false;
     double cutoffValue_ = 0.0;
 };

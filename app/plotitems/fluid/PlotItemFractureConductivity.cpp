@@ -28,14 +28,8 @@ bool apertureMayChange() {
 }
 } // namespace
 
-PlotItemFractureConductivity::PlotItemFractureConductivity(QObject* parent) : FluidRecordItem(parent) {
-    insertEntityPrivate(nullptr, &points_);
-    insertEntityPrivate(nullptr, &map_);
-    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
-        connect(&points_, signal, this, [this] { regenerateRequired(true); });
-    connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    regenerateOn(map_);
-}
+PlotItemFractureConductivity::PlotItemFractureConductivity(QObject* parent)
+    : FluidPointsItem(parent, {"Fracture Conductivity", "fractconduct", "Fluid/Propped Fracture Conductivity"}) {}
 
 PlotItemFractureConductivity::~PlotItemFractureConductivity() = default;
 
@@ -122,13 +116,8 @@ void PlotItemFractureConductivity::restoreFields(QDataStream& stream) {
     setApertureCap(cap);
 }
 
-QString PlotItemFractureConductivity::getTypeName() const { return QStringLiteral("Fracture Conductivity"); }
 morvel3d::PlotItem* PlotItemFractureConductivity::getClone(QObject* parent) const {
     return new PlotItemFractureConductivity(parent);
-}
-QString PlotItemFractureConductivity::getKeyword() const { return QStringLiteral("fractconduct"); }
-QList<morvel3d::PlotItem::Entry> PlotItemFractureConductivity::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Propped Fracture Conductivity"));
 }
 
 void PlotItemFractureConductivity::setConnected(bool on) {
@@ -191,9 +180,4 @@ QStringList PlotItemFractureConductivity::pickLines(qint64 number) const {
     const MarkerValueRecord* r = record(number);
     if (!r || r->number == 0) return {};
     return {QStringLiteral("Conductivity %1").arg(FluidItemText::exp3(r->value))};
-}
-
-bool PlotItemFractureConductivity::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index,
-                                                      DVect3* out) {
-    return vertexAt(points_, index, out);
 }

@@ -18,7 +18,7 @@ const char* const blockName = "PlotItemGap";
 constexpr double noThreshold = 1e30;
 } // namespace
 
-PlotItemGap::PlotItemGap(QObject* parent) : FluidRecordItem(parent) {
+PlotItemGap::PlotItemGap(QObject* parent) : FluidRecordItem(parent, {"Gap", "gap", "Monitor/Gap"}) {
     insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
     regenerateOn(points_);
@@ -63,12 +63,7 @@ void PlotItemGap::restoreFields(QDataStream& stream) {
     setGapThreshold(std::isnan(threshold) ? noThreshold : threshold);
 }
 
-QString PlotItemGap::getTypeName() const { return QStringLiteral("Gap"); }
 morvel3d::PlotItem* PlotItemGap::getClone(QObject* parent) const { return new PlotItemGap(parent); }
-QString PlotItemGap::getKeyword() const { return QStringLiteral("gap"); }
-QList<morvel3d::PlotItem::Entry> PlotItemGap::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Monitor/Gap"));
-}
 
 void PlotItemGap::setGapThreshold(const double& value) {
     if (std::isnan(value) || value == gapThreshold_) return;

@@ -30,7 +30,8 @@ double referenceOf(const morvellattice::ModelData* d) { return d ? d->overrideMi
 } // namespace
 
 PlotItemsClusterNodes::PlotItemsClusterNodes(QObject* parent)
-    : FluidRecordItem(parent), refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
+    : FluidRecordItem(parent, {"Cluster Nodes", "custnodes", "Cluster/Fluid Nodes"}),
+      refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     // The markers go in the item's own block.
@@ -115,12 +116,7 @@ void PlotItemsClusterNodes::restoreFields(QDataStream& stream) {
     setDisplayActiveClusters(active);
 }
 
-QString PlotItemsClusterNodes::getTypeName() const { return QStringLiteral("Cluster Nodes"); }
 morvel3d::PlotItem* PlotItemsClusterNodes::getClone(QObject* parent) const { return new PlotItemsClusterNodes(parent); }
-QString PlotItemsClusterNodes::getKeyword() const { return QStringLiteral("custnodes"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsClusterNodes::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Cluster/Fluid Nodes"));
-}
 
 void PlotItemsClusterNodes::setProperty(int property) {
     if (property == property_) return;

@@ -44,12 +44,9 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    QString getTypeName() const override;
     void generate(morvel3d::RenderTarget* target) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
-    QString getKeyword() const override;
-    QList<Entry> getTreeNames() const override;
 
     // The label of a joint listed by the cluster named name: the name when
     // the joint is attached to that cluster, else the fault with its id.

@@ -25,7 +25,8 @@ const QStringList& propertyNames() {
 }
 } // namespace
 
-PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent) : FluidRecordItem(parent) {
+PlotItemsClusterPipes::PlotItemsClusterPipes(QObject* parent)
+    : FluidRecordItem(parent, {"Cluster Pipes", "custpipes", "Cluster/Pipes"}) {
     insertEntityPrivate(nullptr, &cylinders_);
     insertEntityPrivate(nullptr, &map_);
     morvel3d::AttList* list = cylinders_.getAttList();
@@ -112,12 +113,7 @@ void PlotItemsClusterPipes::restoreFields(QDataStream& stream) {
     setBoundaryOnly(boundary);
 }
 
-QString PlotItemsClusterPipes::getTypeName() const { return QStringLiteral("Cluster Pipes"); }
 morvel3d::PlotItem* PlotItemsClusterPipes::getClone(QObject* parent) const { return new PlotItemsClusterPipes(parent); }
-QString PlotItemsClusterPipes::getKeyword() const { return QStringLiteral("custpipes"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsClusterPipes::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Cluster/Pipes"));
-}
 
 void PlotItemsClusterPipes::setProperty(int property) {
     if (property == property_) return;

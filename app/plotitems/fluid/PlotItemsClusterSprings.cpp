@@ -15,7 +15,8 @@ namespace {
 const char* const blockName = "PlotItemsClusterSprings";
 }
 
-PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent) : FluidRecordItem(parent) {
+PlotItemsClusterSprings::PlotItemsClusterSprings(QObject* parent)
+    : FluidRecordItem(parent, {"Spring Clusters", "springcluster", "Cluster/Springs"}) {
     insertEntityPrivate(nullptr, &lines_);
     // The lines go in the item's own block.
     lines_.setSkipOperation(SkipSave | SkipRestore, true);
@@ -42,13 +43,8 @@ void PlotItemsClusterSprings::restoreFields(QDataStream& stream) {
     block.end();
 }
 
-QString PlotItemsClusterSprings::getTypeName() const { return QStringLiteral("Spring Clusters"); }
 morvel3d::PlotItem* PlotItemsClusterSprings::getClone(QObject* parent) const {
     return new PlotItemsClusterSprings(parent);
-}
-QString PlotItemsClusterSprings::getKeyword() const { return QStringLiteral("springcluster"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsClusterSprings::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Cluster/Springs"));
 }
 
 void PlotItemsClusterSprings::generate(morvel3d::RenderTarget* target) {

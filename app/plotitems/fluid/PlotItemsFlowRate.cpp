@@ -23,7 +23,8 @@ const QStringList& propertyNames() {
 }
 } // namespace
 
-PlotItemsFlowRate::PlotItemsFlowRate(QObject* parent) : FluidRecordItem(parent) {
+PlotItemsFlowRate::PlotItemsFlowRate(QObject* parent)
+    : FluidRecordItem(parent, {"Flow Rate", "flowRate", "Fluid/Flow Rate"}) {
     insertEntityPrivate(nullptr, &vectors_);
     insertEntityPrivate(nullptr, &map_);
     vectors_.setSkipOperation(SkipSave | SkipRestore, true);
@@ -84,12 +85,7 @@ void PlotItemsFlowRate::restoreFields(QDataStream& stream) {
     setProperty(property);
 }
 
-QString PlotItemsFlowRate::getTypeName() const { return QStringLiteral("Flow Rate"); }
 morvel3d::PlotItem* PlotItemsFlowRate::getClone(QObject* parent) const { return new PlotItemsFlowRate(parent); }
-QString PlotItemsFlowRate::getKeyword() const { return QStringLiteral("flowRate"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsFlowRate::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Flow Rate"));
-}
 
 void PlotItemsFlowRate::setProperty(int property) {
     if (property == property_) return;

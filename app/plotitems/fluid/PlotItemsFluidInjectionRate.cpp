@@ -16,7 +16,8 @@ namespace {
 const char* const blockName = "PlotItemsFluidInjectionRate";
 }
 
-PlotItemsFluidInjectionRate::PlotItemsFluidInjectionRate(QObject* parent) : FluidRecordItem(parent) {
+PlotItemsFluidInjectionRate::PlotItemsFluidInjectionRate(QObject* parent)
+    : FluidRecordItem(parent, {"Fluid Injection Rate", "fluidinjectionrate", "Fluid/Injection Rate"}) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     markers_.setSkipOperation(SkipSave | SkipRestore, true);
@@ -62,13 +63,8 @@ void PlotItemsFluidInjectionRate::restoreFields(QDataStream& stream) {
     setUsesSameSize(same);
 }
 
-QString PlotItemsFluidInjectionRate::getTypeName() const { return QStringLiteral("Fluid Injection Rate"); }
 morvel3d::PlotItem* PlotItemsFluidInjectionRate::getClone(QObject* parent) const {
     return new PlotItemsFluidInjectionRate(parent);
-}
-QString PlotItemsFluidInjectionRate::getKeyword() const { return QStringLiteral("fluidinjectionrate"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsFluidInjectionRate::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Injection Rate"));
 }
 
 void PlotItemsFluidInjectionRate::setUsesSameSize(bool on) {

@@ -20,7 +20,8 @@ double referenceOf(const morvellattice::ModelData* d) { return d ? d->overrideMi
 } // namespace
 
 PlotItemsFluidPressure::PlotItemsFluidPressure(QObject* parent)
-    : FluidRecordItem(parent), refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
+    : FluidRecordItem(parent, {"Fracture Fluid Pressure", "fluidPressure", "Fluid/Fracture Fluid Pressure"}),
+      refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     insertEntityPrivate(nullptr, &points_);
@@ -98,13 +99,8 @@ void PlotItemsFluidPressure::restoreFields(QDataStream& stream) {
     setDisplayActiveClusters(active);
 }
 
-QString PlotItemsFluidPressure::getTypeName() const { return QStringLiteral("Fracture Fluid Pressure"); }
 morvel3d::PlotItem* PlotItemsFluidPressure::getClone(QObject* parent) const {
     return new PlotItemsFluidPressure(parent);
-}
-QString PlotItemsFluidPressure::getKeyword() const { return QStringLiteral("fluidPressure"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsFluidPressure::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Fracture Fluid Pressure"));
 }
 
 void PlotItemsFluidPressure::setPressureThreshold(const double& value) {

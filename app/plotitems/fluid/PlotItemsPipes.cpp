@@ -27,7 +27,7 @@ const QStringList& propertyNames() {
 }
 } // namespace
 
-PlotItemsPipes::PlotItemsPipes(QObject* parent) : FluidRecordItem(parent) {
+PlotItemsPipes::PlotItemsPipes(QObject* parent) : FluidRecordItem(parent, {"Pipes", "Pipes", "Fluid/Pipes"}) {
     insertEntityPrivate(nullptr, &cylinders_);
     insertEntityPrivate(nullptr, &map_);
     cylinders_.capped = true;
@@ -137,12 +137,7 @@ void PlotItemsPipes::restoreFields(QDataStream& stream) {
     setApertThreshold(threshold);
 }
 
-QString PlotItemsPipes::getTypeName() const { return QStringLiteral("Pipes"); }
 morvel3d::PlotItem* PlotItemsPipes::getClone(QObject* parent) const { return new PlotItemsPipes(parent); }
-QString PlotItemsPipes::getKeyword() const { return QStringLiteral("Pipes"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsPipes::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Pipes"));
-}
 
 void PlotItemsPipes::setProperty(int property) {
     if (property == property_) return;

@@ -20,7 +20,8 @@ double referenceOf(const morvellattice::ModelData* d) { return d ? d->overrideMi
 } // namespace
 
 PlotItemsPressureMatrix::PlotItemsPressureMatrix(QObject* parent)
-    : FluidRecordItem(parent), refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
+    : FluidRecordItem(parent, {"Matrix Fluid Pressure", "pressureMatrix", "Matrix/Fluid Pressure"}),
+      refMinStress_(referenceOf(FluidItemModel::description()), FluidItemModel::fieldUnits()) {
     insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
     points_.getAttPoint()->setSize(5);
@@ -76,13 +77,8 @@ void PlotItemsPressureMatrix::restoreFields(QDataStream& stream) {
     setUpperLimit(upper);
 }
 
-QString PlotItemsPressureMatrix::getTypeName() const { return QStringLiteral("Matrix Fluid Pressure"); }
 morvel3d::PlotItem* PlotItemsPressureMatrix::getClone(QObject* parent) const {
     return new PlotItemsPressureMatrix(parent);
-}
-QString PlotItemsPressureMatrix::getKeyword() const { return QStringLiteral("pressureMatrix"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsPressureMatrix::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Matrix/Fluid Pressure"));
 }
 
 void PlotItemsPressureMatrix::setLowerLimit(const double& value) {

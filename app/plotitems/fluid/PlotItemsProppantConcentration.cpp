@@ -30,14 +30,8 @@ const QStringList& typeNames() {
 }
 } // namespace
 
-PlotItemsProppantConcentration::PlotItemsProppantConcentration(QObject* parent) : FluidRecordItem(parent) {
-    insertEntityPrivate(nullptr, &points_);
-    insertEntityPrivate(nullptr, &map_);
-    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
-        connect(&points_, signal, this, [this] { regenerateRequired(true); });
-    connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    regenerateOn(map_);
-}
+PlotItemsProppantConcentration::PlotItemsProppantConcentration(QObject* parent)
+    : FluidPointsItem(parent, {"Proppant Concentration", "proppantConc", "Fluid/Proppant Concentration"}) {}
 
 PlotItemsProppantConcentration::~PlotItemsProppantConcentration() = default;
 
@@ -137,13 +131,8 @@ void PlotItemsProppantConcentration::restoreFields(QDataStream& stream) {
     setCapMaxVolFraction(cap);
 }
 
-QString PlotItemsProppantConcentration::getTypeName() const { return QStringLiteral("Proppant Concentration"); }
 morvel3d::PlotItem* PlotItemsProppantConcentration::getClone(QObject* parent) const {
     return new PlotItemsProppantConcentration(parent);
-}
-QString PlotItemsProppantConcentration::getKeyword() const { return QStringLiteral("proppantConc"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsProppantConcentration::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Proppant Concentration"));
 }
 
 void PlotItemsProppantConcentration::setDisplayType(int type) {
@@ -232,9 +221,4 @@ QStringList PlotItemsProppantConcentration::pickLines(qint64 number) const {
         displayType_ != Concentration ? QStringLiteral("Volume fraction") : QStringLiteral("Proppant concentration");
     return {
         QStringLiteral("ID = %1 %2 %3").arg(FluidItemText::shownId(r->jointId), word, FluidItemText::exp3(r->value))};
-}
-
-bool PlotItemsProppantConcentration::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index,
-                                                        DVect3* out) {
-    return vertexAt(points_, index, out);
 }

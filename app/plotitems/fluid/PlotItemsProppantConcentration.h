@@ -17,7 +17,7 @@
 // (bool, from 5); NaN numbers read as unset.
 
 #include "plotitems/fluid/FluidPickRecords.h"
-#include "plotitems/fluid/FluidRecordItem.h"
+#include "plotitems/fluid/FluidPointsItem.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/AttributeWidget.h"
@@ -26,7 +26,7 @@
 
 #include <QPointer>
 
-class PlotItemsProppantConcentration : public FluidRecordItem<JointReadingRecord> {
+class PlotItemsProppantConcentration : public FluidPointsItem<JointReadingRecord> {
     Q_OBJECT
 
 public:
@@ -39,12 +39,8 @@ public:
     void renderCaption(QPainter& painter, morvel3d::LegendBase* legend) override;
     morvel3d::AWList addControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
-    QString getTypeName() const override;
     void generate(morvel3d::RenderTarget* target) override;
-    bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned index, DVect3* out) override;
     morvel3d::PlotItem* getClone(QObject* parent) const override;
-    QString getKeyword() const override;
-    QList<Entry> getTreeNames() const override;
 
     QStringList pickLines(qint64 number) const override;
     int displayType() const { return displayType_; }
@@ -56,8 +52,6 @@ public:
     bool capMaxVolFraction() const { return capMaxVolFraction_; }
     // The "Capped by Max Vol Fraction" row while the panel exists.
     morvel3d::AttributeWidget* capControl() const { return capControl_; }
-    morvel3d::AttMap& map() { return map_; }
-    morvel3d::DI2PointsContour& points() { return points_; }
 
 public slots:
     void setDisplayType(int type);
@@ -84,8 +78,6 @@ private:
     // Stores a differing value that is not NaN and asks for a generate.
     void store(double& field, double value);
 
-    morvel3d::DI2PointsContour points_{1};
-    morvel3d::AttMap map_;
     int displayType_ = Concentration;
     bool connected_ = false;
     bool byCluster_ = false;

@@ -23,14 +23,8 @@ namespace {
 const char* const blockName = "PlotItemsProppantStress";
 }
 
-PlotItemsProppantStress::PlotItemsProppantStress(QObject* parent) : FluidRecordItem(parent) {
-    insertEntityPrivate(nullptr, &points_);
-    insertEntityPrivate(nullptr, &map_);
-    for (auto signal : {&morvel3d::Entity::renderRequired, &morvel3d::Entity::changed})
-        connect(&points_, signal, this, [this] { regenerateRequired(true); });
-    connect(points_.getAttContour(), &morvel3d::Entity::changed, this, [this] { regenerateRequired(true); });
-    regenerateOn(map_);
-}
+PlotItemsProppantStress::PlotItemsProppantStress(QObject* parent)
+    : FluidPointsItem(parent, {"Proppant Stress", "proppantstress", "Fluid/Proppant Stress"}) {}
 
 PlotItemsProppantStress::~PlotItemsProppantStress() = default;
 
@@ -84,13 +78,8 @@ void PlotItemsProppantStress::restoreFields(QDataStream& stream) {
     setByCluster(byCluster);
 }
 
-QString PlotItemsProppantStress::getTypeName() const { return QStringLiteral("Proppant Stress"); }
 morvel3d::PlotItem* PlotItemsProppantStress::getClone(QObject* parent) const {
     return new PlotItemsProppantStress(parent);
-}
-QString PlotItemsProppantStress::getKeyword() const { return QStringLiteral("proppantstress"); }
-QList<morvel3d::PlotItem::Entry> PlotItemsProppantStress::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Proppant Stress"));
 }
 
 void PlotItemsProppantStress::setConnected(bool on) {
@@ -142,8 +131,4 @@ QStringList PlotItemsProppantStress::pickLines(qint64 number) const {
     if (!r || r->number == 0) return {};
     return {QStringLiteral("ID = %1 Proppant stress %2")
                 .arg(FluidItemText::shownId(r->jointId), FluidItemText::exp3(r->value))};
-}
-
-bool PlotItemsProppantStress::getSurfacePosition(morvel3d::RenderTarget*, const QPoint&, unsigned index, DVect3* out) {
-    return vertexAt(points_, index, out);
 }

@@ -26,7 +26,8 @@ const QStringList& typeNames() {
 }
 } // namespace
 
-PlotitemCarterLeakoff::PlotitemCarterLeakoff(QObject* parent) : FluidRecordItem(parent) {
+PlotitemCarterLeakoff::PlotitemCarterLeakoff(QObject* parent)
+    : FluidRecordItem(parent, {"Carter leak-off", "cleakoff", "Monitor/Carter offsets"}) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     // The markers go in the item's own block.
@@ -88,12 +89,7 @@ void PlotitemCarterLeakoff::restoreFields(QDataStream& stream) {
     setDisplayType(type);
 }
 
-QString PlotitemCarterLeakoff::getTypeName() const { return QStringLiteral("Carter leak-off"); }
 morvel3d::PlotItem* PlotitemCarterLeakoff::getClone(QObject* parent) const { return new PlotitemCarterLeakoff(parent); }
-QString PlotitemCarterLeakoff::getKeyword() const { return QStringLiteral("cleakoff"); }
-QList<morvel3d::PlotItem::Entry> PlotitemCarterLeakoff::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Monitor/Carter offsets"));
-}
 
 void PlotitemCarterLeakoff::setUsesSameSize(bool on) {
     if (on == usesSameSize_) return;

@@ -25,7 +25,8 @@ const QStringList& filterNames() {
 }
 } // namespace
 
-PlotitemClusterFJoints::PlotitemClusterFJoints(QObject* parent) : FluidRecordItem(parent) {
+PlotitemClusterFJoints::PlotitemClusterFJoints(QObject* parent)
+    : FluidRecordItem(parent, {"Cluster fluid joints", "clustfjoints", "Cluster/Fluid node aperture"}) {
     insertEntityPrivate(nullptr, &markers_);
     insertEntityPrivate(nullptr, &map_);
     setUpValueMarkers(markers_);
@@ -76,13 +77,8 @@ void PlotitemClusterFJoints::restoreFields(QDataStream& stream) {
     setFilterBy(filter);
 }
 
-QString PlotitemClusterFJoints::getTypeName() const { return QStringLiteral("Cluster fluid joints"); }
 morvel3d::PlotItem* PlotitemClusterFJoints::getClone(QObject* parent) const {
     return new PlotitemClusterFJoints(parent);
-}
-QString PlotitemClusterFJoints::getKeyword() const { return QStringLiteral("clustfjoints"); }
-QList<morvel3d::PlotItem::Entry> PlotitemClusterFJoints::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Cluster/Fluid node aperture"));
 }
 
 void PlotitemClusterFJoints::setFilterBy(int filter) {

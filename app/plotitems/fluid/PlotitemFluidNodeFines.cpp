@@ -13,7 +13,8 @@ namespace {
 const char* const blockName = "PlotitemFluidNodeFines";
 }
 
-PlotitemFluidNodeFines::PlotitemFluidNodeFines(QObject* parent) : FluidRecordItem(parent) {
+PlotitemFluidNodeFines::PlotitemFluidNodeFines(QObject* parent)
+    : FluidRecordItem(parent, {"Fines", "fines", "Fluid/Fines"}) {
     insertEntityPrivate(nullptr, &points_);
     points_.getAttList()->setListName(QStringLiteral("Fluid Joints"));
     points_.getAttList()->getHeading()->setText(QStringLiteral("Fluid Joints"));
@@ -41,13 +42,8 @@ void PlotitemFluidNodeFines::restoreFields(QDataStream& stream) {
     block.end();
 }
 
-QString PlotitemFluidNodeFines::getTypeName() const { return QStringLiteral("Fines"); }
 morvel3d::PlotItem* PlotitemFluidNodeFines::getClone(QObject* parent) const {
     return new PlotitemFluidNodeFines(parent);
-}
-QString PlotitemFluidNodeFines::getKeyword() const { return QStringLiteral("fines"); }
-QList<morvel3d::PlotItem::Entry> PlotitemFluidNodeFines::getTreeNames() const {
-    return FluidItemText::treeEntry(QStringLiteral("Fluid/Fines"));
 }
 
 void PlotitemFluidNodeFines::generate(morvel3d::RenderTarget* target) {

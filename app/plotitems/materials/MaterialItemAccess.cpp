@@ -1,5 +1,6 @@
 #include "MaterialItemAccess.h"
 
+#include "cassel/AttributeWidget.h"
 #include "cassel/Entity.h"
 
 #include "core/IGlobal.h"
@@ -58,6 +59,24 @@ bool poissonsRatio(const morvellattice::ModelData& model, const QString& name, d
     }
     ratio = found->second.poissonsRatio;
     return true;
+}
+
+void appendNodeFilterRows(QList<morvel3d::AttributeWidget*>& list, QWidget* parent, QObject* item,
+                          const NodeFilter& shown) {
+    struct Row {
+        const char* label;
+        bool on;
+        const char* slot;
+    };
+    const Row rows[] = {{"Plot Seam", shown.plotSeam, SLOT(setPlotSeam(bool))},
+                        {"Plot Material", shown.plotMaterial, SLOT(setPlotMaterial(bool))},
+                        {"Plot Excavation", shown.plotExcavation, SLOT(setPlotExcavation(bool))}};
+    for (const Row& r : rows) {
+        morvel3d::AttributeWidget* w = morvel3d::AttributeWidget::addRow(QLatin1String(r.label), parent);
+        w->addBoolTool(r.on);
+        w->boolConnect(item, r.slot, nullptr);
+        list.append(w);
+    }
 }
 
 } // namespace materialitems

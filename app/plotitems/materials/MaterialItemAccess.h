@@ -1,6 +1,6 @@
 #pragma once
 // What the material and rock items share: the model as one generate reads
-// it, the node filter of the material items, Young's modulus of a rock
+// it, the node filter of the material items and its switch rows, Young's modulus of a rock
 // material and the restore that leaves an item as it was when its block is
 // refused.
 //
@@ -11,14 +11,19 @@
 #include "gorsk/Vector.h"
 
 #include <QDataStream>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 
+class QObject;
+class QWidget;
+
 namespace morvel3d {
+class AttributeWidget;
 class Entity;
-}
+} // namespace morvel3d
 
 namespace morvellattice {
 class IGlobal;
@@ -57,6 +62,12 @@ struct NodeFilter {
     bool plotExcavation = true;
     bool shows(uint64_t state) const;
 };
+
+// Appends to list the filter's switch rows on parent, "Plot Seam", "Plot
+// Material" and "Plot Excavation", showing shown and wired to item's slots
+// setPlotSeam(bool), setPlotMaterial(bool) and setPlotExcavation(bool).
+void appendNodeFilterRows(QList<morvel3d::AttributeWidget*>& list, QWidget* parent, QObject* item,
+                          const NodeFilter& shown);
 
 // The name of material index in the lattice's table, empty when it has none.
 QString materialName(const morvellattice::IGlobal& global, int index);

@@ -50,20 +50,7 @@ void PlotItemMaterialProp::copy(const Entity* other) {
 
 AWList PlotItemMaterialProp::addControls(QWidget* parent) {
     AWList list = propertyControl(parent);
-    struct Row {
-        const char* label;
-        bool on;
-        const char* slot;
-    };
-    const Row rows[] = {{"Plot Seam", plotSeam_, SLOT(setPlotSeam(bool))},
-                        {"Plot Material", plotMaterial_, SLOT(setPlotMaterial(bool))},
-                        {"Plot Excavation", plotExcavation_, SLOT(setPlotExcavation(bool))}};
-    for (const Row& r : rows) {
-        AttributeWidget* w = AttributeWidget::addRow(QLatin1String(r.label), parent);
-        w->addBoolTool(r.on);
-        w->boolConnect(this, r.slot, nullptr);
-        list.append(w);
-    }
+    materialitems::appendNodeFilterRows(list, parent, this, {plotSeam_, plotMaterial_, plotExcavation_});
     list.append(PlotItem::addControls(parent));
     return list;
 }

@@ -6,6 +6,7 @@
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 #include "plotitems/attributes/BlockRestore.h"
+#include "plotitems/attributes/LimitRows.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -94,16 +95,7 @@ void PlotItemUDM::renderCaption(QPainter& painter, LegendBase* legend) {
 
 AWList PlotItemUDM::addControls(QWidget* parent) {
     AWList list;
-    AttributeWidget* lower = AttributeWidget::addRow(QStringLiteral("Lower Limit"), parent);
-    lower->addDoubleTool(lowerLimit_, -largest, largest);
-    lower->addStretchTool(1);
-    lower->doubleConnect(this, SLOT(setLowerLimit(const double&)), SIGNAL(lowerLimitChanged(const double&)));
-    list.append(lower);
-    AttributeWidget* upper = AttributeWidget::addRow(QStringLiteral("Upper Limit"), parent);
-    upper->addDoubleTool(upperLimit_, -largest, largest);
-    upper->addStretchTool(1);
-    upper->doubleConnect(this, SLOT(setUpperLimit(const double&)), SIGNAL(upperLimitChanged(const double&)));
-    list.append(upper);
+    limitrows::appendRows(list, parent, this, lowerLimit_, upperLimit_, largest);
     if (!variableNames_.isEmpty()) {
         AttributeWidget* names = AttributeWidget::addRow(QStringLiteral("Variable Name"), parent);
         names->addListTool(variableNames_.values(), variableIndex_);

@@ -6,6 +6,7 @@
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 #include "plotitems/attributes/BlockRestore.h"
+#include "plotitems/attributes/IndexMarkers.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -21,15 +22,7 @@ const char* const blockName = "PlotItemsMaterial";
 
 PlotItemsMaterial::PlotItemsMaterial(QObject* parent) : PlotItem(parent, 0) {
     insertEntityPrivate(nullptr, &markers_);
-    AttList* list = markers_.getAttList();
-    list->setSwitch(0, true);
-    list->setSwitch(1, false);
-    list->setSwitch(2, true);
-    markers_.getAttMark3D()->setBool(false);
-    markers_.getAttPoint()->setSize(3);
-    markers_.setUsesMagnitude(false);
-    list->setIndexMode(true);
-    markers_.setUsesColorIndex(true);
+    indexmarkers::setUp(markers_);
     connect(&markers_, &Entity::renderRequired, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel::me_)
         connect(morvellattice::Kernel::me_, &morvellattice::Kernel::updatePlot, this,
@@ -64,20 +57,7 @@ void PlotItemsMaterial::renderCaption(QPainter& painter, LegendBase* legend) {
 
 AWList PlotItemsMaterial::addControls(QWidget* parent) {
     AWList list;
-    struct Row {
-        const char* label;
-        bool on;
-        const char* slot;
-    };
-    const Row rows[] = {{"Plot Seam", plotSeam_, SLOT(setPlotSeam(bool))},
-                        {"Plot Material", plotMaterial_, SLOT(setPlotMaterial(bool))},
-                        {"Plot Excavation", plotExcavation_, SLOT(setPlotExcavation(bool))}};
-    for (const Row& r : rows) {
-        AttributeWidget* w = AttributeWidget::addRow(QLatin1String(r.label), parent);
-        w->addBoolTool(r.on);
-        w->boolConnect(this, r.slot, nullptr);
-        list.append(w);
-    }
+    materialitems::appendNodeFilterRows(list, parent, this, {plotSeam_, plotMaterial_, plotExcavation_});
     list.append(PlotItem::addControls(parent));
     return list;
 }

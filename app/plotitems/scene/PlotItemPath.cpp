@@ -6,6 +6,7 @@
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 #include "plotitems/attributes/BlockRestore.h"
+#include "plotitems/attributes/IndexMarkers.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -22,15 +23,7 @@ constexpr uint64_t removedCoreBit = 0x80000000ULL;
 
 PlotItemPath::PlotItemPath(QObject* parent) : PlotItem(parent, 0) {
     insertEntityPrivate(nullptr, &markers_);
-    AttList* list = markers_.getAttList();
-    list->setSwitch(0, true);
-    list->setSwitch(1, false);
-    list->setSwitch(2, true);
-    markers_.getAttMark3D()->setBool(false);
-    markers_.getAttPoint()->setSize(3);
-    markers_.setUsesMagnitude(false);
-    list->setIndexMode(true);
-    markers_.setUsesColorIndex(true);
+    indexmarkers::setUp(markers_);
     connect(&markers_, &Entity::renderRequired, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel::me_)
         connect(morvellattice::Kernel::me_, &morvellattice::Kernel::updatePlot, this,

@@ -27,7 +27,7 @@ const QString displayTypes = QStringLiteral("zone,face");
 const QString blockName = QStringLiteral("PlotItemSbGrid");
 } // namespace
 
-PlotItemSbGrid::PlotItemSbGrid(QObject* parent) : PlotItem(parent, 0), polygons_(nullptr) {
+PlotItemSbGrid::PlotItemSbGrid(QObject* parent) : SbPlotItem(parent, true), polygons_(nullptr) {
     insertEntityPrivate(nullptr, &polygons_);
     connect(&polygons_, &Entity::renderRequired, this, [this] { regenerateRequired(true); });
     if (morvellattice::Kernel::me_)

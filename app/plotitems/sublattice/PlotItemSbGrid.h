@@ -17,15 +17,15 @@
 // (int32; a value outside "zone,face" draws nothing and leaves the caption
 // without the display's name). A refused block leaves the item as it was.
 
+#include "plotitems/sublattice/SbPlotItem.h"
 #include "plotitems/sublattice/SbRecords.h"
 
 #include "cassel/DI2Points.h"
 #include "cassel/DI2Polygons.h"
-#include "cassel/PlotItem.h"
 
 #include "gorsk/FArray.h"
 
-class PlotItemSbGrid : public morvel3d::PlotItem {
+class PlotItemSbGrid : public SbPlotItem {
     Q_OBJECT
 
 public:
@@ -42,10 +42,7 @@ public:
     void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
-    bool usesCutPlane() const override { return true; }
-    bool usesClipBox() const override { return true; }
     QString getTypeName() const override { return QStringLiteral("Sub-Grid"); }
-    QString getTypeNameString() const override { return getTypeName(); }
     PlotItem* getClone(QObject* parent) const override { return new PlotItemSbGrid(parent); }
     QString getKeyword() const override { return QStringLiteral("subgrid"); }
     QList<Entry> getTreeNames() const override { return {{QStringLiteral("Sub-lattice/Grid"), QString(), 0, 0}}; }

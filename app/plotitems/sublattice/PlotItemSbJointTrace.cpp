@@ -23,7 +23,7 @@ namespace {
 const QString blockName = QStringLiteral("PlotItemSbJointTrace");
 } // namespace
 
-PlotItemSbJointTrace::PlotItemSbJointTrace(QObject* parent) : PlotItem(parent, 0), points_(3, nullptr, nullptr) {
+PlotItemSbJointTrace::PlotItemSbJointTrace(QObject* parent) : SbPlotItem(parent, false), points_(3, nullptr, nullptr) {
     insertEntityPrivate(nullptr, &points_);
     insertEntityPrivate(nullptr, &map_);
     AttList* list = points_.getAttList();

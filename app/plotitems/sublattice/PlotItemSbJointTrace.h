@@ -10,15 +10,15 @@
 // Save block "PlotItemSbJointTrace" version 0 after the base's: usesColor
 // (bool). A refused block leaves the item as it was.
 
+#include "plotitems/sublattice/SbPlotItem.h"
 #include "plotitems/sublattice/SbRecords.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2Points.h"
-#include "cassel/PlotItem.h"
 
 #include "gorsk/FArray.h"
 
-class PlotItemSbJointTrace : public morvel3d::PlotItem {
+class PlotItemSbJointTrace : public SbPlotItem {
     Q_OBJECT
 
 public:
@@ -33,10 +33,7 @@ public:
     void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     QString getTypeName() const override { return QStringLiteral("SB-Joint Trace"); }
-    QString getTypeNameString() const override { return getTypeName(); }
     PlotItem* getClone(QObject* parent) const override { return new PlotItemSbJointTrace(parent); }
     QString getKeyword() const override { return QStringLiteral("sb-jointTrace"); }
     QList<Entry> getTreeNames() const override {

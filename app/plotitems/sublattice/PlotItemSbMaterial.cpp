@@ -44,7 +44,7 @@ QString materialText(const morvellattice::IGlobal& global, const morvellattice::
 } // namespace
 
 PlotItemSbMaterial::PlotItemSbMaterial(QObject* parent)
-    : PlotItem(parent, 0), points_(3, nullptr, nullptr),
+    : SbPlotItem(parent, true), points_(3, nullptr, nullptr),
       seamMask_(morvellattice::Kernel::me_ ? morvellattice::Kernel::me_->seamFlag() : seamBit),
       excavationMask_(morvellattice::Kernel::me_ ? morvellattice::Kernel::me_->excavationFlag() : excavationBit) {
     insertEntityPrivate(nullptr, &points_);

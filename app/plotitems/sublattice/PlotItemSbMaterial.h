@@ -16,10 +16,10 @@
 // plotExcavation, plotMaterial (bool), displayType (int32, from 1),
 // displayActive (int32, from 2). A refused block leaves the item as it was.
 
+#include "plotitems/sublattice/SbPlotItem.h"
 #include "plotitems/sublattice/SbRecords.h"
 
 #include "cassel/DI2Points.h"
-#include "cassel/PlotItem.h"
 
 #include "gorsk/FArray.h"
 
@@ -31,7 +31,7 @@ class INode;
 
 class SbItemModel;
 
-class PlotItemSbMaterial : public morvel3d::PlotItem {
+class PlotItemSbMaterial : public SbPlotItem {
     Q_OBJECT
 
 public:
@@ -47,10 +47,7 @@ public:
     void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
-    bool usesCutPlane() const override { return true; }
-    bool usesClipBox() const override { return true; }
     QString getTypeName() const override { return QStringLiteral("SB-materials"); }
-    QString getTypeNameString() const override { return getTypeName(); }
     PlotItem* getClone(QObject* parent) const override { return new PlotItemSbMaterial(parent); }
     QString getKeyword() const override { return QStringLiteral("sb-materials"); }
     QList<Entry> getTreeNames() const override { return {{QStringLiteral("Sub-lattice/Materials"), QString(), 0, 0}}; }

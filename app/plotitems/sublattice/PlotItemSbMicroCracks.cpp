@@ -30,7 +30,8 @@ const QString blockName = QStringLiteral("PlotItemSbMicroCracks");
 bool sketchModeSet = false;
 } // namespace
 
-PlotItemSbMicroCracks::PlotItemSbMicroCracks(QObject* parent) : PlotItem(parent, 0), disks_(nullptr, nullptr, nullptr) {
+PlotItemSbMicroCracks::PlotItemSbMicroCracks(QObject* parent)
+    : SbPlotItem(parent, true), disks_(nullptr, nullptr, nullptr) {
     disks_.setPointDrawMode(1);
     disks_.setSides(6);
     disks_.outlined = false;

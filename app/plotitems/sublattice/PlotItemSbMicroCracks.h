@@ -14,15 +14,15 @@
 // (int32: 0 all, 1 flat joints, 2 broken springs; another draws nothing).
 // A refused block leaves the item as it was.
 
+#include "plotitems/sublattice/SbPlotItem.h"
 #include "plotitems/sublattice/SbRecords.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2Disks.h"
-#include "cassel/PlotItem.h"
 
 #include "gorsk/FArray.h"
 
-class PlotItemSbMicroCracks : public morvel3d::PlotItem {
+class PlotItemSbMicroCracks : public SbPlotItem {
     Q_OBJECT
 
 public:
@@ -42,10 +42,7 @@ public:
     void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
-    bool usesCutPlane() const override { return true; }
-    bool usesClipBox() const override { return true; }
     QString getTypeName() const override { return QStringLiteral("SB-Micro Cracks"); }
-    QString getTypeNameString() const override { return getTypeName(); }
     PlotItem* getClone(QObject* parent) const override { return new PlotItemSbMicroCracks(parent); }
     QString getKeyword() const override { return QStringLiteral("sb-microCracks"); }
     QList<Entry> getTreeNames() const override {

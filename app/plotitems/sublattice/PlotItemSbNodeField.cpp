@@ -36,7 +36,7 @@ PlotItemSbNodeField::Texts PlotItemSbNodeField::texts(Kind kind) {
 }
 
 PlotItemSbNodeField::PlotItemSbNodeField(QObject* parent, Kind kind)
-    : PlotItem(parent, 0), kind_(kind), vectors_(nullptr, nullptr, nullptr) {
+    : SbPlotItem(parent, true), kind_(kind), vectors_(nullptr, nullptr, nullptr) {
     insertEntityPrivate(nullptr, &vectors_);
     vectors_.setColorByMagnitude(true);
     vectors_.setArrowHead(false);

@@ -15,14 +15,14 @@
 // the displacement dispType (int32). A refused block leaves the item as it
 // was.
 
+#include "plotitems/sublattice/SbPlotItem.h"
 #include "plotitems/sublattice/SbRecords.h"
 
 #include "cassel/DI2Vectors.h"
-#include "cassel/PlotItem.h"
 
 #include "gorsk/FArray.h"
 
-class PlotItemSbNodeField : public morvel3d::PlotItem {
+class PlotItemSbNodeField : public SbPlotItem {
     Q_OBJECT
 
 public:
@@ -40,9 +40,6 @@ public:
     void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
-    bool usesCutPlane() const override { return true; }
-    bool usesClipBox() const override { return true; }
-    QString getTypeNameString() const override { return getTypeName(); }
 
     Kind kind() const { return kind_; }
     double threshold() const { return threshold_; }

@@ -33,7 +33,7 @@ constexpr double poundForcePerNewton = 0.2248089;
 bool differs(double a, double b) { return a != b || std::isnan(a) || std::isnan(b); }
 } // namespace
 
-PlotItemSbSpringForce::PlotItemSbSpringForce(QObject* parent) : PlotItem(parent, 0), lines_(nullptr, nullptr) {
+PlotItemSbSpringForce::PlotItemSbSpringForce(QObject* parent) : SbPlotItem(parent, false), lines_(nullptr, nullptr) {
     insertEntityPrivate(nullptr, &lines_);
     insertEntityPrivate(nullptr, &map_);
     connect(&lines_, &Entity::renderRequired, this, [this] { regenerateRequired(true); });

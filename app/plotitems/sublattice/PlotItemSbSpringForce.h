@@ -22,11 +22,11 @@
 // plotActive, plotInactive (bool, from 1). A refused block leaves the item
 // as it was.
 
+#include "plotitems/sublattice/SbPlotItem.h"
 #include "plotitems/sublattice/SbRecords.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2LineContoursSolid.h"
-#include "cassel/PlotItem.h"
 
 #include "gorsk/FArray.h"
 
@@ -35,7 +35,7 @@ class INode;
 class ISpring;
 } // namespace morvellattice
 
-class PlotItemSbSpringForce : public morvel3d::PlotItem {
+class PlotItemSbSpringForce : public SbPlotItem {
     Q_OBJECT
 
 public:
@@ -51,10 +51,7 @@ public:
     void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     QString getTypeName() const override { return QStringLiteral("SB-Spring Forces"); }
-    QString getTypeNameString() const override { return getTypeName(); }
     PlotItem* getClone(QObject* parent) const override { return new PlotItemSbSpringForce(parent); }
     QString getKeyword() const override { return QStringLiteral("sb-springforces"); }
     QList<Entry> getTreeNames() const override {

@@ -29,7 +29,7 @@ bool differs(double a, double b) { return a != b || std::isnan(a) || std::isnan(
 } // namespace
 
 PlotItemSbSpringPressure::PlotItemSbSpringPressure(QObject* parent)
-    : PlotItem(parent, 0), points_(1, nullptr, nullptr) {
+    : SbPlotItem(parent, false), points_(1, nullptr, nullptr) {
     insertEntityPrivate(nullptr, &map_);
     insertEntityPrivate(nullptr, &points_);
     // saved and restored in the item's own block

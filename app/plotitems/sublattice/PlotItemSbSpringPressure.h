@@ -10,15 +10,15 @@
 // (int32: 0 all, 1 broken, 2 intact), the points' own block. A refused
 // block leaves the item as it was.
 
+#include "plotitems/sublattice/SbPlotItem.h"
 #include "plotitems/sublattice/SbRecords.h"
 
 #include "cassel/AttMap.h"
 #include "cassel/DI2PointsContour.h"
-#include "cassel/PlotItem.h"
 
 #include "gorsk/FArray.h"
 
-class PlotItemSbSpringPressure : public morvel3d::PlotItem {
+class PlotItemSbSpringPressure : public SbPlotItem {
     Q_OBJECT
 
 public:
@@ -34,10 +34,7 @@ public:
     void generate(morvel3d::RenderTarget* target) override;
     QStringList processMouseOver(morvel3d::RenderTarget* target, const QPoint& point) override;
     bool getSurfacePosition(morvel3d::RenderTarget* target, const QPoint& point, unsigned n, DVect3* out) override;
-    bool usesCutPlane() const override { return false; }
-    bool usesClipBox() const override { return true; }
     QString getTypeName() const override { return QStringLiteral("Broken Spring Pressure"); }
-    QString getTypeNameString() const override { return getTypeName(); }
     PlotItem* getClone(QObject* parent) const override { return new PlotItemSbSpringPressure(parent); }
     QString getKeyword() const override { return QStringLiteral("brksprpress"); }
     QList<Entry> getTreeNames() const override {

@@ -1,6 +1,7 @@
 #include "plotitems/sublattice/PlotItemsSbMicroCracksContour.h"
 
 #include "plotitems/attributes/BlockRestore.h"
+#include "plotitems/attributes/FractureFilterRows.h"
 #include "plotitems/sublattice/PlotItemSbStressContour.h"
 #include "plotitems/sublattice/SbInputForm.h"
 
@@ -128,18 +129,7 @@ void PlotItemsSbMicroCracksContour::reset(RenderTarget* target) { PlotItemGridCo
 
 AWList PlotItemsSbMicroCracksContour::addControls(QWidget* parent) {
     AWList list;
-    AttributeWidget* natural =
-        AttributeWidget::addRow(QStringLiteral("Include Natural Fractures"), QStringLiteral("Include DFN"), parent);
-    natural->addBoolTool(includeNaturalFractures_);
-    natural->addStretchTool(1);
-    natural->boolConnect(this, SLOT(setIncludeNaturalFractures(bool)), SIGNAL(includeNaturalFracturesChanged(bool)));
-    list.append(natural);
-    AttributeWidget* open = AttributeWidget::addRow(QStringLiteral("Include Open Fractures"),
-                                                    QStringLiteral("Include open fractures"), parent);
-    open->addBoolTool(includeOpenFractures_);
-    open->addStretchTool(1);
-    open->boolConnect(this, SLOT(setIncludeOpenFractures(bool)), SIGNAL(includeOpenFracturesChanged(bool)));
-    list.append(open);
+    fracturefilter::appendRows(list, parent, this, includeNaturalFractures_, includeOpenFractures_);
 
     const QString capText = QStringLiteral("Use this aperture cap for conductivity calculation");
     AttributeWidget* useCap = AttributeWidget::addRow(capText, parent);
