@@ -252,7 +252,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     Lattice::Stores& stores = lattice.stores();
     Lattice::Wells& wells = lattice.wells();
     Lattice::Statistics& stats = lattice.statistics();
-    Lattice::RunSettings& run = lattice.runSettings();
+    Lattice::RunSettings& run = lattice.archivedRunSettings({});
     run.modelData = model;
     // A split run's save makes its collective calls of nodes, springs, the
     // source and the latency list first; rank 0 writes them below.

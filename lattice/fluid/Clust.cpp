@@ -291,7 +291,7 @@ void Clust::setActive(bool active, Lattice& lattice) {
     if (!active) return;
     if (globalFluidJointCount_ == 0) throw Exception("Error: Active cluster has 0 fluid nodes");
     if (firstActivation_) {
-        lattice.perforationClusters().buildClusterPath(lattice, *this, springsIn_);
+        lattice.perforationClusters().buildClusterPath(lattice.nodeArray(), *this, springsIn_);
         firstActivation_ = false;
     }
 }

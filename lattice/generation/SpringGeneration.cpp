@@ -109,7 +109,7 @@ struct NeighbourSearch : morvel::ThreadObject {
 
 void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global) const {
     Lattice::Stores& stores = lattice.stores();
-    Lattice::RunSettings& run = lattice.runSettings();
+    const Lattice::RunSettings& run = lattice.runSettings();
     Lattice::Statistics& stats = lattice.statistics();
     if (!stores.nodeCells) throw Exception("Spring generation needs the node cell space to be set up first");
 

@@ -1,4 +1,5 @@
 #include "assembly/Lattice.h"
+#include "MaterialTerms.h"
 #include "assembly/Global.h"
 #include "assembly/LatticeModel.h"
 #include "core/LatticeStepViews.h"
@@ -331,9 +332,11 @@ TEST(LatticeReaders, clusterTestsOnNodePairs) {
 TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
-    lattice.runSettings().materials.resize(2);
-    lattice.runSettings().materials[1].mass = 2.5;
-    lattice.runSettings().materials[1].normalStiffness = 7e8;
+    materialterms::resize(lattice, 2);
+    materialterms::edit(lattice, 1, [&](LatticeMaterial& row) {
+        row.mass = 2.5;
+        row.normalStiffness = 7e8;
+    });
     Node* n = new Node;
     n->material() = 1;
     lattice.nodeArray().push_back(n);

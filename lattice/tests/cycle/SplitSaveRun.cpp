@@ -135,7 +135,7 @@ void wellsAround(Lattice& lattice) {
     source->period = 1e-3;
     for (size_t n = 0; n < nodes.size(); ++n)
         if (nodes[n]->pos().z() > -0.2) source->nodes.push_back(int32_t(n));
-    lattice.runSettings().sourceElement.reset(source);
+    lattice.setSourceElement(source);
 }
 
 // Groups of the joints this process computes (not ghosts) around two

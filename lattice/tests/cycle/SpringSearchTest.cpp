@@ -56,7 +56,7 @@ TEST(FindClusterByKey, givesTheFirstMatchingClusterOfTheDescription) {
         EXPECT_EQ(h.lattice->perforationClusters().findCluster(h.lattice->wells(), h.lattice->runSettings(), c.key),
                   c.expected)
             << c.key.wellIndex << c.key.segmentIndex << c.key.clusterIndex;
-    h.lattice->runSettings().modelData = nullptr;
+    h.lattice->bindModelData(nullptr);
     EXPECT_EQ(
         h.lattice->perforationClusters().findCluster(h.lattice->wells(), h.lattice->runSettings(), ClusterKey{1, 0, 0}),
         &noWell);

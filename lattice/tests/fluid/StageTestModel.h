@@ -45,11 +45,11 @@ struct StageModel {
     StageModel() : global(nullptr) {
         lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
-        lattice->runSettings().modelData = &model;
+        lattice->bindModelData(&model);
     }
     // A derived fixture's output is gone before the global reports its teardown.
     ~StageModel() {
-        lattice->runSettings().modelData = nullptr;
+        lattice->bindModelData(nullptr);
         global.setOutput(nullptr);
     }
 

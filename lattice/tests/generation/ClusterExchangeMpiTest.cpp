@@ -44,7 +44,7 @@ TEST(ClusterExchangeMpi, areaIncrementsAreSummedOverAllProcesses) {
     a->areaIncrement_ = rank() + 1;
     b->areaIncrement_ = 10.0 * (rank() + 1);
     SplitRunScope split;
-    ASSERT_TRUE(lattice.perforationClusters().exchangeClusterValues(lattice));
+    ASSERT_TRUE(lattice.perforationClusters().exchangeClusterValues(lattice.clusters()));
     const double n = processCount();
     EXPECT_DOUBLE_EQ(a->area_, 1.0 + n * (n + 1) / 2);
     EXPECT_DOUBLE_EQ(a->oldArea_, 1.0);
@@ -76,6 +76,6 @@ TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
     }
     SplitRunScope split;
     const int n = processCount();
-    EXPECT_EQ(lattice.perforationClusters().buildClusterPath(lattice, *c, c->springsIn_), n * (n + 1) / 2);
+    EXPECT_EQ(lattice.perforationClusters().buildClusterPath(lattice.nodeArray(), *c, c->springsIn_), n * (n + 1) / 2);
     EXPECT_EQ(c->fluidJointCount_, n * (n + 1) / 2);
 }

@@ -326,8 +326,10 @@ TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
     t.global.springModel().springProperty1 = 2.0;
     t.global.clock().mechanicalStepFactor = 0.5;
     t.global.material(0).bulkModulus() = 1e9;
-    t.terms(0).normalStiffness = 2e8;
-    t.terms(0).mass = 4.0;
+    t.editTerms(0, [&](LatticeMaterial& row) {
+        row.normalStiffness = 2e8;
+        row.mass = 4.0;
+    });
     const double kV = 0.5 * 2.0 * 2e9 * 0.5 / 1.0; // 1e9
     const double kL = 2e8;
     for (int i = 0; i < 2; ++i)
