@@ -379,7 +379,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     } else {
         for (uint32_t i = 0; i < clusterCount; ++i)
             lattice.perforationClusters()
-                .addCluster(lattice, nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
+                .addCluster(wells, nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
                             QString())
                 ->archive(ar, lattice);
         for (const Clust* cluster : wells.clusters)

@@ -376,7 +376,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
                 throw Exception("%1: it has a borehole flow network but no fluid network", ar.damagedText());
             // A restore reads the fluid pressure gradient with the rest.
             if (!store) model_.adoptBoreholeNetwork(new FluidBHContainer(0.0));
-            model_.boreholeNetwork()->archive(ar, lattice);
+            model_.boreholeNetwork()->archive(ar, lattice.clusters());
             if (!store && model) model_.boreholeNetwork()->assignWellIndices(*model);
         }
 

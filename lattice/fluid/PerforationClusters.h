@@ -46,8 +46,8 @@ struct ClusterKey;
 class PerforationClusters final : public IClusterStore {
 public:
     // Lattice::addCluster: constructs a cluster (see Clust) with the next
-    // index of lattice's cluster list and appends it there.
-    Clust* addCluster(Lattice& lattice, Borehole* owner, const DVect3& centre, double radius, int32_t id,
+    // index of the wells' cluster list and appends it there.
+    Clust* addCluster(LatticeWells& wells, Borehole* owner, const DVect3& centre, double radius, int32_t id,
                       bool withPressureDrop, int32_t perforations, double perforationDiameter,
                       double dischargeCoefficient, double perforationFactor, int32_t kind, int32_t shape,
                       const DVect3& axisStart, const DVect3& axisEnd, const QString& stageName) const;

@@ -121,8 +121,8 @@ TEST(LatticeModel, slotsReadTheModelThatAdoptedTheLattice) {
 TEST(LatticeParts, clustersAreAppendedInCreationOrder) {
     std::unique_ptr<Lattice> lattice(newLattice(nullptr));
     for (int i = 0; i < 3; ++i) {
-        Clust* c = lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(i, 0, 0), 1.0, 10 + i, false, 0,
-                                                             0, 0, 0, 0, 0, {}, {}, QString());
+        Clust* c = lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(i, 0, 0), 1.0, 10 + i,
+                                                             false, 0, 0, 0, 0, 0, 0, {}, {}, QString());
         ASSERT_EQ(size_t(i + 1), lattice->clusters().size());
         EXPECT_EQ(c, lattice->clusters().back());
         EXPECT_EQ(i, c->listIndex_);

@@ -21,7 +21,7 @@ using namespace clustertest;
 namespace {
 
 Clust& clusterWithKey(Lattice& lattice, const ClusterKey& key) {
-    Clust& c = *lattice.perforationClusters().addCluster(lattice, nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
+    Clust& c = *lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
                                                          Clust::ClusterRecord, 0, {}, {}, {});
     c.wellIndex_ = key.wellIndex;
     c.segmentIndex_ = key.segmentIndex;

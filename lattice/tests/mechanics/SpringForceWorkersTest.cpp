@@ -183,7 +183,7 @@ TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) 
                 c.lattice.stores().springs[k]->setBrokenState(1);
             if (row.cluster) {
                 Clust* well = c.lattice.perforationClusters().addCluster(
-                    c.lattice, nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+                    c.lattice.wells(), nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
                 well->active_ = true;
                 for (size_t k = 3; k < c.lattice.stores().springs.size(); k += 10 * row.every) {
                     Node& n = *c.lattice.nodeArray()[size_t(c.lattice.stores().springs[k]->end1())];
@@ -303,7 +303,7 @@ TEST(SpringForceWorkers, theCracksAfterACompanionSeeTheClustersAsItLeftThem) {
             for (size_t k = 3; k < c.lattice.stores().springs.size(); k += row.every)
                 c.lattice.stores().springs[k]->setBrokenState(1);
             Clust* well = c.lattice.perforationClusters().addCluster(
-                c.lattice, nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+                c.lattice.wells(), nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
             well->active_ = active;
             for (size_t k = 3; k < c.lattice.stores().springs.size(); k += 10 * row.every) {
                 Node& n = *c.lattice.nodeArray()[size_t(c.lattice.stores().springs[k]->end1())];
