@@ -372,7 +372,6 @@ public:
     const Stores& stores() const { return stores_; }
     Wells& wells() { return wells_; }
     const Wells& wells() const { return wells_; }
-    std::vector<Clust*>& clusters() { return wells_.clusters; }
     Failures& failures() { return failures_; }
     const Failures& failures() const { return failures_; }
     Statistics& statistics() { return stats_; }
