@@ -39,7 +39,7 @@ struct CubeSetup {
         global->geometry().useVoronoi = voronoi;
         global->adoptLattice(newLattice(nullptr));
         Lattice& lattice = *global->L();
-        lattice.runSettings().modelData = &model;
+        lattice.bindModelData(&model);
         const double volume = readPBrick(lattice, QString());
         scale = model.modelResolution * 0.01 / 0.2;
         global->geometry().resolution = std::cbrt(volume) * scale;
@@ -84,23 +84,23 @@ inline void setUniformStrainRate(morvellattice::Lattice& lattice) {
 }
 
 // One rock far stronger than any load (every spring stays intact: kn 1e9,
-// strengths 1e30), spin on, a 1e-5 s time-step estimate, and v = E p, a
-// small uniform strain rate, on every node (material 0, 12 intact
-// connections).
-inline morvellattice::LatticeMaterial& setUnbreakableStrainedRock(morvellattice::Global& global,
-                                                                  morvellattice::Lattice& lattice) {
+// strengths 1e30) of the given lattice mass, spin on, a 1e-5 s time-step
+// estimate, and v = E p, a small uniform strain rate, on every node
+// (material 0, 12 intact connections).
+inline void setUnbreakableStrainedRock(morvellattice::Global& global, morvellattice::Lattice& lattice,
+                                       double mass = morvellattice::LatticeMaterial().mass) {
     global.resetMaterialTable(1);
     morvellattice::MaterialRecord& rock = global.material(0);
     rock.tensileStrength = 1e30;
     rock.ucs = 1e31;
     rock.shearModulus() = 1e10;
-    lattice.runSettings().materials.assign(1, morvellattice::LatticeMaterial());
-    morvellattice::LatticeMaterial& m = lattice.runSettings().materials[0];
+    morvellattice::LatticeMaterial m;
     m.normalStiffness = 1e9;
     m.tensileStrength = 1e30;
     m.toughness = 1e30;
-    lattice.runSettings().timeStepEstimate = 1e-5;
-    lattice.runSettings().spin = true;
+    m.mass = mass;
+    lattice.setMaterialTable({m});
+    lattice.setMechanicalTimeStep(1e-5);
+    lattice.setSpin(true);
     setUniformStrainRate(lattice);
-    return m;
 }

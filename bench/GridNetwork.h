@@ -23,7 +23,7 @@ struct GridNetwork {
         using namespace morvellattice;
         lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
-        lattice->runSettings().modelData = &model;
+        lattice->bindModelData(&model);
         FluidProperty water;
         water.density = 1000.0;
         water.viscosity = 0.001;

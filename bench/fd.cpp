@@ -87,8 +87,8 @@ struct ForceModel {
                 springs[k]->setBrokenState(1);
         }
         if (kind == Lattices::brokenOnPaths) {
-            Clust* c = lattice->perforationClusters().addCluster(*lattice, nullptr, {}, 1.0, Lattice::nextClusterId(),
-                                                                 false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+            Clust* c = lattice->perforationClusters().addCluster(
+                lattice->wells(), nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
             c->active_ = true;
             NodeArray& nodes = lattice->nodeArray();
             for (size_t i = 0; i < nodes.size(); i += 64) {

@@ -41,9 +41,10 @@ struct MotionModel {
         global.adoptLattice(lattice);
         global.resetMaterialTable(1);
         global.geometry().resolution = 0.5;
-        lattice->runSettings().materials.resize(1);
-        lattice->runSettings().materials[0].mass = 325.0;
-        lattice->runSettings().timeStepEstimate = 1e-5;
+        LatticeMaterial rock;
+        rock.mass = 325.0;
+        lattice->setMaterialTable({rock});
+        lattice->setMechanicalTimeStep(1e-5);
         RandomStream random(11);
         lattice->nodeArray().reserve(size_t(nodeCount));
         for (int64_t i = 0; i < nodeCount; ++i) {

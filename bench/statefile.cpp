@@ -34,7 +34,7 @@ struct SpringCube {
         Lattice& lattice = *setup.global->L();
         NodeGeneration().createNodesFromBricks(lattice, *setup.global, 0, setup.scale);
         SpringGeneration().addLatticeSprings(lattice, *setup.global);
-        lattice.runSettings().materialCount = 1; // the nodes' material 0, for the restore's check
+        lattice.setMaterialTable(std::vector<LatticeMaterial>(1)); // the nodes' material 0, for the restore's check
         nodes = int(lattice.nodeArray().size());
         std::stringstream out;
         Archive ar(&out, true, true, false);

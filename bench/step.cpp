@@ -94,8 +94,7 @@ struct StepModel {
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, setup.scale);
         SpringGeneration().addLatticeSprings(*lattice, global);
         bytesPerNode = (residentBytes() - before) / double(lattice->nodeArray().size());
-        LatticeMaterial& m = setUnbreakableStrainedRock(global, *lattice);
-        m.mass = 2650.0 * 0.125; // density x resolution^3
+        setUnbreakableStrainedRock(global, *lattice, 2650.0 * 0.125); // mass: density x resolution^3
         global.clock().timeStep = 1e-5;
         global.clock().computedTimeStep = 1e-5;
         // One step untimed: its first touch of the pass buffers (hundreds of

@@ -56,8 +56,7 @@ struct SubLatticeModel {
         Global& global = *setup.global;
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, setup.scale);
         SpringGeneration().addLatticeSprings(*lattice, global);
-        LatticeMaterial& m = setUnbreakableStrainedRock(global, *lattice);
-        m.mass = 2650.0 * 0.125; // density x resolution^3
+        setUnbreakableStrainedRock(global, *lattice, 2650.0 * 0.125); // mass: density x resolution^3
         global.material(0).setName("rock");
         global.clock().timeStep = 1e-5;
         global.clock().computedTimeStep = 1e-5;
@@ -74,8 +73,8 @@ struct SubLatticeModel {
         sub = new SBLattice(nullptr, &global);
         createLatticeParts(*sub);
         global.adoptSubLattice(sub);
-        sub->runSettings().modelData = &model;
-        sub->runSettings().materials = lattice->runSettings().materials;
+        sub->bindModelData(&model);
+        sub->setMaterialTable(lattice->runSettings().materials);
         // A box at the centre, 2 x 2 x zones zone edges (the zone edge:
         // the brick's longest edge at the sub-lattice's resolution).
         const DVect3 brick = lattice->nodeBrick().header.edge();

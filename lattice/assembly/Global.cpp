@@ -209,7 +209,7 @@ double Global::computeTimestep(bool reduced) {
     const double step = critical * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
     if (step > 0.0) {
         clock_.timeStep = step;
-        lattice->runSettings().timeStepEstimate = step;
+        lattice->setMechanicalTimeStep(step);
         clock_.computedTimeStep = step;
         setTdelIntrinsic(step);
     } else {
@@ -233,7 +233,7 @@ double Global::computeSubLatticeTimestep(bool reduced) {
     }
     if (clock_.computedTimeStep > step) {
         clock_.timeStep = step;
-        if (Lattice* lattice = L()) lattice->runSettings().timeStepEstimate = step;
+        if (Lattice* lattice = L()) lattice->setMechanicalTimeStep(step);
         clock_.computedTimeStep = step;
         sublattice::setStepRatio(1.0);
     } else {

@@ -5,6 +5,7 @@
 #include "cells/SpringBucket.h"
 #include "core/IGlobal.h"
 #include "core/LatticeStepViews.h"
+#include "core/MaterialRecord.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
 #include "core/ReleasePages.h"
@@ -290,6 +291,68 @@ void Lattice::indexSpringsById(int expectedCount) {
     stores_.springIndex.reserve(std::max(expectedCount, 0));
     for (SpringML* spring : stores_.springs)
         if (spring) stores_.springIndex.insert(spring->id_, spring);
+}
+
+// Unit-spring values of a node of size factor 1 at spacing d:
+//   kn = stiffness scale K d, t = tensile scale T d^2, m = rho d^3,
+//   k = permeability scale k d^2, g = KIc d sqrt(d) tensile scale / toughness scale,
+//   conductance = conductance scale lambda d^2, heat capacity = m c.
+void Lattice::buildMaterialTable(const Global& global) {
+    const double d = global.geometry().resolution;
+    const double d2 = d * d;
+    const double permeabilityScale = global.constants().latticeConstantF * d2;
+    std::vector<LatticeMaterial> table(size_t(global.materialCount()));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const MaterialRecord& r = global.material(int(i));
+        LatticeMaterial& m = table[i];
+        const double K = r.bulkModulus();
+        const double G = r.shearModulus();
+        const double denominator = 2.0 * (3.0 * K + G);
+        m.poissonRatio = denominator != 0.0 ? (3.0 * K - 2.0 * G) / denominator : 0.0;
+        m.normalStiffness = global.springModel().springProperty1 * K * d;
+        m.tensileStrength = global.springModel().springProperty2 * r.tensileStrength * d2;
+        m.mass = r.density * d2 * d;
+        m.permeability = r.permeability * permeabilityScale;
+        m.anisotropic = r.anisotropic;
+        m.permeabilityTensor = r.permeabilityTensor.mul(permeabilityScale);
+        m.conductivityTerm = global.constants().latticeConstantH * r.thermalConductivity * d2;
+        m.heatCapacityTerm = m.mass * r.specificHeat;
+        m.thermalTerm = r.thermalExpansion;
+        m.toughness = r.fractureToughness * d * std::sqrt(d) * global.springModel().springProperty2 /
+                      global.springModel().springProperty3;
+    }
+    run_.materials = std::move(table);
+    run_.materialCount = int32_t(run_.materials.size());
+    fillFacetTerms(global);
+}
+
+// Rows past the model's materials are left as they are: the loops send
+// their springs the general way, which reports the unknown material.
+void Lattice::fillFacetTerms(const Global& global) {
+    std::vector<LatticeMaterial>& table = run_.materials;
+    const size_t count = std::min(table.size(), size_t(std::max(global.materialCount(), 0)));
+    for (size_t i = 0; i < count; ++i) {
+        const MaterialRecord& r = global.material(int(i));
+        LatticeMaterial& m = table[i];
+        m.bulkModulus = r.bulkModulus();
+        m.rockTensileStrength = r.tensileStrength;
+        m.fractureToughness = r.fractureToughness;
+    }
+    FacetScales& f = run_.facetScales;
+    f.halfStiffness = 0.5 * global.springModel().springProperty1;
+    f.strength = global.springModel().springProperty2;
+    f.toughnessDivisor = 2.0 * global.springModel().springProperty3;
+    f.resolution = global.geometry().resolution;
+}
+
+void Lattice::setMaterialTable(const std::vector<LatticeMaterial>& materials) {
+    run_.materials = materials;
+    run_.materialCount = int32_t(run_.materials.size());
+}
+
+void Lattice::setMaterialTable(const std::vector<LatticeMaterial>& materials, const FacetScales& scales) {
+    setMaterialTable(materials);
+    run_.facetScales = scales;
 }
 
 } // namespace morvellattice

@@ -398,13 +398,53 @@ public:
     const QHash<int64_t, int64_t>& savedSpringIds() const { return stores_.savedSpringIds; }
     Wells& wells() { return wells_; }
     const Wells& wells() const { return wells_; }
-    std::vector<Clust*>& clusters() { return wells_.clusters; }
     Failures& failures() { return failures_; }
     const Failures& failures() const { return failures_; }
     Statistics& statistics() { return stats_; }
     const Statistics& statistics() const { return stats_; }
-    RunSettings& runSettings() { return run_; }
     const RunSettings& runSettings() const { return run_; }
+    // ---- Run settings by writer ----
+    // Everyone reads the run settings through runSettings(); each group is
+    // written only through its writer's entry here.
+    // The model link and output: the model build (ModelDataLink), a restore
+    // and the sub-lattice build, which takes its main lattice's.
+    void bindModelData(ModelData* model) { run_.modelData = model; }
+    void bindOutput(morvel::IKernelOutput* output) { run_.output = output; }
+    // The rotation switch of the spring laws, from the model description.
+    void setSpin(bool spin) { run_.spin = spin; }
+    // The mechanical time step (s): the model build's first estimate, the
+    // coupled step and the model's time-step control.
+    void setMechanicalTimeStep(double dt) { run_.timeStepEstimate = dt; }
+    // The matrix-flow time step (s), mechanics/MatrixFlow.h.
+    void setMatrixTimeStep(double dt) { run_.matrixTimeStep = dt; }
+    // The per-material records from the model's material table and spring
+    // model; fillFacetTerms the rows' facet terms and the facet scales alone
+    // (after a restore, whose file does not hold them).
+    void buildMaterialTable(const Global& global);
+    void fillFacetTerms(const Global& global);
+    // A table given whole (a lattice set up in code); the material count
+    // follows it. Rows stay where they were when the row count does not grow.
+    void setMaterialTable(const std::vector<LatticeMaterial>& materials);
+    void setMaterialTable(const std::vector<LatticeMaterial>& materials, const FacetScales& scales);
+    // The resolutions of the node generation's resolution specifications, by index.
+    void setSpecificationResolutions(std::vector<double> resolutions) {
+        run_.specificationResolutions = std::move(resolutions);
+    }
+    // The calibration test's velocity source (taken over; null for none) and
+    // the two vectors the state-file section carries: a lattice set up in
+    // code (a restore reads them with the section).
+    template <typename Source> void setSourceElement(Source* source) { run_.sourceElement.reset(source); }
+    void setSectionVectors(const DVect3& a, const DVect3& b) {
+        run_.vectorA = a;
+        run_.vectorB = b;
+    }
+    // The whole record to the writer and reader of the lattice's state-file
+    // section only (cycle/LatticeSection.h), which alone can make the key.
+    class SectionKey {
+        friend class LatticeSection;
+        SectionKey() = default;
+    };
+    RunSettings& archivedRunSettings(const SectionKey&) { return run_; }
     // Delete every node or every spring, with progress ("Deleting nodes",
     // "Deleting springs"); a restore empties the lattice so before it reads.
     void destroyNodes();

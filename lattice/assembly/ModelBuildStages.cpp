@@ -10,7 +10,7 @@ namespace generation {} // namespace generation
 
 namespace mechanics {
 
-// buildMaterialTable and findClosestNode: mechanics/LatticeMaterials.cpp.
+// findClosestNode: mechanics/LatticeMaterials.cpp.
 // applyJointSetsToSprings (the seams): mechanics/LatticeSeams.cpp.
 // addJointSets: mechanics/LatticeCadLayers.cpp.
 // setupSpringModels and finishSpringSetup: mechanics/SpringSetup.cpp.

@@ -92,12 +92,6 @@ void addLayerJointSets(Lattice& lattice, SpringList& springs, const SpringFilter
 namespace mechanics {
 constexpr const char* subsystem = "mechanics";
 
-// The lattice's per-material records from the model's material table.
-void buildMaterialTable(LatticeRunSettings& run, const Global& global);
-// The rows' facet terms (bulk modulus, tensile strength, toughness) and the
-// facet scales from the model's materials and spring model: with the table,
-// and after a restore, whose file does not hold them.
-void fillFacetTerms(LatticeRunSettings& run, const Global& global);
 // Joint sets (all of them when onlySet is null) applied to the springs
 // inside the box (m).
 void applyJointSetsToSprings(Lattice& lattice, const Global& global, SpringList& springs, const SpringFilter* filter,

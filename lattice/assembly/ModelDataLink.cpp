@@ -1,19 +1,19 @@
 #include "assembly/ModelDataLink.h"
 
-#include "assembly/LatticeRunSettings.h"
+#include "assembly/Lattice.h"
 #include "model/ModelData.h"
 
 namespace morvellattice {
 
-ModelDataLink::ModelDataLink(LatticeRunSettings& run, ModelData* model) : run_(run) { run.modelData = model; }
+ModelDataLink::ModelDataLink(Lattice& lattice, ModelData* model) : lattice_(lattice) { lattice.bindModelData(model); }
 
 ModelDataLink::~ModelDataLink() {
-    if (!kept_) clear(run_);
+    if (!kept_) clear(lattice_);
 }
 
-void ModelDataLink::clear(LatticeRunSettings& run) {
-    ModelData* model = run.modelData;
-    run.modelData = nullptr;
+void ModelDataLink::clear(Lattice& lattice) {
+    ModelData* model = lattice.runSettings().modelData;
+    lattice.bindModelData(nullptr);
     if (!model) return;
     for (HfBorehole& borehole : model->boreholes) {
         borehole.latticeLink = 0;

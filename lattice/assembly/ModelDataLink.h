@@ -1,6 +1,6 @@
 #pragma once
 // The lattice's link to the model description it is built from
-// (Lattice::RunSettings::modelData) and the back links that building writes into the
+// (Lattice::runSettings().modelData) and the back links that building writes into the
 // description: the lattice link of every borehole record and the cluster
 // id of every cluster record of their segments.
 //
@@ -13,14 +13,14 @@
 
 namespace morvellattice {
 
-struct LatticeRunSettings;
+class Lattice;
 class ModelData;
 
 class ModelDataLink {
 public:
-    // run.modelData := model (run: the lattice's runSettings()).
-    ModelDataLink(LatticeRunSettings& run, ModelData* model);
-    // Unless kept: clear(run). Never throws.
+    // The lattice's model link := model.
+    ModelDataLink(Lattice& lattice, ModelData* model);
+    // Unless kept: clear(lattice). Never throws.
     ~ModelDataLink();
     ModelDataLink(const ModelDataLink&) = delete;
     ModelDataLink& operator=(const ModelDataLink&) = delete;
@@ -28,12 +28,12 @@ public:
     // The model is ready: the links stay until its owner clears them.
     void keep() { kept_ = true; }
 
-    // Every back link in run.modelData's borehole and cluster records
-    // becomes 0 and run.modelData null. Nothing without a description.
-    static void clear(LatticeRunSettings& run);
+    // Every back link in the lattice's description's borehole and cluster
+    // records becomes 0 and its model link null. Nothing without a description.
+    static void clear(Lattice& lattice);
 
 private:
-    LatticeRunSettings& run_;
+    Lattice& lattice_;
     bool kept_ = false;
 };
 

@@ -53,7 +53,7 @@ bool ModelCycle::fluidStep(double& dtStep, const double& dtRef, bool mechanical,
             mechanics::synchronizeTimeSteps(model_.clock());
         if (matrixFlow) lattice.statistics().stepClocks[0] = model_.clock().time;
         model_.clock().timeStep = model_.clock().computedTimeStep;
-        lattice.runSettings().timeStepEstimate = model_.clock().timeStep;
+        lattice.setMechanicalTimeStep(model_.clock().timeStep);
         model_.clock().massScaleFactor = 1.0;
         return true;
     }
@@ -212,7 +212,7 @@ void FluidStepRun::subSteps() {
 }
 
 void FluidStepRun::announceStep() const {
-    if (model_.clock().computedTimeStep != 0.0) model_.L()->runSettings().timeStepEstimate = planned_;
+    if (model_.clock().computedTimeStep != 0.0) model_.L()->setMechanicalTimeStep(planned_);
 }
 
 void FluidStepRun::finish(double& dtStep) {
@@ -229,7 +229,7 @@ void FluidStepRun::finish(double& dtStep) {
         if (model_.simplifiedLogic().active && mechanical_ && previous > 0.0 && dtStep > 0.0 && dtStep != previous)
             lattice.timeStep().scaleNodeVelocities(lattice, previous / dtStep);
         model_.clock().timeStep = dtStep;
-        lattice.runSettings().timeStepEstimate = dtStep;
+        lattice.setMechanicalTimeStep(dtStep);
     }
     fluidTime_.reset();
 }

@@ -101,7 +101,8 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
     if (simplified) {
         model_.simplifiedLogic().repeatMechanicalSteps(iteration, dtStep, model_.runControl());
         // The clusters' volumes after the step, for their flow-rate histories.
-        lattice.perforationClusters().accumulateClusterStepVolumes(lattice, model_.clusterFlowHistoriesNeeded());
+        lattice.perforationClusters().accumulateClusterStepVolumes(lattice.clusters(),
+                                                                   model_.clusterFlowHistoriesNeeded());
     } else {
         iteration();
     }

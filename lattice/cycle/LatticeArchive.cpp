@@ -252,7 +252,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     const bool split = !store && splitRun();
     Lattice::Wells& wells = lattice.wells();
     Lattice::Statistics& stats = lattice.statistics();
-    Lattice::RunSettings& run = lattice.runSettings();
+    Lattice::RunSettings& run = lattice.archivedRunSettings({});
     run.modelData = model;
     // A split run's save makes its collective calls of nodes, springs, the
     // source and the latency list first; rank 0 writes them below.
@@ -397,7 +397,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     } else {
         for (uint32_t i = 0; i < clusterCount; ++i)
             lattice.perforationClusters()
-                .addCluster(lattice, nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
+                .addCluster(wells, nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
                             QString())
                 ->archive(ar, lattice);
         for (const Clust* cluster : wells.clusters)

@@ -356,7 +356,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
                 archiveMaterial(ar, m, minor);
                 model_.appendMaterial(std::move(m));
             }
-            mechanics::fillFacetTerms(lattice.runSettings(), model_);
+            lattice.fillFacetTerms(model_);
         }
 
         // The zone grid and the driver's relaxation grid follow the
@@ -376,7 +376,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
                 throw Exception("%1: it has a borehole flow network but no fluid network", ar.damagedText());
             // A restore reads the fluid pressure gradient with the rest.
             if (!store) model_.adoptBoreholeNetwork(new FluidBHContainer(0.0));
-            model_.boreholeNetwork()->archive(ar, lattice);
+            model_.boreholeNetwork()->archive(ar, lattice.clusters());
             if (!store && model) model_.boreholeNetwork()->assignWellIndices(*model);
         }
 
@@ -410,7 +410,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         }
 
         if (defaultProcessDomain()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
-        if (!store) lattice.runSettings().modelData = model;
+        if (!store) lattice.bindModelData(model);
         ar.setSection(callerSection);
         return uint32_t(StateVersion::restoredMajor());
     } catch (const std::bad_alloc&) {

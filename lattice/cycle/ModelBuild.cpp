@@ -210,8 +210,8 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     Lattice& lattice = *model_.L();
     // Kept only once the model is ready: a failed or cancelled build leaves
     // no link into the description behind.
-    ModelDataLink modelLink(lattice.runSettings(), model);
-    lattice.runSettings().spin = model->spin;
+    ModelDataLink modelLink(lattice, model);
+    lattice.setSpin(model->spin);
     lattice.acousticEmission().active_ = false;
     lattice.acousticEmission().mode_ = model->microseismicityEventType;
     // An empty spring cell space until the spring passes fill it.
@@ -231,7 +231,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
 
     const double firstTimeStep = 5e-6 * h;
     model_.clock().timeStep = firstTimeStep;
-    lattice.runSettings().timeStepEstimate = firstTimeStep;
+    lattice.setMechanicalTimeStep(firstTimeStep);
 
     // The exclusion regions of the domains keep the records' addresses:
     // working is not resized once they exist.
@@ -249,7 +249,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     stage("TimeHist", [&] { history::addTimeHistory(*model_.histories(), model_); });
 
     stage("Lattice::setupNodeCellSpace", [&] { generation::setupNodeCellSpace(lattice, model_, model->useVoronoi); });
-    stage("Lattice::buildMaterialTable", [&] { mechanics::buildMaterialTable(lattice.runSettings(), model_); });
+    stage("Lattice::buildMaterialTable", [&] { lattice.buildMaterialTable(model_); });
     const NodeGeneration nodes;
     stage("Lattice::createNodesFromBricks", [&] { nodes.createNodesFromBricks(lattice, model_, mainRock, h); });
     if (!model->useVoronoi)
@@ -346,8 +346,10 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
 
     // Last of the steps that set spring forces, kinds and node fixity.
     stage("Lattice::balanceInitialForces", [&] { mechanics::balanceInitialForces(lattice, model_); });
-    stage("Lattice::initializeConnectivityPath",
-          [&] { lattice.perforationClusters().initializeConnectivityPath(lattice); });
+    stage("Lattice::initializeConnectivityPath", [&] {
+        lattice.perforationClusters().initializeConnectivityPath(lattice.clusters(), lattice.nodeArray(),
+                                                                 lattice.runSettings().output);
+    });
     stage("IGlobal::buildZoneGrid", [&] { static_cast<IGlobal*>(&model_)->buildZoneGrid(model); });
     stage("Global::setupStages", [&] { model_.stagePumping().setupStages(*model, model_.L(), model_.clock().time); });
     stage("Global::setupHistories", [&] { setupHistories(*model); });

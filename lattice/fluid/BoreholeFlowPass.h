@@ -16,10 +16,10 @@ class Lattice;
 class ModelData;
 
 struct BoreholeFlowPass {
-    BoreholeFlowPass(const ModelData& m, Lattice& l) : model(m), lattice(l) {}
+    BoreholeFlowPass(const ModelData& m, const Lattice& l) : model(m), lattice(l) {}
 
     const ModelData& model;
-    Lattice& lattice;
+    const Lattice& lattice;
     FluidBHContainer* container = nullptr;
     FluidBorehole* borehole = nullptr;        // the well's flow borehole
     double fluidDensity = 0.0;                // kg/m3, the fluid network's current fluid

@@ -65,7 +65,7 @@ QString csvField(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<ISpring*>& springs) {
+void archiveSpringList(Archive& ar, const Lattice& lattice, Clust& cluster, QVector<ISpring*>& springs) {
     const morvelxd::IMPIDomain* domain = splitDomain();
     if (domain && ar.isStore()) {
         std::vector<const SpringML*> held;
@@ -286,17 +286,17 @@ void Clust::addFJointIn(FJoint& joint) {
 
 void Clust::addFJointInOut(FJoint& joint) { fJointsInOut_.push_back(readerOf(joint)); }
 
-void Clust::setActive(bool active, Lattice& lattice) {
+void Clust::setActive(bool active, const Lattice& lattice) {
     active_ = active;
     if (!active) return;
     if (globalFluidJointCount_ == 0) throw Exception("Error: Active cluster has 0 fluid nodes");
     if (firstActivation_) {
-        lattice.perforationClusters().buildClusterPath(lattice, *this, springsIn_);
+        lattice.perforationClusters().buildClusterPath(lattice.nodeArray(), *this, springsIn_);
         firstActivation_ = false;
     }
 }
 
-void Clust::setActive(bool active, Lattice* lattice) {
+void Clust::setActive(bool active, const Lattice* lattice) {
     if (!lattice) throw Exception("Activating a perforation cluster needs the model's lattice");
     setActive(active, *lattice);
 }
@@ -354,7 +354,7 @@ void Clust::addVelocitySample(double dt) {
 
 void Clust::updateAverageVelocity() { averageVelocity_ = velocitySamples_.mean(); }
 
-void Clust::archive(Archive& ar, Lattice& lattice) {
+void Clust::archive(Archive& ar, const Lattice& lattice) {
     const bool store = ar.isStore();
     // The version in force: the written one while saving, the file's while
     // restoring.

@@ -147,8 +147,8 @@ public:
     // joints of the inner springs and fills the path set, and the first
     // activation is over. Deactivating never throws. The pointer form
     // throws Exception for a null lattice, before anything.
-    void setActive(bool active, Lattice& lattice);
-    void setActive(bool active, Lattice* lattice);
+    void setActive(bool active, const Lattice& lattice);
+    void setActive(bool active, const Lattice* lattice);
 
     // Cluster pressure := arithmetic mean of the pressures of fJointsIn_
     // (this process's copies), 0 for an empty list; returns it.
@@ -176,7 +176,7 @@ public:
     // in force. Exception for a damaged record. A split run saves the
     // spring lists through rank 0 (fluid/SplitSpringList.h, collective);
     // restoring them there is not available yet.
-    void archive(Archive& ar, Lattice& lattice);
+    void archive(Archive& ar, const Lattice& lattice);
     // The fluid-joint section: fJointsIn_, fJointsInOut_ and the path set,
     // each as an int64 count and one int64 sequence number per joint (the
     // path set in ascending sequence number). A restore keeps the numbers

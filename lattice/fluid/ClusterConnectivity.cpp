@@ -1,10 +1,10 @@
 // Connectivity path of the perforation clusters and the per-cluster
 // exchanges and volume bookkeeping between steps.
 
-#include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "cells/SpringCandidates.h"
 #include "core/IMPIDomain.h"
+#include "core/NodeArray.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
@@ -20,23 +20,16 @@
 
 namespace morvellattice {
 
-namespace {
-
-void progress(const Lattice& lattice, int code, const QString& text) {
-    if (morvel::IKernelOutput* output = lattice.runSettings().output) output->progress(code, text);
+void PerforationClusters::initializeConnectivityPath(const std::vector<Clust*>& clusters, const NodeArray& nodes,
+                                                     morvel::IKernelOutput* output) const {
+    if (output) output->progress(-1, QStringLiteral("Initializing Connectivity Path."));
+    for (Clust* cluster : clusters)
+        buildClusterPath(nodes, *cluster, cluster->springsIn_);
+    exchangeClusterValues(clusters);
+    if (output) output->progress(101, QString());
 }
 
-} // namespace
-
-void PerforationClusters::initializeConnectivityPath(Lattice& lattice) const {
-    progress(lattice, -1, QStringLiteral("Initializing Connectivity Path."));
-    for (Clust* cluster : lattice.wells().clusters)
-        buildClusterPath(lattice, *cluster, cluster->springsIn_);
-    exchangeClusterValues(lattice);
-    progress(lattice, 101, QString());
-}
-
-int32_t PerforationClusters::buildClusterPath(Lattice& lattice, Clust& cluster,
+int32_t PerforationClusters::buildClusterPath(const NodeArray& nodes, Clust& cluster,
                                               const QVector<ISpring*>& springs) const {
     const bool parallel = splitRun();
     for (ISpring* s : springs) {
@@ -47,7 +40,7 @@ int32_t PerforationClusters::buildClusterPath(Lattice& lattice, Clust& cluster,
         const bool closed = !spring.getJointProp() || spring.hasFlag(Spring::IMPERMEABLE_JOINT);
         if (intact && closed && cluster.kind_ == Clust::ClusterRecord) continue;
 
-        const auto ends = springEnds(lattice.nodeArray(), spring);
+        const auto ends = springEnds(nodes, spring);
         for (Node* node : {ends.first, ends.second}) {
             node->setPathDistance(1);
             node->boreholeLink_ = &cluster;
@@ -68,8 +61,7 @@ int32_t PerforationClusters::buildClusterPath(Lattice& lattice, Clust& cluster,
     return count;
 }
 
-bool PerforationClusters::exchangeClusterValues(Lattice& lattice) const {
-    std::vector<Clust*>& clusters = lattice.wells().clusters;
+bool PerforationClusters::exchangeClusterValues(const std::vector<Clust*>& clusters) const {
     if (!splitRun()) return false;
     if (clusters.empty()) return true;
 
@@ -97,27 +89,28 @@ bool PerforationClusters::exchangeClusterValues(Lattice& lattice) const {
     return true;
 }
 
-void PerforationClusters::resetClusterSums(Lattice& lattice, double value) const {
-    for (Clust* cluster : lattice.wells().clusters) {
+void PerforationClusters::resetClusterSums(const std::vector<Clust*>& clusters, double value) const {
+    for (Clust* cluster : clusters) {
         cluster->propVolume_ = value;
         cluster->placedProppant_ = value;
         cluster->volume_ = value;
     }
 }
 
-void PerforationClusters::resetClusterVolumeChange(Lattice& lattice, double value) const {
-    for (Clust* cluster : lattice.wells().clusters)
+void PerforationClusters::resetClusterVolumeChange(const std::vector<Clust*>& clusters, double value) const {
+    for (Clust* cluster : clusters)
         cluster->volumeInc_ = value;
 }
 
-void PerforationClusters::accumulateClusterStepVolumes(Lattice& lattice, bool flowRateHistory) const {
+void PerforationClusters::accumulateClusterStepVolumes(const std::vector<Clust*>& clusters,
+                                                       bool flowRateHistory) const {
     if (!flowRateHistory) return;
-    for (Clust* cluster : lattice.wells().clusters)
+    for (Clust* cluster : clusters)
         cluster->flowVolumeSum_ += cluster->volume_;
 }
 
-void PerforationClusters::keepOldClusterVolumes(Lattice& lattice, bool flowRateHistory) const {
-    for (Clust* cluster : lattice.wells().clusters) {
+void PerforationClusters::keepOldClusterVolumes(const std::vector<Clust*>& clusters, bool flowRateHistory) const {
+    for (Clust* cluster : clusters) {
         cluster->oldVolume_ = cluster->volume_;
         if (flowRateHistory) cluster->oldFlowVolumeSum_ += cluster->volume_;
     }

@@ -30,7 +30,7 @@ namespace morvellattice {
 
 class Archive;
 class Global;
-class Lattice;
+class Clust;
 class ModelData;
 struct FluidRecord;
 struct WellSchedules;
@@ -139,9 +139,10 @@ public:
 
     // ---- State file (fluid/FluidBHContainerArchive.cpp) ----
     // Store or restore of the whole container by ar's flag; clusters are
-    // found by id in lattice's list (unknown ids give none). A restore
-    // replaces the boreholes and settings. Exception for a damaged section.
-    void archive(Archive& ar, Lattice& lattice);
+    // found by id in the lattice's cluster list (unknown ids give none). A
+    // restore replaces the boreholes and settings. Exception for a damaged
+    // section.
+    void archive(Archive& ar, const std::vector<Clust*>& clusters);
 
     // std::out_of_range ("invalid vector subscript") outside [0, count).
     FluidBorehole& borehole(int index) const;

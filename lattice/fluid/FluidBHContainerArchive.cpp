@@ -3,7 +3,6 @@
 // fluid-joint lists) and segments, in chain order.
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
@@ -215,7 +214,7 @@ void archiveBorehole(Archive& ar, FluidBorehole& borehole, const ClusterMap& clu
 
 } // namespace
 
-void FluidBHContainer::archive(Archive& ar, Lattice& lattice) {
+void FluidBHContainer::archive(Archive& ar, const std::vector<Clust*>& latticeClusters) {
     const bool store = ar.isStore();
     const int32_t minor = StateVersion::inForce();
     ar.archiveDouble(fluidPressureGradient_);
@@ -229,7 +228,7 @@ void FluidBHContainer::archive(Archive& ar, Lattice& lattice) {
     ar.archiveInt32(slurryViscosityEffect_);
 
     ClusterMap clusters;
-    for (Clust* cluster : lattice.clusters())
+    for (Clust* cluster : latticeClusters)
         if (cluster) clusters.emplace(cluster->id_, cluster);
 
     int32_t count = int32_t(boreholes_.size());

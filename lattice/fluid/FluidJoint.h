@@ -116,7 +116,7 @@ public:
     // (nothing destroyed). Joint: position the midpoint of the end nodes,
     // aperture the one the joint set gave the spring
     // (SpringData::initialFluidAperture). No pipe is made.
-    void createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped);
+    void createFJoints(const Lattice& lattice, std::vector<SpringML*>& skipped);
     // The joint of a spring that opened, or null when the spring has flag
     // bit 19 (no fluid joint) set. Its seq_ lies above the last joint's;
     // saturation 1, pressureFree_ = connect, aperture max(l, 1e-6) with
@@ -125,7 +125,8 @@ public:
     // sub-lattice is active). With connect it is joined to its neighbours
     // (FJointCellSpace::connectNew). std::out_of_range for an end outside
     // the node vector.
-    FJoint* createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect, double aperture = 0.0);
+    FJoint* createFJoint(SpringML& spring, const Global& model, const Lattice& lattice, bool connect,
+                         double aperture = 0.0);
     // The memory the next joints, their cold groups and their pipes take
     // made resident on pool's threads (BlockMemory::populateAhead), so that
     // breaks to come make them without page faults. Model thread, outside

@@ -35,7 +35,7 @@ DVect3 midpoint(const Lattice& lattice, const SpringML& spring) {
 
 } // namespace
 
-void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped) {
+void FluidJoint::createFJoints(const Lattice& lattice, std::vector<SpringML*>& skipped) {
     fjoints_.clear();
     fjoints_.resetChunks();
     // The springs listed instead or with a joint property, found on the
@@ -80,7 +80,7 @@ void FluidJoint::setFaceArea(FJoint& joint, const Global& model, const Lattice& 
     joint.faceArea_ = fluidpass::crackFaceArea(model, *s, sf, cosine);
 }
 
-FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect,
+FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, const Lattice& lattice, bool connect,
                                  double aperture) {
     if (spring.getFlags() & noFluidJointBit) return nullptr;
     std::lock_guard<CheapSpinLock> guard(lock_);
@@ -150,7 +150,7 @@ namespace fluidnetwork {
 void createFluidNetwork(Global& global) { global.adoptFluidNetwork(new FluidJoint()); }
 
 void createFJoints(FluidJoint& network, ModelData&, std::vector<SpringML*>& creationList) {
-    Lattice& lattice = *fluidpass::modelOf(network.model(), "FluidJoint::createFJoints").L();
+    const Lattice& lattice = *fluidpass::modelOf(network.model(), "FluidJoint::createFJoints").L();
     network.createFJoints(lattice, creationList);
 }
 

@@ -74,9 +74,9 @@ struct WellPass {
         const bool reuse = found && found->kind_ == kind;
         if (created) *created = !reuse;
         if (reuse) return found;
-        return clusters.addCluster(lattice, borehole, centre, radius, Lattice::nextClusterId(), withPressureDrop,
-                                   perforations, diameter, dischargeCoefficient, factor, kind, shape, axisStart,
-                                   axisEnd, stageName);
+        return clusters.addCluster(lattice.wells(), borehole, centre, radius, Lattice::nextClusterId(),
+                                   withPressureDrop, perforations, diameter, dischargeCoefficient, factor, kind, shape,
+                                   axisStart, axisEnd, stageName);
     }
 
     void setIndices(Clust& cluster, int32_t index) const {
@@ -191,12 +191,12 @@ struct WellPass {
 
 } // namespace
 
-Clust* PerforationClusters::addCluster(Lattice& lattice, Borehole* owner, const DVect3& centre, double radius,
+Clust* PerforationClusters::addCluster(LatticeWells& wells, Borehole* owner, const DVect3& centre, double radius,
                                        int32_t id, bool withPressureDrop, int32_t perforations,
                                        double perforationDiameter, double dischargeCoefficient,
                                        double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
                                        const DVect3& axisEnd, const QString& stageName) const {
-    std::vector<Clust*>& list = lattice.wells().clusters;
+    std::vector<Clust*>& list = wells.clusters;
     Clust* cluster =
         new Clust(owner, centre, radius, id, withPressureDrop, perforations, perforationDiameter, dischargeCoefficient,
                   perforationFactor, kind, shape, axisStart, axisEnd, stageName, int32_t(list.size()));

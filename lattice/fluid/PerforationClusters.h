@@ -4,7 +4,9 @@
 // connectivity path, the per-cluster sums between steps and the links a
 // restore resolves. Owned by the lattice, which keeps the borehole and
 // cluster lists (Lattice::Wells); every call is handed the lattice it works
-// on and the parts of the model it reads. Holds no state between calls.
+// on, or only the records it reads or writes (the cluster list, whose
+// clusters the per-step sums change; the nodes), and the parts of the model
+// it reads. Holds no state between calls.
 
 #include "core/ILatticeParts.h"
 #include "gorsk/Vector.h"
@@ -16,6 +18,11 @@
 #include <cstdint>
 #include <set>
 #include <unordered_set>
+#include <vector>
+
+namespace morvel {
+class IKernelOutput;
+}
 
 namespace morvellattice {
 
@@ -31,6 +38,7 @@ struct LatticeRunSettings;
 struct LatticeStores;
 struct LatticeWells;
 class ModelData;
+class NodeArray;
 class PerfTunnelGeo;
 class SpringML;
 struct ClusterKey;
@@ -38,8 +46,8 @@ struct ClusterKey;
 class PerforationClusters final : public IClusterStore {
 public:
     // Lattice::addCluster: constructs a cluster (see Clust) with the next
-    // index of lattice's cluster list and appends it there.
-    Clust* addCluster(Lattice& lattice, Borehole* owner, const DVect3& centre, double radius, int32_t id,
+    // index of the wells' cluster list and appends it there.
+    Clust* addCluster(LatticeWells& wells, Borehole* owner, const DVect3& centre, double radius, int32_t id,
                       bool withPressureDrop, int32_t perforations, double perforationDiameter,
                       double dischargeCoefficient, double perforationFactor, int32_t kind, int32_t shape,
                       const DVect3& axisStart, const DVect3& axisEnd, const QString& stageName) const;
@@ -121,9 +129,10 @@ public:
     void restoreBoreholeIds(const LatticeWells& wells, const LatticeRunSettings& run) const;
 
     // Lattice::initializeConnectivityPath: progress "Initializing
-    // Connectivity Path.": the path of every cluster in list order, then
-    // exchangeClusterValues.
-    void initializeConnectivityPath(Lattice& lattice) const;
+    // Connectivity Path." (to output when set): the path of every cluster in
+    // list order over the lattice's nodes, then exchangeClusterValues.
+    void initializeConnectivityPath(const std::vector<Clust*>& clusters, const NodeArray& nodes,
+                                    morvel::IKernelOutput* output) const;
     // Lattice::buildClusterPath: seeds the cluster's path from springs (its
     // inside springs): a spring is skipped when it is intact, has no joint
     // or an impermeable joint, and the cluster is of kind 0. Both end nodes
@@ -132,25 +141,25 @@ public:
     // enter its path set. Returns the path count (path set size, summed over
     // all processes in a split run), also stored in the cluster. Collective
     // in a split run.
-    int32_t buildClusterPath(Lattice& lattice, Clust& cluster, const QVector<ISpring*>& springs) const;
+    int32_t buildClusterPath(const NodeArray& nodes, Clust& cluster, const QVector<ISpring*>& springs) const;
     // Lattice::exchangeClusterValues: in a split run every cluster's pending
     // area increment summed over all processes (MPI_Allreduce; the local
     // values without an initialised MPI) and folded into its area (old area
     // kept first), increments zeroed; true. False, changing nothing, when
     // the run is not split; true at once without clusters. Collective in a
     // split run.
-    bool exchangeClusterValues(Lattice& lattice) const;
+    bool exchangeClusterValues(const std::vector<Clust*>& clusters) const;
     // Lattice::resetClusterSums: proppant volume, placed proppant and fluid
     // volume of every cluster := value.
-    void resetClusterSums(Lattice& lattice, double value) const;
+    void resetClusterSums(const std::vector<Clust*>& clusters, double value) const;
     // Lattice::resetClusterVolumeChange: volume increment of every cluster := value.
-    void resetClusterVolumeChange(Lattice& lattice, double value) const;
+    void resetClusterVolumeChange(const std::vector<Clust*>& clusters, double value) const;
     // Lattice::accumulateClusterStepVolumes: with a cluster flow-rate
     // history (flowRateHistory) step cumulative volume += fluid volume.
-    void accumulateClusterStepVolumes(Lattice& lattice, bool flowRateHistory) const;
+    void accumulateClusterStepVolumes(const std::vector<Clust*>& clusters, bool flowRateHistory) const;
     // Lattice::keepOldClusterVolumes: old volume := fluid volume; with a
     // cluster flow-rate history also stage cumulative volume += fluid volume.
-    void keepOldClusterVolumes(Lattice& lattice, bool flowRateHistory) const;
+    void keepOldClusterVolumes(const std::vector<Clust*>& clusters, bool flowRateHistory) const;
 
     // Lattice::relinkNodeClusters: after a restore every node's restored
     // cluster id resolved against the clusters of wells (none when no

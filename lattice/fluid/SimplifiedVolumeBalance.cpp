@@ -152,7 +152,7 @@ std::vector<double> FluidJoint::takeClusterVolumeChanges(const std::vector<char>
 
 void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allStagePressuresZero) {
     Global& model = modelOf(model_, "SimplifiedLogic::balanceVolumes");
-    Lattice& lattice = *model.L();
+    const Lattice& lattice = *model.L();
     FluidJoint* network = model.fluidNetwork();
     std::vector<StageRecord>& stages = model.stages();
     const double density = network ? network->fluidTable_.current().density : 0.0;

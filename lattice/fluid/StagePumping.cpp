@@ -290,7 +290,8 @@ void StagePumping::foldClusterAreasOnStageChange(Lattice* lattice, FluidJoint* n
     connectivity.refreshCrackConnectivity(*lattice, model);
     connectivity.refreshCrackConnectivity(*lattice, model);
     if (network) network->updateClusterVolumes(0.0);
-    if (lattice->perforationClusters().exchangeClusterValues(*lattice)) return; // a split run folds while it exchanges
+    if (lattice->perforationClusters().exchangeClusterValues(lattice->clusters()))
+        return; // a split run folds while it exchanges
     for (Clust* c : lattice->clusters()) {
         c->oldArea_ = c->area_;
         std::lock_guard<CheapSpinLock> guard(c->lock_);

@@ -183,7 +183,7 @@ void StagePumping::updateStageVolumes(Lattice* lattice, FluidJoint* network, boo
                                       bool clusterFlowHistories) {
     if (!network) return;
     if (updateLatticeFirst && lattice)
-        lattice->perforationClusters().keepOldClusterVolumes(*lattice, clusterFlowHistories);
+        lattice->perforationClusters().keepOldClusterVolumes(lattice->clusters(), clusterFlowHistories);
     network->updateClusterVolumes(0.0);
 
     // The change is what the fractures of the pumped, unplugged clusters

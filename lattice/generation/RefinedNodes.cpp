@@ -341,12 +341,12 @@ bool NodeGeneration::createVarResNodes(Lattice& lattice, Global& global, const M
 
     std::vector<ModelInSI::RefinedRegion> regions;
     regions.reserve(specifications.size());
-    std::vector<double>& resolutions = lattice.runSettings().specificationResolutions;
-    resolutions.clear();
+    std::vector<double> resolutions;
     for (const ResolutionSpecification& spec : specifications) {
         regions.push_back(ModelInSI::RefinedRegion::of(model, spec));
         resolutions.push_back(regions.back().resolution);
     }
+    lattice.setSpecificationResolutions(resolutions);
 
     bool filled = false;
     for (size_t k = specifications.size(); k-- > 0;) {

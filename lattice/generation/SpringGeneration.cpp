@@ -108,7 +108,7 @@ struct NeighbourSearch : morvel::ThreadObject {
 } // namespace
 
 void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global) const {
-    Lattice::RunSettings& run = lattice.runSettings();
+    const Lattice::RunSettings& run = lattice.runSettings();
     Lattice::Statistics& stats = lattice.statistics();
     if (!lattice.nodeCells()) throw Exception("Spring generation needs the node cell space to be set up first");
 

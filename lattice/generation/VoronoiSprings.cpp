@@ -292,7 +292,7 @@ void VoronoiSprings::trimOverlappedNodes(Lattice& lattice, const Global& global)
 }
 
 void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) const {
-    Lattice::RunSettings& run = lattice.runSettings();
+    const Lattice::RunSettings& run = lattice.runSettings();
     Lattice::Statistics& stats = lattice.statistics();
     const Global::Range* box = global.geometry().exclusionBox;
     const DVect3 lo(box[0].min, box[1].min, box[2].min);

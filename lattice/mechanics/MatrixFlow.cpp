@@ -263,7 +263,7 @@ void MatrixFlow::computeMatrixTimeStep(Lattice& lattice, const Global& model, do
     }
     // A split run steps its matrix with the smallest step of all boxes.
     if (splitRun()) mpiMinInPlace(&dtMin, 1);
-    lattice.runSettings().matrixTimeStep = dtMin / 1.2;
+    lattice.setMatrixTimeStep(dtMin / 1.2);
 }
 
 namespace mechanics {

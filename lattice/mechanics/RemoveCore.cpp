@@ -126,7 +126,8 @@ void Excavation::removeCore(Lattice& lattice, Global* model, bool openHole, bool
                       recreateClusterFluidNodes(node.pressureBoundary_, cluster, cluster.springsIn_);
                   });
 
-    lattice.perforationClusters().initializeConnectivityPath(lattice);
+    lattice.perforationClusters().initializeConnectivityPath(lattice.clusters(), lattice.nodeArray(),
+                                                             lattice.runSettings().output);
     if (splitRun() && mpiAvailable())
         for (Clust* cluster : lattice.wells().clusters) {
             int local = cluster->globalFluidJointCount_;

@@ -102,7 +102,8 @@ void Excavation::removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelD
     }
     if (lattice.runSettings().output) lattice.runSettings().output->progress(101, QString());
     rebuildAfterExcavation(lattice, model, removedSprings, removedFluidJoints);
-    lattice.perforationClusters().initializeConnectivityPath(lattice);
+    lattice.perforationClusters().initializeConnectivityPath(lattice.clusters(), lattice.nodeArray(),
+                                                             lattice.runSettings().output);
     CoreCutting::honourCancel(lattice.runControl());
 }
 

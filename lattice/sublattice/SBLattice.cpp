@@ -38,7 +38,7 @@ SBLattice::SBLattice(morvel::IKernelOutput* output, const Global* model)
     : Lattice(output), grid_(std::make_unique<GridSB>()) {
     Lattice::keepClusterIdsAbove(keptClusterId);
     grid_->setOwner(this);
-    if (const Lattice* main = model ? model->L() : nullptr) runSettings().modelData = main->runSettings().modelData;
+    if (const Lattice* main = model ? model->L() : nullptr) bindModelData(main->runSettings().modelData);
 }
 
 SBLattice::~SBLattice() {
@@ -56,7 +56,7 @@ void SBLattice::create(ModelData& model, Global& global, const QString& programD
     active_ = model.subgridActive;
     addDxfSeamsWithNeighborInfo_ = model.subgridAddDxfSeamsWithNeighborInfo;
     if (!active_) return;
-    if (const Lattice* main = global.L()) runSettings().spin = main->runSettings().spin;
+    if (const Lattice* main = global.L()) setSpin(main->runSettings().spin);
     readPBrick(*this, programDirectory);
     grid_->createZones(&global, false, model, zoneSize(global), runSettings().output);
     slots_.reset();
@@ -235,8 +235,8 @@ void SBLattice::rebindToLattice(const Lattice& main, const JointKeyMap& oldKeys)
             if (key == oldKeys.constEnd()) continue;
             spring->setJointProp(current.value(key.value(), nullptr));
         }
-    runSettings().modelData = main.runSettings().modelData;
-    runSettings().output = main.runSettings().output;
+    bindModelData(main.runSettings().modelData);
+    bindOutput(main.runSettings().output);
     rebuildJointProps(main.jointProps());
     slots_.reset();
 }

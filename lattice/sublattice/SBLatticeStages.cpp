@@ -67,7 +67,7 @@ void archiveSection(Global& global, ModelData* model, Archive& ar, LatticePartsM
     // nodes by the model's finest resolution, the sub-lattice's own.
     auto* sub = new SBLattice(nullptr, &global);
     makeParts(*sub);
-    sub->runSettings().modelData = model;
+    sub->bindModelData(model);
     global.adoptSubLattice(sub);
     try {
         sub->archive(model, ar, global);
@@ -79,7 +79,7 @@ void archiveSection(Global& global, ModelData* model, Archive& ar, LatticePartsM
         global.adoptSubLattice(static_cast<SBLattice*>(nullptr));
         return;
     }
-    sub->runSettings().output = global.output();
+    sub->bindOutput(global.output());
 }
 
 JointProp* findOrCreateJointProp(SBLattice& subLattice, int32_t jointNumber, int32_t jid, int32_t& index) {

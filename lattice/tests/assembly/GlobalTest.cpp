@@ -273,11 +273,11 @@ TEST(GlobalWithLattice, microseismicityAndLongestSpringFollowTheLattice) {
 
     g.geometry().longestSpringLength = 1.25;
     EXPECT_EQ(0.0, r.longestSpringLength()); // lattice without model description
-    lattice->runSettings().modelData = &model;
+    lattice->bindModelData(&model);
     EXPECT_EQ(0.0, r.longestSpringLength());
     model.subgridActive = true;
     EXPECT_EQ(1.25, r.longestSpringLength());
-    lattice->runSettings().modelData = nullptr;
+    lattice->bindModelData(nullptr);
 }
 
 TEST(GlobalEmptyModel, settersReachTheValuesReadersSee) {

@@ -48,16 +48,16 @@ TEST(ModelDataLink, unkeptLinkClearsEveryBackLinkAndKeptOneStays) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
     {
-        ModelDataLink link(lattice.runSettings(), &model);
+        ModelDataLink link(lattice, &model);
         EXPECT_EQ(&model, lattice.runSettings().modelData);
         link.keep();
     }
     EXPECT_EQ(&model, lattice.runSettings().modelData);
     EXPECT_TRUE(anyLink(model));
-    { ModelDataLink link(lattice.runSettings(), &model); }
+    { ModelDataLink link(lattice, &model); }
     EXPECT_EQ(nullptr, lattice.runSettings().modelData);
     EXPECT_FALSE(anyLink(model));
-    ModelDataLink::clear(lattice.runSettings()); // nothing linked: nothing to do
+    ModelDataLink::clear(lattice); // nothing linked: nothing to do
 }
 
 // The description may be gone when the lattice goes: its destructor leaves
@@ -68,7 +68,7 @@ TEST(ModelDataLink, latticeDestructorDoesNotTouchTheDescription) {
     {
         Lattice lattice(nullptr);
         createLatticeParts(lattice);
-        lattice.runSettings().modelData = &model;
+        lattice.bindModelData(&model);
     }
     EXPECT_TRUE(anyLink(model));
 
@@ -76,7 +76,7 @@ TEST(ModelDataLink, latticeDestructorDoesNotTouchTheDescription) {
     auto gone = std::make_unique<ModelData>();
     linkAll(*gone);
     auto lattice = std::unique_ptr<Lattice>(newLattice(nullptr));
-    lattice->runSettings().modelData = gone.get();
+    lattice->bindModelData(gone.get());
     gone.reset();
     lattice.reset();
 }

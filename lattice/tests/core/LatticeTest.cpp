@@ -1,4 +1,5 @@
 #include "assembly/Lattice.h"
+#include "MaterialTerms.h"
 #include "assembly/Global.h"
 #include "assembly/LatticeModel.h"
 #include "core/LatticeStepViews.h"
@@ -121,8 +122,8 @@ TEST(LatticeModel, slotsReadTheModelThatAdoptedTheLattice) {
 TEST(LatticeParts, clustersAreAppendedInCreationOrder) {
     std::unique_ptr<Lattice> lattice(newLattice(nullptr));
     for (int i = 0; i < 3; ++i) {
-        Clust* c = lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(i, 0, 0), 1.0, 10 + i, false, 0,
-                                                             0, 0, 0, 0, 0, {}, {}, QString());
+        Clust* c = lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(i, 0, 0), 1.0, 10 + i,
+                                                             false, 0, 0, 0, 0, 0, 0, {}, {}, QString());
         ASSERT_EQ(size_t(i + 1), lattice->clusters().size());
         EXPECT_EQ(c, lattice->clusters().back());
         EXPECT_EQ(i, c->listIndex_);
@@ -332,9 +333,11 @@ TEST(LatticeReaders, clusterTestsOnNodePairs) {
 TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
-    lattice.runSettings().materials.resize(2);
-    lattice.runSettings().materials[1].mass = 2.5;
-    lattice.runSettings().materials[1].normalStiffness = 7e8;
+    materialterms::resize(lattice, 2);
+    materialterms::edit(lattice, 1, [&](LatticeMaterial& row) {
+        row.mass = 2.5;
+        row.normalStiffness = 7e8;
+    });
     Node* n = new Node;
     n->material() = 1;
     lattice.nodeArray().push_back(n);

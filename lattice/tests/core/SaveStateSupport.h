@@ -4,6 +4,7 @@
 // state, and a hand-built model whose every saved part holds values that
 // differ from their defaults.
 
+#include "MaterialTerms.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/NodeBucket.h"
@@ -166,19 +167,20 @@ inline void buildModel(Global& global, ModelData& model) {
 
     auto* lattice = newLattice(nullptr);
     global.adoptLattice(lattice);
-    lattice->runSettings().modelData = &model;
-    lattice->runSettings().materials.resize(2);
-    lattice->runSettings().materials[1].mass = 330.0;
-    lattice->runSettings().materials[1].permeabilityTensor = SymTensor(0, 0, 0, 0, 1.5, -2.5);
-    lattice->runSettings().materials[1].thermalTerm = 4.5;
-    lattice->runSettings().materialCount = 2;
-    lattice->runSettings().timeStepEstimate = 3e-6;
+    lattice->bindModelData(&model);
+    materialterms::resize(*lattice, 2);
+    materialterms::edit(*lattice, 1, [&](LatticeMaterial& row) {
+        row.mass = 330.0;
+        row.permeabilityTensor = SymTensor(0, 0, 0, 0, 1.5, -2.5);
+        row.thermalTerm = 4.5;
+    });
+    lattice->setMechanicalTimeStep(3e-6);
     lattice->statistics().stepClocks[4] = 8.5;
-    lattice->runSettings().vectorB = DVect3(1, 2, 3);
+    lattice->setSectionVectors(lattice->runSettings().vectorA, DVect3(1, 2, 3));
     lattice->nodeBrick().header.numb = 3049;
     lattice->nodeBrick().header.boxMax[2] = 2.5;
     lattice->statistics().brokenSpringCount = 2;
-    lattice->runSettings().spin = false;
+    lattice->setSpin(false);
     lattice->statistics().changeCounter = 9;
     lattice->acousticEmission().active_ = true;
     lattice->acousticEmission().mode_ = 2;
@@ -271,7 +273,7 @@ inline void buildModel(Global& global, ModelData& model) {
     source->corner2 = DVect3(1, 1, 1);
     source->amplitude = 0.3;
     source->nodes = {0, 5};
-    lattice->runSettings().sourceElement.reset(source);
+    lattice->setSourceElement(source);
 
     Lattice::FailureRecord failure;
     failure.time = 0.75;

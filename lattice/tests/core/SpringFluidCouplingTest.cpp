@@ -67,8 +67,8 @@ TEST(SpringHydraulicStart, facetOrSizeStiffnessOverTheScaledArea) {
     m.node(1).material() = 1;
     m.material(0).bulkModulus() = 1e10;
     m.material(1).bulkModulus() = 3e10;
-    m.terms(0).normalStiffness = 1e8;
-    m.terms(1).normalStiffness = 3e8;
+    m.editTerms(0, [&](LatticeMaterial& row) { row.normalStiffness = 1e8; });
+    m.editTerms(1, [&](LatticeMaterial& row) { row.normalStiffness = 3e8; });
     std::unique_ptr<SpringML> s = springBetween(0, 1);
     // kn / (g res^2 s^2) with g res^2 s^2 = 2 x 0.04 x 2.25 = 0.18.
     // Without facet kn = s 0.5 j (kn1 + kn2) = 1.5 x 0.5 x 4e8.
@@ -105,9 +105,9 @@ TEST(SpringMatrixFlow, pressureDifferenceTimesPermeabilityAlongTheSpring) {
         m.node(i).valueSum_ = 1e6;
         m.node(i).sumCount_ = 1;
     }
-    m.terms(0).permeability = 2e-12;
+    m.editTerms(0, [&](LatticeMaterial& row) { row.permeability = 2e-12; });
     m.node(1).material() = 1;
-    m.terms(1).permeability = 4e-12;
+    m.editTerms(1, [&](LatticeMaterial& row) { row.permeability = 4e-12; });
     const double f = 1e3;
 
     // Isotropic: K = (2e-12 + 4e-12) x 0.5; q = 2e6 x 12 x 1e3 x 3e-12 / 0.5.
@@ -119,9 +119,11 @@ TEST(SpringMatrixFlow, pressureDifferenceTimesPermeabilityAlongTheSpring) {
 
     // Anisotropic: u^T T u along (1, 1, 0) / sqrt 2 = 0.5 Txx + 0.5 Tyy + Txy = 2e-12.
     SymTensor t(1e-12, 2e-12, 3e-12, 0.5e-12, 0.2e-12, 0.1e-12);
-    m.terms(0).anisotropic = true;
-    m.terms(0).permeabilityTensor = t;
-    m.terms(1).permeabilityTensor = t;
+    m.editTerms(0, [&](LatticeMaterial& row) {
+        row.anisotropic = true;
+        row.permeabilityTensor = t;
+    });
+    m.editTerms(1, [&](LatticeMaterial& row) { row.permeabilityTensor = t; });
     std::unique_ptr<SpringML> oblique = springBetween(2, 3);
     EXPECT_NEAR(2e6 * 12.0 * f * 2e-12 / std::sqrt(0.5), oblique->matrixFlowRate(false, f), 1e-15);
 

@@ -28,10 +28,10 @@ struct StrengthModel : TestModel {
         material(1).tensileStrength = 7e6;
         material(0).fractureToughness = 1e6;
         material(1).fractureToughness = 2e6;
-        terms(0).tensileStrength = 100.0;
-        terms(1).tensileStrength = 300.0;
-        terms(0).toughness = 10.0;
-        terms(1).toughness = 30.0;
+        editTerms(0, [&](LatticeMaterial& row) { row.tensileStrength = 100.0; });
+        editTerms(1, [&](LatticeMaterial& row) { row.tensileStrength = 300.0; });
+        editTerms(0, [&](LatticeMaterial& row) { row.toughness = 10.0; });
+        editTerms(1, [&](LatticeMaterial& row) { row.toughness = 30.0; });
         spring->setEnd1(0);
         spring->setEnd2(1);
     }
@@ -170,8 +170,8 @@ TEST(SpringJointAssignment, copiesTheJointAndFindsThePlaneCrossing) {
 
 TEST(SpringStrainEnergy, splitsTheForceAlongTheSpringOrItsJoint) {
     StrengthModel m;
-    m.terms(0).normalStiffness = 1e9;
-    m.terms(1).normalStiffness = 1e9;
+    m.editTerms(0, [&](LatticeMaterial& row) { row.normalStiffness = 1e9; });
+    m.editTerms(1, [&](LatticeMaterial& row) { row.normalStiffness = 1e9; });
     SpringML& s = *m.spring;
     // kn = 0.5 (1e9 + 1e9) = 1e9, ks = 0.1 kn without facet;
     // E = (3e3^2 / 1e9 + 4e3^2 / 1e8) / 2 = 0.0845 J.

@@ -2,6 +2,7 @@
 // A running model whose main lattice holds the given nodes and as many
 // material records (model table and lattice terms) as asked for.
 
+#include "MaterialTerms.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/LatticeMaterial.h"
@@ -20,7 +21,7 @@ struct TestModel {
         for (const DVect3& p : positions)
             addNode(p);
         global.resetMaterialTable(materials);
-        lattice->runSettings().materials.resize(size_t(materials));
+        materialterms::resize(*lattice, size_t(materials));
     }
     morvellattice::Node& addNode(const DVect3& p) {
         auto* n = new morvellattice::Node;
@@ -30,7 +31,9 @@ struct TestModel {
     }
     morvellattice::Node& node(int i) { return *lattice->nodeArray()[size_t(i)]; }
     morvellattice::MaterialRecord& material(int i) { return global.material(i); }
-    morvellattice::LatticeMaterial& terms(int i) { return lattice->runSettings().materials[size_t(i)]; }
+    const morvellattice::LatticeMaterial& terms(int i) const { return lattice->runSettings().materials[size_t(i)]; }
+    // Row i of the lattice's terms after edit(row).
+    template <typename Edit> void editTerms(int i, Edit&& edit) { materialterms::edit(*lattice, size_t(i), edit); }
 
     morvellattice::Global global;
     morvellattice::Lattice* lattice = nullptr;

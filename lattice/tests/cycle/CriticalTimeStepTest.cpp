@@ -31,8 +31,10 @@ constexpr double mass = 50.0; // kg, lattice mass term
 constexpr double bulk = 3e9;  // Pa, first elastic modulus of the material
 
 void setRock(springtest::TestModel& m) {
-    m.terms(0).normalStiffness = kn;
-    m.terms(0).mass = mass;
+    m.editTerms(0, [&](LatticeMaterial& row) {
+        row.normalStiffness = kn;
+        row.mass = mass;
+    });
     m.material(0).moduli[0] = bulk;
 }
 

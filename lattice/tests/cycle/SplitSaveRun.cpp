@@ -105,8 +105,9 @@ void marksOnCountedSprings(Lattice& lattice, const morvelxd::IMPIDomain* domain)
 void wellsAround(Lattice& lattice) {
     const NodeArray& nodes = lattice.nodeArray();
     const DVect3 centre(-0.5, 0.0, -0.4);
-    Clust* cluster = lattice.perforationClusters().addCluster(lattice, nullptr, centre, 0.25, 1, false, 0, 0.0, 0.0,
-                                                              0.0, 0, 0, DVect3(), DVect3(), QStringLiteral("Stage 1"));
+    Clust* cluster =
+        lattice.perforationClusters().addCluster(lattice.wells(), nullptr, centre, 0.25, 1, false, 0, 0.0, 0.0, 0.0, 0,
+                                                 0, DVect3(), DVect3(), QStringLiteral("Stage 1"));
     Borehole* borehole = lattice.createBorehole(0.1, 0.0, 0.0);
     Borehole::LinerRecord liner;
     auto inSphere = [&](const DVect3& p) { return (p - centre).mag() < 0.25; };
@@ -135,7 +136,7 @@ void wellsAround(Lattice& lattice) {
     source->period = 1e-3;
     for (size_t n = 0; n < nodes.size(); ++n)
         if (nodes[n]->pos().z() > -0.2) source->nodes.push_back(int32_t(n));
-    lattice.runSettings().sourceElement.reset(source);
+    lattice.setSourceElement(source);
 }
 
 // Groups of the joints this process computes (not ghosts) around two

@@ -21,7 +21,7 @@ using namespace clustertest;
 namespace {
 
 Clust& clusterWithKey(Lattice& lattice, const ClusterKey& key) {
-    Clust& c = *lattice.perforationClusters().addCluster(lattice, nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
+    Clust& c = *lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
                                                          Clust::ClusterRecord, 0, {}, {}, {});
     c.wellIndex_ = key.wellIndex;
     c.segmentIndex_ = key.segmentIndex;
@@ -56,7 +56,7 @@ TEST(FindClusterByKey, givesTheFirstMatchingClusterOfTheDescription) {
         EXPECT_EQ(h.lattice->perforationClusters().findCluster(h.lattice->wells(), h.lattice->runSettings(), c.key),
                   c.expected)
             << c.key.wellIndex << c.key.segmentIndex << c.key.clusterIndex;
-    h.lattice->runSettings().modelData = nullptr;
+    h.lattice->bindModelData(nullptr);
     EXPECT_EQ(
         h.lattice->perforationClusters().findCluster(h.lattice->wells(), h.lattice->runSettings(), ClusterKey{1, 0, 0}),
         &noWell);

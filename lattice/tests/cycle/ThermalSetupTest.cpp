@@ -59,7 +59,7 @@ void markBoundary(CubeGrid& grid, int n) {
 TEST(ConductionTimestep, followsTheShortestSpring) {
     {
         Chain chain(2, DVect3(0, 0, 1));
-        setRock(chain.terms(0));
+        chain.editTerms(0, setRock);
         chain.node(2).pos() = DVect3(0, 0, 1.25); // second spring 0.25 m
         chain.node(2).sizeFactor() = 3.0;         // s = 2 for it
         mechanics::computeConductionTimestep(chain.lattice->nodeArray(), chain.lattice->springs(),
@@ -99,7 +99,7 @@ TEST(InitialTemperatures, followTheGradients) {
         model.initialFluidTemperature = 50.0;
         model.fluidTemperatureGradient = 2.0;
         model.applyFluidTemperatureGradient = true;
-        chain.lattice->runSettings().modelData = &model;
+        chain.lattice->bindModelData(&model);
         FJoint j(0);
         j.position_ = DVect3(0, 0, -3.0);
         chain.spring(0).setFluidElement(&j);
@@ -108,7 +108,7 @@ TEST(InitialTemperatures, followTheGradients) {
         chain.spring(0).setFluidElement(nullptr);
         EXPECT_NEAR(chain.spring(0).temperatureValue(), c.rockAtZero + 2.0 * c.rockGradient, 1e-9);
         EXPECT_NEAR(j.temperature_, c.fluidAtZero + 3.0 * c.fluidGradient, 1e-9);
-        chain.lattice->runSettings().modelData = nullptr;
+        chain.lattice->bindModelData(nullptr);
     }
 }
 
@@ -135,7 +135,7 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
     model.fixNorthTemperature = true;
     model.temperatureBcNorth = 30.0;
     model.overrideMinStressReference = 1.0; // MPa
-    grid.lattice->runSettings().modelData = &model;
+    grid.lattice->bindModelData(&model);
     mechanics::applyFaceTemperatures(*grid.lattice, grid.global);
 
     int east = 0, north = 0;
@@ -173,7 +173,7 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
             EXPECT_EQ(s->relativeMatrixPressureValue(), 2e6);
         }
     EXPECT_GT(held, 0);
-    grid.lattice->runSettings().modelData = nullptr;
+    grid.lattice->bindModelData(nullptr);
 }
 
 // One spring of 1 m gives 0.25 x 1 x 1e3 / 2 = 125 s; with a fluid network
@@ -193,7 +193,7 @@ TEST(ConductionTimestep, isBoundedByTheFluidStepsPerConductionStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chain chain(1, DVect3(0, 0, 1));
-        setRock(chain.terms(0));
+        chain.editTerms(0, setRock);
         if (c.network) {
             fluidnetwork::createFluidNetwork(chain.global);
             chain.global.fluidNetwork()->timeStep_ = c.fluidStep;
@@ -217,7 +217,7 @@ TEST(FaceValues, fieldUnitsConvertTheTemperatureAndTheStressReference) {
     model.fixTopTemperature = true;
     model.temperatureBcTop = 176.0;
     model.overrideMinStressReference = 100.0;
-    grid.lattice->runSettings().modelData = &model;
+    grid.lattice->bindModelData(&model);
 
     for (unsigned face : {0u, 7u})
         grid.lattice->faceConditions().applyFaceValue(grid.lattice->nodeArray(), grid.lattice->springs(),
@@ -247,7 +247,7 @@ TEST(FaceValues, fieldUnitsConvertTheTemperatureAndTheStressReference) {
     }
     EXPECT_EQ(top, 12 + 9); // the springs in the top plane and those reaching it
     EXPECT_EQ(bottom, 12 + 9);
-    grid.lattice->runSettings().modelData = nullptr;
+    grid.lattice->bindModelData(nullptr);
 }
 
 // The model's injected-fluid temperature goes to the inside and the
@@ -258,9 +258,9 @@ TEST(InjectedFluidTemperature, reachesBothJointListsOfEveryCluster) {
         j->temperature_ = 20.0;
     Chain chain(0, DVect3(1, 0, 0));
     Lattice& lattice = *chain.lattice;
-    Clust& a = *lattice.perforationClusters().addCluster(lattice, nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
+    Clust& a = *lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
                                                          Clust::ClusterRecord, 0, {}, {}, {});
-    Clust& b = *lattice.perforationClusters().addCluster(lattice, nullptr, {}, 1.0, 2, false, 0, 0, 0, 0,
+    Clust& b = *lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1.0, 2, false, 0, 0, 0, 0,
                                                          Clust::ClusterRecord, 0, {}, {}, {});
     a.addFJointIn(inside);
     a.addFJointInOut(crossing);
@@ -294,8 +294,8 @@ TEST(InjectedFluidTemperature, splitRunSetsOwnJointsOnly) {
     ghost.position_ = DVect3(1, 0, 0);
     own.temperature_ = ghost.temperature_ = 20.0;
     Chain chain(0, DVect3(1, 0, 0));
-    Clust& c = *chain.lattice->perforationClusters().addCluster(*chain.lattice, nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
-                                                                Clust::ClusterRecord, 0, {}, {}, {});
+    Clust& c = *chain.lattice->perforationClusters().addCluster(chain.lattice->wells(), nullptr, {}, 1.0, 1, false, 0,
+                                                                0, 0, 0, Clust::ClusterRecord, 0, {}, {}, {});
     c.addFJointIn(own);
     c.addFJointInOut(ghost);
     chain.global.thermal().injectedFluidTemperature = 65.0;

@@ -32,12 +32,12 @@ AESlipJoint* slipEvent(EventModel& m, int k, double start, double end, double mo
 // container; the recorder takes the lattice's and the model's output.
 struct SlipModel : EventModel {
     explicit SlipModel(const std::vector<double>& xs) : EventModel(xs) {
-        lattice->runSettings().output = &out;
+        lattice->bindOutput(&out);
         global.setOutput(&out);
     }
     // The model's destruction reports progress; out is gone by then.
     ~SlipModel() {
-        lattice->runSettings().output = nullptr;
+        lattice->bindOutput(nullptr);
         global.setOutput(nullptr);
     }
     AESlipJoint& add(int k, double start, double end, double moment = 1.0) {
@@ -214,7 +214,7 @@ TEST(SlipCombination, containerKeepsTheStrongestCombinedAndRemapsTheirSprings) {
     SlipModel m({0.0, 2.0, 50.0});
     ReadyProbe probe;
     probe.model = &m.global;
-    m.lattice->runSettings().output = &probe;
+    m.lattice->bindOutput(&probe);
     m.global.setOutput(&probe);
     AESlipJoint& strong = m.add(0, 0.0, 1.0, 1e12); // magnitude 2
     m.add(1, 0.5, 2.0, 1e9);                        // 0, within the window of 3
@@ -242,7 +242,7 @@ TEST(SlipCombination, containerKeepsTheStrongestCombinedAndRemapsTheirSprings) {
     EXPECT_EQ(map.value(&m.spring(0)), &strong);
     EXPECT_EQ(map.value(&m.spring(1)), &strong);
     EXPECT_FALSE(map.contains(&m.spring(2)));
-    m.lattice->runSettings().output = nullptr;
+    m.lattice->bindOutput(nullptr);
     m.global.setOutput(nullptr);
 }
 

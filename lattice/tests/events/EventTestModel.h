@@ -23,7 +23,7 @@ struct EventModel : springtest::TestModel {
     explicit EventModel(const std::vector<double>& xs, bool cells = false, int32_t mode = 2) : TestModel({}) {
         global.geometry().resolution = 1.0;
         data.width = data.length = data.height = 100.0;
-        lattice->runSettings().modelData = &data;
+        lattice->bindModelData(&data);
         for (size_t k = 0; k < xs.size(); ++k) {
             addNode(DVect3(xs[k], 0, 0));
             addNode(DVect3(xs[k], 0, 1));
@@ -43,7 +43,7 @@ struct EventModel : springtest::TestModel {
         events().active_ = true;
         events().mode_ = mode;
     }
-    ~EventModel() { lattice->runSettings().modelData = nullptr; }
+    ~EventModel() { lattice->bindModelData(nullptr); }
     AEContainer& events() { return lattice->acousticEmission(); }
     SpringML& spring(int k) { return *lattice->springs()[size_t(k)]; }
     // One step's breaks on worker 0, merged and purged.

@@ -136,7 +136,7 @@ TEST(ClustKey, matchesOnlyAnEqualKeyOfAWellAndSegmentOfTheModel) {
 
 TEST(ClustActivation, needsInsideFluidNodesAndAttachesTheInnerJointsOnce) {
     HandLattice h;
-    Clust& c = *h.lattice->perforationClusters().addCluster(*h.lattice, nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
+    Clust& c = *h.lattice->perforationClusters().addCluster(h.lattice->wells(), nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
                                                             Clust::OpenHole, 0, {}, {}, {});
     SpringML& s = h.spring({0, 0, 0}, {0.1, 0, 0});
     c.springsIn_.push_back(&s);
@@ -470,8 +470,8 @@ struct RecordModel : HandLattice {
         lattice->indexSpringsById(4);
     }
     Clust& blankCluster() {
-        return *lattice->perforationClusters().addCluster(*lattice, nullptr, {}, 0, 0, false, 0, 0, 0, 0, 0, 0, {}, {},
-                                                          {});
+        return *lattice->perforationClusters().addCluster(lattice->wells(), nullptr, {}, 0, 0, false, 0, 0, 0, 0, 0, 0,
+                                                          {}, {}, {});
     }
     std::string stored(Clust& c) {
         std::stringstream bytes;

@@ -4,6 +4,7 @@
 // pipes join them. The model description carries one Newtonian fluid
 // "Water" (1000 kg/m3, 1 mPa s) and is in SI units.
 
+#include "../core/MaterialTerms.h"
 #include "../core/PoolScope.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -29,9 +30,9 @@ struct FlowModel {
     explicit FlowModel(double viscosity = 0.001, double density = 1000.0) : global(nullptr) {
         lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
-        lattice->runSettings().modelData = &model;
+        lattice->bindModelData(&model);
         global.resetMaterialTable(1);
-        lattice->runSettings().materials.resize(1);
+        materialterms::resize(*lattice, 1);
         FluidProperty water;
         water.density = density;
         water.viscosity = viscosity;

@@ -401,8 +401,8 @@ struct SavedNetwork {
         global.adoptLattice(lattice);
         for (int i = 0; i < 2; ++i)
             clusters[i] =
-                lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(i, 0, 0), 1.0, 40 + i, false, 0, 0,
-                                                          0, 0, 0, 0, DVect3(), DVect3(), QString());
+                lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(i, 0, 0), 1.0, 40 + i,
+                                                          false, 0, 0, 0, 0, 0, 0, DVect3(), DVect3(), QString());
         container.particleDensity_ = 2650.0;
         container.confinedModulus_ = 3e9;
         container.particleDiameter_ = 1e-3;
@@ -443,7 +443,7 @@ struct SavedNetwork {
         StateVersion::Scope version(minor);
         std::stringstream ss(std::ios::in | std::ios::out | std::ios::binary);
         Archive ar(&ss, true, true, false);
-        container.archive(ar, *lattice);
+        container.archive(ar, lattice->clusters());
         return ss.str();
     }
 
@@ -451,7 +451,7 @@ struct SavedNetwork {
         StateVersion::Scope version(minor);
         std::stringstream ss(bytes, std::ios::in | std::ios::out | std::ios::binary);
         Archive ar(&ss, false, true, false);
-        into.archive(ar, *lattice);
+        into.archive(ar, lattice->clusters());
         EXPECT_EQ(0, ar.bytesRemaining()) << "minor " << minor;
     }
 
@@ -575,6 +575,6 @@ TEST(FluidBHContainerSaveState, unknownClustersAndTruncatedSectionsAreHandled) {
         std::stringstream ss(bytes.substr(0, cut), std::ios::in | std::ios::out | std::ios::binary);
         Archive ar(&ss, false, true, false);
         FluidBHContainer partial(0.0);
-        EXPECT_THROW(partial.archive(ar, *net.lattice), Exception) << cut;
+        EXPECT_THROW(partial.archive(ar, net.lattice->clusters()), Exception) << cut;
     }
 }

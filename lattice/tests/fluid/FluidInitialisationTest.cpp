@@ -118,9 +118,9 @@ struct InitialisedNetwork : NetworkModel {
         description.fluid.fluidResolution = 1.0;
         description.fluid.uniformPressure = 1e6; // Pa
         network->buildFluidTable(description);
-        lattice->runSettings().modelData = &description;
+        lattice->bindModelData(&description);
     }
-    ~InitialisedNetwork() { lattice->runSettings().modelData = nullptr; }
+    ~InitialisedNetwork() { lattice->bindModelData(nullptr); }
     // A joint on a spring of a joint set, with the given aperture.
     FJoint& jointSetJoint(const DVect3& centre, double aperture) {
         FJoint* j = network->createFJoint(spring(centre, aperture), global, *lattice, false, 1e-3);

@@ -102,8 +102,8 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
         }
         Clust* cluster = nullptr;
         if (c.hold == Wellbore) {
-            cluster = m.lattice->perforationClusters().addCluster(*m.lattice, nullptr, DVect3(50, 50, 50), 0.1, 1,
-                                                                  false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
+            cluster = m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(50, 50, 50), 0.1,
+                                                                  1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
                                                                   DVect3(), DVect3(), QString());
             cluster->kind_ = Clust::OpenHole;
             held.spring_->setFluidLink(cluster);

@@ -101,8 +101,8 @@ protected:
     Clust& cluster(int well, int segment, int index, const DVect3& centre, int32_t kind, int wetInside,
                    int dryInside = 0, int wetCrossing = 0) {
         Clust& c =
-            *lattice->perforationClusters().addCluster(*lattice, nullptr, centre, 0.5, Lattice::nextClusterId(), false,
-                                                       0, 0.0, 0.0, 0.0, kind, 0, DVect3(), DVect3(), QString());
+            *lattice->perforationClusters().addCluster(lattice->wells(), nullptr, centre, 0.5, Lattice::nextClusterId(),
+                                                       false, 0, 0.0, 0.0, 0.0, kind, 0, DVect3(), DVect3(), QString());
         c.wellIndex_ = well - 1;
         c.segmentIndex_ = segment - 1;
         c.clusterIndex_ = index - 1;

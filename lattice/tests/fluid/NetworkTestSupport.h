@@ -3,6 +3,7 @@
 // has a cell space of 1 m cells over [-8, 8]^3. Resolution 1 m, fluid
 // resolution 1 m, so the reach of two joints on unit-size springs is 1 m.
 
+#include "../core/MaterialTerms.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/JointProp.h"
@@ -24,7 +25,7 @@ struct NetworkModel {
         global.fluid().fluidResolution = 1.0;
         global.fluid().fluidVolumeFactor = 1.18;
         global.resetMaterialTable(1);
-        lattice->runSettings().materials.resize(1);
+        materialterms::resize(*lattice, 1);
         jointProp = new JointProp;
         lattice->jointProps().push_back(jointProp);
         network = new FluidJoint;

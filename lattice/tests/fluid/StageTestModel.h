@@ -45,19 +45,19 @@ struct StageModel {
     StageModel() : global(nullptr) {
         lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
-        lattice->runSettings().modelData = &model;
+        lattice->bindModelData(&model);
     }
     // A derived fixture's output is gone before the global reports its teardown.
     ~StageModel() {
-        lattice->runSettings().modelData = nullptr;
+        lattice->bindModelData(nullptr);
         global.setOutput(nullptr);
     }
 
     // A cluster with the 0-based key (well, segment, cluster).
     Clust& cluster(int32_t well, int32_t segment, int32_t index) {
         Clust* c = lattice->perforationClusters().addCluster(
-            *lattice, nullptr, DVect3(well, segment, index), 1.0, int32_t(lattice->clusters().size()) + 1, false, 0,
-            0.0, 0.0, 0.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+            lattice->wells(), nullptr, DVect3(well, segment, index), 1.0, int32_t(lattice->clusters().size()) + 1,
+            false, 0, 0.0, 0.0, 0.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         c->wellIndex_ = well;
         c->segmentIndex_ = segment;
         c->clusterIndex_ = index;

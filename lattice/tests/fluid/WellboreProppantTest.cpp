@@ -113,7 +113,7 @@ protected:
     WellboreProppant() { fluidtest::adoptWaterWell(global, lattice, network, container, model); }
 
     Clust& cluster(const std::vector<J>& joints, double pressure = 0.0) {
-        Clust& c = *lattice->perforationClusters().addCluster(*lattice, nullptr, DVect3(), 1.0,
+        Clust& c = *lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(), 1.0,
                                                               Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0,
                                                               Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         for (const J& spec : joints) {
@@ -395,7 +395,7 @@ TEST_F(WellboreProppant, transportedValuesAreSavedAndRestoredExactly) {
         StateVersion::Scope version(StateVersion::current);
         std::stringstream ss(std::ios::in | std::ios::out | std::ios::binary);
         Archive ar(&ss, true, true, false);
-        c.archive(ar, *lattice);
+        c.archive(ar, lattice->clusters());
         return ss.str();
     };
     const std::string bytes = save(*container);
@@ -404,7 +404,7 @@ TEST_F(WellboreProppant, transportedValuesAreSavedAndRestoredExactly) {
         StateVersion::Scope version(StateVersion::current);
         std::stringstream ss(bytes, std::ios::in | std::ios::out | std::ios::binary);
         Archive ar(&ss, false, true, false);
-        back.archive(ar, *lattice);
+        back.archive(ar, lattice->clusters());
     }
     EXPECT_EQ(bytes, save(back));
     const FluidBorehole& r = back.borehole(0);

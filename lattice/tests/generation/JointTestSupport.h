@@ -42,7 +42,7 @@ public:
         model.jointIntersectionToleranceAngle = 15.0;
         global.adoptLattice(newLattice(&output));
         lattice = global.L();
-        lattice->runSettings().modelData = &model;
+        lattice->bindModelData(&model);
         Global::Geometry& s = global.geometry();
         s.resolution = 1.0;
         s.useVoronoi = false;

@@ -116,11 +116,12 @@ TEST(FindClusterAt, givesTheFirstClusterAtExactlyThatCentreWhateverItsKind) {
     Lattice& l = *m.lattice;
     const DVect3 p(-1.5, 0.25, -2);
     EXPECT_EQ(l.perforationClusters().findClusterAt(l, p), nullptr);
-    l.perforationClusters().addCluster(l, nullptr, {0, 0, 0}, 1, 1, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {},
+    l.perforationClusters().addCluster(l.wells(), nullptr, {0, 0, 0}, 1, 1, false, 0, 0, 0, 0, Clust::ClusterRecord, 0,
+                                       {}, {}, {});
+    Clust* first = l.perforationClusters().addCluster(l.wells(), nullptr, p, 1, 2, false, 0, 0, 0, 0,
+                                                      Clust::PerforationTunnel, 1, {}, {}, {});
+    l.perforationClusters().addCluster(l.wells(), nullptr, p, 1, 3, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {},
                                        {});
-    Clust* first = l.perforationClusters().addCluster(l, nullptr, p, 1, 2, false, 0, 0, 0, 0, Clust::PerforationTunnel,
-                                                      1, {}, {}, {});
-    l.perforationClusters().addCluster(l, nullptr, p, 1, 3, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {}, {});
     EXPECT_EQ(l.perforationClusters().findClusterAt(l, p), first);
     EXPECT_EQ(l.perforationClusters().findClusterAt(l, p + DVect3(1e-15, 0, 0)), nullptr);
     EXPECT_EQ(first->listIndex_, 1);

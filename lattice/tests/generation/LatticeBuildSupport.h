@@ -66,7 +66,7 @@ struct BareModel {
     BareModel() {
         global.adoptLattice(newLattice(&output));
         lattice = global.L();
-        lattice->runSettings().modelData = &model;
+        lattice->bindModelData(&model);
     }
     // Model extent, enlarged box and generation box all equal to [lo, hi].
     void setBoxes(const DVect3& lo, const DVect3& hi, bool voronoi) {

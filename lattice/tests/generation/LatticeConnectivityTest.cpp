@@ -28,8 +28,8 @@ struct PathModel : HandLattice {
         lattice->jointProps().push_back(joint);
     }
     Clust& cluster(int32_t kind, const DVect3& at = {}) {
-        return *lattice->perforationClusters().addCluster(*lattice, nullptr, at, 1.0, Lattice::nextClusterId(), false,
-                                                          0, 0, 0, 0, kind, 0, {}, {}, {});
+        return *lattice->perforationClusters().addCluster(lattice->wells(), nullptr, at, 1.0, Lattice::nextClusterId(),
+                                                          false, 0, 0, 0, 0, kind, 0, {}, {}, {});
     }
     SpringML& inside(Clust& c, bool broken, bool jointed, bool impermeable, bool withJoint = true) {
         const double y = double(lattice->springs().size());
@@ -72,7 +72,7 @@ TEST(ClusterPath, seedsFollowTheClusterKindAndTheSpringState) {
         int32_t expected = 0;
         for (const Variant& v : variants)
             expected += kind != Clust::ClusterRecord || v.seedsRecordCluster;
-        EXPECT_EQ(m.lattice->perforationClusters().buildClusterPath(*m.lattice, c, c.springsIn_), expected);
+        EXPECT_EQ(m.lattice->perforationClusters().buildClusterPath(m.lattice->nodeArray(), c, c.springsIn_), expected);
         EXPECT_EQ(c.fluidJointCount_, expected);
         EXPECT_DOUBLE_EQ(c.areaIncrement_, crossSection * expected);
         for (size_t i = 0; i < springs.size(); ++i) {
@@ -94,8 +94,8 @@ TEST(ClusterPath, springsWithoutFluidJointsMarkTheirNodesAndTheLastClusterWins) 
     SpringML& b = m.join(a.end2(), m.addNode({0.2, 0, 0}));
     second.springsIn_.push_back(&b);
 
-    EXPECT_EQ(m.lattice->perforationClusters().buildClusterPath(*m.lattice, first, first.springsIn_), 0);
-    EXPECT_EQ(m.lattice->perforationClusters().buildClusterPath(*m.lattice, second, second.springsIn_), 0);
+    EXPECT_EQ(m.lattice->perforationClusters().buildClusterPath(m.lattice->nodeArray(), first, first.springsIn_), 0);
+    EXPECT_EQ(m.lattice->perforationClusters().buildClusterPath(m.lattice->nodeArray(), second, second.springsIn_), 0);
     EXPECT_EQ(m.nodeAt(a.end1()).boreholeLink_, &first);
     EXPECT_EQ(m.nodeAt(a.end2()).boreholeLink_, &second);
     EXPECT_EQ(m.nodeAt(a.end2()).mark_, 1);
@@ -108,7 +108,7 @@ TEST(ClusterPath, aSplitRunCountsOnlyTheJointsOwnedHere) {
     m.inside(c, false, false, false);
     disown(*m.joints[1]);
     SplitRunScope split; // MPI is not initialised: the local count stands
-    EXPECT_EQ(m.lattice->perforationClusters().buildClusterPath(*m.lattice, c, c.springsIn_), 1);
+    EXPECT_EQ(m.lattice->perforationClusters().buildClusterPath(m.lattice->nodeArray(), c, c.springsIn_), 1);
     EXPECT_EQ(m.joints[1]->cluster_, &c); // attached all the same
     EXPECT_EQ(c.fluidJointSet_.size(), 1u);
 }
@@ -121,14 +121,14 @@ TEST(ClusterExchange, foldsTheAreaIncrementsOnlyInASplitRun) {
         c.area_ = 2.0;
         c.areaIncrement_ = 0.75;
         std::unique_ptr<SplitRunScope> scope(split ? new SplitRunScope : nullptr);
-        EXPECT_EQ(m.lattice->perforationClusters().exchangeClusterValues(*m.lattice), split);
+        EXPECT_EQ(m.lattice->perforationClusters().exchangeClusterValues(m.lattice->clusters()), split);
         EXPECT_DOUBLE_EQ(c.area_, split ? 2.75 : 2.0);
         EXPECT_DOUBLE_EQ(c.oldArea_, split ? 2.0 : 0.0);
         EXPECT_DOUBLE_EQ(c.areaIncrement_, split ? 0.0 : 0.75);
     }
     PathModel empty;
     SplitRunScope split;
-    EXPECT_TRUE(empty.lattice->perforationClusters().exchangeClusterValues(*empty.lattice));
+    EXPECT_TRUE(empty.lattice->perforationClusters().exchangeClusterValues(empty.lattice->clusters()));
 }
 
 TEST(ClusterPath, initialisationSeedsEveryClusterAndExchanges) {
@@ -139,7 +139,8 @@ TEST(ClusterPath, initialisationSeedsEveryClusterAndExchanges) {
     m.inside(b, true, false, false);
     m.inside(b, false, false, false);
     SplitRunScope split;
-    m.lattice->perforationClusters().initializeConnectivityPath(*m.lattice);
+    m.lattice->perforationClusters().initializeConnectivityPath(m.lattice->clusters(), m.lattice->nodeArray(),
+                                                                m.lattice->runSettings().output);
     EXPECT_EQ(a.fluidJointCount_, 1);
     EXPECT_EQ(b.fluidJointCount_, 1);
     EXPECT_DOUBLE_EQ(a.area_, crossSection);
@@ -153,17 +154,18 @@ TEST(ClusterVolumes, resetsAndKeepsFollowTheClusterFlowRateHistory) {
         PathModel m;
         m.global.histories()->setClusterFlowNeeded(history);
         Clust& c = m.cluster(Clust::ClusterRecord);
-        m.lattice->perforationClusters().resetClusterSums(*m.lattice, 3.0);
-        m.lattice->perforationClusters().resetClusterVolumeChange(*m.lattice, 0.25);
+        m.lattice->perforationClusters().resetClusterSums(m.lattice->clusters(), 3.0);
+        m.lattice->perforationClusters().resetClusterVolumeChange(m.lattice->clusters(), 0.25);
         EXPECT_DOUBLE_EQ(c.propVolume_, 3.0);
         EXPECT_DOUBLE_EQ(c.placedProppant_, 3.0);
         EXPECT_DOUBLE_EQ(c.volume_, 3.0);
         EXPECT_DOUBLE_EQ(c.volumeInc_, 0.25);
-        m.lattice->perforationClusters().accumulateClusterStepVolumes(*m.lattice,
+        m.lattice->perforationClusters().accumulateClusterStepVolumes(m.lattice->clusters(),
                                                                       m.global.clusterFlowHistoriesNeeded());
-        m.lattice->perforationClusters().accumulateClusterStepVolumes(*m.lattice,
+        m.lattice->perforationClusters().accumulateClusterStepVolumes(m.lattice->clusters(),
                                                                       m.global.clusterFlowHistoriesNeeded());
-        m.lattice->perforationClusters().keepOldClusterVolumes(*m.lattice, m.global.clusterFlowHistoriesNeeded());
+        m.lattice->perforationClusters().keepOldClusterVolumes(m.lattice->clusters(),
+                                                               m.global.clusterFlowHistoriesNeeded());
         EXPECT_DOUBLE_EQ(c.oldVolume_, 3.0);
         EXPECT_DOUBLE_EQ(c.flowVolumeSum_, history ? 6.0 : 0.0);
         EXPECT_DOUBLE_EQ(c.oldFlowVolumeSum_, history ? 3.0 : 0.0);

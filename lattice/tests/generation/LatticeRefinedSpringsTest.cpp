@@ -31,7 +31,7 @@ struct RefinedLattice : GridModel {
     RefinedLattice() : GridModel({-5, -5, -5}, {5, 5, 5}) {
         addSeam(Seam::InfinitePlane, Seam::Rectangular, 50.0);
         addSeam(Seam::InfinitePlane, Seam::Rectangular, 10.0);
-        lattice->runSettings().specificationResolutions = {0.25, 0.5};
+        lattice->setSpecificationResolutions({0.25, 0.5});
     }
     bool run(Pass pass) {
         return pass == Pass::Seams ? SpringGeneration().addSeamSprings(*lattice, global, model)

@@ -60,7 +60,7 @@ struct VoronoiModel {
         }
         lattice = newLattice(nullptr);
         global.adoptLattice(lattice);
-        lattice->runSettings().modelData = &model;
+        lattice->bindModelData(&model);
     }
     // Nodes outside the closed model extent carry the outside bit, as node
     // generation gives them.
@@ -428,7 +428,7 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     global.geometry().useVoronoi = true;
     global.adoptLattice(newLattice(nullptr));
     Lattice& lattice = *global.L();
-    lattice.runSettings().modelData = &model;
+    lattice.bindModelData(&model);
     const double scale = 0.5 / 0.2;
     global.geometry().resolution = std::cbrt(readPBrick(lattice, QString())) * scale;
     std::vector<ResolutionSpecification> none;

@@ -37,12 +37,12 @@ struct SampledModel {
         facade.setHistSamplingInterval(interval);
         global.attachRunControl(facade.runControl());
         global.adoptLattice(newLattice(nullptr));
-        global.L()->runSettings().modelData = &description;
+        global.L()->bindModelData(&description);
         TimeHist* time = new TimeHist(&global);
         time->setActive(true);
         histories().addHistory(time);
     }
-    ~SampledModel() { global.L()->runSettings().modelData = nullptr; }
+    ~SampledModel() { global.L()->bindModelData(nullptr); }
     HistContainer& histories() { return *global.histories(); }
     // Steps 1..n with the model time 0.5 s a step, then the forced end sample.
     void run(uint32_t n) {

@@ -97,9 +97,9 @@ struct PressureModel : NetworkModel {
         d.location = DVect3(1000, 0, 0); // ft, global: (0, 0, 0) m in the model
         d.usesGlobalCoordinate = true;
         description.histories.push_back(d);
-        lattice->runSettings().modelData = &description;
+        lattice->bindModelData(&description);
     }
-    ~PressureModel() { lattice->runSettings().modelData = nullptr; }
+    ~PressureModel() { lattice->bindModelData(nullptr); }
     ModelData description;
 };
 

@@ -8,6 +8,7 @@
 // sends every spring the general way and, with no temperature change,
 // leaves the physics as it is: it is the reference.
 
+#include "../core/MaterialTerms.h"
 #include "ForceDisplacementSupport.h"
 #include "OwnLoopSupport.h"
 #include "fluid/PerforationClusters.h"
@@ -60,7 +61,7 @@ struct CrackedCube {
     std::vector<std::unique_ptr<FJoint>> joints;
 
     CrackedCube() {
-        lattice.runSettings().spin = true;
+        lattice.setSpin(true);
         const double res = global.geometry().resolution;
         for (Node* n : lattice.nodeArray()) {
             n->vel() = DVect3(8e-7 * n->pos().x() / res, -6e-7 * n->pos().y() / res, 0.0);
@@ -99,8 +100,8 @@ struct CrackedCube {
         }
     }
     Clust& cluster(bool active, int32_t perforations = 0, int32_t plugged = 0) {
-        Clust* c = lattice.perforationClusters().addCluster(lattice, nullptr, {}, 1.0, Lattice::nextClusterId(), false,
-                                                            perforations, 0, 0, 0, 0, 0, {}, {}, {});
+        Clust* c = lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1.0, Lattice::nextClusterId(),
+                                                            false, perforations, 0, 0, 0, 0, 0, {}, {}, {});
         c->active_ = active;
         c->ballsPlugged_ = plugged;
         return *c;
@@ -223,7 +224,7 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"open and closed cracks with matrix pressure, spinning", [](CrackedCube&, SpringForceSettings&) {}},
         {"without spin",
          [](CrackedCube& t, SpringForceSettings& s) {
-             t.lattice.runSettings().spin = false;
+             t.lattice.setSpin(false);
              s.spin = false;
          }},
         {"elastic mode holding the intact springs",
@@ -283,8 +284,8 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
          [](CrackedCube& t, SpringForceSettings&) {
              Global& g = t.global;
              g.resetMaterialTable(2);
-             t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
-             t.lattice.runSettings().materials[1].normalStiffness = 4e9;
+             materialterms::resize(t.lattice, 2, t.lattice.runSettings().materials[0]);
+             materialterms::edit(t.lattice, 1, [&](LatticeMaterial& row) { row.normalStiffness = 4e9; });
              for (int m = 0; m < 2; ++m) {
                  MaterialRecord& r = g.material(m);
                  r.tensileStrength = 1e6;
@@ -358,7 +359,7 @@ TEST(BrokenSprings, loopServesTheCracksItCanTakeAndLeavesTheRest) {
     t.addJoints(0.0);
     Global& g = t.global;
     g.resetMaterialTable(2);
-    t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
+    materialterms::resize(t.lattice, 2, t.lattice.runSettings().materials[0]);
     g.material(1).anisotropic = true;
     g.material(1).anisotropyNormal = DVect3(0.0, 0.6, 0.8);
     int i = 0;

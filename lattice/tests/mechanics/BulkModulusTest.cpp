@@ -1,6 +1,7 @@
 // Bulk modulus of joint and fluid-joint springs against values worked out
 // by hand.
 
+#include "../core/MaterialTerms.h"
 #include "../generation/RecordingOutput.h"
 #include "cycle/LatticeParts.h"
 
@@ -38,8 +39,8 @@ struct PairModel {
         lattice = global.L();
         global.geometry().resolution = 0.5;
         global.constants().latticeConstantJ = 1.0;
-        lattice->runSettings().materials.resize(1);
-        lattice->runSettings().materials[0].normalStiffness = 2e9;
+        materialterms::resize(*lattice, 1);
+        materialterms::edit(*lattice, 0, [&](LatticeMaterial& row) { row.normalStiffness = 2e9; });
         for (double x : {0.0, 0.5}) {
             auto* n = new Node;
             n->pos() = DVect3(x, 0.0, 0.0);

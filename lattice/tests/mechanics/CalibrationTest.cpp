@@ -174,12 +174,12 @@ struct Sample : buildtest::BareModel {
         rock.tensileStrength = 1e12;
         rock.ucs = 1e13;
         rock.fractureToughness = 1e12;
-        mechanics::buildMaterialTable(lattice->runSettings(), global);
+        lattice->buildMaterialTable(global);
         for (Node* n : lattice->nodeArray()) {
             n->material() = 0;
             n->connectionCount() = 50;
         }
-        lattice->runSettings().spin = true;
+        lattice->setSpin(true);
         global.run().runOptionFlags[0] = true; // elastic mode
         global.calibration().calibrationVelocity = -1e-3;
         global.clock().time = 0.0;

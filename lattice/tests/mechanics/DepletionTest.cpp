@@ -40,12 +40,12 @@ struct DepletionModel {
     DepletionModel() {
         global.adoptLattice(newLattice(nullptr));
         lattice = global.L();
-        lattice->runSettings().modelData = &description;
+        lattice->bindModelData(&description);
         global.resetMaterialTable(1);
         global.material(0).biotCoefficient = biot;
         global.geometry().resolution = resolution;
     }
-    ~DepletionModel() { lattice->runSettings().modelData = nullptr; }
+    ~DepletionModel() { lattice->bindModelData(nullptr); }
 
     SpringML& vertical(double x, double y = 0.0, double z = 0.0) {
         return addSegment(*lattice, DVect3(x, y, z + 0.1), DVect3(x, y, z - 0.1));

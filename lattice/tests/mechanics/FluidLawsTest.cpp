@@ -4,6 +4,7 @@
 // joint that a flat-joint spring gets when its last element fails, with its
 // registration as a broken spring (once, and alike at 1 and 8 threads).
 
+#include "../core/MaterialTerms.h"
 #include "ForceDisplacementSupport.h"
 #include "events/AEContainer.h"
 
@@ -398,7 +399,7 @@ TEST(FluidLaws, newCrackDrawsAtMostThePoreFluidTheRockHolds) {
         SCOPED_TRACE(c.name);
         NetworkModel m;
         m.global.material(0).porosity = c.porosity;
-        m.lattice->runSettings().materials[0].normalStiffness = 1e9;
+        materialterms::edit(*m.lattice, 0, [&](LatticeMaterial& row) { row.normalStiffness = 1e9; });
         m.global.run().matrixFlow = c.matrixFlow;
         SpringML& s = m.spring({0, 0, 0});
         s.setRelativeMatrixPressure(c.matrixPressure);

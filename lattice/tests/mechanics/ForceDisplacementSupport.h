@@ -2,6 +2,7 @@
 // Fixtures of the force-displacement tests: a pool scope, a unit model and
 // a generated cube stretched past the strength of many of its springs.
 
+#include "../core/MaterialTerms.h"
 #include "../core/PoolScope.h"
 #include "../generation/LatticeBuildSupport.h"
 
@@ -21,16 +22,18 @@ using pooltest::PoolScope;
 // Fn = 3e9 v after one step and fails above v = 2/3 um/s.
 inline void setUnitModel(Global& global, Lattice& lattice) {
     global.resetMaterialTable(1);
-    lattice.runSettings().materials.assign(1, LatticeMaterial());
+    lattice.setMaterialTable(std::vector<LatticeMaterial>(1, LatticeMaterial()));
     global.material(0).tensileStrength = 1e6;
     global.material(0).ucs = 1e7;
     global.material(0).shearModulus() = 1e10;
-    lattice.runSettings().materials[0].normalStiffness = 3e9;
-    lattice.runSettings().materials[0].tensileStrength = 2e3;
-    lattice.runSettings().materials[0].toughness = 2e3;
-    lattice.runSettings().materials[0].mass = 1.0;
-    lattice.runSettings().spin = false;
-    lattice.runSettings().timeStepEstimate = 1.0;
+    materialterms::edit(lattice, 0, [&](LatticeMaterial& row) {
+        row.normalStiffness = 3e9;
+        row.tensileStrength = 2e3;
+        row.toughness = 2e3;
+        row.mass = 1.0;
+    });
+    lattice.setSpin(false);
+    lattice.setMechanicalTimeStep(1.0);
     global.geometry().resolution = 1.0;
     global.clock().timeStep = 1.0;
     global.clock().time = 0.0;

@@ -326,8 +326,10 @@ TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
     t.global.springModel().springProperty1 = 2.0;
     t.global.clock().mechanicalStepFactor = 0.5;
     t.global.material(0).bulkModulus() = 1e9;
-    t.terms(0).normalStiffness = 2e8;
-    t.terms(0).mass = 4.0;
+    t.editTerms(0, [&](LatticeMaterial& row) {
+        row.normalStiffness = 2e8;
+        row.mass = 4.0;
+    });
     const double kV = 0.5 * 2.0 * 2e9 * 0.5 / 1.0; // 1e9
     const double kL = 2e8;
     for (int i = 0; i < 2; ++i)
@@ -396,8 +398,8 @@ void logChange(Lattice& l, size_t worker, int64_t spring, size_t cluster, double
 TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
     springtest::TestModel t({});
     Lattice& l = *t.lattice;
-    l.clusters().push_back(makeCluster(0));
-    l.clusters().push_back(makeCluster(1));
+    l.wells().clusters.push_back(makeCluster(0));
+    l.wells().clusters.push_back(makeCluster(1));
     l.forcePass().resetWorkerClusterSums(3);
     ASSERT_EQ(l.forcePass().workerClusterLogs().size(), 3u);
     logChange(l, 0, 4, 0, 1.0);
@@ -593,8 +595,8 @@ TEST(ForceDisplacement, clusterVolumeChangesOfTheDeterministicModesStepAfterStep
         accumulatortest::AccumulatorScope config(mode, 1e10, 1e10);
         springtest::TestModel t({});
         Lattice& l = *t.lattice;
-        l.clusters().push_back(makeCluster(0));
-        l.clusters().push_back(makeCluster(1));
+        l.wells().clusters.push_back(makeCluster(0));
+        l.wells().clusters.push_back(makeCluster(1));
         for (size_t i = 0; i < steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
             const double before0 = l.clusters()[0]->accVolumeChange_;
@@ -616,7 +618,7 @@ TEST(ForceDisplacement, clusterVolumeChangesOfTheDeterministicModesStepAfterStep
 TEST(ForceDisplacement, clusterVolumesOfTheSimplifiedRegime) {
     springtest::TestModel t({});
     Lattice& l = *t.lattice;
-    l.clusters().push_back(makeCluster(0));
+    l.wells().clusters.push_back(makeCluster(0));
     l.clusters()[0]->volume_ = 2.0;
     l.clusters()[0]->volumeInc_ = 0.25;
     l.forcePass().updateClusterVolumes(l);

@@ -1,6 +1,7 @@
 // In-situ stress: principal stresses to SI tensors, the initial forces they
 // give the springs, and the zone stress of an initialised cube.
 
+#include "../core/MaterialTerms.h"
 #include "../core/RockCubeSupport.h"
 #include "cycle/LatticeParts.h"
 
@@ -153,12 +154,12 @@ struct StressModel {
     explicit StressModel(std::initializer_list<DVect3> positions) {
         global.adoptLattice(newLattice(nullptr));
         lattice = global.L();
-        lattice->runSettings().modelData = &description;
+        lattice->bindModelData(&description);
         global.geometry().resolution = 0.5;
         global.resetMaterialTable(1);
         global.material(0).bulkModulus() = 2e10 / 1.5;
         global.material(0).shearModulus() = 2e10 / 2.5;
-        lattice->runSettings().materials.resize(1);
+        materialterms::resize(*lattice, 1);
         for (const DVect3& p : positions) {
             auto* n = new Node;
             n->pos() = p;

@@ -5,6 +5,7 @@
 // way; with no temperature change it leaves the physics as it is, so a
 // thermal pass is the reference.
 
+#include "../core/MaterialTerms.h"
 #include "ForceDisplacementSupport.h"
 #include "OwnLoopSupport.h"
 
@@ -51,7 +52,7 @@ struct PassResult {
 PassResult onePass(const Variant& variant, bool general, double size = 2.0) {
     fdtest::StretchedCube t(size);
     Lattice& lattice = t.lattice;
-    lattice.runSettings().spin = true;
+    lattice.setSpin(true);
     // Stretched four times faster than the fixture: many springs fail in the first pass.
     for (Node* n : lattice.nodeArray())
         n->vel() *= 4.0;
@@ -87,7 +88,7 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"stretched, many candidates", [](fdtest::StretchedCube&, SpringForceSettings&) {}},
         {"without spin",
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
-             t.lattice.runSettings().spin = false;
+             t.lattice.setSpin(false);
              s.spin = false;
          }},
         {"elastic mode holding forces below the limits, with matrix pressure on a pressure area",
@@ -165,8 +166,8 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
              Global& g = t.cube.global;
              g.resetMaterialTable(2);
-             t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
-             t.lattice.runSettings().materials[1].normalStiffness = 4e9;
+             materialterms::resize(t.lattice, 2, t.lattice.runSettings().materials[0]);
+             materialterms::edit(t.lattice, 1, [&](LatticeMaterial& row) { row.normalStiffness = 4e9; });
              for (int m = 0; m < 2; ++m) {
                  MaterialRecord& r = g.material(m);
                  r.tensileStrength = 1e6;
@@ -209,7 +210,7 @@ TEST(IntactPlainSprings, listRunsOnThePoolGiveTheBitsOfTheCallingThreadAlone) {
         {"with spin", [](fdtest::StretchedCube&, SpringForceSettings&) {}},
         {"without spin",
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
-             t.lattice.runSettings().spin = false;
+             t.lattice.setSpin(false);
              s.spin = false;
          }},
     };
@@ -278,7 +279,7 @@ TEST(IntactPlainSprings, keptTablesFollowEveryInputAsAFreshLoopsDo) {
         {"another lattice and model", 2.5, [](fdtest::StretchedCube&, SpringForceSettings&) {}, true},
         {"without spin", 0.0,
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
-             t.lattice.runSettings().spin = false;
+             t.lattice.setSpin(false);
              s.spin = false;
          },
          true},
@@ -304,13 +305,15 @@ TEST(IntactPlainSprings, keptTablesFollowEveryInputAsAFreshLoopsDo) {
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
              t.cube.global.resetMaterialTable(2);
              t.cube.global.material(1).anisotropic = true;
-             t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
-             t.lattice.runSettings().facetScales.strength *= 2.0;
+             std::vector<LatticeMaterial> table(2, t.lattice.runSettings().materials[0]);
+             FacetScales scales = t.lattice.runSettings().facetScales;
+             scales.strength *= 2.0;
+             t.lattice.setMaterialTable(table, scales);
          },
          true},
         {"a material the model does not know", 0.0,
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
-             t.lattice.runSettings().materials.resize(3, t.lattice.runSettings().materials[0]);
+             materialterms::resize(t.lattice, 3, t.lattice.runSettings().materials[0]);
          },
          true},
         {"a thermal pass", 0.0, [](fdtest::StretchedCube&, SpringForceSettings& s) { s.thermalActive = true; }, false},

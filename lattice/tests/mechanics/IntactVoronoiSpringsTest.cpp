@@ -5,6 +5,7 @@
 // sends every spring the general way and, with no temperature change,
 // leaves the physics as it is: it is the reference.
 
+#include "../core/MaterialTerms.h"
 #include "ForceDisplacementSupport.h"
 #include "OwnLoopSupport.h"
 
@@ -55,7 +56,7 @@ struct VoronoiCube {
         g.springModel().springProperty2 = 1.15;
         g.springModel().springProperty3 = 1.7;
         setRock(g.material(0));
-        lattice.runSettings().spin = true;
+        lattice.setSpin(true);
         int i = 0;
         for (Node* n : lattice.nodeArray()) {
             n->material() = 0;
@@ -67,7 +68,7 @@ struct VoronoiCube {
         refill();
     }
     // The lattice table's facet terms after an edit of the model's materials.
-    void refill() { mechanics::fillFacetTerms(lattice.runSettings(), cube.global); }
+    void refill() { lattice.fillFacetTerms(cube.global); }
     static constexpr double sizeFactors[3] = {0.8, 1.0, 1.3};
     static void setRock(MaterialRecord& r) {
         r.bulkModulus() = 1e10;
@@ -127,7 +128,7 @@ TEST(IntactVoronoiSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"stretched, many candidates", [](VoronoiCube&, SpringForceSettings&) {}},
         {"without spin",
          [](VoronoiCube& t, SpringForceSettings& s) {
-             t.lattice.runSettings().spin = false;
+             t.lattice.setSpin(false);
              s.spin = false;
          }},
         {"elastic mode holding forces below both limits, with matrix pressure",
@@ -196,7 +197,7 @@ TEST(IntactVoronoiSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
          [](VoronoiCube& t, SpringForceSettings&) {
              Global& g = t.cube.global;
              g.resetMaterialTable(2);
-             t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
+             materialterms::resize(t.lattice, 2, t.lattice.runSettings().materials[0]);
              for (int m = 0; m < 2; ++m) {
                  MaterialRecord& r = g.material(m);
                  VoronoiCube::setRock(r);

@@ -35,9 +35,9 @@ TEST(LatticeMaterialRecords, unitValuesFollowResolutionAndConstants) {
     rock.thermalExpansion = 1e-5;
     rock.fractureToughness = 1e6;
     rock.anisotropic = true;
-    t.lattice->runSettings().materials.clear();
+    t.lattice->setMaterialTable({});
 
-    mechanics::buildMaterialTable(t.lattice->runSettings(), t.global);
+    t.lattice->buildMaterialTable(t.global);
 
     ASSERT_EQ(t.lattice->runSettings().materials.size(), 2u);
     EXPECT_EQ(t.lattice->runSettings().materialCount, 2);
@@ -65,7 +65,7 @@ TEST(LatticeMaterialRecords, unitValuesFollowResolutionAndConstants) {
     EXPECT_EQ(f.resolution, 0.5);
     // K = G: (3 - 2) / (2 x 4) = 0.125; an untouched record has no moduli.
     t.material(1).bulkModulus() = 1e10;
-    mechanics::buildMaterialTable(t.lattice->runSettings(), t.global);
+    t.lattice->buildMaterialTable(t.global);
     EXPECT_NEAR(t.terms(1).poissonRatio, 0.125, 1e-12);
     EXPECT_EQ(t.terms(0).poissonRatio, 0.0);
 }
@@ -74,7 +74,7 @@ TEST(LatticeMaterialRecords, unitToughnessForceAtQuarterMetre) {
     springtest::TestModel t({}, 1);
     t.global.geometry().resolution = 0.25;
     t.material(0).fractureToughness = 1e6;
-    mechanics::buildMaterialTable(t.lattice->runSettings(), t.global);
+    t.lattice->buildMaterialTable(t.global);
     // 1e6 x 0.25 x sqrt(0.25) x 1.15 / 2.82
     EXPECT_NEAR(t.terms(0).toughness, 50975.177, 1e-3);
 }
@@ -82,10 +82,10 @@ TEST(LatticeMaterialRecords, unitToughnessForceAtQuarterMetre) {
 TEST(LatticeMaterialRecords, rebuildReplacesTheTable) {
     springtest::TestModel t({}, 3);
     t.global.geometry().resolution = 1.0;
-    mechanics::buildMaterialTable(t.lattice->runSettings(), t.global);
+    t.lattice->buildMaterialTable(t.global);
     t.global.resetMaterialTable(1);
     t.material(0).density = 10.0;
-    mechanics::buildMaterialTable(t.lattice->runSettings(), t.global);
+    t.lattice->buildMaterialTable(t.global);
     ASSERT_EQ(t.lattice->runSettings().materials.size(), 1u);
     EXPECT_EQ(t.lattice->runSettings().materialCount, 1);
     EXPECT_EQ(t.terms(0).mass, 10.0);

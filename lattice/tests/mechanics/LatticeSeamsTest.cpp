@@ -1,6 +1,7 @@
 // Seams in the lattice: which nodes a plane, volume or DXF seam marks, what
 // a mark writes, the order of seams, and when the seam stress applies.
 
+#include "../core/MaterialTerms.h"
 #include "../core/RockCubeSupport.h"
 #include "../core/SpringTestModel.h"
 #include "../geometry/BoxSurface.h"
@@ -41,10 +42,10 @@ struct SeamModel : springtest::TestModel {
         const char* names[] = {"rock", "shale", "sand"};
         for (int i = 0; i < 3; ++i)
             global.material(i).setName(names[i]);
-        lattice->runSettings().materials.resize(3);
-        lattice->runSettings().modelData = &model;
+        materialterms::resize(*lattice, 3);
+        lattice->bindModelData(&model);
     }
-    ~SeamModel() { lattice->runSettings().modelData = nullptr; }
+    ~SeamModel() { lattice->bindModelData(nullptr); }
 
     Seam& addSeam(int32_t type, const char* material, double thickness, const DVect3& origin = DVect3()) {
         auto* s = new Seam;

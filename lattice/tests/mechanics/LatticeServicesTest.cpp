@@ -1,3 +1,4 @@
+#include "../core/MaterialTerms.h"
 #include "ServicesTestSupport.h"
 
 #include "core/JointProp.h"
@@ -68,10 +69,10 @@ struct ForceModel {
 
     ForceModel() {
         m.global.resetMaterialTable(2);
-        m.lattice->runSettings().materials.assign(2, LatticeMaterial());
+        m.lattice->setMaterialTable(std::vector<LatticeMaterial>(2, LatticeMaterial()));
         for (int i = 0; i < 2; ++i) {
             m.global.material(i).bulkModulus() = K[i];
-            m.lattice->runSettings().materials[size_t(i)].normalStiffness = kn[i];
+            materialterms::edit(*m.lattice, i, [&](LatticeMaterial& row) { row.normalStiffness = kn[i]; });
         }
         m.global.springModel().springProperty1 = c;
         m.global.constants().latticeConstantJ = B;

@@ -3,6 +3,7 @@
 // inputs and the expected outputs, checked within abs + rel |expected|.
 
 #include "../core/CaseFile.h"
+#include "../core/MaterialTerms.h"
 #include "LawTestSupport.h"
 #include "events/AEContainer.h"
 
@@ -161,22 +162,26 @@ void contactPrepared(const CaseRow& c) {
     m.global.material(1).bulkModulus() = c.number("bulkModulus2");
     m.global.material(0).tensileStrength = c.number("tensileStrength1");
     m.global.material(1).tensileStrength = c.number("tensileStrength2");
-    m.lattice->runSettings().materials.assign(2, LatticeMaterial());
-    m.lattice->runSettings().materials[0].normalStiffness = c.number("latticeStiffness1");
-    m.lattice->runSettings().materials[1].normalStiffness = c.number("latticeStiffness2");
-    m.lattice->runSettings().materials[0].tensileStrength = c.number("latticeStrength1");
-    m.lattice->runSettings().materials[1].tensileStrength = c.number("latticeStrength2");
+    m.lattice->setMaterialTable(std::vector<LatticeMaterial>(2, LatticeMaterial()));
+    materialterms::edit(*m.lattice, 0,
+                        [&](LatticeMaterial& row) { row.normalStiffness = c.number("latticeStiffness1"); });
+    materialterms::edit(*m.lattice, 1,
+                        [&](LatticeMaterial& row) { row.normalStiffness = c.number("latticeStiffness2"); });
+    materialterms::edit(*m.lattice, 0,
+                        [&](LatticeMaterial& row) { row.tensileStrength = c.number("latticeStrength1"); });
+    materialterms::edit(*m.lattice, 1,
+                        [&](LatticeMaterial& row) { row.tensileStrength = c.number("latticeStrength2"); });
     m.nodeAt(0).material() = 0;
     m.nodeAt(1).material() = 1;
     m.nodeAt(0).vel() = {1e-3, 0, 0};
-    m.lattice->runSettings().spin = false;
+    m.lattice->setSpin(false);
 
     auto step = [&]() {
         SpringWorkRecord r;
         r.spring = m.spring;
         r.halfStiffnessMultiplier = 0.5;
         r.areaScale = 0.01;
-        mechanics::fillFacetTerms(m.lattice->runSettings(), m.global);
+        m.lattice->fillFacetTerms(m.global);
         EXPECT_TRUE(ForcePass::prepareSpring(*m.lattice, r, m.global));
         const bool apply = ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, nullptr);
         if (apply) m.spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;

@@ -31,8 +31,8 @@ constexpr uint64_t bit(int n) { return Node::bit(n); }
 // One node of lattice mass 2 kg at 1 ms steps, no gravity, well connected.
 struct OneNode : springtest::TestModel {
     OneNode() : TestModel({{0, 0, 0}}) {
-        terms(0).mass = 2.0;
-        lattice->runSettings().timeStepEstimate = 1e-3;
+        editTerms(0, [&](LatticeMaterial& row) { row.mass = 2.0; });
+        lattice->setMechanicalTimeStep(1e-3);
         global.mechanics().gravity = 0.0;
         global.geometry().resolution = 0.5;
         n().connectionCount() = 10;
@@ -114,8 +114,8 @@ TEST(LawOfMotion, forceSumsArePreloadedWithTheWeight) {
 // into a copy of the node, and through a second pass before any gather.
 TEST(LawOfMotion, sumsLeftToRestartMoveWithTheirNodes) {
     springtest::TestModel t({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
-    t.terms(0).mass = 2.0;
-    t.lattice->runSettings().timeStepEstimate = 1e-3;
+    t.editTerms(0, [&](LatticeMaterial& row) { row.mass = 2.0; });
+    t.lattice->setMechanicalTimeStep(1e-3);
     t.global.mechanics().gravity = 10.0;
     for (int i = 0; i < 3; ++i) {
         t.node(i).connectionCount() = 10;
@@ -240,8 +240,8 @@ TEST(LawOfMotion, dampedUpdateIsTheScalarRuleBitForBit) {
 // nodes; confinement forces of bits 19-22 preload the x and y sums.
 TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
     springtest::TestModel t({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}});
-    t.terms(0).mass = 1.0;
-    t.lattice->runSettings().timeStepEstimate = 1e-3;
+    t.editTerms(0, [&](LatticeMaterial& row) { row.mass = 1.0; });
+    t.lattice->setMechanicalTimeStep(1e-3);
     for (int i = 0; i < 4; ++i)
         t.node(i).connectionCount() = 10;
     t.node(0).state() = bit(18);
@@ -305,7 +305,7 @@ TEST(LawOfMotion, spinAndLooseNodes) {
 
 TEST(LawOfMotion, withoutSpinMomentsStayAndCoreNodesAreNeverLoose) {
     OneNode off;
-    off.lattice->runSettings().spin = false;
+    off.lattice->setSpin(false);
     off.n().momentSum()[0] += 2.0;
     off.step();
     EXPECT_EQ(off.n().angularVelocity(), DVect3());
@@ -322,8 +322,8 @@ TEST(LawOfMotion, withoutSpinMomentsStayAndCoreNodesAreNeverLoose) {
 TEST(LawOfMotion, ghostNodesStayAndUnknownMaterialsAreRefused) {
     springtest::TestModel t({{0, 0, 0}, {1, 0, 0}});
     splitrun::SplitRun split(*t.lattice, 1);
-    t.terms(0).mass = 1.0;
-    t.lattice->runSettings().timeStepEstimate = 1e-3;
+    t.editTerms(0, [&](LatticeMaterial& row) { row.mass = 1.0; });
+    t.lattice->setMechanicalTimeStep(1e-3);
     for (int i = 0; i < 2; ++i) {
         t.node(i).connectionCount() = 10;
         t.node(i).forceSum()[0] += 1.0;
@@ -350,7 +350,7 @@ TEST(LawOfMotion, aChangeOfStepLengthWithScaledVelocitiesKeepsTheDisplacementPer
         double previous = dtc;
         for (const double dt : lengths) {
             t.lattice->timeStep().scaleNodeVelocities(*t.lattice, previous / dt);
-            t.lattice->runSettings().timeStepEstimate = dt;
+            t.lattice->setMechanicalTimeStep(dt);
             t.global.clock().massScaleFactor = (dt / dtc) * (dt / dtc);
             previous = dt;
             t.push(DVect3(F, -F, 0));
@@ -415,8 +415,8 @@ std::vector<NodeState> runGeneratedCube(uint32_t poolThreads) {
     Lattice& lattice = *cube.lattice;
     cube.global.resetMaterialTable(1);
     cube.global.material(0).density = 2600.0;
-    mechanics::buildMaterialTable(lattice.runSettings(), cube.global);
-    lattice.runSettings().timeStepEstimate = 1e-4;
+    lattice.buildMaterialTable(cube.global);
+    lattice.setMechanicalTimeStep(1e-4);
     RandomStream random(7);
     for (size_t i = 0; i < lattice.nodeArray().size(); ++i) {
         Node& n = *lattice.nodeArray()[i];
@@ -483,8 +483,8 @@ std::vector<uint64_t> motionBits(Lattice& lattice, double platenForce) {
 std::vector<uint64_t> stretchedSteps(bool spin, bool calibration) {
     fdtest::StretchedCube t(8.0);
     Lattice& lattice = t.lattice;
-    lattice.runSettings().spin = spin;
-    lattice.runSettings().timeStepEstimate = 1e-5;
+    lattice.setSpin(spin);
+    lattice.setMechanicalTimeStep(1e-5);
     t.cube.global.mechanics().gravity = 9.81;
     CalibrationState& c = lattice.motion().calibrationState();
     if (calibration) {

@@ -53,7 +53,7 @@ TEST(MatrixFlow, pressureBetweenTwoFixedPressureSpringsReachesTheLinearSteadyPro
         SCOPED_TRACE(c.name);
         Chain chain(springs, c.step);
         chain.global.mechanics().gravity = c.gravity;
-        setRock(chain.terms(0));
+        chain.editTerms(0, setRock);
         chain.fix(0, p0);
         chain.fix(springs - 1, p1);
         chain.lattice->matrixFlow().computeMatrixTimeStep(*chain.lattice, chain.global, water.flowCoefficient);
@@ -76,9 +76,11 @@ TEST(MatrixFlow, uniformPressureStaysUnchanged) {
     for (const bool anisotropic : {false, true}) {
         SCOPED_TRACE(anisotropic);
         CubeGrid grid(4);
-        setRock(grid.terms(0));
-        grid.terms(0).anisotropic = anisotropic;
-        grid.terms(0).permeabilityTensor = SymTensor(3e-12, 5e-12, 7e-12, 1e-12, 2e-12, 1e-12);
+        grid.editTerms(0, setRock);
+        grid.editTerms(0, [&](LatticeMaterial& row) {
+            row.anisotropic = anisotropic;
+            row.permeabilityTensor = SymTensor(3e-12, 5e-12, 7e-12, 1e-12, 2e-12, 1e-12);
+        });
         for (SpringML* s : grid.lattice->springs())
             s->setRelativeMatrixPressure(2.5e6);
         grid.lattice->matrixFlow().matrixFlowStep(*grid.lattice, grid.global, 0.1, water);
@@ -94,7 +96,7 @@ TEST(MatrixFlow, uniformPressureStaysUnchanged) {
 // gradient), so a uniform pressure stays uniform.
 TEST(MatrixFlow, nodeWithHundredsOfSpringsAveragesThemAll) {
     Chain star(0, DVect3(1, 0, 0));
-    setRock(star.terms(0));
+    star.editTerms(0, setRock);
     constexpr int arms = 300;
     for (int i = 0; i < arms; ++i) {
         const double a = 2.0 * 3.14159265358979 * i / arms;
@@ -123,7 +125,7 @@ TEST(MatrixFlow, openFluidJointLeaksItsVolumeIntoTheSpring) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aperture);
         Chain chain(1, DVect3(1, 0, 0));
-        setRock(chain.terms(0));
+        chain.editTerms(0, setRock);
         chain.node(0).sizeFactor() = 2.0;
         chain.node(1).sizeFactor() = 2.0;
         FJoint j(0);
@@ -145,7 +147,7 @@ TEST(MatrixFlow, openFluidJointLeaksItsVolumeIntoTheSpring) {
 // boundary flow and keeps its pressure; its free neighbours move.
 TEST(MatrixFlow, fixedPressureSpringReportsItsFluxAndKeepsItsPressure) {
     Chain chain(3, DVect3(1, 0, 0));
-    setRock(chain.terms(0));
+    chain.editTerms(0, setRock);
     chain.fix(1, 4.0);
     chain.spring(0).setRelativeMatrixPressure(2.0);
     chain.spring(2).setRelativeMatrixPressure(2.0);
@@ -177,9 +179,11 @@ TEST(MatrixFlow, matrixTimeStepFollowsTheStiffestMostPermeableSpring) {
         SCOPED_TRACE(c.name);
         Chain chain(1, c.direction * 2.0);
         chain.global.geometry().resolution = 0.5;
-        setRock(chain.terms(0));
-        chain.terms(0).anisotropic = c.anisotropic;
-        chain.terms(0).permeabilityTensor = K;
+        chain.editTerms(0, setRock);
+        chain.editTerms(0, [&](LatticeMaterial& row) {
+            row.anisotropic = c.anisotropic;
+            row.permeabilityTensor = K;
+        });
         chain.node(1).sizeFactor() = 2.0;
         // A much shorter spring into a removed core would give a far smaller step.
         chain.addNode(DVect3(0.01, 0, 0)).state() |= Node::bit(Node::InRemovedCore);
@@ -205,7 +209,7 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
     for (const uint32_t poolThreads : {1u, 8u}) {
         morvel::ThreadPool::createGlobal(poolThreads);
         CubeGrid grid(12);
-        setRock(grid.terms(0));
+        grid.editTerms(0, setRock);
         for (size_t i = 0; i < grid.lattice->springs().size(); ++i) {
             SpringML& s = *grid.lattice->springs()[i];
             const double x = 0.5 * (grid.node(int(s.end1())).pos().x() + grid.node(int(s.end2())).pos().x());
@@ -235,7 +239,7 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
 // step that is not positive is refused before anything changes.
 TEST(MatrixFlow, refusesMissingFluidAndBadStep) {
     Chain chain(2, DVect3(1, 0, 0));
-    setRock(chain.terms(0));
+    chain.editTerms(0, setRock);
     chain.spring(0).setRelativeMatrixPressure(7.0);
     EXPECT_THROW(chain.lattice->matrixFlow().matrixFlowStep(*chain.lattice, chain.global, 0.1), Exception);
     EXPECT_THROW(chain.lattice->matrixFlow().computeMatrixTimeStep(*chain.lattice, chain.global), Exception);

@@ -56,8 +56,10 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
     const SubStep subSteps[] = {
         {"matrix flow",
          [](CubeGrid& g) {
-             g.terms(0).normalStiffness = 1e9;
-             g.terms(0).permeability = 1e-12;
+             g.editTerms(0, [&](LatticeMaterial& row) {
+                 row.normalStiffness = 1e9;
+                 row.permeability = 1e-12;
+             });
              for (size_t i = 0; i < g.lattice->springs().size(); ++i)
                  g.spring(int(i)).setRelativeMatrixPressure(1e6 * std::sin(double(i)) + 3e5 * std::cos(0.1 * i));
              g.fix(0, 2e6);
@@ -66,8 +68,10 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
          [](const SpringML& s) { return s.relativeMatrixPressureValue(); }, [](const Node& n) { return n.valueSum_; }},
         {"heat conduction",
          [](CubeGrid& g) {
-             g.terms(0).conductivityTerm = 2.0;
-             g.terms(0).heatCapacityTerm = 1e3;
+             g.editTerms(0, [&](LatticeMaterial& row) {
+                 row.conductivityTerm = 2.0;
+                 row.heatCapacityTerm = 1e3;
+             });
              for (size_t i = 0; i < g.lattice->springs().size(); ++i)
                  g.spring(int(i)).setTemperature(20.0 + 50.0 * std::sin(0.7 * double(i)));
              g.spring(7).setBrokenState(1);

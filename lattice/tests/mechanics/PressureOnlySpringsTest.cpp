@@ -6,6 +6,7 @@
 // sends every spring the general way and, with no temperature change,
 // leaves the physics as it is: it is the reference.
 
+#include "../core/MaterialTerms.h"
 #include "ForceDisplacementSupport.h"
 #include "OwnLoopSupport.h"
 
@@ -63,7 +64,7 @@ struct WallCube {
         g.springModel().springProperty3 = 1.7;
         g.material(0).bulkModulus() = 1e10;
         g.material(0).fractureToughness = 1e9;
-        lattice.runSettings().spin = true;
+        lattice.setSpin(true);
         int i = 0;
         for (Node* n : lattice.nodeArray()) {
             n->material() = 0;
@@ -146,7 +147,7 @@ TEST(PressureOnlySprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"fixed apertures, spin", [](WallCube&, SpringForceSettings&) {}},
         {"without spin",
          [](WallCube& t, SpringForceSettings& s) {
-             t.lattice.runSettings().spin = false;
+             t.lattice.setSpin(false);
              s.spin = false;
          }},
         {"aperture change, clamped at both limits",
@@ -156,7 +157,7 @@ TEST(PressureOnlySprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
          }},
         {"aperture change in a unit step, without spin, other pressure-area scales",
          [](WallCube& t, SpringForceSettings& s) {
-             t.lattice.runSettings().spin = false;
+             t.lattice.setSpin(false);
              s.spin = false;
              s.flatJoint.contact.voronoiPressureAreaScale = 0.7;
              s.flatJoint.contact.plainPressureAreaScale = 0.52;
@@ -215,7 +216,7 @@ TEST(PressureOnlySprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
          [](WallCube& t, SpringForceSettings&) {
              Global& g = t.cube.global;
              g.resetMaterialTable(2);
-             t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
+             materialterms::resize(t.lattice, 2, t.lattice.runSettings().materials[0]);
              for (int m = 0; m < 2; ++m) {
                  MaterialRecord& r = g.material(m);
                  r.bulkModulus() = 1e10;
@@ -259,7 +260,7 @@ TEST(PressureOnlySprings, loopAppliesThePressureOfEveryWallSpring) {
         SCOPED_TRACE(voronoi ? "Voronoi cube" : "plain cube");
         WallCube t(voronoi);
         t.lattice.nodeArray()[0]->state() |= Node::bit(Node::InRemovedCore);
-        t.lattice.runSettings().spin = false;
+        t.lattice.setSpin(false);
         SpringForceSettings settings = t.settings();
         settings.spin = false;
         settings.flatJoint.contact.allowApertureChange = true;

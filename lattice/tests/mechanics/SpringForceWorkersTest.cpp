@@ -1,3 +1,4 @@
+#include "../core/MaterialTerms.h"
 #include "../core/PoolScope.h"
 #include "../core/SpringTestModel.h"
 #include "../fluid/NetworkTestSupport.h"
@@ -29,13 +30,15 @@ using pooltest::PoolScope;
 // loads of the tests.
 void setMaterial(Global& global, Lattice& lattice, double kn0, double tensile) {
     global.resetMaterialTable(1);
-    lattice.runSettings().materials.assign(1, LatticeMaterial());
+    lattice.setMaterialTable(std::vector<LatticeMaterial>(1, LatticeMaterial()));
     global.material(0).tensileStrength = 1e6;
     global.material(0).ucs = 1e7;
     global.material(0).shearModulus() = 1e10;
-    lattice.runSettings().materials[0].normalStiffness = kn0;
-    lattice.runSettings().materials[0].tensileStrength = tensile;
-    lattice.runSettings().materials[0].toughness = tensile;
+    materialterms::edit(lattice, 0, [&](LatticeMaterial& row) {
+        row.normalStiffness = kn0;
+        row.tensileStrength = tensile;
+        row.toughness = tensile;
+    });
 }
 
 SpringForceSettings unitStepSettings(Lattice& lattice, const Global& global) {
@@ -56,7 +59,7 @@ struct StrainedCube {
 
     explicit StrainedCube(double resolutionCm = 50.0) : cube(2.0, resolutionCm, false) {
         setMaterial(cube.global, lattice, kn0, 1e12);
-        lattice.runSettings().spin = false;
+        lattice.setSpin(false);
         for (Node* n : lattice.nodeArray()) {
             n->material() = 0;
             n->connectionCount() = 10;
@@ -180,7 +183,7 @@ TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) 
                 c.lattice.springs()[k]->setBrokenState(1);
             if (row.cluster) {
                 Clust* well = c.lattice.perforationClusters().addCluster(
-                    c.lattice, nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+                    c.lattice.wells(), nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
                 well->active_ = true;
                 for (size_t k = 3; k < c.lattice.springs().size(); k += 10 * row.every) {
                     Node& n = *c.lattice.nodeArray()[size_t(c.lattice.springs()[k]->end1())];
@@ -300,7 +303,7 @@ TEST(SpringForceWorkers, theCracksAfterACompanionSeeTheClustersAsItLeftThem) {
             for (size_t k = 3; k < c.lattice.springs().size(); k += row.every)
                 c.lattice.springs()[k]->setBrokenState(1);
             Clust* well = c.lattice.perforationClusters().addCluster(
-                c.lattice, nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+                c.lattice.wells(), nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
             well->active_ = active;
             for (size_t k = 3; k < c.lattice.springs().size(); k += 10 * row.every) {
                 Node& n = *c.lattice.nodeArray()[size_t(c.lattice.springs()[k]->end1())];
@@ -339,7 +342,7 @@ namespace {
 struct PulledSpring : springtest::TestModel {
     PulledSpring(double v) : TestModel({{1, 0, 0}, {0, 0, 0}}) {
         setMaterial(global, *lattice, 3e9, 2e3);
-        lattice->runSettings().spin = false;
+        lattice->setSpin(false);
         for (int i = 0; i < 2; ++i)
             node(i).connectionCount() = 10;
         node(0).vel() = DVect3(v, 0, 0);
@@ -420,7 +423,7 @@ TEST(SpringForceWorkers, spinDecidesWhetherMomentsReachTheNodes) {
     PoolScope::use(0);
     for (bool spin : {true, false}) {
         PulledSpring t(0.0);
-        t.lattice->runSettings().spin = spin;
+        t.lattice->setSpin(spin);
         t.node(0).vel() = DVect3(0, 1e-7, 0);
         SpringForceSettings s = unitStepSettings(*t.lattice, t.global);
         s.spin = spin;

@@ -55,7 +55,7 @@ std::vector<double> nodeValues(const Lattice& lattice) {
 std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
     PoolScope::use(poolThreads);
     fdtest::StretchedCube t;
-    t.lattice.runSettings().spin = true;
+    t.lattice.setSpin(true);
     for (Node* n : t.lattice.nodeArray())
         n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
     for (int i = 0; i < steps; ++i) {
@@ -81,7 +81,7 @@ std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
 std::vector<double> stepWithSumsRead(bool readBetween, int steps, bool otherLimits) {
     PoolScope::use(3);
     fdtest::StretchedCube t;
-    t.lattice.runSettings().spin = true;
+    t.lattice.setSpin(true);
     for (Node* n : t.lattice.nodeArray())
         n->angularVelocity() = DVect3(2e-7 * n->pos().z(), 1e-7 * n->pos().x(), -3e-8 * n->pos().y());
     t.lattice.nodeArray()[4]->state() |= Node::bit(Node::BoreholeCore);

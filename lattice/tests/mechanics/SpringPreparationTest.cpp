@@ -22,14 +22,14 @@ struct TwoNodes : springtest::TestModel {
         node(1).material() = 1;
         for (int i = 0; i < 2; ++i)
             node(i).connectionCount() = 10;
-        terms(0).normalStiffness = 2e9;
-        terms(1).normalStiffness = 4e9;
-        terms(0).tensileStrength = 1e3;
-        terms(1).tensileStrength = 3e3;
-        terms(0).toughness = 10.0;
-        terms(1).toughness = 30.0;
-        terms(0).thermalTerm = 1e-5;
-        terms(1).thermalTerm = 3e-5;
+        editTerms(0, [&](LatticeMaterial& row) { row.normalStiffness = 2e9; });
+        editTerms(1, [&](LatticeMaterial& row) { row.normalStiffness = 4e9; });
+        editTerms(0, [&](LatticeMaterial& row) { row.tensileStrength = 1e3; });
+        editTerms(1, [&](LatticeMaterial& row) { row.tensileStrength = 3e3; });
+        editTerms(0, [&](LatticeMaterial& row) { row.toughness = 10.0; });
+        editTerms(1, [&](LatticeMaterial& row) { row.toughness = 30.0; });
+        editTerms(0, [&](LatticeMaterial& row) { row.thermalTerm = 1e-5; });
+        editTerms(1, [&](LatticeMaterial& row) { row.thermalTerm = 3e-5; });
         material(0).tensileStrength = 1e6;
         material(1).tensileStrength = 3e6;
         material(0).ucs = 1e7;
@@ -51,7 +51,7 @@ struct TwoNodes : springtest::TestModel {
     }
     // The facet terms of the lattice's table follow the model's materials as edited.
     bool prepare() {
-        mechanics::fillFacetTerms(lattice->runSettings(), global);
+        lattice->fillFacetTerms(global);
         return ForcePass::prepareSpring(*lattice, record, global);
     }
     SpringML* spring = nullptr;
@@ -224,7 +224,7 @@ TEST(SpringPreparation, spinAddsTheRotationAtTheContactPoint) {
     // w1 x (0.75, 0, 0) = (0, 0.75, 0)
     EXPECT_NEAR((t.record.relativeVelocity - DVect3(0, -0.75, 3)).mag(), 0.0, 1e-15);
 
-    t.lattice->runSettings().spin = false;
+    t.lattice->setSpin(false);
     ASSERT_TRUE(t.prepare());
     EXPECT_EQ(t.record.relativeVelocity, DVect3(0, 0, 3));
 }

@@ -35,10 +35,10 @@ struct SetupModel : HandModel {
     ModelData description;
 
     SetupModel() {
-        lattice->runSettings().modelData = &description;
+        lattice->bindModelData(&description);
         global.geometry().resolution = 0.02;
         global.resetMaterialTable(1);
-        lattice->runSettings().materials.assign(1, LatticeMaterial());
+        lattice->setMaterialTable(std::vector<LatticeMaterial>(1, LatticeMaterial()));
         description.material = "Rock";
         description.materials["Rock"].flatJointFrictionAngle = 26.565;
         description.materials["Coal"].flatJointFrictionAngle = 35.0;

@@ -53,7 +53,7 @@ TEST(SpringSideRecords, intactPlainSpringsOfASteppedLatticeHoldNone) {
     StretchedCube t;
     // A stable time step and a strain far below any spring's strength.
     t.cube.global.clock().timeStep = 1e-7;
-    t.lattice.runSettings().timeStepEstimate = 1e-7;
+    t.lattice.setMechanicalTimeStep(1e-7);
     for (Node* n : t.lattice.nodeArray())
         n->vel() *= 1e-4;
     for (const SpringML* s : t.lattice.springs())

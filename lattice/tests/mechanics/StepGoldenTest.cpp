@@ -63,12 +63,12 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
     Lattice& lattice = t.lattice;
     const double dt = 2e-6;
     const double res = t.cube.resolution();
-    lattice.runSettings().spin = true;
-    lattice.runSettings().timeStepEstimate = dt;
+    lattice.setSpin(true);
+    lattice.setMechanicalTimeStep(dt);
     global.clock().timeStep = dt;
     if (c.twoRocks) {
         global.resetMaterialTable(2);
-        lattice.runSettings().materials.assign(2, LatticeMaterial());
+        std::vector<LatticeMaterial> table(2);
         for (int k = 0; k < 2; ++k) {
             MaterialRecord& m = global.material(k);
             m.tensileStrength = 1e6 * (1 + k);
@@ -79,12 +79,13 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
             m.stiffnessAnisotropyRatio = 1.5 + k;
             m.strengthAnisotropyRatio = 0.7;
             m.toughnessAnisotropyRatio = 1.2;
-            LatticeMaterial& l = lattice.runSettings().materials[size_t(k)];
+            LatticeMaterial& l = table[size_t(k)];
             l.normalStiffness = 3e9 * (1.0 + 0.5 * k);
             l.tensileStrength = 2e3 * (1.0 + 0.3 * k);
             l.toughness = 2e3;
             l.mass = 1.0;
         }
+        lattice.setMaterialTable(table);
     }
     // Restored when the case ends, also on a failed assertion.
     struct AllowTiles {

@@ -32,7 +32,7 @@ struct AreaModel : HandModel {
     Clust* cluster = nullptr;
 
     AreaModel() {
-        lattice->runSettings().modelData = &description;
+        lattice->bindModelData(&description);
         global.geometry().resolution = 0.2;
         global.mechanics().trackStimulatedArea = true;
         global.mechanics().trackClusterMicrocrackArea = true;

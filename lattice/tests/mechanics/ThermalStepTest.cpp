@@ -37,7 +37,7 @@ void fixTemperature(SpringML& s, double t) {
 TEST(ThermalStep, temperatureBetweenTwoFixedSpringsReachesTheLinearSteadyProfile) {
     constexpr int springs = 10;
     Chain chain(springs, DVect3(0, 1, 0));
-    setRock(chain.terms(0));
+    chain.editTerms(0, setRock);
     fixTemperature(chain.spring(0), 20.0);
     fixTemperature(chain.spring(springs - 1), 110.0);
     mechanics::computeConductionTimestep(chain.lattice->nodeArray(), chain.lattice->springs(),
@@ -55,7 +55,7 @@ TEST(ThermalStep, temperatureBetweenTwoFixedSpringsReachesTheLinearSteadyProfile
 // dT = q dt / ((C1 + C2) s^3 / 2), also added to the step's change.
 TEST(ThermalStep, brokenSpringConductsTowardsNodesWithoutIntactSprings) {
     Chain chain(1, DVect3(2, 0, 0));
-    setRock(chain.terms(0));
+    chain.editTerms(0, setRock);
     chain.node(1).sizeFactor() = 2.0;
     SpringML& s = chain.spring(0);
     s.setBrokenState(1);
@@ -87,7 +87,7 @@ TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chain chain(1, DVect3(1, 0, 0));
-        setRock(chain.terms(0));
+        chain.editTerms(0, setRock);
         FJoint j(0);
         j.editThermal().rockHeat.fromDouble(50.0);
         j.governsTemperature_ = c.governs;

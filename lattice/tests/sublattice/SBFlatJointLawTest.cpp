@@ -4,6 +4,7 @@
 // elements fail one per pass, the spring when the last one has failed, and
 // only where the sub-lattice lets its springs fail.
 
+#include "../core/MaterialTerms.h"
 #include "SBLatticeTestSupport.h"
 
 #include "core/FlatJoint.h"
@@ -25,8 +26,9 @@ struct FlatPair {
     FlatJoint* joint = nullptr;
 
     explicit FlatPair(double tensileStrength = 1e9, bool spin = false) {
-        m.main->runSettings().materials[0].tensileStrength = tensileStrength; // T, t = T / 2
-        m.sub->runSettings().spin = spin;
+        materialterms::edit(*m.main, 0,
+                            [&](LatticeMaterial& row) { row.tensileStrength = tensileStrength; }); // T, t = T / 2
+        m.sub->setSpin(spin);
         m.zones(1);
         m.activate(0);
         m.node(0, DVect3(0.4, 0.5, 0.5));

@@ -428,7 +428,7 @@ TEST(SBLatticeRun, sameResultsAtAnyThreadCount) {
         else
             morvel::ThreadPool::destroyGlobal();
         SubModel m(4.0, 1.0, 0.05);
-        m.sub->runSettings().spin = true;
+        m.sub->setSpin(true);
         m.global.mechanics().gravity = 9.81;
         m.zones(4);
         for (int z = 0; z < 4; ++z)

@@ -38,15 +38,15 @@ struct SubModel {
         m.mass = mass;
         m.normalStiffness = stiffness;
         m.tensileStrength = 1.0;
-        main->runSettings().materials.assign(1, m);
-        main->runSettings().timeStepEstimate = dt;
-        main->runSettings().spin = false;
+        main->setMaterialTable(std::vector<LatticeMaterial>(1, m));
+        main->setMechanicalTimeStep(dt);
+        main->setSpin(false);
         global.geometry().resolution = 0.2;
         global.clock().timeStep = dt;
         global.clock().computedTimeStep = dt;
         sub = new SBLattice(nullptr, &global);
         createLatticeParts(*sub);
-        sub->runSettings().spin = false;
+        sub->setSpin(false);
         global.adoptSubLattice(sub);
         SBLattice::massScale = 1.0;
     }

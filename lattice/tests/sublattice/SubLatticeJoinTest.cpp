@@ -4,6 +4,7 @@
 // main lattice's state; the springs survive the first 50 iterations; the
 // state section stores, restores and stores again to the same bytes.
 
+#include "../core/MaterialTerms.h"
 #include "../core/RockCubeSupport.h"
 #include "../generation/LatticeBuildSupport.h"
 #include "../geometry/BoxSurface.h"
@@ -57,8 +58,8 @@ struct JoinedModel : sbtest::SubModel {
         model.subgridActive = true;
         model.subgridResolution = 20.0;
         model.subgridExtent = DCube(shift, size + shift);
-        main->runSettings().modelData = &model;
-        sub->runSettings().modelData = &model;
+        main->bindModelData(&model);
+        sub->bindModelData(&model);
         buildtest::setBrick(*main, 0.0, zoneEdge, {{0, DVect3(0.2, 0.2, 0.2)}});
 
         main->nodeCellsSlot().reset(new NodeBucket);
@@ -265,7 +266,7 @@ TEST(SubLatticeJoin, dxfSeamMarksOfAZoneBuild) {
         m.global.material(0).setName("rock");
         m.global.material(1).setName("shale");
         for (Lattice* l : {static_cast<Lattice*>(m.main), static_cast<Lattice*>(m.sub)})
-            l->runSettings().materials.resize(2, m.main->runSettings().materials[0]);
+            materialterms::resize(*l, 2, m.main->runSettings().materials[0]);
         auto* seam = new SeamDXF;
         seam->setMaterial("shale");
         seam->setUsesGlobalCoordinate(false);
@@ -352,7 +353,7 @@ TEST(SubLatticeJoin, aRunContinuedWithinTheGraceIterationsEndsAsTheUninterrupted
     {
         JoinedModel continued(DVect3(), box, 1.0);
         stretch(continued);
-        continued.main->runSettings().timeStepEstimate = mainStep;
+        continued.main->setMechanicalTimeStep(mainStep);
         continued.global.clock().timeStep = modelStep;
         continued.global.clock().computedTimeStep = computedStep;
         continued.restore(saved);

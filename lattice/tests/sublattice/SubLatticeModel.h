@@ -54,9 +54,9 @@ struct SubLatticeModel {
         createLatticeParts(owner);
         global.adoptLattice(newLattice(nullptr));
         main = global.L();
-        main->runSettings().modelData = &model;
-        owner.runSettings().modelData = &model; // as the sub-lattice copies it from the main lattice
-        owner.bindModel(&global);               // as the model binds the sub-lattice it adopts
+        main->bindModelData(&model);
+        owner.bindModelData(&model); // as the sub-lattice copies it from the main lattice
+        owner.bindModel(&global);    // as the model binds the sub-lattice it adopts
         global.geometry().resolution = r;
         global.resetMaterialTable(1);
         model.subgridResolution = 20.0;

@@ -51,7 +51,7 @@ TEST(SubLatticeReach, aRestoreCountsOnTheSubLatticeSpringsItsResolutionAllows) {
         model.subgridResolution = c.subgridResolution;
         Global g(nullptr);
         g.adoptLattice(newLattice(nullptr));
-        g.L()->runSettings().modelData = &model;
+        g.L()->bindModelData(&model);
         g.geometry().resolution = 0.2;
         g.geometry().longestSpringLength = 0.3;
         EXPECT_DOUBLE_EQ(c.reach, restoredSubLatticeSpringReach(g));
