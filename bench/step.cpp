@@ -17,6 +17,8 @@
 // one region as a wavefront, mechanics/StepTiles.h), mechanicalStepTwoPasses
 // with them not allowed; nodes_moved_after_region is the share of the nodes
 // moved after the spring phase's region in the last step (1 in two passes).
+// layout_bytes_per_spring is what a spring-step of the two passes moves by
+// the layouts (layoutBytesPerSpring), the slot's second read counted.
 //
 // forcePass times the force-displacement step alone (the law of motion runs
 // untimed after each pass), items the springs.
@@ -109,6 +111,31 @@ KeptModel<StepModel> kept;
 
 StepModel& model() { return kept.get(); }
 
+// The law of motion's node-store bytes per node (see lawOfMotionFromSlots):
+// the records it reads and writes, with entriesPerNode incidence entries.
+double motionNodeBytes(double entriesPerNode) {
+    const double read = double(sizeof(NodeStore::State) + 2 * sizeof(uint8_t) + sizeof(NodeStore::Motion) +
+                               sizeof(NodeStore::Travel) + sizeof(int64_t)) +
+                        entriesPerNode * double(sizeof(uint32_t));
+    const double written = double(sizeof(uint8_t) + sizeof(NodeStore::Motion) + sizeof(NodeStore::Travel) +
+                                  sizeof(double) + sizeof(uint32_t));
+    return read + written;
+}
+
+// The bytes of one spring-step of an intact plain spring with spin, from
+// the layouts: the spring phase's link record, load record (read and
+// written back), slot streamed out and second-moment mark (its line read
+// and written), the end nodes' state, motion and position records once a
+// pass; the law of motion's node records, and the slot read back at both
+// ends (an upper bound: the second read may hit the caches).
+double layoutBytesPerSpring(double springsPerNode) {
+    const double spring =
+        double(sizeof(SpringStore::Link) + 2 * sizeof(SpringStore::Load) + sizeof(SpringSlot) + 2 * sizeof(uint8_t));
+    const double ends = double(sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)) / springsPerNode;
+    const double motion = motionNodeBytes(2.0 * springsPerNode) / springsPerNode + 2.0 * double(sizeof(SpringSlot));
+    return spring + ends + motion;
+}
+
 // The time loop's step, with tiled steps allowed or not as the process
 // has it (tiles 0: not allowed, 1: allowed, -1: as they are).
 void runMechanicalStep(benchmark::State& state, int tiles) {
@@ -134,6 +161,8 @@ void runMechanicalStep(benchmark::State& state, int tiles) {
     state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
     // All of them after the spring phase in the two passes.
     state.counters["nodes_moved_after_region"] = tiled ? double(plan.nodesLeft()) / nodes : 1.0;
+    state.counters["layout_bytes_per_spring"] =
+        layoutBytesPerSpring(double(m.lattice->stores().springs.size()) / nodes);
 }
 
 void mechanicalStep(benchmark::State& state) { runMechanicalStep(state, -1); }
@@ -167,13 +196,8 @@ void lawOfMotionFromSlots(benchmark::State& state) {
     }
     const double nodes = double(m.lattice->nodeArray().size());
     const double entriesPerNode = 2.0 * double(m.lattice->springs().size()) / nodes;
-    const double read = double(sizeof(NodeStore::State) + 2 * sizeof(uint8_t) + sizeof(NodeStore::Motion) +
-                               sizeof(NodeStore::Travel) + sizeof(int64_t)) +
-                        entriesPerNode * double(sizeof(uint32_t));
-    const double written = double(sizeof(uint8_t) + sizeof(NodeStore::Motion) + sizeof(NodeStore::Travel) +
-                                  sizeof(double) + sizeof(uint32_t));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
-    state.counters["node_bytes_per_node"] = read + written;
+    state.counters["node_bytes_per_node"] = motionNodeBytes(entriesPerNode);
     state.counters["slot_bytes_per_node"] = entriesPerNode * double(sizeof(SpringSlot));
 }
 
