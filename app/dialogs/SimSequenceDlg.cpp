@@ -1,6 +1,7 @@
 #include "SimSequenceDlg.h"
 
-#include "HfGui.h"
+#include "GuiItem.h"
+#include "InputFormAccess.h"
 #include "ResolutionEditorDlg.h"
 
 #include "core/Kernel.h"
@@ -56,7 +57,7 @@ void SimSequenceDlg::on_resolutionGroupApplyChk_toggled(bool on) {
 void SimSequenceDlg::on_saveBt_clicked() {
     if (!Form::save(*this, ui, QStringLiteral("Invalid Injection Sequence"), *item_, *record_)) return;
     record_->batchResolutionSpecifications = domains_;
-    if (hfGuiInstance) hfGuiInstance->guiChanged();
+    InputFormAccess::reportChange(GuiItem::inputForm());
 }
 
 // The editor works on a copy: its Cancel, or a refused OK left by closing,
