@@ -18,7 +18,8 @@
 # include assembly/Lattice.h, directly and through other headers, and how
 # many files outside a root class's own folder define members of Lattice,
 # Global or Kernel; it fails when a figure grows past the recorded one.
-# --members lists every member definition by folder and file.
+# --members lists every member definition by folder and file. Then runs
+# scripts/check-readmes.sh over the folder READMEs.
 # Reads the tracked and the new (not ignored) *.h and *.cpp files.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -30,7 +31,8 @@ if ! command -v python3 >/dev/null; then
   echo "python3 not found (the clang-format package brings it; scripts/install-deps.sh installs that)" >&2
   exit 2
 fi
-exec python3 - "$@" <<'PY'
+status=0
+python3 - "$@" <<'PY' || status=$?
 import fnmatch
 import os
 import re
@@ -342,3 +344,6 @@ if faults or grown:
     sys.exit(1)
 print(f"Folder order holds in all {len(files)} files.")
 PY
+# The folder READMEs name only files and classes that exist.
+./scripts/check-readmes.sh || status=1
+exit "$status"
