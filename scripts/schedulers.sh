@@ -7,6 +7,7 @@
 #                                     DIR/env (sourced by the test command)
 #   scripts/schedulers.sh stop DIR    cancel their jobs and stop every daemon
 #                                     started from DIR (by its pid file)
+#   scripts/schedulers.sh start DIR slurm   (or sge) start that one alone
 #
 # DIR/env exports SLURM_CONF, SGE_ROOT, SGE_CELL and the ports, and
 # DRAVO_SCHEDULERS="slurm sge", the schedulers the tests must find running;
@@ -23,6 +24,7 @@ set -uo pipefail
 
 action="${1:-}"
 dir="${2:-}"
+only="${3:-}"
 if [ -z "$action" ] || [ -z "$dir" ]; then
   echo "usage: $0 start|stop DIR" >&2
   exit 2
@@ -126,6 +128,16 @@ KillWait=5
 Waittime=0
 NodeName=localhost NodeAddr=127.0.0.1 CPUs=$cpus State=UNKNOWN
 PartitionName=debug Nodes=localhost Default=YES MaxTime=INFINITE State=UP
+EOF
+  # Nothing here tracks or confines by cgroup (linuxproc, task/none), but
+  # slurmd loads its cgroup plugin all the same and fails where the
+  # container has no /sys/fs/cgroup: point it at an empty hierarchy of
+  # its own, which it only inspects.
+  mkdir -p "$slurm/cgroup/systemd"
+  cat >"$slurm/cgroup.conf" <<EOF
+CgroupPlugin=cgroup/v1
+CgroupMountpoint=$slurm/cgroup
+CgroupAutomount=no
 EOF
   export SLURM_CONF="$slurm/slurm.conf"
   slurmctld || { say "slurmctld did not start ($slurm/log/slurmctld.log)"; return 1; }
@@ -298,8 +310,8 @@ case "$action" in
     start=$SECONDS
     write_env
     status=0
-    start_slurm || status=1
-    start_sge || status=1
+    if [ "$only" != sge ]; then start_slurm || status=1; fi
+    if [ "$only" != slurm ]; then start_sge || status=1; fi
     say "started in $((SECONDS - start)) s"
     exit $status
     ;;

@@ -285,6 +285,12 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
         model_.fluid().fluidValues[3] = network->fluidTable_.current().viscosity;
     }
 
+    // The smallest step the loop takes: a millionth of the lattice's stable
+    // step, or of the cycle's duration where the lattice gives none.
+    const bool latticeStep = model_.clock().computedTimeStep > 0.0;
+    const double stepFloor = 1e-6 * (latticeStep ? model_.clock().computedTimeStep : options.duration);
+    const char* stepFloorReference = latticeStep ? "the lattice's time step" : "the cycle's duration";
+
     double dtStep = 0.0;
     double& sinceEquilibrium = model_.clock().sinceEquilibrium;
     QElapsedTimer fluidTimer;
@@ -340,6 +346,13 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
             if (!(model_.clock().timeStep > 0.0) || !std::isfinite(model_.clock().timeStep))
                 throw Exception("Time step %1 s at step %2 of the cycle: the model time cannot advance",
                                 model_.clock().timeStep, model_.clock().stepCount);
+            // A fluid step that collapses (a fluid with next to no viscosity,
+            // joints with no aperture) would take millions of steps to cross
+            // what one lattice step crosses: stop rather than stall.
+            if (model_.clock().timeStep < stepFloor)
+                throw Exception("Time step %1 s at step %2 of the cycle is below a millionth of %3 (%4 s): the run "
+                                "stops; check the fluids' viscosities and the joints' apertures",
+                                model_.clock().timeStep, model_.clock().stepCount, stepFloorReference, stepFloor * 1e6);
             model_.clock().time += model_.clock().timeStep;
             if (options.mechanical) lattice->motion().calibrationState().applyPlatenVelocity(model_, *lattice);
             if (model_.simplifiedLogic().active) lattice->forcePass().updateClusterVolumes(*lattice);

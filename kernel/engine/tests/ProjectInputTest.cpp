@@ -213,3 +213,28 @@ TEST(ConsoleEngineInput, aMissingInputFileEndsTheRunBeforeTheBuild) {
         EXPECT_EQ(before, QDir(dir.path()).entryList(QDir::Files, QDir::Name));
     }
 }
+
+// A fluid of next to no viscosity makes the fluid step a millionth of the
+// lattice's step: the run stops at its first step with exit code 1 and says
+// why, instead of taking millions of steps to cross a microsecond.
+TEST(ConsoleEngineInput, aCollapsedTimeStepStopsTheRunAtItsFirstStep) {
+    QByteArray text = contents(sample);
+    const QByteArray viscosity = "<item name=\"viscosity\">5.000000000e-04</item>";
+    const int at = text.indexOf(viscosity);
+    ASSERT_GE(at, 0);
+    text.replace(at, viscosity.size(), "<item name=\"viscosity\">1.0e-12</item>");
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("sample.xml"));
+    {
+        QFile f(project);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const ProgramResult r = runProgram(engine, {"-in", project, "-procs", "2"});
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("at step 1 of the cycle is below a millionth of the lattice's time step"))
+        << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("check the fluids' viscosities")) << r.err;
+}
