@@ -7,7 +7,8 @@
 # name, anywhere; a class must be declared (class, struct, enum, union,
 # namespace, alias or test suite) in a source file, and a member after it must occur in
 # one; a bare name may also be a header's name without ".h". Names of Qt (Q...), of the standard library (std::) and of
-# GoogleTest (testing::) are not ours and not checked. Fails naming the
+# GoogleTest (testing::) are not ours and not checked, nor are placeholders
+# (a one-letter name such as X.ui). Fails naming the
 # README, the line and the name.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -71,6 +72,8 @@ for readme in readmes:
                 if FOREIGN.match(name):
                     continue
                 if FILE.match(name):
+                    if re.search(r"(?:^|/)[A-Z]\.", name):
+                        continue  # a placeholder such as X.ui
                     if not file_exists(here, name):
                         faults.append(f"{readme}:{number}: `{name}`: no such file or folder")
                     continue

@@ -16,7 +16,7 @@ DVect3 ActivateZoneDlg::zoneCorner0(-19.0, -9.0, -19.0);
 DVect3 ActivateZoneDlg::zoneCorner1(-16.0, -9.0, -16.0);
 
 ActivateZoneDlg::ActivateZoneDlg(bool fieldUnits)
-    : QDialog(nullptr), ui_(new Ui::ActivateZoneDlgClass), fieldUnits_(fieldUnits) {
+    : QDialog(nullptr), ui_(std::make_unique<Ui::ActivateZoneDlgClass>()), fieldUnits_(fieldUnits) {
     ui_->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     const struct {
@@ -37,7 +37,7 @@ ActivateZoneDlg::ActivateZoneDlg(bool fieldUnits)
     connect(ui_->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-ActivateZoneDlg::~ActivateZoneDlg() { delete ui_; }
+ActivateZoneDlg::~ActivateZoneDlg() = default;
 
 void ActivateZoneDlg::accept() {
     ui_->buttonBox->setEnabled(false);

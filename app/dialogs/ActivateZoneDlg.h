@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class ActivateZoneDlgClass;
 }
@@ -36,7 +38,7 @@ public slots:
     void accept() override;
 
 private:
-    Ui::ActivateZoneDlgClass* ui_;
+    std::unique_ptr<Ui::ActivateZoneDlgClass> ui_;
     bool active_ = true;
     bool fieldUnits_;
 };

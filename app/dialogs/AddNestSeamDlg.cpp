@@ -4,19 +4,24 @@
 
 #include <QMessageBox>
 
-AddNestSeamDlg::AddNestSeamDlg(bool fieldUnits, QWidget* parent) : QDialog(parent), ui_(new Ui::NestSeamDlgClass) {
+AddNestSeamDlg::AddNestSeamDlg(bool fieldUnits, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::NestSeamDlgClass>()) {
     ui_->setupUi(this);
+    connect(ui_->numberOfLayersSb, qOverload<int>(&QSpinBox::valueChanged), this,
+            &AddNestSeamDlg::enableDimensionFactor);
+    connect(ui_->okButton, &QPushButton::clicked, this, &AddNestSeamDlg::acceptChecked);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     ui_->dimensionFactorDsb->setEnabled(false);
     ui_->firstLayerDimensionLbl->setText(fieldUnits ? QStringLiteral("First layer thickness (ft)")
                                                     : QStringLiteral("First layer thickness (m)"));
 }
 
-AddNestSeamDlg::~AddNestSeamDlg() { delete ui_; }
+AddNestSeamDlg::~AddNestSeamDlg() = default;
 
 // The dimension factor spaces the layers outside the first.
-void AddNestSeamDlg::on_numberOfLayersSb_valueChanged(int layers) { ui_->dimensionFactorDsb->setEnabled(layers > 1); }
+void AddNestSeamDlg::enableDimensionFactor(int layers) { ui_->dimensionFactorDsb->setEnabled(layers > 1); }
 
-void AddNestSeamDlg::on_okButton_clicked() {
+void AddNestSeamDlg::acceptChecked() {
     // Checked whether or not the field is enabled: a factor of 0 set with
     // several layers stays in the field when the layers go back to one.
     const struct {
@@ -38,5 +43,3 @@ void AddNestSeamDlg::on_okButton_clicked() {
     numberOfLayers = ui_->numberOfLayersSb->value();
     accept();
 }
-
-void AddNestSeamDlg::on_cancelButton_clicked() { reject(); }

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class NestSeamDlgClass;
 }
@@ -23,11 +25,10 @@ public:
     double dimensionFactor = 0.0;
     int numberOfLayers = 0;
 
-private slots:
-    void on_numberOfLayersSb_valueChanged(int layers);
-    void on_okButton_clicked();
-    void on_cancelButton_clicked();
+private:
+    void enableDimensionFactor(int layers);
+    void acceptChecked();
 
 private:
-    Ui::NestSeamDlgClass* ui_;
+    std::unique_ptr<Ui::NestSeamDlgClass> ui_;
 };

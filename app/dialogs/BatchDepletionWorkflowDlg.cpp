@@ -55,9 +55,36 @@ BatchSimulationData taskStep(const char* task) {
 
 BatchDepletionWorkflowDlg::BatchDepletionWorkflowDlg(bool fieldUnits, morvellattice::ModelData* modelData,
                                                      morvellattice::BatchSimulation* batchSimulation, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::BatchDepletionWorkflowDlgClass), fieldUnits_(fieldUnits), modelData_(modelData),
-      batchSimulation_(batchSimulation) {
+    : QDialog(parent), ui_(std::make_unique<Ui::BatchDepletionWorkflowDlgClass>()), fieldUnits_(fieldUnits),
+      modelData_(modelData), batchSimulation_(batchSimulation) {
     ui_->setupUi(this);
+    connect(ui_->importApertureChk, &QCheckBox::toggled, this, &BatchDepletionWorkflowDlg::enableImportAperture);
+    connect(ui_->apertureBrowseBt, &QPushButton::clicked, this, &BatchDepletionWorkflowDlg::browseAperture);
+    connect(ui_->apertureElasticFlagChk, &QCheckBox::toggled, this,
+            &BatchDepletionWorkflowDlg::enableApertureElasticFlag);
+    connect(ui_->apertureMechFlagChk, &QCheckBox::toggled, this, &BatchDepletionWorkflowDlg::enableApertureMechFlag);
+    connect(ui_->apertureSaveStatesChk, &QCheckBox::toggled, this,
+            &BatchDepletionWorkflowDlg::enableApertureSaveStates);
+    connect(ui_->importPropConcActiveChk, &QCheckBox::toggled, this, &BatchDepletionWorkflowDlg::enableImportPropConc);
+    connect(ui_->propConcBrowseBt, &QPushButton::clicked, this, &BatchDepletionWorkflowDlg::browsePropConc);
+    connect(ui_->propConcElasticFlagChk, &QCheckBox::toggled, this,
+            &BatchDepletionWorkflowDlg::enablePropConcElasticFlag);
+    connect(ui_->propConcMechFlagChk, &QCheckBox::toggled, this, &BatchDepletionWorkflowDlg::enablePropConcMechFlag);
+    connect(ui_->propConcSaveStatesChk, &QCheckBox::toggled, this,
+            &BatchDepletionWorkflowDlg::enablePropConcSaveStates);
+    connect(ui_->importDepletionFileChk, &QCheckBox::toggled, this,
+            &BatchDepletionWorkflowDlg::enableImportDepletionFile);
+    connect(ui_->deplElasticFlagChk, &QCheckBox::toggled, this, &BatchDepletionWorkflowDlg::enableDeplElasticFlag);
+    connect(ui_->deplMechFlagChk, &QCheckBox::toggled, this, &BatchDepletionWorkflowDlg::enableDeplMechFlag);
+    connect(ui_->deplSaveStatesChk, &QCheckBox::toggled, this, &BatchDepletionWorkflowDlg::enableDeplSaveStates);
+    connect(ui_->browseDepletionGeometryFileBt, &QPushButton::clicked, this,
+            &BatchDepletionWorkflowDlg::browseDepletionGeometryFile);
+    connect(ui_->browseDepletionPorePressureFileBt, &QPushButton::clicked, this,
+            &BatchDepletionWorkflowDlg::browseDepletionPorePressureFile);
+    connect(ui_->resetPressureChk, &QCheckBox::toggled, this, &BatchDepletionWorkflowDlg::enableResetPressure);
+    connect(ui_->resetSimTimeChk, &QCheckBox::toggled, this, &BatchDepletionWorkflowDlg::enableResetSimTime);
+    connect(ui_->okButton, &QPushButton::clicked, this, &BatchDepletionWorkflowDlg::buildWorkflow);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     const QString extent = fieldUnits_ ? QStringLiteral("Extent (ft)") : QStringLiteral("Extent (m)");
     const QString shift = fieldUnits_ ? QStringLiteral("Shift (ft)") : QStringLiteral("Shift (m)");
     ui_->apertureExtentGb->setTitle(extent);
@@ -88,7 +115,7 @@ BatchDepletionWorkflowDlg::BatchDepletionWorkflowDlg(bool fieldUnits, morvellatt
     ui_->createItemsBeforeSb->setMaximum(batchSimulation_ ? int(batchSimulation_->items.size()) : 0);
 }
 
-BatchDepletionWorkflowDlg::~BatchDepletionWorkflowDlg() { delete ui_; }
+BatchDepletionWorkflowDlg::~BatchDepletionWorkflowDlg() = default;
 
 BatchDepletionWorkflowDlg::ImportPage BatchDepletionWorkflowDlg::importPage(int page) const {
     if (page == 1)
@@ -119,54 +146,52 @@ BatchDepletionWorkflowDlg::SimulationPage BatchDepletionWorkflowDlg::simulationP
             ui_->deplSimMechTimeDsb, ui_->deplSaveStatesChk, ui_->deplSaveStateUsingSameNameChk};
 }
 
-void BatchDepletionWorkflowDlg::on_importApertureChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enableImportAperture(bool on) {
     enable({ui_->apertureFilenameLbl, ui_->apertureFilenameEdt, ui_->apertureBrowseBt, ui_->apertureUseFieldUnitsChk,
             ui_->apertureImportConnectedOnlyChk, ui_->apertureExtentGb, ui_->apertureTransGb, ui_->apertureTransEastDsb,
             ui_->apertureTransNorthDsb, ui_->apertureTransUpDsb, ui_->apertureRotateLbl, ui_->apertureRotateDsb},
            on);
 }
 
-void BatchDepletionWorkflowDlg::on_importPropConcActiveChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enableImportPropConc(bool on) {
     enable({ui_->propConcFilenameLbl, ui_->propConcFilenameEdt, ui_->propConcBrowseBt, ui_->propConcUseFieldUnitsChk,
             ui_->propConcImportConnectedOnlyChk, ui_->propConcExtentGb, ui_->propConcTransGb, ui_->propConcTransEastDsb,
             ui_->propConcTransNorthDsb, ui_->propcConcTransUpDsb, ui_->propConcRotateLbl, ui_->propConcRotateDsb},
            on);
 }
 
-void BatchDepletionWorkflowDlg::on_apertureElasticFlagChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enableApertureElasticFlag(bool on) {
     enable({ui_->apertureSimElaTimeLbl, ui_->apertureSimElaTimeDsb}, on);
 }
-void BatchDepletionWorkflowDlg::on_apertureMechFlagChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enableApertureMechFlag(bool on) {
     enable({ui_->apertureSimMechTimeLbl, ui_->apertureSimMechTimeDsb}, on);
 }
-void BatchDepletionWorkflowDlg::on_apertureSaveStatesChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enableApertureSaveStates(bool on) {
     ui_->apertureSaveStatesUsingSameNameChk->setEnabled(on);
 }
-void BatchDepletionWorkflowDlg::on_propConcElasticFlagChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enablePropConcElasticFlag(bool on) {
     enable({ui_->propConcSimElaTimeLbl, ui_->propConcSimElaTimeDsb}, on);
 }
-void BatchDepletionWorkflowDlg::on_propConcMechFlagChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enablePropConcMechFlag(bool on) {
     enable({ui_->propConcSimMechTimeLbl, ui_->propConcSimMechTimeDsb}, on);
 }
-void BatchDepletionWorkflowDlg::on_propConcSaveStatesChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enablePropConcSaveStates(bool on) {
     ui_->propConcSaveStateUsingSameNameChk->setEnabled(on);
 }
-void BatchDepletionWorkflowDlg::on_importDepletionFileChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enableImportDepletionFile(bool on) {
     enable({ui_->grdFileInfGB, ui_->depletionInitialPresLbl, ui_->initialPressureDsb, ui_->pressureConvFactorLbl,
             ui_->pressureConvFactorDsb},
            on);
 }
-void BatchDepletionWorkflowDlg::on_deplElasticFlagChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enableDeplElasticFlag(bool on) {
     enable({ui_->deplSimElaTimeLbl, ui_->deplSimElaTimeDsb}, on);
 }
-void BatchDepletionWorkflowDlg::on_deplMechFlagChk_toggled(bool on) {
+void BatchDepletionWorkflowDlg::enableDeplMechFlag(bool on) {
     enable({ui_->deplSimMechTimeLbl, ui_->deplSimMechTimeDsb}, on);
 }
-void BatchDepletionWorkflowDlg::on_deplSaveStatesChk_toggled(bool on) {
-    ui_->deplSaveStateUsingSameNameChk->setEnabled(on);
-}
-void BatchDepletionWorkflowDlg::on_resetPressureChk_toggled(bool on) { ui_->resetPressureGb->setEnabled(on); }
-void BatchDepletionWorkflowDlg::on_resetSimTimeChk_toggled(bool on) { ui_->resetSimTimeDsb->setEnabled(on); }
+void BatchDepletionWorkflowDlg::enableDeplSaveStates(bool on) { ui_->deplSaveStateUsingSameNameChk->setEnabled(on); }
+void BatchDepletionWorkflowDlg::enableResetPressure(bool on) { ui_->resetPressureGb->setEnabled(on); }
+void BatchDepletionWorkflowDlg::enableResetSimTime(bool on) { ui_->resetSimTimeDsb->setEnabled(on); }
 
 namespace {
 
@@ -180,14 +205,10 @@ void browseFluidElementFile(QWidget* parent, QLineEdit* edit) {
 
 } // namespace
 
-void BatchDepletionWorkflowDlg::on_apertureBrowseBt_clicked() {
-    browseFluidElementFile(this, ui_->apertureFilenameEdt);
-}
-void BatchDepletionWorkflowDlg::on_propConcBrowseBt_clicked() {
-    browseFluidElementFile(this, ui_->propConcFilenameEdt);
-}
-void BatchDepletionWorkflowDlg::on_browseDepletionGeometryFileBt_clicked() { browseDepletionFile(true); }
-void BatchDepletionWorkflowDlg::on_browseDepletionPorePressureFileBt_clicked() { browseDepletionFile(false); }
+void BatchDepletionWorkflowDlg::browseAperture() { browseFluidElementFile(this, ui_->apertureFilenameEdt); }
+void BatchDepletionWorkflowDlg::browsePropConc() { browseFluidElementFile(this, ui_->propConcFilenameEdt); }
+void BatchDepletionWorkflowDlg::browseDepletionGeometryFile() { browseDepletionFile(true); }
+void BatchDepletionWorkflowDlg::browseDepletionPorePressureFile() { browseDepletionFile(false); }
 
 void BatchDepletionWorkflowDlg::browseDepletionFile(bool geometry) {
     const QString name = LastFolderPrompt::openFile(
@@ -307,7 +328,7 @@ bool BatchDepletionWorkflowDlg::fillDepletionMechStep(BatchSimulationData& step)
     return true;
 }
 
-void BatchDepletionWorkflowDlg::on_okButton_clicked() {
+void BatchDepletionWorkflowDlg::buildWorkflow() {
     using Builder = bool (BatchDepletionWorkflowDlg::*)(BatchSimulationData&);
     struct Task {
         const char* name;
@@ -346,5 +367,3 @@ void BatchDepletionWorkflowDlg::on_okButton_clicked() {
     items.insert(items.begin() + std::ptrdiff_t(at), steps.begin(), steps.end());
     accept();
 }
-
-void BatchDepletionWorkflowDlg::on_cancelButton_clicked() { reject(); }

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 class BatchSimulation;
 class BatchSimulationData;
@@ -26,27 +28,26 @@ public:
                               morvellattice::BatchSimulation* batchSimulation, QWidget* parent = nullptr);
     ~BatchDepletionWorkflowDlg() override;
 
-private slots:
-    void on_importApertureChk_toggled(bool on);
-    void on_apertureBrowseBt_clicked();
-    void on_apertureElasticFlagChk_toggled(bool on);
-    void on_apertureMechFlagChk_toggled(bool on);
-    void on_apertureSaveStatesChk_toggled(bool on);
-    void on_importPropConcActiveChk_toggled(bool on);
-    void on_propConcBrowseBt_clicked();
-    void on_propConcElasticFlagChk_toggled(bool on);
-    void on_propConcMechFlagChk_toggled(bool on);
-    void on_propConcSaveStatesChk_toggled(bool on);
-    void on_importDepletionFileChk_toggled(bool on);
-    void on_deplElasticFlagChk_toggled(bool on);
-    void on_deplMechFlagChk_toggled(bool on);
-    void on_deplSaveStatesChk_toggled(bool on);
-    void on_browseDepletionGeometryFileBt_clicked();
-    void on_browseDepletionPorePressureFileBt_clicked();
-    void on_resetPressureChk_toggled(bool on);
-    void on_resetSimTimeChk_toggled(bool on);
-    void on_okButton_clicked();
-    void on_cancelButton_clicked();
+private:
+    void enableImportAperture(bool on);
+    void browseAperture();
+    void enableApertureElasticFlag(bool on);
+    void enableApertureMechFlag(bool on);
+    void enableApertureSaveStates(bool on);
+    void enableImportPropConc(bool on);
+    void browsePropConc();
+    void enablePropConcElasticFlag(bool on);
+    void enablePropConcMechFlag(bool on);
+    void enablePropConcSaveStates(bool on);
+    void enableImportDepletionFile(bool on);
+    void enableDeplElasticFlag(bool on);
+    void enableDeplMechFlag(bool on);
+    void enableDeplSaveStates(bool on);
+    void browseDepletionGeometryFile();
+    void browseDepletionPorePressureFile();
+    void enableResetPressure(bool on);
+    void enableResetSimTime(bool on);
+    void buildWorkflow();
 
 private:
     // One page's controls, so the two import pages and the equilibration
@@ -72,7 +73,7 @@ private:
     void browseDepletionFile(bool geometry);
     void warn(const QString& text);
 
-    Ui::BatchDepletionWorkflowDlgClass* ui_;
+    std::unique_ptr<Ui::BatchDepletionWorkflowDlgClass> ui_;
     bool fieldUnits_;
     morvellattice::ModelData* modelData_;
     morvellattice::BatchSimulation* batchSimulation_;

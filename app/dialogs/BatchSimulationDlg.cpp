@@ -45,11 +45,76 @@ void selectText(QComboBox* combo, const QString& text) {
 
 BatchSimulationDlg::BatchSimulationDlg(ModelData* model, BatchSimulationData* step, bool fieldUnits, bool matrixFlow,
                                        bool newStep, QWidget* parent, QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::BatchSimulationDlgClass), modelData_(model), batchSimulationData_(step),
-      fieldUnits_(fieldUnits), matrixFlow_(matrixFlow), newStep_(newStep), inputForm_(inputForm) {
+    : QDialog(parent), ui_(std::make_unique<Ui::BatchSimulationDlgClass>()), modelData_(model),
+      batchSimulationData_(step), fieldUnits_(fieldUnits), matrixFlow_(matrixFlow), newStep_(newStep),
+      inputForm_(inputForm) {
     if (step) resolutionSpecifications_ = step->reset.resolutionSpecifications;
     // from here on every state change of a control runs its slot
     ui_->setupUi(this);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &BatchSimulationDlg::acceptChecked);
+    connect(ui_->editDomainResolutionBt, &QPushButton::clicked, this, &BatchSimulationDlg::editDomainResolution);
+    connect(ui_->gridBrowseBt, &QPushButton::clicked, this, &BatchSimulationDlg::browseGrid);
+    connect(ui_->propConcBrowseBt, &QPushButton::clicked, this, &BatchSimulationDlg::browsePropConc);
+    connect(ui_->browseDepletionGeometryFileBt, &QPushButton::clicked, this,
+            &BatchSimulationDlg::browseDepletionGeometryFile);
+    connect(ui_->browseDepletionPorePressureFileBt, &QPushButton::clicked, this,
+            &BatchSimulationDlg::browseDepletionPorePressureFile);
+    connect(ui_->browseFluidElemFileBt, &QPushButton::clicked, this, &BatchSimulationDlg::browseFluidElemFile);
+    connect(ui_->browseImportInitialStateFileBt, &QPushButton::clicked, this,
+            &BatchSimulationDlg::browseImportInitialStateFile);
+    connect(ui_->applyDepletionOptionsCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &BatchSimulationDlg::enableDepletionOption);
+    connect(ui_->useSubGridCkb, &QCheckBox::clicked, this, &BatchSimulationDlg::enableSubGrid);
+    connect(ui_->resetPressureChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableResetPressure);
+    connect(ui_->resetJointsPresureChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableResetJointsPressure);
+    connect(ui_->gradientPressureChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableGradientPressure);
+    connect(ui_->plugMostProducingClustersChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enablePlugMostProducingClusters);
+    connect(ui_->applyProppantFinestoClustersChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableApplyProppantFinestoClusters);
+    connect(ui_->resolutionGroupChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableResolutionGroup);
+    connect(ui_->applyProppantConcJointsChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableApplyProppantConcJoints);
+    connect(ui_->volumeFractionRb, &QRadioButton::toggled, this, &BatchSimulationDlg::selectVolumeFraction);
+    connect(ui_->propConcentrationRb, &QRadioButton::toggled, this, &BatchSimulationDlg::selectPropConcentration);
+    connect(ui_->linerBoreholesChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableLinerBoreholes);
+    connect(ui_->installLinerCementChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableInstallLinerCement);
+    connect(ui_->resetTemperatureCasingChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableResetTemperatureCasing);
+    connect(ui_->resetTemperatureCementChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableResetTemperatureCement);
+    connect(ui_->fluidFlagCbx, &QCheckBox::toggled, this, &BatchSimulationDlg::enableFluidFlag);
+    connect(ui_->thermalFlagCbx, &QCheckBox::toggled, this, &BatchSimulationDlg::enableThermalFlag);
+    connect(ui_->mechFlagCbx, &QCheckBox::toggled, this, &BatchSimulationDlg::enableMechFlag);
+    connect(ui_->elasticFlagCbx, &QCheckBox::toggled, this, &BatchSimulationDlg::enableElasticFlag);
+    connect(ui_->reduceMatrixStiffChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableReduceMatrixStiff);
+    connect(ui_->fullFlowRb, &QRadioButton::toggled, this, &BatchSimulationDlg::selectFullFlow);
+    connect(ui_->simplifiedFlagRb, &QRadioButton::toggled, this, &BatchSimulationDlg::selectSimplifiedFlag);
+    connect(ui_->maxFluidTimeStepChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableMaxFluidTimeStep);
+    connect(ui_->implicitConvergenceFactorChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableImplicitConvergenceFactor);
+    connect(ui_->simplifiedRelaxFactorChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableSimplifiedRelaxFactor);
+    connect(ui_->simplifiedMaxNoMechStepsChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableSimplifiedMaxNoMechSteps);
+    connect(ui_->resetSimTimeChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableResetSimTime);
+    connect(ui_->resetThermalTimeStepFactorChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableResetThermalTimeStepFactor);
+    connect(ui_->historySampleIntervalCbx, &QCheckBox::toggled, this, &BatchSimulationDlg::enableHistorySampleInterval);
+    connect(ui_->togleMicroseismicityChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableToggleMicroseismicity);
+    connect(ui_->msEventMinMagChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableMsEventMinMag);
+    connect(ui_->switchFluidTypeChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableSwitchFluidType);
+    connect(ui_->importInitialStateChk, &QCheckBox::toggled, this, &BatchSimulationDlg::enableImportInitialState);
+    connect(ui_->importproppantConcentrationChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableImportProppantConcentration);
+    connect(ui_->outputMicrocrackCbx, &QCheckBox::toggled, this, &BatchSimulationDlg::enableOutputMicrocrack);
+    connect(ui_->outputMicrocracksUsingGridCbx, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableOutputMicrocracksUsingGrid);
+    connect(ui_->outputMicrocracksGenerateGridCbx, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableOutputMicrocracksGenerateGrid);
+    connect(ui_->exportFluidElemntsFileChk, &QCheckBox::toggled, this,
+            &BatchSimulationDlg::enableExportFluidElementsFile);
+    connect(ui_->saveStatesCbx, &QCheckBox::toggled, this, &BatchSimulationDlg::enableSaveStates);
     fillChoices();
     setUnitCaptions();
     if (inputForm_)
@@ -72,7 +137,7 @@ BatchSimulationDlg::BatchSimulationDlg(ModelData* model, BatchSimulationData* st
     populateSegmentTemperatureTable();
 }
 
-BatchSimulationDlg::~BatchSimulationDlg() { delete ui_; }
+BatchSimulationDlg::~BatchSimulationDlg() = default;
 
 bool BatchSimulationDlg::hasBaseFluid() const {
     return modelData_ && modelData_->fluid.baseFluidType.compare(
@@ -298,21 +363,21 @@ void BatchSimulationDlg::applyInitialStates() {
     const BatchSimulationData& s = *batchSimulationData_;
     const ResetLattice& r = s.reset;
     Ui::BatchSimulationDlgClass& u = *ui_;
-    on_resetPressureChk_toggled(r.resetPressure);
+    enableResetPressure(r.resetPressure);
     u.totalInjectedBallsSb->setEnabled(r.addPluggingBalls);
     u.finesVolumeDsb->setEnabled(r.applyProppantFines);
-    on_applyProppantConcJointsChk_toggled(r.applyProppantConcentration);
-    on_importInitialStateChk_toggled(r.importInitialState);
-    on_fluidFlagCbx_toggled(s.fluidFlag);
+    enableApplyProppantConcJoints(r.applyProppantConcentration);
+    enableImportInitialState(r.importInitialState);
+    enableFluidFlag(s.fluidFlag);
     u.simplifiedPresGradFlagCbx->setEnabled(s.approximatePressureGradient);
-    on_thermalFlagCbx_toggled(s.thermalFlag);
-    on_mechFlagCbx_toggled(s.mechanicalFlag);
+    enableThermalFlag(s.thermalFlag);
+    enableMechFlag(s.mechanicalFlag);
     if (!modelData_ || modelData_->resolutionSpecifications.empty()) u.resolutionGroupChk->setEnabled(false);
     u.editDomainResolutionBt->setEnabled(r.resolutionGroupActive);
     u.simpPressureDropRelaxFactEdt->setEnabled(r.simpPressureDropRelaxActive);
     connect(u.simpPressureDropRelaxFactChk, &QCheckBox::toggled, u.simpPressureDropRelaxFactEdt, &QWidget::setEnabled);
     enableLinerFields();
-    on_outputMicrocrackCbx_toggled(s.postProcess.outputMicrocracks);
+    enableOutputMicrocrack(s.postProcess.outputMicrocracks);
     enableFluidElementExport(s.postProcess.outputFluidElements);
     enable({u.saveStateUsingSameNameChk, u.saveStateResultsFileChk}, s.saveState);
     u.fluidTypeCb->setEnabled(r.switchFluidType);
@@ -327,7 +392,7 @@ void BatchSimulationDlg::populateSegmentTemperatureTable() {
     segmentTable_ = SegmentTemperatures::setUpTable(view);
     for (int i = 0; i < int(segmentRows_.segments.size()); ++i)
         segmentTable_->appendRow(buildSegmentTemperatureRow(i, false));
-    connect(view, &QTableView::doubleClicked, this, &BatchSimulationDlg::on_segmentTableDoubleClick);
+    connect(view, &QTableView::doubleClicked, this, &BatchSimulationDlg::editSegmentTemperature);
 }
 
 QList<QStandardItem*> BatchSimulationDlg::buildSegmentTemperatureRow(int i, bool fromRow) {
@@ -350,46 +415,46 @@ QList<QStandardItem*> BatchSimulationDlg::buildSegmentTemperatureRow(int i, bool
     return SegmentTemperatures::cells(segmentRows_, i, temperature);
 }
 
-void BatchSimulationDlg::on_segmentTableDoubleClick(const QModelIndex& index) {
+void BatchSimulationDlg::editSegmentTemperature(const QModelIndex& index) {
     SegmentTemperatures::edit(segmentRows_, index.row(), segmentTable_, this, inputForm_);
 }
 
 // ---- editors and file prompts ----
 
-void BatchSimulationDlg::on_editDomainResolutionBt_clicked() {
+void BatchSimulationDlg::editDomainResolution() {
     std::vector<morvellattice::ResolutionSpecification> copy = resolutionSpecifications_;
     ResolutionEditorDlg editor(modelData_, fieldUnits_, &copy, this);
     if (editor.exec() == QDialog::Accepted) resolutionSpecifications_ = copy;
 }
 
-void BatchSimulationDlg::on_browseDepletionGeometryFileBt_clicked() {
+void BatchSimulationDlg::browseDepletionGeometryFile() {
     const QString f = LastFolderPrompt::openFile(this, tr("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionGeometryFileEdt->setText(f);
 }
 
-void BatchSimulationDlg::on_browseDepletionPorePressureFileBt_clicked() {
+void BatchSimulationDlg::browseDepletionPorePressureFile() {
     const QString f =
         LastFolderPrompt::openFile(this, tr("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionPorePressureFileEdt->setText(f);
 }
 
-void BatchSimulationDlg::on_browseFluidElemFileBt_clicked() {
+void BatchSimulationDlg::browseFluidElemFile() {
     const QString f = LastFolderPrompt::openFile(this, tr("Fluid Elememts (*.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->fluidElemFileNameEdt->setText(f);
 }
 
-void BatchSimulationDlg::on_browseImportInitialStateFileBt_clicked() {
+void BatchSimulationDlg::browseImportInitialStateFile() {
     const QString f = LastFolderPrompt::openFile(this, tr("Initial State File (*.xml);;All (*.*)"));
     if (!f.isEmpty()) ui_->importInitialStateFileEdt->setText(f);
 }
 
-void BatchSimulationDlg::on_gridBrowseBt_clicked() {
+void BatchSimulationDlg::browseGrid() {
     const QString f =
         QFileDialog::getOpenFileName(this, tr("Open file"), ui_->gridFileNameEdt->text(), tr("Export grid (*.*)"));
     if (!f.isEmpty()) ui_->gridFileNameEdt->setText(f);
 }
 
-void BatchSimulationDlg::on_propConcBrowseBt_clicked() {
+void BatchSimulationDlg::browsePropConc() {
     const QString f = QFileDialog::getOpenFileName(this, tr("Open File"), ui_->propConcFilenameEdt->text(),
                                                    tr("Fluid ElementFile  (*.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->propConcFilenameEdt->setText(f);
@@ -458,7 +523,7 @@ std::optional<BatchSimulationDlg::Refusal> BatchSimulationDlg::check() const {
     return std::nullopt;
 }
 
-void BatchSimulationDlg::on_saveBt_clicked() {
+void BatchSimulationDlg::acceptChecked() {
     if (const std::optional<Refusal> r = check()) {
         QMessageBox::warning(r->boxOnField ? r->focus : this, r->title, r->text, QMessageBox::Ok);
         if (r->focus) r->focus->setFocus();
@@ -632,7 +697,7 @@ void BatchSimulationDlg::applyIntervalRule() {
                                             !(ui_->mechFlagCbx->isChecked() && ui_->fluidFlagCbx->isChecked()));
 }
 
-void BatchSimulationDlg::on_resetPressureChk_toggled(bool b) {
+void BatchSimulationDlg::enableResetPressure(bool b) {
     Ui::BatchSimulationDlgClass& u = *ui_;
     enable({u.resetJointsPresureChk, u.resetMicroCrackPreesureChk, u.resetMatrixPressureChk, u.resetFluidtoConstPresDsb,
             u.constantPressureLbl, u.gradientPressureChk},
@@ -642,33 +707,33 @@ void BatchSimulationDlg::on_resetPressureChk_toggled(bool b) {
            b && u.gradientPressureChk->isChecked());
 }
 
-void BatchSimulationDlg::on_resetJointsPresureChk_toggled(bool b) { ui_->resetJointsPressureLabelCb->setEnabled(b); }
+void BatchSimulationDlg::enableResetJointsPressure(bool b) { ui_->resetJointsPressureLabelCb->setEnabled(b); }
 
-void BatchSimulationDlg::on_gradientPressureChk_toggled(bool b) {
+void BatchSimulationDlg::enableGradientPressure(bool b) {
     enable({ui_->gradientPresDsb, ui_->resetPresGradElevationLbl, ui_->restFluidtoLevelDsp}, b);
 }
 
-void BatchSimulationDlg::on_plugMostProducingClustersChk_toggled(bool b) { ui_->totalInjectedBallsSb->setEnabled(b); }
-void BatchSimulationDlg::on_applyProppantFinestoClustersChk_toggled(bool b) { ui_->finesVolumeDsb->setEnabled(b); }
-void BatchSimulationDlg::on_resolutionGroupChk_toggled(bool b) { ui_->editDomainResolutionBt->setEnabled(b); }
+void BatchSimulationDlg::enablePlugMostProducingClusters(bool b) { ui_->totalInjectedBallsSb->setEnabled(b); }
+void BatchSimulationDlg::enableApplyProppantFinestoClusters(bool b) { ui_->finesVolumeDsb->setEnabled(b); }
+void BatchSimulationDlg::enableResolutionGroup(bool b) { ui_->editDomainResolutionBt->setEnabled(b); }
 
-void BatchSimulationDlg::on_applyProppantConcJointsChk_toggled(bool b) {
+void BatchSimulationDlg::enableApplyProppantConcJoints(bool b) {
     enable({ui_->volumeFractionRb, ui_->propConcentrationRb}, b);
     ui_->volumFractDsb->setEnabled(b && ui_->volumeFractionRb->isChecked());
     ui_->particleConcentrationDsb->setEnabled(b && ui_->propConcentrationRb->isChecked());
 }
 
-void BatchSimulationDlg::on_volumeFractionRb_toggled(bool b) {
+void BatchSimulationDlg::selectVolumeFraction(bool b) {
     ui_->volumFractDsb->setEnabled(b);
     ui_->particleConcentrationDsb->setEnabled(!b);
 }
 
-void BatchSimulationDlg::on_propConcentrationRb_toggled(bool b) {
+void BatchSimulationDlg::selectPropConcentration(bool b) {
     ui_->particleConcentrationDsb->setEnabled(b);
     ui_->volumFractDsb->setEnabled(!b);
 }
 
-void BatchSimulationDlg::on_linerBoreholesChk_toggled(bool) { enableLinerFields(); }
+void BatchSimulationDlg::enableLinerBoreholes(bool) { enableLinerFields(); }
 
 void BatchSimulationDlg::enableLinerFields() {
     Ui::BatchSimulationDlgClass& u = *ui_;
@@ -680,14 +745,14 @@ void BatchSimulationDlg::enableLinerFields() {
     u.cementTemperatureDsb->setEnabled(c && u.resetTemperatureCementChk->isChecked());
 }
 
-void BatchSimulationDlg::on_installLinerCementChk_toggled(bool b) {
+void BatchSimulationDlg::enableInstallLinerCement(bool b) {
     enable({ui_->linerCementMaterialCb, ui_->linerCementMaterialLb, ui_->resetTemperatureCementChk}, b);
 }
 
-void BatchSimulationDlg::on_resetTemperatureCasingChk_toggled(bool b) { ui_->casingTemperatureDsb->setEnabled(b); }
-void BatchSimulationDlg::on_resetTemperatureCementChk_toggled(bool b) { ui_->cementTemperatureDsb->setEnabled(b); }
+void BatchSimulationDlg::enableResetTemperatureCasing(bool b) { ui_->casingTemperatureDsb->setEnabled(b); }
+void BatchSimulationDlg::enableResetTemperatureCement(bool b) { ui_->cementTemperatureDsb->setEnabled(b); }
 
-void BatchSimulationDlg::on_fluidFlagCbx_toggled(bool b) {
+void BatchSimulationDlg::enableFluidFlag(bool b) {
     Ui::BatchSimulationDlgClass& u = *ui_;
     u.fluidFlowOptionGb->setEnabled(b);
     if (b) {
@@ -699,18 +764,18 @@ void BatchSimulationDlg::on_fluidFlagCbx_toggled(bool b) {
     applyIntervalRule();
 }
 
-void BatchSimulationDlg::on_thermalFlagCbx_toggled(bool b) {
+void BatchSimulationDlg::enableThermalFlag(bool b) {
     if (b) ui_->elasticFlagCbx->setChecked(false);
     if (!ui_->fluidFlagCbx->isChecked()) ui_->elasticFlagCbx->setEnabled(!b);
     applyIntervalRule();
 }
 
-void BatchSimulationDlg::on_mechFlagCbx_toggled(bool b) {
+void BatchSimulationDlg::enableMechFlag(bool b) {
     ui_->elasticFlagCbx->setEnabled(b);
     applyIntervalRule();
 }
 
-void BatchSimulationDlg::on_elasticFlagCbx_toggled(bool b) {
+void BatchSimulationDlg::enableElasticFlag(bool b) {
     enable({ui_->preventMCAfterElasticEquChk_, ui_->reduceMatrixStiffChk}, b);
     if (!b) {
         ui_->preventMCAfterElasticEquChk_->setChecked(false);
@@ -718,48 +783,42 @@ void BatchSimulationDlg::on_elasticFlagCbx_toggled(bool b) {
     }
 }
 
-void BatchSimulationDlg::on_reduceMatrixStiffChk_toggled(bool b) { ui_->reduceMatrixStiffDsb_->setEnabled(b); }
+void BatchSimulationDlg::enableReduceMatrixStiff(bool b) { ui_->reduceMatrixStiffDsb_->setEnabled(b); }
 
-void BatchSimulationDlg::on_fullFlowRb_toggled(bool b) {
+void BatchSimulationDlg::selectFullFlow(bool b) {
     enable({ui_->fluidTimeStepFactorDsb, ui_->fluidTimeStepFactorLbl, ui_->fluidTimeStepFactorLbl1}, b);
 }
 
-void BatchSimulationDlg::on_simplifiedFlagRb_toggled(bool b) { ui_->simplifiedPresGradFlagCbx->setEnabled(b); }
+void BatchSimulationDlg::selectSimplifiedFlag(bool b) { ui_->simplifiedPresGradFlagCbx->setEnabled(b); }
 
-void BatchSimulationDlg::on_maxFluidTimeStepChk_toggled(bool b) { ui_->simplifiedMaxFluidTimeStepEdt->setEnabled(b); }
+void BatchSimulationDlg::enableMaxFluidTimeStep(bool b) { ui_->simplifiedMaxFluidTimeStepEdt->setEnabled(b); }
 
-void BatchSimulationDlg::on_implicitConvergenceFactorChk_toggled(bool b) {
-    ui_->implicitConvergenceFactorEdt->setEnabled(b);
-}
+void BatchSimulationDlg::enableImplicitConvergenceFactor(bool b) { ui_->implicitConvergenceFactorEdt->setEnabled(b); }
 
-void BatchSimulationDlg::on_simplifiedRelaxFactorChk_toggled(bool b) { ui_->simplifiedRelaxFactorDsb->setEnabled(b); }
+void BatchSimulationDlg::enableSimplifiedRelaxFactor(bool b) { ui_->simplifiedRelaxFactorDsb->setEnabled(b); }
 
-void BatchSimulationDlg::on_simplifiedMaxNoMechStepsChk_toggled(bool b) {
-    ui_->simplifiedMaxNoMechStepsDsb->setEnabled(b);
-}
+void BatchSimulationDlg::enableSimplifiedMaxNoMechSteps(bool b) { ui_->simplifiedMaxNoMechStepsDsb->setEnabled(b); }
 
-void BatchSimulationDlg::on_resetSimTimeChk_toggled(bool b) { ui_->resetSimTimeDsb->setEnabled(b); }
+void BatchSimulationDlg::enableResetSimTime(bool b) { ui_->resetSimTimeDsb->setEnabled(b); }
 
-void BatchSimulationDlg::on_resetThermalTimeStepFactorChk_toggled(bool b) {
-    ui_->resetThermalTimeStepFactorDsb->setEnabled(b);
-}
+void BatchSimulationDlg::enableResetThermalTimeStepFactor(bool b) { ui_->resetThermalTimeStepFactorDsb->setEnabled(b); }
 
-void BatchSimulationDlg::on_historySampleIntervalCbx_toggled(bool b) { ui_->historySamapleIntervalSb->setEnabled(b); }
+void BatchSimulationDlg::enableHistorySampleInterval(bool b) { ui_->historySamapleIntervalSb->setEnabled(b); }
 
-void BatchSimulationDlg::on_togleMicroseismicityChk_toggled(bool b) {
+void BatchSimulationDlg::enableToggleMicroseismicity(bool b) {
     enable({ui_->microseismicitOnRb, ui_->microseismicitOffRb}, b);
 }
 
-void BatchSimulationDlg::on_msEventMinMagChk_toggled(bool b) { ui_->msEventMinMagDsb->setEnabled(b); }
-void BatchSimulationDlg::on_switchFluidTypeChk_toggled(bool b) { ui_->fluidTypeCb->setEnabled(b); }
+void BatchSimulationDlg::enableMsEventMinMag(bool b) { ui_->msEventMinMagDsb->setEnabled(b); }
+void BatchSimulationDlg::enableSwitchFluidType(bool b) { ui_->fluidTypeCb->setEnabled(b); }
 
-void BatchSimulationDlg::on_importInitialStateChk_toggled(bool b) {
+void BatchSimulationDlg::enableImportInitialState(bool b) {
     enable({ui_->importInitialStateFileEdt, ui_->browseImportInitialStateFileBt,
             ui_->importInitialStateConnectedCracksChk},
            b);
 }
 
-void BatchSimulationDlg::on_importproppantConcentrationChk_toggled(bool b) {
+void BatchSimulationDlg::enableImportProppantConcentration(bool b) {
     Ui::BatchSimulationDlgClass& u = *ui_;
     QDoubleSpinBox* const box[] = {u.lengthLowerDsb, u.lengthUpperDsb, u.widthLowerDsb,
                                    u.widthUpperDsb,  u.heightLowerDsb, u.heightUpperDsb};
@@ -778,7 +837,7 @@ void BatchSimulationDlg::on_importproppantConcentrationChk_toggled(bool b) {
            b);
 }
 
-void BatchSimulationDlg::on_applyDepletionOptionsCb_currentIndexChanged(int index) {
+void BatchSimulationDlg::enableDepletionOption(int index) {
     Ui::BatchSimulationDlgClass& u = *ui_;
     const bool c = index >= 0 && u.applyDepletionOptionsCb->itemData(index).toInt() == 2;
     enable({u.grdFileInfGB, u.depletionInitialPresLbl, u.initialPressureDsb, u.pressureConvFactorDsb,
@@ -786,28 +845,28 @@ void BatchSimulationDlg::on_applyDepletionOptionsCb_currentIndexChanged(int inde
            c);
 }
 
-void BatchSimulationDlg::on_outputMicrocrackCbx_toggled(bool b) {
+void BatchSimulationDlg::enableOutputMicrocrack(bool b) {
     Ui::BatchSimulationDlgClass& u = *ui_;
     enable({u.connectedCkb, u.proppedCkb, u.useSubGridCkb}, b);
     enable({u.connectivityThresholdLbl, u.connectivityThresholdDsb}, b && u.useSubGridCkb->isChecked());
     if (inputForm_) u.apertureCapGb->setEnabled(b && InputFormAccess::checked(inputForm_, "allowApertureChangeCbx"));
     u.outputMicrocracksUsingGridCbx->setEnabled(b);
-    on_outputMicrocracksUsingGridCbx_toggled(b && u.outputMicrocracksUsingGridCbx->isChecked());
+    enableOutputMicrocracksUsingGrid(b && u.outputMicrocracksUsingGridCbx->isChecked());
 }
 
-void BatchSimulationDlg::on_useSubGridCkb_clicked(bool checked) {
+void BatchSimulationDlg::enableSubGrid(bool checked) {
     enable({ui_->connectivityThresholdLbl, ui_->connectivityThresholdDsb}, checked);
 }
 
-void BatchSimulationDlg::on_outputMicrocracksUsingGridCbx_toggled(bool b) {
+void BatchSimulationDlg::enableOutputMicrocracksUsingGrid(bool b) {
     Ui::BatchSimulationDlgClass& u = *ui_;
     enable({u.includeNaturalFracturesCbx, u.includeOpenFracturesCbx, u.gridFileNameEdt, u.gridBrowseBt,
             u.outputMicrocracksGenerateGridCbx},
            b);
-    on_outputMicrocracksGenerateGridCbx_toggled(b && u.outputMicrocracksGenerateGridCbx->isChecked());
+    enableOutputMicrocracksGenerateGrid(b && u.outputMicrocracksGenerateGridCbx->isChecked());
 }
 
-void BatchSimulationDlg::on_outputMicrocracksGenerateGridCbx_toggled(bool b) {
+void BatchSimulationDlg::enableOutputMicrocracksGenerateGrid(bool b) {
     enable({ui_->gridFileNameLbl, ui_->edgeLbl, ui_->edgeDsb, ui_->divideBySeamChk, ui_->extentGb}, b);
 }
 
@@ -818,8 +877,8 @@ void BatchSimulationDlg::enableFluidElementExport(bool b) {
            b);
 }
 
-void BatchSimulationDlg::on_exportFluidElemntsFileChk_toggled(bool b) { enableFluidElementExport(b); }
+void BatchSimulationDlg::enableExportFluidElementsFile(bool b) { enableFluidElementExport(b); }
 
-void BatchSimulationDlg::on_saveStatesCbx_toggled(bool b) {
+void BatchSimulationDlg::enableSaveStates(bool b) {
     enable({ui_->saveStateUsingSameNameChk, ui_->saveStateResultsFileChk}, b);
 }

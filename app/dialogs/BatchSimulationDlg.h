@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,59 +65,57 @@ public:
     }
     bool matrixFlow() const { return matrixFlow_; }
 
-    // Connected to the segment table's doubleClicked.
-    void on_segmentTableDoubleClick(const QModelIndex& index);
+private:
+    // The segment-temperature dialog over the double-clicked row.
+    void editSegmentTemperature(const QModelIndex& index);
+    void acceptChecked();
+    void editDomainResolution();
+    void browseGrid();
+    void browsePropConc();
+    void browseDepletionGeometryFile();
+    void browseDepletionPorePressureFile();
+    void browseFluidElemFile();
+    void browseImportInitialStateFile();
+    void enableDepletionOption(int index);
+    void enableSubGrid(bool checked);
 
-private slots:
-    void on_cancelBt_clicked() { reject(); }
-    void on_saveBt_clicked();
-    void on_editDomainResolutionBt_clicked();
-    void on_gridBrowseBt_clicked();
-    void on_propConcBrowseBt_clicked();
-    void on_browseDepletionGeometryFileBt_clicked();
-    void on_browseDepletionPorePressureFileBt_clicked();
-    void on_browseFluidElemFileBt_clicked();
-    void on_browseImportInitialStateFileBt_clicked();
-    void on_applyDepletionOptionsCb_currentIndexChanged(int index);
-    void on_useSubGridCkb_clicked(bool checked);
-
-    void on_resetPressureChk_toggled(bool b);
-    void on_resetJointsPresureChk_toggled(bool b);
-    void on_gradientPressureChk_toggled(bool b);
-    void on_plugMostProducingClustersChk_toggled(bool b);
-    void on_applyProppantFinestoClustersChk_toggled(bool b);
-    void on_resolutionGroupChk_toggled(bool b);
-    void on_applyProppantConcJointsChk_toggled(bool b);
-    void on_volumeFractionRb_toggled(bool b);
-    void on_propConcentrationRb_toggled(bool b);
-    void on_linerBoreholesChk_toggled(bool b);
-    void on_installLinerCementChk_toggled(bool b);
-    void on_resetTemperatureCasingChk_toggled(bool b);
-    void on_resetTemperatureCementChk_toggled(bool b);
-    void on_fluidFlagCbx_toggled(bool b);
-    void on_thermalFlagCbx_toggled(bool b);
-    void on_mechFlagCbx_toggled(bool b);
-    void on_elasticFlagCbx_toggled(bool b);
-    void on_reduceMatrixStiffChk_toggled(bool b);
-    void on_fullFlowRb_toggled(bool b);
-    void on_simplifiedFlagRb_toggled(bool b);
-    void on_maxFluidTimeStepChk_toggled(bool b);
-    void on_implicitConvergenceFactorChk_toggled(bool b);
-    void on_simplifiedRelaxFactorChk_toggled(bool b);
-    void on_simplifiedMaxNoMechStepsChk_toggled(bool b);
-    void on_resetSimTimeChk_toggled(bool b);
-    void on_resetThermalTimeStepFactorChk_toggled(bool b);
-    void on_historySampleIntervalCbx_toggled(bool b);
-    void on_togleMicroseismicityChk_toggled(bool b);
-    void on_msEventMinMagChk_toggled(bool b);
-    void on_switchFluidTypeChk_toggled(bool b);
-    void on_importInitialStateChk_toggled(bool b);
-    void on_importproppantConcentrationChk_toggled(bool b);
-    void on_outputMicrocrackCbx_toggled(bool b);
-    void on_outputMicrocracksUsingGridCbx_toggled(bool b);
-    void on_outputMicrocracksGenerateGridCbx_toggled(bool b);
-    void on_exportFluidElemntsFileChk_toggled(bool b);
-    void on_saveStatesCbx_toggled(bool b);
+    void enableResetPressure(bool b);
+    void enableResetJointsPressure(bool b);
+    void enableGradientPressure(bool b);
+    void enablePlugMostProducingClusters(bool b);
+    void enableApplyProppantFinestoClusters(bool b);
+    void enableResolutionGroup(bool b);
+    void enableApplyProppantConcJoints(bool b);
+    void selectVolumeFraction(bool b);
+    void selectPropConcentration(bool b);
+    void enableLinerBoreholes(bool b);
+    void enableInstallLinerCement(bool b);
+    void enableResetTemperatureCasing(bool b);
+    void enableResetTemperatureCement(bool b);
+    void enableFluidFlag(bool b);
+    void enableThermalFlag(bool b);
+    void enableMechFlag(bool b);
+    void enableElasticFlag(bool b);
+    void enableReduceMatrixStiff(bool b);
+    void selectFullFlow(bool b);
+    void selectSimplifiedFlag(bool b);
+    void enableMaxFluidTimeStep(bool b);
+    void enableImplicitConvergenceFactor(bool b);
+    void enableSimplifiedRelaxFactor(bool b);
+    void enableSimplifiedMaxNoMechSteps(bool b);
+    void enableResetSimTime(bool b);
+    void enableResetThermalTimeStepFactor(bool b);
+    void enableHistorySampleInterval(bool b);
+    void enableToggleMicroseismicity(bool b);
+    void enableMsEventMinMag(bool b);
+    void enableSwitchFluidType(bool b);
+    void enableImportInitialState(bool b);
+    void enableImportProppantConcentration(bool b);
+    void enableOutputMicrocrack(bool b);
+    void enableOutputMicrocracksUsingGrid(bool b);
+    void enableOutputMicrocracksGenerateGrid(bool b);
+    void enableExportFluidElementsFile(bool b);
+    void enableSaveStates(bool b);
 
 private:
     void fillChoices();
@@ -130,7 +129,7 @@ private:
     void enableFluidElementExport(bool b);
     bool hasBaseFluid() const;
 
-    Ui::BatchSimulationDlgClass* ui_;
+    std::unique_ptr<Ui::BatchSimulationDlgClass> ui_;
     morvellattice::ModelData* modelData_;
     morvellattice::BatchSimulationData* batchSimulationData_;
     bool fieldUnits_;

@@ -24,10 +24,23 @@ static void initDialogResources() { Q_INIT_RESOURCE(dialogs); }
 
 BatchSimulationItemsDlg::BatchSimulationItemsDlg(morvellattice::ModelData* model, morvellattice::BatchSimulation* batch,
                                                  bool fieldUnits, bool matrixFlow, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::BatchSimulationItemsDlgClass), model_(model), batch_(batch),
+    : QDialog(parent), ui_(std::make_unique<Ui::BatchSimulationItemsDlgClass>()), model_(model), batch_(batch),
       fieldUnits_(fieldUnits) {
     initDialogResources();
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &BatchSimulationItemsDlg::browseFolder);
+    connect(ui_->stopBt, &QPushButton::clicked, this, &BatchSimulationItemsDlg::requestStop);
+    connect(ui_->resetBt, &QPushButton::clicked, this, &BatchSimulationItemsDlg::resetItems);
+    connect(ui_->okButton_2, &QPushButton::clicked, this, &BatchSimulationItemsDlg::finish);
+    connect(ui_->cloneBt_2, &QPushButton::clicked, this, &BatchSimulationItemsDlg::cloneItems);
+    connect(ui_->deleteBt_2, &QPushButton::clicked, this, &BatchSimulationItemsDlg::deleteItems);
+    connect(ui_->addBt_2, &QPushButton::clicked, this, &BatchSimulationItemsDlg::addItem);
+    connect(ui_->executeBt, &QPushButton::clicked, this, &BatchSimulationItemsDlg::execute);
+    connect(ui_->batchItemUpBt, &QPushButton::clicked, this, &BatchSimulationItemsDlg::moveBatchItemUp);
+    connect(ui_->batchItemDownBt, &QPushButton::clicked, this, &BatchSimulationItemsDlg::moveBatchItemDown);
+    connect(ui_->durationBt, &QPushButton::clicked, this, &BatchSimulationItemsDlg::showTaskDuration);
+    connect(ui_->moveToBt, &QPushButton::clicked, this, &BatchSimulationItemsDlg::moveItemsTo);
+    connect(ui_->depletionWorkFlowBt, &QPushButton::clicked, this, &BatchSimulationItemsDlg::editDepletionWorkflow);
     controller_ = new BatchSimulationGuiItem(model, batch, fieldUnits, matrixFlow, this);
     connect(ui_->batchSimulationTableView, &QTableView::doubleClicked, controller_, &BatchSimulationGuiItem::editRow);
     controller_->setupTable(ui_->batchSimulationTableView);
@@ -36,7 +49,7 @@ BatchSimulationItemsDlg::BatchSimulationItemsDlg(morvellattice::ModelData* model
     setMoveToMaximum(batch_ ? int(batch_->items.size()) : 0);
 }
 
-BatchSimulationItemsDlg::~BatchSimulationItemsDlg() { delete ui_; }
+BatchSimulationItemsDlg::~BatchSimulationItemsDlg() = default;
 
 void BatchSimulationItemsDlg::prepare(bool fieldUnits, bool matrixFlow, const QString& currentFileName) {
     if (batch_ && deriveSavedFiles_ && batch_->savedFilesDirectory.isEmpty()) {
@@ -120,7 +133,7 @@ QString BatchSimulationItemsDlg::checkBeforeRun() {
     return simplified ? RunModelDlg::simplifiedRegimeRefusal(model_) : QString();
 }
 
-void BatchSimulationItemsDlg::on_executeBt_clicked() {
+void BatchSimulationItemsDlg::execute() {
     if (!batch_) return;
     storeNames();
     const QString refusal = checkBeforeRun();
@@ -149,12 +162,12 @@ void BatchSimulationItemsDlg::on_executeBt_clicked() {
     stepsReloaded();
 }
 
-void BatchSimulationItemsDlg::on_stopBt_clicked() {
+void BatchSimulationItemsDlg::requestStop() {
     stopRequested_ = true;
     emit stopSimulation();
 }
 
-void BatchSimulationItemsDlg::on_resetBt_clicked() {
+void BatchSimulationItemsDlg::resetItems() {
     if (batch_)
         for (BatchSimulationData& s : batch_->items) {
             s.status.clear();
@@ -165,7 +178,7 @@ void BatchSimulationItemsDlg::on_resetBt_clicked() {
     controller_->reloadRows();
 }
 
-void BatchSimulationItemsDlg::on_browseBt_clicked() {
+void BatchSimulationItemsDlg::browseFolder() {
     if (!batch_) return;
     const QString dir = QFileDialog::getExistingDirectory(this, tr("Open Directory"), batch_->savedFilesDirectory,
                                                           QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
@@ -173,21 +186,21 @@ void BatchSimulationItemsDlg::on_browseBt_clicked() {
     ui_->dirNameEdt->setText(batch_->savedFilesDirectory);
 }
 
-void BatchSimulationItemsDlg::on_okButton_2_clicked() {
+void BatchSimulationItemsDlg::finish() {
     accept();
     storeNames();
     emit batchSimulationDone();
 }
 
-void BatchSimulationItemsDlg::on_addBt_2_clicked() { controller_->addRow(); }
-void BatchSimulationItemsDlg::on_cloneBt_2_clicked() { controller_->cloneRows(); }
-void BatchSimulationItemsDlg::on_deleteBt_2_clicked() { controller_->deleteRows(); }
-void BatchSimulationItemsDlg::on_batchItemUpBt_clicked() { controller_->moveUp(); }
-void BatchSimulationItemsDlg::on_batchItemDownBt_clicked() { controller_->moveDown(); }
-void BatchSimulationItemsDlg::on_durationBt_clicked() { controller_->showTaskDuration(); }
-void BatchSimulationItemsDlg::on_moveToBt_clicked() { controller_->moveItemsTo(ui_->moveToSb->value()); }
+void BatchSimulationItemsDlg::addItem() { controller_->addRow(); }
+void BatchSimulationItemsDlg::cloneItems() { controller_->cloneRows(); }
+void BatchSimulationItemsDlg::deleteItems() { controller_->deleteRows(); }
+void BatchSimulationItemsDlg::moveBatchItemUp() { controller_->moveUp(); }
+void BatchSimulationItemsDlg::moveBatchItemDown() { controller_->moveDown(); }
+void BatchSimulationItemsDlg::showTaskDuration() { controller_->showTaskDuration(); }
+void BatchSimulationItemsDlg::moveItemsTo() { controller_->moveItemsTo(ui_->moveToSb->value()); }
 
-void BatchSimulationItemsDlg::on_depletionWorkFlowBt_clicked() {
+void BatchSimulationItemsDlg::editDepletionWorkflow() {
     BatchDepletionWorkflowDlg dialog(fieldUnits_, model_, batch_, nullptr);
     if (dialog.exec() != QDialog::Accepted) return;
     controller_->reloadRows();

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 class BatchSimulationGuiItem;
 
 namespace morvellattice {
@@ -58,20 +60,20 @@ public slots:
     void onBatchStatus(const QStringList& lines);
     void setMoveToMaximum(int count);
 
-private slots:
-    void on_browseBt_clicked();
-    void on_stopBt_clicked();
-    void on_resetBt_clicked();
-    void on_okButton_2_clicked();
-    void on_cloneBt_2_clicked();
-    void on_deleteBt_2_clicked();
-    void on_addBt_2_clicked();
-    void on_executeBt_clicked();
-    void on_batchItemUpBt_clicked();
-    void on_batchItemDownBt_clicked();
-    void on_durationBt_clicked();
-    void on_moveToBt_clicked();
-    void on_depletionWorkFlowBt_clicked();
+private:
+    void browseFolder();
+    void requestStop();
+    void resetItems();
+    void finish();
+    void cloneItems();
+    void deleteItems();
+    void addItem();
+    void execute();
+    void moveBatchItemUp();
+    void moveBatchItemDown();
+    void showTaskDuration();
+    void moveItemsTo();
+    void editDepletionWorkflow();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -82,7 +84,7 @@ private:
     void appendLog(const QString& text);
     void setRunning(bool running);
 
-    Ui::BatchSimulationItemsDlgClass* ui_;
+    std::unique_ptr<Ui::BatchSimulationItemsDlgClass> ui_;
     morvellattice::ModelData* model_;
     morvellattice::BatchSimulation* batch_;
     BatchSimulationGuiItem* controller_;

@@ -1,5 +1,7 @@
 #include "BoreholeImportPumpingScheduleDlg.h"
 
+#include "ui_BoreholeImportPumpingScheduleDlg.h"
+
 #include "DropTableView.h"
 
 #include "model/UnitFactors.h"
@@ -11,25 +13,31 @@ namespace units = morvellattice::units;
 
 BoreholeImportPumpingScheduleDlg::BoreholeImportPumpingScheduleDlg(morvellattice::ModelData* model, bool fieldUnits,
                                                                    QWidget* parent)
-    : ColumnTextImportDlg(parent), model_(model), fieldUnits_(fieldUnits) {
-    ui.setupUi(this);
-    placeColumnWidgets(ui.pumpingScheduleTableView,
-                       {&ui.stageNameLbl, &ui.pressureOrRateLbl, &ui.initTimeLbl, &ui.finalTimeLbl, &ui.initialValueLbl,
-                        &ui.finalValueLbl, &ui.proppantConcStartLbl, &ui.proppantConcEndLbl, &ui.skipLbl});
+    : ColumnTextImportDlg(parent), ui_(std::make_unique<Ui::BoreholeImportPumpingScheduleDlgClass>()), model_(model),
+      fieldUnits_(fieldUnits) {
+    ui_->setupUi(this);
+    connectButtons(ui_->pasteBt, ui_->importBt, ui_->resetBt, ui_->cancelBt);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &QDialog::accept);
+    placeColumnWidgets(ui_->pumpingScheduleTableView,
+                       {&ui_->stageNameLbl, &ui_->pressureOrRateLbl, &ui_->initTimeLbl, &ui_->finalTimeLbl,
+                        &ui_->initialValueLbl, &ui_->finalValueLbl, &ui_->proppantConcStartLbl,
+                        &ui_->proppantConcEndLbl, &ui_->skipLbl});
 }
+
+BoreholeImportPumpingScheduleDlg::~BoreholeImportPumpingScheduleDlg() = default;
 
 // Proppant concentration by the model's own factors between lbm/(US gal)
 // and kg/m3.
 void BoreholeImportPumpingScheduleDlg::takeConversions() {
     Factors f;
-    if (ui.convertMin2SecRb->isChecked()) f.time = units::secondsPerMinute;
-    if (ui.convertSec2MinRb->isChecked()) f.time = 1.0 / units::secondsPerMinute;
-    if (ui.convertPsi2PaRb->isChecked()) f.pressure = units::pascalPerPsi;
-    if (ui.convertPa2PsiRb->isChecked()) f.pressure = units::psiPerPascal;
-    if (ui.convertBblMin2m3secRb->isChecked()) f.rate = units::cubicMetresPerSecondPerBblPerMin;
-    if (ui.convertm3sec2BblminRb->isChecked()) f.rate = units::bblPerMinPerCubicMetrePerSecond;
-    if (ui.convertlbmgal2kgm3Rb->isChecked()) f.concentration = units::kgPerCubicMetrePerPoundPerGallon;
-    if (ui.convertkgm32lbmgalRb->isChecked()) f.concentration = units::poundPerGallonPerKgPerCubicMetre;
+    if (ui_->convertMin2SecRb->isChecked()) f.time = units::secondsPerMinute;
+    if (ui_->convertSec2MinRb->isChecked()) f.time = 1.0 / units::secondsPerMinute;
+    if (ui_->convertPsi2PaRb->isChecked()) f.pressure = units::pascalPerPsi;
+    if (ui_->convertPa2PsiRb->isChecked()) f.pressure = units::psiPerPascal;
+    if (ui_->convertBblMin2m3secRb->isChecked()) f.rate = units::cubicMetresPerSecondPerBblPerMin;
+    if (ui_->convertm3sec2BblminRb->isChecked()) f.rate = units::bblPerMinPerCubicMetrePerSecond;
+    if (ui_->convertlbmgal2kgm3Rb->isChecked()) f.concentration = units::kgPerCubicMetrePerPoundPerGallon;
+    if (ui_->convertkgm32lbmgalRb->isChecked()) f.concentration = units::poundPerGallonPerKgPerCubicMetre;
     factor_ = f;
 }
 

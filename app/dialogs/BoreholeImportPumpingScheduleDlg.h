@@ -9,25 +9,28 @@
 // Close accepts, and the caller inserts rows into the schedule. Nothing is
 // checked: a field that is no number reads 0.
 
-#include "ui_BoreholeImportPumpingScheduleDlg.h"
-
 #include "ColumnTextImportDlg.h"
 
 #include "model/WellRecords.h"
 
+#include <memory>
 #include <vector>
 
 namespace morvellattice {
 class ModelData;
 } // namespace morvellattice
 
+namespace Ui {
+class BoreholeImportPumpingScheduleDlgClass;
+}
+
 class BoreholeImportPumpingScheduleDlg : public ColumnTextImportDlg {
     Q_OBJECT
 
 public:
     BoreholeImportPumpingScheduleDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
+    ~BoreholeImportPumpingScheduleDlg() override;
 
-    Ui::BoreholeImportPumpingScheduleDlgClass ui;
     std::vector<morvellattice::InjectionRate> rows;
 
 protected:
@@ -35,14 +38,12 @@ protected:
     QList<QStandardItem*> readLine(const QStringList& fields, const QStringList& columns) override;
     void clearRecords() override { rows.clear(); }
 
-private slots:
-    void on_saveBt_clicked() { accept(); }
-
 private:
     struct Factors {
         double time = 1.0, pressure = 1.0, rate = 1.0, concentration = 1.0;
     };
 
+    std::unique_ptr<Ui::BoreholeImportPumpingScheduleDlgClass> ui_;
     morvellattice::ModelData* model_;
     bool fieldUnits_;
     Factors factor_; // the conversions of a paste

@@ -1,5 +1,7 @@
 #include "ClusterDesignDlg.h"
 
+#include "ui_ClusterDesignDlg.h"
+
 #include "model/CADLayer.h"
 #include "model/ModelData.h"
 
@@ -20,90 +22,101 @@ QString g6(double value) { return QString::number(value, 'g', 6); }
 
 ClusterDesignDlg::ClusterDesignDlg(morvellattice::ModelData* modelData, bool editMode, ClusterDesign* design,
                                    bool fieldUnits, QWidget* parent)
-    : QDialog(parent), modelData(modelData), editMode(editMode), design(design) {
-    ui.setupUi(this);
-    perforationFactorValidator = new QDoubleValidator(-1e21, 1e21, 6, ui.perforationFactorEdt);
+    : QDialog(parent), ui_(std::make_unique<Ui::ClusterDesignDlgClass>()), modelData(modelData), editMode(editMode),
+      design(design) {
+    ui_->setupUi(this);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ClusterDesignDlg::acceptChecked);
+    connect(ui_->cylindricalRb, &QRadioButton::toggled, this, &ClusterDesignDlg::selectCylindrical);
+    connect(ui_->pressureLossCalculationChk, &QCheckBox::toggled, this,
+            &ClusterDesignDlg::enablePressureLossCalculation);
+    connect(ui_->descriptionCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { selectDescription(ui_->descriptionCb->itemText(index)); });
+    connect(ui_->installJointChk, &QCheckBox::toggled, this, &ClusterDesignDlg::enableInstallJoint);
+    perforationFactorValidator = new QDoubleValidator(-1e21, 1e21, 6, ui_->perforationFactorEdt);
     perforationFactorValidator->setNotation(QDoubleValidator::ScientificNotation);
     perforationFactorValidator->setLocale(QLocale::c());
-    ui.perforationFactorEdt->setValidator(perforationFactorValidator);
+    ui_->perforationFactorEdt->setValidator(perforationFactorValidator);
 
     if (modelData)
         for (const std::string& condition : modelData->jointConditions)
-            ui.descriptionCb->addItem(QString::fromStdString(condition));
-    ui.descriptionCb->addItem(userDefined);
+            ui_->descriptionCb->addItem(QString::fromStdString(condition));
+    ui_->descriptionCb->addItem(userDefined);
 
     loadDesign();
 
     const auto unit = [fieldUnits](const char* si, const char* field) {
         return QString::fromUtf8(fieldUnits ? field : si);
     };
-    ui.cylLengthLbl->setText(unit("Cylinder length (m)", "Cylinder length (ft)"));
-    ui.perfurationDiamterLbl->setText(unit("Perforation Diameter (m)", "Perforation Diameter (in)"));
-    ui.radiusLbl->setText(unit("Radius (m)", "Radius (ft)"));
-    ui.tensileStrengthLbl->setText(unit("Tensile strength (MPa)", "Tensile strength (psi)"));
-    ui.cohesionLbl->setText(unit("Cohesion (MPa)", "Cohesion (psi)"));
-    ui.apertureLbl->setText(unit("Aperture (m)", "Aperture (in)"));
+    ui_->cylLengthLbl->setText(unit("Cylinder length (m)", "Cylinder length (ft)"));
+    ui_->perfurationDiamterLbl->setText(unit("Perforation Diameter (m)", "Perforation Diameter (in)"));
+    ui_->radiusLbl->setText(unit("Radius (m)", "Radius (ft)"));
+    ui_->tensileStrengthLbl->setText(unit("Tensile strength (MPa)", "Tensile strength (psi)"));
+    ui_->cohesionLbl->setText(unit("Cohesion (MPa)", "Cohesion (psi)"));
+    ui_->apertureLbl->setText(unit("Aperture (m)", "Aperture (in)"));
 
     // The enabled states of the record, whatever the slots set while loading.
     const ClusterSpecification& cluster = design ? design->cluster : ClusterSpecification();
-    on_cylindricalRb_toggled(cluster.shape == ClusterSpecification::Cylindrical);
-    on_pressureLossCalculationChk_toggled(cluster.pressureLossActive);
-    on_installJointChk_toggled(design && design->installJoint);
-    on_descriptionCb_currentIndexChanged(ui.descriptionCb->currentText());
+    selectCylindrical(cluster.shape == ClusterSpecification::Cylindrical);
+    enablePressureLossCalculation(cluster.pressureLossActive);
+    enableInstallJoint(design && design->installJoint);
+    selectDescription(ui_->descriptionCb->currentText());
 }
+
+ClusterDesignDlg::~ClusterDesignDlg() = default;
 
 void ClusterDesignDlg::loadDesign() {
     if (!design) return;
     const ClusterSpecification& c = design->cluster;
-    ui.clusterDesignNameEdt->setText(QString::fromStdString(design->name));
-    if (c.shape == ClusterSpecification::Spherical) ui.sphericalRb->setChecked(true);
-    if (c.shape == ClusterSpecification::Cylindrical) ui.cylindricalRb->setChecked(true);
-    ui.cylLengthDsb->setValue(c.cylinderLength);
-    ui.radiusDsb->setValue(c.radius);
-    ui.numberOfPerforationsSb->setValue(c.numberOfPerforations);
-    ui.pressureLossCalculationChk->setChecked(c.pressureLossActive);
-    ui.perforationDiamterDsb->setValue(c.perforationDiameter);
-    ui.perforationFactorEdt->setText(g6(c.perforationFactor));
-    ui.dischargeCoefficientDsb->setValue(c.dischargeCoefficient);
-    ui.installJointChk->setChecked(design->installJoint);
-    ui.jointRadiusFactorDsb->setValue(design->jointRadiusFactor);
-    ui.installClusterPressureHistoryChk->setChecked(design->clusterPressureHistory);
-    ui.installClusterPressureDropHistoryChk->setChecked(design->clusterPressureDropHistory);
-    ui.installFlowRateHistoryChk->setChecked(design->clusterFlowRateHistory);
-    ui.installClusterFracrureAreaChk->setChecked(design->clusterFractureAreaHistory);
-    ui.installVolumeHistoryChk->setChecked(design->clusterVolumeHistory);
+    ui_->clusterDesignNameEdt->setText(QString::fromStdString(design->name));
+    if (c.shape == ClusterSpecification::Spherical) ui_->sphericalRb->setChecked(true);
+    if (c.shape == ClusterSpecification::Cylindrical) ui_->cylindricalRb->setChecked(true);
+    ui_->cylLengthDsb->setValue(c.cylinderLength);
+    ui_->radiusDsb->setValue(c.radius);
+    ui_->numberOfPerforationsSb->setValue(c.numberOfPerforations);
+    ui_->pressureLossCalculationChk->setChecked(c.pressureLossActive);
+    ui_->perforationDiamterDsb->setValue(c.perforationDiameter);
+    ui_->perforationFactorEdt->setText(g6(c.perforationFactor));
+    ui_->dischargeCoefficientDsb->setValue(c.dischargeCoefficient);
+    ui_->installJointChk->setChecked(design->installJoint);
+    ui_->jointRadiusFactorDsb->setValue(design->jointRadiusFactor);
+    ui_->installClusterPressureHistoryChk->setChecked(design->clusterPressureHistory);
+    ui_->installClusterPressureDropHistoryChk->setChecked(design->clusterPressureDropHistory);
+    ui_->installFlowRateHistoryChk->setChecked(design->clusterFlowRateHistory);
+    ui_->installClusterFracrureAreaChk->setChecked(design->clusterFractureAreaHistory);
+    ui_->installVolumeHistoryChk->setChecked(design->clusterVolumeHistory);
     const morvellattice::JointSetStat& joint = design->installedJoint;
-    ui.descriptionCb->setCurrentIndex(ui.descriptionCb->findText(QString::fromStdString(joint.description),
-                                                                 Qt::MatchExactly | Qt::MatchCaseSensitive));
-    ui.tensileStrengthDsb->setValue(joint.tensileStrength);
-    ui.frictionDsb->setValue(joint.friction);
-    ui.cohesionDsb->setValue(joint.cohesion);
-    ui.apertureDsb->setValue(joint.distribution().val());
+    ui_->descriptionCb->setCurrentIndex(ui_->descriptionCb->findText(QString::fromStdString(joint.description),
+                                                                     Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui_->tensileStrengthDsb->setValue(joint.tensileStrength);
+    ui_->frictionDsb->setValue(joint.friction);
+    ui_->cohesionDsb->setValue(joint.cohesion);
+    ui_->apertureDsb->setValue(joint.distribution().val());
 }
 
-void ClusterDesignDlg::on_cylindricalRb_toggled(bool on) {
-    ui.cylLengthLbl->setEnabled(on);
-    ui.cylLengthDsb->setEnabled(on);
+void ClusterDesignDlg::selectCylindrical(bool on) {
+    ui_->cylLengthLbl->setEnabled(on);
+    ui_->cylLengthDsb->setEnabled(on);
 }
 
-void ClusterDesignDlg::on_pressureLossCalculationChk_toggled(bool on) {
-    ui.perforationDiamterDsb->setEnabled(on);
-    ui.dischargeCoefficientDsb->setEnabled(on);
-    ui.perforationFactorEdt->setEnabled(on);
+void ClusterDesignDlg::enablePressureLossCalculation(bool on) {
+    ui_->perforationDiamterDsb->setEnabled(on);
+    ui_->dischargeCoefficientDsb->setEnabled(on);
+    ui_->perforationFactorEdt->setEnabled(on);
 }
 
-void ClusterDesignDlg::on_installJointChk_toggled(bool on) {
-    for (QWidget* w : {static_cast<QWidget*>(ui.descriptionCb), static_cast<QWidget*>(ui.tensileStrengthDsb),
-                       static_cast<QWidget*>(ui.frictionDsb), static_cast<QWidget*>(ui.cohesionDsb),
-                       static_cast<QWidget*>(ui.apertureDsb), static_cast<QWidget*>(ui.jointRadiusFactorDsb)})
+void ClusterDesignDlg::enableInstallJoint(bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(ui_->descriptionCb), static_cast<QWidget*>(ui_->tensileStrengthDsb),
+                       static_cast<QWidget*>(ui_->frictionDsb), static_cast<QWidget*>(ui_->cohesionDsb),
+                       static_cast<QWidget*>(ui_->apertureDsb), static_cast<QWidget*>(ui_->jointRadiusFactorDsb)})
         w->setEnabled(on);
 }
 
-void ClusterDesignDlg::on_descriptionCb_currentIndexChanged(const QString& text) {
+void ClusterDesignDlg::selectDescription(const QString& text) {
     const bool strengths = text == userDefined;
-    ui.frictionDsb->setEnabled(strengths);
-    ui.tensileStrengthDsb->setEnabled(strengths);
-    ui.cohesionDsb->setEnabled(strengths);
+    ui_->frictionDsb->setEnabled(strengths);
+    ui_->tensileStrengthDsb->setEnabled(strengths);
+    ui_->cohesionDsb->setEnabled(strengths);
 }
 
 QString ClusterDesignDlg::nameRefusal(const QString& name) const {
@@ -121,24 +134,24 @@ QString ClusterDesignDlg::nameRefusal(const QString& name) const {
     return QString();
 }
 
-void ClusterDesignDlg::on_okBt_clicked() {
-    const QString name = ui.clusterDesignNameEdt->text();
+void ClusterDesignDlg::acceptChecked() {
+    const QString name = ui_->clusterDesignNameEdt->text();
     const QString refusal = nameRefusal(name);
     if (!refusal.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Invalid Entry"), refusal, QMessageBox::Ok);
-        ui.clusterDesignNameEdt->setFocus(Qt::OtherFocusReason);
+        ui_->clusterDesignNameEdt->setFocus(Qt::OtherFocusReason);
         if (!name.isEmpty()) setResult(QDialog::Rejected);
         return;
     }
-    QString factor = ui.perforationFactorEdt->text();
+    QString factor = ui_->perforationFactorEdt->text();
     int position = 0;
     if (perforationFactorValidator->validate(factor, position) != QValidator::Acceptable) {
-        QMessageBox::warning(ui.perforationFactorEdt, QStringLiteral("Invalid Entry"),
+        QMessageBox::warning(ui_->perforationFactorEdt, QStringLiteral("Invalid Entry"),
                              QStringLiteral("Value for %1 may be in wrong format or outside the range %2 to %3")
                                  .arg(QStringLiteral("'Perforation Factor'"), g6(perforationFactorValidator->bottom()),
                                       g6(perforationFactorValidator->top())),
                              QMessageBox::Ok);
-        ui.perforationFactorEdt->setFocus(Qt::OtherFocusReason);
+        ui_->perforationFactorEdt->setFocus(Qt::OtherFocusReason);
         return;
     }
     saveDesign();
@@ -148,26 +161,26 @@ void ClusterDesignDlg::on_okBt_clicked() {
 void ClusterDesignDlg::saveDesign() {
     if (!design) return;
     ClusterSpecification& c = design->cluster;
-    design->name = ui.clusterDesignNameEdt->text().toStdString();
-    c.shape = ui.sphericalRb->isChecked() ? ClusterSpecification::Spherical : ClusterSpecification::Cylindrical;
-    c.cylinderLength = ui.cylLengthDsb->value();
-    c.radius = ui.radiusDsb->value();
-    c.pressureLossActive = ui.pressureLossCalculationChk->isChecked();
-    c.numberOfPerforations = ui.numberOfPerforationsSb->value();
-    c.perforationDiameter = ui.perforationDiamterDsb->value();
-    c.perforationFactor = QLocale::c().toDouble(ui.perforationFactorEdt->text());
-    c.dischargeCoefficient = ui.dischargeCoefficientDsb->value();
-    design->installJoint = ui.installJointChk->isChecked();
-    design->jointRadiusFactor = ui.jointRadiusFactorDsb->value();
-    design->clusterPressureHistory = ui.installClusterPressureHistoryChk->isChecked();
-    design->clusterPressureDropHistory = ui.installClusterPressureDropHistoryChk->isChecked();
-    design->clusterFlowRateHistory = ui.installFlowRateHistoryChk->isChecked();
-    design->clusterFractureAreaHistory = ui.installClusterFracrureAreaChk->isChecked();
-    design->clusterVolumeHistory = ui.installVolumeHistoryChk->isChecked();
+    design->name = ui_->clusterDesignNameEdt->text().toStdString();
+    c.shape = ui_->sphericalRb->isChecked() ? ClusterSpecification::Spherical : ClusterSpecification::Cylindrical;
+    c.cylinderLength = ui_->cylLengthDsb->value();
+    c.radius = ui_->radiusDsb->value();
+    c.pressureLossActive = ui_->pressureLossCalculationChk->isChecked();
+    c.numberOfPerforations = ui_->numberOfPerforationsSb->value();
+    c.perforationDiameter = ui_->perforationDiamterDsb->value();
+    c.perforationFactor = QLocale::c().toDouble(ui_->perforationFactorEdt->text());
+    c.dischargeCoefficient = ui_->dischargeCoefficientDsb->value();
+    design->installJoint = ui_->installJointChk->isChecked();
+    design->jointRadiusFactor = ui_->jointRadiusFactorDsb->value();
+    design->clusterPressureHistory = ui_->installClusterPressureHistoryChk->isChecked();
+    design->clusterPressureDropHistory = ui_->installClusterPressureDropHistoryChk->isChecked();
+    design->clusterFlowRateHistory = ui_->installFlowRateHistoryChk->isChecked();
+    design->clusterFractureAreaHistory = ui_->installClusterFracrureAreaChk->isChecked();
+    design->clusterVolumeHistory = ui_->installVolumeHistoryChk->isChecked();
     morvellattice::JointSetStat& joint = design->installedJoint;
-    joint.description = ui.descriptionCb->currentText().toStdString();
-    joint.tensileStrength = ui.tensileStrengthDsb->value();
-    joint.friction = ui.frictionDsb->value();
-    joint.cohesion = ui.cohesionDsb->value();
-    joint.setAperture(morvellattice::Distribution(ui.apertureDsb->value(), 0.0, QString()));
+    joint.description = ui_->descriptionCb->currentText().toStdString();
+    joint.tensileStrength = ui_->tensileStrengthDsb->value();
+    joint.friction = ui_->frictionDsb->value();
+    joint.cohesion = ui_->cohesionDsb->value();
+    joint.setAperture(morvellattice::Distribution(ui_->apertureDsb->value(), 0.0, QString()));
 }

@@ -6,9 +6,9 @@
 // when editing); Cancel writes nothing. Values are shown and stored as
 // held, in the model's unit system; the field-units flag picks label texts.
 
-#include "ui_ClusterDesignDlg.h"
-
 #include <QDialog>
+
+#include <memory>
 
 class QDoubleValidator;
 
@@ -17,22 +17,24 @@ class ModelData;
 struct ClusterDesign;
 } // namespace morvellattice
 
+namespace Ui {
+class ClusterDesignDlgClass;
+}
+
 class ClusterDesignDlg : public QDialog {
     Q_OBJECT
 
 public:
     ClusterDesignDlg(morvellattice::ModelData* modelData, bool editMode, morvellattice::ClusterDesign* design,
                      bool fieldUnits, QWidget* parent);
+    ~ClusterDesignDlg() override;
 
-    Ui::ClusterDesignDlgClass ui;
-
-private slots:
-    void on_cancelBt_clicked() { reject(); }
-    void on_okBt_clicked();
-    void on_cylindricalRb_toggled(bool on);
-    void on_pressureLossCalculationChk_toggled(bool on);
-    void on_descriptionCb_currentIndexChanged(const QString& text);
-    void on_installJointChk_toggled(bool on);
+private:
+    void acceptChecked();
+    void selectCylindrical(bool on);
+    void enablePressureLossCalculation(bool on);
+    void selectDescription(const QString& text);
+    void enableInstallJoint(bool on);
 
 private:
     void loadDesign();
@@ -40,6 +42,7 @@ private:
     // The refusal of the typed name, empty when it may be stored.
     QString nameRefusal(const QString& name) const;
 
+    std::unique_ptr<Ui::ClusterDesignDlgClass> ui_;
     morvellattice::ModelData* modelData;
     bool editMode;
     morvellattice::ClusterDesign* design;

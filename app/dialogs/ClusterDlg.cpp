@@ -32,9 +32,15 @@ DVect3 ClusterDlg::pointAlong(const Segment& s, double d) {
 
 ClusterDlg::ClusterDlg(bool editable, morvellattice::ModelData* model, int row, Segment* segment,
                        const double* defaultRadius, bool fieldUnits, QWidget* parent, QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::ClusterDlgClass), modelData(model), row(row), segment(segment), editable(editable),
-      fieldUnits(fieldUnits), inputForm_(inputForm) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ClusterDlgClass>()), modelData(model), row(row), segment(segment),
+      editable(editable), fieldUnits(fieldUnits), inputForm_(inputForm) {
     ui_->setupUi(this);
+    connect(ui_->distFromTopDsb, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &ClusterDlg::placeAtDistance);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &ClusterDlg::saveAndClose);
+    connect(ui_->cylindricalRb, &QRadioButton::toggled, this, &ClusterDlg::selectCylindrical);
+    connect(ui_->selectFluidNodesChk, &QCheckBox::toggled, this, &ClusterDlg::enableSelectFluidNodes);
+    connect(ui_->pressureLossCalculationChk, &QCheckBox::toggled, this, &ClusterDlg::enablePressureLossCalculation);
     if (segment && row >= 0 && row < int(segment->clusters.size()))
         cluster = segment->clusters[row];
     else if (row < 0 && defaultRadius)
@@ -51,7 +57,8 @@ ClusterDlg::ClusterDlg(bool editable, morvellattice::ModelData* model, int row, 
 
     if (inputForm_) {
         for (QDoubleSpinBox* box : {ui_->clusterEastDsb, ui_->clusterNorthDsb, ui_->clusterUpDsb, ui_->radiusDsb})
-            connect(box, SIGNAL(valueChanged(double)), inputForm_, SLOT(valueChanged(double)));
+            connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), inputForm_,
+                    [form = inputForm_](double v) { InputFormAccess::call(form, "valueChanged", v); });
     }
 
     ui_->radiusDsb->setEnabled(editable);
@@ -61,7 +68,7 @@ ClusterDlg::ClusterDlg(bool editable, morvellattice::ModelData* model, int row, 
     ui_->cylLengthLbl->setEnabled(cylinder);
     ui_->cylLengthDsb->setEnabled(cylinder);
     ui_->jointSetExcludeTableView->setEnabled(cluster.selectFluidNodes);
-    on_pressureLossCalculationChk_toggled(cluster.pressureLossActive);
+    enablePressureLossCalculation(cluster.pressureLossActive);
 
     ui_->locationGb->setTitle(fieldUnits ? QStringLiteral("Location (ft)") : QStringLiteral("Location (m)"));
     ui_->lengthLbl->setText(fieldUnits ? QStringLiteral("Length (ft)") : QStringLiteral("Length (m)"));
@@ -73,7 +80,7 @@ ClusterDlg::ClusterDlg(bool editable, morvellattice::ModelData* model, int row, 
                                                    : QStringLiteral("Perforation Diameter (m)"));
 }
 
-ClusterDlg::~ClusterDlg() { delete ui_; }
+ClusterDlg::~ClusterDlg() = default;
 
 double ClusterDlg::segmentLength() const { return segment ? (segment->end - segment->start).mag() : 0.0; }
 
@@ -140,7 +147,7 @@ void ClusterDlg::loadCluster() {
     ui_->stageEdt->setText(cluster.stageName);
 }
 
-void ClusterDlg::on_distFromTopDsb_valueChanged(double d) {
+void ClusterDlg::placeAtDistance(double d) {
     if (!segment) return;
     const DVect3 p = pointAlong(*segment, d);
     ui_->clusterEastDsb->setValue(p.x());
@@ -148,20 +155,20 @@ void ClusterDlg::on_distFromTopDsb_valueChanged(double d) {
     ui_->clusterUpDsb->setValue(p.z());
 }
 
-void ClusterDlg::on_cylindricalRb_toggled(bool on) {
+void ClusterDlg::selectCylindrical(bool on) {
     ui_->cylLengthLbl->setEnabled(on);
     ui_->cylLengthDsb->setEnabled(on);
 }
 
-void ClusterDlg::on_selectFluidNodesChk_toggled(bool on) { ui_->jointSetExcludeTableView->setEnabled(on); }
+void ClusterDlg::enableSelectFluidNodes(bool on) { ui_->jointSetExcludeTableView->setEnabled(on); }
 
-void ClusterDlg::on_pressureLossCalculationChk_toggled(bool on) {
+void ClusterDlg::enablePressureLossCalculation(bool on) {
     ui_->perforationDiamterDsb->setEnabled(on);
     ui_->dischargeCoefficientDsb->setEnabled(on);
     ui_->perforationFactorEdt->setEnabled(on);
 }
 
-void ClusterDlg::on_saveBt_clicked() {
+void ClusterDlg::saveAndClose() {
     QString text = ui_->perforationFactorEdt->text();
     int pos = 0;
     if (perforationFactorValidator->validate(text, pos) != QValidator::Acceptable) {

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QDoubleValidator;
 
 namespace morvellattice {
@@ -34,13 +36,12 @@ public:
     // start itself for a segment of length 0).
     static DVect3 pointAlong(const morvellattice::Segment& segment, double d);
 
-private slots:
-    void on_distFromTopDsb_valueChanged(double d);
-    void on_cancelBt_clicked() { reject(); }
-    void on_saveBt_clicked();
-    void on_cylindricalRb_toggled(bool on);
-    void on_selectFluidNodesChk_toggled(bool on);
-    void on_pressureLossCalculationChk_toggled(bool on);
+private:
+    void placeAtDistance(double d);
+    void saveAndClose();
+    void selectCylindrical(bool on);
+    void enableSelectFluidNodes(bool on);
+    void enablePressureLossCalculation(bool on);
 
 private:
     void fillJointSetTable();
@@ -48,7 +49,7 @@ private:
     void saveCluster();
     double segmentLength() const;
 
-    Ui::ClusterDlgClass* ui_;
+    std::unique_ptr<Ui::ClusterDlgClass> ui_;
     morvellattice::ModelData* modelData;
     int row;
     morvellattice::Segment* segment;

@@ -4,6 +4,7 @@
 #include "DragLabel.h"
 #include "DropTableView.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTextStream>
@@ -19,7 +20,15 @@ void ColumnTextImportDlg::placeColumnWidgets(QTableView*& formView, std::initial
     }
     items_ = new QStandardItemModel(0, 0, table_);
     table_->setModel(items_);
-    connect(table_, SIGNAL(readFile(QString)), this, SLOT(readFileToClipboard(QString)));
+    connect(table_, &DropTableView::readFile, this, &ColumnTextImportDlg::readFileToClipboard);
+}
+
+void ColumnTextImportDlg::connectButtons(QAbstractButton* pasteBt, QAbstractButton* importBt, QAbstractButton* resetBt,
+                                         QAbstractButton* cancelBt) {
+    connect(pasteBt, &QAbstractButton::clicked, this, &ColumnTextImportDlg::paste);
+    connect(importBt, &QAbstractButton::clicked, this, &ColumnTextImportDlg::importFile);
+    connect(resetBt, &QAbstractButton::clicked, this, &ColumnTextImportDlg::resetTable);
+    connect(cancelBt, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 QStandardItem* ColumnTextImportDlg::readOnlyCell(const QString& text) {
@@ -39,7 +48,7 @@ bool ColumnTextImportDlg::columnsNamed() {
     return false;
 }
 
-void ColumnTextImportDlg::on_pasteBt_clicked() {
+void ColumnTextImportDlg::paste() {
     if (!columnsNamed()) return;
     QString text = clipboardTextToPaste(this);
     if (text.isEmpty()) return;
@@ -64,17 +73,17 @@ void ColumnTextImportDlg::on_pasteBt_clicked() {
     }
 }
 
-void ColumnTextImportDlg::on_importBt_clicked() {
+void ColumnTextImportDlg::importFile() {
     if (!columnsNamed()) return;
     const QString file = askDelimitedTextFile(this);
     if (!file.isEmpty()) readFileToClipboard(file);
 }
 
 void ColumnTextImportDlg::readFileToClipboard(const QString& filename) {
-    if (copyFileToClipboard(filename, this)) on_pasteBt_clicked();
+    if (copyFileToClipboard(filename, this)) paste();
 }
 
-void ColumnTextImportDlg::on_resetBt_clicked() {
+void ColumnTextImportDlg::resetTable() {
     for (QLabel* label : labels_)
         label->show();
     clearRecords();

@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 class DropTableView;
+class QAbstractButton;
 class QLabel;
 class QStandardItem;
 class QStandardItemModel;
@@ -32,7 +33,6 @@ public:
     // A number's cell: fixed notation, 5 decimals.
     static QStandardItem* numberCell(double value);
 
-public slots:
     // Puts the file's text on the clipboard (a file that does not open
     // leaves it as it is), then pastes.
     void readFileToClipboard(const QString& filename);
@@ -47,6 +47,9 @@ protected:
     // After setupUi: replaces formView and each *label (the pointers then
     // name the new widgets) and sets an empty item model on the table.
     void placeColumnWidgets(QTableView*& formView, std::initializer_list<QLabel**> labels);
+    // After setupUi: the form's Paste, Import, Reset and Cancel buttons.
+    void connectButtons(QAbstractButton* pasteBt, QAbstractButton* importBt, QAbstractButton* resetBt,
+                        QAbstractButton* cancelBt);
 
     // Before a paste: the conversions chosen now hold for every line.
     virtual void takeConversions() {}
@@ -56,13 +59,10 @@ protected:
     // Reset: forgets the records read.
     virtual void clearRecords() = 0;
 
-private slots:
-    void on_pasteBt_clicked();
-    void on_importBt_clicked();
-    void on_resetBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-
 private:
+    void paste();
+    void importFile();
+    void resetTable();
     bool columnsNamed();
 
     QRegularExpression separators_;

@@ -14,8 +14,13 @@ using morvellattice::DepletionSpecification;
 
 DepletionSpecDlg::DepletionSpecDlg(bool editable, morvellattice::ModelData* model, int row, bool fieldUnits,
                                    QWidget* parent, QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::DepletionSpecDlgClass), model_(model), row_(row), inputForm_(inputForm) {
+    : QDialog(parent), ui_(std::make_unique<Ui::DepletionSpecDlgClass>()), model_(model), row_(row),
+      inputForm_(inputForm) {
     ui_->setupUi(this);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &DepletionSpecDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->layersCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { selectLayer(ui_->layersCb->itemText(index)); });
     ui_->saveBt->setEnabled(editable);
 
     ui_->layersCb->addItem(QStringLiteral("None"), -1);
@@ -49,12 +54,12 @@ DepletionSpecDlg::DepletionSpecDlg(bool editable, morvellattice::ModelData* mode
     ui_->radius2Lbl->setText(fieldUnits ? QStringLiteral("Radius 2 (ft)") : QStringLiteral("Radius 2 (m)"));
     ui_->pressureDropLbl->setText(fieldUnits ? QStringLiteral("Pressure Drop (PSI)")
                                              : QStringLiteral("Pressure Drop (MPa)"));
-    on_layersCb_currentIndexChanged(ui_->layersCb->currentText());
+    selectLayer(ui_->layersCb->currentText());
 }
 
-DepletionSpecDlg::~DepletionSpecDlg() { delete ui_; }
+DepletionSpecDlg::~DepletionSpecDlg() = default;
 
-void DepletionSpecDlg::on_layersCb_currentIndexChanged(const QString& newLayer) {
+void DepletionSpecDlg::selectLayer(const QString& newLayer) {
     const bool none = newLayer == QLatin1String("None");
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->heightLbl, ui_->heightDsb, ui_->refUpLbl, ui_->refUpDsb,
                                                       ui_->globalCordinateCkb})
@@ -68,7 +73,7 @@ void DepletionSpecDlg::on_layersCb_currentIndexChanged(const QString& newLayer) 
         ui_->globalCordinateCkb->setChecked(model_->seams[n - 1]->usesGlobalCoordinate());
 }
 
-void DepletionSpecDlg::on_saveBt_clicked() {
+void DepletionSpecDlg::saveAndClose() {
     const auto refuse = [](QWidget* focus, const char* title, const char* text) {
         QMessageBox::warning(nullptr, QString::fromLatin1(title), QString::fromLatin1(text));
         focus->setFocus();
@@ -93,5 +98,3 @@ void DepletionSpecDlg::on_saveBt_clicked() {
     accept();
     if (model_) InputFormAccess::storeRecord(model_->depletionSpecifications, row_, domain, inputForm_);
 }
-
-void DepletionSpecDlg::on_cancelBt_clicked() { reject(); }

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 class ModelData;
 }
@@ -23,15 +25,14 @@ public:
                      QWidget* inputForm = nullptr);
     ~DepletionSpecDlg() override;
 
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked();
+private:
+    void saveAndClose();
     // With a layer chosen, the seam gives the height, the elevation and the
     // coordinate system.
-    void on_layersCb_currentIndexChanged(const QString& newLayer);
+    void selectLayer(const QString& newLayer);
 
 private:
-    Ui::DepletionSpecDlgClass* ui_;
+    std::unique_ptr<Ui::DepletionSpecDlgClass> ui_;
     morvellattice::ModelData* model_;
     int row_;
     QWidget* inputForm_;

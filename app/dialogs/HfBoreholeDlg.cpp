@@ -38,9 +38,20 @@ template <class Call> void tellKernel(QWidget* parent, Call call) {
 
 HfBoreholeDlg::HfBoreholeDlg(bool editable, morvellattice::ModelData* model, int row, bool fieldUnits, QWidget* parent,
                              QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::HfBoreholeDlgClass), model(model), row(row), editable(editable),
+    : QDialog(parent), ui_(std::make_unique<Ui::HfBoreholeDlgClass>()), model(model), row(row), editable(editable),
       fieldUnits(fieldUnits), inputForm_(inputForm) {
     ui_->setupUi(this);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &HfBoreholeDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->importInjScheduleBt, &QPushButton::clicked, this, &HfBoreholeDlg::importInjectionSchedule);
+    connect(ui_->injectionrateAddBt, &QPushButton::clicked, this, &HfBoreholeDlg::addInjectionRate);
+    connect(ui_->injectionrateDeleteBt, &QPushButton::clicked, this, &HfBoreholeDlg::deleteInjectionRate);
+    connect(ui_->injectionrateCloneBt, &QPushButton::clicked, this, &HfBoreholeDlg::cloneInjectionRate);
+    connect(ui_->injectionRateUpBt, &QPushButton::clicked, this, &HfBoreholeDlg::moveInjectionRateUp);
+    connect(ui_->injectionRateDownBt, &QPushButton::clicked, this, &HfBoreholeDlg::moveInjectionRateDown);
+    connect(ui_->segmentAddBt, &QPushButton::clicked, this, &HfBoreholeDlg::addSegment);
+    connect(ui_->segmentDeleteBt, &QPushButton::clicked, this, &HfBoreholeDlg::deleteSegment);
+    connect(ui_->segmentCloneBt, &QPushButton::clicked, this, &HfBoreholeDlg::cloneSegment);
     segments = new HfBoreholeSegmentGuiItem(editable, model, fieldUnits, this);
     schedule = new InjectionRateHistGuiItem(editable, model, fieldUnits, this);
     if (row != -1 && model && row >= 0 && row < int(model->boreholes.size())) {
@@ -56,7 +67,9 @@ HfBoreholeDlg::HfBoreholeDlg(bool editable, morvellattice::ModelData* model, int
     ui_->nameEdt->setText(record.name);
     schedule->borehole = &record;
 
-    if (inputForm_) connect(ui_->radiusDsb, SIGNAL(valueChanged(double)), inputForm_, SLOT(valueChanged(double)));
+    if (inputForm_)
+        connect(ui_->radiusDsb, qOverload<double>(&QDoubleSpinBox::valueChanged), inputForm_,
+                [form = inputForm_](double v) { InputFormAccess::call(form, "valueChanged", v); });
     connect(ui_->hbBoreholeSegmentstableView, &QAbstractItemView::doubleClicked, segments,
             &HfBoreholeSegmentGuiItem::editRow);
     segments->setupTable(ui_->hbBoreholeSegmentstableView);
@@ -82,7 +95,6 @@ HfBoreholeDlg::HfBoreholeDlg(bool editable, morvellattice::ModelData* model, int
 HfBoreholeDlg::~HfBoreholeDlg() {
     delete segments;
     delete schedule;
-    delete ui_;
 }
 
 void HfBoreholeDlg::enableScheduleWidgets() {
@@ -92,24 +104,24 @@ void HfBoreholeDlg::enableScheduleWidgets() {
     ui_->injectionRateDsb->setEnabled(editable && !rows);
 }
 
-void HfBoreholeDlg::on_injectionrateAddBt_clicked() {
+void HfBoreholeDlg::addInjectionRate() {
     schedule->addRow();
     enableScheduleWidgets();
 }
 
-void HfBoreholeDlg::on_injectionrateDeleteBt_clicked() {
+void HfBoreholeDlg::deleteInjectionRate() {
     schedule->deleteRows();
     enableScheduleWidgets();
 }
 
-void HfBoreholeDlg::on_injectionrateCloneBt_clicked() { schedule->cloneRows(); }
-void HfBoreholeDlg::on_injectionRateUpBt_clicked() { schedule->moveUp(); }
-void HfBoreholeDlg::on_injectionRateDownBt_clicked() { schedule->moveDown(); }
-void HfBoreholeDlg::on_segmentAddBt_clicked() { segments->addRow(); }
-void HfBoreholeDlg::on_segmentDeleteBt_clicked() { segments->deleteRows(); }
-void HfBoreholeDlg::on_segmentCloneBt_clicked() { segments->cloneRows(); }
+void HfBoreholeDlg::cloneInjectionRate() { schedule->cloneRows(); }
+void HfBoreholeDlg::moveInjectionRateUp() { schedule->moveUp(); }
+void HfBoreholeDlg::moveInjectionRateDown() { schedule->moveDown(); }
+void HfBoreholeDlg::addSegment() { segments->addRow(); }
+void HfBoreholeDlg::deleteSegment() { segments->deleteRows(); }
+void HfBoreholeDlg::cloneSegment() { segments->cloneRows(); }
 
-void HfBoreholeDlg::on_importInjScheduleBt_clicked() {
+void HfBoreholeDlg::importInjectionSchedule() {
     BoreholeImportPumpingScheduleDlg dialog(model, fieldUnits, this);
     if (dialog.exec() == QDialog::Accepted) insertScheduleRows(dialog.rows);
 }
@@ -136,7 +148,7 @@ bool HfBoreholeDlg::refuse(QWidget* field, const QString& text) {
     return false;
 }
 
-void HfBoreholeDlg::on_saveBt_clicked() {
+void HfBoreholeDlg::saveAndClose() {
     if (ui_->nameEdt->text().contains(QLatin1Char('-'))) {
         refuse(ui_->nameEdt, QStringLiteral("Borehole name cannot contain character '-'"));
         return;

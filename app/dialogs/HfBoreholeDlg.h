@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class HfBoreholeSegmentGuiItem;
@@ -39,24 +40,23 @@ public:
     void insertScheduleRows(const std::vector<morvellattice::InjectionRate>& rows);
     bool rebuildsSchedule() const { return rebuildSchedule; }
 
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_importInjScheduleBt_clicked();
-    void on_injectionrateAddBt_clicked();
-    void on_injectionrateDeleteBt_clicked();
-    void on_injectionrateCloneBt_clicked();
-    void on_injectionRateUpBt_clicked();
-    void on_injectionRateDownBt_clicked();
-    void on_segmentAddBt_clicked();
-    void on_segmentDeleteBt_clicked();
-    void on_segmentCloneBt_clicked();
+private:
+    void saveAndClose();
+    void importInjectionSchedule();
+    void addInjectionRate();
+    void deleteInjectionRate();
+    void cloneInjectionRate();
+    void moveInjectionRateUp();
+    void moveInjectionRateDown();
+    void addSegment();
+    void deleteSegment();
+    void cloneSegment();
 
 private:
     void enableScheduleWidgets();
     bool refuse(QWidget* field, const QString& text);
 
-    Ui::HfBoreholeDlgClass* ui_;
+    std::unique_ptr<Ui::HfBoreholeDlgClass> ui_;
     morvellattice::ModelData* model;
     int row;
     bool editable;

@@ -22,9 +22,23 @@ QString sixDigits(double v) { return QString::number(v, 'g', 6); }
 
 HfBoreholeSegmentDlg::HfBoreholeSegmentDlg(bool editable, morvellattice::ModelData* model, Segment* segment,
                                            const double* boreholeRadius, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::HfBoreholeSegmentDlgClass), segment(segment),
+    : QDialog(parent), ui_(std::make_unique<Ui::HfBoreholeSegmentDlgClass>()), segment(segment),
       boreholeRadius(boreholeRadius ? *boreholeRadius : 0.2), editable(editable), model(model) {
     ui_->setupUi(this);
+    connect(ui_->clusterCloneBt, &QPushButton::clicked, this, &HfBoreholeSegmentDlg::cloneCluster);
+    connect(ui_->clusterDeleteBt, &QPushButton::clicked, this, &HfBoreholeSegmentDlg::deleteCluster);
+    connect(ui_->clusterAddBt, &QPushButton::clicked, this, &HfBoreholeSegmentDlg::addCluster);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &HfBoreholeSegmentDlg::saveAndClose);
+    connect(ui_->boreholeRbt, &QRadioButton::clicked, this, &HfBoreholeSegmentDlg::selectBorehole);
+    connect(ui_->openHoleCompletionRbt, &QRadioButton::clicked, this, &HfBoreholeSegmentDlg::selectOpenHoleCompletion);
+    connect(ui_->perforationTunnelsRbt, &QRadioButton::clicked, this, &HfBoreholeSegmentDlg::selectPerforationTunnels);
+    connect(ui_->linerInstallInterfaceChk, &QCheckBox::clicked, this,
+            &HfBoreholeSegmentDlg::enableLinerInstallInterface);
+    connect(ui_->linerThicknessLbDsb, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            &HfBoreholeSegmentDlg::enableLinerOptions);
+    connect(ui_->linerInstallCementChk, &QCheckBox::clicked, this, &HfBoreholeSegmentDlg::enableLinerInstallCement);
+    connect(ui_->zedEredDesignActiveCkb, &QCheckBox::clicked, this, &HfBoreholeSegmentDlg::enableZedEredDesign);
     clusters = new ClusterGuiItem(editable, model, fieldUnits, this);
     connect(ui_->clusterTableView, &QAbstractItemView::doubleClicked, clusters, &ClusterGuiItem::editRow);
     clusters->segment = segment;
@@ -110,10 +124,7 @@ HfBoreholeSegmentDlg::HfBoreholeSegmentDlg(bool editable, morvellattice::ModelDa
     ui_->zedEredInclinedTunRadiusLbl->setText(units("Radius inclined tunnels(m)", "Radius inclined tunnels (ft)"));
 }
 
-HfBoreholeSegmentDlg::~HfBoreholeSegmentDlg() {
-    delete clusters;
-    delete ui_;
-}
+HfBoreholeSegmentDlg::~HfBoreholeSegmentDlg() { delete clusters; }
 
 void HfBoreholeSegmentDlg::enableKindButtons() {
     const bool none = segment->clusters.empty();
@@ -121,17 +132,17 @@ void HfBoreholeSegmentDlg::enableKindButtons() {
     ui_->perforationTunnelsRbt->setEnabled(none);
 }
 
-void HfBoreholeSegmentDlg::on_clusterCloneBt_clicked() {
+void HfBoreholeSegmentDlg::cloneCluster() {
     clusters->cloneRows();
     enableKindButtons();
 }
 
-void HfBoreholeSegmentDlg::on_clusterDeleteBt_clicked() {
+void HfBoreholeSegmentDlg::deleteCluster() {
     clusters->deleteRows();
     enableKindButtons();
 }
 
-void HfBoreholeSegmentDlg::on_clusterAddBt_clicked() {
+void HfBoreholeSegmentDlg::addCluster() {
     // the cluster dialog places the cluster on the points shown
     saveToSegment();
     clusters->addRow();
@@ -151,23 +162,23 @@ void HfBoreholeSegmentDlg::showKind(Kind kind, bool on) {
     ui_->segmentTypeTab->setCurrentIndex(kind == BoreholeKind ? 0 : kind == TunnelKind ? 1 : 2);
 }
 
-void HfBoreholeSegmentDlg::on_boreholeRbt_clicked(bool on) { showKind(BoreholeKind, on); }
-void HfBoreholeSegmentDlg::on_openHoleCompletionRbt_clicked(bool on) { showKind(OpenHoleKind, on); }
-void HfBoreholeSegmentDlg::on_perforationTunnelsRbt_clicked(bool on) { showKind(TunnelKind, on); }
+void HfBoreholeSegmentDlg::selectBorehole(bool on) { showKind(BoreholeKind, on); }
+void HfBoreholeSegmentDlg::selectOpenHoleCompletion(bool on) { showKind(OpenHoleKind, on); }
+void HfBoreholeSegmentDlg::selectPerforationTunnels(bool on) { showKind(TunnelKind, on); }
 
-void HfBoreholeSegmentDlg::on_linerInstallInterfaceChk_clicked(bool on) {
+void HfBoreholeSegmentDlg::enableLinerInstallInterface(bool on) {
     ui_->linerInterfaceApertureDsb->setEnabled(on);
     ui_->linerInterfaceApertureLbl->setEnabled(on);
     if (!on) ui_->linerInterfaceApertureDsb->setValue(0.0);
 }
 
-void HfBoreholeSegmentDlg::on_linerInstallCementChk_clicked(bool on) {
+void HfBoreholeSegmentDlg::enableLinerInstallCement(bool on) {
     ui_->linerCementThicknessLbDsb->setEnabled(on);
     ui_->linerCementThicknessLbl->setEnabled(on);
     if (!on) ui_->linerCementThicknessLbDsb->setValue(0.0);
 }
 
-void HfBoreholeSegmentDlg::on_linerThicknessLbDsb_valueChanged(double d) {
+void HfBoreholeSegmentDlg::enableLinerOptions(double d) {
     const bool lined = d != 0.0;
     ui_->linerInstallCementChk->setEnabled(lined);
     ui_->linerCementThicknessLbl->setEnabled(lined);
@@ -177,7 +188,7 @@ void HfBoreholeSegmentDlg::on_linerThicknessLbDsb_valueChanged(double d) {
     ui_->linerInterfaceApertureDsb->setEnabled(lined && ui_->linerInstallInterfaceChk->isChecked());
 }
 
-void HfBoreholeSegmentDlg::on_zedEredDesignActiveCkb_clicked(bool on) { ui_->zedEredDesignPropGb->setEnabled(on); }
+void HfBoreholeSegmentDlg::enableZedEredDesign(bool on) { ui_->zedEredDesignPropGb->setEnabled(on); }
 
 bool HfBoreholeSegmentDlg::refuse(QWidget* field, const QString& text) {
     QMessageBox::warning(this, QStringLiteral("Invalid Entry"), text, QMessageBox::Ok);
@@ -254,7 +265,7 @@ bool HfBoreholeSegmentDlg::validateForm() {
                                 QMessageBox::Save | QMessageBox::Cancel) == QMessageBox::Save;
 }
 
-void HfBoreholeSegmentDlg::on_saveBt_clicked() {
+void HfBoreholeSegmentDlg::saveAndClose() {
     if (!validateForm()) return;
     saveToSegment();
     std::sort(segment->clusters.begin(), segment->clusters.end(),

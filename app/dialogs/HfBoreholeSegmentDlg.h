@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class ClusterGuiItem;
 
 namespace morvellattice {
@@ -27,19 +29,18 @@ public:
                          const double* boreholeRadius, bool fieldUnits, QWidget* parent = nullptr);
     ~HfBoreholeSegmentDlg() override;
 
-private slots:
-    void on_clusterCloneBt_clicked();
-    void on_clusterDeleteBt_clicked();
-    void on_clusterAddBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_saveBt_clicked();
-    void on_boreholeRbt_clicked(bool on);
-    void on_openHoleCompletionRbt_clicked(bool on);
-    void on_perforationTunnelsRbt_clicked(bool on);
-    void on_linerInstallInterfaceChk_clicked(bool on);
-    void on_linerThicknessLbDsb_valueChanged(double d);
-    void on_linerInstallCementChk_clicked(bool on);
-    void on_zedEredDesignActiveCkb_clicked(bool on);
+private:
+    void cloneCluster();
+    void deleteCluster();
+    void addCluster();
+    void saveAndClose();
+    void selectBorehole(bool on);
+    void selectOpenHoleCompletion(bool on);
+    void selectPerforationTunnels(bool on);
+    void enableLinerInstallInterface(bool on);
+    void enableLinerOptions(double d);
+    void enableLinerInstallCement(bool on);
+    void enableZedEredDesign(bool on);
 
 private:
     enum Kind { BoreholeKind, OpenHoleKind, TunnelKind };
@@ -49,7 +50,7 @@ private:
     void saveToSegment();
     bool refuse(QWidget* field, const QString& text);
 
-    Ui::HfBoreholeSegmentDlgClass* ui_;
+    std::unique_ptr<Ui::HfBoreholeSegmentDlgClass> ui_;
     morvellattice::Segment* segment;
     ClusterGuiItem* clusters = nullptr;
     double boreholeRadius;

@@ -37,7 +37,7 @@ HfMovieOptionsTab::HfMovieOptionsTab() {
     height_ = g->getMovieImageSizeY();
     prefix_ = g->getMovieFilePrefix();
 
-    ui_ = new Ui::HfMovieOptionsTab;
+    ui_ = std::make_unique<Ui::HfMovieOptionsTab>();
     ui_->setupUi(this);
     ui_->samplingDsb->setValue(movieSamplingInterval);
     ui_->widthSb->setValue(width_);
@@ -74,7 +74,7 @@ HfMovieOptionsTab::HfMovieOptionsTab() {
     selectPreset();
 }
 
-HfMovieOptionsTab::~HfMovieOptionsTab() { delete ui_; }
+HfMovieOptionsTab::~HfMovieOptionsTab() = default;
 
 void HfMovieOptionsTab::selectPreset() {
     if (!ui_) return;

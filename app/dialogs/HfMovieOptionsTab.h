@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace morvel3d {
 class MovieData;
 }
@@ -53,7 +55,7 @@ public slots:
 private:
     void selectPreset();
 
-    Ui::HfMovieOptionsTab* ui_ = nullptr;
+    std::unique_ptr<Ui::HfMovieOptionsTab> ui_;
     int extensionIndex_ = -1;
     int width_ = 0;
     int height_ = 0;

@@ -22,7 +22,7 @@ HfStartupOptionsTab::HfStartupOptionsTab(morvel3d::MorvelMainWindow* mainWindow,
         splash->hide();
     }
     copy_ = *settings_;
-    ui_ = new Ui::HfStartupOptionsTab;
+    ui_ = std::make_unique<Ui::HfStartupOptionsTab>();
     auto* rows = new QWidget(this);
     ui_->setupUi(rows);
     innerLayout()->addWidget(rows);
@@ -38,7 +38,7 @@ HfStartupOptionsTab::HfStartupOptionsTab(morvel3d::MorvelMainWindow* mainWindow,
     connect(ui_->threadsSb, QOverload<int>::of(&QSpinBox::valueChanged), this, &HfStartupOptionsTab::setNoThreads);
 }
 
-HfStartupOptionsTab::~HfStartupOptionsTab() { delete ui_; }
+HfStartupOptionsTab::~HfStartupOptionsTab() = default;
 
 void HfStartupOptionsTab::apply(morvel::IProgram* program) {
     MorvelStartupOptionsTab::apply(program);

@@ -10,6 +10,8 @@
 
 #include "MorvelStartupOptionsTab.h"
 
+#include <memory>
+
 namespace Ui {
 class HfStartupOptionsTab;
 }
@@ -38,7 +40,7 @@ public slots:
     void setNoThreads(int threads) { copy_.threads = threads; }
 
 private:
-    Ui::HfStartupOptionsTab* ui_ = nullptr;
+    std::unique_ptr<Ui::HfStartupOptionsTab> ui_;
     StartupRunSettings* settings_;
     StartupRunSettings copy_;
 };

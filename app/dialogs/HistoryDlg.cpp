@@ -32,8 +32,11 @@ void addUnique(QComboBox* list, const QString& text, const QString& key) {
 } // namespace
 
 HistoryDlg::HistoryDlg(bool editable, morvellattice::ModelData* model, int row, QWidget* parent, QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::HistoryDlgClass), model_(model), row_(row), inputForm_(inputForm) {
+    : QDialog(parent), ui_(std::make_unique<Ui::HistoryDlgClass>()), model_(model), row_(row), inputForm_(inputForm) {
     ui_->setupUi(this);
+    connect(ui_->historySaveBt, &QPushButton::clicked, this, &HistoryDlg::saveAndClose);
+    connect(ui_->historyCancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->saByLayerChb, &QCheckBox::toggled, this, &HistoryDlg::enableLayerChoice);
     ui_->historySaveBt->setEnabled(editable);
     for (QLineEdit* field : {ui_->historyRefEastEdt, ui_->historyRefNorthEdt, ui_->historyRefUpEdt}) {
         auto* validator = new QDoubleValidator(-1e15, 1e15, 14, field);
@@ -73,7 +76,7 @@ HistoryDlg::HistoryDlg(bool editable, morvellattice::ModelData* model, int row, 
     connectChangeReports();
 }
 
-HistoryDlg::~HistoryDlg() { delete ui_; }
+HistoryDlg::~HistoryDlg() = default;
 
 QAbstractButton* HistoryDlg::kindButton(const hk::Kind& kind) const {
     return findChild<QAbstractButton*>(QLatin1String(kind.button));
@@ -195,24 +198,28 @@ void HistoryDlg::applyFamily(const hk::Kind& kind) {
     ui_->microcrackAreaGb->setEnabled(f == hk::Family::FractureArea);
 }
 
-void HistoryDlg::on_saByLayerChb_toggled(bool on) { ui_->saLayersCb->setEnabled(on); }
+void HistoryDlg::enableLayerChoice(bool on) { ui_->saLayersCb->setEnabled(on); }
 
 void HistoryDlg::connectChangeReports() {
     if (!inputForm_) return;
     const QMetaObject* form = inputForm_->metaObject();
     if (form->indexOfSlot("guiChanged()") < 0) return;
     for (const hk::Kind& kind : hk::kinds())
-        connect(kindButton(kind), SIGNAL(clicked(bool)), inputForm_, SLOT(valueChanged(bool)));
+        connect(kindButton(kind), &QAbstractButton::clicked, inputForm_,
+                [form = inputForm_](bool on) { InputFormAccess::call(form, "valueChanged", on); });
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              ui_->historyXDirectionRbt, ui_->historyYDirectionRbt, ui_->historyZDirectionRbt, ui_->historyMagnitudeRbt,
              ui_->histUsesGlobalCoordinatesCkb})
-        connect(b, SIGNAL(clicked(bool)), inputForm_, SLOT(valueChanged(bool)));
-    connect(ui_->historyNameTxt, SIGNAL(textChanged(QString)), inputForm_, SLOT(guiChanged()));
+        connect(b, &QAbstractButton::clicked, inputForm_,
+                [form = inputForm_](bool on) { InputFormAccess::call(form, "valueChanged", on); });
+    connect(ui_->historyNameTxt, &QLineEdit::textChanged, inputForm_,
+            [form = inputForm_] { InputFormAccess::reportChange(form); });
     for (QLineEdit* field : {ui_->historyRefEastEdt, ui_->historyRefNorthEdt, ui_->historyRefUpEdt})
-        connect(field, SIGNAL(textChanged(QString)), inputForm_, SLOT(valueChanged(QString)));
+        connect(field, &QLineEdit::textChanged, inputForm_,
+                [form = inputForm_](const QString& text) { InputFormAccess::call(form, "valueChanged", text); });
 }
 
-void HistoryDlg::on_historySaveBt_clicked() {
+void HistoryDlg::saveAndClose() {
     accept();
     History h;
     h.name = ui_->historyNameTxt->text();
@@ -240,5 +247,3 @@ void HistoryDlg::on_historySaveBt_clicked() {
     }
     if (model_) InputFormAccess::storeRecord(model_->histories, row_, h, inputForm_);
 }
-
-void HistoryDlg::on_historyCancelBt_clicked() { reject(); }

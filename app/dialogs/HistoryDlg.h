@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QAbstractButton;
 class QComboBox;
 class QDoubleValidator;
@@ -33,10 +35,9 @@ public:
     HistoryDlg(bool editable, morvellattice::ModelData* model, int row, QWidget* parent, QWidget* inputForm = nullptr);
     ~HistoryDlg() override;
 
-private slots:
-    void on_historySaveBt_clicked();
-    void on_historyCancelBt_clicked();
-    void on_saByLayerChb_toggled(bool on);
+private:
+    void saveAndClose();
+    void enableLayerChoice(bool on);
 
 private:
     void fillClustersAndStages();
@@ -49,7 +50,7 @@ private:
     int checkedComponent() const;
     void connectChangeReports();
 
-    Ui::HistoryDlgClass* ui_;
+    std::unique_ptr<Ui::HistoryDlgClass> ui_;
     morvellattice::ModelData* model_;
     int row_;
     QWidget* inputForm_;

@@ -12,8 +12,11 @@ using morvellattice::InjectionRate;
 
 InjectionRateDlg::InjectionRateDlg(bool editable, const morvellattice::HfBorehole* borehole, InjectionRate* entry,
                                    bool fieldUnits, QWidget* parent, QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::InjectionRateDlgClass), entry(entry), inputForm_(inputForm) {
+    : QDialog(parent), ui_(std::make_unique<Ui::InjectionRateDlgClass>()), entry(entry), inputForm_(inputForm) {
     ui_->setupUi(this);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &InjectionRateDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->injectionRateRb, &QRadioButton::toggled, this, &InjectionRateDlg::selectInjectionRate);
     ui_->injectionRateRb->setChecked(true);
     if (borehole) {
         QStringList stages;
@@ -57,17 +60,17 @@ InjectionRateDlg::InjectionRateDlg(bool editable, const morvellattice::HfBorehol
         units("Start proppant concetration (lbm/gal)", "Start proppant concetration (Kg/m3)"));
     ui_->endProppantConcetrationLbl->setText(
         units("End proppant concetration (lbm/gal)", "End proppant concetration (Kg/m3)"));
-    on_injectionRateRb_toggled(ui_->injectionRateRb->isChecked());
+    selectInjectionRate(ui_->injectionRateRb->isChecked());
 }
 
-InjectionRateDlg::~InjectionRateDlg() { delete ui_; }
+InjectionRateDlg::~InjectionRateDlg() = default;
 
-void InjectionRateDlg::on_injectionRateRb_toggled(bool on) {
+void InjectionRateDlg::selectInjectionRate(bool on) {
     ui_->startInjectionRateLbl->setText(on ? QStringLiteral("Start injection rate") : QStringLiteral("Start pressure"));
     ui_->endInjectionRateLbl->setText(on ? QStringLiteral("End injection rate") : QStringLiteral("End pressure"));
 }
 
-void InjectionRateDlg::on_saveBt_clicked() {
+void InjectionRateDlg::saveAndClose() {
     entry->stageName = ui_->stageNameCb->currentText();
     entry->startTime = ui_->startTimeDsb->value();
     entry->finishTime = ui_->endTimeDsb->value();

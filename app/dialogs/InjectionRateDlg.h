@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 struct HfBorehole;
 struct InjectionRate;
@@ -26,13 +28,12 @@ public:
                      bool fieldUnits, QWidget* parent = nullptr, QWidget* inputForm = nullptr);
     ~InjectionRateDlg() override;
 
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_injectionRateRb_toggled(bool on);
+private:
+    void saveAndClose();
+    void selectInjectionRate(bool on);
 
 private:
-    Ui::InjectionRateDlgClass* ui_;
+    std::unique_ptr<Ui::InjectionRateDlgClass> ui_;
     morvellattice::InjectionRate* entry;
     QWidget* inputForm_;
 };

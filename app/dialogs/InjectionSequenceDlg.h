@@ -6,9 +6,9 @@
 // stage) pairs. Save writes the entry without tests; the owner's Save
 // checks the entries' order.
 
-#include "ui_InjectionSequenceDlg.h"
-
 #include <QDialog>
+
+#include <memory>
 
 class InjectionSequenceWellStageItem;
 
@@ -18,6 +18,10 @@ struct InjectionSequence;
 struct PumpingSchedule;
 } // namespace morvellattice
 
+namespace Ui {
+class InjectionSequenceDlgClass;
+}
+
 class InjectionSequenceDlg : public QDialog {
     Q_OBJECT
 
@@ -26,23 +30,22 @@ public:
                          const double& earliestStart, QWidget* parent = nullptr);
     ~InjectionSequenceDlg() override;
 
-    Ui::InjectionSequenceDlgClass ui;
     InjectionSequenceWellStageItem* wellStageItem() const { return item_; }
 
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_pumpingScheduleCb_currentIndexChanged(int index);
-    void on_applyPumpingDefaultBt_clicked();
-    void on_simplifiedFlagRb_toggled(bool on) { ui.simplifiedPresGradFlagCbx->setEnabled(on); }
-    void on_plugMostProducingClustersChk_toggled(bool on) { ui.totalInjectedBallsSb->setEnabled(on); }
-    void on_wellStageAddBt_clicked();
-    void on_wellStageDeleteBt_clicked();
-    void on_wellStageCloneBt_clicked();
+private:
+    void saveAndClose();
+    void showPumpingSchedule(int index);
+    void applyPumpingDefaults();
+    void selectSimplifiedFlag(bool on);
+    void enablePlugMostProducingClusters(bool on);
+    void addWellStage();
+    void deleteWellStage();
+    void cloneWellStage();
 
 private:
     const morvellattice::PumpingSchedule* currentSchedule() const;
 
+    std::unique_ptr<Ui::InjectionSequenceDlgClass> ui_;
     morvellattice::ModelData* model_;
     morvellattice::InjectionSequence* entry_;
     InjectionSequenceWellStageItem* item_ = nullptr;

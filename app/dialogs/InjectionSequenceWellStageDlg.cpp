@@ -1,35 +1,43 @@
 #include "InjectionSequenceWellStageDlg.h"
 
+#include "ui_InjectionSequenceWellStageDlg.h"
+
 #include "model/ModelData.h"
 
 #include <QSet>
 
 InjectionSequenceWellStageDlg::InjectionSequenceWellStageDlg(bool editable, morvellattice::ModelData* model,
                                                              const QString& well, const QString& stage, QWidget* parent)
-    : QDialog(parent), model_(model) {
-    ui.setupUi(this);
-    ui.saveBt->setEnabled(editable);
+    : QDialog(parent), ui_(std::make_unique<Ui::InjectionSequenceWellStageDlgClass>()), model_(model) {
+    ui_->setupUi(this);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &InjectionSequenceWellStageDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->wellNameCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { selectWell(ui_->wellNameCb->itemText(index)); });
+    ui_->saveBt->setEnabled(editable);
     // The first name inserted becomes current and lists its stages.
     if (model_)
         for (const morvellattice::HfBorehole& borehole : model_->boreholes)
-            ui.wellNameCb->addItem(borehole.name);
-    on_wellNameCb_currentIndexChanged(well);
+            ui_->wellNameCb->addItem(borehole.name);
+    selectWell(well);
     wellName = well;
     stageName = stage;
     if (wellName.isEmpty() && model_ && !model_->boreholes.empty()) wellName = model_->boreholes.front().name;
-    ui.wellNameCb->setCurrentIndex(ui.wellNameCb->findText(wellName));
-    ui.stageNameCb->setCurrentIndex(ui.stageNameCb->findText(stageName));
+    ui_->wellNameCb->setCurrentIndex(ui_->wellNameCb->findText(wellName));
+    ui_->stageNameCb->setCurrentIndex(ui_->stageNameCb->findText(stageName));
 }
 
-void InjectionSequenceWellStageDlg::on_saveBt_clicked() {
+InjectionSequenceWellStageDlg::~InjectionSequenceWellStageDlg() = default;
+
+void InjectionSequenceWellStageDlg::saveAndClose() {
     accept();
-    wellName = ui.wellNameCb->currentText();
-    stageName = ui.stageNameCb->currentText();
+    wellName = ui_->wellNameCb->currentText();
+    stageName = ui_->stageNameCb->currentText();
 }
 
 // The distinct non-empty stage names of the well's segments and clusters;
 // an unknown well keeps the list as it is.
-void InjectionSequenceWellStageDlg::on_wellNameCb_currentIndexChanged(const QString& well) {
+void InjectionSequenceWellStageDlg::selectWell(const QString& well) {
     if (!model_) return;
     for (const morvellattice::HfBorehole& borehole : model_->boreholes) {
         if (borehole.name != well) continue;
@@ -42,8 +50,8 @@ void InjectionSequenceWellStageDlg::on_wellNameCb_currentIndexChanged(const QStr
             for (const morvellattice::ClusterSpecification& cluster : segment.clusters)
                 note(cluster.stageName);
         }
-        ui.stageNameCb->clear();
-        ui.stageNameCb->addItems(stages);
+        ui_->stageNameCb->clear();
+        ui_->stageNameCb->addItems(stages);
         return;
     }
 }

@@ -3,13 +3,17 @@
 // model and one of the stage names its segments and clusters carry. Save
 // keeps the two combos' texts in wellName and stageName, untested.
 
-#include "ui_InjectionSequenceWellStageDlg.h"
-
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 namespace morvellattice {
 class ModelData;
+}
+
+namespace Ui {
+class InjectionSequenceWellStageDlgClass;
 }
 
 class InjectionSequenceWellStageDlg : public QDialog {
@@ -18,16 +22,16 @@ class InjectionSequenceWellStageDlg : public QDialog {
 public:
     InjectionSequenceWellStageDlg(bool editable, morvellattice::ModelData* model, const QString& wellName,
                                   const QString& stageName, QWidget* parent = nullptr);
+    ~InjectionSequenceWellStageDlg() override;
 
-    Ui::InjectionSequenceWellStageDlgClass ui;
     QString wellName;
     QString stageName;
 
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_wellNameCb_currentIndexChanged(const QString& well);
+private:
+    void saveAndClose();
+    void selectWell(const QString& well);
 
 private:
+    std::unique_ptr<Ui::InjectionSequenceWellStageDlgClass> ui_;
     morvellattice::ModelData* model_;
 };

@@ -78,6 +78,10 @@ bool InputFormAccess::call(QObject* form, const char* slot, bool on) {
     return form && QMetaObject::invokeMethod(form, slot, Qt::DirectConnection, Q_ARG(bool, on));
 }
 
+bool InputFormAccess::call(QObject* form, const char* slot, const QString& text) {
+    return form && QMetaObject::invokeMethod(form, slot, Qt::DirectConnection, Q_ARG(QString, text));
+}
+
 void InputFormAccess::reportChange(QObject* form) {
     if (form) QMetaObject::invokeMethod(form, "guiChanged", Qt::DirectConnection);
 }

@@ -22,6 +22,7 @@ public:
     // has no such slot.
     static bool call(QObject* form, const char* slot, double v);
     static bool call(QObject* form, const char* slot, bool on);
+    static bool call(QObject* form, const char* slot, const QString& text);
     // Tells the form that a dialog changed the model (its guiChanged).
     static void reportChange(QObject* form);
     // A dialog's record into its model list: at the row the dialog was

@@ -7,8 +7,14 @@
 namespace ml = morvellattice;
 
 JointFracmanDlg::JointFracmanDlg(ml::JointSetFracman* jointSet, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::JointFracmanDlgClass), jointSet_(jointSet) {
+    : QDialog(parent), ui_(std::make_unique<Ui::JointFracmanDlgClass>()), jointSet_(jointSet) {
     ui_->setupUi(this);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->okBt, &QPushButton::clicked, this, &JointFracmanDlg::saveAndClose);
+    connect(ui_->overrideApertureChk, &QCheckBox::toggled, this, &JointFracmanDlg::enableOverrideAperture);
+    connect(ui_->overrideNormalStiffnessChk, &QCheckBox::toggled, this,
+            &JointFracmanDlg::enableOverrideNormalStiffness);
+    connect(ui_->overrideShearStiffnessChk, &QCheckBox::toggled, this, &JointFracmanDlg::enableOverrideShearStiffness);
     if (jointSet_) {
         ui_->jointSetApertureDsb->setValue(jointSet_->distribution().val());
         ui_->normalStiffnessDsb->setValue(jointSet_->normalStiffness);
@@ -22,13 +28,11 @@ JointFracmanDlg::JointFracmanDlg(ml::JointSetFracman* jointSet, bool fieldUnits,
                                                        : QStringLiteral("Override shear stiffness (GPa/m)"));
 }
 
-JointFracmanDlg::~JointFracmanDlg() { delete ui_; }
-
-void JointFracmanDlg::on_cancelBt_clicked() { reject(); }
+JointFracmanDlg::~JointFracmanDlg() = default;
 
 // The form has accepted already; the fractures are written before exec()
 // returns.
-void JointFracmanDlg::on_okBt_clicked() {
+void JointFracmanDlg::saveAndClose() {
     const bool aperture = ui_->overrideApertureChk->isChecked();
     const bool normal = ui_->overrideNormalStiffnessChk->isChecked();
     const bool shear = ui_->overrideShearStiffnessChk->isChecked();
@@ -41,6 +45,6 @@ void JointFracmanDlg::on_okBt_clicked() {
     accept();
 }
 
-void JointFracmanDlg::on_overrideApertureChk_toggled(bool on) { ui_->jointSetApertureDsb->setEnabled(on); }
-void JointFracmanDlg::on_overrideNormalStiffnessChk_toggled(bool on) { ui_->normalStiffnessDsb->setEnabled(on); }
-void JointFracmanDlg::on_overrideShearStiffnessChk_toggled(bool on) { ui_->shearStiffnessDsb->setEnabled(on); }
+void JointFracmanDlg::enableOverrideAperture(bool on) { ui_->jointSetApertureDsb->setEnabled(on); }
+void JointFracmanDlg::enableOverrideNormalStiffness(bool on) { ui_->normalStiffnessDsb->setEnabled(on); }
+void JointFracmanDlg::enableOverrideShearStiffness(bool on) { ui_->shearStiffnessDsb->setEnabled(on); }

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 class JointSetFracman;
 }
@@ -22,14 +24,13 @@ public:
     JointFracmanDlg(morvellattice::JointSetFracman* jointSet, bool fieldUnits, QWidget* parent);
     ~JointFracmanDlg() override;
 
-private slots:
-    void on_cancelBt_clicked();
-    void on_okBt_clicked();
-    void on_overrideApertureChk_toggled(bool on);
-    void on_overrideNormalStiffnessChk_toggled(bool on);
-    void on_overrideShearStiffnessChk_toggled(bool on);
+private:
+    void saveAndClose();
+    void enableOverrideAperture(bool on);
+    void enableOverrideNormalStiffness(bool on);
+    void enableOverrideShearStiffness(bool on);
 
 private:
-    Ui::JointFracmanDlgClass* ui_;
+    std::unique_ptr<Ui::JointFracmanDlgClass> ui_;
     morvellattice::JointSetFracman* jointSet_;
 };

@@ -43,9 +43,15 @@ ml::Distribution shownDistribution(const QDoubleSpinBox* mean, const QDoubleSpin
 
 JointsetDlg::JointsetDlg(bool editable, ml::ModelData* model, int row, bool fieldUnits, QWidget* parent,
                          bool initialCracks, QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::JointsetDlgClass), modelData_(model), row_(row), initialCracks_(initialCracks),
-      inputForm_(inputForm) {
+    : QDialog(parent), ui_(std::make_unique<Ui::JointsetDlgClass>()), modelData_(model), row_(row),
+      initialCracks_(initialCracks), inputForm_(inputForm) {
     ui_->setupUi(this);
+    connect(ui_->jointSetDescriptionCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { selectDescription(ui_->jointSetDescriptionCb->itemText(index)); });
+    connect(ui_->shapeCircularBt, &QRadioButton::toggled, this, &JointsetDlg::selectShapeCircular);
+    connect(ui_->useFiniteStifnessChk, &QCheckBox::toggled, this, &JointsetDlg::enableFiniteStiffness);
+    connect(ui_->jointSetSaveBt, &QPushButton::clicked, this, &JointsetDlg::saveAndClose);
+    connect(ui_->jointSetCancelBt, &QPushButton::clicked, this, &QDialog::reject);
     ui_->jointSetSaveBt->setEnabled(editable);
     fillJointConditions(*ui_->jointSetDescriptionCb, modelData_);
     if (initialCracks_) // each crack takes its cluster's centre and label
@@ -70,7 +76,7 @@ JointsetDlg::JointsetDlg(bool editable, ml::ModelData* model, int row, bool fiel
     }
     connectChangeReports();
     setUnitTexts(fieldUnits);
-    on_shapeCircularBt_toggled(ui_->shapeCircularBt->isChecked());
+    selectShapeCircular(ui_->shapeCircularBt->isChecked());
     // A condition always opens with its own properties.
     if (ui_->jointSetDescriptionCb->currentIndex() < 0) ui_->jointSetDescriptionCb->setCurrentIndex(0);
     applyDescription(ui_->jointSetDescriptionCb->currentText());
@@ -88,7 +94,7 @@ JointsetDlg::JointsetDlg(bool editable, ml::ModelData* model, int row, bool fiel
     ui_->shearStiffnessDsb->setEnabled(finite);
 }
 
-JointsetDlg::~JointsetDlg() { delete ui_; }
+JointsetDlg::~JointsetDlg() = default;
 
 ml::JointSet* JointsetDlg::editedSet() const {
     if (!modelData_ || row_ < 0 || row_ >= int(modelData_->jointSets.size())) return nullptr;
@@ -116,7 +122,8 @@ void JointsetDlg::connectChangeReports() {
     for (QDoubleSpinBox* box : {ui_->jointSetNumberDsb, ui_->jointSetRefEastDsb, ui_->jointSetRefNorthDsb,
                                 ui_->jointSetRefUpDsb, ui_->jointSetDipDsb, ui_->jointSetDipDirectionDsb,
                                 ui_->jointSetSpacingDsb, ui_->normalStiffnessDsb, ui_->shearStiffnessDsb})
-        connect(box, SIGNAL(valueChanged(double)), inputForm_, SLOT(valueChanged(double)));
+        connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), inputForm_,
+                [form = inputForm_](double v) { InputFormAccess::call(form, "valueChanged", v); });
 }
 
 // Each change fires its slot, as the user's would: selecting the description
@@ -207,14 +214,14 @@ void JointsetDlg::storeJointSet(ml::JointSetStat& t, bool statistical) const {
     t.excludeFromSubLattice = ui_->excludeFromSubLatticeCreationCkb->isChecked();
 }
 
-void JointsetDlg::on_jointSetDescriptionCb_currentIndexChanged(const QString& text) { applyDescription(text); }
+void JointsetDlg::selectDescription(const QString& text) { applyDescription(text); }
 
-void JointsetDlg::on_shapeCircularBt_toggled(bool checked) {
+void JointsetDlg::selectShapeCircular(bool checked) {
     ui_->radiusGb->setEnabled(checked);
     ui_->rectangularDimensionGb->setEnabled(!checked);
 }
 
-void JointsetDlg::on_useFiniteStifnessChk_toggled(bool checked) {
+void JointsetDlg::enableFiniteStiffness(bool checked) {
     ui_->normalStiffnessDsb->setEnabled(checked);
     ui_->shearStiffnessDsb->setEnabled(checked);
     if (checked) return;
@@ -257,7 +264,7 @@ bool JointsetDlg::formAccepted(const ml::JointSetStat& w, bool imported) {
     return true;
 }
 
-void JointsetDlg::on_jointSetSaveBt_clicked() {
+void JointsetDlg::saveAndClose() {
     ml::JointSet* stored = editedSet();
     auto* storedStat = dynamic_cast<ml::JointSetStat*>(stored);
     const bool imported = stored && !storedStat;
@@ -320,5 +327,3 @@ void JointsetDlg::createInitialCracks(ml::JointSetStat& working) {
         QMessageBox::warning(this, QStringLiteral("No Clusters Found"),
                              QStringLiteral("Warning: No clusters were found during processing."));
 }
-
-void JointsetDlg::on_jointSetCancelBt_clicked() { reject(); }

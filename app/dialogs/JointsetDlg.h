@@ -21,6 +21,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 class ModelData;
 class JointSet;
@@ -40,12 +42,11 @@ public:
                 bool initialCracks = false, QWidget* inputForm = nullptr);
     ~JointsetDlg() override;
 
-private slots:
-    void on_jointSetDescriptionCb_currentIndexChanged(const QString& text);
-    void on_shapeCircularBt_toggled(bool checked);
-    void on_useFiniteStifnessChk_toggled(bool checked);
-    void on_jointSetSaveBt_clicked();
-    void on_jointSetCancelBt_clicked();
+private:
+    void selectDescription(const QString& text);
+    void selectShapeCircular(bool checked);
+    void enableFiniteStiffness(bool checked);
+    void saveAndClose();
 
 private:
     void loadJointSet(const morvellattice::JointSet& set);
@@ -60,7 +61,7 @@ private:
     // The set the dialog edits, null for a new one.
     morvellattice::JointSet* editedSet() const;
 
-    Ui::JointsetDlgClass* ui_;
+    std::unique_ptr<Ui::JointsetDlgClass> ui_;
     morvellattice::ModelData* modelData_;
     int row_;
     bool initialCracks_;

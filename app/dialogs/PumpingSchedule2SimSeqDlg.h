@@ -7,14 +7,18 @@
 // neither shown nor changed. Save always succeeds; it is enabled only while
 // the entry is editable. Values are shown and stored as held.
 
-#include "ui_PumpingSchedule2SimSeqDlg.h"
-
 #include <QDialog>
+
+#include <memory>
 
 namespace morvellattice {
 class ModelData;
 struct InjectionSequence;
 } // namespace morvellattice
+
+namespace Ui {
+class PumpSched2SequenceDlgClass;
+}
 
 class PumpingSchedule2SimSeqDlg : public QDialog {
     Q_OBJECT
@@ -23,17 +27,16 @@ public:
     // minimumStart is read once (null: 0).
     PumpingSchedule2SimSeqDlg(bool editable, morvellattice::ModelData* model, morvellattice::InjectionSequence* entry,
                               const double* minimumStart, QWidget* parent);
-
-    Ui::PumpSched2SequenceDlgClass ui;
-
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_pumpingScheduleCb_currentIndexChanged(int index);
-    void on_simplifiedFlagRb_toggled(bool on);
-    void on_plugMostProducingClustersChk_toggled(bool on);
+    ~PumpingSchedule2SimSeqDlg() override;
 
 private:
+    void saveAndClose();
+    void showPumpingSchedule(int index);
+    void selectSimplifiedFlag(bool on);
+    void enablePlugMostProducingClusters(bool on);
+
+private:
+    std::unique_ptr<Ui::PumpSched2SequenceDlgClass> ui_;
     morvellattice::ModelData* model_;
     morvellattice::InjectionSequence* entry_;
 };

@@ -1,5 +1,7 @@
 #include "PumpingScheduleDlg.h"
 
+#include "ui_PumpingScheduleDlg.h"
+
 #include "NameLists.h"
 #include "PumpingScheduleItems.h"
 
@@ -22,21 +24,27 @@ QString f3(double v) { return QStringLiteral("%0").arg(v, 0, 'f', 3); }
 
 PumpingScheduleDlg::PumpingScheduleDlg(morvellattice::ModelData* model, bool edit, PumpingSchedule* schedule,
                                        bool fieldUnits, QWidget* parent, QWidget* inputForm)
-    : QDialog(parent), model_(model), edit_(edit), schedule_(schedule) {
-    ui.setupUi(this);
-    if (model_) ui.fluidTypeCb->addItems(libraryNames(model_->fluids));
+    : QDialog(parent), ui_(std::make_unique<Ui::PumpingScheduleDlgClass>()), model_(model), edit_(edit),
+      schedule_(schedule) {
+    ui_->setupUi(this);
+    connect(ui_->okBt, &QPushButton::clicked, this, &PumpingScheduleDlg::acceptChecked);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->pumpScheduleAddBt, &QPushButton::clicked, this, &PumpingScheduleDlg::addRow);
+    connect(ui_->pumpScheduleDeleteBt, &QPushButton::clicked, this, &PumpingScheduleDlg::deleteRows);
+    connect(ui_->pumpScheduleCloneBt, &QPushButton::clicked, this, &PumpingScheduleDlg::cloneRows);
+    if (model_) ui_->fluidTypeCb->addItems(libraryNames(model_->fluids));
     items_ = new PumpingScheduleItems(true, model_, fieldUnits, this, inputForm);
     if (schedule_) items_->scheduleRows = schedule_->rows;
-    connect(ui.injectionRatesTableView, &QTableView::doubleClicked, items_, &PumpingScheduleItems::editRow,
+    connect(ui_->injectionRatesTableView, &QTableView::doubleClicked, items_, &PumpingScheduleItems::editRow,
             Qt::DirectConnection);
     connect(items_, &PumpingScheduleItems::changed, this, &PumpingScheduleDlg::onItemsChanged);
-    items_->setupTable(ui.injectionRatesTableView);
+    items_->setupTable(ui_->injectionRatesTableView);
     items_->populate();
     onItemsChanged();
     if (schedule_) {
-        ui.pumpingScheduleNameEdt->setText(schedule_->name);
-        selectExactly(ui.fluidTypeCb, schedule_->fluidType);
-        ui.fluidTimeStepFactorDsb->setValue(schedule_->fluidTimeStepFactor);
+        ui_->pumpingScheduleNameEdt->setText(schedule_->name);
+        selectExactly(ui_->fluidTypeCb, schedule_->fluidType);
+        ui_->fluidTimeStepFactorDsb->setValue(schedule_->fluidTimeStepFactor);
     }
 }
 
@@ -73,23 +81,23 @@ void PumpingScheduleDlg::onItemsChanged() {
         volume += rowFluidVolume(row);
         proppant += rowProppantVolume(row, density);
     }
-    ui.cumulativeTimeEdt->setText(f3(time));
-    ui.cumulativeFluidVolumeEdt->setText(f3(volume));
-    ui.cumulativeFluidProppantEdt->setText(f3(proppant));
+    ui_->cumulativeTimeEdt->setText(f3(time));
+    ui_->cumulativeFluidVolumeEdt->setText(f3(volume));
+    ui_->cumulativeFluidProppantEdt->setText(f3(proppant));
 }
 
-void PumpingScheduleDlg::on_pumpScheduleAddBt_clicked() { items_->addRow(); }
-void PumpingScheduleDlg::on_pumpScheduleDeleteBt_clicked() { items_->deleteRows(); }
-void PumpingScheduleDlg::on_pumpScheduleCloneBt_clicked() { items_->cloneRows(); }
+void PumpingScheduleDlg::addRow() { items_->addRow(); }
+void PumpingScheduleDlg::deleteRows() { items_->deleteRows(); }
+void PumpingScheduleDlg::cloneRows() { items_->cloneRows(); }
 
 void PumpingScheduleDlg::refuseName(const QString& text, bool duplicate) {
     QMessageBox::warning(this, QStringLiteral("Invalid Entry"), text, QMessageBox::Ok);
-    ui.pumpingScheduleNameEdt->setFocus();
+    ui_->pumpingScheduleNameEdt->setFocus();
     if (duplicate) setResult(QDialog::Rejected);
 }
 
-void PumpingScheduleDlg::on_okBt_clicked() {
-    const QString name = ui.pumpingScheduleNameEdt->text();
+void PumpingScheduleDlg::acceptChecked() {
+    const QString name = ui_->pumpingScheduleNameEdt->text();
     if (name.isEmpty()) {
         refuseName(QStringLiteral("You must enter a pumping schedule name"), false);
         return;
@@ -110,9 +118,9 @@ void PumpingScheduleDlg::on_okBt_clicked() {
     }
     if (schedule_) {
         schedule_->name = name;
-        schedule_->fluidType = ui.fluidTypeCb->currentText();
+        schedule_->fluidType = ui_->fluidTypeCb->currentText();
         schedule_->rows = items_->scheduleRows;
-        schedule_->fluidTimeStepFactor = ui.fluidTimeStepFactorDsb->value();
+        schedule_->fluidTimeStepFactor = ui_->fluidTimeStepFactorDsb->value();
     }
     accept();
 }

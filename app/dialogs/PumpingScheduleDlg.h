@@ -7,9 +7,9 @@
 // (exact); in edit mode it must differ, ignoring case, from every other
 // schedule's name. Values are shown and summed as held.
 
-#include "ui_PumpingScheduleDlg.h"
-
 #include <QDialog>
+
+#include <memory>
 
 namespace morvellattice {
 class ModelData;
@@ -18,6 +18,10 @@ struct PumpingSchedule;
 } // namespace morvellattice
 
 class PumpingScheduleItems;
+
+namespace Ui {
+class PumpingScheduleDlgClass;
+}
 
 class PumpingScheduleDlg : public QDialog {
     Q_OBJECT
@@ -29,7 +33,6 @@ public:
                        bool fieldUnits, QWidget* parent, QWidget* inputForm = nullptr);
     ~PumpingScheduleDlg() override;
 
-    Ui::PumpingScheduleDlgClass ui;
     PumpingScheduleItems* items() const { return items_; }
 
     // The row rules. V is 0 for a pressure row, else its fluid volume.
@@ -47,16 +50,16 @@ public:
 public slots:
     void onItemsChanged();
 
-private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_pumpScheduleAddBt_clicked();
-    void on_pumpScheduleDeleteBt_clicked();
-    void on_pumpScheduleCloneBt_clicked();
+private:
+    void acceptChecked();
+    void addRow();
+    void deleteRows();
+    void cloneRows();
 
 private:
     void refuseName(const QString& text, bool duplicate);
 
+    std::unique_ptr<Ui::PumpingScheduleDlgClass> ui_;
     morvellattice::ModelData* model_;
     bool edit_;
     morvellattice::PumpingSchedule* schedule_;

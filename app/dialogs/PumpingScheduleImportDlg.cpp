@@ -1,5 +1,7 @@
 #include "PumpingScheduleImportDlg.h"
 
+#include "ui_PumpingScheduleImportDlg.h"
+
 #include "DropTableView.h"
 
 #include "model/ModelData.h"
@@ -14,37 +16,42 @@ namespace units = morvellattice::units;
 PumpingScheduleImportDlg::PumpingScheduleImportDlg(morvellattice::ModelData* model,
                                                    morvellattice::PumpingSchedule* schedule, bool fieldUnits,
                                                    QWidget* parent)
-    : ColumnTextImportDlg(parent), model_(model), schedule_(schedule), fieldUnits_(fieldUnits) {
-    ui.setupUi(this);
-    placeColumnWidgets(ui.pumpingScheduleTableView,
-                       {&ui.fluidVolumeLbl, &ui.initialRateLbl, &ui.finalRateLbl, &ui.pumpingTimeLbl,
-                        &ui.proppantConcStartLbl, &ui.proppantConcEndLbl, &ui.fluidTypelLbl, &ui.propTypelLbl,
-                        &ui.propSizelLbl, &ui.skipLbl});
-    if (schedule_) ui.nameEdt->setText(schedule_->name);
+    : ColumnTextImportDlg(parent), ui_(std::make_unique<Ui::PumpingScheduleImportDlgClass>()), model_(model),
+      schedule_(schedule), fieldUnits_(fieldUnits) {
+    ui_->setupUi(this);
+    connectButtons(ui_->pasteBt, ui_->importBt, ui_->resetBt, ui_->cancelBt);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &PumpingScheduleImportDlg::saveAndClose);
+    placeColumnWidgets(ui_->pumpingScheduleTableView,
+                       {&ui_->fluidVolumeLbl, &ui_->initialRateLbl, &ui_->finalRateLbl, &ui_->pumpingTimeLbl,
+                        &ui_->proppantConcStartLbl, &ui_->proppantConcEndLbl, &ui_->fluidTypelLbl, &ui_->propTypelLbl,
+                        &ui_->propSizelLbl, &ui_->skipLbl});
+    if (schedule_) ui_->nameEdt->setText(schedule_->name);
 }
 
+PumpingScheduleImportDlg::~PumpingScheduleImportDlg() = default;
+
 double PumpingScheduleImportDlg::timeFactor() const {
-    if (ui.convertMin2SecRb->isChecked()) return units::secondsPerMinute;
-    if (ui.convertSec2MinRb->isChecked()) return 1.0 / units::secondsPerMinute;
+    if (ui_->convertMin2SecRb->isChecked()) return units::secondsPerMinute;
+    if (ui_->convertSec2MinRb->isChecked()) return 1.0 / units::secondsPerMinute;
     return 1.0;
 }
 
 double PumpingScheduleImportDlg::volumeFactor() const {
-    if (ui.convertMGal2m3Rb->isChecked()) return 3785.4;
-    if (ui.convertm3MGalRb->isChecked()) return 0.000264172875;
+    if (ui_->convertMGal2m3Rb->isChecked()) return 3785.4;
+    if (ui_->convertm3MGalRb->isChecked()) return 0.000264172875;
     return 1.0;
 }
 
 double PumpingScheduleImportDlg::rateFactor() const {
-    if (ui.convertBblMin2m3secRb->isChecked()) return units::cubicMetresPerSecondPerBblPerMin;
-    if (ui.convertm3sec2BblminRb->isChecked()) return units::bblPerMinPerCubicMetrePerSecond;
+    if (ui_->convertBblMin2m3secRb->isChecked()) return units::cubicMetresPerSecondPerBblPerMin;
+    if (ui_->convertm3sec2BblminRb->isChecked()) return units::bblPerMinPerCubicMetrePerSecond;
     return 1.0;
 }
 
 // The model's own factors between lbm/(US gal) and kg/m3.
 double PumpingScheduleImportDlg::concentrationFactor() const {
-    if (ui.convertlbmgal2kgm3Rb->isChecked()) return units::kgPerCubicMetrePerPoundPerGallon;
-    if (ui.convertkgm32lbmgalRb->isChecked()) return units::poundPerGallonPerKgPerCubicMetre;
+    if (ui_->convertlbmgal2kgm3Rb->isChecked()) return units::kgPerCubicMetrePerPoundPerGallon;
+    if (ui_->convertkgm32lbmgalRb->isChecked()) return units::poundPerGallonPerKgPerCubicMetre;
     return 1.0;
 }
 
@@ -103,12 +110,12 @@ void PumpingScheduleImportDlg::clearRecords() {
     if (schedule_) schedule_->rows.clear();
 }
 
-void PumpingScheduleImportDlg::on_saveBt_clicked() {
-    const QString name = ui.nameEdt->text();
+void PumpingScheduleImportDlg::saveAndClose() {
+    const QString name = ui_->nameEdt->text();
     if (name.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Invalid Entry"),
                              QStringLiteral("You must enter a Pumping Schedule name"), QMessageBox::Ok);
-        ui.nameEdt->setFocus();
+        ui_->nameEdt->setFocus();
         return;
     }
     if (model_ && model_->pumpingSchedules.count(name.toUtf8().toStdString())) {
@@ -116,7 +123,7 @@ void PumpingScheduleImportDlg::on_saveBt_clicked() {
                              QStringLiteral("Unable to add entry. There is another Pumping Schedule with the same "
                                             "name in the database.\nPlease enter a different name or quit."),
                              QMessageBox::Ok);
-        ui.nameEdt->setFocus();
+        ui_->nameEdt->setFocus();
         setResult(QDialog::Rejected);
         return;
     }

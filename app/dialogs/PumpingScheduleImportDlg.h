@@ -11,9 +11,9 @@
 // rows until Reset. Save refuses an empty name and a key already in the
 // library (exact), else names the schedule and accepts.
 
-#include "ui_PumpingScheduleImportDlg.h"
-
 #include "ColumnTextImportDlg.h"
+
+#include <memory>
 
 namespace morvellattice {
 class ModelData;
@@ -21,22 +21,25 @@ struct InjectionRate;
 struct PumpingSchedule;
 } // namespace morvellattice
 
+namespace Ui {
+class PumpingScheduleImportDlgClass;
+}
+
 class PumpingScheduleImportDlg : public ColumnTextImportDlg {
     Q_OBJECT
 
 public:
     PumpingScheduleImportDlg(morvellattice::ModelData* model, morvellattice::PumpingSchedule* schedule, bool fieldUnits,
                              QWidget* parent);
-
-    Ui::PumpingScheduleImportDlgClass ui;
+    ~PumpingScheduleImportDlg() override;
 
 protected:
     void takeConversions() override;
     QList<QStandardItem*> readLine(const QStringList& fields, const QStringList& columns) override;
     void clearRecords() override;
 
-private slots:
-    void on_saveBt_clicked();
+private:
+    void saveAndClose();
 
 private:
     double timeFactor() const;
@@ -44,6 +47,7 @@ private:
     double rateFactor() const;
     double concentrationFactor() const;
 
+    std::unique_ptr<Ui::PumpingScheduleImportDlgClass> ui_;
     morvellattice::ModelData* model_;
     morvellattice::PumpingSchedule* schedule_;
     bool fieldUnits_;

@@ -1,5 +1,7 @@
 #include "PumpingScheduleItemDlg.h"
 
+#include "ui_PumpingScheduleItemDlg.h"
+
 #include "InputFormAccess.h"
 #include "NameLists.h"
 
@@ -11,65 +13,71 @@ using morvellattice::InjectionRate;
 
 PumpingScheduleItemDlg::PumpingScheduleItemDlg(morvellattice::ModelData* model, bool editable, InjectionRate* row,
                                                bool fieldUnits, QWidget* parent, QWidget* inputForm)
-    : QDialog(parent), row_(row), inputForm_(inputForm) {
-    ui.setupUi(this);
+    : QDialog(parent), ui_(std::make_unique<Ui::PumpingScheduleItemDlgClass>()), row_(row), inputForm_(inputForm) {
+    ui_->setupUi(this);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &PumpingScheduleItemDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->injectionRateRb, &QRadioButton::toggled, this, &PumpingScheduleItemDlg::selectInjectionRate);
     if (model) {
-        ui.fluidTypeCb->addItems(libraryNames(model->fluids));
-        ui.proppantTypeCb->addItems(libraryNames(model->materials));
+        ui_->fluidTypeCb->addItems(libraryNames(model->fluids));
+        ui_->proppantTypeCb->addItems(libraryNames(model->materials));
     }
     if (row_) {
-        ui.pumpTimeDsb->setValue(row_->finishTime);
-        ui.initialPumpRateDsb->setValue(row_->initialValue);
-        ui.finalPumpRateDsb->setValue(row_->finalValue);
-        ui.fluidVolumeDsb->setValue(row_->fluidVolume);
-        ui.startProppantConcDsb->setValue(row_->initialProppantConcentration);
-        ui.endProppantConcDsb->setValue(row_->finalProppantConcentration);
-        selectExactly(ui.fluidTypeCb, row_->fluidType);
-        selectExactly(ui.proppantTypeCb, row_->proppantType);
-        ui.proppantSizeEdt->setText(row_->proppantSize);
-        (row_->boundaryConditionType == InjectionRate::Rate ? ui.injectionRateRb : ui.pressureRb)->setChecked(true);
+        ui_->pumpTimeDsb->setValue(row_->finishTime);
+        ui_->initialPumpRateDsb->setValue(row_->initialValue);
+        ui_->finalPumpRateDsb->setValue(row_->finalValue);
+        ui_->fluidVolumeDsb->setValue(row_->fluidVolume);
+        ui_->startProppantConcDsb->setValue(row_->initialProppantConcentration);
+        ui_->endProppantConcDsb->setValue(row_->finalProppantConcentration);
+        selectExactly(ui_->fluidTypeCb, row_->fluidType);
+        selectExactly(ui_->proppantTypeCb, row_->proppantType);
+        ui_->proppantSizeEdt->setText(row_->proppantSize);
+        (row_->boundaryConditionType == InjectionRate::Rate ? ui_->injectionRateRb : ui_->pressureRb)->setChecked(true);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.pumpTimeDsb, ui.initialPumpRateDsb, ui.finalPumpRateDsb,
-                                                      ui.fluidVolumeDsb, ui.startProppantConcDsb, ui.endProppantConcDsb,
-                                                      ui.fluidTypeCb, ui.proppantTypeCb, ui.proppantSizeEdt})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->pumpTimeDsb, ui_->initialPumpRateDsb, ui_->finalPumpRateDsb,
+                                         ui_->fluidVolumeDsb, ui_->startProppantConcDsb, ui_->endProppantConcDsb,
+                                         ui_->fluidTypeCb, ui_->proppantTypeCb, ui_->proppantSizeEdt})
         w->setEnabled(editable);
 
-    ui.pumpTimeLbl->setText(fieldUnits ? QStringLiteral("Pump Time (min.)") : QStringLiteral("Pump Time (sec.)"));
-    ui.injectionRateRb->setText(fieldUnits ? QStringLiteral("Use injection rate (Bbl/min)")
-                                           : QStringLiteral("Use injection rate (m3/sec)"));
-    ui.pressureRb->setText(fieldUnits ? QStringLiteral("Use Pressure (psi)") : QStringLiteral("Use Pressure (Pa)"));
-    ui.fluidVolumeLbl->setText(fieldUnits ? QStringLiteral("Fluid Volume (M-Gal)")
-                                          : QStringLiteral("Fluid Volume (m3)"));
+    ui_->pumpTimeLbl->setText(fieldUnits ? QStringLiteral("Pump Time (min.)") : QStringLiteral("Pump Time (sec.)"));
+    ui_->injectionRateRb->setText(fieldUnits ? QStringLiteral("Use injection rate (Bbl/min)")
+                                             : QStringLiteral("Use injection rate (m3/sec)"));
+    ui_->pressureRb->setText(fieldUnits ? QStringLiteral("Use Pressure (psi)") : QStringLiteral("Use Pressure (Pa)"));
+    ui_->fluidVolumeLbl->setText(fieldUnits ? QStringLiteral("Fluid Volume (M-Gal)")
+                                            : QStringLiteral("Fluid Volume (m3)"));
     const QString conc = fieldUnits ? QStringLiteral("(lbm/gal)") : QStringLiteral("(Kg/m3)");
-    ui.startProppantConcetrationLbl->setText(QStringLiteral("Start proppant concetration ") + conc);
-    ui.endProppantConcetrationLbl->setText(QStringLiteral("End proppant concetration ") + conc);
-    on_injectionRateRb_toggled(ui.injectionRateRb->isChecked());
+    ui_->startProppantConcetrationLbl->setText(QStringLiteral("Start proppant concetration ") + conc);
+    ui_->endProppantConcetrationLbl->setText(QStringLiteral("End proppant concetration ") + conc);
+    selectInjectionRate(ui_->injectionRateRb->isChecked());
 }
 
-void PumpingScheduleItemDlg::on_injectionRateRb_toggled(bool rate) {
-    ui.initialPumpRateLbl->setText(rate ? QStringLiteral("Start injection rate") : QStringLiteral("Start pressure"));
-    ui.finalPumpRateLbl->setText(rate ? QStringLiteral("Final injection rate") : QStringLiteral("Final pressure"));
+PumpingScheduleItemDlg::~PumpingScheduleItemDlg() = default;
+
+void PumpingScheduleItemDlg::selectInjectionRate(bool rate) {
+    ui_->initialPumpRateLbl->setText(rate ? QStringLiteral("Start injection rate") : QStringLiteral("Start pressure"));
+    ui_->finalPumpRateLbl->setText(rate ? QStringLiteral("Final injection rate") : QStringLiteral("Final pressure"));
 }
 
-void PumpingScheduleItemDlg::on_saveBt_clicked() {
+void PumpingScheduleItemDlg::saveAndClose() {
     if (row_) {
         row_->startTime = 0.0;
-        row_->finishTime = ui.pumpTimeDsb->value();
-        row_->initialValue = ui.initialPumpRateDsb->value();
-        row_->finalValue = ui.finalPumpRateDsb->value();
-        row_->fluidVolume = ui.fluidVolumeDsb->value();
-        row_->initialProppantConcentration = ui.startProppantConcDsb->value();
-        row_->finalProppantConcentration = ui.endProppantConcDsb->value();
-        row_->fluidType = ui.fluidTypeCb->currentText();
-        row_->proppantType = ui.proppantTypeCb->currentText();
-        row_->proppantSize = ui.proppantSizeEdt->text();
-        row_->boundaryConditionType = ui.injectionRateRb->isChecked() ? InjectionRate::Rate : InjectionRate::Pressure;
+        row_->finishTime = ui_->pumpTimeDsb->value();
+        row_->initialValue = ui_->initialPumpRateDsb->value();
+        row_->finalValue = ui_->finalPumpRateDsb->value();
+        row_->fluidVolume = ui_->fluidVolumeDsb->value();
+        row_->initialProppantConcentration = ui_->startProppantConcDsb->value();
+        row_->finalProppantConcentration = ui_->endProppantConcDsb->value();
+        row_->fluidType = ui_->fluidTypeCb->currentText();
+        row_->proppantType = ui_->proppantTypeCb->currentText();
+        row_->proppantSize = ui_->proppantSizeEdt->text();
+        row_->boundaryConditionType = ui_->injectionRateRb->isChecked() ? InjectionRate::Rate : InjectionRate::Pressure;
     }
     QString refusal;
-    if (ui.pumpTimeDsb->value() == 0.0)
+    if (ui_->pumpTimeDsb->value() == 0.0)
         refusal = QStringLiteral("'Pump Time' must be greater than Zero");
-    else if (ui.initialPumpRateDsb->value() == 0.0 && ui.finalPumpRateDsb->value() == 0.0 &&
-             ui.fluidVolumeDsb->value() == 0.0)
+    else if (ui_->initialPumpRateDsb->value() == 0.0 && ui_->finalPumpRateDsb->value() == 0.0 &&
+             ui_->fluidVolumeDsb->value() == 0.0)
         refusal = QStringLiteral("'Please enter a value for 'Pump Rate' or /Fluid Volume'");
     if (!refusal.isEmpty()) {
         QMessageBox::warning(nullptr, QStringLiteral("Error"), refusal, QMessageBox::Ok);

@@ -8,14 +8,18 @@
 // (the row keeps the form's values either way), else accepts and tells the
 // model-input form.
 
-#include "ui_PumpingScheduleItemDlg.h"
-
 #include <QDialog>
+
+#include <memory>
 
 namespace morvellattice {
 class ModelData;
 struct InjectionRate;
 } // namespace morvellattice
+
+namespace Ui {
+class PumpingScheduleItemDlgClass;
+}
 
 class PumpingScheduleItemDlg : public QDialog {
     Q_OBJECT
@@ -25,15 +29,14 @@ public:
     // row through its guiChanged (null when none).
     PumpingScheduleItemDlg(morvellattice::ModelData* model, bool editable, morvellattice::InjectionRate* row,
                            bool fieldUnits, QWidget* parent, QWidget* inputForm = nullptr);
-
-    Ui::PumpingScheduleItemDlgClass ui;
-
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_injectionRateRb_toggled(bool rate);
+    ~PumpingScheduleItemDlg() override;
 
 private:
+    void saveAndClose();
+    void selectInjectionRate(bool rate);
+
+private:
+    std::unique_ptr<Ui::PumpingScheduleItemDlgClass> ui_;
     morvellattice::InjectionRate* row_;
     QWidget* inputForm_;
 };

@@ -28,11 +28,63 @@ bool sameText(const QString& a, const char* b) { return a.compare(QLatin1String(
 } // namespace
 
 ResetLatticeDlg::ResetLatticeDlg(ModelData* model, bool fieldUnits, QWidget* parent, QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::ResetLatticeClass), fieldUnits_(fieldUnits), modelData_(model),
+    : QDialog(parent), ui_(std::make_unique<Ui::ResetLatticeClass>()), fieldUnits_(fieldUnits), modelData_(model),
       inputForm_(inputForm) {
-    // building the widgets connects the slots by name: the settings below
-    // run the enable rules
+    // connected before the settings below, which run the enable rules
     ui_->setupUi(this);
+    connect(ui_->OKButton, &QPushButton::clicked, this, &ResetLatticeDlg::acceptChecked);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->editDomainResolutionBt, &QPushButton::clicked, this, &ResetLatticeDlg::editDomainResolution);
+    connect(ui_->browseDepletionGeometryFileBt, &QPushButton::clicked, this,
+            &ResetLatticeDlg::browseDepletionGeometryFile);
+    connect(ui_->browseDepletionPorePressureFileBt, &QPushButton::clicked, this,
+            &ResetLatticeDlg::browseDepletionPorePressureFile);
+    connect(ui_->browseImportInitialStateFileBt, &QPushButton::clicked, this,
+            &ResetLatticeDlg::browseImportInitialStateFile);
+    connect(ui_->propConcBrowseBt, &QPushButton::clicked, this, &ResetLatticeDlg::browsePropConc);
+    connect(ui_->applyDepletionOptionsCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ResetLatticeDlg::enableDepletionOption);
+    connect(ui_->resetPressureChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableResetPressure);
+    connect(ui_->resetJointsPresureChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableResetJointsPressure);
+    connect(ui_->gradientPressureChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableGradientPressure);
+    connect(ui_->fractionPressureIncChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableFractionPressureInc);
+    connect(ui_->resetLatticeGridEdgeChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableResetLatticeGridEdge);
+    connect(ui_->plugMostProducingClustersChk, &QCheckBox::toggled, this,
+            &ResetLatticeDlg::enablePlugMostProducingClusters);
+    connect(ui_->applyProppantFinestoClustersChk, &QCheckBox::toggled, this,
+            &ResetLatticeDlg::enableApplyProppantFinestoClusters);
+    connect(ui_->resolutionGroupApplyChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableResolutionGroupApply);
+    connect(ui_->resolutionGroupGridChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableResolutionGroupGrid);
+    connect(ui_->applyProppantConcJointsChk, &QCheckBox::toggled, this,
+            &ResetLatticeDlg::enableApplyProppantConcJoints);
+    connect(ui_->volumeFractionRb, &QRadioButton::toggled, this, &ResetLatticeDlg::selectVolumeFraction);
+    connect(ui_->propConcentrationRb, &QRadioButton::toggled, this, &ResetLatticeDlg::selectPropConcentration);
+    connect(ui_->applyMaxPropStressChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableApplyMaxPropStress);
+    connect(ui_->linerBoreholesChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableLinerBoreholes);
+    connect(ui_->installLinerCementChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableInstallLinerCement);
+    connect(ui_->resetTemperatureCasingChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableResetTemperatureCasing);
+    connect(ui_->resetTemperatureCementChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableResetTemperatureCement);
+    connect(ui_->switchFluidTypeChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableSwitchFluidType);
+    connect(ui_->resetConductivityCurvesBox, &QCheckBox::toggled, this,
+            &ResetLatticeDlg::enableResetConductivityCurves);
+    connect(ui_->resetTimeChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableResetTime);
+    connect(ui_->importInitialStateChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableImportInitialState);
+    connect(ui_->importproppantConcentrationChk, &QCheckBox::toggled, this,
+            &ResetLatticeDlg::enableImportProppantConcentration);
+    connect(ui_->userDefCrackCounterChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableUserDefCrackCounter);
+    connect(ui_->overrideCreationTimeChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableOverrideCreationTime);
+    connect(ui_->maxFluidTimeStepChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableMaxFluidTimeStep);
+    connect(ui_->advectionTimeStepFactorCbx, &QCheckBox::toggled, this,
+            &ResetLatticeDlg::enableAdvectionTimeStepFactor);
+    connect(ui_->implicitConvergenceFactorChk, &QCheckBox::toggled, this,
+            &ResetLatticeDlg::enableImplicitConvergenceFactor);
+    connect(ui_->resetThermalTimeStepFactorChk, &QCheckBox::toggled, this,
+            &ResetLatticeDlg::enableResetThermalTimeStepFactor);
+    connect(ui_->historySampleIntervalCbx, &QCheckBox::toggled, this, &ResetLatticeDlg::enableHistorySampleInterval);
+    connect(ui_->togleMicroseismicityChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableToggleMicroseismicity);
+    connect(ui_->combineMicroseismicitySlipEventsChk, &QCheckBox::toggled, this,
+            &ResetLatticeDlg::enableCombineMicroseismicitySlipEvents);
+    connect(ui_->msEventMinMagChk, &QCheckBox::toggled, this, &ResetLatticeDlg::enableMsEventMinMag);
     segmentTable_ = ui_->resetTemperatureSegmentTableView;
     static const ModelData none;
     const ModelData& m = model ? *model : none;
@@ -148,7 +200,7 @@ ResetLatticeDlg::ResetLatticeDlg(ModelData* model, bool fieldUnits, QWidget* par
         ui_->conductivityCurvesGb->setEnabled(false);
     }
 
-    on_linerBoreholesChk_toggled(ui_->linerBoreholesChk->isChecked());
+    enableLinerBoreholes(ui_->linerBoreholesChk->isChecked());
     connect(ui_->fluidTimeStepFactorChk, &QCheckBox::toggled, ui_->fluidTimeStepFactorDsb, &QWidget::setEnabled);
     connect(ui_->simpPressureDropRelaxFactChk, &QCheckBox::toggled, ui_->simpPressureDropRelaxFactEdt,
             &QWidget::setEnabled);
@@ -163,7 +215,7 @@ ResetLatticeDlg::ResetLatticeDlg(ModelData* model, bool fieldUnits, QWidget* par
     ui_->implicitConvergenceFactorEdt->setEnabled(false);
 }
 
-ResetLatticeDlg::~ResetLatticeDlg() { delete ui_; }
+ResetLatticeDlg::~ResetLatticeDlg() = default;
 
 QStringList ResetLatticeDlg::jointLabelChoices(const ModelData& model) {
     QStringList labels{QStringLiteral("All")};
@@ -181,42 +233,42 @@ void ResetLatticeDlg::fillSegmentTable() {
         segmentTable_->setColumnWidth(c, 90);
     for (int i = 0; i < int(segments_.segments.size()); ++i)
         segmentModel_->appendRow(segmentRow(i));
-    connect(segmentTable_, &QTableView::doubleClicked, this, &ResetLatticeDlg::on_segmentTableDoubleClick);
+    connect(segmentTable_, &QTableView::doubleClicked, this, &ResetLatticeDlg::editSegmentTemperature);
 }
 
 QList<QStandardItem*> ResetLatticeDlg::segmentRow(int i) const {
     return SegmentTemperatures::cells(segments_, i, SegmentTemperatures::text(segments_.segments[size_t(i)]));
 }
 
-void ResetLatticeDlg::on_segmentTableDoubleClick(const QModelIndex& index) {
+void ResetLatticeDlg::editSegmentTemperature(const QModelIndex& index) {
     SegmentTemperatures::edit(segments_, index.row(), segmentModel_, this, inputForm_);
 }
 
 // ---- prompts ----
 
-void ResetLatticeDlg::on_browseDepletionGeometryFileBt_clicked() {
+void ResetLatticeDlg::browseDepletionGeometryFile() {
     const QString f = LastFolderPrompt::openFile(this, tr("Depletion Geometry (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionGeometryFileEdt->setText(f);
 }
 
-void ResetLatticeDlg::on_browseDepletionPorePressureFileBt_clicked() {
+void ResetLatticeDlg::browseDepletionPorePressureFile() {
     const QString f =
         LastFolderPrompt::openFile(this, tr("Depletion Pore Pressure (*.cor *.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->depletionPorePressureFileEdt->setText(f);
 }
 
-void ResetLatticeDlg::on_browseImportInitialStateFileBt_clicked() {
+void ResetLatticeDlg::browseImportInitialStateFile() {
     const QString f = LastFolderPrompt::openFile(this, tr("Initial State File (*.xml);;All (*.*)"));
     if (!f.isEmpty()) ui_->importInitialStateFileEdt->setText(f);
 }
 
-void ResetLatticeDlg::on_propConcBrowseBt_clicked() {
+void ResetLatticeDlg::browsePropConc() {
     const QString f = QFileDialog::getOpenFileName(this, tr("Open File"), ui_->propConcFilenameEdt->text(),
                                                    tr("Fluid ElementFile  (*.csv *.dat *.txt);;All (*.*)"));
     if (!f.isEmpty()) ui_->propConcFilenameEdt->setText(f);
 }
 
-void ResetLatticeDlg::on_editDomainResolutionBt_clicked() {
+void ResetLatticeDlg::editDomainResolution() {
     std::vector<morvellattice::ResolutionSpecification> copy = options_.resolutionSpecifications;
     ResolutionEditorDlg editor(modelData_, fieldUnits_, &copy, this);
     if (editor.exec() == QDialog::Accepted) options_.resolutionSpecifications = copy;
@@ -277,7 +329,7 @@ std::optional<ResetLatticeDlg::Refusal> ResetLatticeDlg::check() const {
     return std::nullopt;
 }
 
-void ResetLatticeDlg::on_OKButton_clicked() {
+void ResetLatticeDlg::acceptChecked() {
     if (const std::optional<Refusal> r = check()) {
         // a range message belongs to its line edit
         QWidget* parent = qobject_cast<QLineEdit*>(r->focus) && r->title == tr("Invalid Entry") ? r->focus : this;
@@ -418,7 +470,7 @@ void ResetLatticeDlg::transfer() {
 
 // ---- enable rules ----
 
-void ResetLatticeDlg::on_resetPressureChk_toggled(bool b) {
+void ResetLatticeDlg::enableResetPressure(bool b) {
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->resetJointsPresureChk, ui_->resetMicroCrackPreesureChk,
                                                       ui_->resetMatrixPressureChk, ui_->resetFluidtoConstPresDsb,
                                                       ui_->constantPressureLbl, ui_->gradientPressureChk,
@@ -430,21 +482,21 @@ void ResetLatticeDlg::on_resetPressureChk_toggled(bool b) {
     ui_->fractionPressureIncDsb->setEnabled(b && ui_->fractionPressureIncChk->isChecked());
 }
 
-void ResetLatticeDlg::on_resetJointsPresureChk_toggled(bool b) { ui_->resetJointsPressureLabelCb->setEnabled(b); }
+void ResetLatticeDlg::enableResetJointsPressure(bool b) { ui_->resetJointsPressureLabelCb->setEnabled(b); }
 
-void ResetLatticeDlg::on_gradientPressureChk_toggled(bool b) {
+void ResetLatticeDlg::enableGradientPressure(bool b) {
     ui_->gradientPresDsb->setEnabled(b);
     ui_->restFluidtoLevelDsp->setEnabled(b);
 }
 
-void ResetLatticeDlg::on_fractionPressureIncChk_toggled(bool b) { ui_->fractionPressureIncDsb->setEnabled(b); }
-void ResetLatticeDlg::on_resetLatticeGridEdgeChk_toggled(bool b) { ui_->latticeGridEdgeDsb->setEnabled(b); }
-void ResetLatticeDlg::on_plugMostProducingClustersChk_toggled(bool b) { ui_->totalInjectedBallsSb->setEnabled(b); }
-void ResetLatticeDlg::on_applyProppantFinestoClustersChk_toggled(bool b) { ui_->finesVolumeDsb->setEnabled(b); }
-void ResetLatticeDlg::on_resolutionGroupApplyChk_toggled(bool b) { ui_->editDomainResolutionBt->setEnabled(b); }
-void ResetLatticeDlg::on_resolutionGroupGridChk_toggled(bool b) { ui_->interGridFactorDsb->setEnabled(b); }
+void ResetLatticeDlg::enableFractionPressureInc(bool b) { ui_->fractionPressureIncDsb->setEnabled(b); }
+void ResetLatticeDlg::enableResetLatticeGridEdge(bool b) { ui_->latticeGridEdgeDsb->setEnabled(b); }
+void ResetLatticeDlg::enablePlugMostProducingClusters(bool b) { ui_->totalInjectedBallsSb->setEnabled(b); }
+void ResetLatticeDlg::enableApplyProppantFinestoClusters(bool b) { ui_->finesVolumeDsb->setEnabled(b); }
+void ResetLatticeDlg::enableResolutionGroupApply(bool b) { ui_->editDomainResolutionBt->setEnabled(b); }
+void ResetLatticeDlg::enableResolutionGroupGrid(bool b) { ui_->interGridFactorDsb->setEnabled(b); }
 
-void ResetLatticeDlg::on_applyProppantConcJointsChk_toggled(bool b) {
+void ResetLatticeDlg::enableApplyProppantConcJoints(bool b) {
     ui_->volumeFractionRb->setEnabled(b);
     ui_->propConcentrationRb->setEnabled(b);
     ui_->volumFractDsb->setEnabled(b && ui_->volumeFractionRb->isChecked());
@@ -452,21 +504,21 @@ void ResetLatticeDlg::on_applyProppantConcJointsChk_toggled(bool b) {
     ui_->propConcentrationToClusterOnlyChk->setEnabled(b && ui_->propConcentrationRb->isChecked());
 }
 
-void ResetLatticeDlg::on_volumeFractionRb_toggled(bool b) {
+void ResetLatticeDlg::selectVolumeFraction(bool b) {
     ui_->volumFractDsb->setEnabled(b);
     ui_->particleConcentrationDsb->setEnabled(!b);
     ui_->propConcentrationToClusterOnlyChk->setEnabled(!b);
 }
 
-void ResetLatticeDlg::on_propConcentrationRb_toggled(bool b) {
+void ResetLatticeDlg::selectPropConcentration(bool b) {
     ui_->volumFractDsb->setEnabled(!b);
     ui_->particleConcentrationDsb->setEnabled(b);
     ui_->propConcentrationToClusterOnlyChk->setEnabled(b);
 }
 
-void ResetLatticeDlg::on_applyMaxPropStressChk_toggled(bool b) { ui_->maxPropStressDsb->setEnabled(b); }
+void ResetLatticeDlg::enableApplyMaxPropStress(bool b) { ui_->maxPropStressDsb->setEnabled(b); }
 
-void ResetLatticeDlg::on_linerBoreholesChk_toggled(bool) {
+void ResetLatticeDlg::enableLinerBoreholes(bool) {
     const bool c = ui_->linerBoreholesChk->isChecked();
     const bool cement = c && ui_->installLinerCementChk->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->linerMaterialCb, ui_->linerMaterialLb,
@@ -479,21 +531,19 @@ void ResetLatticeDlg::on_linerBoreholesChk_toggled(bool) {
     ui_->cementTemperatureDsb->setEnabled(c && ui_->resetTemperatureCementChk->isChecked());
 }
 
-void ResetLatticeDlg::on_installLinerCementChk_toggled(bool b) {
+void ResetLatticeDlg::enableInstallLinerCement(bool b) {
     ui_->linerCementMaterialCb->setEnabled(b);
     ui_->linerCementMaterialLb->setEnabled(b);
     ui_->resetTemperatureCementChk->setEnabled(b);
 }
 
-void ResetLatticeDlg::on_resetTemperatureCasingChk_toggled(bool b) { ui_->casingTemperatureDsb->setEnabled(b); }
-void ResetLatticeDlg::on_resetTemperatureCementChk_toggled(bool b) { ui_->cementTemperatureDsb->setEnabled(b); }
-void ResetLatticeDlg::on_switchFluidTypeChk_toggled(bool b) { ui_->fluidTypeCb->setEnabled(b); }
+void ResetLatticeDlg::enableResetTemperatureCasing(bool b) { ui_->casingTemperatureDsb->setEnabled(b); }
+void ResetLatticeDlg::enableResetTemperatureCement(bool b) { ui_->cementTemperatureDsb->setEnabled(b); }
+void ResetLatticeDlg::enableSwitchFluidType(bool b) { ui_->fluidTypeCb->setEnabled(b); }
 
-void ResetLatticeDlg::on_resetConductivityCurvesBox_toggled(bool b) {
-    ui_->permFunctionConductivityCurveNameCb->setEnabled(b);
-}
+void ResetLatticeDlg::enableResetConductivityCurves(bool b) { ui_->permFunctionConductivityCurveNameCb->setEnabled(b); }
 
-void ResetLatticeDlg::on_applyDepletionOptionsCb_currentIndexChanged(int idx) {
+void ResetLatticeDlg::enableDepletionOption(int idx) {
     const bool g = ui_->applyDepletionOptionsCb->itemData(idx).toInt() == 2;
     for (QWidget* w :
          std::initializer_list<QWidget*>{ui_->grdFileInfGB, ui_->initialPressureDsb, ui_->depletionInitialPresLbl,
@@ -501,15 +551,15 @@ void ResetLatticeDlg::on_applyDepletionOptionsCb_currentIndexChanged(int idx) {
         w->setEnabled(g);
 }
 
-void ResetLatticeDlg::on_resetTimeChk_toggled(bool b) { ui_->resetTimeDsb->setEnabled(b); }
+void ResetLatticeDlg::enableResetTime(bool b) { ui_->resetTimeDsb->setEnabled(b); }
 
-void ResetLatticeDlg::on_importInitialStateChk_toggled(bool b) {
+void ResetLatticeDlg::enableImportInitialState(bool b) {
     ui_->importInitialStateFileEdt->setEnabled(b);
     ui_->browseImportInitialStateFileBt->setEnabled(b);
     ui_->importInitialStateConnectedCracksChk->setEnabled(b);
 }
 
-void ResetLatticeDlg::on_importproppantConcentrationChk_toggled(bool b) {
+void ResetLatticeDlg::enableImportProppantConcentration(bool b) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->propConcBrowseBt, ui_->propConcFilenameEdt, ui_->importApertureTypeRb, ui_->importPropConcTypeRb,
              ui_->propConcUseFieldUnitsChk, ui_->importConnectedOnlyChk, ui_->label_20, ui_->label_21,
@@ -520,29 +570,25 @@ void ResetLatticeDlg::on_importproppantConcentrationChk_toggled(bool b) {
     ui_->overrideCreationTimeDsb->setEnabled(b && ui_->overrideCreationTimeChk->isChecked());
 }
 
-void ResetLatticeDlg::on_userDefCrackCounterChk_toggled(bool b) { ui_->userDefCrackCounterDsb->setEnabled(b); }
-void ResetLatticeDlg::on_overrideCreationTimeChk_toggled(bool b) { ui_->overrideCreationTimeDsb->setEnabled(b); }
-void ResetLatticeDlg::on_maxFluidTimeStepChk_toggled(bool b) { ui_->simplifiedMaxFluidTimeStepEdt->setEnabled(b); }
-void ResetLatticeDlg::on_advectionTimeStepFactorCbx_toggled(bool b) { ui_->advectionTimeStepFactorEdt->setEnabled(b); }
+void ResetLatticeDlg::enableUserDefCrackCounter(bool b) { ui_->userDefCrackCounterDsb->setEnabled(b); }
+void ResetLatticeDlg::enableOverrideCreationTime(bool b) { ui_->overrideCreationTimeDsb->setEnabled(b); }
+void ResetLatticeDlg::enableMaxFluidTimeStep(bool b) { ui_->simplifiedMaxFluidTimeStepEdt->setEnabled(b); }
+void ResetLatticeDlg::enableAdvectionTimeStepFactor(bool b) { ui_->advectionTimeStepFactorEdt->setEnabled(b); }
 
-void ResetLatticeDlg::on_implicitConvergenceFactorChk_toggled(bool b) {
-    ui_->implicitConvergenceFactorEdt->setEnabled(b);
-}
+void ResetLatticeDlg::enableImplicitConvergenceFactor(bool b) { ui_->implicitConvergenceFactorEdt->setEnabled(b); }
 
-void ResetLatticeDlg::on_resetThermalTimeStepFactorChk_toggled(bool b) {
-    ui_->resetThermalTimeStepFactorDsb->setEnabled(b);
-}
+void ResetLatticeDlg::enableResetThermalTimeStepFactor(bool b) { ui_->resetThermalTimeStepFactorDsb->setEnabled(b); }
 
-void ResetLatticeDlg::on_historySampleIntervalCbx_toggled(bool b) { ui_->historySamapleIntervalSb->setEnabled(b); }
+void ResetLatticeDlg::enableHistorySampleInterval(bool b) { ui_->historySamapleIntervalSb->setEnabled(b); }
 
-void ResetLatticeDlg::on_togleMicroseismicityChk_toggled(bool b) {
+void ResetLatticeDlg::enableToggleMicroseismicity(bool b) {
     ui_->microseismicitOnRb->setEnabled(b);
     ui_->microseismicitOffRb->setEnabled(b);
 }
 
-void ResetLatticeDlg::on_combineMicroseismicitySlipEventsChk_toggled(bool b) {
+void ResetLatticeDlg::enableCombineMicroseismicitySlipEvents(bool b) {
     ui_->maxMagSubtrahendInputLbl->setEnabled(b);
     ui_->maxMagSubtrahendInputSb->setEnabled(b);
 }
 
-void ResetLatticeDlg::on_msEventMinMagChk_toggled(bool b) { ui_->msEventMinMagDsb->setEnabled(b); }
+void ResetLatticeDlg::enableMsEventMinMag(bool b) { ui_->msEventMinMagDsb->setEnabled(b); }

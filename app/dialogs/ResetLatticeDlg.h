@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,56 +61,54 @@ public:
     QList<QStandardItem*> segmentRow(int i) const;
     const std::vector<morvellattice::Segment>& segments() const { return segments_.segments; }
 
-    // Connected to the segment table's doubleClicked by the constructor.
-    void on_segmentTableDoubleClick(const QModelIndex& index);
-
-private slots:
-    void on_OKButton_clicked();
-    void on_CancelButton_clicked() { reject(); }
-    void on_editDomainResolutionBt_clicked();
-    void on_browseDepletionGeometryFileBt_clicked();
-    void on_browseDepletionPorePressureFileBt_clicked();
-    void on_browseImportInitialStateFileBt_clicked();
-    void on_propConcBrowseBt_clicked();
-    void on_applyDepletionOptionsCb_currentIndexChanged(int idx);
-    void on_resetPressureChk_toggled(bool b);
-    void on_resetJointsPresureChk_toggled(bool b);
-    void on_gradientPressureChk_toggled(bool b);
-    void on_fractionPressureIncChk_toggled(bool b);
-    void on_resetLatticeGridEdgeChk_toggled(bool b);
-    void on_plugMostProducingClustersChk_toggled(bool b);
-    void on_applyProppantFinestoClustersChk_toggled(bool b);
-    void on_resolutionGroupApplyChk_toggled(bool b);
-    void on_resolutionGroupGridChk_toggled(bool b);
-    void on_applyProppantConcJointsChk_toggled(bool b);
-    void on_volumeFractionRb_toggled(bool b);
-    void on_propConcentrationRb_toggled(bool b);
-    void on_applyMaxPropStressChk_toggled(bool b);
-    void on_linerBoreholesChk_toggled(bool b);
-    void on_installLinerCementChk_toggled(bool b);
-    void on_resetTemperatureCasingChk_toggled(bool b);
-    void on_resetTemperatureCementChk_toggled(bool b);
-    void on_switchFluidTypeChk_toggled(bool b);
-    void on_resetConductivityCurvesBox_toggled(bool b);
-    void on_resetTimeChk_toggled(bool b);
-    void on_importInitialStateChk_toggled(bool b);
-    void on_importproppantConcentrationChk_toggled(bool b);
-    void on_userDefCrackCounterChk_toggled(bool b);
-    void on_overrideCreationTimeChk_toggled(bool b);
-    void on_maxFluidTimeStepChk_toggled(bool b);
-    void on_advectionTimeStepFactorCbx_toggled(bool b);
-    void on_implicitConvergenceFactorChk_toggled(bool b);
-    void on_resetThermalTimeStepFactorChk_toggled(bool b);
-    void on_historySampleIntervalCbx_toggled(bool b);
-    void on_togleMicroseismicityChk_toggled(bool b);
-    void on_combineMicroseismicitySlipEventsChk_toggled(bool b);
-    void on_msEventMinMagChk_toggled(bool b);
+private:
+    // The segment-temperature dialog over the double-clicked row.
+    void editSegmentTemperature(const QModelIndex& index);
+    void acceptChecked();
+    void editDomainResolution();
+    void browseDepletionGeometryFile();
+    void browseDepletionPorePressureFile();
+    void browseImportInitialStateFile();
+    void browsePropConc();
+    void enableDepletionOption(int idx);
+    void enableResetPressure(bool b);
+    void enableResetJointsPressure(bool b);
+    void enableGradientPressure(bool b);
+    void enableFractionPressureInc(bool b);
+    void enableResetLatticeGridEdge(bool b);
+    void enablePlugMostProducingClusters(bool b);
+    void enableApplyProppantFinestoClusters(bool b);
+    void enableResolutionGroupApply(bool b);
+    void enableResolutionGroupGrid(bool b);
+    void enableApplyProppantConcJoints(bool b);
+    void selectVolumeFraction(bool b);
+    void selectPropConcentration(bool b);
+    void enableApplyMaxPropStress(bool b);
+    void enableLinerBoreholes(bool b);
+    void enableInstallLinerCement(bool b);
+    void enableResetTemperatureCasing(bool b);
+    void enableResetTemperatureCement(bool b);
+    void enableSwitchFluidType(bool b);
+    void enableResetConductivityCurves(bool b);
+    void enableResetTime(bool b);
+    void enableImportInitialState(bool b);
+    void enableImportProppantConcentration(bool b);
+    void enableUserDefCrackCounter(bool b);
+    void enableOverrideCreationTime(bool b);
+    void enableMaxFluidTimeStep(bool b);
+    void enableAdvectionTimeStepFactor(bool b);
+    void enableImplicitConvergenceFactor(bool b);
+    void enableResetThermalTimeStepFactor(bool b);
+    void enableHistorySampleInterval(bool b);
+    void enableToggleMicroseismicity(bool b);
+    void enableCombineMicroseismicitySlipEvents(bool b);
+    void enableMsEventMinMag(bool b);
 
 private:
+    std::unique_ptr<Ui::ResetLatticeClass> ui_;
     void fillSegmentTable();
     void transfer();
 
-    Ui::ResetLatticeClass* ui_;
     morvellattice::ResetLattice options_;
     bool fieldUnits_;
     morvellattice::ModelData* modelData_;

@@ -14,11 +14,16 @@ using morvellattice::ResolutionSpecification;
 
 ResolutionSpecDlg::ResolutionSpecDlg(bool, morvellattice::ModelData* model, int row, bool fieldUnits, QWidget* parent,
                                      QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::ResolutionSpec), model_(model), row_(row), fieldUnits_(fieldUnits),
+    : QDialog(parent), ui_(std::make_unique<Ui::ResolutionSpec>()), model_(model), row_(row), fieldUnits_(fieldUnits),
       inputForm_(inputForm) {
     // The panel first: the set-up's slot connections may fire while the
     // form is being filled.
     ui_->setupUi(this);
+    connect(ui_->infinitePlaneRbt, &QRadioButton::toggled, this, &ResolutionSpecDlg::selectInfinitePlane);
+    connect(ui_->closedVolumeRbt, &QRadioButton::toggled, this, &ResolutionSpecDlg::selectClosedVolume);
+    connect(ui_->shapeCb, qOverload<int>(&QComboBox::currentIndexChanged), this, &ResolutionSpecDlg::selectShape);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &ResolutionSpecDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
     panel_ = GeometryPanel::over(*ui_, ui_->thicknessDsb,
                                  {ui_->point1X, ui_->point1Y, ui_->point1Z, ui_->point2X, ui_->point2Y, ui_->point2Z,
                                   ui_->p1xLbl, ui_->p1yLbl, ui_->p1zLbl, ui_->p2xLbl, ui_->p2yLbl, ui_->p2zLbl});
@@ -43,7 +48,7 @@ ResolutionSpecDlg::ResolutionSpecDlg(bool, morvellattice::ModelData* model, int 
     ui_->resolutionLbl->setText(fieldUnits_ ? QStringLiteral("Resolution (ft)") : QStringLiteral("Resolution (cm)"));
 }
 
-ResolutionSpecDlg::~ResolutionSpecDlg() { delete ui_; }
+ResolutionSpecDlg::~ResolutionSpecDlg() = default;
 
 // Each change fires its slot, as the user's would.
 void ResolutionSpecDlg::loadSpecification(const ResolutionSpecification& d) {
@@ -94,23 +99,23 @@ void ResolutionSpecDlg::storeSpecification(ResolutionSpecification& d) const {
 
 void ResolutionSpecDlg::resolutionSpecificationTypeChanged(int type) { panel_.typeChanged(type); }
 
-void ResolutionSpecDlg::on_infinitePlaneRbt_toggled(bool) {
+void ResolutionSpecDlg::selectInfinitePlane(bool) {
     resolutionSpecificationTypeChanged(ResolutionSpecification::InfinitePlane);
 }
 
-void ResolutionSpecDlg::on_closedVolumeRbt_toggled(bool) {
+void ResolutionSpecDlg::selectClosedVolume(bool) {
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->lengthLabel, ui_->lengthDsb, ui_->widthLbl, ui_->widthDsb,
                                                       ui_->shapeLbl, ui_->shapeCb})
         w->setEnabled(true);
     panel_.enableTrianglePoints(false);
 }
 
-void ResolutionSpecDlg::on_shapeCb_currentIndexChanged(int) {
-    // The panel is filled in right after the set-up connects this slot.
+void ResolutionSpecDlg::selectShape(int) {
+    // The panel is filled in after the constructor connects this handler.
     if (panel_.shape) panel_.applyShownShape();
 }
 
-void ResolutionSpecDlg::on_saveBt_clicked() {
+void ResolutionSpecDlg::saveAndClose() {
     ResolutionSpecification domain;
     storeSpecification(domain);
     const auto refuse = [](QWidget* focus, const char* text) {
@@ -132,5 +137,3 @@ void ResolutionSpecDlg::on_saveBt_clicked() {
     accept();
     if (model_) InputFormAccess::storeRecord(model_->resolutionSpecifications, row_, domain, inputForm_);
 }
-
-void ResolutionSpecDlg::on_cancelBt_clicked() { reject(); }

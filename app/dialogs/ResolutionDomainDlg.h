@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 class ModelData;
 struct ResolutionSpecification;
@@ -31,18 +33,17 @@ public:
 public slots:
     void resolutionSpecificationTypeChanged(int type);
 
-private slots:
-    void on_infinitePlaneRbt_toggled(bool on);
-    void on_closedVolumeRbt_toggled(bool on);
-    void on_shapeCb_currentIndexChanged(int index);
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked();
+private:
+    void selectInfinitePlane(bool on);
+    void selectClosedVolume(bool on);
+    void selectShape(int index);
+    void saveAndClose();
 
 private:
     void loadSpecification(const morvellattice::ResolutionSpecification& domain);
     void storeSpecification(morvellattice::ResolutionSpecification& domain) const;
 
-    Ui::ResolutionSpec* ui_;
+    std::unique_ptr<Ui::ResolutionSpec> ui_;
     GeometryPanel panel_;
     morvellattice::ModelData* model_;
     int row_;

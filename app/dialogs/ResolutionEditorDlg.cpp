@@ -20,6 +20,9 @@ ResolutionEditorDlg::ResolutionEditorDlg(morvellattice::ModelData* model, bool f
                                          std::vector<ResolutionSpecification>* domains, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::ResolutionEditorDlgClass>()), model_(model), domains_(domains) {
     ui_->setupUi(this);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ResolutionEditorDlg::saveAndClose);
+    connect(ui_->setSelectedBt, &QPushButton::clicked, this, &ResolutionEditorDlg::setSelectedRows);
+    connect(ui_->resetBt, &QPushButton::clicked, this, &ResolutionEditorDlg::resetDomains);
     const double resolution = model_ ? model_->modelResolution : 0.0;
     ui_->modelResolutionLbl->setText(fieldUnits ? tr("Model resolution is %1 ft").arg(fixed5(resolution))
                                                 : tr("Model resolution is %1 cm").arg(fixed5(resolution)));
@@ -58,7 +61,7 @@ QList<int> ResolutionEditorDlg::selectedRows() const {
     return rows;
 }
 
-void ResolutionEditorDlg::on_setSelectedBt_clicked() {
+void ResolutionEditorDlg::setSelectedRows() {
     const QString text = fixed5(ui_->setSelectedDsb->value());
     const QList<int> rows = selectedRows();
     if (rows.isEmpty()) {
@@ -69,7 +72,7 @@ void ResolutionEditorDlg::on_setSelectedBt_clicked() {
         items_->item(row, 1)->setText(text);
 }
 
-void ResolutionEditorDlg::on_okBt_clicked() {
+void ResolutionEditorDlg::saveAndClose() {
     const double limit = model_ ? model_->modelResolution : 0.0;
     // every cell is checked before any is stored: a refused save leaves the
     // list as it was
@@ -102,7 +105,7 @@ void ResolutionEditorDlg::on_okBt_clicked() {
     accept();
 }
 
-void ResolutionEditorDlg::on_resetBt_clicked() {
+void ResolutionEditorDlg::resetDomains() {
     if (domains_ && model_) *domains_ = model_->resolutionSpecifications;
     fill();
 }

@@ -30,10 +30,10 @@ public:
                         std::vector<morvellattice::ResolutionSpecification>* domains, QWidget* parent = nullptr);
     ~ResolutionEditorDlg() override;
 
-private slots:
-    void on_okBt_clicked();
-    void on_setSelectedBt_clicked();
-    void on_resetBt_clicked();
+private:
+    void saveAndClose();
+    void setSelectedRows();
+    void resetDomains();
 
 private:
     void fill();

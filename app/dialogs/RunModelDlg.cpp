@@ -24,7 +24,7 @@ RunModelDlg::RunModelDlg(ModelData* model, SimulationOptions* options, bool simp
                          QWidget* inputForm)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      ui_(new Ui::RunModelDlg), model_(model), options_(options), inputForm_(inputForm),
+      ui_(std::make_unique<Ui::RunModelDlg>()), model_(model), options_(options), inputForm_(inputForm),
       fieldUnits_(model && model->useFieldUnits) {
     Choices& c = remembered();
     const bool thermalOption = model_ && model_->thermalActive;
@@ -84,7 +84,7 @@ RunModelDlg::RunModelDlg(ModelData* model, SimulationOptions* options, bool simp
     ui_->ftsfLbl->setEnabled(ui_->fullFlowRb->isChecked());
 }
 
-RunModelDlg::~RunModelDlg() { delete ui_; }
+RunModelDlg::~RunModelDlg() = default;
 
 void RunModelDlg::addSummary(bool fieldUnitsShown) {
     if (!model_) return;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace morvellattice {
@@ -85,7 +86,7 @@ private:
     bool allPhysicsChecked() const;
     void updateEquilibration();
 
-    Ui::RunModelDlg* ui_;
+    std::unique_ptr<Ui::RunModelDlg> ui_;
     morvellattice::ModelData* model_;
     SimulationOptions* options_;
     QWidget* inputForm_;

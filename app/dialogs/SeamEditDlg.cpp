@@ -24,8 +24,20 @@ constexpr const char* flatJoint = Seam::flatJointModelName;
 
 SeamEditDlg::SeamEditDlg(bool editable, morvellattice::ModelData* model, int row, bool fieldUnits, QWidget* parent,
                          QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::seamEditDlgClass), model_(model), row_(row), inputForm_(inputForm) {
+    : QDialog(parent), ui_(std::make_unique<Ui::seamEditDlgClass>()), model_(model), row_(row), inputForm_(inputForm) {
     ui_->setupUi(this);
+    connect(ui_->seamInfinitePlaneRbt, &QRadioButton::toggled, this, &SeamEditDlg::selectSeamInfinitePlane);
+    connect(ui_->seamClosedVolumeRbt, &QRadioButton::toggled, this, &SeamEditDlg::selectSeamClosedVolume);
+    connect(ui_->shapeCb, qOverload<int>(&QComboBox::currentIndexChanged), this, &SeamEditDlg::selectShape);
+    connect(ui_->seamMaterialCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { selectMaterial(ui_->seamMaterialCb->itemText(index)); });
+    connect(ui_->springModelCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { selectSpringModel(ui_->springModelCb->itemText(index)); });
+    connect(ui_->pressureActiveChk, &QCheckBox::toggled, this, &SeamEditDlg::enablePressureActive);
+    connect(ui_->gradientPressureChk, &QCheckBox::toggled, this, &SeamEditDlg::enableGradientPressure);
+    connect(ui_->leakoffActiveChk, &QCheckBox::toggled, this, &SeamEditDlg::enableLeakoffActive);
+    connect(ui_->seamSaveBt, &QPushButton::clicked, this, &SeamEditDlg::saveAndClose);
+    connect(ui_->seamCancelBt, &QPushButton::clicked, this, &QDialog::reject);
     panel_ = GeometryPanel::over(*ui_, ui_->seamThicknessDsb,
                                  {ui_->seamPoint1X, ui_->seamPoint1Y, ui_->seamPoint1Z, ui_->seamPoint2X,
                                   ui_->seamPoint2Y, ui_->seamPoint2Z, ui_->p1xLbl, ui_->p1yLbl, ui_->p1zLbl,
@@ -74,7 +86,7 @@ SeamEditDlg::SeamEditDlg(bool editable, morvellattice::ModelData* model, int row
     ui_->flatJointModelGb->setEnabled(!subGrid && seam.springModel() == QLatin1String(flatJoint));
 }
 
-SeamEditDlg::~SeamEditDlg() { delete ui_; }
+SeamEditDlg::~SeamEditDlg() = default;
 
 bool SeamEditDlg::stressDirectionsOrthogonal(const DVect3& s1, const DVect3& s2, const DVect3& s3) {
     // (magnitude, dip direction, dip) each
@@ -201,16 +213,16 @@ void SeamEditDlg::seamTypeChanged(int type) {
     panel_.typeChanged(type);
 }
 
-void SeamEditDlg::on_seamInfinitePlaneRbt_toggled(bool) { seamTypeChanged(Seam::InfinitePlane); }
+void SeamEditDlg::selectSeamInfinitePlane(bool) { seamTypeChanged(Seam::InfinitePlane); }
 
-void SeamEditDlg::on_seamClosedVolumeRbt_toggled(bool) { seamTypeChanged(Seam::ClosedVolume); }
+void SeamEditDlg::selectSeamClosedVolume(bool) { seamTypeChanged(Seam::ClosedVolume); }
 
-void SeamEditDlg::on_shapeCb_currentIndexChanged(int) {
-    // The panel is filled in right after the set-up connects this slot.
+void SeamEditDlg::selectShape(int) {
+    // The panel is filled in after the constructor connects this handler.
     if (panel_.shape) panel_.applyShownShape();
 }
 
-void SeamEditDlg::on_seamMaterialCb_currentIndexChanged(const QString& name) {
+void SeamEditDlg::selectMaterial(const QString& name) {
     if (!model_) return;
     const auto found = model_->materials.find(name.toStdString());
     if (found == model_->materials.end()) return;
@@ -227,11 +239,11 @@ void SeamEditDlg::on_seamMaterialCb_currentIndexChanged(const QString& name) {
     }
 }
 
-void SeamEditDlg::on_springModelCb_currentIndexChanged(const QString& name) {
+void SeamEditDlg::selectSpringModel(const QString& name) {
     ui_->flatJointModelGb->setEnabled(name == QLatin1String(flatJoint));
 }
 
-void SeamEditDlg::on_pressureActiveChk_toggled(bool on) {
+void SeamEditDlg::enablePressureActive(bool on) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{ui_->resetJointsPresureChk, ui_->resetMatrixPressureChk,
                                          ui_->constantPressureLbl, ui_->constPresDsb, ui_->gradientPressureChk})
@@ -239,7 +251,7 @@ void SeamEditDlg::on_pressureActiveChk_toggled(bool on) {
     enablePressureGradient();
 }
 
-void SeamEditDlg::on_gradientPressureChk_toggled(bool) { enablePressureGradient(); }
+void SeamEditDlg::enableGradientPressure(bool) { enablePressureGradient(); }
 
 void SeamEditDlg::enablePressureGradient() {
     const bool on = ui_->pressureActiveChk->isChecked() && ui_->gradientPressureChk->isChecked();
@@ -248,12 +260,12 @@ void SeamEditDlg::enablePressureGradient() {
         w->setEnabled(on);
 }
 
-void SeamEditDlg::on_leakoffActiveChk_toggled(bool on) {
+void SeamEditDlg::enableLeakoffActive(bool on) {
     ui_->carterLeakOffCoefLbl->setEnabled(on);
     ui_->carterSpurrLossCoefLbl->setEnabled(on);
 }
 
-void SeamEditDlg::on_seamSaveBt_clicked() {
+void SeamEditDlg::saveAndClose() {
     const bool existing = model_ && row_ >= 0 && row_ < int(model_->seams.size());
     const Seam* original = existing ? model_->seams[size_t(row_)] : nullptr;
     Seam working;
@@ -294,5 +306,3 @@ void SeamEditDlg::on_seamSaveBt_clicked() {
     }
     InputFormAccess::reportChange(inputForm_);
 }
-
-void SeamEditDlg::on_seamCancelBt_clicked() { reject(); }

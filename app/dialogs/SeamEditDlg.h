@@ -14,6 +14,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 class ModelData;
 class Seam;
@@ -40,17 +42,16 @@ public:
 public slots:
     void seamTypeChanged(int type);
 
-private slots:
-    void on_seamInfinitePlaneRbt_toggled(bool on);
-    void on_seamClosedVolumeRbt_toggled(bool on);
-    void on_shapeCb_currentIndexChanged(int index);
-    void on_seamMaterialCb_currentIndexChanged(const QString& name);
-    void on_springModelCb_currentIndexChanged(const QString& name);
-    void on_pressureActiveChk_toggled(bool on);
-    void on_gradientPressureChk_toggled(bool on);
-    void on_leakoffActiveChk_toggled(bool on);
-    void on_seamSaveBt_clicked();
-    void on_seamCancelBt_clicked();
+private:
+    void selectSeamInfinitePlane(bool on);
+    void selectSeamClosedVolume(bool on);
+    void selectShape(int index);
+    void selectMaterial(const QString& name);
+    void selectSpringModel(const QString& name);
+    void enablePressureActive(bool on);
+    void enableGradientPressure(bool on);
+    void enableLeakoffActive(bool on);
+    void saveAndClose();
 
 private:
     void fillMaterialCombo();
@@ -58,7 +59,7 @@ private:
     void storeSeam(morvellattice::Seam& seam) const;
     void enablePressureGradient();
 
-    Ui::seamEditDlgClass* ui_;
+    std::unique_ptr<Ui::seamEditDlgClass> ui_;
     GeometryPanel panel_;
     morvellattice::ModelData* model_;
     int row_;

@@ -9,8 +9,12 @@
 using morvellattice::Segment;
 
 SegmentTemperatureDlg::SegmentTemperatureDlg(Segment* segment, QWidget* parent, QWidget* inputForm)
-    : QDialog(parent), ui_(new Ui::SegmentTemperatureDlgClass), segment_(segment), inputForm_(inputForm) {
+    : QDialog(parent), ui_(std::make_unique<Ui::SegmentTemperatureDlgClass>()), segment_(segment),
+      inputForm_(inputForm) {
     ui_->setupUi(this);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &SegmentTemperatureDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->fixedTemperatureRb, &QRadioButton::toggled, this, &SegmentTemperatureDlg::selectFixedTemperature);
     const bool fixed = segment_ && segment_->temperatureMode == QLatin1String(Segment::temperatureFixed);
     // a loose segment shows 0, whatever temperature it keeps
     if (fixed) {
@@ -19,13 +23,11 @@ SegmentTemperatureDlg::SegmentTemperatureDlg(Segment* segment, QWidget* parent, 
     }
 }
 
-SegmentTemperatureDlg::~SegmentTemperatureDlg() { delete ui_; }
+SegmentTemperatureDlg::~SegmentTemperatureDlg() = default;
 
-void SegmentTemperatureDlg::on_fixedTemperatureRb_toggled(bool on) { ui_->fixedTemperatureDsb->setEnabled(on); }
+void SegmentTemperatureDlg::selectFixedTemperature(bool on) { ui_->fixedTemperatureDsb->setEnabled(on); }
 
-void SegmentTemperatureDlg::on_cancelBt_clicked() { reject(); }
-
-void SegmentTemperatureDlg::on_saveBt_clicked() {
+void SegmentTemperatureDlg::saveAndClose() {
     if (segment_) {
         const bool fixed = ui_->fixedTemperatureRb->isChecked();
         if (fixed) segment_->temperature = ui_->fixedTemperatureDsb->value();

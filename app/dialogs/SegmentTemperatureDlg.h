@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 struct Segment;
 }
@@ -21,13 +23,12 @@ public:
     SegmentTemperatureDlg(morvellattice::Segment* segment, QWidget* parent = nullptr, QWidget* inputForm = nullptr);
     ~SegmentTemperatureDlg() override;
 
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked();
-    void on_fixedTemperatureRb_toggled(bool on);
+private:
+    void saveAndClose();
+    void selectFixedTemperature(bool on);
 
 private:
-    Ui::SegmentTemperatureDlgClass* ui_;
+    std::unique_ptr<Ui::SegmentTemperatureDlgClass> ui_;
     morvellattice::Segment* segment_;
     QWidget* inputForm_;
 };

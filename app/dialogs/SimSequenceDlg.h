@@ -11,14 +11,13 @@
 
 #include "InjectionSequenceItem.h"
 
-#include "ui_SimSequenceDlg.h"
-
 #include "model/SimSequence.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QModelIndex>
 
+#include <memory>
 #include <vector>
 
 namespace morvellattice {
@@ -192,6 +191,10 @@ template <class Ui> struct SimSequenceForm {
     }
 };
 
+namespace Ui {
+class SimSequenceDlgClass;
+}
+
 class SimSequenceDlg : public QDialog {
     Q_OBJECT
 
@@ -200,33 +203,32 @@ public:
                    QWidget* parent = nullptr);
     ~SimSequenceDlg() override;
 
-    Ui::SimSequenceDlgClass ui;
     InjectionSequenceItem* entryItem() const { return item_; }
     const std::vector<morvellattice::ResolutionSpecification>& workingDomains() const { return domains_; }
 
 public slots:
-    void updatePumpTime(const QModelIndex& = QModelIndex()) { Form::showPumpTime(ui, *item_); }
+    void updatePumpTime(const QModelIndex& = QModelIndex());
 
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_resolutionGroupApplyChk_toggled(bool on);
-    void on_saveStatePhase1Chk_toggled(bool on) { Form::saveOptions1(ui, on); }
-    void on_equilibrateModelPhase2Chk_toggled(bool on) { Form::phase2(ui, on); }
-    void on_saveStatePhase2Chk_toggled(bool on) { Form::saveOptions2(ui, on); }
-    void on_saveStatePhase3Chk_toggled(bool on) { Form::saveOptions3(ui, on); }
-    void on_equilibrateModelPhase4Chk_toggled(bool on) { Form::phase4(ui, on); }
-    void on_resetPressurePhase4Box_toggled(bool on) { ui.pressurePhase4Dsb->setEnabled(on); }
-    void on_saveStatePhase4Chk_toggled(bool on) { Form::saveOptions4(ui, on); }
-    void on_editDomainResolutionBt_clicked();
-    void on_timeAddBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::addRow); }
-    void on_timeDeleteBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::deleteRows); }
-    void on_timeCloneBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::cloneRows); }
-    void on_updateStartTimeBt_clicked() { Form::updateStartTimes(ui, *item_); }
+private:
+    void saveAndClose();
+    void enableResolutionGroupApply(bool on);
+    void enableSaveStatePhase1(bool on);
+    void enableEquilibrateModelPhase2(bool on);
+    void enableSaveStatePhase2(bool on);
+    void enableSaveStatePhase3(bool on);
+    void enableEquilibrateModelPhase4(bool on);
+    void enableResetPressurePhase4(bool on);
+    void enableSaveStatePhase4(bool on);
+    void editDomainResolution();
+    void addEntry();
+    void deleteEntries();
+    void cloneEntries();
+    void updateStartTimes();
 
 private:
     using Form = SimSequenceForm<Ui::SimSequenceDlgClass>;
 
+    std::unique_ptr<Ui::SimSequenceDlgClass> ui_;
     morvellattice::ModelData* model_;
     morvellattice::SimSequence* record_;
     bool fieldUnits_;

@@ -7,10 +7,14 @@
 
 #include "SimSequenceDlg.h"
 
-#include "ui_SimSequenceResourceDlg.h"
-
 #include <QDialog>
 #include <QModelIndex>
+
+#include <memory>
+
+namespace Ui {
+class SimSequenceResourceDlgClass;
+}
 
 class SimSequenceResourceDlg : public QDialog {
     Q_OBJECT
@@ -20,31 +24,30 @@ public:
                            morvellattice::SimSequence* record, QWidget* parent = nullptr);
     ~SimSequenceResourceDlg() override;
 
-    Ui::SimSequenceResourceDlgClass ui;
     PumpingSchedule2SimSeqItem* entryItem() const { return item_; }
 
 public slots:
-    void updatePumpTime(const QModelIndex& = QModelIndex()) { Form::showPumpTime(ui, *item_); }
+    void updatePumpTime(const QModelIndex& = QModelIndex());
 
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
-    void on_resolutionGroupApplyChk_toggled(bool on) { Form::phase1(ui, on); }
-    void on_saveStatePhase1Chk_toggled(bool on) { Form::saveOptions1(ui, on); }
-    void on_equilibrateModelPhase2Chk_toggled(bool on) { Form::phase2(ui, on); }
-    void on_saveStatePhase2Chk_toggled(bool on) { Form::saveOptions2(ui, on); }
-    void on_saveStatePhase3Chk_toggled(bool on) { Form::saveOptions3(ui, on); }
-    void on_equilibrateModelPhase4Chk_toggled(bool on) { Form::phase4(ui, on); }
-    void on_resetPressurePhase4Box_toggled(bool on) { ui.pressurePhase4Dsb->setEnabled(on); }
-    void on_saveStatePhase4Chk_toggled(bool on) { Form::saveOptions4(ui, on); }
-    void on_pumpingScheduleAddBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::addRow); }
-    void on_pumpingScheduleDeleteBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::deleteRows); }
-    void on_pumpingScheduleCloneBt_clicked() { Form::changeEntries(ui, *item_, &InjectionEntriesItem::cloneRows); }
-    void on_updateStartTimeBt_clicked() { Form::updateStartTimes(ui, *item_); }
+private:
+    void saveAndClose();
+    void enableResolutionGroupApply(bool on);
+    void enableSaveStatePhase1(bool on);
+    void enableEquilibrateModelPhase2(bool on);
+    void enableSaveStatePhase2(bool on);
+    void enableSaveStatePhase3(bool on);
+    void enableEquilibrateModelPhase4(bool on);
+    void enableResetPressurePhase4(bool on);
+    void enableSaveStatePhase4(bool on);
+    void addEntry();
+    void deleteEntries();
+    void cloneEntries();
+    void updateStartTimes();
 
 private:
     using Form = SimSequenceForm<Ui::SimSequenceResourceDlgClass>;
 
+    std::unique_ptr<Ui::SimSequenceResourceDlgClass> ui_;
     morvellattice::SimSequence* record_;
     PumpingSchedule2SimSeqItem* item_ = nullptr;
 };

@@ -4,14 +4,18 @@
 // the chosen entry whole into the target (nothing when the combo is empty).
 // OK accepts in every case.
 
-#include "ui_SimSequenceSelectionDlg.h"
-
 #include <QDialog>
+
+#include <memory>
 
 namespace morvellattice {
 class ModelData;
 struct SimSequence;
 } // namespace morvellattice
+
+namespace Ui {
+class SimSequenceSelectionDlg;
+}
 
 class SimSequenceSelectionDlg : public QDialog {
     Q_OBJECT
@@ -19,14 +23,13 @@ class SimSequenceSelectionDlg : public QDialog {
 public:
     SimSequenceSelectionDlg(morvellattice::ModelData* model, morvellattice::SimSequence* target,
                             QWidget* parent = nullptr);
-
-    Ui::SimSequenceSelectionDlg ui;
-
-private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
+    ~SimSequenceSelectionDlg() override;
 
 private:
+    void selectSequence();
+
+private:
+    std::unique_ptr<Ui::SimSequenceSelectionDlg> ui_;
     morvellattice::ModelData* model_;
     morvellattice::SimSequence* target_;
 };

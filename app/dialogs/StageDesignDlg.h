@@ -6,16 +6,20 @@
 // library's own record when editing); Cancel writes nothing. Values are
 // shown and stored as held; the field-units flag picks label texts.
 
-#include "ui_StageDesignDlg.h"
-
 #include <QDialog>
 #include <QMap>
 #include <QString>
+
+#include <memory>
 
 namespace morvellattice {
 class ModelData;
 struct StageDesign;
 } // namespace morvellattice
+
+namespace Ui {
+class StageDlgClass;
+}
 
 class StageDesignDlg : public QDialog {
     Q_OBJECT
@@ -25,19 +29,15 @@ public:
 
     StageDesignDlg(morvellattice::ModelData* model, Library* library, morvellattice::StageDesign* design,
                    bool fieldUnits, bool editMode, QWidget* parent);
+    ~StageDesignDlg() override;
 
-    Ui::StageDlgClass ui;
-
-private slots:
-    void on_cancelBt_clicked() { reject(); }
-    void on_okBt_clicked();
-    void on_installVarResChk_toggled(bool on);
-    void on_overrideWidthChk_toggled(bool on);
-    void on_dipDirUserInputRb_toggled(bool on);
-    void on_dipDirMinStressRb_toggled(bool) {}
-    void on_dipDirClustAvegRb_toggled(bool) {}
-    void on_numberOfResLayersSb_valueChanged(int layers);
-    void on_createResLayersChk_toggled(bool on);
+private:
+    void acceptChecked();
+    void enableVariableResolution(bool on);
+    void enableOverrideWidth(bool on);
+    void selectDipDirUserInput(bool on);
+    void enableDimensionFactor(int layers);
+    void enableCreateResLayers(bool on);
 
 private:
     void fillClusterDesignCombo(const morvellattice::ModelData* model);
@@ -47,6 +47,7 @@ private:
     // The refusal of the typed name, empty when it may be stored.
     QString nameRefusal(const QString& name) const;
 
+    std::unique_ptr<Ui::StageDlgClass> ui_;
     Library* library;
     morvellattice::StageDesign* design;
     bool fieldUnits;

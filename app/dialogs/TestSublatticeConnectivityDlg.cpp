@@ -13,7 +13,7 @@ int64_t TestSublatticeConnectivityDlg::zoneIndex1 = 0;
 int64_t TestSublatticeConnectivityDlg::zoneIndex2 = 1;
 
 TestSublatticeConnectivityDlg::TestSublatticeConnectivityDlg()
-    : QDialog(nullptr), ui_(new Ui::TestSublatticeConnectivityDlgClass) {
+    : QDialog(nullptr), ui_(std::make_unique<Ui::TestSublatticeConnectivityDlgClass>()) {
     ui_->setupUi(this);
     outputEdit = ui_->outputEdit;
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
@@ -27,7 +27,7 @@ TestSublatticeConnectivityDlg::TestSublatticeConnectivityDlg()
     connect(ui_->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-TestSublatticeConnectivityDlg::~TestSublatticeConnectivityDlg() { delete ui_; }
+TestSublatticeConnectivityDlg::~TestSublatticeConnectivityDlg() = default;
 
 void TestSublatticeConnectivityDlg::test() {
     using namespace morvellattice;

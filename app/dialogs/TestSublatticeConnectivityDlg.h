@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 
 class QPlainTextEdit;
 
@@ -32,6 +33,6 @@ public slots:
     virtual void test();
 
 private:
-    Ui::TestSublatticeConnectivityDlgClass* ui_;
+    std::unique_ptr<Ui::TestSublatticeConnectivityDlgClass> ui_;
     QPlainTextEdit* outputEdit;
 };

@@ -7,8 +7,10 @@
 #include <QMessageBox>
 
 WellBuildDlg::WellBuildDlg(bool fieldUnits, bool usesGlobalCoordinates, const DVect3& start, const QString& name)
-    : QDialog(nullptr), ui_(new Ui::WellBuildDlgClass) {
+    : QDialog(nullptr), ui_(std::make_unique<Ui::WellBuildDlgClass>()) {
     ui_->setupUi(this);
+    connect(ui_->okBt, &QPushButton::clicked, this, &WellBuildDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
     ui_->globalCordinateCkb->setChecked(usesGlobalCoordinates);
     ui_->eastStartDsb->setValue(start.x());
     ui_->northStartDsb->setValue(start.y());
@@ -17,7 +19,7 @@ WellBuildDlg::WellBuildDlg(bool fieldUnits, bool usesGlobalCoordinates, const DV
     ui_->coordinatesGb->setTitle(fieldUnits ? tr("Coordinates (ft)") : tr("Coordinates (m)"));
 }
 
-WellBuildDlg::~WellBuildDlg() { delete ui_; }
+WellBuildDlg::~WellBuildDlg() = default;
 
 QString WellBuildDlg::name() const { return ui_->nameEdt->text(); }
 bool WellBuildDlg::useMeasureDepth() const { return ui_->useMeasureDepthRb->isChecked(); }
@@ -28,7 +30,7 @@ DVect3 WellBuildDlg::startPoint() const {
 double WellBuildDlg::rotation() const { return ui_->rotationDsb->value(); }
 bool WellBuildDlg::deleteBuiltData() const { return ui_->deleteWellTrajectoryBuiltDataChk->isChecked(); }
 
-void WellBuildDlg::on_okBt_clicked() {
+void WellBuildDlg::saveAndClose() {
     const QString refusal = WellGeometryDlg::nameFault(ui_->nameEdt->text());
     if (!refusal.isEmpty()) {
         QMessageBox::warning(this, tr("Invalid Entry"), refusal, QMessageBox::Ok);
@@ -37,5 +39,3 @@ void WellBuildDlg::on_okBt_clicked() {
     }
     accept();
 }
-
-void WellBuildDlg::on_cancelBt_clicked() { reject(); }

@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 namespace Ui {
 class WellBuildDlgClass;
 }
@@ -34,10 +36,9 @@ public:
     double rotation() const;
     bool deleteBuiltData() const;
 
-private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
+private:
+    void saveAndClose();
 
 private:
-    Ui::WellBuildDlgClass* ui_;
+    std::unique_ptr<Ui::WellBuildDlgClass> ui_;
 };

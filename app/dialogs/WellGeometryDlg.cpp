@@ -14,8 +14,17 @@ using morvellattice::WellGeometry;
 
 WellGeometryDlg::WellGeometryDlg(morvellattice::ModelData* model, bool editMode, WellGeometry* record, bool fieldUnits,
                                  QWidget* parent)
-    : QDialog(parent), ui_(new Ui::WellGeometryDlgClass), model_(model), editMode_(editMode), record_(record) {
+    : QDialog(parent), ui_(std::make_unique<Ui::WellGeometryDlgClass>()), model_(model), editMode_(editMode),
+      record_(record) {
     ui_->setupUi(this);
+    connect(ui_->okBt, &QPushButton::clicked, this, &WellGeometryDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->segmentAddBt, &QPushButton::clicked, this, &WellGeometryDlg::addSegment);
+    connect(ui_->segmentDeleteBt, &QPushButton::clicked, this, &WellGeometryDlg::deleteSegments);
+    connect(ui_->segmentCloneBt, &QPushButton::clicked, this, &WellGeometryDlg::cloneSegments);
+    connect(ui_->stagesAddBt, &QPushButton::clicked, this, &WellGeometryDlg::addStage);
+    connect(ui_->stagesDeleteBt, &QPushButton::clicked, this, &WellGeometryDlg::deleteStages);
+    connect(ui_->stagesCloneBt, &QPushButton::clicked, this, &WellGeometryDlg::cloneStages);
     stationItem_ = new WellGeoSegmentItem(model_, fieldUnits, this);
     if (record_) stationItem_->stations = record_->surveyStations;
     stageItem_ = new WellStageDesignItem(model_, record_, fieldUnits, this);
@@ -41,7 +50,6 @@ WellGeometryDlg::WellGeometryDlg(morvellattice::ModelData* model, bool editMode,
 WellGeometryDlg::~WellGeometryDlg() {
     delete stationItem_;
     delete stageItem_;
-    delete ui_;
 }
 
 QString WellGeometryDlg::nameFault(const QString& name) {
@@ -65,7 +73,7 @@ QString WellGeometryDlg::duplicateFault(const QString& name) const {
     return QString();
 }
 
-void WellGeometryDlg::on_okBt_clicked() {
+void WellGeometryDlg::saveAndClose() {
     const QString name = ui_->nameEdt->text();
     QString fault = nameFault(name);
     if (fault.isEmpty()) fault = duplicateFault(name);
@@ -86,10 +94,9 @@ void WellGeometryDlg::on_okBt_clicked() {
     accept();
 }
 
-void WellGeometryDlg::on_cancelBt_clicked() { reject(); }
-void WellGeometryDlg::on_segmentAddBt_clicked() { stationItem_->addRow(); }
-void WellGeometryDlg::on_segmentDeleteBt_clicked() { stationItem_->deleteRows(); }
-void WellGeometryDlg::on_segmentCloneBt_clicked() { stationItem_->cloneRows(); }
-void WellGeometryDlg::on_stagesAddBt_clicked() { stageItem_->addRow(); }
-void WellGeometryDlg::on_stagesDeleteBt_clicked() { stageItem_->deleteRows(); }
-void WellGeometryDlg::on_stagesCloneBt_clicked() { stageItem_->cloneRows(); }
+void WellGeometryDlg::addSegment() { stationItem_->addRow(); }
+void WellGeometryDlg::deleteSegments() { stationItem_->deleteRows(); }
+void WellGeometryDlg::cloneSegments() { stationItem_->cloneRows(); }
+void WellGeometryDlg::addStage() { stageItem_->addRow(); }
+void WellGeometryDlg::deleteStages() { stageItem_->deleteRows(); }
+void WellGeometryDlg::cloneStages() { stageItem_->cloneRows(); }

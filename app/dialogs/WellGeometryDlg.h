@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class WellGeoSegmentItem;
 class WellStageDesignItem;
 
@@ -35,21 +37,20 @@ public:
     // dialog (empty, or holding '-'), empty when it may be used.
     static QString nameFault(const QString& name);
 
-private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
-    void on_segmentAddBt_clicked();
-    void on_segmentDeleteBt_clicked();
-    void on_segmentCloneBt_clicked();
-    void on_stagesAddBt_clicked();
-    void on_stagesDeleteBt_clicked();
-    void on_stagesCloneBt_clicked();
+private:
+    void saveAndClose();
+    void addSegment();
+    void deleteSegments();
+    void cloneSegments();
+    void addStage();
+    void deleteStages();
+    void cloneStages();
 
 private:
     // The refusal of the typed name against the other trajectories.
     QString duplicateFault(const QString& name) const;
 
-    Ui::WellGeometryDlgClass* ui_;
+    std::unique_ptr<Ui::WellGeometryDlgClass> ui_;
     morvellattice::ModelData* model_;
     bool editMode_;
     morvellattice::WellGeometry* record_;

@@ -18,30 +18,30 @@ constexpr double feetPerMetre = 3.280839895013123;
 
 WellGeometryImportDlg::WellGeometryImportDlg(morvellattice::ModelData* model, morvellattice::WellGeometry* target,
                                              bool fieldUnits, QWidget* parent)
-    : ColumnTextImportDlg(parent), form_(std::make_unique<Ui::WellGeometryImportDlgClass>()), model_(model),
+    : ColumnTextImportDlg(parent), ui_(std::make_unique<Ui::WellGeometryImportDlgClass>()), model_(model),
       target_(target), fieldUnits_(fieldUnits) {
-    Ui::WellGeometryImportDlgClass& ui = *form_;
-    ui.setupUi(this);
+    ui_->setupUi(this);
+    connectButtons(ui_->pasteBt, ui_->importBt, ui_->resetBt, ui_->cancelBt);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &WellGeometryImportDlg::saveAndClose);
     setFieldSeparators(blankCommaSemicolon());
-    placeColumnWidgets(ui.segmentTableView, {&ui.mdLbl, &ui.azimuthLbl, &ui.inclinationLbl, &ui.tvdLbl, &ui.northingLbl,
-                                             &ui.eastingLbl, &ui.skipLbl});
+    placeColumnWidgets(ui_->segmentTableView, {&ui_->mdLbl, &ui_->azimuthLbl, &ui_->inclinationLbl, &ui_->tvdLbl,
+                                               &ui_->northingLbl, &ui_->eastingLbl, &ui_->skipLbl});
     if (target_) {
-        ui.nameEdt->setText(QString::fromStdString(target_->name));
-        ui.globalCordinateCkb->setChecked(target_->usesGlobalCoordinate);
-        ui.radiusDsb->setValue(target_->radius);
-        ui.eastStartDsb->setValue(target_->locationEast);
-        ui.northStartDsb->setValue(target_->locationNorth);
-        ui.upStartDsb->setValue(target_->locationTop);
+        ui_->nameEdt->setText(QString::fromStdString(target_->name));
+        ui_->globalCordinateCkb->setChecked(target_->usesGlobalCoordinate);
+        ui_->radiusDsb->setValue(target_->radius);
+        ui_->eastStartDsb->setValue(target_->locationEast);
+        ui_->northStartDsb->setValue(target_->locationNorth);
+        ui_->upStartDsb->setValue(target_->locationTop);
     }
-    ui.radiusLbl->setText(fieldUnits_ ? QStringLiteral("Radius (in)") : QStringLiteral("Radius (m)"));
-    ui.startLocationGb->setTitle(fieldUnits_ ? QStringLiteral("Origin (ft)") : QStringLiteral("Origin (m)"));
+    ui_->radiusLbl->setText(fieldUnits_ ? QStringLiteral("Radius (in)") : QStringLiteral("Radius (m)"));
+    ui_->startLocationGb->setTitle(fieldUnits_ ? QStringLiteral("Origin (ft)") : QStringLiteral("Origin (m)"));
 }
 
 WellGeometryImportDlg::~WellGeometryImportDlg() = default;
 
 void WellGeometryImportDlg::takeConversions() {
-    const Ui::WellGeometryImportDlgClass& ui = *form_;
-    length_ = ui.convertFt2MRb->isChecked() ? metresPerFoot : ui.convertM2FtRb->isChecked() ? feetPerMetre : 1.0;
+    length_ = ui_->convertFt2MRb->isChecked() ? metresPerFoot : ui_->convertM2FtRb->isChecked() ? feetPerMetre : 1.0;
 }
 
 QList<QStandardItem*> WellGeometryImportDlg::readLine(const QStringList& fields, const QStringList& columns) {
@@ -77,12 +77,11 @@ void WellGeometryImportDlg::clearRecords() {
     if (target_) target_->surveyStations.clear();
 }
 
-void WellGeometryImportDlg::on_saveBt_clicked() {
-    Ui::WellGeometryImportDlgClass& ui = *form_;
-    const std::string name = ui.nameEdt->text().toUtf8().toStdString();
-    auto refuse = [this, &ui](const QString& text) {
+void WellGeometryImportDlg::saveAndClose() {
+    const std::string name = ui_->nameEdt->text().toUtf8().toStdString();
+    auto refuse = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Invalid Entry"), text, QMessageBox::Ok);
-        ui.nameEdt->setFocus();
+        ui_->nameEdt->setFocus();
     };
     if (name.empty()) {
         refuse(QStringLiteral("You must enter a Well Trajectory name"));
@@ -95,11 +94,11 @@ void WellGeometryImportDlg::on_saveBt_clicked() {
     }
     if (target_) {
         target_->name = name;
-        target_->usesGlobalCoordinate = ui.globalCordinateCkb->isChecked();
-        target_->radius = ui.radiusDsb->value();
-        target_->locationEast = ui.eastStartDsb->value();
-        target_->locationNorth = ui.northStartDsb->value();
-        target_->locationTop = ui.upStartDsb->value();
+        target_->usesGlobalCoordinate = ui_->globalCordinateCkb->isChecked();
+        target_->radius = ui_->radiusDsb->value();
+        target_->locationEast = ui_->eastStartDsb->value();
+        target_->locationNorth = ui_->northStartDsb->value();
+        target_->locationTop = ui_->upStartDsb->value();
     }
     accept();
 }

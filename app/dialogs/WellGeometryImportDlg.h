@@ -30,19 +30,15 @@ public:
                           QWidget* parent);
     ~WellGeometryImportDlg() override;
 
-    // The generated form (ui_WellGeometryImportDlg.h).
-    Ui::WellGeometryImportDlgClass& ui() const { return *form_; }
-
 protected:
     void takeConversions() override;
     QList<QStandardItem*> readLine(const QStringList& fields, const QStringList& columns) override;
     void clearRecords() override;
 
-private slots:
-    void on_saveBt_clicked();
-
 private:
-    std::unique_ptr<Ui::WellGeometryImportDlgClass> form_;
+    void saveAndClose();
+
+    std::unique_ptr<Ui::WellGeometryImportDlgClass> ui_;
     morvellattice::ModelData* model_;
     morvellattice::WellGeometry* target_;
     bool fieldUnits_;

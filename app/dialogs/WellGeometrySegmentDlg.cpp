@@ -6,9 +6,11 @@
 
 WellGeometrySegmentDlg::WellGeometrySegmentDlg(morvellattice::ModelData* model, morvellattice::SurveyStation* station,
                                                bool fieldUnits, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::WellGeometrySegmentDlgClass), station_(station) {
+    : QDialog(parent), ui_(std::make_unique<Ui::WellGeometrySegmentDlgClass>()), station_(station) {
     Q_UNUSED(model);
     ui_->setupUi(this);
+    connect(ui_->saveBt, &QPushButton::clicked, this, &WellGeometrySegmentDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
     const morvellattice::SurveyStation shown = station_ ? *station_ : morvellattice::SurveyStation();
     ui_->measuredDepthDsb->setValue(shown.measuredDepth);
     ui_->tvDepthDsb->setValue(shown.trueVerticalDepth);
@@ -23,9 +25,9 @@ WellGeometrySegmentDlg::WellGeometrySegmentDlg(morvellattice::ModelData* model, 
     ui_->eastingLbl->setText(fieldUnits ? tr("E/-W (ft)") : tr("E/-W (m)"));
 }
 
-WellGeometrySegmentDlg::~WellGeometrySegmentDlg() { delete ui_; }
+WellGeometrySegmentDlg::~WellGeometrySegmentDlg() = default;
 
-void WellGeometrySegmentDlg::on_saveBt_clicked() {
+void WellGeometrySegmentDlg::saveAndClose() {
     if (station_) {
         station_->measuredDepth = ui_->measuredDepthDsb->value();
         station_->trueVerticalDepth = ui_->tvDepthDsb->value();
@@ -36,5 +38,3 @@ void WellGeometrySegmentDlg::on_saveBt_clicked() {
     }
     accept();
 }
-
-void WellGeometrySegmentDlg::on_cancelBt_clicked() { reject(); }

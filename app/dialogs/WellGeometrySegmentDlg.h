@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 class ModelData;
 struct SurveyStation;
@@ -24,11 +26,10 @@ public:
                            QWidget* parent = nullptr);
     ~WellGeometrySegmentDlg() override;
 
-private slots:
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked();
+private:
+    void saveAndClose();
 
 private:
-    Ui::WellGeometrySegmentDlgClass* ui_;
+    std::unique_ptr<Ui::WellGeometrySegmentDlgClass> ui_;
     morvellattice::SurveyStation* station_;
 };

@@ -9,8 +9,10 @@
 
 WellStageDesignDlg::WellStageDesignDlg(morvellattice::ModelData* model, morvellattice::StageMeasureDepth* record,
                                        bool fieldUnits, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::WellStageDesignDlgClass), record_(record) {
+    : QDialog(parent), ui_(std::make_unique<Ui::WellStageDesignDlgClass>()), record_(record) {
     ui_->setupUi(this);
+    connect(ui_->okBt, &QPushButton::clicked, this, &WellStageDesignDlg::saveAndClose);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &QDialog::reject);
     ui_->measureDepthLbl->setText(fieldUnits ? tr("Measure depth (ft)") : tr("Measure depth (m)"));
     if (model) ui_->wellStageDesignCb->addItems(model->stageDesigns.keys());
     const morvellattice::StageMeasureDepth shown = record_ ? *record_ : morvellattice::StageMeasureDepth();
@@ -21,7 +23,7 @@ WellStageDesignDlg::WellStageDesignDlg(morvellattice::ModelData* model, morvella
         ui_->wellStageDesignCb->setCurrentIndex(designIndex(QString::fromStdString(model->stageDesigns.first().name)));
 }
 
-WellStageDesignDlg::~WellStageDesignDlg() { delete ui_; }
+WellStageDesignDlg::~WellStageDesignDlg() = default;
 
 int WellStageDesignDlg::designIndex(const QString& name) const {
     for (int i = 0; i < ui_->wellStageDesignCb->count(); ++i)
@@ -29,7 +31,7 @@ int WellStageDesignDlg::designIndex(const QString& name) const {
     return -1;
 }
 
-void WellStageDesignDlg::on_okBt_clicked() {
+void WellStageDesignDlg::saveAndClose() {
     if (ui_->stageNameEdt->text().isEmpty()) {
         QMessageBox::warning(this, tr("Stage name"), tr("Must have a valid name for 'stage name'"), QMessageBox::Ok);
         ui_->stageNameEdt->setFocus();
@@ -48,5 +50,3 @@ void WellStageDesignDlg::on_okBt_clicked() {
     }
     accept();
 }
-
-void WellStageDesignDlg::on_cancelBt_clicked() { reject(); }

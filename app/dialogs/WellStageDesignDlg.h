@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace morvellattice {
 class ModelData;
 struct StageMeasureDepth;
@@ -26,14 +28,13 @@ public:
                        QWidget* parent = nullptr);
     ~WellStageDesignDlg() override;
 
-private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
+private:
+    void saveAndClose();
 
 private:
     // The item whose text equals name ignoring case, -1 when none.
     int designIndex(const QString& name) const;
 
-    Ui::WellStageDesignDlgClass* ui_;
+    std::unique_ptr<Ui::WellStageDesignDlgClass> ui_;
     morvellattice::StageMeasureDepth* record_;
 };

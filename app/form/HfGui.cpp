@@ -16,6 +16,7 @@
 #include "core/Kernel.h"
 #include "dialogs/WellGeometryImportDlg.h"
 #include "model/ModelData.h"
+#include "project/TableSchemas.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
 
@@ -844,7 +845,7 @@ void HfGui::on_rockMaterialCb_currentIndexChanged(const QString& name) {
 
 void HfGui::on_useFieldUnitsChk_toggled(bool fu) {
     if (loading_ || !model_) return;
-    model_->convertTables(fu);
+    morvellattice::schema::convertTableUnits(*model_, fu);
     // The fluid page's pressures are stored by the unit system shown.
     for (const QWidget* w :
          std::initializer_list<const QWidget*>{ui.fluidUPresDsb, ui.gradientPresDsb, ui.cavitationPressureDsb})

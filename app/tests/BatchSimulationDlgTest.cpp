@@ -808,7 +808,7 @@ TEST(BatchSimulationDlgSegments, rowsFollowTheBoreholesAndTheStepsList) {
             namedChild<QDoubleSpinBox>(t, "fixedTemperatureDsb")->setValue(40.0);
             namedChild<QPushButton>(t, "saveBt")->click();
         });
-        d.on_segmentTableDoubleClick(view->model()->index(2, 0));
+        emit view->doubleClicked(view->model()->index(2, 0));
     }
     EXPECT_EQ("Fixed : 40", cellText(view, 2, 2));
     EXPECT_EQ("Loose", m.boreholes[0].segments[2].temperatureMode);
@@ -890,7 +890,7 @@ TEST(BatchSimulationDlgSegments, editsReachNothingWhenTheStepIsCancelled) {
             namedChild<QDoubleSpinBox>(t, "fixedTemperatureDsb")->setValue(85.0);
             namedChild<QPushButton>(t, "saveBt")->click();
         });
-        d.on_segmentTableDoubleClick(view->model()->index(0, 0));
+        emit view->doubleClicked(view->model()->index(0, 0));
     }
     EXPECT_EQ("Fixed : 85", cellText(view, 0, 2));
     namedChild<QPushButton>(d, "cancelBt")->click();

@@ -7,6 +7,7 @@
 #include "OkAnswer.h"
 #include "TableCells.h"
 
+#include "NamedWidget.h"
 #include "dialogs/BoreholeImportPumpingScheduleDlg.h"
 #include "dialogs/DragLabel.h"
 #include "dialogs/DropTableView.h"
@@ -19,13 +20,13 @@
 #include <QClipboard>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
 
 namespace ml = morvellattice;
-using Form = Ui::BoreholeImportPumpingScheduleDlgClass;
 
 namespace {
 
@@ -55,7 +56,7 @@ Box paste(BoreholeImportPumpingScheduleDlg& dialog, const QString& text, const Q
         seen = {w->windowTitle(), modal::text(w)};
         modal::press(w, button);
     });
-    dialog.ui.pasteBt->click();
+    namedChild<QPushButton>(dialog, "pasteBt")->click();
     return seen;
 }
 
@@ -73,12 +74,14 @@ TEST(BoreholeScheduleTextImport, theFormAndAFullLine) {
     BoreholeImportPumpingScheduleDlg dialog(&model, false, nullptr);
     EXPECT_EQ(QStringLiteral("Pumping Schedule Import Text Dialog"), dialog.windowTitle());
     EXPECT_EQ(QStringLiteral("pumpingScheduleTableView"), dialog.table()->objectName());
-    EXPECT_EQ(dialog.table(), dialog.ui.pumpingScheduleTableView);
+    EXPECT_EQ(dialog.table(), namedChild<QTableView>(dialog, "pumpingScheduleTableView"));
     EXPECT_TRUE(dialog.table()->acceptDrops());
     EXPECT_EQ(9, dialog.findChildren<DragLabel*>().size());
-    EXPECT_EQ(QStringLiteral("Close"), dialog.ui.saveBt->text());
-    for (QRadioButton* none : {dialog.ui.timeNoConvertRb, dialog.ui.fluidVoulmeNoConvertRb, dialog.ui.rateNoConvertRb,
-                               dialog.ui.propConcNoConvertRb})
+    EXPECT_EQ(QStringLiteral("Close"), namedChild<QPushButton>(dialog, "saveBt")->text());
+    for (QRadioButton* none :
+         {namedChild<QRadioButton>(dialog, "timeNoConvertRb"),
+          namedChild<QRadioButton>(dialog, "fluidVoulmeNoConvertRb"),
+          namedChild<QRadioButton>(dialog, "rateNoConvertRb"), namedChild<QRadioButton>(dialog, "propConcNoConvertRb")})
         EXPECT_TRUE(none->isChecked());
 
     const Box warning = paste(dialog, QStringLiteral("A;P;0;10;100;200;0;1"), QStringLiteral("OK"));
@@ -108,7 +111,7 @@ TEST(BoreholeScheduleTextImport, theFormAndAFullLine) {
     paste(dialog, QStringLiteral("A;P;0;10;100;200;0;1"));
     EXPECT_EQ(2u, dialog.rows.size());
     EXPECT_EQ(2, dialog.items()->rowCount());
-    dialog.ui.resetBt->click();
+    namedChild<QPushButton>(dialog, "resetBt")->click();
     EXPECT_TRUE(dialog.rows.empty());
     EXPECT_EQ(0, dialog.items()->rowCount());
     EXPECT_EQ(0, dialog.items()->columnCount());
@@ -122,7 +125,7 @@ TEST(BoreholeScheduleTextImport, theKindOfALineChoosesTheValueConversion) {
     const struct {
         const char* what;
         QStringList columns;
-        QRadioButton* Form::*conversion;
+        const char* conversion;
         QString line;
         int kind;
         double initial, final;
@@ -130,7 +133,7 @@ TEST(BoreholeScheduleTextImport, theKindOfALineChoosesTheValueConversion) {
     } cases[] = {
         {"psi to Pa on a pressure line",
          kindAndValues,
-         &Form::convertPsi2PaRb,
+         "convertPsi2PaRb",
          "P;100;200",
          1,
          689475.7,
@@ -138,7 +141,7 @@ TEST(BoreholeScheduleTextImport, theKindOfALineChoosesTheValueConversion) {
          {"P", "689475.70000", "1378951.40000"}},
         {"a rate conversion leaves a pressure line",
          kindAndValues,
-         &Form::convertBblMin2m3secRb,
+         "convertBblMin2m3secRb",
          "P;100;200",
          1,
          100,
@@ -146,7 +149,7 @@ TEST(BoreholeScheduleTextImport, theKindOfALineChoosesTheValueConversion) {
          {"P", "100.00000", "200.00000"}},
         {"Pa to psi",
          kindAndValues,
-         &Form::convertPa2PsiRb,
+         "convertPa2PsiRb",
          "p;1e6;0",
          1,
          145.0377438972831,
@@ -154,7 +157,7 @@ TEST(BoreholeScheduleTextImport, theKindOfALineChoosesTheValueConversion) {
          {"p", "145.03774", "0.00000"}},
         {"Bbl/min to m3/s on a rate line",
          kindAndValues,
-         &Form::convertBblMin2m3secRb,
+         "convertBblMin2m3secRb",
          "IR;100;0",
          0,
          0.26497882,
@@ -162,7 +165,7 @@ TEST(BoreholeScheduleTextImport, theKindOfALineChoosesTheValueConversion) {
          {"IR", "0.26498", "0.00000"}},
         {"m3/s to Bbl/min",
          kindAndValues,
-         &Form::convertm3sec2BblminRb,
+         "convertm3sec2BblminRb",
          "rate;1;2",
          0,
          377.38864623,
@@ -170,16 +173,16 @@ TEST(BoreholeScheduleTextImport, theKindOfALineChoosesTheValueConversion) {
          {"rate", "377.38865", "754.77729"}},
         {"the kind column after the values",
          {"Initial Value", "Bound. Cond*"},
-         &Form::convertBblMin2m3secRb,
+         "convertBblMin2m3secRb",
          "100,Pressure",
          1,
          0.26497882,
          0,
          {"0.26498", "Pressure"}},
-        {"no kind column: a rate line", {"Initial Value"}, &Form::convertPsi2PaRb, "100", 0, 100, 0, {"100.00000"}},
+        {"no kind column: a rate line", {"Initial Value"}, "convertPsi2PaRb", "100", 0, 100, 0, {"100.00000"}},
         {"a blank before the P",
          {"Skip", "Bound. Cond*", "Initial Value"},
-         &Form::convertPsi2PaRb,
+         "convertPsi2PaRb",
          "x, P,1",
          0,
          1,
@@ -199,7 +202,7 @@ TEST(BoreholeScheduleTextImport, theKindOfALineChoosesTheValueConversion) {
     for (const auto& c : cases) {
         BoreholeImportPumpingScheduleDlg dialog(nullptr, false, nullptr);
         nameColumns(dialog, c.columns);
-        if (c.conversion) (dialog.ui.*c.conversion)->setChecked(true);
+        if (c.conversion) namedChild<QRadioButton>(dialog, c.conversion)->setChecked(true);
         EXPECT_TRUE(paste(dialog, c.line).title.isEmpty()) << c.what;
         ASSERT_EQ(1u, dialog.rows.size()) << c.what;
         EXPECT_EQ(c.kind, dialog.rows[0].boundaryConditionType) << c.what;
@@ -212,20 +215,20 @@ TEST(BoreholeScheduleTextImport, theKindOfALineChoosesTheValueConversion) {
 TEST(BoreholeScheduleTextImport, timesAndConcentrationsConvertByTheirGroups) {
     const struct {
         const char* what;
-        QRadioButton* Form::*conversion;
+        const char* conversion;
         double start, finish, initialConc, finalConc;
     } cases[] = {
         {"none", nullptr, 2, 3, 1, 2},
-        {"minute to second", &Form::convertMin2SecRb, 120, 180, 1, 2},
-        {"second to minute", &Form::convertSec2MinRb, 2.0 / 60, 3.0 / 60, 1, 2},
+        {"minute to second", "convertMin2SecRb", 120, 180, 1, 2},
+        {"second to minute", "convertSec2MinRb", 2.0 / 60, 3.0 / 60, 1, 2},
         // the model's own factors between lbm/(US gal) and kg/m3
-        {"lbm/gal to kg/m3", &Form::convertlbmgal2kgm3Rb, 2, 3, 119.826427, 239.652854},
-        {"kg/m3 to lbm/gal", &Form::convertkgm32lbmgalRb, 2, 3, 0.0083454045, 0.016690809},
+        {"lbm/gal to kg/m3", "convertlbmgal2kgm3Rb", 2, 3, 119.826427, 239.652854},
+        {"kg/m3 to lbm/gal", "convertkgm32lbmgalRb", 2, 3, 0.0083454045, 0.016690809},
     };
     for (const auto& c : cases) {
         BoreholeImportPumpingScheduleDlg dialog(nullptr, true, nullptr);
         nameColumns(dialog, {"Initial Time", "Final Time", "Initial Prop Conc", "Final Prop Conc", "Skip"});
-        if (c.conversion) (dialog.ui.*c.conversion)->setChecked(true);
+        if (c.conversion) namedChild<QRadioButton>(dialog, c.conversion)->setChecked(true);
         paste(dialog, QStringLiteral("2\t3\t1\t2\tword"));
         ASSERT_EQ(1u, dialog.rows.size()) << c.what;
         const ml::InjectionRate& e = dialog.rows[0];
@@ -335,7 +338,7 @@ modal::Answer answerImport(const QString& text, const QString& button, bool* see
         if (!d) return modal::escape(w);
         nameColumns(*d, {"Stage Name", "Initial Time", "Final Time"});
         QApplication::clipboard()->setText(text);
-        d->ui.pasteBt->click();
+        namedChild<QPushButton>(*d, "pasteBt")->click();
         modal::press(w, button);
     });
 }

@@ -17,13 +17,23 @@
 #include "library/EditResourceStageDlg.h"
 #include "library/StageItem.h"
 
+#include "NamedWidget.h"
 #include "model/ModelData.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -86,52 +96,58 @@ TEST(ClusterDesignDialog, firstValuesLabelsAndEnabledFields) {
     ml::ClusterDesign record;
     ClusterDesignDlg si(&model, false, &record, false, nullptr);
     EXPECT_EQ(QStringLiteral("Cluster Design Dialog"), si.windowTitle());
-    EXPECT_TRUE(si.ui.clusterDesignNameEdt->text().isEmpty());
-    EXPECT_TRUE(si.ui.sphericalRb->isChecked());
-    EXPECT_FALSE(si.ui.cylLengthDsb->isEnabled());
-    EXPECT_EQ(12, si.ui.numberOfPerforationsSb->value());
-    EXPECT_EQ(QStringLiteral("0.807249"), si.ui.perforationFactorEdt->text());
-    EXPECT_DOUBLE_EQ(0.01, si.ui.perforationDiamterDsb->value());
-    EXPECT_DOUBLE_EQ(0.89, si.ui.dischargeCoefficientDsb->value());
-    EXPECT_FALSE(si.ui.perforationFactorEdt->isEnabled());
-    EXPECT_FALSE(si.ui.dischargeCoefficientDsb->isEnabled());
-    EXPECT_DOUBLE_EQ(1.0, si.ui.jointRadiusFactorDsb->value());
-    EXPECT_DOUBLE_EQ(0.0, si.ui.apertureDsb->value());
-    ASSERT_EQ(3, si.ui.descriptionCb->count());
-    EXPECT_EQ(QStringLiteral("User Defined"), si.ui.descriptionCb->itemText(2));
-    EXPECT_EQ(QStringLiteral("Weak= (0.10)"), si.ui.descriptionCb->currentText());
-    EXPECT_TRUE(si.ui.descriptionCb->isEnabled());
-    EXPECT_FALSE(si.ui.tensileStrengthDsb->isEnabled());
-    EXPECT_FALSE(si.ui.frictionDsb->isEnabled());
-    EXPECT_FALSE(si.ui.cohesionDsb->isEnabled());
+    EXPECT_TRUE(namedChild<QLineEdit>(si, "clusterDesignNameEdt")->text().isEmpty());
+    EXPECT_TRUE(namedChild<QRadioButton>(si, "sphericalRb")->isChecked());
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(si, "cylLengthDsb")->isEnabled());
+    EXPECT_EQ(12, namedChild<QSpinBox>(si, "numberOfPerforationsSb")->value());
+    EXPECT_EQ(QStringLiteral("0.807249"), namedChild<QLineEdit>(si, "perforationFactorEdt")->text());
+    EXPECT_DOUBLE_EQ(0.01, namedChild<QDoubleSpinBox>(si, "perforationDiamterDsb")->value());
+    EXPECT_DOUBLE_EQ(0.89, namedChild<QDoubleSpinBox>(si, "dischargeCoefficientDsb")->value());
+    EXPECT_FALSE(namedChild<QLineEdit>(si, "perforationFactorEdt")->isEnabled());
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(si, "dischargeCoefficientDsb")->isEnabled());
+    EXPECT_DOUBLE_EQ(1.0, namedChild<QDoubleSpinBox>(si, "jointRadiusFactorDsb")->value());
+    EXPECT_DOUBLE_EQ(0.0, namedChild<QDoubleSpinBox>(si, "apertureDsb")->value());
+    ASSERT_EQ(3, namedChild<QComboBox>(si, "descriptionCb")->count());
+    EXPECT_EQ(QStringLiteral("User Defined"), namedChild<QComboBox>(si, "descriptionCb")->itemText(2));
+    EXPECT_EQ(QStringLiteral("Weak= (0.10)"), namedChild<QComboBox>(si, "descriptionCb")->currentText());
+    EXPECT_TRUE(namedChild<QComboBox>(si, "descriptionCb")->isEnabled());
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(si, "tensileStrengthDsb")->isEnabled());
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(si, "frictionDsb")->isEnabled());
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(si, "cohesionDsb")->isEnabled());
     // a user-defined joint takes strengths; a preset again does not
-    si.ui.descriptionCb->setCurrentIndex(2);
-    EXPECT_TRUE(si.ui.tensileStrengthDsb->isEnabled());
-    EXPECT_TRUE(si.ui.cohesionDsb->isEnabled());
-    si.ui.descriptionCb->setCurrentIndex(1);
-    EXPECT_FALSE(si.ui.frictionDsb->isEnabled());
+    namedChild<QComboBox>(si, "descriptionCb")->setCurrentIndex(2);
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(si, "tensileStrengthDsb")->isEnabled());
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(si, "cohesionDsb")->isEnabled());
+    namedChild<QComboBox>(si, "descriptionCb")->setCurrentIndex(1);
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(si, "frictionDsb")->isEnabled());
     // the install-joint switch enables all six, preset or not
-    si.ui.installJointChk->setChecked(false);
-    EXPECT_FALSE(si.ui.apertureDsb->isEnabled());
-    si.ui.installJointChk->setChecked(true);
-    EXPECT_TRUE(si.ui.frictionDsb->isEnabled());
-    si.ui.cylindricalRb->setChecked(true);
-    EXPECT_TRUE(si.ui.cylLengthDsb->isEnabled());
-    EXPECT_TRUE(si.ui.cylLengthLbl->isEnabled());
-    si.ui.pressureLossCalculationChk->setChecked(true);
-    EXPECT_TRUE(si.ui.perforationFactorEdt->isEnabled());
+    namedChild<QCheckBox>(si, "installJointChk")->setChecked(false);
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(si, "apertureDsb")->isEnabled());
+    namedChild<QCheckBox>(si, "installJointChk")->setChecked(true);
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(si, "frictionDsb")->isEnabled());
+    namedChild<QRadioButton>(si, "cylindricalRb")->setChecked(true);
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(si, "cylLengthDsb")->isEnabled());
+    EXPECT_TRUE(namedChild<QLabel>(si, "cylLengthLbl")->isEnabled());
+    namedChild<QCheckBox>(si, "pressureLossCalculationChk")->setChecked(true);
+    EXPECT_TRUE(namedChild<QLineEdit>(si, "perforationFactorEdt")->isEnabled());
 
     ClusterDesignDlg field(&model, false, &record, true, nullptr);
     expectUnitTexts({
-        {si.ui.cylLengthLbl, field.ui.cylLengthLbl, "Cylinder length (m)", "Cylinder length (ft)"},
-        {si.ui.radiusLbl, field.ui.radiusLbl, "Radius (m)", "Radius (ft)"},
-        {si.ui.perfurationDiamterLbl, field.ui.perfurationDiamterLbl, "Perforation Diameter (m)",
-         "Perforation Diameter (in)"},
-        {si.ui.tensileStrengthLbl, field.ui.tensileStrengthLbl, "Tensile strength (MPa)", "Tensile strength (psi)"},
-        {si.ui.cohesionLbl, field.ui.cohesionLbl, "Cohesion (MPa)", "Cohesion (psi)"},
-        {si.ui.apertureLbl, field.ui.apertureLbl, "Aperture (m)", "Aperture (in)"},
+        {namedChild<QLabel>(si, "cylLengthLbl"), namedChild<QLabel>(field, "cylLengthLbl"), "Cylinder length (m)",
+         "Cylinder length (ft)"},
+        {namedChild<QLabel>(si, "radiusLbl"), namedChild<QLabel>(field, "radiusLbl"), "Radius (m)", "Radius (ft)"},
+        {namedChild<QLabel>(si, "perfurationDiamterLbl"), namedChild<QLabel>(field, "perfurationDiamterLbl"),
+         "Perforation Diameter (m)", "Perforation Diameter (in)"},
+        {namedChild<QLabel>(si, "tensileStrengthLbl"), namedChild<QLabel>(field, "tensileStrengthLbl"),
+         "Tensile strength (MPa)", "Tensile strength (psi)"},
+        {namedChild<QLabel>(si, "cohesionLbl"), namedChild<QLabel>(field, "cohesionLbl"), "Cohesion (MPa)",
+         "Cohesion (psi)"},
+        {namedChild<QLabel>(si, "apertureLbl"), namedChild<QLabel>(field, "apertureLbl"), "Aperture (m)",
+         "Aperture (in)"},
     });
-    EXPECT_EQ(si.ui.radiusDsb->value(), field.ui.radiusDsb->value()) << "the flag picks texts only";
+    EXPECT_EQ(namedChild<QDoubleSpinBox>(si, "radiusDsb")->value(),
+              namedChild<QDoubleSpinBox>(field, "radiusDsb")->value())
+        << "the flag picks texts only";
 
     // a description not offered: nothing current, strengths off; a model
     // without conditions offers "User Defined" alone
@@ -140,16 +156,17 @@ TEST(ClusterDesignDialog, firstValuesLabelsAndEnabledFields) {
     odd.installJoint = false;
     odd.cluster.shape = 2;
     ClusterDesignDlg unknown(&model, false, &odd, false, nullptr);
-    EXPECT_EQ(-1, unknown.ui.descriptionCb->currentIndex());
-    EXPECT_FALSE(unknown.ui.tensileStrengthDsb->isEnabled());
-    EXPECT_FALSE(unknown.ui.sphericalRb->isChecked());
-    EXPECT_FALSE(unknown.ui.cylindricalRb->isChecked());
+    EXPECT_EQ(-1, namedChild<QComboBox>(unknown, "descriptionCb")->currentIndex());
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(unknown, "tensileStrengthDsb")->isEnabled());
+    EXPECT_FALSE(namedChild<QRadioButton>(unknown, "sphericalRb")->isChecked());
+    EXPECT_FALSE(namedChild<QRadioButton>(unknown, "cylindricalRb")->isChecked());
     ml::ModelData bare;
     odd.installedJoint.description = "User Defined";
     ClusterDesignDlg userDefined(&bare, false, &odd, false, nullptr);
-    EXPECT_EQ(1, userDefined.ui.descriptionCb->count());
-    EXPECT_FALSE(userDefined.ui.descriptionCb->isEnabled()) << "joint not installed";
-    EXPECT_TRUE(userDefined.ui.tensileStrengthDsb->isEnabled()) << "user defined, whatever the switch";
+    EXPECT_EQ(1, namedChild<QComboBox>(userDefined, "descriptionCb")->count());
+    EXPECT_FALSE(namedChild<QComboBox>(userDefined, "descriptionCb")->isEnabled()) << "joint not installed";
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(userDefined, "tensileStrengthDsb")->isEnabled())
+        << "user defined, whatever the switch";
 }
 
 TEST(ClusterDesignDialog, okWritesTheRecordAndCancelNothing) {
@@ -158,23 +175,23 @@ TEST(ClusterDesignDialog, okWritesTheRecordAndCancelNothing) {
     record.installedJoint.aperture = ml::Distribution(0.5, 0.1, "Gauss");
     record.installedJoint.normalStiffness = 7.0;
     ClusterDesignDlg dialog(&model, false, &record, false, nullptr);
-    dialog.ui.clusterDesignNameEdt->setText(QStringLiteral("  "));
-    dialog.ui.cylindricalRb->setChecked(true);
-    dialog.ui.cylLengthDsb->setValue(2.5);
-    dialog.ui.radiusDsb->setValue(0.125);
-    dialog.ui.numberOfPerforationsSb->setValue(6);
-    dialog.ui.pressureLossCalculationChk->setChecked(true);
-    dialog.ui.perforationDiamterDsb->setValue(0.02);
-    dialog.ui.perforationFactorEdt->setText(QStringLiteral("1.5e3"));
-    dialog.ui.dischargeCoefficientDsb->setValue(0.7);
-    dialog.ui.jointRadiusFactorDsb->setValue(2.0);
-    dialog.ui.descriptionCb->setCurrentIndex(2);
-    dialog.ui.tensileStrengthDsb->setValue(3.0);
-    dialog.ui.frictionDsb->setValue(30.0);
-    dialog.ui.cohesionDsb->setValue(4.0);
-    dialog.ui.apertureDsb->setValue(1e-4);
-    dialog.ui.installClusterPressureDropHistoryChk->setChecked(true);
-    dialog.ui.installFlowRateHistoryChk->setChecked(true);
+    namedChild<QLineEdit>(dialog, "clusterDesignNameEdt")->setText(QStringLiteral("  "));
+    namedChild<QRadioButton>(dialog, "cylindricalRb")->setChecked(true);
+    namedChild<QDoubleSpinBox>(dialog, "cylLengthDsb")->setValue(2.5);
+    namedChild<QDoubleSpinBox>(dialog, "radiusDsb")->setValue(0.125);
+    namedChild<QSpinBox>(dialog, "numberOfPerforationsSb")->setValue(6);
+    namedChild<QCheckBox>(dialog, "pressureLossCalculationChk")->setChecked(true);
+    namedChild<QDoubleSpinBox>(dialog, "perforationDiamterDsb")->setValue(0.02);
+    namedChild<QLineEdit>(dialog, "perforationFactorEdt")->setText(QStringLiteral("1.5e3"));
+    namedChild<QDoubleSpinBox>(dialog, "dischargeCoefficientDsb")->setValue(0.7);
+    namedChild<QDoubleSpinBox>(dialog, "jointRadiusFactorDsb")->setValue(2.0);
+    namedChild<QComboBox>(dialog, "descriptionCb")->setCurrentIndex(2);
+    namedChild<QDoubleSpinBox>(dialog, "tensileStrengthDsb")->setValue(3.0);
+    namedChild<QDoubleSpinBox>(dialog, "frictionDsb")->setValue(30.0);
+    namedChild<QDoubleSpinBox>(dialog, "cohesionDsb")->setValue(4.0);
+    namedChild<QDoubleSpinBox>(dialog, "apertureDsb")->setValue(1e-4);
+    namedChild<QCheckBox>(dialog, "installClusterPressureDropHistoryChk")->setChecked(true);
+    namedChild<QCheckBox>(dialog, "installFlowRateHistoryChk")->setChecked(true);
     const Box box = pressOk(dialog);
     ASSERT_EQ(QDialog::Accepted, dialog.result()) << box.text.toStdString();
     EXPECT_EQ("  ", record.name) << "blanks are a name, stored as typed";
@@ -229,10 +246,10 @@ TEST(ClusterDesignDialog, okWritesTheRecordAndCancelNothing) {
     // Cancel writes nothing
     ml::ClusterDesign kept = clusterDesign("kept", 0.5);
     ClusterDesignDlg cancelled(&model, false, &kept, false, nullptr);
-    cancelled.ui.clusterDesignNameEdt->setText(QStringLiteral("other"));
-    cancelled.ui.radiusDsb->setValue(9.0);
-    cancelled.ui.installJointChk->setChecked(false);
-    cancelled.ui.cancelBt->click();
+    namedChild<QLineEdit>(cancelled, "clusterDesignNameEdt")->setText(QStringLiteral("other"));
+    namedChild<QDoubleSpinBox>(cancelled, "radiusDsb")->setValue(9.0);
+    namedChild<QCheckBox>(cancelled, "installJointChk")->setChecked(false);
+    namedChild<QPushButton>(cancelled, "cancelBt")->click();
     EXPECT_EQ(QDialog::Rejected, cancelled.result());
     EXPECT_EQ("kept", kept.name);
     EXPECT_DOUBLE_EQ(0.5, kept.cluster.radius);
@@ -267,8 +284,8 @@ TEST(ClusterDesignDialog, refusalsKeepTheDialogOpenAndTheRecordAsItWas) {
         ml::ClusterDesign* record = row.edited ? &model.clusterDesigns.at(row.edited) : &fresh;
         const std::string before = record->name;
         ClusterDesignDlg dialog(&model, row.edited != nullptr, record, false, nullptr);
-        dialog.ui.clusterDesignNameEdt->setText(QString::fromLatin1(row.name));
-        if (row.factor) dialog.ui.perforationFactorEdt->setText(QString::fromLatin1(row.factor));
+        namedChild<QLineEdit>(dialog, "clusterDesignNameEdt")->setText(QString::fromLatin1(row.name));
+        if (row.factor) namedChild<QLineEdit>(dialog, "perforationFactorEdt")->setText(QString::fromLatin1(row.factor));
         const Box box = pressOk(dialog);
         if (row.text.isEmpty()) {
             EXPECT_EQ(QDialog::Accepted, dialog.result()) << row.what << ": " << box.text.toStdString();
@@ -285,10 +302,10 @@ TEST(ClusterDesignDialog, refusalsKeepTheDialogOpenAndTheRecordAsItWas) {
     ml::ClusterDesign record = clusterDesign("New", 0.25);
     record.cluster.perforationFactor = 0.0807249;
     ClusterDesignDlg dialog(&model, false, &record, false, nullptr);
-    EXPECT_EQ(QStringLiteral("0.0807249"), dialog.ui.perforationFactorEdt->text());
+    EXPECT_EQ(QStringLiteral("0.0807249"), namedChild<QLineEdit>(dialog, "perforationFactorEdt")->text());
     EXPECT_FALSE(pressOk(dialog).text.isEmpty());
     EXPECT_NE(QDialog::Accepted, dialog.result());
-    dialog.ui.perforationFactorEdt->setText(QStringLiteral("0.080725"));
+    namedChild<QLineEdit>(dialog, "perforationFactorEdt")->setText(QStringLiteral("0.080725"));
     EXPECT_TRUE(pressOk(dialog).text.isEmpty());
     EXPECT_DOUBLE_EQ(0.080725, record.cluster.perforationFactor);
 }
@@ -324,8 +341,8 @@ TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         }
         {
             auto answer = answerWith<ClusterDesignDlg>([](ClusterDesignDlg& d) {
-                d.ui.radiusDsb->setValue(7.0);
-                d.ui.cancelBt->click();
+                namedChild<QDoubleSpinBox>(d, "radiusDsb")->setValue(7.0);
+                namedChild<QPushButton>(d, "cancelBt")->click();
             });
             emit view->doubleClicked(view->model()->index(1, 4));
         }
@@ -334,9 +351,9 @@ TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         // an accepted add appends the design with the dialog's defaults
         {
             auto answer = answerWith<ClusterDesignDlg>([](ClusterDesignDlg& d) {
-                EXPECT_EQ(QStringLiteral("Weak= (0.10)"), d.ui.descriptionCb->currentText());
-                d.ui.clusterDesignNameEdt->setText(QStringLiteral("Perf"));
-                d.ui.okBt->click();
+                EXPECT_EQ(QStringLiteral("Weak= (0.10)"), namedChild<QComboBox>(d, "descriptionCb")->currentText());
+                namedChild<QLineEdit>(d, "clusterDesignNameEdt")->setText(QStringLiteral("Perf"));
+                namedChild<QPushButton>(d, "okBt")->click();
             });
             dialog.ui.addBt->click();
         }
@@ -347,9 +364,9 @@ TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         // renaming A to C keeps its row in place and leaves one entry
         {
             auto answer = answerWith<ClusterDesignDlg>([](ClusterDesignDlg& d) {
-                d.ui.clusterDesignNameEdt->setText(QStringLiteral("C"));
-                d.ui.radiusDsb->setValue(0.5);
-                d.ui.okBt->click();
+                namedChild<QLineEdit>(d, "clusterDesignNameEdt")->setText(QStringLiteral("C"));
+                namedChild<QDoubleSpinBox>(d, "radiusDsb")->setValue(0.5);
+                namedChild<QPushButton>(d, "okBt")->click();
             });
             emit view->doubleClicked(view->model()->index(0, 2));
         }
@@ -404,22 +421,23 @@ TEST(StageDesignDialog, firstValuesLabelsAndTheLeastStress) {
     {
         auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) {
             EXPECT_EQ(QStringLiteral("Stage Design Dialog"), d.windowTitle());
-            EXPECT_TRUE(d.ui.nameEdt->text().isEmpty());
-            EXPECT_EQ(1, d.ui.noOfClustersSb->value());
-            EXPECT_TRUE(d.ui.installVarResChk->isChecked());
-            EXPECT_DOUBLE_EQ(0.001, d.ui.resolutionDsb->value());
-            EXPECT_DOUBLE_EQ(0.0, d.ui.lengthDsb->value());
-            EXPECT_TRUE(d.ui.dipDirMinStressRb->isChecked());
-            EXPECT_FALSE(d.ui.dipDirDsb->isEnabled());
-            EXPECT_TRUE(d.ui.createResLayersChk->isChecked());
-            EXPECT_DOUBLE_EQ(1.33, d.ui.resolutionFactorDsb->value());
-            EXPECT_FALSE(d.ui.dimensionFactorDsb->isEnabled()) << "one layer";
-            EXPECT_FALSE(d.ui.widthDsb->isEnabled());
-            EXPECT_EQ(QStringLiteral("90.00000"), d.ui.sigma3DipDirectionEdt->text());
-            EXPECT_EQ(QStringLiteral("Spacing between clusters (m)"), d.ui.spacingBetweenClusterLbl->text());
-            d.ui.nameEdt->setText(QStringLiteral("S1"));
-            d.ui.dipDirDsb->setValue(12.0);
-            d.ui.okBt->click();
+            EXPECT_TRUE(namedChild<QLineEdit>(d, "nameEdt")->text().isEmpty());
+            EXPECT_EQ(1, namedChild<QSpinBox>(d, "noOfClustersSb")->value());
+            EXPECT_TRUE(namedChild<QCheckBox>(d, "installVarResChk")->isChecked());
+            EXPECT_DOUBLE_EQ(0.001, namedChild<QDoubleSpinBox>(d, "resolutionDsb")->value());
+            EXPECT_DOUBLE_EQ(0.0, namedChild<QDoubleSpinBox>(d, "lengthDsb")->value());
+            EXPECT_TRUE(namedChild<QRadioButton>(d, "dipDirMinStressRb")->isChecked());
+            EXPECT_FALSE(namedChild<QDoubleSpinBox>(d, "dipDirDsb")->isEnabled());
+            EXPECT_TRUE(namedChild<QCheckBox>(d, "createResLayersChk")->isChecked());
+            EXPECT_DOUBLE_EQ(1.33, namedChild<QDoubleSpinBox>(d, "resolutionFactorDsb")->value());
+            EXPECT_FALSE(namedChild<QDoubleSpinBox>(d, "dimensionFactorDsb")->isEnabled()) << "one layer";
+            EXPECT_FALSE(namedChild<QDoubleSpinBox>(d, "widthDsb")->isEnabled());
+            EXPECT_EQ(QStringLiteral("90.00000"), namedChild<QLineEdit>(d, "sigma3DipDirectionEdt")->text());
+            EXPECT_EQ(QStringLiteral("Spacing between clusters (m)"),
+                      namedChild<QLabel>(d, "spacingBetweenClusterLbl")->text());
+            namedChild<QLineEdit>(d, "nameEdt")->setText(QStringLiteral("S1"));
+            namedChild<QDoubleSpinBox>(d, "dipDirDsb")->setValue(12.0);
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         library.ui.stagesAddBt->click();
     }
@@ -436,17 +454,18 @@ TEST(StageDesignDialog, firstValuesLabelsAndTheLeastStress) {
     StageDesignDlg field(&model, &model.stageDesigns, &record, true, false, nullptr);
     StageDesignDlg si(&model, &model.stageDesigns, &record, false, false, nullptr);
     expectUnitTexts({
-        {si.ui.spacingBetweenClusterLbl, field.ui.spacingBetweenClusterLbl, "Spacing between clusters (m)",
-         "Spacing between clusters (ft)"},
-        {si.ui.resolutionLbl, field.ui.resolutionLbl, "Resolution (cm)", "Resolution (in)"},
-        {si.ui.lengthLb, field.ui.lengthLb, "Length (m)", "Length (ft)"},
-        {si.ui.heightLb, field.ui.heightLb, "Height (m)", "Height (ft)"},
-        {si.ui.firstLayerDimensionLbl, field.ui.firstLayerDimensionLbl, "First layer thickness (m)",
-         "First layer thickness (ft)"},
-        {si.ui.overrideWidthChk, field.ui.overrideWidthChk, "Override calculated width (m)",
-         "Override calculated width (ft)"},
+        {namedChild<QLabel>(si, "spacingBetweenClusterLbl"), namedChild<QLabel>(field, "spacingBetweenClusterLbl"),
+         "Spacing between clusters (m)", "Spacing between clusters (ft)"},
+        {namedChild<QLabel>(si, "resolutionLbl"), namedChild<QLabel>(field, "resolutionLbl"), "Resolution (cm)",
+         "Resolution (in)"},
+        {namedChild<QLabel>(si, "lengthLb"), namedChild<QLabel>(field, "lengthLb"), "Length (m)", "Length (ft)"},
+        {namedChild<QLabel>(si, "heightLb"), namedChild<QLabel>(field, "heightLb"), "Height (m)", "Height (ft)"},
+        {namedChild<QLabel>(si, "firstLayerDimensionLbl"), namedChild<QLabel>(field, "firstLayerDimensionLbl"),
+         "First layer thickness (m)", "First layer thickness (ft)"},
+        {namedChild<QCheckBox>(si, "overrideWidthChk"), namedChild<QCheckBox>(field, "overrideWidthChk"),
+         "Override calculated width (m)", "Override calculated width (ft)"},
     });
-    EXPECT_DOUBLE_EQ(12.5, field.ui.spacingBetweenClusterDsb->value());
+    EXPECT_DOUBLE_EQ(12.5, namedChild<QDoubleSpinBox>(field, "spacingBetweenClusterDsb")->value());
 
     // the least principal stress gives the direction; ties fall to Sigma1
     const struct {
@@ -464,7 +483,8 @@ TEST(StageDesignDialog, firstValuesLabelsAndTheLeastStress) {
         model.sigma2.x() = s.m2;
         model.sigma3.x() = s.m3;
         StageDesignDlg d(&model, &model.stageDesigns, &record, false, false, nullptr);
-        EXPECT_EQ(QString::fromLatin1(s.shown), d.ui.sigma3DipDirectionEdt->text()) << s.m1 << s.m2 << s.m3;
+        EXPECT_EQ(QString::fromLatin1(s.shown), namedChild<QLineEdit>(d, "sigma3DipDirectionEdt")->text())
+            << s.m1 << s.m2 << s.m3;
     }
 }
 
@@ -487,8 +507,8 @@ TEST(StageDesignDialog, clusterDesignChoiceAndEnabledFields) {
         ml::StageDesign record = stageDesign("S");
         record.clusterDesignName = c.stored;
         StageDesignDlg d(&model, &model.stageDesigns, &record, false, false, nullptr);
-        EXPECT_EQ(int(c.designs.size()), d.ui.clusterDesignCb->count());
-        EXPECT_EQ(QString::fromLatin1(c.shown), d.ui.clusterDesignCb->currentText()) << c.stored;
+        EXPECT_EQ(int(c.designs.size()), namedChild<QComboBox>(d, "clusterDesignCb")->count());
+        EXPECT_EQ(QString::fromLatin1(c.shown), namedChild<QComboBox>(d, "clusterDesignCb")->currentText()) << c.stored;
         pressOk(d);
         ASSERT_EQ(QDialog::Accepted, d.result());
         EXPECT_EQ(c.shown, record.clusterDesignName) << c.stored;
@@ -501,23 +521,23 @@ TEST(StageDesignDialog, clusterDesignChoiceAndEnabledFields) {
     record.createResolutionLayers = true;
     record.numberOfResolutionLayers = 1;
     StageDesignDlg d(&model, &model.stageDesigns, &record, false, false, nullptr);
-    EXPECT_TRUE(d.ui.widthDsb->isEnabled());
-    EXPECT_FALSE(d.ui.overrideWidthChk->isEnabled());
-    EXPECT_TRUE(d.ui.dipDirDsb->isEnabled()) << "user input, whatever the install flag";
-    EXPECT_FALSE(d.ui.resolutionDsb->isEnabled());
-    EXPECT_FALSE(d.ui.nestGb->isEnabled());
-    d.ui.installVarResChk->setChecked(true);
-    EXPECT_TRUE(d.ui.resolutionDsb->isEnabled());
-    EXPECT_TRUE(d.ui.numberOfResLayersSb->isEnabled());
-    EXPECT_FALSE(d.ui.dimensionFactorDsb->isEnabled());
-    d.ui.numberOfResLayersSb->setValue(2);
-    EXPECT_TRUE(d.ui.dimensionFactorDsb->isEnabled());
-    d.ui.numberOfResLayersSb->setValue(1);
-    EXPECT_FALSE(d.ui.dimensionFactorDsb->isEnabled());
-    d.ui.dipDirClustAvegRb->setChecked(true);
-    EXPECT_FALSE(d.ui.dipDirDsb->isEnabled());
-    d.ui.createResLayersChk->setChecked(false);
-    EXPECT_FALSE(d.ui.firstLayerDimensionDsb->isEnabled());
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(d, "widthDsb")->isEnabled());
+    EXPECT_FALSE(namedChild<QCheckBox>(d, "overrideWidthChk")->isEnabled());
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(d, "dipDirDsb")->isEnabled()) << "user input, whatever the install flag";
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(d, "resolutionDsb")->isEnabled());
+    EXPECT_FALSE(namedChild<QGroupBox>(d, "nestGb")->isEnabled());
+    namedChild<QCheckBox>(d, "installVarResChk")->setChecked(true);
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(d, "resolutionDsb")->isEnabled());
+    EXPECT_TRUE(namedChild<QSpinBox>(d, "numberOfResLayersSb")->isEnabled());
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(d, "dimensionFactorDsb")->isEnabled());
+    namedChild<QSpinBox>(d, "numberOfResLayersSb")->setValue(2);
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(d, "dimensionFactorDsb")->isEnabled());
+    namedChild<QSpinBox>(d, "numberOfResLayersSb")->setValue(1);
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(d, "dimensionFactorDsb")->isEnabled());
+    namedChild<QRadioButton>(d, "dipDirClustAvegRb")->setChecked(true);
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(d, "dipDirDsb")->isEnabled());
+    namedChild<QCheckBox>(d, "createResLayersChk")->setChecked(false);
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(d, "firstLayerDimensionDsb")->isEnabled());
 }
 
 TEST(StageDesignDialog, okWritesTheRecordAndRefusalsAsATable) {
@@ -526,21 +546,21 @@ TEST(StageDesignDialog, okWritesTheRecordAndRefusalsAsATable) {
     ml::StageDesign record = stageDesign("New");
     record.numberOfResolutionLayers = 150; // clamped to 99
     StageDesignDlg dialog(&model, &model.stageDesigns, &record, false, false, nullptr);
-    dialog.ui.clusterDesignCb->setCurrentText(QStringLiteral("Perf"));
-    dialog.ui.noOfClustersSb->setValue(3);
-    dialog.ui.spacingBetweenClusterDsb->setValue(-15.0);
-    dialog.ui.installVarResChk->setChecked(true);
-    dialog.ui.overrideWidthChk->setChecked(true);
-    dialog.ui.resolutionDsb->setValue(50.0);
-    dialog.ui.lengthDsb->setValue(20.0);
-    dialog.ui.heightDsb->setValue(10.0);
-    dialog.ui.widthDsb->setValue(5.0);
-    dialog.ui.dipDirUserInputRb->setChecked(true);
-    dialog.ui.dipDirDsb->setValue(33.0);
-    dialog.ui.createResLayersChk->setChecked(true);
-    dialog.ui.resolutionFactorDsb->setValue(1.5);
-    dialog.ui.firstLayerDimensionDsb->setValue(2.0);
-    dialog.ui.dimensionFactorDsb->setValue(1.25);
+    namedChild<QComboBox>(dialog, "clusterDesignCb")->setCurrentText(QStringLiteral("Perf"));
+    namedChild<QSpinBox>(dialog, "noOfClustersSb")->setValue(3);
+    namedChild<QDoubleSpinBox>(dialog, "spacingBetweenClusterDsb")->setValue(-15.0);
+    namedChild<QCheckBox>(dialog, "installVarResChk")->setChecked(true);
+    namedChild<QCheckBox>(dialog, "overrideWidthChk")->setChecked(true);
+    namedChild<QDoubleSpinBox>(dialog, "resolutionDsb")->setValue(50.0);
+    namedChild<QDoubleSpinBox>(dialog, "lengthDsb")->setValue(20.0);
+    namedChild<QDoubleSpinBox>(dialog, "heightDsb")->setValue(10.0);
+    namedChild<QDoubleSpinBox>(dialog, "widthDsb")->setValue(5.0);
+    namedChild<QRadioButton>(dialog, "dipDirUserInputRb")->setChecked(true);
+    namedChild<QDoubleSpinBox>(dialog, "dipDirDsb")->setValue(33.0);
+    namedChild<QCheckBox>(dialog, "createResLayersChk")->setChecked(true);
+    namedChild<QDoubleSpinBox>(dialog, "resolutionFactorDsb")->setValue(1.5);
+    namedChild<QDoubleSpinBox>(dialog, "firstLayerDimensionDsb")->setValue(2.0);
+    namedChild<QDoubleSpinBox>(dialog, "dimensionFactorDsb")->setValue(1.25);
     pressOk(dialog);
     ASSERT_EQ(QDialog::Accepted, dialog.result());
     EXPECT_EQ("Perf", record.clusterDesignName);
@@ -577,18 +597,17 @@ TEST(StageDesignDialog, okWritesTheRecordAndRefusalsAsATable) {
         const char* edited; // the library's design edited, null to add
         const char* name;
         bool stress;
-        QRadioButton* Ui::StageDlgClass::*direction;
+        const char* direction;
         QString text; // empty: accepted
     } rows[] = {
-        {"empty name", nullptr, "", true, &Ui::StageDlgClass::dipDirUserInputRb, "You must enter a Stage name"},
-        {"new name taken", nullptr, "B", true, &Ui::StageDlgClass::dipDirUserInputRb,
-         QStringLiteral("Unable to add entry. ") + taken},
-        {"new name in another case", nullptr, "a", true, &Ui::StageDlgClass::dipDirUserInputRb, ""},
-        {"edited onto another name ignoring case", "b", "A", true, &Ui::StageDlgClass::dipDirUserInputRb, taken},
-        {"edited onto its own name in another case", "A", "a", true, &Ui::StageDlgClass::dipDirUserInputRb, ""},
-        {"least stress without stresses", nullptr, "New", false, &Ui::StageDlgClass::dipDirMinStressRb, noStress},
-        {"user input without stresses", nullptr, "New", false, &Ui::StageDlgClass::dipDirUserInputRb, ""},
-        {"clusters' average without stresses", nullptr, "New", false, &Ui::StageDlgClass::dipDirClustAvegRb, ""},
+        {"empty name", nullptr, "", true, "dipDirUserInputRb", "You must enter a Stage name"},
+        {"new name taken", nullptr, "B", true, "dipDirUserInputRb", QStringLiteral("Unable to add entry. ") + taken},
+        {"new name in another case", nullptr, "a", true, "dipDirUserInputRb", ""},
+        {"edited onto another name ignoring case", "b", "A", true, "dipDirUserInputRb", taken},
+        {"edited onto its own name in another case", "A", "a", true, "dipDirUserInputRb", ""},
+        {"least stress without stresses", nullptr, "New", false, "dipDirMinStressRb", noStress},
+        {"user input without stresses", nullptr, "New", false, "dipDirUserInputRb", ""},
+        {"clusters' average without stresses", nullptr, "New", false, "dipDirClustAvegRb", ""},
     };
     for (const auto& row : rows) {
         ml::ModelData m = smallModel();
@@ -597,8 +616,8 @@ TEST(StageDesignDialog, okWritesTheRecordAndRefusalsAsATable) {
         ml::StageDesign* target = row.edited ? &m.stageDesigns[QString::fromLatin1(row.edited)] : &fresh;
         const std::string before = target->name;
         StageDesignDlg d(&m, &m.stageDesigns, target, false, row.edited != nullptr, nullptr);
-        d.ui.nameEdt->setText(QString::fromLatin1(row.name));
-        (d.ui.*row.direction)->setChecked(true);
+        namedChild<QLineEdit>(d, "nameEdt")->setText(QString::fromLatin1(row.name));
+        namedChild<QRadioButton>(d, row.direction)->setChecked(true);
         const Box box = pressOk(d);
         if (row.text.isEmpty()) {
             EXPECT_EQ(QDialog::Accepted, d.result()) << row.what << ": " << box.text.toStdString();
@@ -649,8 +668,8 @@ TEST(StageDesignLibrary, rowsEditDeleteWithWellStagesAndClone) {
         // a cancelled edit leaves the design exactly as it was
         {
             auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) {
-                d.ui.spacingBetweenClusterDsb->setValue(99);
-                d.ui.cancelBt->click();
+                namedChild<QDoubleSpinBox>(d, "spacingBetweenClusterDsb")->setValue(99);
+                namedChild<QPushButton>(d, "cancelBt")->click();
             });
             emit view->doubleClicked(view->model()->index(0, 3));
         }
@@ -658,8 +677,8 @@ TEST(StageDesignLibrary, rowsEditDeleteWithWellStagesAndClone) {
         // renaming A to C keeps its row in place
         {
             auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) {
-                d.ui.nameEdt->setText(QStringLiteral("C"));
-                d.ui.okBt->click();
+                namedChild<QLineEdit>(d, "nameEdt")->setText(QStringLiteral("C"));
+                namedChild<QPushButton>(d, "okBt")->click();
             });
             emit view->doubleClicked(view->model()->index(0, 0));
         }
@@ -698,13 +717,15 @@ TEST(StageDesignLibrary, everyChangeOfTheLibraryIsReported) {
     } steps[] = {
         {"a cancelled edit",
          [&] {
-             auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) { d.ui.cancelBt->click(); });
+             auto answer =
+                 answerWith<StageDesignDlg>([](StageDesignDlg& d) { namedChild<QPushButton>(d, "cancelBt")->click(); });
              emit view->doubleClicked(view->model()->index(0, 0));
          },
          0},
         {"an edit",
          [&] {
-             auto answer = answerWith<StageDesignDlg>([](StageDesignDlg& d) { d.ui.okBt->click(); });
+             auto answer =
+                 answerWith<StageDesignDlg>([](StageDesignDlg& d) { namedChild<QPushButton>(d, "okBt")->click(); });
              emit view->doubleClicked(view->model()->index(0, 0));
          },
          1},
@@ -822,8 +843,8 @@ TEST_F(ClusterLibraryImport, launchersOpenTheLibrariesAndAClusterDesignChangeMar
             auto* library = qobject_cast<EditClusterDesignDlg*>(w);
             ASSERT_NE(nullptr, library);
             auto add = answerWith<ClusterDesignDlg>([](ClusterDesignDlg& d) {
-                d.ui.clusterDesignNameEdt->setText(QStringLiteral("Launched"));
-                d.ui.okBt->click();
+                namedChild<QLineEdit>(d, "clusterDesignNameEdt")->setText(QStringLiteral("Launched"));
+                namedChild<QPushButton>(d, "okBt")->click();
             });
             library->ui.addBt->click();
             library->ui.okButton->click();

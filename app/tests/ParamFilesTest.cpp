@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -637,8 +638,8 @@ TEST(ParamSequenceTable, addStartsFromTheLibraryNamedByItsPlaceWithTheModelsDoma
                         [&](QWidget* w) {
                             auto* d = qobject_cast<SimSequenceDlg*>(w);
                             ASSERT_NE(nullptr, d);
-                            shownName = d->ui.nameEdt->text();
-                            total = d->ui.pumpTimeGb->title();
+                            shownName = namedChild<QLineEdit>(*d, "nameEdt")->text();
+                            total = namedChild<QGroupBox>(*d, "pumpTimeGb")->title();
                             modal::press(w, QStringLiteral("Save"));
                         }});
         t->item.addRow();
@@ -672,7 +673,7 @@ TEST(ParamSequenceTable, addStartsFromTheLibraryNamedByItsPlaceWithTheModelsDoma
     // An edit works on a copy: Cancel keeps, Save replaces the row in place.
     {
         auto answer = modal::answer([](QWidget* w) {
-            qobject_cast<SimSequenceDlg*>(w)->ui.nameEdt->setText(QStringLiteral("Dropped"));
+            namedChild<QLineEdit>(*qobject_cast<SimSequenceDlg*>(w), "nameEdt")->setText(QStringLiteral("Dropped"));
             modal::press(w, QStringLiteral("Cancel"));
         });
         t->item.editRow(t->view.model()->index(0, 2));
@@ -680,7 +681,7 @@ TEST(ParamSequenceTable, addStartsFromTheLibraryNamedByItsPlaceWithTheModelsDoma
     EXPECT_EQ(QStringLiteral("A"), list[0].name);
     {
         auto answer = modal::answer([](QWidget* w) {
-            qobject_cast<SimSequenceDlg*>(w)->ui.nameEdt->setText(QStringLiteral("Main"));
+            namedChild<QLineEdit>(*qobject_cast<SimSequenceDlg*>(w), "nameEdt")->setText(QStringLiteral("Main"));
             modal::press(w, QStringLiteral("Save"));
         });
         t->item.editRow(t->view.model()->index(0, 2));

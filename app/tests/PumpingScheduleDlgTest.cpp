@@ -24,15 +24,24 @@
 #include "model/SimSequence.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -179,8 +188,8 @@ TEST(PumpingScheduleRows, deleteCloneEditAndAddKeepTableAndRowsInStep) {
         auto answer = modal::answer([](QWidget* w) {
             auto* d = qobject_cast<PumpingScheduleItemDlg*>(w);
             ASSERT_NE(nullptr, d);
-            d->ui.pumpTimeDsb->setValue(9);
-            d->ui.saveBt->click();
+            namedChild<QDoubleSpinBox>(*d, "pumpTimeDsb")->setValue(9);
+            namedChild<QPushButton>(*d, "saveBt")->click();
         });
         emit view->doubleClicked(view->model()->index(1, 4));
     }
@@ -196,9 +205,9 @@ TEST(PumpingScheduleRows, deleteCloneEditAndAddKeepTableAndRowsInStep) {
         auto answer = modal::answer([](QWidget* w) {
             auto* d = qobject_cast<PumpingScheduleItemDlg*>(w);
             ASSERT_NE(nullptr, d);
-            d->ui.pumpTimeDsb->setValue(5);
-            d->ui.fluidVolumeDsb->setValue(3);
-            d->ui.saveBt->click();
+            namedChild<QDoubleSpinBox>(*d, "pumpTimeDsb")->setValue(5);
+            namedChild<QDoubleSpinBox>(*d, "fluidVolumeDsb")->setValue(3);
+            namedChild<QPushButton>(*d, "saveBt")->click();
         });
         table.items.addRow();
     }
@@ -215,20 +224,20 @@ TEST(PumpingScheduleRowDialog, firstValuesAndLabelsInBothUnitSystems) {
     row.proppantSize = "30/50";
     PumpingScheduleItemDlg si(&model, true, &row, false, nullptr);
     EXPECT_EQ(QStringLiteral("Pumping Schedule"), si.windowTitle());
-    EXPECT_TRUE(si.ui.pressureRb->isChecked()) << "any kind but 0 is a pressure";
-    EXPECT_DOUBLE_EQ(3.0, si.ui.pumpTimeDsb->value());
-    EXPECT_DOUBLE_EQ(6.0, si.ui.fluidVolumeDsb->value());
-    EXPECT_EQ(QStringList({"Gel", "Water"}),
-              QStringList({si.ui.fluidTypeCb->itemText(0), si.ui.fluidTypeCb->itemText(1)}));
-    EXPECT_EQ(QStringLiteral("Gel"), si.ui.fluidTypeCb->currentText());
-    EXPECT_EQ(2, si.ui.proppantTypeCb->count()) << "the rock materials";
-    EXPECT_EQ(-1, si.ui.proppantTypeCb->currentIndex());
-    EXPECT_TRUE(si.ui.proppantTypeCb->currentText().isEmpty());
-    EXPECT_EQ(QStringLiteral("30/50"), si.ui.proppantSizeEdt->text());
-    EXPECT_EQ(5, si.ui.pumpTimeDsb->decimals());
-    EXPECT_EQ(10, si.ui.fluidVolumeDsb->decimals());
-    EXPECT_DOUBLE_EQ(999999999.0, si.ui.endProppantConcDsb->maximum());
-    EXPECT_FALSE(si.ui.cancelBt->autoDefault());
+    EXPECT_TRUE(namedChild<QRadioButton>(si, "pressureRb")->isChecked()) << "any kind but 0 is a pressure";
+    EXPECT_DOUBLE_EQ(3.0, namedChild<QDoubleSpinBox>(si, "pumpTimeDsb")->value());
+    EXPECT_DOUBLE_EQ(6.0, namedChild<QDoubleSpinBox>(si, "fluidVolumeDsb")->value());
+    EXPECT_EQ(QStringList({"Gel", "Water"}), QStringList({namedChild<QComboBox>(si, "fluidTypeCb")->itemText(0),
+                                                          namedChild<QComboBox>(si, "fluidTypeCb")->itemText(1)}));
+    EXPECT_EQ(QStringLiteral("Gel"), namedChild<QComboBox>(si, "fluidTypeCb")->currentText());
+    EXPECT_EQ(2, namedChild<QComboBox>(si, "proppantTypeCb")->count()) << "the rock materials";
+    EXPECT_EQ(-1, namedChild<QComboBox>(si, "proppantTypeCb")->currentIndex());
+    EXPECT_TRUE(namedChild<QComboBox>(si, "proppantTypeCb")->currentText().isEmpty());
+    EXPECT_EQ(QStringLiteral("30/50"), namedChild<QLineEdit>(si, "proppantSizeEdt")->text());
+    EXPECT_EQ(5, namedChild<QDoubleSpinBox>(si, "pumpTimeDsb")->decimals());
+    EXPECT_EQ(10, namedChild<QDoubleSpinBox>(si, "fluidVolumeDsb")->decimals());
+    EXPECT_DOUBLE_EQ(999999999.0, namedChild<QDoubleSpinBox>(si, "endProppantConcDsb")->maximum());
+    EXPECT_FALSE(namedChild<QPushButton>(si, "cancelBt")->autoDefault());
 
     PumpingScheduleItemDlg field(&model, false, &row, true, nullptr);
     const struct {
@@ -237,34 +246,40 @@ TEST(PumpingScheduleRowDialog, firstValuesAndLabelsInBothUnitSystems) {
         const char* siText;
         const char* fieldText;
     } texts[] = {
-        {si.ui.pumpTimeLbl, field.ui.pumpTimeLbl, "Pump Time (sec.)", "Pump Time (min.)"},
-        {si.ui.injectionRateRb, field.ui.injectionRateRb, "Use injection rate (m3/sec)",
-         "Use injection rate (Bbl/min)"},
-        {si.ui.pressureRb, field.ui.pressureRb, "Use Pressure (Pa)", "Use Pressure (psi)"},
-        {si.ui.fluidVolumeLbl, field.ui.fluidVolumeLbl, "Fluid Volume (m3)", "Fluid Volume (M-Gal)"},
-        {si.ui.startProppantConcetrationLbl, field.ui.startProppantConcetrationLbl,
-         "Start proppant concetration (Kg/m3)", "Start proppant concetration (lbm/gal)"},
-        {si.ui.endProppantConcetrationLbl, field.ui.endProppantConcetrationLbl, "End proppant concetration (Kg/m3)",
-         "End proppant concetration (lbm/gal)"},
+        {namedChild<QLabel>(si, "pumpTimeLbl"), namedChild<QLabel>(field, "pumpTimeLbl"), "Pump Time (sec.)",
+         "Pump Time (min.)"},
+        {namedChild<QRadioButton>(si, "injectionRateRb"), namedChild<QRadioButton>(field, "injectionRateRb"),
+         "Use injection rate (m3/sec)", "Use injection rate (Bbl/min)"},
+        {namedChild<QRadioButton>(si, "pressureRb"), namedChild<QRadioButton>(field, "pressureRb"), "Use Pressure (Pa)",
+         "Use Pressure (psi)"},
+        {namedChild<QLabel>(si, "fluidVolumeLbl"), namedChild<QLabel>(field, "fluidVolumeLbl"), "Fluid Volume (m3)",
+         "Fluid Volume (M-Gal)"},
+        {namedChild<QLabel>(si, "startProppantConcetrationLbl"),
+         namedChild<QLabel>(field, "startProppantConcetrationLbl"), "Start proppant concetration (Kg/m3)",
+         "Start proppant concetration (lbm/gal)"},
+        {namedChild<QLabel>(si, "endProppantConcetrationLbl"), namedChild<QLabel>(field, "endProppantConcetrationLbl"),
+         "End proppant concetration (Kg/m3)", "End proppant concetration (lbm/gal)"},
     };
     for (const auto& t : texts) {
         EXPECT_EQ(QString::fromUtf8(t.siText), t.siWidget->property("text").toString());
         EXPECT_EQ(QString::fromUtf8(t.fieldText), t.fieldWidget->property("text").toString());
     }
     // the value labels follow the choice; the values stay
-    EXPECT_EQ(QStringLiteral("Start pressure"), si.ui.initialPumpRateLbl->text());
-    si.ui.injectionRateRb->setChecked(true);
-    EXPECT_EQ(QStringLiteral("Start injection rate"), si.ui.initialPumpRateLbl->text());
-    EXPECT_EQ(QStringLiteral("Final injection rate"), si.ui.finalPumpRateLbl->text());
-    EXPECT_DOUBLE_EQ(4.0, si.ui.initialPumpRateDsb->value());
+    EXPECT_EQ(QStringLiteral("Start pressure"), namedChild<QLabel>(si, "initialPumpRateLbl")->text());
+    namedChild<QRadioButton>(si, "injectionRateRb")->setChecked(true);
+    EXPECT_EQ(QStringLiteral("Start injection rate"), namedChild<QLabel>(si, "initialPumpRateLbl")->text());
+    EXPECT_EQ(QStringLiteral("Final injection rate"), namedChild<QLabel>(si, "finalPumpRateLbl")->text());
+    EXPECT_DOUBLE_EQ(4.0, namedChild<QDoubleSpinBox>(si, "initialPumpRateDsb")->value());
     // not editable: the nine inputs are disabled, the choice and buttons not
     for (QWidget* w : std::initializer_list<QWidget*>{
-             field.ui.pumpTimeDsb, field.ui.initialPumpRateDsb, field.ui.finalPumpRateDsb, field.ui.fluidVolumeDsb,
-             field.ui.startProppantConcDsb, field.ui.endProppantConcDsb, field.ui.fluidTypeCb, field.ui.proppantTypeCb,
-             field.ui.proppantSizeEdt})
+             namedChild<QDoubleSpinBox>(field, "pumpTimeDsb"), namedChild<QDoubleSpinBox>(field, "initialPumpRateDsb"),
+             namedChild<QDoubleSpinBox>(field, "finalPumpRateDsb"), namedChild<QDoubleSpinBox>(field, "fluidVolumeDsb"),
+             namedChild<QDoubleSpinBox>(field, "startProppantConcDsb"),
+             namedChild<QDoubleSpinBox>(field, "endProppantConcDsb"), namedChild<QComboBox>(field, "fluidTypeCb"),
+             namedChild<QComboBox>(field, "proppantTypeCb"), namedChild<QLineEdit>(field, "proppantSizeEdt")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(field.ui.pressureRb->isEnabled());
-    EXPECT_TRUE(field.ui.saveBt->isEnabled());
+    EXPECT_TRUE(namedChild<QRadioButton>(field, "pressureRb")->isEnabled());
+    EXPECT_TRUE(namedChild<QPushButton>(field, "saveBt")->isEnabled());
 }
 
 TEST(PumpingScheduleRowDialog, saveRefusesOrWritesTheRowAndTellsTheForm) {
@@ -290,13 +305,13 @@ TEST(PumpingScheduleRowDialog, saveRefusesOrWritesTheRowAndTellsTheForm) {
         row.stageName = "kept";
         ChangeCounter form;
         PumpingScheduleItemDlg dialog(&model, true, &row, false, nullptr, &form);
-        dialog.ui.pumpTimeDsb->setValue(c.time);
-        dialog.ui.initialPumpRateDsb->setValue(c.initial);
-        dialog.ui.finalPumpRateDsb->setValue(c.final);
-        dialog.ui.fluidVolumeDsb->setValue(c.volume);
-        dialog.ui.fluidTypeCb->setEditText(QStringLiteral("Typed"));
-        dialog.ui.proppantTypeCb->setCurrentIndex(1);
-        const Box box = answerBox([&] { dialog.ui.saveBt->click(); });
+        namedChild<QDoubleSpinBox>(dialog, "pumpTimeDsb")->setValue(c.time);
+        namedChild<QDoubleSpinBox>(dialog, "initialPumpRateDsb")->setValue(c.initial);
+        namedChild<QDoubleSpinBox>(dialog, "finalPumpRateDsb")->setValue(c.final);
+        namedChild<QDoubleSpinBox>(dialog, "fluidVolumeDsb")->setValue(c.volume);
+        namedChild<QComboBox>(dialog, "fluidTypeCb")->setEditText(QStringLiteral("Typed"));
+        namedChild<QComboBox>(dialog, "proppantTypeCb")->setCurrentIndex(1);
+        const Box box = answerBox([&] { namedChild<QPushButton>(dialog, "saveBt")->click(); });
         // the row holds the form's values either way
         EXPECT_DOUBLE_EQ(0.0, row.startTime) << c.what;
         EXPECT_DOUBLE_EQ(c.time, row.finishTime) << c.what;
@@ -363,15 +378,17 @@ TEST(PumpingScheduleDialog, firstValuesTotalsAndCancel) {
     {
         PumpingScheduleDlg dialog(&model, false, &schedule, false, nullptr);
         EXPECT_EQ(QStringLiteral("Pumping Schedule Dialog"), dialog.windowTitle());
-        for (QLineEdit* total :
-             {dialog.ui.cumulativeTimeEdt, dialog.ui.cumulativeFluidVolumeEdt, dialog.ui.cumulativeFluidProppantEdt}) {
+        for (QLineEdit* total : {namedChild<QLineEdit>(dialog, "cumulativeTimeEdt"),
+                                 namedChild<QLineEdit>(dialog, "cumulativeFluidVolumeEdt"),
+                                 namedChild<QLineEdit>(dialog, "cumulativeFluidProppantEdt")}) {
             EXPECT_EQ(QStringLiteral("0.000"), total->text());
             EXPECT_FALSE(total->isEnabled());
             EXPECT_TRUE(total->isReadOnly());
         }
-        EXPECT_DOUBLE_EQ(1.0, dialog.ui.fluidTimeStepFactorDsb->value());
-        EXPECT_EQ(5, dialog.ui.fluidTimeStepFactorDsb->decimals());
-        EXPECT_EQ(QStringLiteral("Pump Time(sec)"), headerText(dialog.ui.injectionRatesTableView, 0));
+        EXPECT_DOUBLE_EQ(1.0, namedChild<QDoubleSpinBox>(dialog, "fluidTimeStepFactorDsb")->value());
+        EXPECT_EQ(5, namedChild<QDoubleSpinBox>(dialog, "fluidTimeStepFactorDsb")->decimals());
+        EXPECT_EQ(QStringLiteral("Pump Time(sec)"),
+                  headerText(namedChild<QTableView>(dialog, "injectionRatesTableView"), 0));
     }
     InjectionRate withProppant = rateRow(1, 0, 1, 10);
     withProppant.initialProppantConcentration = 1;
@@ -382,20 +399,21 @@ TEST(PumpingScheduleDialog, firstValuesTotalsAndCancel) {
     schedule.rows = {rateRow(0, 0, 4, 100), withProppant};
     const PumpingSchedule before = schedule;
     PumpingScheduleDlg dialog(&model, true, &schedule, true, nullptr);
-    EXPECT_EQ(QStringLiteral("Pump Time(min)"), headerText(dialog.ui.injectionRatesTableView, 0));
-    EXPECT_EQ(QStringLiteral("Main"), dialog.ui.pumpingScheduleNameEdt->text());
-    EXPECT_EQ(-1, dialog.ui.fluidTypeCb->currentIndex());
-    EXPECT_TRUE(dialog.ui.fluidTypeCb->currentText().isEmpty());
-    EXPECT_DOUBLE_EQ(0.5, dialog.ui.fluidTimeStepFactorDsb->value());
-    EXPECT_EQ(QStringLiteral("26.000"), dialog.ui.cumulativeTimeEdt->text());
-    EXPECT_EQ(QStringLiteral("110.000"), dialog.ui.cumulativeFluidVolumeEdt->text());
-    EXPECT_EQ(QStringLiteral("10.000"), dialog.ui.cumulativeFluidProppantEdt->text());
+    EXPECT_EQ(QStringLiteral("Pump Time(min)"),
+              headerText(namedChild<QTableView>(dialog, "injectionRatesTableView"), 0));
+    EXPECT_EQ(QStringLiteral("Main"), namedChild<QLineEdit>(dialog, "pumpingScheduleNameEdt")->text());
+    EXPECT_EQ(-1, namedChild<QComboBox>(dialog, "fluidTypeCb")->currentIndex());
+    EXPECT_TRUE(namedChild<QComboBox>(dialog, "fluidTypeCb")->currentText().isEmpty());
+    EXPECT_DOUBLE_EQ(0.5, namedChild<QDoubleSpinBox>(dialog, "fluidTimeStepFactorDsb")->value());
+    EXPECT_EQ(QStringLiteral("26.000"), namedChild<QLineEdit>(dialog, "cumulativeTimeEdt")->text());
+    EXPECT_EQ(QStringLiteral("110.000"), namedChild<QLineEdit>(dialog, "cumulativeFluidVolumeEdt")->text());
+    EXPECT_EQ(QStringLiteral("10.000"), namedChild<QLineEdit>(dialog, "cumulativeFluidProppantEdt")->text());
     // the totals follow the rows; Cancel drops the working copy
-    selectOnlyRows(dialog.ui.injectionRatesTableView, {0});
-    dialog.ui.pumpScheduleCloneBt->click();
-    EXPECT_EQ(QStringLiteral("51.000"), dialog.ui.cumulativeTimeEdt->text());
-    dialog.ui.pumpingScheduleNameEdt->setText(QStringLiteral("Other"));
-    dialog.ui.cancelBt->click();
+    selectOnlyRows(namedChild<QTableView>(dialog, "injectionRatesTableView"), {0});
+    namedChild<QPushButton>(dialog, "pumpScheduleCloneBt")->click();
+    EXPECT_EQ(QStringLiteral("51.000"), namedChild<QLineEdit>(dialog, "cumulativeTimeEdt")->text());
+    namedChild<QLineEdit>(dialog, "pumpingScheduleNameEdt")->setText(QStringLiteral("Other"));
+    namedChild<QPushButton>(dialog, "cancelBt")->click();
     EXPECT_EQ(QDialog::Rejected, dialog.result());
     EXPECT_EQ(before.name, schedule.name);
     EXPECT_EQ(before.rows.size(), schedule.rows.size());
@@ -430,12 +448,12 @@ TEST(PumpingScheduleDialog, okChecksTheNameByModeAndWritesTheSchedule) {
         schedule->rows = {rateRow(1, 0, 1, 0)};
         const QString nameBefore = schedule->name;
         PumpingScheduleDlg dialog(&model, c.edit, schedule, false, nullptr);
-        dialog.ui.pumpingScheduleNameEdt->setText(c.name);
-        dialog.ui.fluidTypeCb->setCurrentIndex(1);
-        dialog.ui.fluidTimeStepFactorDsb->setValue(2.5);
-        selectOnlyRows(dialog.ui.injectionRatesTableView, {0});
-        dialog.ui.pumpScheduleDeleteBt->click();
-        const Box box = answerBox([&] { dialog.ui.okBt->click(); });
+        namedChild<QLineEdit>(dialog, "pumpingScheduleNameEdt")->setText(c.name);
+        namedChild<QComboBox>(dialog, "fluidTypeCb")->setCurrentIndex(1);
+        namedChild<QDoubleSpinBox>(dialog, "fluidTimeStepFactorDsb")->setValue(2.5);
+        selectOnlyRows(namedChild<QTableView>(dialog, "injectionRatesTableView"), {0});
+        namedChild<QPushButton>(dialog, "pumpScheduleDeleteBt")->click();
+        const Box box = answerBox([&] { namedChild<QPushButton>(dialog, "okBt")->click(); });
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(box.title.isEmpty()) << c.what << ": " << box.text.toStdString();
             EXPECT_EQ(QDialog::Accepted, dialog.result()) << c.what;
@@ -508,28 +526,28 @@ TEST(ScheduleToSequenceDialog, defaultsOfTheChosenScheduleAndSave) {
     const double minimum = 5;
     PumpingSchedule2SimSeqDlg dialog(true, &model, &entry, &minimum, nullptr);
     EXPECT_EQ(QStringLiteral("Select pumping schedule"), dialog.windowTitle());
-    EXPECT_EQ(QStringLiteral("Start time (min)"), dialog.ui.startTimeLbl->text());
-    EXPECT_EQ(QStringLiteral("Pumping time (min)"), dialog.ui.pumpTimeLbl->text());
-    EXPECT_EQ(QStringLiteral("Empty"), dialog.ui.pumpingScheduleCb->currentText());
-    EXPECT_EQ(QStringLiteral("0.00000"), dialog.ui.defaultPumpingLbl->text());
-    EXPECT_DOUBLE_EQ(5.0, dialog.ui.startTimeDsb->value()) << "not before the minimum";
-    dialog.ui.startTimeDsb->setValue(1);
-    EXPECT_DOUBLE_EQ(5.0, dialog.ui.startTimeDsb->value());
-    EXPECT_FALSE(dialog.ui.fullFlowRb->isChecked());
-    EXPECT_FALSE(dialog.ui.simplifiedFlagRb->isChecked());
-    EXPECT_FALSE(dialog.ui.simplifiedPresGradFlagCbx->isEnabled());
-    EXPECT_TRUE(dialog.ui.totalInjectedBallsSb->isEnabled());
-    dialog.ui.pumpingScheduleCb->setCurrentIndex(1);
-    EXPECT_EQ(QStringLiteral("30.00000"), dialog.ui.defaultPumpingLbl->text());
-    EXPECT_EQ(QStringLiteral("Gel"), dialog.ui.defaultFluidTypeLbl->text());
-    EXPECT_EQ(QStringLiteral("0.250000"), dialog.ui.defaultFluidTimeStepFactorLbl->text());
-    dialog.ui.plugMostProducingClustersChk->setChecked(false);
-    EXPECT_FALSE(dialog.ui.totalInjectedBallsSb->isEnabled());
-    dialog.ui.simplifiedFlagRb->setChecked(true);
-    EXPECT_TRUE(dialog.ui.simplifiedPresGradFlagCbx->isEnabled());
-    dialog.ui.simplifiedPresGradFlagCbx->setChecked(true);
-    dialog.ui.startTimeDsb->setValue(8);
-    dialog.ui.saveBt->click();
+    EXPECT_EQ(QStringLiteral("Start time (min)"), namedChild<QLabel>(dialog, "startTimeLbl")->text());
+    EXPECT_EQ(QStringLiteral("Pumping time (min)"), namedChild<QLabel>(dialog, "pumpTimeLbl")->text());
+    EXPECT_EQ(QStringLiteral("Empty"), namedChild<QComboBox>(dialog, "pumpingScheduleCb")->currentText());
+    EXPECT_EQ(QStringLiteral("0.00000"), namedChild<QLabel>(dialog, "defaultPumpingLbl")->text());
+    EXPECT_DOUBLE_EQ(5.0, namedChild<QDoubleSpinBox>(dialog, "startTimeDsb")->value()) << "not before the minimum";
+    namedChild<QDoubleSpinBox>(dialog, "startTimeDsb")->setValue(1);
+    EXPECT_DOUBLE_EQ(5.0, namedChild<QDoubleSpinBox>(dialog, "startTimeDsb")->value());
+    EXPECT_FALSE(namedChild<QRadioButton>(dialog, "fullFlowRb")->isChecked());
+    EXPECT_FALSE(namedChild<QRadioButton>(dialog, "simplifiedFlagRb")->isChecked());
+    EXPECT_FALSE(namedChild<QCheckBox>(dialog, "simplifiedPresGradFlagCbx")->isEnabled());
+    EXPECT_TRUE(namedChild<QSpinBox>(dialog, "totalInjectedBallsSb")->isEnabled());
+    namedChild<QComboBox>(dialog, "pumpingScheduleCb")->setCurrentIndex(1);
+    EXPECT_EQ(QStringLiteral("30.00000"), namedChild<QLabel>(dialog, "defaultPumpingLbl")->text());
+    EXPECT_EQ(QStringLiteral("Gel"), namedChild<QLabel>(dialog, "defaultFluidTypeLbl")->text());
+    EXPECT_EQ(QStringLiteral("0.250000"), namedChild<QLabel>(dialog, "defaultFluidTimeStepFactorLbl")->text());
+    namedChild<QCheckBox>(dialog, "plugMostProducingClustersChk")->setChecked(false);
+    EXPECT_FALSE(namedChild<QSpinBox>(dialog, "totalInjectedBallsSb")->isEnabled());
+    namedChild<QRadioButton>(dialog, "simplifiedFlagRb")->setChecked(true);
+    EXPECT_TRUE(namedChild<QCheckBox>(dialog, "simplifiedPresGradFlagCbx")->isEnabled());
+    namedChild<QCheckBox>(dialog, "simplifiedPresGradFlagCbx")->setChecked(true);
+    namedChild<QDoubleSpinBox>(dialog, "startTimeDsb")->setValue(8);
+    namedChild<QPushButton>(dialog, "saveBt")->click();
     EXPECT_EQ(QDialog::Accepted, dialog.result());
     EXPECT_EQ(QStringLiteral("Main"), entry.pumpingSchedule);
     EXPECT_DOUBLE_EQ(8.0, entry.startTime);
@@ -551,15 +569,16 @@ TEST(ScheduleToSequenceDialog, anEmptyLibraryAndAnEntryNotEditable) {
     entry.pumpingTime = 4;
     {
         PumpingSchedule2SimSeqDlg dialog(false, &model, &entry, nullptr, nullptr);
-        EXPECT_FALSE(dialog.ui.saveBt->isEnabled());
-        EXPECT_TRUE(dialog.ui.cancelBt->isEnabled());
-        EXPECT_EQ(QStringLiteral("Start time (sec)"), dialog.ui.startTimeLbl->text());
+        EXPECT_FALSE(namedChild<QPushButton>(dialog, "saveBt")->isEnabled());
+        EXPECT_TRUE(namedChild<QPushButton>(dialog, "cancelBt")->isEnabled());
+        EXPECT_EQ(QStringLiteral("Start time (sec)"), namedChild<QLabel>(dialog, "startTimeLbl")->text());
     }
     PumpingSchedule2SimSeqDlg dialog(true, &model, &entry, nullptr, nullptr);
-    EXPECT_EQ(0, dialog.ui.pumpingScheduleCb->count());
-    EXPECT_EQ(QStringLiteral("Default Pumping time "), dialog.ui.defaultPumpingLbl->text());
-    EXPECT_EQ(QStringLiteral("Def. fluid time step factor"), dialog.ui.defaultFluidTimeStepFactorLbl->text());
-    dialog.ui.saveBt->click();
+    EXPECT_EQ(0, namedChild<QComboBox>(dialog, "pumpingScheduleCb")->count());
+    EXPECT_EQ(QStringLiteral("Default Pumping time "), namedChild<QLabel>(dialog, "defaultPumpingLbl")->text());
+    EXPECT_EQ(QStringLiteral("Def. fluid time step factor"),
+              namedChild<QLabel>(dialog, "defaultFluidTimeStepFactorLbl")->text());
+    namedChild<QPushButton>(dialog, "saveBt")->click();
     EXPECT_TRUE(entry.pumpingSchedule.isEmpty());
     EXPECT_EQ(2, entry.fluidFlowType) << "neither option picked";
     EXPECT_EQ(QStringLiteral("none"), entry.fluidType);
@@ -585,7 +604,7 @@ struct TextImport {
     // Pastes text, answering a question with button.
     Box paste(const QString& text, const QString& button = QStringLiteral("Yes")) {
         QApplication::clipboard()->setText(text);
-        return answerBox([this] { dialog.ui.pasteBt->click(); }, button);
+        return answerBox([this] { namedChild<QPushButton>(dialog, "pasteBt")->click(); }, button);
     }
     QStringList rowCells(int row) const {
         QStringList cells;
@@ -611,8 +630,10 @@ TEST(PumpingScheduleTextImport, formAndAFullLine) {
     EXPECT_EQ(QStringLiteral("pumpingScheduleTableView"), t.dialog.table()->objectName());
     EXPECT_TRUE(t.dialog.table()->acceptDrops());
     EXPECT_EQ(10, t.dialog.findChildren<DragLabel*>().size());
-    for (QRadioButton* none : {t.dialog.ui.timeNoConvertRb, t.dialog.ui.fluidVoulmeNoConvertRb,
-                               t.dialog.ui.rateNoConvertRb, t.dialog.ui.propConcNoConvertRb})
+    for (QRadioButton* none : {namedChild<QRadioButton>(t.dialog, "timeNoConvertRb"),
+                               namedChild<QRadioButton>(t.dialog, "fluidVoulmeNoConvertRb"),
+                               namedChild<QRadioButton>(t.dialog, "rateNoConvertRb"),
+                               namedChild<QRadioButton>(t.dialog, "propConcNoConvertRb")})
         EXPECT_TRUE(none->isChecked());
     // no column named: a warning, nothing read
     const Box warning = t.paste(QStringLiteral("1,2"), QStringLiteral("OK"));
@@ -642,7 +663,7 @@ TEST(PumpingScheduleTextImport, formAndAFullLine) {
     t.paste(QStringLiteral("10;20;25;100;0.5;1;A;B;C"));
     EXPECT_EQ(2u, t.schedule.rows.size());
     EXPECT_EQ(2, t.dialog.items()->rowCount());
-    t.dialog.ui.resetBt->click();
+    namedChild<QPushButton>(t.dialog, "resetBt")->click();
     EXPECT_TRUE(t.schedule.rows.empty());
     EXPECT_EQ(0, t.dialog.items()->rowCount());
     EXPECT_EQ(0, t.dialog.items()->columnCount());
@@ -668,7 +689,7 @@ TEST(PumpingScheduleTextImport, missingQuantitiesConversionsAndSplitting) {
     const struct {
         const char* what;
         QStringList columns;
-        QRadioButton* Ui::PumpingScheduleImportDlgClass::*conversion;
+        const char* conversion;
         QString line;
         double time, initial, final, volume, concentration;
         QStringList cells;
@@ -703,36 +724,9 @@ TEST(PumpingScheduleTextImport, missingQuantitiesConversionsAndSplitting) {
          100,
          0,
          {"100.00000", "20.00000"}},
-        {"minute to second",
-         {"Pumping Time"},
-         &Ui::PumpingScheduleImportDlgClass::convertMin2SecRb,
-         "2.5",
-         150,
-         0,
-         0,
-         0,
-         0,
-         {"150.00000"}},
-        {"bbl/min to m3/s",
-         {"Initial Pump Rate"},
-         &Ui::PumpingScheduleImportDlgClass::convertBblMin2m3secRb,
-         "100",
-         0,
-         0.26497882,
-         0,
-         0,
-         0,
-         {"0.26498"}},
-        {"lbm/gal to kg/m3",
-         {"Initial Prop Conc"},
-         &Ui::PumpingScheduleImportDlgClass::convertlbmgal2kgm3Rb,
-         "2",
-         0,
-         0,
-         0,
-         0,
-         239.652854,
-         {"239.65285"}},
+        {"minute to second", {"Pumping Time"}, "convertMin2SecRb", "2.5", 150, 0, 0, 0, 0, {"150.00000"}},
+        {"bbl/min to m3/s", {"Initial Pump Rate"}, "convertBblMin2m3secRb", "100", 0, 0.26497882, 0, 0, 0, {"0.26498"}},
+        {"lbm/gal to kg/m3", {"Initial Prop Conc"}, "convertlbmgal2kgm3Rb", "2", 0, 0, 0, 0, 239.652854, {"239.65285"}},
         {"a word in a skipped column",
          {"Skip", "Pumping Time"},
          nullptr,
@@ -767,7 +761,7 @@ TEST(PumpingScheduleTextImport, missingQuantitiesConversionsAndSplitting) {
     for (const auto& c : cases) {
         TextImport t;
         t.name(c.columns);
-        if (c.conversion) (t.dialog.ui.*c.conversion)->setChecked(true);
+        if (c.conversion) namedChild<QRadioButton>(t.dialog, c.conversion)->setChecked(true);
         const Box box = t.paste(c.line);
         EXPECT_TRUE(box.title.isEmpty()) << c.what;
         ASSERT_EQ(1u, t.schedule.rows.size()) << c.what;
@@ -846,8 +840,8 @@ TEST(PumpingScheduleTextImport, aFileIsReadThroughTheClipboardAndSaveChecksTheNa
         QString refusal;
     } cases[] = {{"", "You must enter a Pumping Schedule name"}, {"Main", taken}, {"main", ""}};
     for (const auto& c : cases) {
-        t.dialog.ui.nameEdt->setText(c.name);
-        const Box box = answerBox([&] { t.dialog.ui.saveBt->click(); });
+        namedChild<QLineEdit>(t.dialog, "nameEdt")->setText(c.name);
+        const Box box = answerBox([&] { namedChild<QPushButton>(t.dialog, "saveBt")->click(); });
         EXPECT_EQ(c.refusal, box.text) << c.name.toStdString();
         EXPECT_EQ(c.refusal.isEmpty() ? QDialog::Accepted : QDialog::Rejected, t.dialog.result())
             << c.name.toStdString();
@@ -884,15 +878,15 @@ modal::Answer answerSchedule(const QString& name, bool addRow) {
                 [](QWidget* r) {
                     auto* rd = qobject_cast<PumpingScheduleItemDlg*>(r);
                     ASSERT_NE(nullptr, rd);
-                    rd->ui.pumpTimeDsb->setValue(2);
-                    rd->ui.fluidVolumeDsb->setValue(3);
-                    rd->ui.saveBt->click();
+                    namedChild<QDoubleSpinBox>(*rd, "pumpTimeDsb")->setValue(2);
+                    namedChild<QDoubleSpinBox>(*rd, "fluidVolumeDsb")->setValue(3);
+                    namedChild<QPushButton>(*rd, "saveBt")->click();
                 },
                 d);
-            d->ui.pumpScheduleAddBt->click();
+            namedChild<QPushButton>(*d, "pumpScheduleAddBt")->click();
         }
-        d->ui.pumpingScheduleNameEdt->setText(name);
-        d->ui.okBt->click();
+        namedChild<QLineEdit>(*d, "pumpingScheduleNameEdt")->setText(name);
+        namedChild<QPushButton>(*d, "okBt")->click();
     });
 }
 
@@ -984,9 +978,9 @@ TEST(PumpingScheduleLibrary, textImportAddsOneScheduleAndMarksNothing) {
                 if (l->text() == QLatin1String("Pumping Time") || l->text() == QLatin1String("Fluid Volume"))
                     d->table()->dropLabel(l);
             QApplication::clipboard()->setText(QStringLiteral("1,2\n3,4"));
-            d->ui.pasteBt->click();
-            d->ui.nameEdt->setText(QStringLiteral("Pasted"));
-            (save ? d->ui.saveBt : d->ui.cancelBt)->click();
+            namedChild<QPushButton>(*d, "pasteBt")->click();
+            namedChild<QLineEdit>(*d, "nameEdt")->setText(QStringLiteral("Pasted"));
+            (save ? namedChild<QPushButton>(*d, "saveBt") : namedChild<QPushButton>(*d, "cancelBt"))->click();
         });
         dialog.ui.generateBt->click();
         EXPECT_FALSE(dialog.item()->isChanged());
@@ -1074,7 +1068,7 @@ TEST_F(PumpingScheduleLibraryShell, theTextImportAsksForAFileInTheStoredFolder) 
     Prompt prompt;
     {
         auto answer = answerPrompt(prompt, path);
-        t.dialog.ui.importBt->click();
+        namedChild<QPushButton>(t.dialog, "importBt")->click();
     }
     EXPECT_EQ(QStringLiteral("Open File"), prompt.caption);
     EXPECT_EQ(QDir(dir.path()).absolutePath(), prompt.folder);
@@ -1084,7 +1078,7 @@ TEST_F(PumpingScheduleLibraryShell, theTextImportAsksForAFileInTheStoredFolder) 
     // a cancelled prompt reads nothing
     {
         auto answer = answerPrompt(prompt, QString());
-        t.dialog.ui.importBt->click();
+        namedChild<QPushButton>(t.dialog, "importBt")->click();
     }
     EXPECT_EQ(1u, t.schedule.rows.size());
 }
@@ -1119,4 +1113,5 @@ TEST_F(PumpingScheduleLibraryShell, theMainWindowActionEditsTheModelAndASavedRow
     window.reset();
 }
 
+#include "NamedWidget.h"
 #include "PumpingScheduleDlgTest.moc"

@@ -536,7 +536,7 @@ TEST(ResetLatticeDlg, editedSegmentTemperaturesReachTheModelOnlyWithResetTempera
                 w->findChild<QDoubleSpinBox*>("fixedTemperatureDsb")->setValue(60.0);
                 w->findChild<QPushButton*>("saveBt")->click();
             });
-            d.on_segmentTableDoubleClick(table->model()->index(0, 0));
+            emit table->doubleClicked(table->model()->index(0, 0));
         }
         EXPECT_EQ("Fixed : 60", table->model()->index(0, 2).data().toString());
         {
@@ -545,7 +545,7 @@ TEST(ResetLatticeDlg, editedSegmentTemperaturesReachTheModelOnlyWithResetTempera
                 w->findChild<QRadioButton*>("looseTemperatureRb")->setChecked(true);
                 w->findChild<QPushButton*>("cancelBt")->click();
             });
-            d.on_segmentTableDoubleClick(table->model()->index(1, 0));
+            emit table->doubleClicked(table->model()->index(1, 0));
         }
         EXPECT_EQ("Fixed : 85", table->model()->index(1, 2).data().toString());
         EXPECT_EQ("Loose", m.boreholes[0].segments[0].temperatureMode); // not before OK

@@ -22,14 +22,23 @@
 #include "library/SimSeqResourcesItemsDlg.h"
 #include "library/SimSequenceIResourcetem.h"
 
+#include "NamedWidget.h"
 #include "model/ModelData.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -222,19 +231,19 @@ TEST(SimSequenceDialog, captionsAndValuesAsHeldInBothUnitSystems) {
     for (const auto& r : rows) {
         SimSequenceDlg dialog(true, r.field, &model, &record, nullptr);
         EXPECT_EQ(QStringLiteral("Simulation Sequence Dialog"), dialog.windowTitle());
-        EXPECT_EQ(QString::fromLatin1(r.pressure), dialog.ui.resetPressurePhase4Box->text());
-        EXPECT_EQ(QString::fromLatin1(r.time), dialog.ui.equilibrateModelPhase2Chk->text());
-        EXPECT_EQ(QString::fromLatin1(r.time), dialog.ui.equilibrateModelPhase4Chk->text());
-        EXPECT_EQ(QString::fromLatin1(r.total), dialog.ui.pumpTimeGb->title());
-        EXPECT_EQ(QString::fromLatin1(r.start), headerText(dialog.ui.injectionTableView, 3));
+        EXPECT_EQ(QString::fromLatin1(r.pressure), namedChild<QCheckBox>(dialog, "resetPressurePhase4Box")->text());
+        EXPECT_EQ(QString::fromLatin1(r.time), namedChild<QCheckBox>(dialog, "equilibrateModelPhase2Chk")->text());
+        EXPECT_EQ(QString::fromLatin1(r.time), namedChild<QCheckBox>(dialog, "equilibrateModelPhase4Chk")->text());
+        EXPECT_EQ(QString::fromLatin1(r.total), namedChild<QGroupBox>(dialog, "pumpTimeGb")->title());
+        EXPECT_EQ(QString::fromLatin1(r.start), headerText(namedChild<QTableView>(dialog, "injectionTableView"), 3));
         // shown as stored, whatever the unit system
-        EXPECT_DOUBLE_EQ(-2.5, dialog.ui.equilibriumTimePhase2Dsb->value());
-        EXPECT_DOUBLE_EQ(12.5, dialog.ui.pressurePhase4Dsb->value());
-        EXPECT_EQ(QStringLiteral("15.000000"), dialog.ui.pumpTimeLbl->text());
-        EXPECT_EQ(QStringLiteral("10.000000"), cellText(dialog.ui.injectionTableView, 1, 3));
-        EXPECT_EQ(QStringLiteral("Main"), dialog.ui.nameEdt->text());
-        EXPECT_TRUE(dialog.ui.saveBt->isDefault());
-        EXPECT_FALSE(dialog.ui.cancelBt->autoDefault());
+        EXPECT_DOUBLE_EQ(-2.5, namedChild<QDoubleSpinBox>(dialog, "equilibriumTimePhase2Dsb")->value());
+        EXPECT_DOUBLE_EQ(12.5, namedChild<QDoubleSpinBox>(dialog, "pressurePhase4Dsb")->value());
+        EXPECT_EQ(QStringLiteral("15.000000"), namedChild<QLabel>(dialog, "pumpTimeLbl")->text());
+        EXPECT_EQ(QStringLiteral("10.000000"), cellText(namedChild<QTableView>(dialog, "injectionTableView"), 1, 3));
+        EXPECT_EQ(QStringLiteral("Main"), namedChild<QLineEdit>(dialog, "nameEdt")->text());
+        EXPECT_TRUE(namedChild<QPushButton>(dialog, "saveBt")->isDefault());
+        EXPECT_FALSE(namedChild<QPushButton>(dialog, "cancelBt")->autoDefault());
     }
 }
 
@@ -244,8 +253,8 @@ TEST(SimSequenceDialog, saveWritesEveryFieldAndCancelNothing) {
     {
         ml::SimSequence record = original;
         SimSequenceDlg dialog(true, false, &model, &record, nullptr);
-        dialog.ui.nameEdt->setText(QStringLiteral("Changed"));
-        dialog.ui.allowApertureChangeCbx->setChecked(true);
+        namedChild<QLineEdit>(dialog, "nameEdt")->setText(QStringLiteral("Changed"));
+        namedChild<QCheckBox>(dialog, "allowApertureChangeCbx")->setChecked(true);
         dialog.reject();
         EXPECT_TRUE(differences(original, record).isEmpty());
     }
@@ -254,17 +263,17 @@ TEST(SimSequenceDialog, saveWritesEveryFieldAndCancelNothing) {
         ml::SimSequence record = original;
         SimSequenceDlg dialog(true, false, &model, &record, nullptr);
         record = ml::SimSequence();
-        dialog.ui.saveBt->click();
+        namedChild<QPushButton>(dialog, "saveBt")->click();
         EXPECT_EQ(QDialog::Accepted, dialog.result());
         EXPECT_EQ(QStringList(), differences(original, record));
     }
     {
         ml::SimSequence record = original;
         SimSequenceDlg dialog(true, false, &model, &record, nullptr);
-        dialog.ui.nameEdt->setText(QStringLiteral("Changed"));
-        dialog.ui.equilibrateModelPhase2Chk->setChecked(false);
-        dialog.ui.equilibriumTimePhase4Dsb->setValue(1e13);
-        dialog.ui.saveBt->click();
+        namedChild<QLineEdit>(dialog, "nameEdt")->setText(QStringLiteral("Changed"));
+        namedChild<QCheckBox>(dialog, "equilibrateModelPhase2Chk")->setChecked(false);
+        namedChild<QDoubleSpinBox>(dialog, "equilibriumTimePhase4Dsb")->setValue(1e13);
+        namedChild<QPushButton>(dialog, "saveBt")->click();
         EXPECT_EQ(QStringList({"name", "equilibrateActivePhase2", "equilibrateTimePhase4"}),
                   differences(original, record));
         EXPECT_DOUBLE_EQ(1e12, record.equilibrateTimePhase4) << "the spin box keeps its range";
@@ -279,36 +288,39 @@ TEST(SimSequenceDialog, enablingFollowsThePhasesOnOpeningAndOnToggling) {
     record.resetPressure = true;
     record.saveStatePhase3 = false;
     SimSequenceDlg dialog(false, false, &model, &record, nullptr);
-    auto& ui = dialog.ui;
-    EXPECT_FALSE(ui.saveBt->isEnabled()) << "a lattice exists";
-    EXPECT_TRUE(ui.cancelBt->isEnabled());
-    for (QWidget* w :
-         {(QWidget*)ui.editDomainResolutionBt, (QWidget*)ui.incrementCrackCounterBox, (QWidget*)ui.saveStatePhase1Chk,
-          (QWidget*)ui.savedStateSameNamePhase1Chk, (QWidget*)ui.saveStateResultsFilePhase1Chk,
-          (QWidget*)ui.resetPressurePhase4Box, (QWidget*)ui.savedStateSameNamePhase3Chk})
+    EXPECT_FALSE(namedChild<QPushButton>(dialog, "saveBt")->isEnabled()) << "a lattice exists";
+    EXPECT_TRUE(namedChild<QPushButton>(dialog, "cancelBt")->isEnabled());
+    for (QWidget* w : {(QWidget*)namedChild<QPushButton>(dialog, "editDomainResolutionBt"),
+                       (QWidget*)namedChild<QCheckBox>(dialog, "incrementCrackCounterBox"),
+                       (QWidget*)namedChild<QCheckBox>(dialog, "saveStatePhase1Chk"),
+                       (QWidget*)namedChild<QCheckBox>(dialog, "savedStateSameNamePhase1Chk"),
+                       (QWidget*)namedChild<QCheckBox>(dialog, "saveStateResultsFilePhase1Chk"),
+                       (QWidget*)namedChild<QCheckBox>(dialog, "resetPressurePhase4Box"),
+                       (QWidget*)namedChild<QCheckBox>(dialog, "savedStateSameNamePhase3Chk")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(ui.saveStatePhase1Chk->isChecked());
-    EXPECT_TRUE(ui.pressurePhase4Dsb->isEnabled()) << "follows the reset box only";
-    EXPECT_TRUE(ui.equilibriumTimePhase2Dsb->isEnabled());
+    EXPECT_TRUE(namedChild<QCheckBox>(dialog, "saveStatePhase1Chk")->isChecked());
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(dialog, "pressurePhase4Dsb")->isEnabled()) << "follows the reset box only";
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(dialog, "equilibriumTimePhase2Dsb")->isEnabled());
     // switching a phase on enables its save options even with save state off
-    ui.saveStatePhase1Chk->setChecked(false);
-    ui.resolutionGroupApplyChk->setChecked(true);
-    EXPECT_TRUE(ui.editDomainResolutionBt->isEnabled());
-    EXPECT_TRUE(ui.saveStateResultsFilePhase1Chk->isEnabled());
-    ui.saveStatePhase1Chk->setChecked(true);
-    ui.saveStatePhase1Chk->setChecked(false);
-    EXPECT_FALSE(ui.saveStateResultsFilePhase1Chk->isEnabled());
-    ui.equilibrateModelPhase4Chk->setChecked(true);
-    EXPECT_TRUE(ui.resetPressurePhase4Box->isEnabled());
-    ui.equilibrateModelPhase4Chk->setChecked(false);
-    EXPECT_TRUE(ui.pressurePhase4Dsb->isEnabled()) << "phase 4 off leaves the pressure alone";
-    ui.resetPressurePhase4Box->setChecked(false);
-    EXPECT_FALSE(ui.pressurePhase4Dsb->isEnabled());
-    ui.equilibrateModelPhase2Chk->setChecked(false);
-    EXPECT_FALSE(ui.saveStatePhase2Chk->isEnabled());
-    EXPECT_FALSE(ui.savedStateSameNamePhase2Chk->isEnabled());
-    ui.saveStatePhase3Chk->setChecked(true);
-    EXPECT_TRUE(ui.saveStateResultsFilePhase3Chk->isEnabled());
+    namedChild<QCheckBox>(dialog, "saveStatePhase1Chk")->setChecked(false);
+    namedChild<QCheckBox>(dialog, "resolutionGroupApplyChk")->setChecked(true);
+    EXPECT_TRUE(namedChild<QPushButton>(dialog, "editDomainResolutionBt")->isEnabled());
+    EXPECT_TRUE(namedChild<QCheckBox>(dialog, "saveStateResultsFilePhase1Chk")->isEnabled());
+    namedChild<QCheckBox>(dialog, "saveStatePhase1Chk")->setChecked(true);
+    namedChild<QCheckBox>(dialog, "saveStatePhase1Chk")->setChecked(false);
+    EXPECT_FALSE(namedChild<QCheckBox>(dialog, "saveStateResultsFilePhase1Chk")->isEnabled());
+    namedChild<QCheckBox>(dialog, "equilibrateModelPhase4Chk")->setChecked(true);
+    EXPECT_TRUE(namedChild<QCheckBox>(dialog, "resetPressurePhase4Box")->isEnabled());
+    namedChild<QCheckBox>(dialog, "equilibrateModelPhase4Chk")->setChecked(false);
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(dialog, "pressurePhase4Dsb")->isEnabled())
+        << "phase 4 off leaves the pressure alone";
+    namedChild<QCheckBox>(dialog, "resetPressurePhase4Box")->setChecked(false);
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(dialog, "pressurePhase4Dsb")->isEnabled());
+    namedChild<QCheckBox>(dialog, "equilibrateModelPhase2Chk")->setChecked(false);
+    EXPECT_FALSE(namedChild<QCheckBox>(dialog, "saveStatePhase2Chk")->isEnabled());
+    EXPECT_FALSE(namedChild<QCheckBox>(dialog, "savedStateSameNamePhase2Chk")->isEnabled());
+    namedChild<QCheckBox>(dialog, "saveStatePhase3Chk")->setChecked(true);
+    EXPECT_TRUE(namedChild<QCheckBox>(dialog, "saveStateResultsFilePhase3Chk")->isEnabled());
 }
 
 // Both dialogs check the entries' order on Save, with their own titles.
@@ -337,13 +349,13 @@ TEST(SimSequenceDialogs, overlappingEntriesAreRefusedOnSave) {
             QLineEdit* name;
             if (library) {
                 auto* d = new SimSequenceResourceDlg(true, false, &model, &record, nullptr);
-                save = d->ui.saveBt;
-                name = d->ui.nameEdt;
+                save = namedChild<QPushButton>(*d, "saveBt");
+                name = namedChild<QLineEdit>(*d, "nameEdt");
                 dialog.reset(d);
             } else {
                 auto* d = new SimSequenceDlg(true, false, &model, &record, nullptr);
-                save = d->ui.saveBt;
-                name = d->ui.nameEdt;
+                save = namedChild<QPushButton>(*d, "saveBt");
+                name = namedChild<QLineEdit>(*d, "nameEdt");
                 dialog.reset(d);
             }
             name->setText(QStringLiteral("After"));
@@ -388,14 +400,15 @@ TEST(SimSequenceDialogs, updateStartTimeCarriesEachEndOnAndTheTotalFollows) {
         ml::SimSequence record;
         record.injectionSequences = r.entries;
         SimSequenceDlg dialog(true, false, &model, &record, nullptr);
-        dialog.ui.updateStartTimeBt->click();
+        namedChild<QPushButton>(dialog, "updateStartTimeBt")->click();
         const auto& after = dialog.entryItem()->injectionSequences;
         ASSERT_EQ(int(r.starts.size()), after.size());
         for (int i = 0; i < after.size(); ++i) {
             EXPECT_DOUBLE_EQ(r.starts[size_t(i)], after[i].startTime) << r.total << " entry " << i;
-            EXPECT_EQ(QString::number(r.starts[size_t(i)], 'f', 6), cellText(dialog.ui.injectionTableView, i, 3));
+            EXPECT_EQ(QString::number(r.starts[size_t(i)], 'f', 6),
+                      cellText(namedChild<QTableView>(dialog, "injectionTableView"), i, 3));
         }
-        EXPECT_EQ(QString::fromLatin1(r.total), dialog.ui.pumpTimeLbl->text());
+        EXPECT_EQ(QString::fromLatin1(r.total), namedChild<QLabel>(dialog, "pumpTimeLbl")->text());
         EXPECT_TRUE(sameEntries(r.entries, record.injectionSequences)) << "the record waits for Save";
     }
     // the library entry: refused, updated, then saved
@@ -405,12 +418,12 @@ TEST(SimSequenceDialogs, updateStartTimeCarriesEachEndOnAndTheTotalFollows) {
     Box seen;
     {
         auto answer = modal::answer(keep(seen));
-        dialog.ui.saveBt->click();
+        namedChild<QPushButton>(dialog, "saveBt")->click();
     }
     EXPECT_EQ(QStringLiteral("Invalid Injection Sequence in Pumping Schedule"), seen.title);
-    dialog.ui.updateStartTimeBt->click();
-    EXPECT_EQ(QStringLiteral("15.000000"), dialog.ui.pumpTimeLbl->text());
-    dialog.ui.saveBt->click();
+    namedChild<QPushButton>(dialog, "updateStartTimeBt")->click();
+    EXPECT_EQ(QStringLiteral("15.000000"), namedChild<QLabel>(dialog, "pumpTimeLbl")->text());
+    namedChild<QPushButton>(dialog, "saveBt")->click();
     EXPECT_EQ(QDialog::Accepted, dialog.result());
     EXPECT_DOUBLE_EQ(10.0, record.injectionSequences[1].startTime);
 }
@@ -420,12 +433,12 @@ TEST(SimSequenceDialog, entryDialogsCloseBeforeTheTotalIsTaken) {
     ml::SimSequence record;
     record.injectionSequences = {entry(0, 10), entry(10, 5)};
     SimSequenceDlg dialog(true, false, &model, &record, nullptr);
-    QTableView* view = dialog.ui.injectionTableView;
+    QTableView* view = namedChild<QTableView>(dialog, "injectionTableView");
     const auto pumpFor = [](double pumping) {
         return modal::answer([pumping](QWidget* w) {
             auto* d = qobject_cast<InjectionSequenceDlg*>(w);
             ASSERT_NE(nullptr, d);
-            d->ui.pumpingTimeDsb->setValue(pumping);
+            namedChild<QDoubleSpinBox>(*d, "pumpingTimeDsb")->setValue(pumping);
             modal::press(w, QStringLiteral("Save"));
         });
     };
@@ -433,16 +446,17 @@ TEST(SimSequenceDialog, entryDialogsCloseBeforeTheTotalIsTaken) {
         auto answer = pumpFor(20);
         emit view->doubleClicked(view->model()->index(1, 0));
     }
-    EXPECT_EQ(QStringLiteral("30.000000"), dialog.ui.pumpTimeLbl->text());
+    EXPECT_EQ(QStringLiteral("30.000000"), namedChild<QLabel>(dialog, "pumpTimeLbl")->text());
     EXPECT_EQ(QStringLiteral("20.000000"), cellText(view, 1, 4));
     {
         auto answer = pumpFor(7);
-        dialog.ui.timeAddBt->click();
+        namedChild<QPushButton>(dialog, "timeAddBt")->click();
     }
-    EXPECT_EQ(QStringLiteral("37.000000"), dialog.ui.pumpTimeLbl->text()) << "the new entry starts at 30";
+    EXPECT_EQ(QStringLiteral("37.000000"), namedChild<QLabel>(dialog, "pumpTimeLbl")->text())
+        << "the new entry starts at 30";
     selectOnlyRows(view, {2});
-    dialog.ui.timeDeleteBt->click();
-    EXPECT_EQ(QStringLiteral("30.000000"), dialog.ui.pumpTimeLbl->text());
+    namedChild<QPushButton>(dialog, "timeDeleteBt")->click();
+    EXPECT_EQ(QStringLiteral("30.000000"), namedChild<QLabel>(dialog, "pumpTimeLbl")->text());
     EXPECT_DOUBLE_EQ(5.0, record.injectionSequences[1].pumpingTime) << "the record waits for Save";
 }
 
@@ -462,25 +476,25 @@ TEST(SimSequenceDialog, theDomainListIsEditedOnACopyAndWrittenOnSave) {
         SimSequenceDlg dialog(true, false, &model, &record, nullptr);
         {
             auto answer = editTo(0.25, "Cancel");
-            dialog.ui.editDomainResolutionBt->click();
+            namedChild<QPushButton>(dialog, "editDomainResolutionBt")->click();
         }
         EXPECT_DOUBLE_EQ(0.5, dialog.workingDomains().at(0).localResolution);
         {
             auto answer = editTo(0.25, "Save");
-            dialog.ui.editDomainResolutionBt->click();
+            namedChild<QPushButton>(dialog, "editDomainResolutionBt")->click();
         }
         EXPECT_DOUBLE_EQ(0.25, dialog.workingDomains().at(0).localResolution);
         EXPECT_DOUBLE_EQ(0.5, record.batchResolutionSpecifications.at(0).localResolution);
-        dialog.ui.cancelBt->click();
+        namedChild<QPushButton>(dialog, "cancelBt")->click();
     }
     EXPECT_TRUE(differences(original, record).isEmpty()) << "Cancel drops the edited list";
     {
         SimSequenceDlg dialog(true, false, &model, &record, nullptr);
         {
             auto answer = editTo(0.25, "Save");
-            dialog.ui.editDomainResolutionBt->click();
+            namedChild<QPushButton>(dialog, "editDomainResolutionBt")->click();
         }
-        dialog.ui.saveBt->click();
+        namedChild<QPushButton>(dialog, "saveBt")->click();
     }
     EXPECT_DOUBLE_EQ(0.25, record.batchResolutionSpecifications.at(0).localResolution);
 }
@@ -492,15 +506,15 @@ TEST(SimSequenceResourceDialog, keepsTheEntrysDomainsAndSharesTheForm) {
     SimSequenceResourceDlg dialog(true, true, &model, &record, nullptr);
     EXPECT_EQ(QStringLiteral("Simulation Sequence Resource Dialog"), dialog.windowTitle());
     EXPECT_EQ(nullptr, dialog.findChild<QWidget*>(QStringLiteral("editDomainResolutionBt")));
-    EXPECT_EQ(QStringLiteral("Total pump Time (min)"), dialog.ui.pumpTimeGb->title());
-    QTableView* view = dialog.ui.pumpingSchedudeTableView;
+    EXPECT_EQ(QStringLiteral("Total pump Time (min)"), namedChild<QGroupBox>(dialog, "pumpTimeGb")->title());
+    QTableView* view = namedChild<QTableView>(dialog, "pumpingSchedudeTableView");
     ASSERT_EQ(7, view->model()->columnCount());
     EXPECT_EQ(QStringLiteral("Start time (min)"), headerText(view, 2));
     EXPECT_EQ(QStringLiteral("Fluid time step factor"), headerText(view, 5));
-    EXPECT_EQ(QStringLiteral("15.000000"), dialog.ui.pumpTimeLbl->text());
+    EXPECT_EQ(QStringLiteral("15.000000"), namedChild<QLabel>(dialog, "pumpTimeLbl")->text());
     record.batchResolutionSpecifications.clear();
-    dialog.ui.nameEdt->setText(QStringLiteral("Renamed"));
-    dialog.ui.saveBt->click();
+    namedChild<QLineEdit>(dialog, "nameEdt")->setText(QStringLiteral("Renamed"));
+    namedChild<QPushButton>(dialog, "saveBt")->click();
     EXPECT_EQ(QStringList({"name", "batchResolutionSpecifications"}), differences(original, record))
         << "only the name is the form's; the emptied domains stay empty";
 }
@@ -517,7 +531,7 @@ TEST(SimSequenceResourceDialog, theEntryTableAddsAndEditsThroughTheScheduleDialo
     ml::SimSequence record;
     record.injectionSequences = {entry(0, 10, QStringLiteral("P1"))};
     SimSequenceResourceDlg dialog(true, false, &model, &record, nullptr);
-    QTableView* view = dialog.ui.pumpingSchedudeTableView;
+    QTableView* view = namedChild<QTableView>(dialog, "pumpingSchedudeTableView");
     // Runs open, answering the schedule dialog: start at start, Save or Cancel;
     // returns the minimum start it offered.
     const auto offered = [&](std::function<void()> open, double start, bool save) {
@@ -525,18 +539,20 @@ TEST(SimSequenceResourceDialog, theEntryTableAddsAndEditsThroughTheScheduleDialo
         auto answer = modal::answer([&](QWidget* w) {
             auto* d = qobject_cast<PumpingSchedule2SimSeqDlg*>(w);
             if (!d) return modal::escape(w);
-            minimum = d->ui.startTimeDsb->minimum();
-            d->ui.pumpingScheduleCb->setCurrentText(QStringLiteral("P1"));
-            d->ui.startTimeDsb->setValue(start);
-            d->ui.simplifiedFlagRb->setChecked(true);
+            minimum = namedChild<QDoubleSpinBox>(*d, "startTimeDsb")->minimum();
+            namedChild<QComboBox>(*d, "pumpingScheduleCb")->setCurrentText(QStringLiteral("P1"));
+            namedChild<QDoubleSpinBox>(*d, "startTimeDsb")->setValue(start);
+            namedChild<QRadioButton>(*d, "simplifiedFlagRb")->setChecked(true);
             modal::press(w, save ? QStringLiteral("Save") : QStringLiteral("Cancel"));
         });
         open();
         return minimum;
     };
-    EXPECT_DOUBLE_EQ(10.0, offered([&] { dialog.ui.pumpingScheduleAddBt->click(); }, 12, false));
+    EXPECT_DOUBLE_EQ(10.0,
+                     offered([&] { namedChild<QPushButton>(dialog, "pumpingScheduleAddBt")->click(); }, 12, false));
     EXPECT_EQ(1, view->model()->rowCount()) << "Cancel adds nothing";
-    EXPECT_DOUBLE_EQ(10.0, offered([&] { dialog.ui.pumpingScheduleAddBt->click(); }, 12, true));
+    EXPECT_DOUBLE_EQ(10.0,
+                     offered([&] { namedChild<QPushButton>(dialog, "pumpingScheduleAddBt")->click(); }, 12, true));
     const auto& entries = dialog.entryItem()->injectionSequences;
     ASSERT_EQ(2, entries.size());
     EXPECT_EQ(QStringLiteral("P1"), entries[1].pumpingSchedule);
@@ -546,7 +562,7 @@ TEST(SimSequenceResourceDialog, theEntryTableAddsAndEditsThroughTheScheduleDialo
     EXPECT_DOUBLE_EQ(2.0, entries[1].fluidTimeStepFactor);
     EXPECT_EQ(2, view->model()->rowCount());
     EXPECT_EQ(QStringLiteral("12.000000"), cellText(view, 1, 2));
-    EXPECT_EQ(QStringLiteral("42.000000"), dialog.ui.pumpTimeLbl->text());
+    EXPECT_EQ(QStringLiteral("42.000000"), namedChild<QLabel>(dialog, "pumpTimeLbl")->text());
     // a double click edits a copy of the entry, offered its own start
     EXPECT_DOUBLE_EQ(0.0, offered([&] { emit view->doubleClicked(view->model()->index(0, 1)); }, 5, false));
     EXPECT_DOUBLE_EQ(0.0, entries[0].startTime) << "Cancel keeps the entry";
@@ -630,8 +646,8 @@ TEST(InjectionTables, addOffersTheLastEndAndEditTheEntrysOwnStart) {
         auto answer = modal::answer([&](QWidget* w) {
             auto* d = qobject_cast<InjectionSequenceDlg*>(w);
             ASSERT_NE(nullptr, d);
-            minimum = d->ui.startTimeDsb->minimum();
-            d->ui.pumpingTimeDsb->setValue(10);
+            minimum = namedChild<QDoubleSpinBox>(*d, "startTimeDsb")->minimum();
+            namedChild<QDoubleSpinBox>(*d, "pumpingTimeDsb")->setValue(10);
             modal::press(w, save ? QStringLiteral("Save") : QStringLiteral("Cancel"));
         });
         open();
@@ -671,24 +687,23 @@ TEST(InjectionSequenceDialog, defaultsOfTheScheduleAndSave) {
     e.clusterPluggingBallsNumber = 7;
     e.wellStages = {{"W1", "S2"}};
     InjectionSequenceDlg dialog(true, &model, &e, 15.0, nullptr);
-    auto& ui = dialog.ui;
     EXPECT_EQ(QStringLiteral("Select well/stage for a pumping schedule "), dialog.windowTitle());
-    EXPECT_EQ(QStringLiteral("Pumping time (min)"), ui.pumpTimeLbl->text());
-    EXPECT_EQ(QStringLiteral("Start time (min)"), ui.startTimeLbl->text());
+    EXPECT_EQ(QStringLiteral("Pumping time (min)"), namedChild<QLabel>(dialog, "pumpTimeLbl")->text());
+    EXPECT_EQ(QStringLiteral("Start time (min)"), namedChild<QLabel>(dialog, "startTimeLbl")->text());
     EXPECT_EQ(QStringList({"none", "Gel", "Water"}), [&] {
         QStringList items;
-        for (int i = 0; i < ui.fluidTypeCb->count(); ++i)
-            items << ui.fluidTypeCb->itemText(i);
+        for (int i = 0; i < namedChild<QComboBox>(dialog, "fluidTypeCb")->count(); ++i)
+            items << namedChild<QComboBox>(dialog, "fluidTypeCb")->itemText(i);
         return items;
     }());
-    EXPECT_EQ(-1, ui.pumpingScheduleCb->currentIndex()) << "the named schedule is gone";
-    EXPECT_EQ(QStringLiteral("0"), ui.defaultPumpingLbl->text());
-    EXPECT_EQ(QString(), ui.defaultFluidTypeLbl->text());
-    EXPECT_DOUBLE_EQ(20.0, ui.startTimeDsb->value());
-    EXPECT_TRUE(ui.simplifiedFlagRb->isChecked());
-    EXPECT_TRUE(ui.simplifiedPresGradFlagCbx->isEnabled());
-    EXPECT_TRUE(ui.totalInjectedBallsSb->isEnabled());
-    EXPECT_EQ(1, ui.wellStageView->model()->rowCount());
+    EXPECT_EQ(-1, namedChild<QComboBox>(dialog, "pumpingScheduleCb")->currentIndex()) << "the named schedule is gone";
+    EXPECT_EQ(QStringLiteral("0"), namedChild<QLabel>(dialog, "defaultPumpingLbl")->text());
+    EXPECT_EQ(QString(), namedChild<QLabel>(dialog, "defaultFluidTypeLbl")->text());
+    EXPECT_DOUBLE_EQ(20.0, namedChild<QDoubleSpinBox>(dialog, "startTimeDsb")->value());
+    EXPECT_TRUE(namedChild<QRadioButton>(dialog, "simplifiedFlagRb")->isChecked());
+    EXPECT_TRUE(namedChild<QCheckBox>(dialog, "simplifiedPresGradFlagCbx")->isEnabled());
+    EXPECT_TRUE(namedChild<QSpinBox>(dialog, "totalInjectedBallsSb")->isEnabled());
+    EXPECT_EQ(1, namedChild<QTableView>(dialog, "wellStageView")->model()->rowCount());
     // a schedule's defaults are shown; Apply copies them
     const struct {
         const char* schedule;
@@ -702,20 +717,24 @@ TEST(InjectionSequenceDialog, defaultsOfTheScheduleAndSave) {
         {"Odd", "0", "Oil", "1.5", 0.0, -1},    // a pressure row pumps no volume; Oil is no fluid
     };
     for (const auto& r : rows) {
-        ui.pumpingScheduleCb->setCurrentText(QString::fromLatin1(r.schedule));
-        EXPECT_EQ(QString::fromLatin1(r.pumping), ui.defaultPumpingLbl->text()) << r.schedule;
-        EXPECT_EQ(QString::fromLatin1(r.fluid), ui.defaultFluidTypeLbl->text()) << r.schedule;
-        EXPECT_EQ(QString::fromLatin1(r.factor), ui.defaultFluidTimeStepFactorLbl->text()) << r.schedule;
-        ui.applyPumpingDefaultBt->click();
-        EXPECT_DOUBLE_EQ(r.appliedPumping, ui.pumpingTimeDsb->value()) << r.schedule;
-        EXPECT_EQ(r.appliedFluid, ui.fluidTypeCb->currentIndex()) << r.schedule;
+        namedChild<QComboBox>(dialog, "pumpingScheduleCb")->setCurrentText(QString::fromLatin1(r.schedule));
+        EXPECT_EQ(QString::fromLatin1(r.pumping), namedChild<QLabel>(dialog, "defaultPumpingLbl")->text())
+            << r.schedule;
+        EXPECT_EQ(QString::fromLatin1(r.fluid), namedChild<QLabel>(dialog, "defaultFluidTypeLbl")->text())
+            << r.schedule;
+        EXPECT_EQ(QString::fromLatin1(r.factor), namedChild<QLabel>(dialog, "defaultFluidTimeStepFactorLbl")->text())
+            << r.schedule;
+        namedChild<QPushButton>(dialog, "applyPumpingDefaultBt")->click();
+        EXPECT_DOUBLE_EQ(r.appliedPumping, namedChild<QDoubleSpinBox>(dialog, "pumpingTimeDsb")->value()) << r.schedule;
+        EXPECT_EQ(r.appliedFluid, namedChild<QComboBox>(dialog, "fluidTypeCb")->currentIndex()) << r.schedule;
     }
-    ui.startTimeDsb->setValue(5);
-    EXPECT_DOUBLE_EQ(15.0, ui.startTimeDsb->value()) << "never below the earliest start";
-    ui.plugMostProducingClustersChk->setChecked(false);
-    ui.fullFlowRb->setChecked(true);
-    EXPECT_FALSE(ui.simplifiedPresGradFlagCbx->isEnabled());
-    ui.saveBt->click();
+    namedChild<QDoubleSpinBox>(dialog, "startTimeDsb")->setValue(5);
+    EXPECT_DOUBLE_EQ(15.0, namedChild<QDoubleSpinBox>(dialog, "startTimeDsb")->value())
+        << "never below the earliest start";
+    namedChild<QCheckBox>(dialog, "plugMostProducingClustersChk")->setChecked(false);
+    namedChild<QRadioButton>(dialog, "fullFlowRb")->setChecked(true);
+    EXPECT_FALSE(namedChild<QCheckBox>(dialog, "simplifiedPresGradFlagCbx")->isEnabled());
+    namedChild<QPushButton>(dialog, "saveBt")->click();
     EXPECT_EQ(QStringLiteral("Odd"), e.pumpingSchedule);
     EXPECT_EQ(QString(), e.fluidType) << "no fluid is current";
     EXPECT_DOUBLE_EQ(1.5, e.fluidTimeStepFactor);
@@ -730,13 +749,13 @@ TEST(InjectionSequenceDialog, notEditableAndCancelLeaveTheEntry) {
     ml::ModelData model; // no schedules, no fluids
     ml::InjectionSequence e;
     InjectionSequenceDlg dialog(false, &model, &e, 0.0, nullptr);
-    EXPECT_FALSE(dialog.ui.saveBt->isEnabled());
-    EXPECT_EQ(0, dialog.ui.pumpingScheduleCb->count());
-    EXPECT_EQ(QStringLiteral("Default Pumping time "), dialog.ui.defaultPumpingLbl->text());
-    dialog.ui.applyPumpingDefaultBt->click();
-    EXPECT_DOUBLE_EQ(0.0, dialog.ui.fluidTimeStepFactorDsb->value());
-    EXPECT_EQ(QStringLiteral("none"), dialog.ui.fluidTypeCb->currentText());
-    dialog.ui.cancelBt->click();
+    EXPECT_FALSE(namedChild<QPushButton>(dialog, "saveBt")->isEnabled());
+    EXPECT_EQ(0, namedChild<QComboBox>(dialog, "pumpingScheduleCb")->count());
+    EXPECT_EQ(QStringLiteral("Default Pumping time "), namedChild<QLabel>(dialog, "defaultPumpingLbl")->text());
+    namedChild<QPushButton>(dialog, "applyPumpingDefaultBt")->click();
+    EXPECT_DOUBLE_EQ(0.0, namedChild<QDoubleSpinBox>(dialog, "fluidTimeStepFactorDsb")->value());
+    EXPECT_EQ(QStringLiteral("none"), namedChild<QComboBox>(dialog, "fluidTypeCb")->currentText());
+    namedChild<QPushButton>(dialog, "cancelBt")->click();
     EXPECT_EQ(QDialog::Rejected, dialog.result());
     EXPECT_DOUBLE_EQ(1.0, e.fluidTimeStepFactor);
 }
@@ -765,20 +784,22 @@ TEST(WellStageDialog, stagesOfTheChosenWell) {
         InjectionSequenceWellStageDlg dialog(true, &model, QString::fromLatin1(r.well), QString::fromLatin1(r.stage),
                                              nullptr);
         EXPECT_EQ(QStringLiteral("Simulation Sequence"), dialog.windowTitle());
-        EXPECT_EQ(QString::fromLatin1(r.shownWell), dialog.ui.wellNameCb->currentText()) << r.well;
-        EXPECT_EQ(r.stages, items(dialog.ui.stageNameCb)) << r.well;
-        EXPECT_EQ(QString::fromLatin1(r.shownStage), dialog.ui.stageNameCb->currentText()) << r.well;
+        EXPECT_EQ(QString::fromLatin1(r.shownWell), namedChild<QComboBox>(dialog, "wellNameCb")->currentText())
+            << r.well;
+        EXPECT_EQ(r.stages, items(namedChild<QComboBox>(dialog, "stageNameCb"))) << r.well;
+        EXPECT_EQ(QString::fromLatin1(r.shownStage), namedChild<QComboBox>(dialog, "stageNameCb")->currentText())
+            << r.well;
     }
     InjectionSequenceWellStageDlg dialog(true, &model, QString(), QString(), nullptr);
-    dialog.ui.wellNameCb->setCurrentText(QStringLiteral("W2"));
-    EXPECT_EQ(QStringList{"T1"}, items(dialog.ui.stageNameCb));
-    dialog.ui.saveBt->click();
+    namedChild<QComboBox>(dialog, "wellNameCb")->setCurrentText(QStringLiteral("W2"));
+    EXPECT_EQ(QStringList{"T1"}, items(namedChild<QComboBox>(dialog, "stageNameCb")));
+    namedChild<QPushButton>(dialog, "saveBt")->click();
     EXPECT_EQ(QStringLiteral("W2"), dialog.wellName);
     EXPECT_EQ(QStringLiteral("T1"), dialog.stageName);
     ml::ModelData empty;
     InjectionSequenceWellStageDlg none(false, &empty, QString(), QString(), nullptr);
-    EXPECT_FALSE(none.ui.saveBt->isEnabled());
-    EXPECT_EQ(0, none.ui.wellNameCb->count());
+    EXPECT_FALSE(namedChild<QPushButton>(none, "saveBt")->isEnabled());
+    EXPECT_EQ(0, namedChild<QComboBox>(none, "wellNameCb")->count());
 }
 
 TEST(WellStageDialog, theEntryDialogsPairTableAddsEditsAndKeepsItUntilSave) {
@@ -786,25 +807,25 @@ TEST(WellStageDialog, theEntryDialogsPairTableAddsEditsAndKeepsItUntilSave) {
     ml::InjectionSequence e;
     e.wellStages = {{"W1", "S1"}};
     InjectionSequenceDlg dialog(true, &model, &e, 0.0, nullptr);
-    QTableView* view = dialog.ui.wellStageView;
+    QTableView* view = namedChild<QTableView>(dialog, "wellStageView");
     EXPECT_EQ(QStringLiteral("Well"), headerText(view, 0));
     EXPECT_EQ(QStringLiteral("Stage"), headerText(view, 1));
     {
         auto answer = modal::answer([](QWidget* w) {
             auto* d = qobject_cast<InjectionSequenceWellStageDlg*>(w);
             ASSERT_NE(nullptr, d);
-            d->ui.wellNameCb->setCurrentText(QStringLiteral("W2"));
-            d->ui.stageNameCb->setCurrentText(QStringLiteral("T1"));
+            namedChild<QComboBox>(*d, "wellNameCb")->setCurrentText(QStringLiteral("W2"));
+            namedChild<QComboBox>(*d, "stageNameCb")->setCurrentText(QStringLiteral("T1"));
             modal::press(w, QStringLiteral("Save"));
         });
-        dialog.ui.wellStageAddBt->click();
+        namedChild<QPushButton>(dialog, "wellStageAddBt")->click();
     }
     {
         auto answer = modal::answer([](QWidget* w) {
             auto* d = qobject_cast<InjectionSequenceWellStageDlg*>(w);
             ASSERT_NE(nullptr, d);
-            EXPECT_EQ(QStringLiteral("S1"), d->ui.stageNameCb->currentText());
-            d->ui.stageNameCb->setCurrentText(QStringLiteral("S2"));
+            EXPECT_EQ(QStringLiteral("S1"), namedChild<QComboBox>(*d, "stageNameCb")->currentText());
+            namedChild<QComboBox>(*d, "stageNameCb")->setCurrentText(QStringLiteral("S2"));
             modal::press(w, QStringLiteral("Save"));
         });
         emit view->doubleClicked(view->model()->index(0, 1));
@@ -813,7 +834,7 @@ TEST(WellStageDialog, theEntryDialogsPairTableAddsEditsAndKeepsItUntilSave) {
     EXPECT_EQ(QStringLiteral("S2"), cellText(view, 0, 1));
     EXPECT_EQ(QStringLiteral("T1"), cellText(view, 1, 1));
     EXPECT_EQ((QVector<QPair<QString, QString>>{{"W1", "S1"}}), e.wellStages) << "until Save";
-    dialog.ui.saveBt->click();
+    namedChild<QPushButton>(dialog, "saveBt")->click();
     EXPECT_EQ((QVector<QPair<QString, QString>>{{"W1", "S2"}, {"W2", "T1"}}), e.wellStages);
 }
 
@@ -823,8 +844,8 @@ TEST(SimSequenceSelection, listsTheLibraryInKeyOrderAndCopiesTheChoice) {
     {
         SimSequenceSelectionDlg dialog(&model, &target, nullptr);
         EXPECT_EQ(QStringLiteral("Sim. Sequence Selection Dialog"), dialog.windowTitle());
-        EXPECT_EQ(0, dialog.ui.simSequenceCb->count());
-        dialog.ui.okBt->click();
+        EXPECT_EQ(0, namedChild<QComboBox>(dialog, "simSequenceCb")->count());
+        namedChild<QPushButton>(dialog, "okBt")->click();
         EXPECT_EQ(QDialog::Accepted, dialog.result());
         EXPECT_TRUE(differences(ml::SimSequence(), target).isEmpty());
     }
@@ -835,14 +856,14 @@ TEST(SimSequenceSelection, listsTheLibraryInKeyOrderAndCopiesTheChoice) {
     }
     SimSequenceSelectionDlg dialog(&model, &target, nullptr);
     QStringList names;
-    for (int i = 0; i < dialog.ui.simSequenceCb->count(); ++i)
-        names << dialog.ui.simSequenceCb->itemText(i);
+    for (int i = 0; i < namedChild<QComboBox>(dialog, "simSequenceCb")->count(); ++i)
+        names << namedChild<QComboBox>(dialog, "simSequenceCb")->itemText(i);
     EXPECT_EQ(QStringList({"A", "a", "b"}), names);
-    EXPECT_EQ(0, dialog.ui.simSequenceCb->currentIndex());
-    dialog.ui.simSequenceCb->setCurrentIndex(2);
-    dialog.ui.cancelBt->click();
+    EXPECT_EQ(0, namedChild<QComboBox>(dialog, "simSequenceCb")->currentIndex());
+    namedChild<QComboBox>(dialog, "simSequenceCb")->setCurrentIndex(2);
+    namedChild<QPushButton>(dialog, "cancelBt")->click();
     EXPECT_TRUE(differences(ml::SimSequence(), target).isEmpty()) << "Cancel copies nothing";
-    dialog.ui.okBt->click();
+    namedChild<QPushButton>(dialog, "okBt")->click();
     ml::SimSequence expected = unusualSequence();
     expected.name = QStringLiteral("b");
     EXPECT_EQ(QStringList(), differences(expected, target));
@@ -874,7 +895,7 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
                         [&](QWidget* w) {
                             auto* d = qobject_cast<SimSequenceDlg*>(w);
                             ASSERT_NE(nullptr, d);
-                            shownName = d->ui.nameEdt->text();
+                            shownName = namedChild<QLineEdit>(*d, "nameEdt")->text();
                             modal::press(w, QStringLiteral("Save"));
                         }});
         hfGuiInstance->ui.simSequenceAddBt->click();
@@ -892,7 +913,7 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
     // an edit: Cancel keeps the sequence, Save replaces it and its row
     {
         auto answer = modal::answer([](QWidget* w) {
-            qobject_cast<SimSequenceDlg*>(w)->ui.nameEdt->setText(QStringLiteral("Dropped"));
+            namedChild<QLineEdit>(*qobject_cast<SimSequenceDlg*>(w), "nameEdt")->setText(QStringLiteral("Dropped"));
             modal::press(w, QStringLiteral("Cancel"));
         });
         emit view->doubleClicked(view->model()->index(0, 1));
@@ -901,8 +922,8 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
     {
         auto answer = modal::answer([](QWidget* w) {
             auto* d = qobject_cast<SimSequenceDlg*>(w);
-            d->ui.nameEdt->setText(QStringLiteral("Main"));
-            d->ui.equilibrateModelPhase2Chk->setChecked(false);
+            namedChild<QLineEdit>(*d, "nameEdt")->setText(QStringLiteral("Main"));
+            namedChild<QCheckBox>(*d, "equilibrateModelPhase2Chk")->setChecked(false);
             modal::press(w, QStringLiteral("Save"));
         });
         emit view->doubleClicked(view->model()->index(0, 1));
@@ -918,7 +939,7 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
     {
         InTurn answers({[](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); },
                         [&](QWidget* w) {
-                            total = qobject_cast<SimSequenceDlg*>(w)->ui.pumpTimeGb->title();
+                            total = namedChild<QGroupBox>(*qobject_cast<SimSequenceDlg*>(w), "pumpTimeGb")->title();
                             modal::press(w, QStringLiteral("Save"));
                         }});
         hfGuiInstance->ui.simSequenceAddBt->click();
@@ -987,7 +1008,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
             auto answer = modal::answer([](QWidget* w) {
                 auto* d = qobject_cast<SimSequenceResourceDlg*>(w);
                 ASSERT_NE(nullptr, d);
-                d->ui.nameEdt->setText(QStringLiteral("C"));
+                namedChild<QLineEdit>(*d, "nameEdt")->setText(QStringLiteral("C"));
                 modal::press(w, QStringLiteral("Save"));
             });
             dialog.ui.addBt->click();
@@ -999,8 +1020,8 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         {
             auto answer = modal::answer([](QWidget* w) {
                 auto* d = qobject_cast<SimSequenceResourceDlg*>(w);
-                d->ui.nameEdt->setText(QStringLiteral("D"));
-                d->ui.updateStartTimeBt->click(); // the entries overlap
+                namedChild<QLineEdit>(*d, "nameEdt")->setText(QStringLiteral("D"));
+                namedChild<QPushButton>(*d, "updateStartTimeBt")->click(); // the entries overlap
                 modal::press(w, QStringLiteral("Save"));
             });
             emit view->doubleClicked(view->model()->index(0, 3));

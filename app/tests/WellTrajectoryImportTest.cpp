@@ -11,14 +11,21 @@
 #include "dialogs/DragLabel.h"
 #include "dialogs/DropTableView.h"
 #include "dialogs/WellGeometryImportDlg.h"
-#include "ui_WellGeometryImportDlg.h"
 
+#include "NamedWidget.h"
 #include "model/ModelData.h"
 #include "model/WellGeometry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -66,7 +73,7 @@ struct Import {
     explicit Import(bool fieldUnits = false) : dialog(&model, &target, fieldUnits, nullptr) {}
     Box paste(const QString& text, const QString& button = QStringLiteral("Yes")) {
         QApplication::clipboard()->setText(text);
-        return answerBox([this] { dialog.ui().pasteBt->click(); }, button);
+        return answerBox([this] { namedChild<QPushButton>(dialog, "pasteBt")->click(); }, button);
     }
     ml::ModelData model = [] {
         ml::ModelData m;
@@ -90,29 +97,31 @@ TEST(WellTrajectoryImport, formInSiAndFieldUnits) {
     target.locationTop = 3;
     WellGeometryImportDlg si(&model, &target, false, nullptr);
     WellGeometryImportDlg field(&model, &target, true, nullptr);
-    expectUnitTexts({{si.ui().radiusLbl, field.ui().radiusLbl, "Radius (m)", "Radius (in)"}});
-    EXPECT_EQ(QStringLiteral("Origin (m)"), si.ui().startLocationGb->title());
-    EXPECT_EQ(QStringLiteral("Origin (ft)"), field.ui().startLocationGb->title());
+    expectUnitTexts(
+        {{namedChild<QLabel>(si, "radiusLbl"), namedChild<QLabel>(field, "radiusLbl"), "Radius (m)", "Radius (in)"}});
+    EXPECT_EQ(QStringLiteral("Origin (m)"), namedChild<QGroupBox>(si, "startLocationGb")->title());
+    EXPECT_EQ(QStringLiteral("Origin (ft)"), namedChild<QGroupBox>(field, "startLocationGb")->title());
     EXPECT_EQ(QStringLiteral("Well Trajectory Import Text Dialog"), si.windowTitle());
     EXPECT_EQ(QStringLiteral("segmentTableView"), si.table()->objectName());
     EXPECT_TRUE(si.table()->acceptDrops());
-    EXPECT_TRUE(si.ui().noConvertRb->isChecked());
+    EXPECT_TRUE(namedChild<QRadioButton>(si, "noConvertRb")->isChecked());
     for (const char* name : {"mdLbl", "azimuthLbl", "inclinationLbl", "tvdLbl", "northingLbl", "eastingLbl", "skipLbl"})
         EXPECT_NE(nullptr, si.findChild<DragLabel*>(QString::fromLatin1(name))) << name;
-    EXPECT_EQ(QStringLiteral("T"), si.ui().nameEdt->text());
-    EXPECT_TRUE(si.ui().globalCordinateCkb->isChecked());
-    EXPECT_DOUBLE_EQ(0.1, si.ui().radiusDsb->value());
-    EXPECT_EQ(Station({1, -2, 3}),
-              Station({si.ui().eastStartDsb->value(), si.ui().northStartDsb->value(), si.ui().upStartDsb->value()}));
-    EXPECT_DOUBLE_EQ(1e12, si.ui().radiusDsb->maximum());
-    EXPECT_DOUBLE_EQ(-1e9, si.ui().northStartDsb->minimum());
+    EXPECT_EQ(QStringLiteral("T"), namedChild<QLineEdit>(si, "nameEdt")->text());
+    EXPECT_TRUE(namedChild<QCheckBox>(si, "globalCordinateCkb")->isChecked());
+    EXPECT_DOUBLE_EQ(0.1, namedChild<QDoubleSpinBox>(si, "radiusDsb")->value());
+    EXPECT_EQ(Station({1, -2, 3}), Station({namedChild<QDoubleSpinBox>(si, "eastStartDsb")->value(),
+                                            namedChild<QDoubleSpinBox>(si, "northStartDsb")->value(),
+                                            namedChild<QDoubleSpinBox>(si, "upStartDsb")->value()}));
+    EXPECT_DOUBLE_EQ(1e12, namedChild<QDoubleSpinBox>(si, "radiusDsb")->maximum());
+    EXPECT_DOUBLE_EQ(-1e9, namedChild<QDoubleSpinBox>(si, "northStartDsb")->minimum());
 }
 
 TEST(WellTrajectoryImport, columnsConversionsAndSeparators) {
     const struct {
         const char* what;
         QStringList columns;
-        QRadioButton* Ui::WellGeometryImportDlgClass::*conversion;
+        const char* conversion;
         QString text;
         std::vector<Station> stations;
         QStringList lastCells;
@@ -125,13 +134,13 @@ TEST(WellTrajectoryImport, columnsConversionsAndSeparators) {
          {"100.00000", "2.50000", "45.00000"}},
         {"foot to metre: lengths only",
          {"MD", "Azimuth", "Inclination"},
-         &Ui::WellGeometryImportDlgClass::convertFt2MRb,
+         "convertFt2MRb",
          "1000 30 5",
          {{304.8, 0, 30, 5, 0, 0}},
          {"304.80000", "30.00000", "5.00000"}},
         {"metre to foot",
          {"Northing", "Easting", "TVD"},
-         &Ui::WellGeometryImportDlgClass::convertM2FtRb,
+         "convertM2FtRb",
          "1\t2\t0",
          {{0, 0, 0, 0, 3.280839895013123, 6.561679790026246}},
          {"3.28084", "6.56168", "0.00000"}},
@@ -158,7 +167,7 @@ TEST(WellTrajectoryImport, columnsConversionsAndSeparators) {
         SCOPED_TRACE(c.what);
         Import t;
         dropLabels(t.dialog, c.columns);
-        if (c.conversion) (t.dialog.ui().*c.conversion)->setChecked(true);
+        if (c.conversion) namedChild<QRadioButton>(t.dialog, c.conversion)->setChecked(true);
         EXPECT_TRUE(t.paste(c.text).title.isEmpty());
         ASSERT_EQ(c.stations.size(), t.target.surveyStations.size());
         for (size_t i = 0; i < c.stations.size(); ++i)
@@ -214,15 +223,15 @@ TEST(WellTrajectoryImport, pastesAppendUntilReset) {
     t.paste(QStringLiteral("1 2 3\n4 5 6"));
     EXPECT_EQ(4u, t.target.surveyStations.size());
     EXPECT_EQ(4, t.dialog.items()->rowCount());
-    t.dialog.ui().nameEdt->setText(QStringLiteral("kept"));
-    t.dialog.ui().resetBt->click();
+    namedChild<QLineEdit>(t.dialog, "nameEdt")->setText(QStringLiteral("kept"));
+    namedChild<QPushButton>(t.dialog, "resetBt")->click();
     EXPECT_TRUE(t.target.surveyStations.empty());
     EXPECT_EQ(0, t.dialog.items()->rowCount());
     EXPECT_EQ(0, t.dialog.items()->columnCount());
     EXPECT_TRUE(t.dialog.table()->columnLabels.isEmpty());
     for (DragLabel* label : t.dialog.findChildren<DragLabel*>())
         EXPECT_FALSE(label->isHidden()) << label->text().toStdString();
-    EXPECT_EQ(QStringLiteral("kept"), t.dialog.ui().nameEdt->text());
+    EXPECT_EQ(QStringLiteral("kept"), namedChild<QLineEdit>(t.dialog, "nameEdt")->text());
 }
 
 TEST(WellTrajectoryImport, filesAreReadThroughTheClipboard) {
@@ -258,15 +267,15 @@ TEST(WellTrajectoryImport, saveRefusesEmptyAndTakenNames) {
         QString name;
         QString refusal;
     } cases[] = {{"", "You must enter a Well Trajectory name"}, {"W1", taken}, {"w1", ""}};
-    t.dialog.ui().radiusDsb->setValue(0.125);
-    t.dialog.ui().globalCordinateCkb->setChecked(true);
-    t.dialog.ui().eastStartDsb->setValue(10);
-    t.dialog.ui().northStartDsb->setValue(-20);
-    t.dialog.ui().upStartDsb->setValue(30);
+    namedChild<QDoubleSpinBox>(t.dialog, "radiusDsb")->setValue(0.125);
+    namedChild<QCheckBox>(t.dialog, "globalCordinateCkb")->setChecked(true);
+    namedChild<QDoubleSpinBox>(t.dialog, "eastStartDsb")->setValue(10);
+    namedChild<QDoubleSpinBox>(t.dialog, "northStartDsb")->setValue(-20);
+    namedChild<QDoubleSpinBox>(t.dialog, "upStartDsb")->setValue(30);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        t.dialog.ui().nameEdt->setText(c.name);
-        const Box box = answerBox([&] { t.dialog.ui().saveBt->click(); });
+        namedChild<QLineEdit>(t.dialog, "nameEdt")->setText(c.name);
+        const Box box = answerBox([&] { namedChild<QPushButton>(t.dialog, "saveBt")->click(); });
         EXPECT_EQ(c.refusal, box.text);
         if (!c.refusal.isEmpty()) {
             EXPECT_EQ(QStringLiteral("Invalid Entry"), box.title);
@@ -302,12 +311,12 @@ TEST(WellTrajectoryImport, theFormsImportButton) {
         QString radiusText;
         {
             auto answer = answerWith<WellGeometryImportDlg>([&](WellGeometryImportDlg& d) {
-                radiusText = d.ui().radiusLbl->text();
+                radiusText = namedChild<QLabel>(d, "radiusLbl")->text();
                 dropLabels(d, {"TVD", "Northing", "Easting"});
                 emit d.table()->readFile(path);
-                d.ui().nameEdt->setText(QStringLiteral("Imported"));
-                d.ui().radiusDsb->setValue(4.5);
-                d.ui().saveBt->click();
+                namedChild<QLineEdit>(d, "nameEdt")->setText(QStringLiteral("Imported"));
+                namedChild<QDoubleSpinBox>(d, "radiusDsb")->setValue(4.5);
+                namedChild<QPushButton>(d, "saveBt")->click();
             });
             form->ui.importWellTrajectoryBt->click();
         }
@@ -324,8 +333,8 @@ TEST(WellTrajectoryImport, theFormsImportButton) {
             auto answer = answerWith<WellGeometryImportDlg>([&](WellGeometryImportDlg& d) {
                 dropLabels(d, {"TVD", "Northing", "Easting"});
                 emit d.table()->readFile(path);
-                d.ui().nameEdt->setText(QStringLiteral("Cancelled"));
-                d.ui().cancelBt->click();
+                namedChild<QLineEdit>(d, "nameEdt")->setText(QStringLiteral("Cancelled"));
+                namedChild<QPushButton>(d, "cancelBt")->click();
             });
             form->ui.importWellTrajectoryBt->click();
         }

@@ -61,20 +61,18 @@ public:
     // normal, friction and strengths (Pa) as given; jointNumber (the set's
     // position), jointId (the joint's 1-based number in its set, "fracture
     // number"), jointIndex (its identity in the set, the "JID") and name as
-    // given; the set's stiffnesses x 22620.5709 (field units, psi/ft) or x
-    // 1e9 (GPa/m); tan of its dilation angle; aperture_ = its zero-dilation
-    // slip x 0.0254 (in) or x 0.001 (mm). A new record has area factor 1.0
+    // given; the set's stiffnesses; tan of its dilation angle; aperture_ =
+    // its zero-dilation slip (set in SI: ModelInSI::jointSetInSI). A new record has area factor 1.0
     // and is appended to the lattice's joint-property list (listIndex_ =
     // its position). When the lattice's model has an active sub-lattice,
     // the sub-lattice's record of (jointNumber, jointIndex) is filled and
     // returned instead (listIndex_ = its place in the sub-lattice's list;
     // created there when missing), appending nothing to the lattice: one
     // record serves both lattices.
-    // Never null. The joint passes hand set as an SI description enters it
-    // (ModelInSI::jointSetInSI) with fieldUnits false.
+    // Never null.
     JointProp* createJointProp(Lattice& lattice, const DVect3& normal, double friction, double tensileStrength,
                                double cohesion, int32_t jointNumber, int32_t jointId, const JointSet& set,
-                               const std::string& name, int32_t jointIndex, bool fieldUnits) const;
+                               const std::string& name, int32_t jointIndex) const;
 
     // Lattice::applyStatisticalJointSet (ILattice slot 52): "number"
     // parallel joints along the mean normal (or its single joints instead),

@@ -14,8 +14,6 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::pascalPerMegapascal;
-using units::pascalPerPsi;
 
 } // namespace
 
@@ -27,8 +25,7 @@ const std::vector<StrengthClass>& strengthClasses() {
     return classes;
 }
 
-void jointSetStrength(const JointSet& set, double& friction, double& tensileStrength, double& cohesion,
-                      bool fieldUnits) {
+void jointSetStrength(const JointSet& set, double& friction, double& tensileStrength, double& cohesion) {
     const std::string description = set.description;
     for (const StrengthClass& c : strengthClasses()) {
         if (description.size() == std::strlen(c.name) && description == c.name) {
@@ -38,9 +35,8 @@ void jointSetStrength(const JointSet& set, double& friction, double& tensileStre
             return;
         }
     }
-    const double factor = units::factorFor(fieldUnits, pascalPerPsi, pascalPerMegapascal);
-    tensileStrength = set.tensileStrength * factor;
-    cohesion = set.cohesion * factor;
+    tensileStrength = set.tensileStrength;
+    cohesion = set.cohesion;
     friction = std::tan(set.friction * degreesToRadians);
 }
 

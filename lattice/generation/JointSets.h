@@ -7,8 +7,8 @@
 //
 // Units: a joint set stores its values in the model's unit system (MPa or
 // psi, degrees, GPa/m or psi/ft, m or ft, mm or in); the passes hand these
-// functions the set as an SI description enters it (ModelInSI::jointSetInSI)
-// with the unit flag off. Everything computed here is SI (Pa, m).
+// functions the set read into SI (ModelInSI::jointSetInSI: Pa, Pa/m, m;
+// angles in degrees). Everything computed here is SI.
 
 #include "gorsk/Vector.h"
 
@@ -41,13 +41,11 @@ struct StrengthClass {
 // built once (thread-safe) and kept for the life of the process.
 const std::vector<StrengthClass>& strengthClasses();
 
-// Friction coefficient, tensile strength and cohesion (Pa) of the set's
-// joints. A "description" equal (bytes and length, case-sensitive, no
-// trimming) to a class name gives that class's coefficient and zero
-// strengths; otherwise tan(friction angle) and the strengths x 6894.757
-// (psi, fieldUnits) or x 1e6 (MPa).
-void jointSetStrength(const JointSet& set, double& friction, double& tensileStrength, double& cohesion,
-                      bool fieldUnits);
+// Friction coefficient, tensile strength and cohesion (Pa) of the joints
+// of a set in SI. A "description" equal (bytes and length, case-sensitive,
+// no trimming) to a class name gives that class's coefficient and zero
+// strengths; otherwise tan(friction angle) and the set's strengths.
+void jointSetStrength(const JointSet& set, double& friction, double& tensileStrength, double& cohesion);
 
 // Appends to generated a copy of set (as the description holds it) as one
 // explicit joint: reference point = centre (m, model frame) in the

@@ -29,7 +29,6 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::pascalPerMetrePerGigapascalPerMetre;
 constexpr double parallelDeterminant = 1e-6;
 // From this many springs in a facet's cells the crossings are found on the
 // worker pool.
@@ -88,7 +87,6 @@ void JointCutting::applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, 
                                          bool progressOn, bool noSpringVector) const {
     const JointPass pass(lattice, nodes, "ILattice::applyTriangleJointSet");
     const JointSet values = ModelInSI::jointSetInSI(pass.model, set);
-    const double k = pascalPerMetrePerGigapascalPerMetre;
     ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
     const DVect3 v1 = modelPoint(set.referencePoint, pass.model, true);
     for (size_t i = 0; i < set.triangles.size(); ++i) {
@@ -97,12 +95,12 @@ void JointCutting::applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, 
         const DVect3 v3 = modelPoint(set.triangles[i].point2, pass.model, true);
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-        jointSetStrength(values, friction, tensile, cohesion, false);
+        jointSetStrength(values, friction, tensile, cohesion);
         JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, setNumber,
-                                           int32_t(i) + 1, values, "XML", int32_t(i), false);
+                                           int32_t(i) + 1, values, "XML", int32_t(i));
         const double aperture = values.aperture.ranValue();
-        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness * k,
-                        values.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
+        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness,
+                        values.shearStiffness, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
@@ -111,7 +109,6 @@ void JointCutting::applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeA
                                     bool noSpringVector) const {
     const JointPass pass(lattice, nodes, "ILattice::applyDxfJointSet");
     const JointSet values = ModelInSI::jointSetInSI(pass.model, set);
-    const double k = pascalPerMetrePerGigapascalPerMetre;
     const std::string name = set.label.toStdString();
     ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
     const QList<StlFacet>& facets = set.surface.faces;
@@ -123,12 +120,12 @@ void JointCutting::applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeA
         const DVect3 v3 = modelPoint(f.t3, pass.model, set.usesGlobalCoordinate);
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-        jointSetStrength(values, friction, tensile, cohesion, false);
+        jointSetStrength(values, friction, tensile, cohesion);
         JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, setNumber, i + 1,
-                                           values, name, i, false);
+                                           values, name, i);
         const double aperture = values.aperture.ranValue();
-        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness * k,
-                        values.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
+        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness,
+                        values.shearStiffness, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
@@ -181,12 +178,12 @@ void JointCutting::applyFractureJoint(Lattice& lattice, SpringBucket& cells, Nod
         }
     }
 
-    // Aperture m and stiffnesses GPa/m, as an SI description enters them.
+    // Aperture m and stiffnesses Pa/m.
     const JointFracture inSI = ModelInSI::fractureInSI(pass.model, fracture);
     const JointSet values = ModelInSI::jointSetInSI(pass.model, set);
     const double aperture = inSI.aperture;
-    const double normalStiffness = inSI.normalStiffness * pascalPerMetrePerGigapascalPerMetre;
-    const double shearStiffness = inSI.shearStiffness * pascalPerMetrePerGigapascalPerMetre;
+    const double normalStiffness = inSI.normalStiffness;
+    const double shearStiffness = inSI.shearStiffness;
     if (count < 3) return;
 
     // A fan about the third corner (convex polygons): (0, 1, 2), then (2, 3,
@@ -203,9 +200,9 @@ void JointCutting::applyFractureJoint(Lattice& lattice, SpringBucket& cells, Nod
         const DVect3& v3 = v[size_t(t[2])];
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-        jointSetStrength(values, friction, tensile, cohesion, false);
+        jointSetStrength(values, friction, tensile, cohesion);
         JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, jointNumber,
-                                           fractureNumber, values, jointName, jointId, false);
+                                           fractureNumber, values, jointName, jointId);
         joint->normalStiffness_ = normalStiffness;
         joint->shearStiffness_ = shearStiffness;
         applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, normalStiffness, shearStiffness,

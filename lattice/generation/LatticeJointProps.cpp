@@ -16,16 +16,11 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::metresPerInch;
-using units::metresPerMillimetre;
-using units::pascalPerMetrePerGigapascalPerMetre;
-using units::pascalPerMetrePerPsiPerFoot;
 } // namespace
 
 JointProp* JointCutting::createJointProp(Lattice& lattice, const DVect3& normal, double friction,
                                          double tensileStrength, double cohesion, int32_t jointNumber, int32_t jointId,
-                                         const JointSet& set, const std::string& name, int32_t jointIndex,
-                                         bool fieldUnits) const {
+                                         const JointSet& set, const std::string& name, int32_t jointIndex) const {
     JointProp* joint = nullptr;
     const Global* model = lattice.model();
     if (model && model->subLattice() && model->isSubLatticeActive()) {
@@ -40,8 +35,6 @@ JointProp* JointCutting::createJointProp(Lattice& lattice, const DVect3& normal,
         lattice.stores().jointProps.push_back(joint);
     }
 
-    const double stiffnessFactor =
-        units::factorFor(fieldUnits, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre);
     joint->normal_ = normal;
     joint->friction_ = friction;
     joint->tensileStrength_ = tensileStrength;
@@ -50,10 +43,10 @@ JointProp* JointCutting::createJointProp(Lattice& lattice, const DVect3& normal,
     joint->jointId_ = jointId;
     joint->jointIndex_ = jointIndex;
     joint->name_ = name;
-    joint->normalStiffness_ = set.normalStiffness * stiffnessFactor;
-    joint->shearStiffness_ = set.shearStiffness * stiffnessFactor;
+    joint->normalStiffness_ = set.normalStiffness;
+    joint->shearStiffness_ = set.shearStiffness;
     joint->tanDilation_ = std::tan(set.dilationAngle * degreesToRadians);
-    joint->aperture_ = set.zeroDilationSlip * units::factorFor(fieldUnits, metresPerInch, metresPerMillimetre);
+    joint->aperture_ = set.zeroDilationSlip;
     return joint;
 }
 

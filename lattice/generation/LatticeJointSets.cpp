@@ -37,8 +37,8 @@ void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* spring
     const JointPass pass(lattice, nodes, op);
     const ModelData& model = pass.model;
     const bool showProgress = springVector && JointPass::worldRank() == 0;
-    // The joints' values as an SI description enters them, for the
-    // strength and the record (unit flag off), and the set's lengths in m.
+    // The joints' values in SI, for the strength and the record, and the
+    // set's lengths in m.
     const JointSet values = ModelInSI::jointSetInSI(model, set);
     const Distribution spacing = ModelInSI::length(model, set.spacing);
 
@@ -76,10 +76,10 @@ void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* spring
             const double dd = dipDirection.ranValue();
             const DVect3 n = Orientation3::getNormFromDipDD(dip * degreesToRadians, dd * degreesToRadians);
             double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-            jointSetStrength(values, friction, tensile, cohesion, false);
+            jointSetStrength(values, friction, tensile, cohesion);
             const int32_t jointId = count < 2 ? jointIdSource : k - 1;
             JointProp* joint = createJointProp(lattice, n, friction, tensile, cohesion, jointNumber, k, values,
-                                               set.label.toStdString(), jointId, false);
+                                               set.label.toStdString(), jointId);
 
             if (set.jointShape != 0) {
                 applyRectangleJoint(lattice, springVector, springList, nodes, c, n,

@@ -23,21 +23,19 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::pascalPerMetrePerGigapascalPerMetre;
 constexpr int maxDiskRepetitions = 500;
 constexpr double smallestRecordedAreaRatio = 0.0001;
 constexpr uint64_t insideSeamBit = uint64_t(1) << 30;
 
 // The joint values a statistical set gives every spring it cuts.
 struct SetJointValues {
-    const JointSet set;     // as an SI description enters it: aperture and gap m, stiffnesses GPa/m
+    const JointSet set;     // in SI: aperture and gap m, stiffnesses Pa/m
     double normalStiffness; // Pa/m
     double shearStiffness;  // Pa/m
 
     SetJointValues(const JointSetStat& s, const ModelData& model)
-        : set(ModelInSI::jointSetInSI(model, s)),
-          normalStiffness(set.normalStiffness * pascalPerMetrePerGigapascalPerMetre),
-          shearStiffness(set.shearStiffness * pascalPerMetrePerGigapascalPerMetre) {}
+        : set(ModelInSI::jointSetInSI(model, s)), normalStiffness(set.normalStiffness),
+          shearStiffness(set.shearStiffness) {}
 
     // Links spring to joint with a fresh aperture draw; planePoint lies on
     // the joint's plane.

@@ -96,16 +96,16 @@ void CadLayers::addCadJointLayers(Lattice& lattice, SpringBucket& cells, NodeArr
 
         JointSetDXF layerSet;
         describeLayerJoints(layer, layerSet);
-        // The layer's joint values as an SI description enters them (unit flag off).
+        // The layer's joint values in SI.
         const JointSet set = ModelInSI::jointSetInSI(model, layerSet);
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
-        jointSetStrength(set, friction, tensile, cohesion, false);
+        jointSetStrength(set, friction, tensile, cohesion);
         const std::string name = set.label.toStdString();
         for (int j = 0; j < surface.faces.size(); ++j) {
             const StlFacet& f = surface.faces[j];
             const DVect3 e1 = f.t2 - f.t1, e2 = f.t3 - f.t1;
-            JointProp* joint = lattice.jointCutting().createJointProp(
-                lattice, facetNormal(e1, e2), friction, tensile, cohesion, 0, j + 1, set, name, jointId + j, false);
+            JointProp* joint = lattice.jointCutting().createJointProp(lattice, facetNormal(e1, e2), friction, tensile,
+                                                                      cohesion, 0, j + 1, set, name, jointId + j);
             const double aperture = set.aperture.ranValue();
             lattice.applyFacetJoint(cells, nodes, f.t1, f.t2, f.t3, e1, e2, joint, aperture, joint->normalStiffness_,
                                     joint->shearStiffness_, set.impermeable, set.excludeFromSubLattice, noSpringVector);

@@ -89,14 +89,8 @@ public:
     // (first, in order), keeping clones of all other joint sets after them.
     void replaceStatisticalJointSets(const std::vector<JointSetStat>& sets);
 
-    // ---- unit conversion and queries (ModelDataUnits.cpp) ----
-    // Converts the rock, fluid, pumping-schedule, cluster-design and
-    // conductivity tables in place: SI -> field units when toFieldUnits,
-    // else back. Each value is multiplied (or, for per-degree and per-minute
-    // values, divided) by one factor and converted back by the inverse, so
-    // SI -> field -> SI keeps it to rounding. The caller tracks the current
-    // system: converting twice in one direction converts twice.
-    void convertTables(bool toFieldUnits);
+    // ---- queries (ModelDataQueries.cpp); the tables change their unit
+    // system through the project's table schemas (schema::convertTableUnits) ----
     // Metres: the smallest of the model resolution and every domain's local
     // resolution, read as ft (fieldUnits) or cm.
     double smallestResolution(bool fieldUnits) const;

@@ -251,14 +251,22 @@ DVect3 ModelInSI::lengthAsEntered(const ModelData& model, const DVect3& metres) 
 
 JointSet ModelInSI::jointSetInSI(const ModelData& model, const JointSet& set) {
     JointSet si = set; // the aperture from set.distribution()
-    if (!model.useFieldUnits) return si;
-    const double stress = units::pascalPerPsi / units::pascalPerMegapascal;
-    const double stiffness = units::pascalPerMetrePerPsiPerFoot / units::pascalPerMetrePerGigapascalPerMetre;
-    si.tensileStrength = set.tensileStrength * stress;
-    si.cohesion = set.cohesion * stress;
-    si.normalStiffness = set.normalStiffness * stiffness;
-    si.shearStiffness = set.shearStiffness * stiffness;
-    si.zeroDilationSlip = set.zeroDilationSlip * (units::metresPerInch / units::metresPerMillimetre);
+    const bool fu = model.useFieldUnits;
+    // A field value goes to the SI description's unit first (MPa, GPa/m,
+    // mm), then to SI, as the SI description's does: the two readings of
+    // one set keep their bits.
+    const double stress = fu ? units::pascalPerPsi / units::pascalPerMegapascal : 1.0;
+    const double stiffness = fu ? units::pascalPerMetrePerPsiPerFoot / units::pascalPerMetrePerGigapascalPerMetre : 1.0;
+    const double slip = fu ? units::metresPerInch / units::metresPerMillimetre : 1.0;
+    const auto inSI = [fu](double value, double toEntered, double toSI) {
+        return fu ? value * toEntered * toSI : value * toSI;
+    };
+    si.tensileStrength = inSI(set.tensileStrength, stress, units::pascalPerMegapascal);
+    si.cohesion = inSI(set.cohesion, stress, units::pascalPerMegapascal);
+    si.normalStiffness = inSI(set.normalStiffness, stiffness, units::pascalPerMetrePerGigapascalPerMetre);
+    si.shearStiffness = inSI(set.shearStiffness, stiffness, units::pascalPerMetrePerGigapascalPerMetre);
+    si.zeroDilationSlip = inSI(set.zeroDilationSlip, slip, units::metresPerMillimetre);
+    if (!fu) return si;
     const Distribution& aperture = set.distribution();
     si.aperture.setValue(aperture.val() * units::metresPerInch);
     si.aperture.setStdDev(aperture.stdDev() * units::metresPerInch);
@@ -269,11 +277,12 @@ JointSet ModelInSI::jointSetInSI(const ModelData& model, const JointSet& set) {
 
 JointFracture ModelInSI::fractureInSI(const ModelData& model, const JointFracture& fracture) {
     JointFracture si = fracture;
-    if (!model.useFieldUnits) return si;
+    const bool fu = model.useFieldUnits;
     const double stiffness = units::pascalPerMetrePerPsiPerFoot / units::pascalPerMetrePerGigapascalPerMetre;
-    si.aperture = fracture.aperture * units::metresPerInch;
-    si.normalStiffness = fracture.normalStiffness * stiffness;
-    si.shearStiffness = fracture.shearStiffness * stiffness;
+    const double toSI = units::pascalPerMetrePerGigapascalPerMetre;
+    si.normalStiffness = fu ? fracture.normalStiffness * stiffness * toSI : fracture.normalStiffness * toSI;
+    si.shearStiffness = fu ? fracture.shearStiffness * stiffness * toSI : fracture.shearStiffness * toSI;
+    if (fu) si.aperture = fracture.aperture * units::metresPerInch;
     return si;
 }
 

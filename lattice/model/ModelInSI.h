@@ -11,8 +11,8 @@
 // An engine entry reads the parts it needs from the description it is
 // handed, when it is handed it (the description may change between two
 // entries, as a new zone-grid edge does). The pumping rows have their own
-// SI copy (fluid/WellSchedules.h), the resource tables their conversion
-// between the unit systems (ModelData::convertTables).
+// SI copy (fluid/WellSchedules.h), the resource tables their change of
+// unit system in the project's table schemas.
 
 #include "model/DomainRecords.h"
 #include "model/MaterialRecords.h"
@@ -139,19 +139,18 @@ struct ModelInSI {
     static DVect3 lengthAsEntered(const ModelData& model, const DVect3& metres);
 
     // ---- Joint sets ----
-    // The joint values of a set as an SI description enters them, the units
-    // jointSetStrength and Lattice::createJointProp read with their unit
-    // flag off: tensile strength and cohesion MPa (entered in psi in field
-    // units), normal and shear stiffness GPa/m (psi/ft), zero-dilation slip
-    // mm (in), the aperture (the set's distribution(), mean and spread) and
-    // the gap m (in), the reference point m (ft); angles, names and flags as
-    // entered. The base values only: a statistical set's distributions and
-    // sizes, and the imported sets' corners, are read through length(). A
-    // set of an SI description is copied as it is.
+    // The joint values of a set in SI, as jointSetStrength and
+    // JointCutting::createJointProp read them: tensile strength and cohesion
+    // Pa (entered in MPa or psi), normal and shear stiffness Pa/m (GPa/m or
+    // psi/ft), zero-dilation slip m (mm or in), the aperture (the set's
+    // distribution(), mean and spread) and the gap m (m or in), the
+    // reference point m (m or ft); angles, names and flags as entered. The
+    // base values only: a statistical set's distributions and sizes, and the
+    // imported sets' corners, are read through length().
     static JointSet jointSetInSI(const ModelData& model, const JointSet& set);
     // A fracture polygon of a FracMan or rectangular set: its aperture in m
-    // (entered in in), its stiffnesses in GPa/m (psi/ft); corners and id as
-    // entered.
+    // (entered in m or in), its stiffnesses in Pa/m (GPa/m or psi/ft);
+    // corners and id as entered.
     static JointFracture fractureInSI(const ModelData& model, const JointFracture& fracture);
 
     // ---- Seams ----

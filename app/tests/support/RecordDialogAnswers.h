@@ -2,11 +2,13 @@
 // Driving record dialogs and library tables in tests: OK with the warning
 // it raises answered, the unit texts of a dialog (table cells: TableCells.h).
 
+#include "../NamedWidget.h"
 #include "../TableCells.h"
 #include "ModalAnswer.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTableView>
 
 #include <QWidget>
@@ -51,7 +53,7 @@ template <class Dialog> Box pressOk(Dialog& dialog) {
         seen = {w->windowTitle(), modal::text(w)};
         modal::press(w, QStringLiteral("OK"));
     });
-    dialog.ui.okBt->click();
+    namedChild<QPushButton>(dialog, "okBt")->click();
     return seen;
 }
 

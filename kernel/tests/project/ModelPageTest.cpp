@@ -7,6 +7,7 @@
 
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
+#include "project/TableSchemas.h"
 #include "study/BatchSimulation.h"
 
 using morvellattice::BatchSimulation;
@@ -254,7 +255,7 @@ TEST(ModelPages, TablesConvertedToFieldUnits) {
     const ModelData si = read("no");
     const ModelData field = read("yes");
     ModelData expected = si;
-    expected.convertTables(true);
+    morvellattice::schema::convertTableUnits(expected, true);
     EXPECT_EQ(2e10, si.materials.at("rock").youngsModulus);
     EXPECT_NE(2e10, field.materials.at("rock").youngsModulus);
     EXPECT_DOUBLE_EQ(expected.materials.at("rock").youngsModulus, field.materials.at("rock").youngsModulus);

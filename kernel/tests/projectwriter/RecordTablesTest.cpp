@@ -32,7 +32,6 @@
 
 #include <array>
 #include <climits>
-#include <cstring>
 #include <functional>
 #include <set>
 
@@ -75,16 +74,6 @@ template <class R> void expectSame(const Schema<R>& items, const R& a, const R& 
         if (i.group()) expectSame(*i.group(), a, b, record);
         if (i.isWrittenFor(a)) {
             EXPECT_EQ(i.text(a), i.text(b)) << record << ": " << i.name();
-        }
-    }
-}
-
-// Every number item of a and b holds the same bits.
-template <class R> void expectSameBits(const Schema<R>& items, R a, R b, const char* record) {
-    for (const Item<R>& i : items) {
-        if (i.group()) expectSameBits(*i.group(), a, b, record);
-        if (const double* v = i.number(a)) {
-            EXPECT_EQ(0, std::memcmp(v, i.number(b), sizeof(double))) << record << ": " << i.name();
         }
     }
 }
@@ -1070,37 +1059,4 @@ TEST(PageTables, theStudyRunPageWithEveryItemFilledReadsBackEqual) {
     QStringList missing;
     uncovered(pageProperties(doc, QStringLiteral("parametric study run")), schema::studyRunItems(), missing, noNested);
     EXPECT_EQ(QStringList(), missing);
-}
-
-// The tables' units against the model's own conversion of its tables, both
-// ways, on records whose every number is set.
-TEST(RecordTables, unitsConvertAsTheModelsTableConversionToTheBit) {
-    ModelData model;
-    int seed = 0;
-    for (const TableCase& c : tableCases())
-        c.fill(model, seed);
-    for (bool toField : {true, false}) {
-        SCOPED_TRACE(toField ? "to field units" : "to SI");
-        ModelData byModel = model, byTables = model;
-        byModel.convertTables(toField);
-        schema::convertTableUnits(byTables, toField);
-        expectSameBits(schema::rockItems(), byModel.materials.at("Shale"), byTables.materials.at("Shale"), "rock");
-        expectSameBits(schema::fluidItems(), byModel.fluids.at("Brine"), byTables.fluids.at("Brine"), "fluid");
-        for (std::size_t n = 0; n < 2; ++n)
-            expectSameBits(schema::scheduleRowItems(), byModel.pumpingSchedules.at("Main").rows[n],
-                           byTables.pumpingSchedules.at("Main").rows[n], "schedule row");
-        expectSameBits(schema::clusterDesignItems(), byModel.clusterDesigns.at("Six shots"),
-                       byTables.clusterDesigns.at("Six shots"), "cluster design");
-        const auto& curves = byModel.conductivityCurves[QStringLiteral("Sand")];
-        const auto& converted = byTables.conductivityCurves[QStringLiteral("Sand")];
-        for (int n = 0; n < curves.size(); ++n) {
-            expectSameBits(schema::conductivityCurveItems(), curves[n], converted[n], "curve");
-            for (int p = 0; p < curves[n].stressConductivity.size(); ++p)
-                expectSameBits(schema::conductivityPointItems(), curves[n].stressConductivity[p],
-                               converted[n].stressConductivity[p], "curve point");
-        }
-        // The conversion is no identity on the values that carry a unit.
-        EXPECT_NE(model.materials.at("Shale").youngsModulus, byTables.materials.at("Shale").youngsModulus);
-        EXPECT_NE(model.materials.at("Shale").permeabilityK2.x(), byTables.materials.at("Shale").permeabilityK2.x());
-    }
 }

@@ -728,7 +728,30 @@ TEST_F(ModelInitialisation, aProjectInFieldUnitsGivesTheSIRunRecordsOfItsSICopy)
 
     ModelData field = model;
     field.useFieldUnits = true;
-    field.convertTables(true);
+    // The tables in field units, value by value (the program's unit switch
+    // converts them through the project's table schemas).
+    for (auto& entry : field.materials) {
+        MaterialProperty& r = entry.second;
+        r.density *= poundPerCubicFootPerKgPerCubicMetre;
+        for (double* v : {&r.youngsModulus, &r.youngsModulusStdDev, &r.tensileStrength, &r.tensileStrengthStdDev})
+            *v *= psiPerPascal;
+        r.ucs *= psiPerMegapascal;
+        r.fractureToughness *= psiRootInchPerPascalRootMetre;
+        r.permeability *= millidarcyPerSquareMetre;
+        for (double* v : {&r.carterLeakOff, &r.carterSpurtLoss})
+            *v *= feetPerMetre;
+    }
+    for (auto& entry : field.fluids) {
+        FluidProperty& f = entry.second;
+        f.density *= poundPerGallonPerKgPerCubicMetre;
+        f.bulkModulus *= psiPerPascal;
+        for (double* v : {&f.viscosity, &f.viscosityStdDev, &f.lowerBoundViscosity, &f.upperBoundViscosity})
+            *v *= centipoisePerPascalSecond;
+        f.thermalExpansion /= fahrenheitPerCelsiusDegree;
+        f.flowConsistencyIndex *= poundForcePerSquareFootPerPascal;
+        for (double* v : {&f.inertialFactor, &f.carterLeakOff, &f.carterSpurtLoss})
+            *v *= feetPerMetre;
+    }
     for (double* v : {&field.length, &field.width, &field.height})
         *v *= feetPerMetre;
     field.modelResolution = model.modelResolution * metresPerCentimetre * feetPerMetre;

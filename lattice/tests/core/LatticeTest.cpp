@@ -14,6 +14,7 @@
 #include "mechanics/ForceDisplacement.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
+#include "model/ModelInSI.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
@@ -432,10 +433,12 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
         SCOPED_TRACE(c.field);
         Lattice lattice(nullptr);
         createLatticeParts(lattice);
-        lattice.jointCutting().createJointProp(lattice, {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, set, "first", 0,
-                                               c.field);
-        JointProp* j = lattice.jointCutting().createJointProp(lattice, {0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, set,
-                                                              "second", 9, c.field);
+        ModelData model;
+        model.useFieldUnits = c.field;
+        const JointSet inSI = ModelInSI::jointSetInSI(model, set);
+        lattice.jointCutting().createJointProp(lattice, {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, inSI, "first", 0);
+        JointProp* j =
+            lattice.jointCutting().createJointProp(lattice, {0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, inSI, "second", 9);
         ASSERT_EQ(2, lattice.stores().jointProps.size());
         EXPECT_EQ(j, lattice.stores().jointProps[1]);
         EXPECT_EQ(1, j->listIndex_);

@@ -366,8 +366,8 @@ TEST(JointUnits, placedJointsGoBackInTheDescriptionsUnitsWithTheSetsEnteredValue
     }
 }
 
-// The SI reading of a joint set: an SI description's set as it is, a field
-// description's in MPa, GPa/m, mm and m.
+// The SI reading of a joint set: both descriptions' sets in Pa, Pa/m and m,
+// the SI description's by one factor each.
 TEST(JointUnits, theSetsValuesAsAnSIDescriptionEntersThem) {
     JointSetStat set;
     describe(set, 1e-4);
@@ -384,11 +384,11 @@ TEST(JointUnits, theSetsValuesAsAnSIDescriptionEntersThem) {
         const auto same = [exact](double e, double v, const char* what) {
             EXPECT_NEAR(e, v, exact * std::fabs(e)) << what;
         };
-        same(set.tensileStrength, s->tensileStrength, "tensile strength");
-        same(set.cohesion, s->cohesion, "cohesion");
-        same(set.normalStiffness, s->normalStiffness, "normal stiffness");
-        same(set.shearStiffness, s->shearStiffness, "shear stiffness");
-        same(set.zeroDilationSlip, s->zeroDilationSlip, "zero-dilation slip");
+        same(set.tensileStrength * pascalPerMegapascal, s->tensileStrength, "tensile strength");
+        same(set.cohesion * pascalPerMegapascal, s->cohesion, "cohesion");
+        same(set.normalStiffness * pascalPerMetrePerGigapascalPerMetre, s->normalStiffness, "normal stiffness");
+        same(set.shearStiffness * pascalPerMetrePerGigapascalPerMetre, s->shearStiffness, "shear stiffness");
+        same(set.zeroDilationSlip * metresPerMillimetre, s->zeroDilationSlip, "zero-dilation slip");
         same(set.gap, s->gap, "gap");
         same(set.aperture.val(), s->aperture.val(), "aperture");
         same(set.aperture.stdDev(), s->aperture.stdDev(), "aperture spread");

@@ -6,6 +6,8 @@
 #include "core/JointProp.h"
 #include "generation/JointSets.h"
 #include "model/JointSetStat.h"
+#include "model/ModelData.h"
+#include "model/ModelInSI.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +16,31 @@ using namespace morvellattice;
 TEST(JointStrength, strengthClassesReplaceTheSetsOwnValues) {
     JointSet set;
     set.friction = 30.0;       // degrees
-    set.tensileStrength = 2.0; // MPa or psi
-    set.cohesion = 3.0;
+    set.tensileStrength = 2e6; // Pa
+    set.cohesion = 3e6;
     struct Case {
         const char* description;
-        bool fieldUnits;
         double friction, tensile, cohesion;
     };
     const double tan30 = 0.5773502691896257;
     const Case cases[] = {
-        {"Very weak (0.01)", false, 0.01, 0.0, 0.0},
-        {"Weak= (0.10)", false, 0.10, 0.0, 0.0},
-        {"Medium-weak (0.25)", false, 0.25, 0.0, 0.0},
-        {"Medium (0.50)", true, 0.50, 0.0, 0.0},
-        {"Medium-strong (0.75)", false, 0.75, 0.0, 0.0},
-        {"Strong (0.90)", false, 0.90, 0.0, 0.0},
+        {"Very weak (0.01)", 0.01, 0.0, 0.0},
+        {"Weak= (0.10)", 0.10, 0.0, 0.0},
+        {"Medium-weak (0.25)", 0.25, 0.0, 0.0},
+        {"Medium (0.50)", 0.50, 0.0, 0.0},
+        {"Medium-strong (0.75)", 0.75, 0.0, 0.0},
+        {"Strong (0.90)", 0.90, 0.0, 0.0},
         // Exact bytes only: case, blanks and the sign of "Weak=" matter.
-        {"medium (0.50)", false, tan30, 2e6, 3e6},
-        {"Medium (0.50) ", false, tan30, 2e6, 3e6},
-        {"Weak (0.10)", false, tan30, 2e6, 3e6},
-        {"User Defined", true, tan30, 2.0 * 6894.757, 3.0 * 6894.757},
+        {"medium (0.50)", tan30, 2e6, 3e6},
+        {"Medium (0.50) ", tan30, 2e6, 3e6},
+        {"Weak (0.10)", tan30, 2e6, 3e6},
+        {"User Defined", tan30, 2e6, 3e6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
         set.description = c.description;
         double friction = -1.0, tensile = -1.0, cohesion = -1.0;
-        jointSetStrength(set, friction, tensile, cohesion, c.fieldUnits);
+        jointSetStrength(set, friction, tensile, cohesion);
         EXPECT_NEAR(c.friction, friction, 1e-15);
         EXPECT_NEAR(c.tensile, tensile, 1e-9);
         EXPECT_NEAR(c.cohesion, cohesion, 1e-9);
@@ -64,10 +65,13 @@ TEST(JointProps, createJointPropConvertsTheSetInEitherUnitSystem) {
         SCOPED_TRACE(c.fieldUnits);
         Lattice lattice(nullptr);
         createLatticeParts(lattice);
-        JointProp* first = lattice.jointCutting().createJointProp(lattice, {0, 0, 1}, 0.3, 6894.757, 1e6, 4, 1, set,
-                                                                  "first", 0, c.fieldUnits);
-        JointProp* second = lattice.jointCutting().createJointProp(lattice, {1, 0, 0}, 0.6, 0.0, 0.0, 4, 2, set,
-                                                                   "second", 9, c.fieldUnits);
+        ModelData model;
+        model.useFieldUnits = c.fieldUnits;
+        const JointSet inSI = ModelInSI::jointSetInSI(model, set);
+        JointProp* first =
+            lattice.jointCutting().createJointProp(lattice, {0, 0, 1}, 0.3, 6894.757, 1e6, 4, 1, inSI, "first", 0);
+        JointProp* second =
+            lattice.jointCutting().createJointProp(lattice, {1, 0, 0}, 0.6, 0.0, 0.0, 4, 2, inSI, "second", 9);
         ASSERT_EQ(2, lattice.stores().jointProps.size());
         EXPECT_EQ(0, first->listIndex_);
         EXPECT_EQ(1, second->listIndex_);

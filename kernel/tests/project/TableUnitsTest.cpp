@@ -1,4 +1,8 @@
+// The resource tables' change of unit system (the project's one table
+// conversion), item by item against the unit factors.
+
 #include "model/ModelData.h"
+#include "project/TableSchemas.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +37,7 @@ template <typename R> void checkItems(const std::function<R&(ModelData&)>& recor
         items[i].get(r) = si[i];
     }
 
-    m.convertTables(true);
+    schema::convertTableUnits(m, true);
     for (size_t i = 0; i < items.size(); ++i) {
         const double field = items[i].get(r);
         const double expected = si[i] * items[i].toField;
@@ -41,7 +45,7 @@ template <typename R> void checkItems(const std::function<R&(ModelData&)>& recor
         EXPECT_NEAR(field * items[i].listedToSI, si[i], 3e-6 * si[i]) << items[i].name;
     }
 
-    m.convertTables(false);
+    schema::convertTableUnits(m, false);
     for (size_t i = 0; i < items.size(); ++i)
         EXPECT_NEAR(items[i].get(r), si[i], 1e-12 * si[i]) << items[i].name;
 }
@@ -201,7 +205,7 @@ TEST(TableConversion, knownFieldValues) {
     m.conductivityCurves["Sand"].append(ConductivityCurve{1.0, {{10.0, 1e-13}}});
     m.clusterDesigns["C"].installedJoint.aperture = Distribution(0.0254, 0.001, "Gauss");
 
-    m.convertTables(true);
+    schema::convertTableUnits(m, true);
     EXPECT_NEAR(m.materials["Shale"].thermalExpansion, 1e-5, 1e-20);
     EXPECT_EQ(m.pumpingSchedules["P"].rows[0].startTime, 0.0);
     EXPECT_NEAR(m.pumpingSchedules["P"].rows[0].finishTime, 10.0, 1e-12);
@@ -236,7 +240,7 @@ TEST(TableConversion, convertsEveryRecordOfEveryTable) {
     }
     const ModelData si = m;
 
-    m.convertTables(true);
+    schema::convertTableUnits(m, true);
     for (const char* name : {"A", "B"}) {
         EXPECT_NEAR(m.materials[name].density, si.materials.at(name).density * 0.062427961, 1e-9) << name;
         EXPECT_NEAR(m.fluids[name].viscosity, si.fluids.at(name).viscosity * 1000, 1e-9) << name;
@@ -250,7 +254,7 @@ TEST(TableConversion, convertsEveryRecordOfEveryTable) {
                             si.conductivityCurves[name][c].stressConductivity[p].first * psiPerMPa, 1e-9);
     }
 
-    m.convertTables(false);
+    schema::convertTableUnits(m, false);
     auto near = [](double a, double b) { return std::abs(a - b) <= 1e-12 * std::abs(b); };
     for (const char* name : {"A", "B"}) {
         EXPECT_TRUE(near(m.materials[name].density, si.materials.at(name).density));
@@ -275,83 +279,7 @@ TEST(TableConversion, convertsEveryRecordOfEveryTable) {
 TEST(TableConversion, convertsAgainWhenAskedTwiceInOneDirection) {
     ModelData m;
     m.materials["A"].youngsModulus = 1e10;
-    m.convertTables(true);
-    m.convertTables(true);
+    schema::convertTableUnits(m, true);
+    schema::convertTableUnits(m, true);
     EXPECT_NEAR(m.materials["A"].youngsModulus, 1e10 * psiPerPa * psiPerPa, 1e-14);
-}
-
-TEST(ModelQueries, smallestResolutionInMetres) {
-    struct Case {
-        bool fieldUnits;
-        double model;
-        std::vector<double> domains;
-        double expected;
-    };
-    const Case cases[] = {
-        {false, 50.0, {10.0, 20.0}, 0.1},
-        {false, 50.0, {}, 0.5},
-        {false, 5.0, {10.0}, 0.05}, // the model resolution is the smallest
-        {true, 2.0, {3.0, 1.5}, 1.5 * 0.3048},
-        {true, 1.0, {}, 0.3048},
-    };
-    for (const Case& c : cases) {
-        ModelData m;
-        m.resolution() = c.model;
-        for (double r : c.domains) {
-            m.resolutionSpecifications.emplace_back();
-            m.resolutionSpecifications.back().localResolution = r;
-        }
-        EXPECT_NEAR(m.smallestResolution(c.fieldUnits), c.expected, 1e-15) << c.model << " " << c.fieldUnits;
-    }
-}
-
-TEST(ModelQueries, smallestYoungsModulusOfTheRockTable) {
-    ModelData m;
-    EXPECT_EQ(m.smallestYoungsModulusFromRockProps(), 0.0);
-    m.materials["A"].youngsModulus = 3e10;
-    m.materials["B"].youngsModulus = 1e10;
-    m.materials["C"].youngsModulus = 2e10;
-    EXPECT_EQ(m.smallestYoungsModulusFromRockProps(), 1e10);
-}
-
-namespace {
-
-ModelData layeredModel(double mainRock, double seamRock, double reference) {
-    ModelData m;
-    m.material = "Main";
-    m.materials["Main"].youngsModulus = mainRock;
-    m.materials["Soft"].youngsModulus = seamRock;
-    m.materials["Unused"].youngsModulus = 1.0; // in no layer of the model
-    m.simplifiedReferenceYoungsModulus = reference;
-    for (const char* rock : {"Soft", "Missing"}) {
-        auto* seam = new Seam;
-        seam->setMaterial(rock);
-        m.seams.push_back(seam);
-    }
-    return m;
-}
-
-} // namespace
-
-TEST(ModelQueries, smallestYoungsModulusOfTheModel) {
-    ModelData m = layeredModel(2e10, 1e10, 5e10);
-    EXPECT_EQ(m.smallestYoungsModulusFromModel(), 1e10);
-
-    // A main rock missing from the table starts from the reference modulus.
-    m.material = "Missing";
-    EXPECT_EQ(m.smallestYoungsModulusFromModel(), 1e10);
-    m.materials["Soft"].youngsModulus = 6e10;
-    EXPECT_EQ(m.smallestYoungsModulusFromModel(), 5e10);
-
-    // Without the option only the reference modulus counts.
-    m.simplifiedUsesSmallestYoungsModulus = false;
-    EXPECT_EQ(m.smallestYoungsModulusFromModel(), 5e10);
-}
-
-TEST(ModelQueries, smallestYoungsModulusOfAFieldUnitModelIsInPascal) {
-    ModelData m = layeredModel(2.9e6, 1.45e6, 7e6);
-    m.useFieldUnits = true;
-    EXPECT_NEAR(m.smallestYoungsModulusFromModel(), 1.45e6 * 6894.757, 1e-6);
-    m.simplifiedUsesSmallestYoungsModulus = false;
-    EXPECT_NEAR(m.smallestYoungsModulusFromModel(), 7e6 * 6894.757, 1e-6);
 }

@@ -2,6 +2,7 @@
 #include "model/ModelData.h"
 #include "model/Seam.h"
 #include "model/UnitFactors.h"
+#include "project/TableSchemas.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ ModelData siProject() {
 ModelData fieldTwin(const ModelData& si) {
     ModelData f = si;
     f.useFieldUnits = true;
-    f.convertTables(true);
+    schema::convertTableUnits(f, true);
     for (double* v : {&f.length, &f.width, &f.height, &f.gridEdge, &f.fluid.sinkPressureGradientZ, &f.fluid.sinkLength,
                       &f.fluid.sinkRadius})
         *v *= feetPerMetre;
